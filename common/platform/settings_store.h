@@ -1,0 +1,33 @@
+#pragma once
+// The program's settings store, in place of the registry keys under the
+// program's title: sections of text values, kept in an INI file under
+// $XDG_CONFIG_HOME/Corvanelo/.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace vb {
+
+// The program's title, under which its settings are kept.
+inline constexpr char kProgramTitle[] = "Corvanelo";
+
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = {});
+void SaveSetting(const QString& section, const QString& key, const QString& value);
+// Without a key, the whole section goes.
+void DeleteSetting(const QString& section, const QString& key = {});
+// The section's keys and values, in the order the store keeps them.
+QList<QPair<QString, QString>> GetAllSettings(const QString& section);
+
+// Numbers kept as text. A missing value gives the default; a value that is
+// not a number gives the default and is written back in its place, so a
+// damaged store never stops the program.
+long GetSettingLong(const QString& section, const QString& key, long defaultValue);
+double GetSettingDouble(const QString& section, const QString& key, double defaultValue);
+
+// Writes pending changes to the file.
+void FlushSettings();
+// The file that holds the store.
+QString SettingsFilePath();
+
+}  // namespace vb

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "common/platform/dialogs.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/vb_date.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_variant.h"
+#include "test_support.h"
+
+using testing_support::ScriptedDialogs;
+
+TEST(VbDate, SerialsAndIsoTexts) {
+  struct Case {
+    double serial;
+    const char* iso;
+  } cases[] = {
+      {0.0, "1899-12-30"},
+      {1.0, "1899-12-31"},
+      {-1.0, "1899-12-29"},
+      {-1.25, "1899-12-29 06:00:00"},
+      {2.5, "1900-01-01 12:00:00"},
+      {38061.0, "2004-03-15"},
+      {38061.75, "2004-03-15 18:00:00"},
+      {0.5, "1899-12-30 12:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iso);
+    EXPECT_EQ(vb::Date(c.serial).toIso(), QString::fromLatin1(c.iso));
+    const auto back = vb::Date::FromIso(QString::fromLatin1(c.iso));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_DOUBLE_EQ(back->serial, c.serial);
+  }
+  EXPECT_EQ(vb::Date::FromIso(QStringLiteral("12:30:00"))->toIsoTime(), QStringLiteral("12:30:00"));
+  EXPECT_FALSE(vb::Date::FromIso(QStringLiteral("15/03/2004")).has_value());
+  EXPECT_FALSE(vb::Date::FromIso(QStringLiteral("2004-02-30")).has_value());
+  EXPECT_LT(vb::Date::Zero(), vb::Date::FromQDate(QDate(1900, 1, 1)));
+}
+
+TEST(VbVariant, EmptyAndNullAreDistinct) {
+  EXPECT_TRUE(vb::IsEmpty(vb::Empty()));
+  EXPECT_FALSE(vb::IsNull(vb::Empty()));
+  EXPECT_TRUE(vb::IsNull(vb::Null()));
+  EXPECT_FALSE(vb::IsEmpty(vb::Null()));
+  EXPECT_FALSE(vb::IsNull(QVariant(0)));
+}
+
+TEST(VbError, RaiseCarriesNumberDescriptionAndSource) {
+  try {
+    vb::Raise(vb::err::Overflow);
+    FAIL() << "no error raised";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), 6);
+    EXPECT_EQ(e.Description(), QStringLiteral("Desbordamiento"));
+    EXPECT_FALSE(e.Source().isEmpty());
+  }
+  try {
+    vb::Raise(352, QStringLiteral("El valor es demasiado alto"), QStringLiteral("CDEntidades"));
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Description(), QStringLiteral("El valor es demasiado alto"));
+    EXPECT_EQ(e.Source(), QStringLiteral("CDEntidades"));
+  }
+}
+
+TEST(SettingsStore, TextValuesBySectionAndKey) {
+  EXPECT_EQ(vb::GetSetting("Inicio", "Programa_Corriendo", "0"), QStringLiteral("0"));
+  vb::SaveSetting("Inicio", "Programa_Corriendo", "1");
+  vb::SaveSetting("Posiciones Pantallas", "X_frmMenu", "1200");
+  vb::SaveSetting("General", "Entidad_Corriente", "3");
+  EXPECT_EQ(vb::GetSetting("Inicio", "Programa_Corriendo"), QStringLiteral("1"));
+  EXPECT_EQ(vb::GetSetting("General", "Entidad_Corriente"), QStringLiteral("3"));
+  EXPECT_EQ(vb::GetAllSettings("Posiciones Pantallas").size(), 1);
+  vb::DeleteSetting("Inicio", "Programa_Corriendo");
+  EXPECT_EQ(vb::GetSetting("Inicio", "Programa_Corriendo", "x"), QStringLiteral("x"));
+  vb::DeleteSetting("Posiciones Pantallas");
+  EXPECT_TRUE(vb::GetAllSettings("Posiciones Pantallas").isEmpty());
+  vb::FlushSettings();
+  EXPECT_TRUE(vb::SettingsFilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+TEST(SettingsStore, MalformedNumberFallsBackAndIsRewritten) {
+  vb::SaveSetting("Internacional", "Pais", "abc");
+  EXPECT_EQ(vb::GetSettingLong("Internacional", "Pais", 54), 54);
+  EXPECT_EQ(vb::GetSetting("Internacional", "Pais"), QStringLiteral("54"));
+  vb::SaveSetting("Internacional", "Pais", " 598 ");
+  EXPECT_EQ(vb::GetSettingLong("Internacional", "Pais", 54), 598);
+  vb::SaveSetting("X", "Y", "2.5");
+  EXPECT_EQ(vb::GetSettingLong("X", "Y", 0), 2);  // half to even
+  EXPECT_EQ(vb::GetSettingLong("X", "Missing", 7), 7);
+  EXPECT_EQ(vb::GetSetting("X", "Missing", "none"), QStringLiteral("none"));
+}
+
+TEST(Dialogs, ScriptedAnswersAreTakenInOrder) {
+  ScriptedDialogs dialogs;
+  dialogs.Expect(platform::DialogKind::MessageBox, "¿Desea salir", vb::vbNo)
+      .Expect(platform::DialogKind::InputBox, "Nombre", vb::vbOK, QStringLiteral("Ana"))
+      .Answer(vb::vbCancel);
+  EXPECT_EQ(vb::MsgBox("¿Desea salir del programa?", vb::vbYesNo | vb::vbQuestion), vb::vbNo);
+  EXPECT_EQ(vb::InputBox("Nombre"), QStringLiteral("Ana"));
+  EXPECT_EQ(vb::InputBox("Otro", "", "por defecto"), QString());
+  ASSERT_EQ(dialogs.Seen().size(), 3u);
+  EXPECT_EQ(dialogs.Seen()[0].flags, vb::vbYesNo | vb::vbQuestion);
+  EXPECT_EQ(dialogs.Seen()[0].title, QStringLiteral("Corvanelo"));
+}
+
+TEST(Dialogs, DismissAnswerFollowsTheButtons) {
+  EXPECT_EQ(platform::DismissAnswer(vb::vbOKOnly | vb::vbCritical), vb::vbOK);
+  EXPECT_EQ(platform::DismissAnswer(vb::vbYesNo), vb::vbNo);
+  EXPECT_EQ(platform::DismissAnswer(vb::vbYesNoCancel), vb::vbCancel);
+  EXPECT_EQ(platform::DismissAnswer(vb::vbOKCancel | vb::vbDefaultButton2), vb::vbCancel);
+}

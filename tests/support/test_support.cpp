@@ -1,0 +1,68 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+namespace {
+
+platform::DialogAnswer Unexpected(const platform::DialogRequest& request) {
+  ADD_FAILURE() << "Unexpected " << platform::DialogKindName(request.kind).toStdString() << ": \""
+                << request.text.toStdString() << "\" (" << request.title.toStdString() << ")";
+  if (request.kind == platform::DialogKind::MessageBox) {
+    return {platform::DismissAnswer(request.flags), {}};
+  }
+  return {vb::vbCancel, {}};
+}
+
+}  // namespace
+
+ScriptedDialogs::ScriptedDialogs() {
+  previous_ = platform::SetDialogHandler([this](const platform::DialogRequest& r) { return Handle(r); });
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+  platform::SetDialogHandler(previous_);
+  if (!script_.empty()) {
+    ADD_FAILURE() << script_.size() << " scripted dialog answer(s) left unused; first expected text: \""
+                  << script_.front().textPart.toStdString() << "\"";
+  }
+}
+
+ScriptedDialogs& ScriptedDialogs::Answer(int button, const QVariant& value) {
+  script_.push_back(Step{false, platform::DialogKind::MessageBox, {}, {button, value}});
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Expect(platform::DialogKind kind, const QString& textPart, int button,
+                                         const QVariant& value) {
+  script_.push_back(Step{true, kind, textPart, {button, value}});
+  return *this;
+}
+
+QStringList ScriptedDialogs::Texts() const {
+  QStringList out;
+  for (const auto& r : seen_) out << r.text;
+  return out;
+}
+
+platform::DialogAnswer ScriptedDialogs::Handle(const platform::DialogRequest& request) {
+  seen_.push_back(request);
+  if (script_.empty()) return Unexpected(request);
+  Step step = script_.front();
+  script_.pop_front();
+  if (step.checkKind) {
+    EXPECT_EQ(platform::DialogKindName(step.kind).toStdString(),
+              platform::DialogKindName(request.kind).toStdString())
+        << "dialog text: " << request.text.toStdString();
+    EXPECT_TRUE(request.text.contains(step.textPart))
+        << "expected a dialog containing \"" << step.textPart.toStdString() << "\", got \""
+        << request.text.toStdString() << "\"";
+  }
+  return step.answer;
+}
+
+void InstallStrictDialogHandler() { platform::SetDialogHandler(&Unexpected); }
+
+TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
+
+}  // namespace testing_support

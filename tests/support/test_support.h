@@ -1,0 +1,65 @@
+#pragma once
+// Shared by every test program of the project.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <deque>
+#include <vector>
+
+#include "common/platform/dialogs.h"
+
+namespace testing_support {
+
+// A script of answers for the dialogs a test expects. While it lives, every
+// message box, input box and common dialog takes the next answer in order;
+// a dialog with no answer left fails the test and shows its text. Answers
+// left unused when the script ends fail the test too.
+class ScriptedDialogs {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs();
+  ScriptedDialogs(const ScriptedDialogs&) = delete;
+  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+  // The next dialog, of any kind, is answered with `button` and `value`.
+  ScriptedDialogs& Answer(int button, const QVariant& value = {});
+  // The next dialog must be of `kind` and its text must contain `textPart`.
+  ScriptedDialogs& Expect(platform::DialogKind kind, const QString& textPart, int button,
+                          const QVariant& value = {});
+
+  // Every dialog asked so far, in order.
+  const std::vector<platform::DialogRequest>& Seen() const { return seen_; }
+  // Texts of the dialogs asked so far.
+  QStringList Texts() const;
+  int Remaining() const { return static_cast<int>(script_.size()); }
+
+ private:
+  struct Step {
+    bool checkKind = false;
+    platform::DialogKind kind = platform::DialogKind::MessageBox;
+    QString textPart;
+    platform::DialogAnswer answer;
+  };
+  platform::DialogAnswer Handle(const platform::DialogRequest& request);
+
+  std::deque<Step> script_;
+  std::vector<platform::DialogRequest> seen_;
+  platform::DialogHandler previous_;
+};
+
+// Installs the handler that fails a test on any dialog nobody scripted.
+void InstallStrictDialogHandler();
+
+// A new empty folder that lives as long as the object.
+class TempFolder {
+ public:
+  TempFolder();
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace testing_support
