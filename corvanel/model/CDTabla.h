@@ -1,0 +1,301 @@
+#pragma once
+// The tables of the data tree. Every node of the tree is a table stored column
+// by column, with one cursor: a caller puts the cursor on a row (MoveFirst,
+// MoveNext, Buscar, Posición) and then reads that row through the table's
+// properties. Rows are numbered from 1; the cursor is 0 while no row has been
+// added, and the number of rows plus 1 means past the end.
+//
+// Two forms exist. The plain form (staff, circuits, code tables, animal
+// origins) has no entry date, counts its rows without a cache and searches by
+// row index. The full form (entities, producers, establishments, farms,
+// tanks) caches its count, searches by walking its cursor, has a writable end
+// flag and, except the establishments, hides the rows registered after the
+// root's as-of date.
+//
+// A table owns the tables below its rows; Parent and Raiz point back up and
+// own nothing. Reading or writing a row's field while the cursor is on no row
+// raises error 9 instead of touching anything.
+//
+// The end flag is called Eof here: EOF is a macro of the C library.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "common/platform/vb_date.h"
+
+class CDObjeto;
+class CDTabla;
+
+namespace arbol {
+
+// Error numbers of the tree (the descriptions are with each use).
+constexpr int kErrorPosicion = 352;
+constexpr int kErrorTablaNoValida = 321;
+constexpr int kErrorMes = 340;
+constexpr int kErrorSinMiembro = 438;
+
+// The as-of date as the messages of the tree write it: in the user's
+// short-date form. The pattern is the program's short-date setting; until it
+// is given, the system locale's short format.
+QString FechaCorta(const vb::Date& fecha);
+void setPatronFechaCorta(const QString& patron);
+
+// A whole number of 32 bits from a text or a value, as the tree's number
+// properties convert what they are given: a fraction is rounded to the even
+// neighbour; a text that is no number raises 13, a Null 94, a number outside
+// 32 bits 6.
+int TextoALong(const QString& texto);
+int VarianteALong(const QVariant& valor);
+// A date from a value (a date, a number of days, an ISO text or a text in the
+// short-date form); anything else raises 13, a Null 94.
+vb::Date VarianteAFecha(const QVariant& valor);
+
+// Table names are compared without regard to letter case.
+bool MismoNombre(const QString& a, const QString& b);
+
+class ColumnaBase {
+ public:
+  virtual ~ColumnaBase() = default;
+  virtual void AgregarFila() = 0;
+};
+
+template <class T>
+class Columna;
+
+}  // namespace arbol
+
+// What every node table has: the rows, the cursor, the end flag, the link to
+// the root.
+class CDTabla {
+ public:
+  virtual ~CDTabla();
+  CDTabla(const CDTabla&) = delete;
+  CDTabla& operator=(const CDTabla&) = delete;
+
+  // The raw cursor. Writing accepts 0 to the number of rows plus 1 and leaves
+  // the end flag alone, so a saved cursor is restored by writing Posición and
+  // the end flag together.
+  int Posición() const { return cursor_; }
+  void setPosición(int nValor);
+  bool Eof() const { return eof_; }
+  CDObjeto* Raiz() const { return raiz_; }
+
+  // The named field of the row under the cursor. Only the farm, animal,
+  // control and lot lists have fields by name; the others raise 438.
+  virtual QVariant Valor(const QString& nAtributo = {});
+
+  // Reads this table while it lives and nothing once it is gone: what the
+  // root keeps of the table that TablaActual chose.
+  using Referencia = std::shared_ptr<CDTabla* const>;
+  Referencia ReferenciaVigilada() const { return vida_; }
+
+ protected:
+  CDTabla();
+
+  int Filas() const { return filas_; }
+  bool EnFila() const { return cursor_ >= 1 && cursor_ <= filas_; }
+  // Appends a row with every column's default and puts the cursor on it.
+  int AgregarFila();
+  // The end flag as MoveFirst and MoveNext compute it.
+  void CalcularEof() { eof_ = cursor_ > filas_; }
+
+  // Shows `texto` with an OK button and the program's title.
+  static void MostrarMensaje(const QString& texto);
+  // "<inicio> no existía a la fecha <as-of date>".
+  void MensajeNoExistia(const QString& inicio) const;
+  // The root's as-of date; error 91 in a table not linked to a root.
+  vb::Date FechaRaiz() const;
+  // A lower table takes the root of the table it is linked to (none without).
+  void TomarRaizDe(const CDTabla* duenio) { raiz_ = duenio ? duenio->raiz_ : nullptr; }
+
+  int cursor_ = 0;
+  bool eof_ = false;
+  CDObjeto* raiz_ = nullptr;
+
+ private:
+  template <class T>
+  friend class arbol::Columna;
+
+  std::vector<arbol::ColumnaBase*> columnas_;
+  int filas_ = 0;
+  std::shared_ptr<CDTabla*> vida_;
+};
+
+namespace arbol {
+
+// One column of a table: row i is element i. Every access checks the row and
+// raises error 9 outside the table's rows. Yes/no values are kept as bytes.
+template <class T>
+class Columna final : public ColumnaBase {
+ public:
+  using Almacen = std::conditional_t<std::is_same_v<T, bool>, unsigned char, T>;
+
+  explicit Columna(CDTabla& tabla, Almacen porDefecto = Almacen{}) : porDefecto_(std::move(porDefecto)) {
+    tabla.columnas_.push_back(this);
+  }
+
+  Almacen& operator[](int fila) { return datos_[Indice(fila)]; }
+  const Almacen& operator[](int fila) const { return datos_[Indice(fila)]; }
+
+  void AgregarFila() override {
+    if constexpr (std::is_copy_constructible_v<Almacen>) {
+      datos_.push_back(porDefecto_);
+    } else {
+      datos_.emplace_back();
+    }
+  }
+
+ private:
+  std::size_t Indice(int fila) const;
+
+  std::vector<Almacen> datos_;
+  Almacen porDefecto_;
+};
+
+[[noreturn]] void FilaFueraDeTabla();
+
+template <class T>
+std::size_t Columna<T>::Indice(int fila) const {
+  if (fila < 1 || static_cast<std::size_t>(fila) > datos_.size()) FilaFueraDeTabla();
+  return static_cast<std::size_t>(fila - 1);
+}
+
+}  // namespace arbol
+
+// The plain form: MoveFirst to row 1, MoveNext one row on, no date filter, the
+// count not cached, a search that compares rows by index.
+class CDTablaSimple : public CDTabla {
+ public:
+  void MoveFirst();
+  void MoveNext();
+  int Cantidad() const { return Filas(); }
+
+ protected:
+  CDTablaSimple() = default;
+  // From the cursor's row to the last, then from row 1 to the row before the
+  // cursor; the cursor goes to the first row for which `igual` holds and the
+  // end flag stays as it was. Nothing found: the cursor stays where it was.
+  bool BuscarFila(const std::function<bool(int)>& igual);
+};
+
+// The full form: a cached count, a walking search, a writable end flag, the
+// date-change notification and the release. With the date filter, the rows
+// whose FechaAlta is after the root's as-of date are skipped by the cursor,
+// the count and the search.
+class CDTablaCompleta : public CDTabla {
+ public:
+  void MoveFirst();
+  void MoveNext();
+  // The number of rows the cursor visits; cached until a row is added or the
+  // as-of date changes.
+  int Cantidad();
+  void setEof(bool nValor) { eof_ = nValor; }
+
+  // The row's registration date; the zero date until one is written.
+  vb::Date FechaAlta() const { return fechaAlta_[cursor_]; }
+  void setFechaAlta(const vb::Date& nValor) { fechaAlta_[cursor_] = nValor; }
+
+  // Internal to the tree. The date-change notification: marks this count and
+  // every count below it to be counted again; the cursor stays.
+  void InvalidarCantidad();
+  // Internal to the tree. Clears the back-references of every table below
+  // this one, so that nothing refers up to an owner; the cursor is left on
+  // the last row.
+  void LiberarReferencias();
+
+ protected:
+  explicit CDTablaCompleta(bool filtraPorFecha);
+
+  int AgregarFila();
+  // The walking search: from the cursor's row to the end, then from MoveFirst
+  // to the end, stopping on the first visible row for which `igual` holds.
+  // Nothing found: the cursor is past the end, or where it was when the table
+  // has no visible rows.
+  bool BuscarFila(const std::function<bool(int)>& igual);
+
+  // The tables below a row: their count marks and their release.
+  virtual void InvalidarHijos(int fila) {}
+  virtual void LiberarHijos(int fila) {}
+
+ private:
+  bool Visible(int fila) const;
+  void AvanzarHastaVisible();
+
+  bool filtraPorFecha_;
+  int cantidad_ = -1;
+  arbol::Columna<vb::Date> fechaAlta_{*this};
+};
+
+// The two month columns of the organisation tables; writing accepts 1 to 12.
+class CDTablaConMeses : public CDTablaCompleta {
+ public:
+  int MesPartoConsulta() const { return mesParto_[cursor_]; }
+  void setMesPartoConsulta(int nValor);
+  int MesCicloConsulta() const { return mesCiclo_[cursor_]; }
+  void setMesCicloConsulta(int nValor);
+
+ protected:
+  using CDTablaCompleta::CDTablaCompleta;
+
+ private:
+  arbol::Columna<int> mesParto_{*this};
+  arbol::Columna<int> mesCiclo_{*this};
+};
+
+namespace arbol {
+
+// The number and the contact columns that entities, producers and the field
+// staff share. Número is a text over a 32-bit column.
+template <class Base>
+class ConNumeroYDomicilio : public Base {
+ public:
+  QString Número() const { return QString::number(numero_[this->cursor_]); }
+  void setNúmero(const QString& nValor) {
+    const int n = TextoALong(nValor);
+    numero_[this->cursor_] = n;
+  }
+  QString Nombre() const { return nombre_[this->cursor_]; }
+  void setNombre(const QString& nValor) { nombre_[this->cursor_] = nValor; }
+  QString Dirección() const { return direccion_[this->cursor_]; }
+  void setDirección(const QString& nValor) { direccion_[this->cursor_] = nValor; }
+  QString Localidad() const { return localidad_[this->cursor_]; }
+  void setLocalidad(const QString& nValor) { localidad_[this->cursor_] = nValor; }
+  QString Provincia() const { return provincia_[this->cursor_]; }
+  void setProvincia(const QString& nValor) { provincia_[this->cursor_] = nValor; }
+  QString Teléfono() const { return telefono_[this->cursor_]; }
+  void setTeléfono(const QString& nValor) { telefono_[this->cursor_] = nValor; }
+  QString CódigoPostal() const { return codigoPostal_[this->cursor_]; }
+  void setCódigoPostal(const QString& nValor) { codigoPostal_[this->cursor_] = nValor; }
+
+ protected:
+  using Base::Base;
+
+  Columna<int> numero_{*this};
+
+ private:
+  Columna<QString> nombre_{*this};
+  Columna<QString> direccion_{*this};
+  Columna<QString> localidad_{*this};
+  Columna<QString> provincia_{*this};
+  Columna<QString> codigoPostal_{*this};
+  Columna<QString> telefono_{*this};
+};
+
+// Walks a child table and tells whether one of its rows meets `expresion`;
+// the child's cursor stays on that row, or past the end.
+template <class Hijo, class Expresion>
+bool AlgunoCumple(Hijo& hijo, const Expresion& expresion) {
+  if (hijo.Cantidad() <= 0) return false;
+  hijo.MoveFirst();
+  while (!hijo.Eof()) {
+    if (hijo.CumpleExpresión(expresion)) return true;
+    hijo.MoveNext();
+  }
+  return false;
+}
+
+}  // namespace arbol

@@ -1,0 +1,24 @@
+#include "corvanel/model/CDTermos.h"
+
+#include "corvanel/model/CDEstablecimientos.h"
+
+CDTermos::CDTermos() : CDTablaCompleta(true) {}
+
+CDTermos::~CDTermos() = default;
+
+void CDTermos::AddNew() { AgregarFila(); }
+
+bool CDTermos::Buscar(int nNTermo) {
+  return BuscarFila([&](int fila) { return nTermo_[fila] == nNTermo; });
+}
+
+void CDTermos::setParent(CDEstablecimientos* nValor) {
+  parent_ = nValor;
+  TomarRaizDe(nValor);
+}
+
+void CDTermos::Invalidar(int nNTermo) {
+  if (nNTermo > 0 && !Buscar(nNTermo)) return;
+  if (!EnFila()) return;
+  // The tank's stock is replaced here once the tank list holds it.
+}
