@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <cmath>
 
+#include "common/platform/vb_values.h"
+
 namespace vb {
 namespace {
 
@@ -11,26 +13,50 @@ QSettings Store() {
                    QString::fromLatin1(kProgramTitle));
 }
 
-QString Path(const QString& section, const QString& key) { return section + u'/' + key; }
+QString Find(const QStringList& names, const QString& name) {
+  for (const QString& n : names) {
+    if (n.compare(name, Qt::CaseInsensitive) == 0) return n;
+  }
+  return name;
+}
+
+// Sections and keys are found without regard to case, as the registry
+// finds them; the spelling already stored is kept.
+QString StoredSection(QSettings& s, const QString& section) { return Find(s.childGroups(), section); }
+
+QString Path(QSettings& s, const QString& section, const QString& key) {
+  const QString group = StoredSection(s, section);
+  s.beginGroup(group);
+  const QString stored = Find(s.childKeys(), key);
+  s.endGroup();
+  return group + u'/' + stored;
+}
+
+QVariant Read(const QString& section, const QString& key) {
+  QSettings s = Store();
+  return s.value(Path(s, section, key));
+}
 
 }  // namespace
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
-  const QVariant v = Store().value(Path(section, key));
+  const QVariant v = Read(section, key);
   return v.isValid() ? v.toString() : defaultValue;
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
-  Store().setValue(Path(section, key), value);
+  QSettings s = Store();
+  s.setValue(Path(s, section, key), value);
 }
 
 void DeleteSetting(const QString& section, const QString& key) {
-  Store().remove(key.isEmpty() ? section : Path(section, key));
+  QSettings s = Store();
+  s.remove(key.isEmpty() ? StoredSection(s, section) : Path(s, section, key));
 }
 
 QList<QPair<QString, QString>> GetAllSettings(const QString& section) {
   QSettings s = Store();
-  s.beginGroup(section);
+  s.beginGroup(StoredSection(s, section));
   QList<QPair<QString, QString>> out;
   for (const QString& k : s.childKeys()) out.append({k, s.value(k).toString()});
   s.endGroup();
@@ -38,27 +64,21 @@ QList<QPair<QString, QString>> GetAllSettings(const QString& section) {
 }
 
 long GetSettingLong(const QString& section, const QString& key, long defaultValue) {
-  const QVariant v = Store().value(Path(section, key));
+  const QVariant v = Read(section, key);
   if (!v.isValid()) return defaultValue;
-  const QString text = v.toString().trimmed();
-  bool ok = false;
-  const long n = text.toLong(&ok);
-  if (ok) return n;
-  const double d = text.toDouble(&ok);
-  if (ok && std::isfinite(d) && std::fabs(d) < 2147483647.0) {
-    return static_cast<long>(std::nearbyint(d));  // half to even, as the program rounds
-  }
+  // Numbers are stored as the program writes them, in the locale's format.
+  const std::optional<double> d = ParseNumber(v.toString());
+  if (d && std::fabs(*d) <= 2147483647.0) return static_cast<long>(RoundHalfEven(*d));
   SaveSetting(section, key, QString::number(defaultValue));
   return defaultValue;
 }
 
 double GetSettingDouble(const QString& section, const QString& key, double defaultValue) {
-  const QVariant v = Store().value(Path(section, key));
+  const QVariant v = Read(section, key);
   if (!v.isValid()) return defaultValue;
-  bool ok = false;
-  const double d = v.toString().trimmed().toDouble(&ok);
-  if (ok && std::isfinite(d)) return d;
-  SaveSetting(section, key, QString::number(defaultValue));
+  const std::optional<double> d = ParseNumber(v.toString());
+  if (d) return *d;
+  SaveSetting(section, key, CStr(defaultValue));
   return defaultValue;
 }
 

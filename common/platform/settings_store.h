@@ -1,7 +1,8 @@
 #pragma once
 // The program's settings store, in place of the registry keys under the
 // program's title: sections of text values, kept in an INI file under
-// $XDG_CONFIG_HOME/Corvanelo/.
+// $XDG_CONFIG_HOME/Corvanelo/. Sections and keys are found without regard
+// to case, as the registry finds them.
 
 #include <QList>
 #include <QPair>
@@ -19,9 +20,10 @@ void DeleteSetting(const QString& section, const QString& key = {});
 // The section's keys and values, in the order the store keeps them.
 QList<QPair<QString, QString>> GetAllSettings(const QString& section);
 
-// Numbers kept as text. A missing value gives the default; a value that is
-// not a number gives the default and is written back in its place, so a
-// damaged store never stops the program.
+// Numbers kept as text, as the program writes them (CStr: the locale's
+// decimal separator; "." is read too). A missing value gives the default; a
+// value that is not a number gives the default and is written back in its
+// place, so a damaged store never stops the program.
 long GetSettingLong(const QString& section, const QString& key, long defaultValue);
 double GetSettingDouble(const QString& section, const QString& key, double defaultValue);
 

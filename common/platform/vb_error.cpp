@@ -81,6 +81,7 @@ QString ErrorDescription(int number) {
     case err::DbTransactionNesting:
       return QStringLiteral("No se pudo iniciar la transacción; ya hay demasiadas transacciones anidadas.");
     case err::DbTableExists: return QStringLiteral("La tabla ya existe.");
+    case err::DbNotAnIndex: return QStringLiteral("No es un índice en esta tabla.");
     case err::DbObjectExists: return QStringLiteral("El objeto ya existe.");
     case err::DbNoCurrentIndex: return QStringLiteral("Operación no válida sin un índice activo.");
     case err::DbUpdateWithoutEdit: return QStringLiteral("Update o CancelUpdate sin AddNew o Edit.");

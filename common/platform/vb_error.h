@@ -68,6 +68,7 @@ constexpr int DbEngineError = 3000;          // an engine failure with no number
 constexpr int DbInvalidArgument = 3001;
 constexpr int DbTransactionNesting = 3003;   // a transaction inside another one is refused
 constexpr int DbTableExists = 3010;
+constexpr int DbNotAnIndex = 3015;
 constexpr int DbObjectExists = 3012;
 constexpr int DbNoCurrentIndex = 3019;
 constexpr int DbUpdateWithoutEdit = 3020;

@@ -1,0 +1,32 @@
+#pragma once
+// The user's regional settings as the program reads them: the country as a
+// telephone dialling code, the decimal and group separators of the locale,
+// and the short-date pattern. The short-date pattern is the program's own
+// setting (first taken from the locale); changing it never touches the
+// desktop's locale.
+
+#include <QChar>
+#include <QLocale>
+#include <QString>
+
+namespace platform {
+
+// The dialling code of the country of the user's locale (54 for Argentina,
+// 598 for Uruguay, 1 for the United States and Puerto Rico …); 0 when the
+// locale names no country the program knows.
+int CountryDialCode();
+int DialCodeOf(QLocale::Territory territory);
+
+// The locale's decimal separator ("," or ".") and its character code (44, 46).
+QChar DecimalSeparator();
+int DecimalSeparatorCode();
+// The locale's digit-group separator.
+QChar GroupSeparator();
+
+// The short-date pattern in the system's notation ("dd/MM/yy", "d/M/yyyy"):
+// d and dd day, M and MM month, yy and yyyy year. Until the program sets
+// one, the locale's own.
+QString ShortDatePattern();
+void SetShortDatePattern(const QString& pattern);
+
+}  // namespace platform

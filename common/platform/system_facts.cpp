@@ -1,0 +1,151 @@
+#include "common/platform/system_facts.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTextStream>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+OpenUrlHandler& UrlHandler() {
+  static OpenUrlHandler handler;
+  return handler;
+}
+
+QString WithoutTrailingSlash(QString path) {
+  while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+  return path;
+}
+
+// The folders that hold the desktop's application entries, most personal first.
+QStringList ApplicationFolders() {
+  QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+  if (dataHome.isEmpty()) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+  QStringList folders{dataHome};
+  QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+  folders += dataDirs.split(u':', Qt::SkipEmptyParts);
+  for (QString& f : folders) f += QStringLiteral("/applications");
+  return folders;
+}
+
+// The MIME types of a desktop entry, or none when the entry is hidden.
+QStringList EntryMimeTypes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QTextStream in(&file);
+  bool inMainGroup = false;
+  QStringList types;
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.startsWith(u'[')) {
+      inMainGroup = line == u"[Desktop Entry]";
+    } else if (inMainGroup && line.startsWith(QLatin1String("MimeType="))) {
+      types = line.mid(9).split(u';', Qt::SkipEmptyParts);
+    } else if (inMainGroup && line == u"Hidden=true") {
+      return {};
+    }
+  }
+  return types;
+}
+
+}  // namespace
+
+QString UserName() {
+  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name) {
+    return QString::fromLocal8Bit(pw->pw_name);
+  }
+  return qEnvironmentVariable("USER");
+}
+
+QString ComputerName() { return QSysInfo::machineHostName(); }
+
+QString ProgramFolder() { return WithoutTrailingSlash(QCoreApplication::applicationDirPath()); }
+
+QString TempFolder() { return WithoutTrailingSlash(QDir::tempPath()); }
+
+QString SpecialFolder(int csidl) {
+  QString path;
+  switch (csidl & ~csidl::FlagCreate) {
+    case csidl::Personal:
+      path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+      break;
+    case csidl::Desktop:
+      path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+      break;
+    case csidl::AppData:
+      path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+      break;
+    case csidl::LocalAppData:
+    case csidl::CommonAppData:
+      path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+      break;
+    case csidl::Profile:
+      path = QDir::homePath();
+      break;
+    default:
+      return {};
+  }
+  if (path.isEmpty()) return {};
+  if (csidl & csidl::FlagCreate) QDir().mkpath(path);
+  return WithoutTrailingSlash(path);
+}
+
+bool IsWinNT() { return true; }
+bool IsWin2000OrLater() { return true; }
+bool IsWinXPOrLater() { return true; }
+bool IsWinVistaOrLater() { return true; }
+double ShellVersion() { return 6.0; }
+
+bool PrimaryMouseButtonDown() { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }
+
+QStringList PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+
+QString DefaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+
+bool HasPrinters() { return !PrinterNames().isEmpty(); }
+
+bool HasSpreadsheetProgram() {
+  const QMimeType xls = QMimeDatabase().mimeTypeForFile(QStringLiteral("libro.xls"), QMimeDatabase::MatchExtension);
+  // The names the type goes by, also where the MIME database is missing.
+  QStringList wanted = xls.aliases();
+  wanted << xls.name() << QStringLiteral("application/vnd.ms-excel") << QStringLiteral("application/msexcel")
+         << QStringLiteral("application/x-msexcel") << QStringLiteral("application/x-ms-excel")
+         << QStringLiteral("application/x-excel") << QStringLiteral("application/excel")
+         << QStringLiteral("application/x-xls") << QStringLiteral("application/xls");
+  for (const QString& folder : ApplicationFolders()) {
+    QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QStringList types = EntryMimeTypes(it.next());
+      for (const QString& t : types) {
+        if (wanted.contains(t)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool OpenDocument(const QString& fileOrAddress) {
+  const QString target = fileOrAddress.trimmed();
+  const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
+  if (UrlHandler()) return UrlHandler()(url);
+  return QDesktopServices::openUrl(url);
+}
+
+OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler) {
+  OpenUrlHandler previous = std::move(UrlHandler());
+  UrlHandler() = std::move(handler);
+  return previous;
+}
+
+}  // namespace platform

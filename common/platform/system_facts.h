@@ -1,0 +1,67 @@
+#pragma once
+// Facts about the machine and the session that the program asks for: who
+// is working, on which computer, where the program and the standard
+// folders are, which printers exist, whether a spreadsheet program is
+// installed; and opening a file or an address with the desktop's program.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace platform {
+
+// The login name of the user running the program.
+QString UserName();
+// The computer's network name.
+QString ComputerName();
+// The folder of the running executable, without a trailing "/".
+QString ProgramFolder();
+// The folder for temporary files, without a trailing "/".
+QString TempFolder();
+
+// Special folders by the numbers the program uses for them. With
+// csidl::FlagCreate added, a missing folder is created. The empty text for
+// a number this platform does not know.
+namespace csidl {
+constexpr int Personal = 0x05;       // the user's documents
+constexpr int Desktop = 0x10;        // the user's desktop
+constexpr int AppData = 0x1A;        // the user's application settings
+constexpr int LocalAppData = 0x1C;   // the user's application data on this computer
+constexpr int CommonAppData = 0x23;  // application data shared by the program's users
+constexpr int Profile = 0x28;        // the user's home folder
+constexpr int FlagCreate = 0x8000;
+}  // namespace csidl
+QString SpecialFolder(int csidl);
+
+// Operating-system version tests: this system is newer than every version
+// the program distinguishes, so each answers true.
+bool IsWinNT();
+bool IsWin2000OrLater();
+bool IsWinXPOrLater();
+bool IsWinVistaOrLater();
+// Version of the shell library (6.0 here: every shell feature is present).
+double ShellVersion();
+
+// Whether the primary mouse button is held down now.
+bool PrimaryMouseButtonDown();
+
+// Printers known to the system, and the default one (empty when none).
+QStringList PrinterNames();
+QString DefaultPrinterName();
+bool HasPrinters();
+
+// Whether a program is registered to open spreadsheet (.xls) files: an
+// application entry of the desktop (XDG data folders) that declares the
+// spreadsheet type or one of its aliases.
+bool HasSpreadsheetProgram();
+
+// Opens a file (a local path) or an address ("http://…", "mailto:…") with
+// the program the desktop associates with it. False when that failed.
+bool OpenDocument(const QString& fileOrAddress);
+// Installs a replacement for the desktop's opening (tests record the
+// requests); an empty one restores it. Returns the previous one.
+using OpenUrlHandler = std::function<bool(const QUrl&)>;
+OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler);
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the platform layer's tests.
+
+#include <QLocale>
+#include <QString>
+#include <functional>
+
+#include "common/platform/locale_settings.h"
+#include "common/platform/vb_error.h"
+
+namespace platform_testing {
+
+// The number of the error a call raises, or 0 when it raises none.
+inline int ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const vb::RuntimeError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+// Tests that depend on the user's regional settings set them here and get
+// the previous ones back when they end.
+class ScopedRegional {
+ public:
+  ScopedRegional(QLocale locale, const QString& shortDatePattern)
+      : previousLocale_(QLocale()), previousPattern_(platform::ShortDatePattern()) {
+    QLocale::setDefault(locale);
+    platform::SetShortDatePattern(shortDatePattern);
+  }
+  ~ScopedRegional() {
+    QLocale::setDefault(previousLocale_);
+    platform::SetShortDatePattern(previousPattern_);
+  }
+  ScopedRegional(const ScopedRegional&) = delete;
+  ScopedRegional& operator=(const ScopedRegional&) = delete;
+
+ private:
+  QLocale previousLocale_;
+  QString previousPattern_;
+};
+
+// Argentina: "," decimals, "." groups, day/month/two-digit year.
+inline QLocale Argentina() { return QLocale(QLocale::Spanish, QLocale::Argentina); }
+
+}  // namespace platform_testing

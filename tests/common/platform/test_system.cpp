@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "common/platform/locale_settings.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/system_facts.h"
+#include "platform_test_helpers.h"
+#include "test_support.h"
+
+using platform_testing::Argentina;
+using platform_testing::ScopedRegional;
+
+namespace {
+
+// Points an environment variable elsewhere while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QString& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value.toLocal8Bit());
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      qputenv(name_, old_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool had_;
+};
+
+void WriteFile(const QString& path, const QString& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+  f.write(text.toUtf8());
+}
+
+}  // namespace
+
+TEST(SystemFacts, MachineAndFolders) {
+  EXPECT_FALSE(platform::UserName().isEmpty());
+  EXPECT_FALSE(platform::ComputerName().isEmpty());
+  EXPECT_EQ(platform::ProgramFolder(), QCoreApplication::applicationDirPath());
+  EXPECT_TRUE(QFileInfo(platform::TempFolder()).isDir());
+  EXPECT_FALSE(platform::TempFolder().endsWith(u'/'));
+
+  EXPECT_FALSE(platform::SpecialFolder(platform::csidl::Personal).isEmpty());
+  EXPECT_EQ(platform::SpecialFolder(0x99), QString());
+  testing_support::TempFolder folder;
+  const QString dataHome = folder.file(QStringLiteral("datos"));
+  ScopedEnv env("XDG_DATA_HOME", dataHome);
+  EXPECT_EQ(platform::SpecialFolder(platform::csidl::CommonAppData), dataHome);
+  EXPECT_FALSE(QFileInfo::exists(dataHome));
+  EXPECT_EQ(platform::SpecialFolder(platform::csidl::CommonAppData | platform::csidl::FlagCreate), dataHome);
+  EXPECT_TRUE(QFileInfo(dataHome).isDir());
+
+  EXPECT_TRUE(platform::IsWinNT());
+  EXPECT_TRUE(platform::IsWin2000OrLater());
+  EXPECT_TRUE(platform::IsWinXPOrLater());
+  EXPECT_TRUE(platform::IsWinVistaOrLater());
+  EXPECT_GE(platform::ShellVersion(), 5.0);
+  EXPECT_FALSE(platform::PrimaryMouseButtonDown());
+}
+
+TEST(SystemFacts, PrintersAreConsistent) {
+  const QStringList names = platform::PrinterNames();
+  EXPECT_EQ(platform::HasPrinters(), !names.isEmpty());
+  const QString def = platform::DefaultPrinterName();
+  if (!def.isEmpty()) {
+    EXPECT_TRUE(names.contains(def));
+  }
+}
+
+TEST(SystemFacts, SpreadsheetProgramIsARegisteredXlsHandler) {
+  testing_support::TempFolder home, system;
+  ScopedEnv dataHome("XDG_DATA_HOME", home.path());
+  ScopedEnv dataDirs("XDG_DATA_DIRS", system.path());
+  EXPECT_FALSE(platform::HasSpreadsheetProgram());
+
+  WriteFile(system.file("applications/editor.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\nMimeType=text/plain;\n");
+  EXPECT_FALSE(platform::HasSpreadsheetProgram());
+
+  // A hidden entry registers nothing; a MimeType line of another group neither.
+  WriteFile(home.file("applications/hidden.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Hoja\nHidden=true\nMimeType=application/vnd.ms-excel;\n");
+  WriteFile(home.file("applications/other.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Otro\n[Desktop Action x]\nMimeType=application/vnd.ms-excel;\n");
+  EXPECT_FALSE(platform::HasSpreadsheetProgram());
+
+  WriteFile(system.file("applications/office/calc.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Calc\nExec=calc %U\n"
+            "MimeType=application/vnd.oasis.opendocument.spreadsheet;application/x-msexcel;\n");
+  EXPECT_TRUE(platform::HasSpreadsheetProgram());
+}
+
+TEST(SystemFacts, DocumentsOpenThroughTheReplaceableHandler) {
+  QList<QUrl> opened;
+  const auto previous = platform::SetOpenUrlHandler([&](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  EXPECT_TRUE(platform::OpenDocument(QStringLiteral("/tmp/Libro 1.xls")));
+  EXPECT_TRUE(platform::OpenDocument(QStringLiteral("http://www.example.com/corvanelo")));
+  EXPECT_TRUE(platform::OpenDocument(QStringLiteral("mailto:soporte@example.com")));
+  platform::SetOpenUrlHandler(previous);
+  ASSERT_EQ(opened.size(), 3);
+  EXPECT_TRUE(opened[0].isLocalFile());
+  EXPECT_EQ(opened[0].toLocalFile(), QStringLiteral("/tmp/Libro 1.xls"));
+  EXPECT_EQ(opened[1].scheme(), QStringLiteral("http"));
+  EXPECT_EQ(opened[2].scheme(), QStringLiteral("mailto"));
+}
+
+TEST(Locale, CountryAsDiallingCode) {
+  struct Case {
+    QLocale::Territory territory;
+    int code;
+  } cases[] = {
+      {QLocale::Argentina, 54},   {QLocale::Bolivia, 591},      {QLocale::Chile, 56},
+      {QLocale::Colombia, 57},    {QLocale::CostaRica, 506},    {QLocale::Ecuador, 593},
+      {QLocale::ElSalvador, 503}, {QLocale::Spain, 34},         {QLocale::Guatemala, 502},
+      {QLocale::Honduras, 504},   {QLocale::Mexico, 52},        {QLocale::Nicaragua, 505},
+      {QLocale::Panama, 507},     {QLocale::Paraguay, 595},     {QLocale::Peru, 51},
+      {QLocale::PuertoRico, 1},   {QLocale::Uruguay, 598},      {QLocale::Venezuela, 58},
+      {QLocale::Brazil, 55},      {QLocale::Cuba, 53},          {QLocale::DominicanRepublic, 1},
+      {QLocale::UnitedStates, 1}, {QLocale::Germany, 49},       {QLocale::AnyTerritory, 0},
+      {QLocale::Antarctica, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QLocale::territoryToString(c.territory).toStdString());
+    EXPECT_EQ(platform::DialCodeOf(c.territory), c.code);
+  }
+  ScopedRegional regional(QLocale(QLocale::Spanish, QLocale::Uruguay), QStringLiteral("dd/MM/yyyy"));
+  EXPECT_EQ(platform::CountryDialCode(), 598);
+}
+
+TEST(Locale, SeparatorsAndShortDatePattern) {
+  const QString initial = platform::ShortDatePattern();
+  EXPECT_EQ(initial, QLocale().dateFormat(QLocale::ShortFormat));
+  {
+    ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yy"));
+    EXPECT_EQ(platform::DecimalSeparatorCode(), 44);
+    EXPECT_EQ(platform::GroupSeparator(), QChar(u'.'));
+    EXPECT_EQ(platform::ShortDatePattern(), QStringLiteral("dd/MM/yy"));
+    // Kept as the program's own setting, not the desktop's.
+    EXPECT_EQ(vb::GetSetting(QStringLiteral("Configuracion_Regional"), QStringLiteral("Formato_Fecha_Corta")),
+              QStringLiteral("dd/MM/yy"));
+  }
+  EXPECT_EQ(platform::ShortDatePattern(), initial);
+  ScopedRegional c(QLocale::c(), initial);
+  EXPECT_EQ(platform::DecimalSeparatorCode(), 46);
+}
+
+TEST(SettingsStore, NamesAreMatchedWithoutRegardToCase) {
+  vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Entidad_Corriente"), QStringLiteral("3"));
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("general"), QStringLiteral("ENTIDAD_CORRIENTE")), QStringLiteral("3"));
+  vb::SaveSetting(QStringLiteral("GENERAL"), QStringLiteral("entidad_corriente"), QStringLiteral("4"));
+  const auto all = vb::GetAllSettings(QStringLiteral("General"));
+  ASSERT_EQ(all.size(), 1);
+  EXPECT_EQ(all[0].first, QStringLiteral("Entidad_Corriente"));
+  EXPECT_EQ(all[0].second, QStringLiteral("4"));
+  vb::DeleteSetting(QStringLiteral("general"));
+  EXPECT_TRUE(vb::GetAllSettings(QStringLiteral("General")).isEmpty());
+}
+
+TEST(SettingsStore, NumbersAreReadInTheLocaleTheyWereWrittenIn) {
+  ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yy"));
+  vb::SaveSetting(QStringLiteral("Posiciones Pantallas"), QStringLiteral("X_frmMenu"), QStringLiteral("1,5"));
+  EXPECT_DOUBLE_EQ(vb::GetSettingDouble(QStringLiteral("Posiciones Pantallas"), QStringLiteral("X_frmMenu"), 0), 1.5);
+  EXPECT_EQ(vb::GetSettingLong(QStringLiteral("Posiciones Pantallas"), QStringLiteral("X_frmMenu"), 0), 2);
+  vb::SaveSetting(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu"), QStringLiteral("1,5x"));
+  EXPECT_DOUBLE_EQ(vb::GetSettingDouble(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu"), 0.5), 0.5);
+  // The default written back reads back as the same number.
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu")), QStringLiteral("0,5"));
+  EXPECT_DOUBLE_EQ(vb::GetSettingDouble(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu"), 9), 0.5);
+}
