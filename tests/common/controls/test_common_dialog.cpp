@@ -1,0 +1,561 @@
+// The common dialogs' object and control: what each dialog is asked and
+// what its answer leaves in the object.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <functional>
+
+#include "common/controls/common_dialog.h"
+#include "common/controls/common_dialog_control.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/units.h"
+#include "common/platform/vb_error.h"
+#include "test_support.h"
+
+using Corvanelo::CommonDialogEx;
+using Corvanelo::CommonDialogExObject;
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+// The number of the error `action` raises; 0 when it raises none.
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const vb::RuntimeError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+int Grey(int g) {
+  return g | (g << 8) | (g << 16);
+}
+
+}  // namespace
+
+// ---- Members and their rules ----
+
+TEST(CommonDialogExObject, StartsWithTheDesignedValues) {
+  CommonDialogExObject dialog;
+  dialog.setAmbientUserMode(false);
+  EXPECT_EQ(dialog.MaxFileSize(), 255);
+  EXPECT_EQ(dialog.Copies(), 1);
+  EXPECT_EQ(dialog.Units(), 6);
+  EXPECT_FLOAT_EQ(dialog.LeftMargin(), 30);
+  EXPECT_FLOAT_EQ(dialog.RightMargin(), 20);
+  EXPECT_FLOAT_EQ(dialog.TopMargin(), 20);
+  EXPECT_FLOAT_EQ(dialog.BottomMargin(), 20);
+  EXPECT_TRUE(dialog.AutoSaveCustomColors());
+  EXPECT_FALSE(dialog.Cancelled());
+  EXPECT_EQ(dialog.FileName(), QString());
+  EXPECT_EQ(dialog.flags(), 0);
+  EXPECT_EQ(dialog.Object(), &dialog);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(dialog.CustomColors(i), Grey(255 - 16 * i)) << i;
+}
+
+TEST(CommonDialogExObject, MaxAndMinKeepEachOtherInOrder) {
+  CommonDialogExObject dialog;
+  dialog.setMin(20);
+  EXPECT_EQ(dialog.MAX(), 20);
+  dialog.setMAX(10);
+  EXPECT_EQ(dialog.Min(), 10);
+  dialog.setMin(30);
+  EXPECT_EQ(dialog.MAX(), 30);
+  EXPECT_EQ(dialog.Min(), 30);
+}
+
+TEST(CommonDialogExObject, FoldersAreStoredWithoutSurroundingBlanks) {
+  CommonDialogExObject dialog;
+  dialog.setInitDir(QStringLiteral("  /datos/tambo  "));
+  dialog.setRootFolder(QStringLiteral(" My Documents "));
+  EXPECT_EQ(dialog.InitDir(), QStringLiteral("/datos/tambo"));
+  EXPECT_EQ(dialog.RootFolder(), QStringLiteral("My Documents"));
+  // The folder browser shares the file dialogs' storage.
+  dialog.setFolderName(QStringLiteral("/a"));
+  EXPECT_EQ(dialog.FileName(), QStringLiteral("/a"));
+  dialog.setFileTitle(QStringLiteral("t"));
+  EXPECT_EQ(dialog.FolderTitle(), QStringLiteral("t"));
+}
+
+TEST(CommonDialogExObject, ActionRunsTheDialogOfItsNumber) {
+  CommonDialogExObject dialog;
+  for (int action : {7, 0, -1}) dialog.setAction(action);  // the strict handler fails on any dialog
+  ScriptedDialogs script;
+  script.Expect(DialogKind::OpenFile, {}, vb::vbCancel)
+      .Expect(DialogKind::SaveFile, {}, vb::vbCancel)
+      .Expect(DialogKind::Color, {}, vb::vbCancel)
+      .Expect(DialogKind::Font, {}, vb::vbCancel);
+  for (int action : {1, 2, 3, 4}) dialog.setAction(action);
+}
+
+// ---- Open and save ----
+
+TEST(CommonDialogExObject, FileDialogGetsFlagsFilterAndBuffer) {
+  struct Case {
+    int argument;
+    int sent;
+  } cases[] = {{8, 13}, {-1, 5}, {0, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    CommonDialogExObject dialog;
+    dialog.setFlags(5);
+    dialog.setFilter(QStringLiteral("A|*.a|B|*.b"));
+    dialog.setDialogTitle(QStringLiteral("Abrir base"));
+    ScriptedDialogs script;
+    script.Expect(DialogKind::OpenFile, QStringLiteral("Abrir base"), vb::vbCancel);
+    dialog.ShowOpen(c.argument);
+    const auto& request = script.Seen().at(0);
+    EXPECT_EQ(request.flags, c.sent);
+    EXPECT_EQ(request.details.value("filters").toStringList(), (QStringList{"A (*.a)", "B (*.b)"}));
+    EXPECT_EQ(request.details.value("maxFileSize").toInt(), 255);
+  }
+}
+
+TEST(CommonDialogExObject, FilterTextsBecomeFilterLists) {
+  struct Case {
+    const char* filter;
+    QStringList filters;
+  } cases[] = {
+      {"", {}},
+      {"Bases de datos (*.db)|*.db", {"Bases de datos (*.db) (*.db)"}},
+      {"Planillas|*.xls;*.xlsx|Todos|*.*", {"Planillas (*.xls *.xlsx)", "Todos (*.*)"}},
+      {" A | *.a |B", {" A  ( *.a )"}},  // blanks stay; a description without pattern ends the list
+      {"A||B|*.b", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    CommonDialogExObject dialog;
+    dialog.setFilter(QString::fromLatin1(c.filter));
+    ScriptedDialogs script;
+    script.Answer(vb::vbCancel);
+    dialog.ShowSave();
+    EXPECT_EQ(script.Seen().at(0).details.value("filters").toStringList(), c.filters);
+  }
+}
+
+TEST(CommonDialogExObject, FileNameIsCutToTheBufferBeforeTheDialog) {
+  struct Case {
+    int maxFileSize;
+    int length;
+    qsizetype nameLength;
+  } cases[] = {{0, 255, 254}, {-3, 255, 254}, {10, 10, 9}, {1000, 1000, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxFileSize);
+    CommonDialogExObject dialog;
+    dialog.setMaxFileSize(c.maxFileSize);
+    dialog.setFileName(QString(300, QLatin1Char('x')));
+    ScriptedDialogs script;
+    script.Answer(vb::vbCancel);
+    dialog.ShowOpen();
+    EXPECT_EQ(script.Seen().at(0).details.value("maxFileSize").toInt(), c.length);
+    EXPECT_EQ(script.Seen().at(0).details.value("fileName").toString().size(), c.nameLength);
+    EXPECT_EQ(dialog.MaxFileSize(), c.maxFileSize);
+  }
+}
+
+TEST(CommonDialogExObject, ChosenFileFillsFileNameAndTitle) {
+  CommonDialogExObject dialog;
+  dialog.setFilterIndex(2);
+  dialog.setInitDir(QStringLiteral("/datos"));
+  dialog.setDefaultExt(QStringLiteral("db"));
+  ScriptedDialogs script;
+  script.Expect(DialogKind::OpenFile, {}, vb::vbOK, QStringLiteral("/datos/Base-cl.db"));
+  dialog.ShowOpen();
+  EXPECT_FALSE(dialog.Cancelled());
+  EXPECT_EQ(dialog.FileName(), QStringLiteral("/datos/Base-cl.db"));
+  EXPECT_EQ(dialog.FileTitle(), QStringLiteral("Base-cl.db"));
+  EXPECT_EQ(dialog.FilterIndex(), 2);
+  const auto& details = script.Seen().at(0).details;
+  EXPECT_EQ(details.value("initDir").toString(), QStringLiteral("/datos"));
+  EXPECT_EQ(details.value("defaultExt").toString(), QStringLiteral("db"));
+  EXPECT_EQ(details.value("filterIndex").toInt(), 2);
+}
+
+TEST(CommonDialogExObject, SeveralChosenFilesGiveTheFolderAndTheNames) {
+  CommonDialogExObject dialog;
+  ScriptedDialogs script;
+  script.Answer(vb::vbOK, QStringList{"/datos/a.txt", "/datos/b.txt"});
+  dialog.ShowOpen(0x80200);
+  EXPECT_EQ(dialog.FileName().split(QChar(0)), (QStringList{"/datos", "a.txt", "b.txt"}));
+}
+
+TEST(CommonDialogExObject, CancelledFileDialogClearsTheNamesWithoutError) {
+  CommonDialogExObject dialog;
+  dialog.setCancelError(true);
+  dialog.setFileName(QStringLiteral("/datos/viejo.db"));
+  dialog.setFileTitle(QStringLiteral("viejo.db"));
+  ScriptedDialogs script;
+  script.Answer(vb::vbCancel);
+  EXPECT_EQ(ErrorOf([&] { dialog.ShowOpen(); }), 0);
+  EXPECT_TRUE(dialog.Cancelled());
+  EXPECT_EQ(dialog.FileName(), QString());
+  EXPECT_EQ(dialog.FileTitle(), QString());
+}
+
+// ---- Folder ----
+
+TEST(CommonDialogExObject, FolderBrowserFlags) {
+  struct Case {
+    int flags;
+    int argument;
+    int sent;
+  } cases[] = {{0, -1, 117},         {0, 512, 512},      {0x2000, -1, 0xA240}, {0x2001, -1, 0x2201 | 0x2000},
+               {0x1000, -1, 0x9200}, {0x80, -1, 0x40D0}, {0x1, 0x1000, 0x1201}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    CommonDialogExObject dialog;
+    dialog.setFlags(c.flags);
+    ScriptedDialogs script;
+    script.Expect(DialogKind::Folder, {}, vb::vbCancel);
+    dialog.ShowFolder(c.argument);
+    EXPECT_EQ(script.Seen().at(0).flags, c.sent);
+  }
+}
+
+TEST(CommonDialogExObject, FolderBrowserRoots) {
+  testing_support::TempFolder folder;
+  struct Case {
+    QString rootFolder;
+    QString root;
+  } cases[] = {
+      {"", ""},
+      {" Desktop ", ""},
+      {"My Computer", QDir::rootPath()},
+      {"  my documents", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)},
+      {folder.path(), folder.path()},
+      {folder.file("no-existe"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rootFolder.toStdString());
+    CommonDialogExObject dialog;
+    dialog.setRootFolder(c.rootFolder);
+    ScriptedDialogs script;
+    script.Answer(vb::vbCancel);
+    dialog.ShowFolder();
+    EXPECT_EQ(script.Seen().at(0).details.value("root").toString(), c.root);
+  }
+}
+
+TEST(CommonDialogExObject, FolderBrowserStartsWhereTheLastBrowseStarted) {
+  CommonDialogExObject first;
+  first.setInitDir(QStringLiteral("/respaldos"));
+  first.setFolderName(QStringLiteral("/otra"));
+  first.setDialogHeader(QStringLiteral("Elija la carpeta"));
+  ScriptedDialogs script;
+  script
+      .Expect(DialogKind::Folder, QStringLiteral("Elija la carpeta"), vb::vbOK,
+              QStringLiteral("/respaldos/2024"))
+      .Answer(vb::vbCancel)
+      .Answer(vb::vbCancel);
+  first.ShowFolder();
+  EXPECT_EQ(first.FolderName(), QStringLiteral("/respaldos/2024"));
+  EXPECT_EQ(first.FolderTitle(), QStringLiteral("2024"));
+  CommonDialogExObject second;  // no folder of its own
+  second.ShowFolder();
+  CommonDialogExObject third;
+  third.setFolderName(QStringLiteral("/mis datos"));
+  third.ShowFolder();
+  EXPECT_EQ(script.Seen().at(0).details.value("startFolder").toString(), QStringLiteral("/respaldos"));
+  EXPECT_EQ(script.Seen().at(1).details.value("startFolder").toString(), QStringLiteral("/respaldos"));
+  EXPECT_EQ(script.Seen().at(1).title, QString());
+  EXPECT_EQ(script.Seen().at(2).details.value("startFolder").toString(), QStringLiteral("/mis datos"));
+}
+
+TEST(CommonDialogExObject, CancelledFolderBrowserKeepsTheFolder) {
+  CommonDialogExObject dialog;
+  dialog.setFolderName(QStringLiteral("/respaldos"));
+  ScriptedDialogs script;
+  script.Answer(vb::vbCancel).Answer(vb::vbCancel);
+  dialog.ShowFolder();
+  EXPECT_TRUE(dialog.Cancelled());
+  EXPECT_EQ(dialog.FolderName(), QStringLiteral("/respaldos"));
+  dialog.setCancelError(true);
+  try {
+    dialog.ShowFolder();
+    FAIL() << "no error raised";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), 32755);
+    EXPECT_EQ(e.Description(), QStringLiteral("Cancel Pressed"));
+  }
+  EXPECT_EQ(dialog.FolderName(), QStringLiteral("/respaldos"));
+}
+
+TEST(CommonDialogExObject, SeparatePathAndFileName) {
+  struct Case {
+    const char* full;
+    QString path;
+    const char* name;
+  } cases[] = {
+      {"C:\\Datos\\Base-cl.db", "C:\\Datos", "Base-cl.db"},
+      {"C:Base-cl.db", "C:", "Base-cl.db"},
+      {"C:\\", "C:", ""},
+      {"/home/tambo/Base-cl.db", "/home/tambo", "Base-cl.db"},
+      {"Base-cl.db", QDir::currentPath(), "Base-cl.db"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    QString path, name;
+    CommonDialogExObject::SeparatePathAndFileName(QString::fromLatin1(c.full), path, name);
+    EXPECT_EQ(path, c.path);
+    EXPECT_EQ(name, QString::fromLatin1(c.name));
+  }
+}
+
+// ---- Colour ----
+
+TEST(CommonDialogExObject, CustomColoursPersistFromOneObjectToTheNext) {
+  vb::DeleteSetting(QStringLiteral("CommonDialogEx"));
+  ScriptedDialogs script;
+  {
+    CommonDialogExObject dialog;
+    QVariantList changed;
+    for (int i = 0; i < 16; ++i) changed << Grey(255 - 16 * i);
+    changed[3] = 0x0000FF;
+    script.Expect(
+        DialogKind::Color, {}, vb::vbOK,
+        QVariantMap{{"color", QVariant::fromValue(QColor(0, 128, 255))}, {"customColors", changed}});
+    dialog.ShowColor();
+    const QVariantList offered = script.Seen().at(0).details.value("customColors").toList();
+    ASSERT_EQ(offered.size(), 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(offered[i].toInt(), Grey(255 - 16 * i)) << i;
+    EXPECT_EQ(dialog.Color(), 0xFF8000);
+    EXPECT_EQ(dialog.CustomColors(3), 0x0000FF);
+  }
+  EXPECT_EQ(vb::GetAllSettings(QStringLiteral("CommonDialogEx")).size(), 16);
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("CommonDialogEx"), QStringLiteral("CustomColors3")),
+            QStringLiteral("255"));
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("CommonDialogEx"), QStringLiteral("CustomColors0")),
+            QStringLiteral("16777215"));
+
+  CommonDialogExObject next;
+  script.Expect(DialogKind::Color, {}, vb::vbCancel);
+  next.ShowColor();
+  EXPECT_EQ(script.Seen().at(1).details.value("customColors").toList().at(3).toInt(), 0x0000FF);
+  EXPECT_EQ(next.CustomColors(3), 0x0000FF);
+}
+
+TEST(CommonDialogExObject, CancelledColourDialogDropsChangesAndMayRaise) {
+  vb::DeleteSetting(QStringLiteral("CommonDialogEx"));
+  vb::SaveSetting(QStringLiteral("CommonDialogEx"), QStringLiteral("CustomColors5"),
+                  QStringLiteral("no es número"));
+  CommonDialogExObject dialog;
+  dialog.setColor(0x123456);
+  dialog.setCancelError(true);
+  ScriptedDialogs script;
+  script.Answer(vb::vbCancel, QVariantMap{{"color", 1}});
+  EXPECT_EQ(ErrorOf([&] { dialog.ShowColor(); }), CommonDialogExObject::kCancelPressed);
+  EXPECT_TRUE(dialog.Cancelled());
+  EXPECT_EQ(dialog.Color(), 0x123456);
+  EXPECT_EQ(dialog.CustomColors(5), 0);  // a stored text that is no number reads as black
+  EXPECT_EQ(vb::GetAllSettings(QStringLiteral("CommonDialogEx")).size(), 1);
+}
+
+TEST(CommonDialogExObject, WithoutAutoSaveTheStoreIsLeftAlone) {
+  vb::DeleteSetting(QStringLiteral("CommonDialogEx"));
+  CommonDialogExObject dialog;
+  dialog.setAutoSaveCustomColors(false);
+  dialog.setCustomColors(0, 0x00FF00);
+  ScriptedDialogs script;
+  script.Answer(vb::vbOK, 0x0000FF);
+  dialog.ShowColor();
+  EXPECT_EQ(dialog.Color(), 0x0000FF);
+  EXPECT_EQ(dialog.CustomColors(0), 0x00FF00);
+  EXPECT_TRUE(vb::GetAllSettings(QStringLiteral("CommonDialogEx")).isEmpty());
+}
+
+TEST(CommonDialogExObject, CustomColourIndexOutsideTheRange) {
+  CommonDialogExObject dialog;
+  dialog.setCustomColors(16, 1);
+  dialog.setCustomColors(-1, 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(dialog.CustomColors(i), Grey(255 - 16 * i));
+  EXPECT_EQ(ErrorOf([&] { dialog.CustomColors(16); }), vb::err::SubscriptOutOfRange);
+  EXPECT_EQ(ErrorOf([&] { dialog.CustomColors(-1); }), vb::err::SubscriptOutOfRange);
+}
+
+TEST(CommonDialogExObject, ColourDialogFlagsAndStartingColour) {
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  struct Case {
+    int color;
+    int offered;
+  } cases[] = {{0x123456, 0x123456},
+               {static_cast<int>(0x8000000F), face.red() | (face.green() << 8) | (face.blue() << 16)},
+               {static_cast<int>(0x800000FF), -1}};
+  for (const Case& c : cases) {
+    CommonDialogExObject dialog;
+    dialog.setAutoSaveCustomColors(false);
+    dialog.setFlags(0x32);  // with a hook and a template, which the dialog never gets
+    dialog.setColor(c.color);
+    ScriptedDialogs script;
+    script.Answer(vb::vbCancel);
+    dialog.ShowColor();
+    EXPECT_EQ(script.Seen().at(0).flags, 0x3);
+    EXPECT_EQ(script.Seen().at(0).details.value("color").toInt(), c.offered);
+  }
+}
+
+// ---- Font ----
+
+TEST(CommonDialogExObject, FontDialogGetsSizesInPixelsAndTenths) {
+  struct Case {
+    double points;
+    int tenths;
+  } cases[] = {{10, 100}, {8.25, 82}, {8.75, 88}, {12, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    CommonDialogExObject dialog;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(c.points);
+    dialog.setFont(font);
+    ScriptedDialogs script;
+    script.Answer(vb::vbCancel);
+    dialog.ShowFont();
+    const auto& details = script.Seen().at(0).details;
+    EXPECT_EQ(details.value("pointSize").toInt(), c.tenths);
+    EXPECT_EQ(details.value("height").toInt(),
+              -static_cast<int>(std::nearbyint(c.points * 20 / platform::TwipsPerPixelY())));
+    EXPECT_EQ(details.value("name").toString(), QStringLiteral("Arial"));
+  }
+  if (platform::TwipsPerPixelY() == 15) {
+    CommonDialogExObject dialog;
+    dialog.setFontSize(10);
+    ScriptedDialogs script;
+    script.Answer(vb::vbCancel);
+    dialog.ShowFont();
+    EXPECT_EQ(script.Seen().at(0).details.value("height").toInt(), -13);
+  }
+}
+
+TEST(CommonDialogExObject, FontDialogFlags) {
+  struct Case {
+    int color, min, max, hdc, argument, sent;
+  } cases[] = {
+      {0, 0, 0, 0, -1, 0x41},  {0xFF, 0, 0, 0, -1, 0x141}, {0, 8, 12, 0, -1, 0x2041},
+      {0, 0, 0, 77, -1, 0x42}, {0, 0, 0, 0, 0x2, 0x42},    {0, 0, 0, 0, 0x100, 0x141},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    CommonDialogExObject dialog;
+    dialog.setColor(c.color);
+    dialog.setMAX(c.max);
+    dialog.setMin(c.min);
+    dialog.setHdc(c.hdc);
+    ScriptedDialogs script;
+    script.Expect(DialogKind::Font, {}, vb::vbCancel);
+    dialog.ShowFont(c.argument);
+    EXPECT_EQ(script.Seen().at(0).flags, c.sent);
+    EXPECT_TRUE(dialog.Cancelled());
+  }
+}
+
+TEST(CommonDialogExObject, ChosenFontComesBackInWholePoints) {
+  struct Case {
+    double points;
+    int min, max, fontSize;
+  } cases[] = {{10.5, 0, 0, 10}, {11.5, 0, 0, 12}, {20, 8, 12, 12}, {6, 8, 12, 8}, {14, 0, 0, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    CommonDialogExObject dialog;
+    dialog.setMAX(c.max);
+    dialog.setMin(c.min);
+    QFont chosen(QStringLiteral("Courier New"));
+    chosen.setPointSizeF(c.points);
+    chosen.setWeight(QFont::Black);
+    chosen.setItalic(true);
+    chosen.setStrikeOut(true);
+    ScriptedDialogs script;
+    script.Answer(vb::vbOK, QVariantMap{{"font", QVariant::fromValue(chosen)}, {"color", 0xFF}});
+    dialog.ShowFont();
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_EQ(dialog.FontSize(), c.fontSize);
+    EXPECT_EQ(dialog.FontName(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(dialog.FontBold());
+    EXPECT_TRUE(dialog.FontItalic());
+    EXPECT_TRUE(dialog.FontStrikethru());
+    EXPECT_FALSE(dialog.FontUnderline());
+    EXPECT_EQ(dialog.Color(), 0xFF);
+  }
+}
+
+TEST(CommonDialogExObject, FontIsCopiedInAndOut) {
+  CommonDialogExObject dialog;
+  QFont font(QStringLiteral("Verdana"));
+  font.setPointSize(9);
+  font.setWeight(QFont::DemiBold);
+  dialog.setFont(font);
+  dialog.setFont(std::nullopt);
+  EXPECT_EQ(dialog.FontName(), QStringLiteral("Verdana"));
+  EXPECT_EQ(dialog.Font().weight(), QFont::DemiBold);
+  QFont read = dialog.Font();
+  read.setFamily(QStringLiteral("Tahoma"));
+  EXPECT_EQ(dialog.FontName(), QStringLiteral("Verdana"));
+  EXPECT_FALSE(Corvanelo::mCommonDialogEx::CopyFont(QVariant(3)).has_value());
+  EXPECT_EQ(Corvanelo::mCommonDialogEx::CopyFont(QVariant::fromValue(font))->family(),
+            QStringLiteral("Verdana"));
+}
+
+// ---- The control ----
+
+TEST(CommonDialogEx, HandsEveryMemberToItsObject) {
+  QWidget window;
+  auto* control = new CommonDialogEx(&window);
+  window.show();
+  EXPECT_FALSE(control->isVisible());
+  EXPECT_EQ(control->Parent(), &window);
+  control->setMAX(999);
+  EXPECT_EQ(control->MAX(), 999);
+  EXPECT_EQ(control->Object()->MAX(), 999);
+  struct Case {
+    float written;
+    int held;
+  } sizes[] = {{10.5f, 10}, {11.5f, 12}, {11.25f, 11}};
+  for (const Case& c : sizes) {
+    control->setFontSize(c.written);
+    EXPECT_EQ(control->Object()->FontSize(), c.held);
+    EXPECT_EQ(control->FontSize(), static_cast<float>(c.held));
+  }
+  EXPECT_EQ(ErrorOf([&] { control->setFontSize(1e10f); }), vb::err::Overflow);
+  EXPECT_EQ(control->Object()->FontSize(), 11);
+}
+
+TEST(CommonDialogEx, ValuesBeyondSixteenBitsOverflowOnReading) {
+  CommonDialogEx control;
+  control.Object()->setMaxFileSize(40000);
+  EXPECT_EQ(ErrorOf([&] { control.MaxFileSize(); }), vb::err::Overflow);
+  EXPECT_EQ(control.Object()->MaxFileSize(), 40000);
+  control.setToPage(-5);
+  EXPECT_EQ(control.Object()->ToPage(), -5);
+  control.Object()->setCopies(-40000);
+  EXPECT_EQ(ErrorOf([&] { control.Copies(); }), vb::err::Overflow);
+}
+
+TEST(CommonDialogEx, ResetGivesANewObject) {
+  CommonDialogEx control;
+  const auto before = control.Object();
+  control.setFileName(QStringLiteral("/datos/x.db"));
+  control.setFlags(4);
+  control.Reset();
+  EXPECT_EQ(control.FileName(), QString());
+  EXPECT_EQ(control.flags(), 0);
+  EXPECT_NE(control.Object(), before);
+  before->setFlags(9);
+  EXPECT_EQ(control.flags(), 0);
+  EXPECT_EQ(before->FileName(), QStringLiteral("/datos/x.db"));
+}
+
+TEST(CommonDialogEx, UntouchedControlOpensWithTheInitialSettings) {
+  CommonDialogEx control;
+  ScriptedDialogs script;
+  script.Expect(DialogKind::OpenFile, {}, vb::vbCancel);
+  control.ShowOpen();
+  EXPECT_TRUE(control.Cancelled());
+  const auto& request = script.Seen().at(0);
+  EXPECT_EQ(request.flags, 0);
+  EXPECT_EQ(request.details.value("maxFileSize").toInt(), 255);
+  EXPECT_TRUE(request.details.value("filters").toStringList().isEmpty());
+  EXPECT_EQ(request.details.value("fileName").toString(), QString());
+}
