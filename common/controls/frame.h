@@ -15,6 +15,8 @@ namespace Corvanelo {
 
 class Frame : public QWidget, public controls::FontProperties<Frame> {
   Q_OBJECT
+  // Reached by name by code that works on any container (Habilitar_Contenedor).
+  Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
 
  public:
   explicit Frame(QWidget* parent = nullptr);

@@ -25,3 +25,8 @@ inline QString Formato_Tambo = QStringLiteral("00");
 inline long Codigo_Pais = 54;
 inline bool Usar_RC = true;
 inline bool Usar_HBA = true;
+
+// Character code of the locale's decimal separator (44 for a comma, 46 for a
+// point), set from the regional settings when the main window loads; the
+// numeric key filters turn a typed "." into it.
+inline qint16 Separador_Decimal = 46;
