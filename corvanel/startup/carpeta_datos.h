@@ -1,0 +1,50 @@
+#pragma once
+// Facts about the machine that the program asks for by its own names (the
+// version tests, the shell version, special folders, the mouse button), and
+// the data folder: the folder that holds Bases/Base-cl.db, Bases/Base-tr.db,
+// Temp/ and the other data files.
+
+#include <QString>
+
+// The network mode, from General/Uso_En_Red: 0 local, 1 this computer shares
+// its data folder, 2 client of another computer's shared data folder. The
+// session load sets it before the data folder is first asked for.
+inline long Modo_Red = 0;
+
+namespace Funciones {
+
+// This system is newer than every version the program tells apart: each
+// test answers true.
+bool EsWinNT();
+bool EsWin2000OMas();
+bool EsWinXPOMas();
+bool EsWinVistaOMas();
+double Version_Shell32();
+
+// The special folder of that number (platform::csidl, with FlagCreate to
+// create it when missing); empty when it cannot be located.
+QString Carpeta_Especial(long csidl);
+// The application-data folder shared by the program's users, created when
+// missing ($XDG_DATA_HOME); empty when it cannot be located.
+QString Carpeta_Datos_Comunes();
+bool Boton_Principal_Presionado();
+
+// The data folder, without a trailing "/". Computed on the first call and
+// kept for the rest of the run:
+//  - a network client (Modo_Red 2) takes the server's shared folder
+//    (MRed::Obtener_Path_Red) unless the user chose the local data;
+//  - otherwise the local rule (Carpeta_Datos_Local).
+QString Carpeta_Datos();
+// Replaces the kept data folder by `ruta` and returns it; an empty text makes
+// the next Carpeta_Datos compute it again.
+QString Fijar_Carpeta_Datos(const QString& ruta);
+
+// The local rule for a program installed in `carpetaPrograma`: that folder
+// itself when it holds the data (a Bases/ folder beside the executable, a
+// portable install), otherwise the shared application-data folder followed
+// by the program's title (created when missing; a failure to create it is
+// left to the opening of the databases), or the program folder when there is
+// no such folder. Without a trailing "/".
+QString Carpeta_Datos_Local(const QString& carpetaPrograma);
+
+}  // namespace Funciones

@@ -1,0 +1,202 @@
+#include "corvanel/startup/entrada.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include "common/platform/dialogs.h"
+#include "common/platform/locale_settings.h"
+#include "common/platform/open_windows.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/single_instance.h"
+#include "common/platform/units.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_error.h"
+#include "common/util/globales.h"
+#include "corvanel/datafolder/MRed.h"
+#include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/startup/carpeta_datos.h"
+#include "corvanel/startup/frmInicial.h"
+#include "corvanel/startup/mRegVie.h"
+#include "corvanel/startup/mlenguaje.h"
+#include "corvanel/startup/pantalla.h"
+
+namespace CL_Rutinas {
+namespace {
+
+const QString kInicio = QStringLiteral("Inicio");
+const QString kProgramaCorriendo = QStringLiteral("Programa_Corriendo");
+const QString kPosiciones = QStringLiteral("Posiciones Pantallas");
+const QString kNombreMenu = QStringLiteral("frmMenu");
+const QString kRecursoDatos = QStringLiteral("Da_corva");
+constexpr long kPaisSinElegir = 1000;
+
+// Lets the message loop run for `ms` milliseconds.
+void Esperar(int ms) {
+  QEventLoop espera;
+  QTimer::singleShot(ms, &espera, &QEventLoop::quit);
+  espera.exec();
+}
+
+}  // namespace
+
+bool Iniciar_Controles_Comunes() { return true; }
+
+bool Atender_Linea_Comando(const QString& lineaComando) {
+  if (lineaComando.startsWith(QLatin1String("AgRecRed:"))) {
+    const QString carpeta = lineaComando.mid(9).trimmed();
+    try {
+      MRed::Eliminar_Recurso_Red(kRecursoDatos, 0, false);
+      MRed::Agregar_Recurso_Red(kRecursoDatos, carpeta,
+                                QStringLiteral("Datos programa ") + QString::fromLatin1(vb::kProgramTitle), {}, 0,
+                                127, 0, 10);
+    } catch (...) {
+      // The program ends all the same.
+    }
+    return true;
+  }
+  if (lineaComando.startsWith(QLatin1String("ElRecRed:"))) {
+    MRed::Eliminar_Recurso_Red(kRecursoDatos, 0, true);
+    return true;
+  }
+  return false;
+}
+
+bool Otra_Copia_Trabajando(const QString& nombre) {
+  return platform::SingleInstance::IsRunning(nombre) && vb::GetSettingLong(kInicio, kProgramaCorriendo, 0) == 1;
+}
+
+void Determinar_Pais() {
+  Codigo_Pais = vb::GetSettingLong(QStringLiteral("Internacional"), QStringLiteral("Pais"), kPaisSinElegir);
+  if (Codigo_Pais == kPaisSinElegir) Codigo_Pais = platform::CountryDialCode();
+}
+
+void Escuchar_Otras_Copias() {
+  static platform::SingleInstance* servidor = nullptr;
+  if (servidor && servidor->IsListening()) return;
+  if (!servidor) servidor = new platform::SingleInstance(platform::SingleInstance::DefaultName(), qApp);
+  // Another copy may hold the name (it runs but is not working); this copy
+  // then goes without answering.
+  servidor->Listen([] {
+    QWidget* ventana = Ventana_Principal();
+    if (!ventana) {
+      const QList<QWidget*> abiertas = platform::OpenWindows();
+      for (QWidget* w : abiertas) {
+        if (w->isVisible()) {
+          ventana = w;
+          break;
+        }
+      }
+    }
+    platform::SingleInstance::BringToFront(ventana);
+  });
+}
+
+Ubicacion_Ventana Leer_Ubicacion_Ventana(const QString& nombre) {
+  const QRect pantalla = Pantalla::Geometria();
+  const double ancho = pantalla.width() * platform::TwipsPerPixelX();
+  const double alto = pantalla.height() * platform::TwipsPerPixelY();
+  Ubicacion_Ventana u;
+  u.geometria.Left = vb::GetSettingDouble(kPosiciones, QStringLiteral("X_") + nombre, ancho / 20);
+  u.geometria.Top = vb::GetSettingDouble(kPosiciones, QStringLiteral("Y_") + nombre, alto / 20);
+  u.geometria.Width = vb::GetSettingDouble(kPosiciones, QStringLiteral("Ancho_") + nombre, ancho * 0.7);
+  u.geometria.Height = vb::GetSettingDouble(kPosiciones, QStringLiteral("Alto_") + nombre, alto * 0.7);
+  u.estado = vb::GetSettingLong(kPosiciones, QStringLiteral("Estado_") + nombre, 2);
+  return u;
+}
+
+void Aplicar_Ubicacion_Ventana(QWidget* ventana, const Ubicacion_Ventana& ubicacion) {
+  ventana->setWindowState(Qt::WindowNoState);
+  // The window system's frame is known once the window exists there.
+  ventana->winId();
+  Rutinas::Aplicar_Geometria(ventana, ubicacion.geometria);
+  if (ubicacion.estado == 2) ventana->setWindowState(Qt::WindowMaximized);
+}
+
+frmMenu* Crear_Ventana_Principal() {
+  auto* menu = new frmMenu;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  return menu;
+}
+
+void Ubicar_Ventana_Principal(frmMenu* menu) { Aplicar_Ubicacion_Ventana(menu, Leer_Ubicacion_Ventana(kNombreMenu)); }
+
+void Mostrar_Ventana_Principal(frmMenu* menu) { menu->show(); }
+
+frmMenu* Ventana_Principal() { return qobject_cast<frmMenu*>(platform::FindOpenWindow(kNombreMenu)); }
+
+bool Abrir_Ventana_Principal(const std::function<void()>& crearYUbicar, const std::function<void()>& mostrar,
+                             int esperaMs) {
+  int reintentos = 0;
+  bool ubicada = false;
+  for (;;) {
+    try {
+      if (!ubicada) {
+        ubicada = true;
+        crearYUbicar();
+      }
+      mostrar();
+      return true;
+    } catch (const vb::RuntimeError& e) {
+      if (e.Number() != kErrorInicioVentana) throw;
+      if (++reintentos >= 10) {
+        vb::MsgBox(QStringLiteral("No se pudo iniciar el programa, espere un momento y vuelva a intentarlo"),
+                   vb::vbExclamation | vb::vbOKOnly);
+        return false;
+      }
+      Esperar(esperaMs);
+    }
+  }
+}
+
+bool Main(const QString& lineaComando) {
+  Iniciar_Controles_Comunes();
+  if (!lineaComando.isEmpty() && Atender_Linea_Comando(lineaComando)) return false;
+
+  Direccion_Web = QStringLiteral("https://www.corvanelo.example");
+  Version_Base_Requerida = 3.00;
+  Hora_Inicio = vb::Now();
+
+  const QString nombreCopia = platform::SingleInstance::DefaultName();
+  if (Otra_Copia_Trabajando(nombreCopia)) {
+    Funciones::Activar_Instancia_Anterior(nombreCopia);
+    return false;
+  }
+  vb::SaveSetting(kInicio, kProgramaCorriendo, QStringLiteral("1"));
+  Escuchar_Otras_Copias();
+
+  Determinar_Pais();
+
+  if (!Funciones::EsWinVistaOMas()) {
+    if (vb::GetSettingLong(kInicio, QStringLiteral("Check_V"), 0) == 0) {
+      vb::SaveSetting(kInicio, QStringLiteral("Check_V"), QStringLiteral("1"));
+      mRegVie::Eliminar_Desinstalaciones_Viejas();
+    }
+  }
+
+  Configurar_Pais();
+
+  frmInicial::Mostrar();
+  QCoreApplication::processEvents();
+
+  // The window is created and placed once; a failed showing is retried.
+  frmMenu* menu = nullptr;
+  return Abrir_Ventana_Principal(
+      [&menu] {
+        menu = Crear_Ventana_Principal();
+        Ubicar_Ventana_Principal(menu);
+      },
+      [&menu] {
+        if (!menu) menu = Crear_Ventana_Principal();
+        Mostrar_Ventana_Principal(menu);
+      });
+}
+
+}  // namespace CL_Rutinas
+
+namespace Funciones {
+
+bool Activar_Instancia_Anterior(const QString& nombre) { return platform::SingleInstance::NotifyRunning(nombre); }
+
+}  // namespace Funciones

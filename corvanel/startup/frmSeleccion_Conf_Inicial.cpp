@@ -1,0 +1,83 @@
+#include "corvanel/startup/frmSeleccion_Conf_Inicial.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QTreeWidgetItem>  // listas.h declares a meta-type of it
+
+#include "common/controls/command_button.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/units.h"
+#include "common/util/globales.h"
+#include "common/util/listas.h"
+#include "common/util/rutinas.h"
+#include "corvanel/startup/mlenguaje.h"
+#include "corvanel/startup/pantalla.h"
+
+namespace {
+
+// Places a control at a position and size in twips.
+void Ubicar(QWidget* control, int x, int y, int ancho, int alto) {
+  control->setGeometry(platform::TwipsToPixelsX(x), platform::TwipsToPixelsY(y), platform::TwipsToPixelsX(ancho),
+                       platform::TwipsToPixelsY(alto));
+}
+
+Corvanelo::CommandButton* Boton(QWidget* padre, const QString& nombre, const QString& texto) {
+  auto* boton = new Corvanelo::CommandButton(padre);
+  boton->setObjectName(nombre);
+  boton->setCaption(texto);
+  return boton;
+}
+
+}  // namespace
+
+frmSeleccion_Conf_Inicial::frmSeleccion_Conf_Inicial(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("frmSeleccion_Conf_Inicial"));
+  setWindowTitle(QStringLiteral("Seleccionar país"));
+  setFixedSize(platform::TwipsToPixelsX(4080), platform::TwipsToPixelsY(2160));
+
+  lblPais_ = new QLabel(QStringLiteral("Por favor seleccione el &país:"), this);
+  lblPais_->setObjectName(QStringLiteral("lblPais"));
+  Ubicar(lblPais_, 240, 180, 3600, 255);
+  cmbPais_ = new QComboBox(this);
+  cmbPais_->setObjectName(QStringLiteral("cmbPais"));
+  cmbPais_->setEditable(false);
+  Ubicar(cmbPais_, 240, 480, 3600, 315);
+  lblPais_->setBuddy(cmbPais_);
+  cmdAceptar_ = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
+  Ubicar(cmdAceptar_, 1080, 1200, 1335, 375);
+  cmdCancelar_ = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+  Ubicar(cmdCancelar_, 2505, 1200, 1335, 375);
+  connect(cmdAceptar_, &Corvanelo::CommandButton::Click, this, &frmSeleccion_Conf_Inicial::cmdAceptar_Click);
+  connect(cmdCancelar_, &Corvanelo::CommandButton::Click, this, &frmSeleccion_Conf_Inicial::cmdCancelar_Click);
+
+  // Load.
+  Rutinas::Centrar_Formulario(this);
+  Rutinas::Cargar_Paises(cmbPais_);
+  if (!Funciones::Seleccionar_Item_Por_ItemData(cmbPais_, Codigo_Pais) &&
+      !Funciones::Seleccionar_Item_Por_ItemData(cmbPais_, 54) && cmbPais_->count() > 0) {
+    cmbPais_->setCurrentIndex(0);
+  }
+}
+
+void frmSeleccion_Conf_Inicial::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // The start-up picture left the hourglass on.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+}
+
+void frmSeleccion_Conf_Inicial::cmdAceptar_Click() {
+  if (cmbPais_->currentIndex() < 0) {
+    vb::MsgBox(QStringLiteral("Debe seleccionar el país"), vb::vbExclamation);
+    return;
+  }
+  Codigo_Pais = cmbPais_->currentData(Qt::UserRole).toInt();
+  vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QString::number(Codigo_Pais));
+  CL_Rutinas::Cargar_Palabras_Tambo();
+  accept();
+}
+
+void frmSeleccion_Conf_Inicial::cmdCancelar_Click() { reject(); }

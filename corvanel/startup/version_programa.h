@@ -1,0 +1,11 @@
+#pragma once
+// The program's own version (major.minor.revision), as the start-up picture
+// and the About box show it.
+
+namespace Version_Programa {
+
+inline constexpr int Mayor = 3;
+inline constexpr int Menor = 0;
+inline constexpr int Revision = 0;
+
+}  // namespace Version_Programa

@@ -1,0 +1,75 @@
+#pragma once
+// What the start-up tests share: a clean settings store and screen before
+// each test, the locale and the country values put back after it.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLocale>
+
+#include "common/platform/open_windows.h"
+#include "common/platform/settings_store.h"
+#include "common/util/globales.h"
+#include "corvanel/startup/mlenguaje.h"
+#include "corvanel/startup/pantalla.h"
+
+namespace prueba_inicio {
+
+// Unloads every window and lets Qt destroy them.
+inline void Descargar_Ventanas() {
+  platform::UnloadWindowsExcept({});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The bytes of the settings store as they stand on disk.
+inline QByteArray Contenido_Configuracion() {
+  vb::FlushSettings();
+  QFile archivo(vb::SettingsFilePath());
+  return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+class EntornoInicio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    localeAnterior_ = QLocale();
+    for (const char* seccion : {"Inicio", "Internacional", "Posiciones Pantallas"}) {
+      vb::DeleteSetting(QString::fromLatin1(seccion));
+    }
+    vb::FlushSettings();
+    Descargar_Ventanas();
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  }
+
+  void TearDown() override {
+    Descargar_Ventanas();
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    QLocale::setDefault(localeAnterior_);
+    Codigo_Pais = 54;
+    Usar_RC = Usar_HBA = true;
+  }
+
+  static void Usar_Locale(QLocale::Language idioma, QLocale::Territory pais) {
+    QLocale::setDefault(QLocale(idioma, pais));
+  }
+
+  static QStringList Palabras() {
+    return {MLenguaje::Tambo_Mayuscula(), MLenguaje::Tambo_Minuscula(), MLenguaje::Tambos_Mayuscula(),
+            MLenguaje::Tambos_Minuscula(), MLenguaje::Lugar_Tambo()};
+  }
+
+  static const QStringList& Palabras_Tambo() {
+    static const QStringList p{"Tambo", "tambo", "Tambos", "tambos", "Tambo"};
+    return p;
+  }
+  static const QStringList& Palabras_Hato() {
+    static const QStringList p{"Hato", "hato", "Hatos", "hatos", "Finca"};
+    return p;
+  }
+
+ private:
+  QLocale localeAnterior_;
+};
+
+}  // namespace prueba_inicio

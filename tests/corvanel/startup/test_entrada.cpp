@@ -1,0 +1,336 @@
+// The program's entry: switches, the single running copy, the country, the
+// start-up picture and the main window placed and shown, and the retry of
+// a main window that fails to show.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "common/platform/open_windows.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/single_instance.h"
+#include "common/platform/units.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_error.h"
+#include "common/util/globales.h"
+#include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/startup/entrada.h"
+#include "corvanel/startup/frmInicial.h"
+#include "entorno_inicio.h"
+#include "test_support.h"
+
+namespace {
+
+using prueba_inicio::Contenido_Configuracion;
+using prueba_inicio::EntornoInicio;
+
+const QString kInicio = QStringLiteral("Inicio");
+const QString kPosiciones = QStringLiteral("Posiciones Pantallas");
+
+// Runs the message loop until `hecho` holds or `ms` pass.
+void Esperar_Hasta(const std::function<bool()>& hecho, int ms = 5000) {
+  QElapsedTimer reloj;
+  reloj.start();
+  while (!hecho() && reloj.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}
+
+// A running copy of the program, as another process would be: its
+// single-instance server answers from a thread of its own.
+class CopiaEnMarcha {
+ public:
+  explicit CopiaEnMarcha(const QString& nombre) {
+    hilo_.start();
+    servidor_ = new platform::SingleInstance(nombre);
+    servidor_->moveToThread(&hilo_);
+    QMetaObject::invokeMethod(
+        servidor_, [this] { escuchando_ = servidor_->Listen([this] { ++activaciones_; }); },
+        Qt::BlockingQueuedConnection);
+  }
+  ~CopiaEnMarcha() {
+    QMetaObject::invokeMethod(servidor_, [s = servidor_] { delete s; }, Qt::BlockingQueuedConnection);
+    hilo_.quit();
+    hilo_.wait();
+  }
+  bool Escuchando() const { return escuchando_; }
+  int Activaciones() const { return activaciones_; }
+
+ private:
+  QThread hilo_;
+  platform::SingleInstance* servidor_ = nullptr;
+  bool escuchando_ = false;
+  std::atomic<int> activaciones_{0};
+};
+
+class EntradaPrograma : public EntornoInicio {
+ protected:
+  static QRect Pantalla_Px() { return QGuiApplication::primaryScreen()->geometry(); }
+};
+
+TEST_F(EntradaPrograma, FirstStartWithNothingStored) {
+  Usar_Locale(QLocale::Spanish, QLocale::Argentina);
+  Codigo_Pais = 0;
+  Usar_RC = Usar_HBA = false;
+  const vb::Date antes = vb::Now();
+
+  ASSERT_TRUE(CL_Rutinas::Main({}));
+
+  EXPECT_DOUBLE_EQ(Version_Base_Requerida, 3.0);
+  EXPECT_GE(Hora_Inicio, antes);
+  EXPECT_FALSE(Direccion_Web.isEmpty());
+  EXPECT_EQ(Codigo_Pais, 54);
+  EXPECT_EQ(Palabras(), Palabras_Tambo());
+  EXPECT_TRUE(Usar_RC);
+  EXPECT_TRUE(Usar_HBA);
+  EXPECT_EQ(vb::GetSetting(kInicio, QStringLiteral("Programa_Corriendo")), QStringLiteral("1"));
+  // Neither the locale's country nor the clean-up flag is stored.
+  EXPECT_TRUE(vb::GetAllSettings(QStringLiteral("Internacional")).isEmpty());
+  EXPECT_EQ(vb::GetSetting(kInicio, QStringLiteral("Check_V"), QStringLiteral("-")), QStringLiteral("-"));
+  EXPECT_TRUE(platform::SingleInstance::IsRunning());
+
+  // The start-up picture stays up, with the hourglass, until the session load takes it away.
+  ASSERT_NE(frmInicial::Cargado(), nullptr);
+  EXPECT_TRUE(frmInicial::Cargado()->isVisible());
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+  // The main window: maximised, its normal rectangle 5 % in and 70 % of the screen.
+  frmMenu* menu = CL_Rutinas::Ventana_Principal();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(menu->isMaximized());
+  const QRect pantalla = Pantalla_Px();
+  // The saved rectangle is the window's outer frame.
+  const QRect marco = menu->frameGeometry();
+  const QRect interior = menu->geometry();
+  const QRect normal = menu->normalGeometry().adjusted(marco.left() - interior.left(), marco.top() - interior.top(),
+                                                       marco.right() - interior.right(),
+                                                       marco.bottom() - interior.bottom());
+  EXPECT_NEAR(normal.x(), pantalla.width() * 0.05, 1.0);
+  EXPECT_NEAR(normal.y(), pantalla.height() * 0.05, 1.0);
+  EXPECT_NEAR(normal.width(), pantalla.width() * 0.7, 1.0);
+  EXPECT_NEAR(normal.height(), pantalla.height() * 0.7, 1.0);
+}
+
+TEST_F(EntradaPrograma, MainWindowTakesItsSavedPlace) {
+  const double tx = platform::TwipsPerPixelX();
+  const double ty = platform::TwipsPerPixelY();
+  vb::SaveSetting(kPosiciones, QStringLiteral("X_frmMenu"), QString::number(100 * tx));
+  vb::SaveSetting(kPosiciones, QStringLiteral("Y_frmMenu"), QString::number(60 * ty));
+  vb::SaveSetting(kPosiciones, QStringLiteral("Ancho_frmMenu"), QString::number(400 * tx));
+  vb::SaveSetting(kPosiciones, QStringLiteral("Alto_frmMenu"), QString::number(300 * ty));
+  vb::SaveSetting(kPosiciones, QStringLiteral("Estado_frmMenu"), QStringLiteral("0"));
+  vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QStringLiteral("52"));
+
+  ASSERT_TRUE(CL_Rutinas::Main({}));
+  frmMenu* menu = CL_Rutinas::Ventana_Principal();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->isMaximized());
+  EXPECT_EQ(menu->frameGeometry(), QRect(100, 60, 400, 300));
+  EXPECT_EQ(Codigo_Pais, 52);
+  EXPECT_EQ(Palabras(), Palabras_Hato());
+  EXPECT_FALSE(Usar_RC);
+}
+
+TEST_F(EntradaPrograma, DamagedPlacementValuesFallBackToTheirDefaults) {
+  for (const char* clave : {"X_frmMenu", "Y_frmMenu", "Ancho_frmMenu", "Alto_frmMenu", "Estado_frmMenu"}) {
+    vb::SaveSetting(kPosiciones, QString::fromLatin1(clave), QStringLiteral("mucho"));
+  }
+  const CL_Rutinas::Ubicacion_Ventana u = CL_Rutinas::Leer_Ubicacion_Ventana(QStringLiteral("frmMenu"));
+  const double ancho = Pantalla_Px().width() * platform::TwipsPerPixelX();
+  const double alto = Pantalla_Px().height() * platform::TwipsPerPixelY();
+  EXPECT_DOUBLE_EQ(u.geometria.Left, ancho / 20);
+  EXPECT_DOUBLE_EQ(u.geometria.Top, alto / 20);
+  EXPECT_DOUBLE_EQ(u.geometria.Width, ancho * 0.7);
+  EXPECT_DOUBLE_EQ(u.geometria.Height, alto * 0.7);
+  EXPECT_EQ(u.estado, 2);
+
+  // Any state but 2 is the normal one.
+  vb::SaveSetting(kPosiciones, QStringLiteral("Estado_frmMenu"), QStringLiteral("1"));
+  ASSERT_TRUE(CL_Rutinas::Main({}));
+  ASSERT_NE(CL_Rutinas::Ventana_Principal(), nullptr);
+  EXPECT_EQ(CL_Rutinas::Ventana_Principal()->windowState(), Qt::WindowNoState);
+}
+
+TEST_F(EntradaPrograma, ShareSwitchesActAndEndWithoutWindowsOrSettings) {
+  struct Caso {
+    const char* linea;
+    const char* esperado;  // in the report of the network routines
+  };
+  const Caso casos[] = {
+      {"AgRecRed:  C:\\Datos ", "Agregar_Recurso_Red(\"Da_corva\", \"C:\\Datos\", \"Datos programa Corvanelo\")"},
+      {"AgRecRed:/srv/datos", "Agregar_Recurso_Red(\"Da_corva\", \"/srv/datos\""},
+      {"ElRecRed: cualquier cosa", "Eliminar_Recurso_Red(\"Da_corva\", 0, quitando el acceso)"},
+  };
+  const QByteArray antes = Contenido_Configuracion();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linea);
+    testing::internal::CaptureStderr();
+    const bool sigue = CL_Rutinas::Main(QString::fromLatin1(c.linea));
+    const std::string avisos = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(sigue);
+    EXPECT_NE(avisos.find(c.esperado), std::string::npos) << avisos;
+    EXPECT_EQ(platform::OpenWindowCount(), 0);
+  }
+  // Sharing first removes any old share, without withdrawing the access.
+  testing::internal::CaptureStderr();
+  CL_Rutinas::Atender_Linea_Comando(QStringLiteral("AgRecRed:/x"));
+  const std::string avisos = testing::internal::GetCapturedStderr();
+  EXPECT_LT(avisos.find("Eliminar_Recurso_Red(\"Da_corva\", 0, sin quitar el acceso)"),
+            avisos.find("Agregar_Recurso_Red"));
+  EXPECT_EQ(Contenido_Configuracion(), antes);
+}
+
+TEST_F(EntradaPrograma, OtherCommandLinesStartNormally) {
+  for (const char* linea : {"agrecred:/srv/datos", "ElRecRed", " AgRecRed:/x", "/datos"}) {
+    SCOPED_TRACE(linea);
+    EXPECT_FALSE(CL_Rutinas::Atender_Linea_Comando(QString::fromLatin1(linea)));
+  }
+  ASSERT_TRUE(CL_Rutinas::Main(QStringLiteral("agrecred:/srv/datos")));
+  EXPECT_NE(CL_Rutinas::Ventana_Principal(), nullptr);
+}
+
+TEST_F(EntradaPrograma, SecondStartRaisesTheWorkingCopyAndEnds) {
+  const QString nombre = platform::SingleInstance::DefaultName();
+  if (platform::SingleInstance::IsRunning(nombre)) GTEST_SKIP() << "this process already answers as the program";
+  CopiaEnMarcha otra(nombre);
+  ASSERT_TRUE(otra.Escuchando());
+  vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("1"));
+  EXPECT_TRUE(CL_Rutinas::Otra_Copia_Trabajando(nombre));
+  const QByteArray antes = Contenido_Configuracion();
+
+  EXPECT_FALSE(CL_Rutinas::Main({}));
+
+  // The running copy answers first and then comes forward.
+  Esperar_Hasta([&] { return otra.Activaciones() > 0; }, 2000);
+  EXPECT_EQ(otra.Activaciones(), 1);
+  EXPECT_EQ(platform::OpenWindowCount(), 0);
+  EXPECT_EQ(Contenido_Configuracion(), antes);
+}
+
+TEST_F(EntradaPrograma, CopyThatIsNotWorkingDoesNotHoldTheStartBack) {
+  const QString nombre = platform::SingleInstance::DefaultName();
+  if (platform::SingleInstance::IsRunning(nombre)) GTEST_SKIP() << "this process already answers as the program";
+  {
+    // No other copy: the stored value alone does not matter.
+    vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("1"));
+    EXPECT_FALSE(CL_Rutinas::Otra_Copia_Trabajando(nombre));
+  }
+  CopiaEnMarcha otra(nombre);
+  ASSERT_TRUE(otra.Escuchando());
+  for (const char* valor : {"0", "2", "sí"}) {
+    SCOPED_TRACE(valor);
+    vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QString::fromUtf8(valor));
+    EXPECT_FALSE(CL_Rutinas::Otra_Copia_Trabajando(nombre));
+  }
+  vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("0"));
+  ASSERT_TRUE(CL_Rutinas::Main({}));
+  EXPECT_NE(CL_Rutinas::Ventana_Principal(), nullptr);
+  EXPECT_EQ(vb::GetSetting(kInicio, QStringLiteral("Programa_Corriendo")), QStringLiteral("1"));
+  EXPECT_EQ(otra.Activaciones(), 0);
+}
+
+TEST_F(EntradaPrograma, WorkingCopyComesForwardWhenAnotherStarts) {
+  ASSERT_TRUE(CL_Rutinas::Main({}));
+  frmMenu* menu = CL_Rutinas::Ventana_Principal();
+  ASSERT_NE(menu, nullptr);
+  menu->showMinimized();
+  ASSERT_TRUE(menu->isMinimized());
+
+  // The later start, as another process does it.
+  std::atomic<bool> terminado{false};
+  std::atomic<bool> atendido{false};
+  std::thread otra([&] {
+    atendido = Funciones::Activar_Instancia_Anterior(platform::SingleInstance::DefaultName());
+    terminado = true;
+  });
+  Esperar_Hasta([&] { return terminado.load(); });
+  otra.join();
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(atendido);
+  EXPECT_FALSE(menu->isMinimized());
+  EXPECT_TRUE(menu->isVisible());
+}
+
+class ReintentoVentana : public EntornoInicio {
+ protected:
+  static constexpr int kEspera = 30;
+  int creaciones = 0;
+  int muestras = 0;
+};
+
+TEST_F(ReintentoVentana, NineFailuresAreWaitedOutWithTheMessageLoopRunning) {
+  int pulsos = 0;
+  QTimer reloj;
+  reloj.setInterval(5);
+  QObject::connect(&reloj, &QTimer::timeout, [&] { ++pulsos; });
+  reloj.start();
+  QElapsedTimer tiempo;
+  tiempo.start();
+
+  const bool abierta = CL_Rutinas::Abrir_Ventana_Principal([&] { ++creaciones; },
+                                                           [&] {
+                                                             if (++muestras < 10) vb::Raise(50003);
+                                                           },
+                                                           kEspera);
+  EXPECT_TRUE(abierta);
+  EXPECT_EQ(creaciones, 1);  // placed once, shown ten times
+  EXPECT_EQ(muestras, 10);
+  EXPECT_GE(tiempo.elapsed(), 9 * kEspera);
+  EXPECT_GT(pulsos, 9);
+}
+
+TEST_F(ReintentoVentana, TheTenthFailureEndsWithAMessage) {
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox,
+                  QStringLiteral("No se pudo iniciar el programa, espere un momento y vuelva a intentarlo"), vb::vbOK);
+  const bool abierta = CL_Rutinas::Abrir_Ventana_Principal([&] { ++creaciones; },
+                                                           [&] {
+                                                             ++muestras;
+                                                             vb::Raise(50003);
+                                                           },
+                                                           kEspera);
+  EXPECT_FALSE(abierta);
+  EXPECT_EQ(muestras, 10);
+  ASSERT_EQ(dialogos.Seen().size(), 1u);
+  EXPECT_EQ(dialogos.Seen()[0].flags & vb::vbExclamation, vb::vbExclamation);
+}
+
+TEST_F(ReintentoVentana, FailureWhileCreatingGoesOnToShowing) {
+  const bool abierta = CL_Rutinas::Abrir_Ventana_Principal(
+      [&] {
+        ++creaciones;
+        vb::Raise(50003);
+      },
+      [&] { ++muestras; }, kEspera);
+  EXPECT_TRUE(abierta);
+  EXPECT_EQ(creaciones, 1);
+  EXPECT_EQ(muestras, 1);
+}
+
+TEST_F(ReintentoVentana, AnyOtherErrorIsThrownOnAtOnce) {
+  QElapsedTimer tiempo;
+  tiempo.start();
+  try {
+    CL_Rutinas::Abrir_Ventana_Principal([&] { ++creaciones; },
+                                        [&] {
+                                          ++muestras;
+                                          vb::Raise(vb::err::TypeMismatch);
+                                        },
+                                        5000);
+    ADD_FAILURE() << "no error";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), vb::err::TypeMismatch);
+  }
+  EXPECT_EQ(muestras, 1);
+  EXPECT_LT(tiempo.elapsed(), 5000);
+}
+
+}  // namespace
