@@ -154,7 +154,7 @@ bool Main(const QString& lineaComando) {
   Iniciar_Controles_Comunes();
   if (!lineaComando.isEmpty() && Atender_Linea_Comando(lineaComando)) return false;
 
-  Direccion_Web = QStringLiteral("https://www.corvanelo.example");
+  Direccion_Web = QStringLiteral("www.corvanelo.example");
   Version_Base_Requerida = 3.00;
   Hora_Inicio = vb::Now();
 
