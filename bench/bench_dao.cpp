@@ -1,0 +1,166 @@
+// The database layer against bare SQLite on a table shaped like the events
+// table (a dozen columns: ids, RP text, dates, codes, numbers, a remark).
+//
+// Reading every field of 1,000,000 rows: through a snapshot (goal: within
+// 1.3 times the bare sqlite3_step loop over the same query in the same run)
+// and through a dynaset (goal: within 2 times), in row-id order (/0) and in
+// the order of the farm-RP-date index (/1).
+// FindFirst on a key of a 100,000-row dynaset: goal under 1 ms.
+// Seek on a table result set: goal under 0.1 ms.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <random>
+
+#include "common/dao/database.h"
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+constexpr int kSmallRows = 100'000;
+
+const char* const kQueries[] = {
+    "SELECT * FROM Eventos",
+    "SELECT * FROM Eventos ORDER BY N_Tambo, RP, Fecha_Evento, Cod_Evento",
+};
+
+const char* kColumns = R"((
+  N_Evento INTEGER PRIMARY KEY AUTOINCREMENT,
+  N_Entidad SMALLINT NOT NULL,
+  N_Productor SMALLINT NOT NULL,
+  N_Tambo SMALLINT NOT NULL,
+  RP TEXT(12) NOT NULL,
+  Fecha_Evento DATE NOT NULL,
+  Cod_Evento SMALLINT NOT NULL,
+  Cod_Comentario SMALLINT,
+  Dato_1 INTEGER,
+  Dato_2 DOUBLE,
+  Observaciones TEXT(50),
+  Fecha_Alta DATETIME
+))";
+
+// The benchmark database, made once per run in a temporary folder, or kept
+// in the file BENCH_DAO_FILE names (made there when missing).
+const QString& BenchFile() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    QString file = qEnvironmentVariable("BENCH_DAO_FILE");
+    if (file.isEmpty()) file = dir.filePath(QStringLiteral("bench.db"));
+    if (QFile::exists(file)) return file;
+    dao::Database db = dao::DefaultWorkspace().CreateDatabase(file);
+    db.Execute(QStringLiteral("CREATE TABLE Eventos ") + QString::fromLatin1(kColumns));
+    db.Execute(QStringLiteral("CREATE TABLE Eventos_Tambo ") + QString::fromLatin1(kColumns));
+    db.Execute(QStringLiteral("CREATE INDEX Eventos_Orden ON Eventos (N_Tambo, RP, Fecha_Evento, Cod_Evento)"));
+    std::mt19937 rng(20240315);
+    static const int kCodes[] = {0, 2, 2, 2, 3, 4, 5, 5, 9, 11, 12, 15, 16, 100};
+    static const char* kRemarks[] = {"Servicio con toro 1234", "Tacto positivo", "Mastitis", "Parto normal"};
+    db.BeginTrans();
+    for (int i = 0; i < kRows; ++i) {
+      const int tambo = 1 + int(rng() % 20);
+      const QDate date = QDate(2010, 1, 1).addDays(rng() % 5000);
+      const QVariant remark = rng() % 10 < 3 ? QVariant(QString::fromLatin1(kRemarks[rng() % 4])) : QVariant();
+      db.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                                "Cod_Comentario, Dato_1, Dato_2, Observaciones, Fecha_Alta) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {1 + tambo % 3, 1 + tambo % 5, tambo, QString::number(1000 + rng() % 2000), date,
+                  kCodes[rng() % 14], int(rng() % 20), int(rng() % 100000), (rng() % 100000) / 7.0, remark,
+                  QDateTime(date.addDays(rng() % 3), QTime(rng() % 24, rng() % 60, 0))});
+    }
+    db.Execute(QStringLiteral("INSERT INTO Eventos_Tambo SELECT * FROM Eventos WHERE N_Evento <= ?"), {kSmallRows});
+    db.CommitTrans();
+    db.Close();
+    return file;
+  }();
+  return path;
+}
+
+dao::Database& BenchDatabase() {
+  static dao::Database db = dao::DefaultWorkspace().OpenDatabase(BenchFile());
+  return db;
+}
+
+void BM_BareStep(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(BenchFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kQueries[state.range(0)], -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    qint64 sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+          case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
+          case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(st, c)); break;
+          case SQLITE_TEXT: sum += *sqlite3_column_text(st, c) + sqlite3_column_bytes(st, c); break;
+          default: break;
+        }
+      }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void ReadEveryField(benchmark::State& state, dao::RecordsetType type) {
+  dao::Database& db = BenchDatabase();
+  for (auto _ : state) {
+    dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(kQueries[state.range(0)]), type);
+    const int columns = rs.FieldCount();
+    qint64 valid = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      for (int c = 0; c < columns; ++c) {
+        const QVariant v = rs.Value(c);
+        valid += v.isValid();
+        benchmark::DoNotOptimize(v);
+      }
+    }
+    benchmark::DoNotOptimize(valid);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Snapshot(benchmark::State& state) { ReadEveryField(state, dao::RecordsetType::Snapshot); }
+void BM_Dynaset(benchmark::State& state) { ReadEveryField(state, dao::RecordsetType::Dynaset); }
+
+// FindFirst on the key of a farm's events, opened in the order the program
+// keeps them.
+void BM_DynasetFindFirst(benchmark::State& state) {
+  dao::Recordset rs = BenchDatabase().OpenRecordset(
+      QStringLiteral("SELECT * FROM Eventos_Tambo ORDER BY N_Tambo, RP, Fecha_Evento, Cod_Evento"),
+      dao::RecordsetType::Dynaset);
+  std::mt19937 rng(7);
+  for (auto _ : state) {
+    rs.FindFirst(QStringLiteral("N_Evento = ?"), {int(1 + rng() % kSmallRows)});
+    benchmark::DoNotOptimize(rs.Value(4));
+  }
+  if (rs.NoMatch()) state.SkipWithError("no match");
+}
+
+// Seek on the primary key (/0) and on farm and RP of the events index (/1).
+void BM_TableSeek(benchmark::State& state) {
+  dao::Recordset rs = BenchDatabase().OpenRecordset(QStringLiteral("Eventos"), dao::RecordsetType::Table);
+  rs.SetIndex(state.range(0) == 0 ? QStringLiteral("PrimaryKey") : QStringLiteral("Eventos_Orden"));
+  std::mt19937 rng(11);
+  for (auto _ : state) {
+    if (state.range(0) == 0) rs.Seek(QStringLiteral("="), {int(1 + rng() % kRows)});
+    else rs.Seek(QStringLiteral("="), {int(1 + rng() % 20), QString::number(1000 + rng() % 2000)});
+    benchmark::DoNotOptimize(rs.Value(4));
+  }
+  if (rs.NoMatch()) state.SkipWithError("no match");
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Snapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dynaset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DynasetFindFirst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableSeek)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

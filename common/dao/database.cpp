@@ -1,0 +1,102 @@
+#include "common/dao/database.h"
+
+#include "common/dao/connection.h"
+#include "common/dao/recordset_impl.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_variant.h"
+
+namespace dao {
+
+Connection& Database::conn() const {
+  if (!d_) vb::Raise(vb::err::ObjectVariableNotSet);
+  d_->db();  // 3420 once closed
+  return *d_;
+}
+
+bool Database::IsOpen() const { return d_ && d_->IsOpen(); }
+QString Database::Name() const { return conn().path(); }
+bool Database::ReadOnly() const { return conn().readOnly(); }
+bool Database::Exclusive() const { return conn().exclusive(); }
+
+void Database::Close() {
+  if (!d_) vb::Raise(vb::err::ObjectVariableNotSet);
+  d_->Close();
+}
+
+qint64 Database::Execute(const QString& sql, const QVariantList& values) {
+  recordsAffected_ = conn().Execute(sql, values);
+  return recordsAffected_;
+}
+
+qint64 Database::RecordsAffected() const { return recordsAffected_; }
+
+void Database::ExecuteScript(const QString& sql) { conn().ExecuteScript(sql); }
+
+QVariant Database::Scalar(const QString& sql, const QVariantList& values) {
+  Connection& c = conn();
+  Statement st = c.Prepare(sql, OpOfStatement(sql));
+  c.Bind(st.get(), values);
+  const bool writes = !sqlite3_stmt_readonly(st.get());
+  QVariant result = vb::Null();
+  if (c.Step(st.get(), OpOfStatement(sql))) {
+    const char* declared = sqlite3_column_decltype(st.get(), 0);
+    RowStore row;
+    row.Reset(1);
+    row.AppendRow(st.get(), 0, {ClassifyDeclaredType(declared ? QString::fromUtf8(declared) : QString())});
+    result = row.Value(0, 0);
+    while (c.Step(st.get(), OpOfStatement(sql))) {
+    }
+  }
+  if (writes) c.NoteWrite();
+  return result;
+}
+
+qint64 Database::LastInsertId() const { return sqlite3_last_insert_rowid(conn().db()); }
+
+Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
+                                  int options) {
+  conn();
+  return Recordset(std::make_shared<RecordsetImpl>(d_, type, source, values, (options & RecordsetOption::ReadOnly) != 0));
+}
+
+void Database::BeginTrans() {
+  if (InTransaction())
+    vb::Raise(vb::err::DbTransactionNesting,
+              QStringLiteral("Ya hay una transacción abierta en esta base de datos; no se admiten transacciones "
+                             "anidadas."));
+  conn().Execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::CommitTrans() {
+  if (!InTransaction()) vb::Raise(vb::err::DbNoTransaction);
+  conn().Execute(QStringLiteral("COMMIT"));
+}
+
+void Database::Rollback() {
+  if (!InTransaction()) vb::Raise(vb::err::DbNoTransaction);
+  conn().Execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::InTransaction() const { return !sqlite3_get_autocommit(conn().db()); }
+
+Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly) const {
+  OpenOptions options;
+  options.exclusive = exclusive;
+  options.readOnly = readOnly;
+  options.busyTimeoutMs = busyTimeoutMs_;
+  return Database(Connection::Open(path, options));
+}
+
+Database Workspace::CreateDatabase(const QString& path) const {
+  OpenOptions options;
+  options.create = true;
+  options.busyTimeoutMs = busyTimeoutMs_;
+  return Database(Connection::Open(path, options));
+}
+
+Workspace& DefaultWorkspace() {
+  static Workspace workspace;
+  return workspace;
+}
+
+}  // namespace dao

@@ -1,0 +1,155 @@
+#pragma once
+// The database layer's entry points: the workspace that opens, creates,
+// compacts and repairs database files, and an open database.
+//
+// Every connection: the ES collation and the jet_like function registered,
+// foreign keys enforced, a busy timeout (a row or table another process
+// holds raises 3260 when it ends), the rollback journal. A database opened
+// shared may be opened by others too; one opened exclusive by nobody else
+// (3045 while others have it open, 3356 for others while it is open). New
+// files are readable and writable by their owner only.
+//
+// No method takes a value into SQL text: values are `?` parameters bound to
+// the values given, names are quoted. A DEFAULT in a definition, which SQL
+// cannot take as a parameter, is written as a quoted literal.
+//
+// Statements are SQLite's: text compares as its column is declared (write
+// `COLLATE ES` to compare or sort names the Spanish way without regard to
+// case), `jet_like(value, pattern)` matches the engine's Like patterns
+// (* ? # [..]) without regard to case, booleans are 1 and 0 (True, False),
+// dates are bound and compared as their stored text.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "common/dao/dao_types.h"
+#include "common/dao/definitions.h"
+#include "common/dao/recordset.h"
+
+namespace dao {
+
+class Connection;
+
+class Database {
+ public:
+  Database() = default;  // Nothing: every use raises 91
+  bool IsNothing() const { return !d_; }
+  bool IsOpen() const;
+  QString Name() const;  // the file's full path
+  bool ReadOnly() const;
+  bool Exclusive() const;
+  // Closes the database and every result set opened on it.
+  void Close();
+
+  // Runs one statement with its `?` parameters; the number of rows it
+  // changed (RecordsAffected).
+  qint64 Execute(const QString& sql, const QVariantList& values = {});
+  qint64 RecordsAffected() const;
+  // Runs several statements without parameters (a schema script).
+  void ExecuteScript(const QString& sql);
+  // The first column of the first row of a query; Null when it has none.
+  QVariant Scalar(const QString& sql, const QVariantList& values = {});
+  qint64 LastInsertId() const;
+
+  // A table name or a SELECT; Default opens a table name as Table and a
+  // SELECT as Dynaset. 3078 when the table does not exist.
+  Recordset OpenRecordset(const QString& source, RecordsetType type = RecordsetType::Default,
+                          const QVariantList& values = {}, int options = NoOptions);
+  Recordset OpenRecordset(const QString& sql, const QVariantList& values) {
+    return OpenRecordset(sql, RecordsetType::Default, values);
+  }
+
+  // One transaction at a time: a second BeginTrans raises 3003; CommitTrans
+  // or Rollback without one raises 3034. A busy file raises 3260 (the
+  // transaction stays open after a CommitTrans that failed so).
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+  bool InTransaction() const;
+
+  // Definitions. Names are matched without regard to case. Missing tables,
+  // fields, indexes and relations raise 3265; a table or field that exists
+  // already 3010 / 3191, an index 3284, a relation 3012. Changes SQLite
+  // cannot make in place (a field's type, size, required flag or default, a
+  // primary key, a relation) rebuild the table through a copy in one
+  // transaction, which is refused inside BeginTrans (3246).
+  QStringList TableNames() const;
+  bool TableExists(const QString& name) const;
+  TableDef GetTableDef(const QString& name) const;
+  // Creates a table with its fields and indexes (its primary key among them).
+  void CreateTable(const TableDef& table);
+  // 3303 while a relation joins it to another table.
+  void DropTable(const QString& name);
+  void RenameTable(const QString& from, const QString& to);
+  // 3314 for a required field without default on a table that has rows.
+  void AddField(const QString& table, const FieldDef& field);
+  // 3280 while an index or a relation uses the field.
+  void DropField(const QString& table, const QString& field);
+  void RenameField(const QString& table, const QString& from, const QString& to);
+  // Gives the field `field` the definition `def` (and its name); the values
+  // are kept as SQLite converts them.
+  void AlterField(const QString& table, const QString& field, const FieldDef& def);
+  // Puts the fields in the order given (names missing from it keep theirs,
+  // after those given).
+  void SetFieldOrder(const QString& table, const QStringList& order);
+  // A primary key: 3283 when the table has one, 3058 when a key field holds
+  // Null, 3022 on duplicate keys. Any unique index: 3022 on duplicates.
+  void CreateIndex(const QString& table, const IndexDef& index);
+  // 3281 while a relation relies on it.
+  void DropIndex(const QString& table, const QString& name);
+  QList<RelationDef> Relations() const;
+  bool RelationExists(const QString& name) const;
+  // 3609 without a primary key or unique index on the referenced fields;
+  // 3201 when rows of the foreign table have no match.
+  void CreateRelation(const RelationDef& relation);
+  void DropRelation(const QString& name);
+
+ private:
+  friend class Workspace;
+  explicit Database(std::shared_ptr<Connection> c) : d_(std::move(c)) {}
+  Connection& conn() const;
+  void RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
+                    const QList<QPair<QString, QString>>& copy);
+  void RebuildTable(const QString& table, const TableDef& def);
+
+  std::shared_ptr<Connection> d_;
+  qint64 recordsAffected_ = 0;
+};
+
+class Workspace {
+ public:
+  int BusyTimeout() const { return busyTimeoutMs_; }
+  void SetBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
+
+  // 3024 when the file does not exist, 3343 when it is not a database or is
+  // damaged, 3045/3356 when it is in use the other way.
+  Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false) const;
+  // A new, empty database; 3204 when the file exists.
+  Database CreateDatabase(const QString& path) const;
+
+  // Compacts a closed database in place: a copy is written beside it,
+  // checked and flushed to disk, then renamed over it, so the file is either
+  // the old one or the whole new one. `beforeReplace` sees the finished
+  // copy before the rename; if it throws, the copy goes and the original
+  // stays. 3045 while anyone has the file open.
+  void CompactDatabase(const QString& path,
+                       const std::function<void(const QString& copy)>& beforeReplace = {}) const;
+  // The problems SQLite's integrity check finds; empty for a sound file.
+  // 3343 when the file is not a database at all.
+  QStringList IntegrityCheck(const QString& path) const;
+  // Repairs a file whose integrity check fails by compacting it; true when
+  // it did. Raises the compaction's error when the file cannot be rebuilt,
+  // and leaves it unchanged.
+  bool RepairDatabase(const QString& path) const;
+
+ private:
+  int busyTimeoutMs_ = 2000;
+};
+
+// The workspace every part of the program uses.
+Workspace& DefaultWorkspace();
+
+}  // namespace dao

@@ -1,0 +1,133 @@
+#pragma once
+// A result set over a database, with the cursor the program's routines are
+// written against: a current row, BOF/EOF, moves, exact record counts,
+// bookmarks, Seek on an index (table kind), Find with a criterion (dynaset
+// and snapshot kinds), and AddNew/Edit/Update/Delete that write through at
+// once. Opened by Database::OpenRecordset.
+//
+// Kinds:
+// - Table: the rows of one table in the order of its current index (Index,
+//   "PrimaryKey" or an index name; none: the order rows were added). It
+//   always shows the table as it is now. Seek finds a row by its key.
+// - Dynaset: the rows a SELECT gave when opened (a keyset), each read again
+//   when visited, so changes made since are seen and a row deleted by
+//   someone else raises 3167. Rows added through it appear at its end. A
+//   SELECT over one table is updatable; one with joins, grouping, DISTINCT
+//   or computed columns is read-only (3027 on a change).
+// - Snapshot: a read-only copy of the rows taken when opened.
+//
+// Handles share the result set like object variables do; Close closes it
+// for all of them, and so does closing its database (then 3420). A handle
+// that was never opened is Nothing: using it raises 91.
+//
+// Errors: 3021 no current row (BOF/EOF), 3167 the row was deleted, 3020
+// Update/CancelUpdate or a field assignment without AddNew/Edit, 3027 not
+// updatable, 3164 field not updatable, 3265 no such field, 3251 an operation
+// the kind does not offer (Find on a table, Seek on a dynaset), 3019 Seek
+// without an index, 3015 no such index, 3159 bad bookmark, 3022 duplicate
+// key, 3200/3201 refused by a relation, 3260 locked, 3314 required field,
+// 3163 text longer than its field, 3421 value that does not convert.
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "common/dao/dao_types.h"
+
+namespace dao {
+
+class RecordsetImpl;
+
+// One field of a result set's current row: rs["RP"], rs.Fields(0).
+class Field {
+ public:
+  QVariant Value() const;
+  void SetValue(const QVariant& value);
+  operator QVariant() const { return Value(); }
+  Field& operator=(const QVariant& value) {
+    SetValue(value);
+    return *this;
+  }
+  bool IsNull() const;
+  const FieldInfo& Info() const;
+  QString Name() const { return Info().name; }
+  DataType Type() const { return Info().type; }
+  int Size() const { return Info().size; }
+
+ private:
+  friend class Recordset;
+  Field(std::shared_ptr<RecordsetImpl> rs, int index) : rs_(std::move(rs)), index_(index) {}
+  std::shared_ptr<RecordsetImpl> rs_;
+  int index_;
+};
+
+class Recordset {
+ public:
+  Recordset() = default;
+  bool IsNothing() const { return !d_; }
+  RecordsetType Type() const;
+  bool Updatable() const;
+
+  // Fields
+  int FieldCount() const;
+  const FieldInfo& FieldAt(int index) const;
+  int FieldIndex(const QString& name) const;  // -1 when there is none
+  Field Fields(int index) const;
+  Field Fields(const QString& name) const;
+  Field operator[](const QString& name) const { return Fields(name); }
+  QVariant Value(int index) const;
+  QVariant Value(const QString& name) const;
+  void SetValue(int index, const QVariant& value);
+  void SetValue(const QString& name, const QVariant& value);
+
+  // Cursor
+  bool Bof() const;
+  bool Eof() const;
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  void Move(qint64 rows);
+  qint64 RecordCount() const;
+  qint64 AbsolutePosition() const;  // from 0; -1 without a current row
+  void SetAbsolutePosition(qint64 position);
+  Bookmark GetBookmark() const;
+  void SetBookmark(const Bookmark& bookmark);
+  Bookmark LastModified() const;  // the row last added or changed through it
+
+  // Table kind: the current index and Seek with "=", "<", "<=", ">" or ">="
+  // on its fields (all of them or the first ones); NoMatch tells the
+  // outcome, and the current row stays where it was when nothing matched.
+  QString Index() const;
+  void SetIndex(const QString& name);
+  void Seek(const QString& comparison, const QVariantList& key);
+
+  // Dynaset and snapshot kinds: the first, last, next or previous row that
+  // meets the criterion (see criterion.h); the current row stays where it
+  // was when none does.
+  void FindFirst(const QString& criterion, const QVariantList& values = {});
+  void FindLast(const QString& criterion, const QVariantList& values = {});
+  void FindNext(const QString& criterion, const QVariantList& values = {});
+  void FindPrevious(const QString& criterion, const QVariantList& values = {});
+  bool NoMatch() const;
+
+  // Changes. After AddNew + Update the current row stays the one it was;
+  // after Delete the deleted row is current until the next move.
+  EditMode GetEditMode() const;
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+
+  void Requery();
+  void Close();
+
+ private:
+  friend class Database;
+  explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
+  RecordsetImpl& impl() const;
+  std::shared_ptr<RecordsetImpl> d_;
+};
+
+}  // namespace dao

@@ -1,0 +1,122 @@
+// Database files: creation, connection settings, compaction, damage.
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "dao_fixture.h"
+
+using dao_test::DaoTest;
+using dao_test::ErrorOf;
+using dao_test::Sqlite3;
+
+TEST_F(DaoTest, NewFileIsOwnerOnlyAndEveryConnectionIsSetUp) {
+  const QFile::Permissions p = QFileInfo(path).permissions();
+  EXPECT_TRUE(p & QFile::ReadOwner);
+  EXPECT_TRUE(p & QFile::WriteOwner);
+  EXPECT_FALSE(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().CreateDatabase(path); }), vb::err::DbDatabaseExists);
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenDatabase(folder.file(QStringLiteral("nada.db"))); }),
+            vb::err::FileNotFoundDb);
+  EXPECT_EQ(db.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+  EXPECT_EQ(db.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+  // Names ordered the Spanish way: case ignored, accents after, ñ after n.
+  QStringList names;
+  dao::Recordset rs = db.OpenRecordset(
+      QStringLiteral("SELECT Nombre FROM Animales WHERE Nombre IS NOT NULL ORDER BY Nombre COLLATE ES, N_Animal"),
+      dao::RecordsetType::Snapshot);
+  for (; !rs.Eof(); rs.MoveNext()) names << rs.Value(0).toString();
+  EXPECT_EQ(names, (QStringList{"ALAMO", "Álamo", "Negra", "nena", "nube", "Ñata", "Oca"}));
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE Nombre = ? COLLATE ES"),
+                      {QStringLiteral("NEGRA")})
+                .toInt(),
+            1);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE jet_like(Nombre, ?)"), {QStringLiteral("N[!a]*")})
+                .toInt(),
+            3);
+  // The schema stays readable without the program's collation.
+  db.Close();
+  EXPECT_EQ(Sqlite3(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  EXPECT_EQ(Sqlite3(path, QStringLiteral("SELECT count(*) FROM Animales WHERE RP = '100'")), QStringLiteral("2"));
+}
+
+TEST_F(DaoTest, CompactionKeepsDataAndAutonumbersAndNeedsTheFileClosed) {
+  db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = 8"));
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().CompactDatabase(path); }), vb::err::DbFileInUse);
+  db.Close();
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  dao::DefaultWorkspace().CompactDatabase(path);
+  EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup);
+  db = dao::DefaultWorkspace().OpenDatabase(path);
+  EXPECT_EQ(Count(), 7);
+  db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, '300')"));
+  EXPECT_EQ(db.LastInsertId(), 9);  // numbers are never given again
+  EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(path).isEmpty());
+  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(DaoTest, InterruptedCompactionLeavesTheOriginal) {
+  db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Tambo = 2"));
+  db.Close();
+  const QByteArray before = FileBytes();
+  QString seenCopy;
+  const int error = ErrorOf([&] {
+    dao::DefaultWorkspace().CompactDatabase(path, [&](const QString& copy) {
+      seenCopy = copy;
+      EXPECT_TRUE(QFile::exists(copy));
+      EXPECT_EQ(Sqlite3(copy, QStringLiteral("SELECT count(*) FROM Animales")), QStringLiteral("4"));
+      vb::Raise(vb::err::DbDiskOrNetworkError);  // as if the machine stopped here
+    });
+  });
+  EXPECT_EQ(error, vb::err::DbDiskOrNetworkError);
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_FALSE(QFile::exists(seenCopy));
+  // A copy left by a compaction that never got to clean up goes next time.
+  QFile leftover(path + QStringLiteral(".compact-AbC123"));
+  ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  leftover.write("partial");
+  leftover.close();
+  dao::DefaultWorkspace().CompactDatabase(path);
+  EXPECT_FALSE(leftover.exists());
+  EXPECT_EQ(Sqlite3(path, QStringLiteral("SELECT count(*) FROM Animales")), QStringLiteral("4"));
+}
+
+TEST_F(DaoTest, DamagedFilesAreReportedAs3343) {
+  db.Close();
+  // Not a database at all.
+  const QString junk = folder.file(QStringLiteral("junk.db"));
+  QFile f(junk);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(8192, 'x'));
+  f.close();
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenDatabase(junk); }), vb::err::NotADatabase);
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().RepairDatabase(junk); }), vb::err::NotADatabase);
+  EXPECT_EQ(QFile(junk).size(), 8192);  // a repair that cannot rebuild leaves it alone
+
+  // A database whose table pages are overwritten: its header still opens.
+  db = dao::DefaultWorkspace().OpenDatabase(path);
+  for (int i = 0; i < 400; ++i)
+    db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre) VALUES (1, ?, ?)"),
+               {QStringLiteral("X%1").arg(i), QString(60, QChar(u'n'))});
+  const int pageSize = db.Scalar(QStringLiteral("PRAGMA page_size")).toInt();
+  const int pages = db.Scalar(QStringLiteral("PRAGMA page_count")).toInt();
+  db.Close();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  for (int page = 2; page < pages; ++page) {
+    file.seek(qint64(page - 1) * pageSize);
+    file.write(QByteArray(pageSize, char(0x5a)));
+  }
+  file.close();
+  EXPECT_FALSE(dao::DefaultWorkspace().IntegrityCheck(path).isEmpty());
+  dao::Database damaged = dao::DefaultWorkspace().OpenDatabase(path);
+  EXPECT_EQ(ErrorOf([&] { damaged.Scalar(QStringLiteral("SELECT count(*) FROM Animales")); }), vb::err::NotADatabase);
+  EXPECT_EQ(ErrorOf([&] {
+              dao::Recordset rs = damaged.OpenRecordset(QStringLiteral("SELECT * FROM Animales"),
+                                                        dao::RecordsetType::Snapshot);
+            }),
+            vb::err::NotADatabase);
+  damaged.Close();
+  const QByteArray broken = FileBytes();
+  EXPECT_NE(ErrorOf([&] { dao::DefaultWorkspace().RepairDatabase(path); }), 0);
+  EXPECT_EQ(FileBytes(), broken);
+}

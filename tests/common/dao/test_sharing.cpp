@@ -1,0 +1,195 @@
+// Writes seen by other result sets and connections, refusals, transactions.
+
+#include "dao_fixture.h"
+
+using dao::RecordsetType;
+using dao_test::DaoTest;
+using dao_test::ErrorOf;
+
+TEST_F(DaoTest, WritesAreSeenByOtherResultSetsAndConnections) {
+  dao::Database other = dao::DefaultWorkspace().OpenDatabase(path);
+  dao::Recordset writer = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY RP, N_Tambo"));
+  dao::Recordset sameConnection = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
+  dao::Recordset otherConnection =
+      other.OpenRecordset(QStringLiteral("SELECT Nombre, N_Animal FROM Animales ORDER BY N_Animal"));
+  dao::Recordset copy = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"),
+                                        RecordsetType::Snapshot);
+  dao::Recordset table = other.OpenRecordset(QStringLiteral("Animales"), RecordsetType::Table);
+  table.SetIndex(QStringLiteral("PrimaryKey"));
+  // Rows already read are cached; the change must still show.
+  EXPECT_EQ(sameConnection.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));
+  EXPECT_EQ(otherConnection.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));
+  table.Seek(QStringLiteral("="), {1});
+  EXPECT_EQ(table.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));
+
+  writer.FindFirst(QStringLiteral("N_Animal = ?"), {1});
+  writer.Edit();
+  writer[QStringLiteral("Nombre")] = QStringLiteral("Ñata II");
+  writer.Update();
+
+  EXPECT_EQ(writer.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
+  EXPECT_EQ(sameConnection.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
+  EXPECT_EQ(otherConnection.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
+  EXPECT_EQ(table.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
+  EXPECT_EQ(copy.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));  // a copy stays as taken
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")).toString(),
+            QStringLiteral("Ñata II"));
+
+  // A row added elsewhere is not in a dynaset's keyset, and is in a table.
+  other.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, '104')"));
+  EXPECT_EQ(sameConnection.RecordCount(), 8);
+  EXPECT_EQ(table.RecordCount(), 9);
+  sameConnection.Requery();
+  EXPECT_EQ(sameConnection.RecordCount(), 9);
+}
+
+TEST_F(DaoTest, RowDeletedByAnotherConnectionRaises3167) {
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
+  rs.MoveNext();  // N_Animal 2, read and cached
+  dao::Database other = dao::DefaultWorkspace().OpenDatabase(path);
+  other.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = ?"), {2});
+  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), vb::err::RecordDeleted);
+  EXPECT_EQ(ErrorOf([&] { rs.Value(QStringLiteral("RP")); }), vb::err::RecordDeleted);
+  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), vb::err::RecordDeleted);
+  EXPECT_EQ(rs.RecordCount(), 8);  // the keyset keeps it, as the engine does
+  rs.MoveNext();
+  EXPECT_EQ(rs.Value(QStringLiteral("N_Animal")).toInt(), 3);
+  // Deleted between Edit and Update: the Update raises it.
+  rs.Edit();
+  other.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = 3"));
+  rs[QStringLiteral("Nombre")] = QStringLiteral("x");
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), vb::err::RecordDeleted);
+  EXPECT_EQ(Count(), 6);
+}
+
+TEST_F(DaoTest, DuplicateKeyRaises3022AndWritesNothing) {
+  const QByteArray before = FileBytes();
+  EXPECT_EQ(ErrorOf([&] {
+              db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (?, ?)"), {1, QStringLiteral("100")});
+            }),
+            vb::err::DuplicateKey);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales"));
+  rs.AddNew();
+  rs[QStringLiteral("N_Tambo")] = 2;
+  rs[QStringLiteral("RP")] = QStringLiteral("200");
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), vb::err::DuplicateKey);
+  EXPECT_EQ(rs.GetEditMode(), dao::EditMode::AddNew);  // the new row can still be corrected
+  rs.CancelUpdate();
+  rs.FindFirst(QStringLiteral("RP = ?"), {QStringLiteral("101")});
+  rs.Edit();
+  rs[QStringLiteral("RP")] = QStringLiteral("102");
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), vb::err::DuplicateKey);
+  rs.CancelUpdate();
+  EXPECT_EQ(rs.RecordCount(), 8);
+  EXPECT_EQ(Count(), 8);
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(DaoTest, RelationsRefuseOrphansAndParentsWithChildren) {
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (7, '1')")); }),
+            vb::err::RelatedRecordRequired);
+  dao::Recordset tambos = db.OpenRecordset(QStringLiteral("SELECT * FROM Tambos ORDER BY N_Tambo"));
+  EXPECT_EQ(ErrorOf([&] { tambos.Delete(); }), vb::err::CannotDeleteRelated);
+  tambos.Edit();
+  tambos[QStringLiteral("N_Tambo")] = 5;  // the key other rows refer to
+  EXPECT_EQ(ErrorOf([&] { tambos.Update(); }), vb::err::CannotDeleteRelated);
+  tambos.CancelUpdate();
+  dao::Recordset animales = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales"));
+  animales.Edit();
+  animales[QStringLiteral("N_Tambo")] = 9;
+  EXPECT_EQ(ErrorOf([&] { animales.Update(); }), vb::err::RelatedRecordRequired);
+  EXPECT_EQ(Count(QStringLiteral("Tambos")), 2);
+}
+
+TEST_F(DaoTest, TransactionRolledBackLeavesTheFileAsItWas) {
+  const QByteArray before = FileBytes();
+  db.BeginTrans();
+  EXPECT_TRUE(db.InTransaction());
+  EXPECT_EQ(ErrorOf([&] { db.BeginTrans(); }), vb::err::DbTransactionNesting);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
+  for (int i = 0; i < 300; ++i) {
+    rs.AddNew();
+    rs[QStringLiteral("N_Tambo")] = 2;
+    rs[QStringLiteral("RP")] = QStringLiteral("T%1").arg(i);
+    rs[QStringLiteral("Nombre")] = QString(30, QChar(u'x'));
+    rs.Update();
+  }
+  rs.MoveFirst();
+  rs.Edit();
+  rs[QStringLiteral("Nombre")] = QStringLiteral("cambiado");
+  rs.Update();
+  db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Tambo = 1 AND RP <> '100'"));
+  EXPECT_EQ(rs.RecordCount(), 308);
+  db.Rollback();
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Count(), 8);
+  EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));  // cached rows follow
+  rs.MoveLast();
+  EXPECT_EQ(ErrorOf([&] { rs.Value(0); }), vb::err::RecordDeleted);  // added, then rolled back
+  rs.Close();
+  db.Close();
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+
+  db = dao::DefaultWorkspace().OpenDatabase(path);
+  EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), vb::err::DbNoTransaction);
+  EXPECT_EQ(ErrorOf([&] { db.Rollback(); }), vb::err::DbNoTransaction);
+  db.BeginTrans();
+  db.Execute(QStringLiteral("UPDATE Animales SET Peso = 1"));
+  db.CommitTrans();
+  EXPECT_EQ(dao_test::Sqlite3(path, QStringLiteral("SELECT sum(Peso) FROM Animales")), QStringLiteral("8.0"));
+}
+
+TEST_F(DaoTest, LockedFileRaises3260) {
+  dao::Workspace impatient;
+  impatient.SetBusyTimeout(50);
+  dao::Database writer = impatient.OpenDatabase(path);
+  dao::Database other = impatient.OpenDatabase(path);
+  writer.BeginTrans();
+  writer.Execute(QStringLiteral("UPDATE Animales SET Peso = 2 WHERE N_Animal = 1"));
+  dao::Recordset rs = other.OpenRecordset(QStringLiteral("SELECT * FROM Animales"));
+  rs.Edit();
+  rs[QStringLiteral("Peso")] = 3;
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), vb::err::RecordLocked);
+  EXPECT_EQ(ErrorOf([&] { other.BeginTrans(); }), vb::err::RecordLocked);
+  writer.CommitTrans();
+  rs.Update();  // the edit was kept: a retry succeeds
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT Peso FROM Animales WHERE N_Animal = 1")).toDouble(), 3.0);
+}
+
+TEST_F(DaoTest, ExclusiveOpeningAndClosedOrUnsetHandles) {
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenDatabase(path, true); }), vb::err::DbFileInUse);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("Animales"));
+  db.Close();
+  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), vb::err::DbObjectInvalid);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT 1")); }), vb::err::DbObjectInvalid);
+  dao::Database only = dao::DefaultWorkspace().OpenDatabase(path, true);
+  EXPECT_TRUE(only.Exclusive());
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenDatabase(path); }), vb::err::ExclusivelyOpened);
+  only.Close();
+  dao::Database readOnly = dao::DefaultWorkspace().OpenDatabase(path, false, true);
+  EXPECT_EQ(ErrorOf([&] { readOnly.Execute(QStringLiteral("DELETE FROM Animales")); }), vb::err::DbReadOnly);
+  dao::Recordset ro = readOnly.OpenRecordset(QStringLiteral("SELECT * FROM Animales"));
+  EXPECT_FALSE(ro.Updatable());
+  EXPECT_EQ(ErrorOf([&] { ro.Edit(); }), vb::err::DbReadOnly);
+  dao::Recordset nothing;
+  dao::Database none;
+  EXPECT_EQ(ErrorOf([&] { nothing.MoveNext(); }), vb::err::ObjectVariableNotSet);
+  EXPECT_EQ(ErrorOf([&] { none.Execute(QStringLiteral("SELECT 1")); }), vb::err::ObjectVariableNotSet);
+}
+
+TEST_F(DaoTest, ParametersAreBoundNeverSpliced) {
+  const QString hostile = QStringLiteral("x'); DROP TABLE Animales; --");
+  db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre) VALUES (?, ?, ?)"),
+             {1, QStringLiteral("900"), hostile});
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE Nombre = ?"), {hostile});
+  EXPECT_EQ(rs.RecordCount(), 1);
+  rs.FindFirst(QStringLiteral("Nombre = ?"), {hostile});
+  EXPECT_FALSE(rs.NoMatch());
+  EXPECT_EQ(Count(), 9);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT 1; DROP TABLE Animales")); }), vb::err::DbQuerySyntax);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT ? + ?"), {1}); }), vb::err::DbTooFewParameters);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT ?"), {1, 2}); }), vb::err::DbInvalidArgument);
+  EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(QStringLiteral("Ganado")); }), vb::err::CouldNotFindTable);
+  EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM Ganado")); }), vb::err::CouldNotFindTable);
+}
