@@ -1,0 +1,243 @@
+#include "corvanel/startup/bases.h"
+
+#include "common/platform/dialogs.h"
+#include "common/platform/system_facts.h"
+#include "common/platform/vb_error.h"
+#include "common/util/numeros_coma.h"
+#include "corvanel/startup/carpeta_datos.h"
+#include "corvanel/startup/informar_error.h"
+
+namespace Funciones {
+
+QString Carpeta_Bases() {
+  return Carpeta_Datos() + QStringLiteral("/Bases");
+}
+QString Ruta_Base_Trabajo() {
+  return Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Base_Trabajo);
+}
+QString Ruta_Base_Toros() {
+  return Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Base_Toros);
+}
+QString Ruta_Plantilla_Trabajo() {
+  return platform::ProgramFolder() + u'/' + QLatin1String(kArchivo_Plantilla_Trabajo);
+}
+QString Ruta_Plantilla_Toros() {
+  return platform::ProgramFolder() + u'/' + QLatin1String(kArchivo_Plantilla_Toros);
+}
+
+}  // namespace Funciones
+
+namespace CL_Rutinas {
+
+namespace {
+
+const QString& Consulta_Configuracion() {
+  static const QString sql = QStringLiteral("SELECT * from Valores_Configuracion");
+  return sql;
+}
+const QString& Nombre_Version() {
+  static const QString nombre = QStringLiteral("Versión de Base de datos");
+  return nombre;
+}
+
+void Cerrar(dao::Database& base) {
+  if (!base.IsNothing()) base.Close();
+}
+
+// The working database opened on a connection of the caller's; Nothing when
+// it could not be opened.
+dao::Database Abrir_Sin_Error(const QString& ruta) {
+  try {
+    return dao::DefaultWorkspace().OpenDatabase(ruta);
+  } catch (const vb::RuntimeError&) {
+    return {};
+  }
+}
+
+// The quick form of the integrity check: the structure of every page, which
+// is what a compaction can mend (it rewrites the pages in use), at a fraction
+// of the full check's time on a large file. A file too damaged to be checked
+// is not sound either.
+bool Integra(dao::Database& base) {
+  try {
+    return base.Scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == vb::err::NotADatabase) return false;
+    throw;
+  }
+}
+
+// The settings rows positioned on the version row; NoMatch tells whether it
+// is there.
+void Buscar_Version(dao::Recordset& configuracion) {
+  configuracion.FindFirst(QStringLiteral("Nombre_Valor = ?"), {Nombre_Version()});
+}
+
+// Closes the renumbering's connection, shows the message and ends the program.
+[[noreturn]] void Terminar_Con_Mensaje(dao::Database& base, const QString& mensaje, int botones) {
+  Cerrar(base);
+  vb::MsgBox(mensaje, botones);
+  Funciones::Terminar_Programa();
+}
+
+}  // namespace
+
+void Abrir_Bases() {
+  Espacio_Trabajo = &dao::DefaultWorkspace();
+  Base_Datos = Espacio_Trabajo->OpenDatabase(Ruta_Base_Datos);
+  Base_Toros = Espacio_Trabajo->OpenDatabase(Funciones::Ruta_Base_Toros());
+}
+
+void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReemplazar) {
+  dao::DefaultWorkspace().CompactDatabase(Funciones::Ruta_Base_Trabajo(), antesDeReemplazar);
+}
+
+void Compactar_Base() {
+  Cerrar(Base_Datos);
+  std::exception_ptr fallo;
+  try {
+    Reparar_Base();
+  } catch (const vb::RuntimeError&) {
+    fallo = std::current_exception();
+  }
+  // The program never stays without its databases: they are opened again
+  // also when the compaction failed (an error of this opening goes first).
+  Abrir_Bases();
+  if (fallo) std::rethrow_exception(fallo);
+}
+
+void VerSituacionBase(bool& Error_Base, double& Version_Base) {
+  const QString ruta = Funciones::Ruta_Base_Trabajo();
+  dao::Workspace& espacio = dao::DefaultWorkspace();
+  dao::Database base;
+
+  // 1. Open it; a file the engine cannot read, or whose integrity check
+  //    fails, is damaged.
+  bool danada = false;
+  try {
+    base = espacio.OpenDatabase(ruta);
+    danada = !Integra(base);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() != vb::err::NotADatabase) {
+      Error_Base = true;
+      vb::MsgBox(QStringLiteral("Se produjo el siguiente error al intentar abrir la base de datos: ") +
+                     e.Description(),
+                 vb::vbOKOnly);
+      return;
+    }
+    danada = true;
+  }
+
+  // 2. A damaged file is rebuilt by compaction and opened again, without a
+  //    message; one that cannot be rebuilt stays as it was.
+  if (danada) {
+    Cerrar(base);
+    try {
+      Reparar_Base();
+    } catch (const vb::RuntimeError&) {
+      Error_Base = true;
+      return;
+    }
+    base = Abrir_Sin_Error(ruta);
+    if (base.IsNothing()) base = Abrir_Sin_Error(ruta);
+    if (base.IsNothing()) {
+      Error_Base = true;
+      return;
+    }
+  }
+  Error_Base = false;
+
+  // 3. The settings rows; when they cannot be read the file is compacted
+  //    once and they are read again.
+  dao::Recordset configuracion;
+  try {
+    configuracion = base.OpenRecordset(Consulta_Configuracion());
+  } catch (const vb::RuntimeError& primero) {
+    Cerrar(base);
+    try {
+      Reparar_Base();
+    } catch (const vb::RuntimeError&) {
+    }
+    base = Abrir_Sin_Error(ruta);
+    try {
+      if (base.IsNothing()) espacio.OpenDatabase(ruta);  // raises why it cannot be opened
+      configuracion = base.OpenRecordset(Consulta_Configuracion());
+    } catch (const vb::RuntimeError& segundo) {
+      Error_Base = true;
+      if (primero.Number() == vb::err::CouldNotFindTable && segundo.Number() == vb::err::CouldNotFindTable)
+        vb::MsgBox(QStringLiteral("No se encuentra la tabla de configuración en la base de datos"),
+                   vb::vbCritical);
+      else
+        vb::MsgBox(QStringLiteral("Error %1 %2").arg(segundo.Number()).arg(segundo.Description()),
+                   vb::vbCritical);
+      return;
+    }
+  }
+
+  // 4. The version: the row is added with 1 when it is missing.
+  try {
+    Buscar_Version(configuracion);
+    if (configuracion.NoMatch()) {
+      configuracion.AddNew();
+      configuracion.SetValue(QStringLiteral("Nombre_Valor"), Nombre_Version());
+      configuracion.SetValue(QStringLiteral("Valor"), QStringLiteral("1"));
+      configuracion.Update();
+      Version_Base = 1.0;
+    } else {
+      Version_Base =
+          Funciones::Numero_De_Texto_Con_Coma(configuracion.Value(QStringLiteral("Valor")).toString());
+    }
+  } catch (const vb::RuntimeError& e) {
+    Error_Base = true;
+    vb::MsgBox(QStringLiteral("Error %1 %2").arg(e.Number()).arg(e.Description()), vb::vbCritical);
+  }
+  configuracion.Close();
+  base.Close();
+}
+
+void Corregir_Version_Base(double& Version_Base) {
+  dao::Database base;
+  try {
+    base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == vb::err::NotADatabase)
+      Terminar_Con_Mensaje(base, QStringLiteral("Error de archivo de base de datos inesperado"),
+                           vb::vbCritical);
+    Terminar_Con_Mensaje(
+        base,
+        QStringLiteral("Se produjo el siguiente error al intentar abrir la nueva base de datos: ") +
+            e.Description(),
+        vb::vbOKOnly);
+  }
+  dao::Recordset configuracion;
+  try {
+    configuracion = base.OpenRecordset(Consulta_Configuracion());
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == vb::err::CouldNotFindTable) {
+      base.Close();
+      vb::MsgBox(QStringLiteral("No se encuentra la tabla de configuración en la nueva base de datos"),
+                 vb::vbCritical);
+      return;
+    }
+    Terminar_Con_Mensaje(
+        base,
+        QStringLiteral("Error ") + e.Description() + QStringLiteral(" se produjo en la nueva base de datos"),
+        vb::vbCritical);
+  }
+  Buscar_Version(configuracion);
+  if (configuracion.NoMatch())
+    Terminar_Con_Mensaje(base, QStringLiteral("Error, no se encontró el identificador de versión de la base"),
+                         vb::vbCritical);
+
+  // 1.d becomes 1.1d (1.2 → 1.12, 1.3 → 1.13), carried in whole hundredths.
+  configuracion.Edit();
+  const double anterior =
+      Funciones::Numero_De_Texto_Con_Coma(configuracion.Value(QStringLiteral("Valor")).toString());
+  Version_Base = static_cast<double>(Funciones::Centesimas((anterior - 1.0) / 10.0 + 1.1)) / 100.0;
+  configuracion.SetValue(QStringLiteral("Valor"), Funciones::Numero_Con_Coma(Version_Base));
+  configuracion.Update();
+  configuracion.Close();
+  base.Close();
+}
+
+}  // namespace CL_Rutinas

@@ -1,0 +1,85 @@
+#pragma once
+// The two databases of the program and their files: the working database
+// Bases/Base-cl.db, which holds everything the user enters, and the bull
+// register Bases/Base-tr.db, both under the data folder; the blank templates
+// BDBlanco.db and Bdtoros.db beside the executables. This module opens the
+// process-wide connections, checks the working database at the start of a
+// session (repairing it by compaction when it is damaged), renumbers early
+// version numbers, and compacts it on demand.
+//
+// There is no database password: the files are protected by their
+// permissions (owner read and write).
+
+#include <QString>
+#include <functional>
+
+#include "common/dao/database.h"
+
+// The engine's default workspace, set by CL_Rutinas::Abrir_Bases.
+inline dao::Workspace* Espacio_Trabajo = nullptr;
+// The open working database and bull register, from the session load to its
+// unload; every table access of the entry, list and registry windows goes
+// through them. Nothing until CL_Rutinas::Abrir_Bases.
+inline dao::Database Base_Datos;
+inline dao::Database Base_Toros;
+// The full path of the working database, set by the session load (to
+// Funciones::Ruta_Base_Trabajo()) before CL_Rutinas::Abrir_Bases runs.
+inline QString Ruta_Base_Datos;
+
+namespace Funciones {
+
+// The files, "/"-joined: the data folder's Bases/Base-cl.db and
+// Bases/Base-tr.db, and the templates in the program folder.
+inline constexpr char kArchivo_Base_Trabajo[] = "Base-cl.db";
+inline constexpr char kArchivo_Base_Toros[] = "Base-tr.db";
+inline constexpr char kArchivo_Plantilla_Trabajo[] = "BDBlanco.db";
+inline constexpr char kArchivo_Plantilla_Toros[] = "Bdtoros.db";
+QString Carpeta_Bases();  // the data folder's Bases
+QString Ruta_Base_Trabajo();
+QString Ruta_Base_Toros();
+QString Ruta_Plantilla_Trabajo();
+QString Ruta_Plantilla_Toros();
+
+}  // namespace Funciones
+
+namespace CL_Rutinas {
+
+// Opens Ruta_Base_Datos into Base_Datos and the bull register into
+// Base_Toros (shared, read and write), in the default workspace. No error
+// handling: an error goes to the caller, and when the working database
+// fails the bull register is not opened. Open connections are replaced.
+void Abrir_Bases();
+
+// The start-of-session check of the working database, on a connection of
+// its own that it closes before returning (the shared handles are not
+// touched). A damaged file (one the engine cannot read as a database, or
+// whose quick integrity check fails) is repaired by compaction and opened
+// again;
+// a settings table that cannot be read is repaired likewise and read again.
+// Sets `Error_Base` when the database could not be opened, repaired or read
+// (with the messages of the main window's check), and otherwise
+// `Version_Base` from the row "Versión de Base de datos" (1.00, and the row
+// added with 1, when it is missing). Nothing reaches the caller.
+void VerSituacionBase(bool& Error_Base, double& Version_Base);
+
+// Renumbers the early version numbers 1.2 and 1.3 into 1.12 and 1.13 in the
+// version row, and sets `Version_Base` to the new number. An unexpected file
+// or a missing version row shows its message and ends the program; a
+// missing settings table shows its message and leaves everything as it was.
+void Corregir_Version_Base(double& Version_Base);
+
+// Compacts the working database while the program runs: closes Base_Datos
+// (and every result set on it), compacts the file, and opens both shared
+// connections again (Abrir_Bases). When the compaction fails (another copy
+// of the program has the file open, say) the file is left as it was, the
+// connections are opened again all the same, and the compaction's error is
+// raised to the caller.
+void Compactar_Base();
+
+// Rebuilds the working database by compaction (it must be closed by this
+// program). The copy replaces the file only once it is complete and
+// checked; a failure leaves the file as it was and raises its error.
+// `antesDeReemplazar` sees the finished copy before it replaces the file.
+void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReemplazar = {});
+
+}  // namespace CL_Rutinas

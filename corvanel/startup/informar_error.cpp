@@ -1,0 +1,110 @@
+#include "corvanel/startup/informar_error.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "common/platform/dialogs.h"
+#include "common/platform/settings_store.h"
+#include "common/util/globales.h"
+#include "corvanel/startup/bases.h"
+#include "corvanel/startup/operaciones.h"
+
+namespace Funciones {
+
+namespace {
+
+Manejador_Terminar& Manejador() {
+  static Manejador_Terminar manejador;
+  return manejador;
+}
+
+qint16 Corto(int n) {
+  return static_cast<qint16>(qBound(-32768, n, 32767));
+}
+
+qint16 Avisar(const char* mensaje, qint16 respuesta) {
+  vb::MsgBox(QString::fromUtf8(mensaje), vb::vbCritical | vb::vbOKOnly);
+  return respuesta;
+}
+
+[[noreturn]] void Terminar_En_Orden(int codigoSalida) {
+  for (dao::Database* base : {&Base_Datos, &Base_Toros}) {
+    try {
+      if (base->IsNothing() || !base->IsOpen()) continue;
+      if (base->InTransaction()) base->Rollback();
+      base->Close();
+    } catch (const vb::RuntimeError&) {
+      // Closing goes on with the other database; the process ends anyway.
+    }
+  }
+  vb::FlushSettings();
+  std::fflush(nullptr);
+  std::_Exit(codigoSalida);
+}
+
+}  // namespace
+
+qint16 Informar_Error(int numero, const QString& descripcion, const QString& origen) {
+  switch (numero) {
+    case vb::err::CannotCreatePicture:
+      return Avisar("No hay suficiente memoria para mostrar la imagen", kRespuesta_Sin_Memoria_Imagen);
+    case vb::err::DuplicateKey:
+      return Avisar("El Registro ya fue dado de alta por otro usuario, no se efectuará operación",
+                    kRespuesta_Registro_Agregado);
+    case vb::err::RecordDeleted:
+      return Avisar("El registro ha sido eliminado por otro usuario", kRespuesta_Registro_Eliminado);
+    case vb::err::RecordLocked:
+      return Avisar("El registro está siendo usado por otro usuario, no se efectuará operación",
+                    kRespuesta_Registro_Usado);
+    default:
+      break;
+  }
+  const QString texto = descripcion.isEmpty() ? vb::ErrorDescription(numero) : descripcion;
+  const QString fuente = origen.isEmpty() ? QStringLiteral("Corvanel") : origen;
+  vb::MsgBox(QStringLiteral("Número de error: %1 -- %2 -- Se detendrá el Programa - Llame al soporte técnico")
+                 .arg(numero)
+                 .arg(texto),
+             vb::vbCritical | vb::vbOKOnly);
+  COperacion operacion;
+  operacion.Cod_Oper = Cod_Operacion::Error_Inesperado;
+  operacion.Desc_Oper = QStringLiteral("Error Nro. %1: %2 Ocurrido en %3").arg(numero).arg(texto, fuente);
+  operacion.N_Entidad = Corto(N_Entidad_Corriente);
+  operacion.N_Productor = Corto(N_Productor_Corriente);
+  operacion.N_Tambo = Corto(N_Tambo_Corriente);
+  CL_Rutinas::Registrar_Operacion(operacion);
+  return kRespuesta_Error_Inesperado;
+}
+
+qint16 Informar_Error(const vb::RuntimeError& error) {
+  return Informar_Error(error.Number(), error.Description(), error.Source());
+}
+
+void Terminar_Programa(int codigoSalida) {
+  if (const Manejador_Terminar manejador = Manejador()) manejador(codigoSalida);
+  Terminar_En_Orden(codigoSalida);
+}
+
+Manejador_Terminar Fijar_Manejador_Terminar(Manejador_Terminar manejador) {
+  return std::exchange(Manejador(), std::move(manejador));
+}
+
+bool Reintentos::Ejecutar(const std::function<void()>& paso) {
+  for (;;) {
+    try {
+      paso();
+      return true;
+    } catch (const vb::RuntimeError& error) {
+      if (++errores_ < 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Espera_Reintento_Ms));
+        continue;
+      }
+      respuesta_ = Informar_Error(error);
+      if (respuesta_ >= kRespuesta_Terminar) Terminar_Programa(1);
+      return false;
+    }
+  }
+}
+
+}  // namespace Funciones

@@ -1,0 +1,83 @@
+#pragma once
+// The central error reporter, the retry convention of every database step,
+// and the one way a routine ends the program.
+//
+// The convention: a failing step is tried again twice, after a short wait;
+// the third error goes to Funciones::Informar_Error, whose answer decides:
+// below 100 the routine abandons what it was doing and carries on (it
+// reopens its result sets and brings its window back to a consistent
+// state); 100 or more ends the program through Funciones::Terminar_Programa.
+// The count of errors belongs to one call of the routine and is never reset
+// within it: once the reporter has been called, a later error of the same
+// call goes to it at once. Funciones::Reintentos carries that count.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+#include "common/platform/vb_error.h"
+
+namespace Funciones {
+
+// Answers of the reporter.
+inline constexpr qint16 kRespuesta_Registro_Usado = 1;        // 3260
+inline constexpr qint16 kRespuesta_Registro_Agregado = 2;     // 3022
+inline constexpr qint16 kRespuesta_Registro_Eliminado = 3;    // 3167
+inline constexpr qint16 kRespuesta_Sin_Memoria_Imagen = 150;  // 480
+inline constexpr qint16 kRespuesta_Error_Inesperado = 10000;  // any other
+inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from here on ends the program
+
+// Shows the error's message (critical icon, OK only, the program's title)
+// and answers what the caller does next: 3260 → 1, 3022 → 2, 3167 → 3,
+// 480 → 150, each with its own message; any other error shows "Número de
+// error: " number " -- " description " -- Se detendrá el Programa - Llame al
+// soporte técnico", logs operation 20000 ("Error Nro. " number ": "
+// description " Ocurrido en " source, cut to 50 characters by the log) for
+// the current entity, producer and farm, and answers 10000. Numbers beyond
+// 16 bits are reported as they are, as unexpected errors. An empty
+// description is the runtime's own for the number; an empty source is the
+// program's name.
+qint16 Informar_Error(int numero, const QString& descripcion = {}, const QString& origen = {});
+qint16 Informar_Error(const vb::RuntimeError& error);
+
+// Ends the program in order: an open transaction of the working database is
+// rolled back, both databases are closed, the settings store is written out,
+// and the process ends at once (no window's unload runs). Every routine that
+// ends the program goes through here.
+[[noreturn]] void Terminar_Programa(int codigoSalida = 0);
+
+// Replaces what Terminar_Programa does (tests throw an exception of their
+// own to see the program end); an empty one restores the ending in order.
+// When the replacement returns, the program ends in order all the same.
+// Returns the previous one.
+using Manejador_Terminar = std::function<void(int codigoSalida)>;
+Manejador_Terminar Fijar_Manejador_Terminar(Manejador_Terminar manejador);
+
+// How long the convention waits before trying a failed step again. A step
+// that meets a file locked by another user has already waited the
+// database's busy timeout before failing.
+inline int Espera_Reintento_Ms = 20;
+
+// The retry convention for one call of a routine: create one at the start of
+// the call and run each database step through it.
+class Reintentos {
+ public:
+  // Runs `paso`. A run-time error is counted; the first and second error of
+  // the call are waited out (Espera_Reintento_Ms) and the step is run again;
+  // from the third on the error goes to Informar_Error. True when the step
+  // went through; false when the caller is to abandon (an answer below 100,
+  // kept in Respuesta()). An answer of 100 or more ends the program
+  // (Terminar_Programa). Errors that are not run-time errors pass through.
+  bool Ejecutar(const std::function<void()>& paso);
+
+  // Errors counted in this call, and the reporter's last answer (0 while it
+  // was not called).
+  int Errores() const { return errores_; }
+  qint16 Respuesta() const { return respuesta_; }
+
+ private:
+  int errores_ = 0;
+  qint16 respuesta_ = 0;
+};
+
+}  // namespace Funciones

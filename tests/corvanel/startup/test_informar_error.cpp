@@ -1,0 +1,220 @@
+// The central error reporter, the retry convention, the ending of the
+// program and the operations log.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base_prueba.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/system_facts.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_variant.h"
+#include "corvanel/mainwindow/frmMenu.h"
+
+namespace {
+
+using platform::DialogKind;
+using prueba_bases::BaseTrabajo;
+using prueba_bases::Programa_Terminado;
+using testing_support::ScriptedDialogs;
+
+class Registro : public BaseTrabajo {
+ protected:
+  void SetUp() override {
+    BaseTrabajo::SetUp();
+    CL_Rutinas::Abrir_Bases();
+    CL_Rutinas::Abrir_Operaciones();
+    Usuario_Windows = QStringLiteral("ana");
+  }
+
+  struct Fila {
+    QVariant entidad, productor, tambo, rp, control, fecha, hora, usuario, codigo, descripcion;
+  };
+  static QList<Fila> Filas() {
+    QList<Fila> filas;
+    dao::Recordset rs = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT * FROM Operaciones ORDER BY Nro_Operacion"), dao::RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const auto v = [&rs](const char* campo) { return rs.Value(QString::fromLatin1(campo)); };
+      filas.append({v("N_Entidad"), v("N_Productor"), v("N_Tambo"), v("RP"), v("N_Control"), v("Fecha"),
+                    v("Hora"), v("Nombre_Usuario"), v("Cod_Operacion"), v("Descripcion_Operacion")});
+    }
+    return filas;
+  }
+};
+
+TEST_F(Registro, SharedRecordErrorsHaveTheirOwnMessages) {
+  struct Caso {
+    int numero;
+    const char* mensaje;
+    qint16 respuesta;
+  };
+  for (const Caso& c :
+       {Caso{3260, "El registro está siendo usado por otro usuario, no se efectuará operación", 1},
+        Caso{3022, "El Registro ya fue dado de alta por otro usuario, no se efectuará operación", 2},
+        Caso{3167, "El registro ha sido eliminado por otro usuario", 3},
+        Caso{480, "No hay suficiente memoria para mostrar la imagen", 150}}) {
+    SCOPED_TRACE(c.numero);
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+    EXPECT_EQ(Funciones::Informar_Error(c.numero), c.respuesta);
+    EXPECT_EQ(dialogos.Texts(), QStringList{QString::fromUtf8(c.mensaje)});
+    EXPECT_EQ(dialogos.Seen().front().flags, vb::vbCritical | vb::vbOKOnly);
+    EXPECT_EQ(dialogos.Seen().front().title, QString::fromLatin1(vb::kProgramTitle));
+  }
+  EXPECT_TRUE(Filas().isEmpty());
+}
+
+TEST_F(Registro, AnUnexpectedErrorIsShownLoggedAndFatal) {
+  N_Entidad_Corriente = 12;
+  N_Productor_Corriente = 345;
+  N_Tambo_Corriente = 6;
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK);
+  EXPECT_EQ(Funciones::Informar_Error(vb::RuntimeError(3021, QStringLiteral("No hay registro activo."),
+                                                       QStringLiteral("frmCarga_Eventos"))),
+            10000);
+  EXPECT_EQ(dialogos.Texts(),
+            QStringList{QStringLiteral(
+                "Número de error: 3021 -- No hay registro activo. -- Se detendrá el Programa - "
+                "Llame al soporte técnico")});
+  const QList<Fila> filas = Filas();
+  ASSERT_EQ(filas.size(), 1);
+  EXPECT_EQ(filas[0].codigo.toInt(), 20000);
+  EXPECT_EQ(filas[0].descripcion.toString(),
+            QStringLiteral("Error Nro. 3021: No hay registro activo. Ocurrido "));
+  EXPECT_EQ(filas[0].descripcion.toString().size(), 50);
+  EXPECT_EQ(filas[0].entidad.toInt(), 12);
+  EXPECT_EQ(filas[0].productor.toInt(), 345);
+  EXPECT_EQ(filas[0].tambo.toInt(), 6);
+  EXPECT_EQ(filas[0].control.toInt(), 0);
+  EXPECT_TRUE(vb::IsNull(filas[0].rp));
+  EXPECT_EQ(filas[0].usuario.toString(), QStringLiteral("ana"));
+}
+
+TEST_F(Registro, TheLogStampsDateTimeAndUserAndKeepsFiftyCharacters) {
+  const vb::Date antes = vb::Now();
+  COperacion operacion;
+  operacion.N_Entidad = 1;
+  operacion.N_Productor = 2;
+  operacion.N_Tambo = 3;
+  operacion.N_Control = 4;
+  operacion.RP = QStringLiteral("A-12");
+  operacion.Cod_Oper = Cod_Operacion::Alta_Animal;
+  operacion.Desc_Oper = QString(60, u'x');
+  CL_Rutinas::Registrar_Operacion(operacion);
+  COperacion inicio;
+  inicio.Cod_Oper = Cod_Operacion::Inicio_Sesion;
+  CL_Rutinas::Registrar_Operacion(inicio);
+
+  const QList<Fila> filas = Filas();
+  ASSERT_EQ(filas.size(), 2);
+  EXPECT_EQ(filas[0].rp.toString(), QStringLiteral("A-12"));
+  EXPECT_EQ(filas[0].descripcion.toString(), QString(50, u'x'));
+  EXPECT_EQ(filas[0].codigo.toInt(), 36);
+  EXPECT_EQ(filas[0].control.toInt(), 4);
+  EXPECT_EQ(filas[0].fecha.value<vb::Date>(), antes.DatePart());
+  EXPECT_FALSE(filas[0].hora.value<vb::Date>().toQTime().isNull());
+  // A start of session: zeros, no RP, an empty description.
+  EXPECT_EQ(filas[1].codigo.toInt(), 200);
+  EXPECT_EQ(filas[1].entidad.toInt() + filas[1].productor.toInt() + filas[1].tambo.toInt() +
+                filas[1].control.toInt(),
+            0);
+  EXPECT_TRUE(vb::IsNull(filas[1].rp));
+  EXPECT_EQ(filas[1].descripcion.toString(), QString());
+  EXPECT_EQ(filas[1].usuario.toString(), QStringLiteral("ana"));
+}
+
+TEST_F(Registro, AWriteThatCannotBeMadeNeverStopsTheCaller) {
+  COperacion operacion;
+  operacion.Cod_Oper = Cod_Operacion::Modificacion_Tambo;
+  operacion.RP = QString(40, u'R');  // longer than its column: left out, the row is stored
+  CL_Rutinas::Registrar_Operacion(operacion);
+  ASSERT_EQ(Filas().size(), 1);
+  EXPECT_TRUE(vb::IsNull(Filas()[0].rp));
+
+  Rs_Operaciones.Close();
+  EXPECT_NO_THROW(CL_Rutinas::Registrar_Operacion(operacion));
+  Rs_Operaciones = dao::Recordset();
+  EXPECT_NO_THROW(CL_Rutinas::Registrar_Operacion(operacion));
+  EXPECT_EQ(Filas().size(), 1);
+}
+
+TEST_F(Registro, TheUserNameIsCutToThirtyCharacters) {
+  frmMenu::Leer_Usuario_Windows();
+  const QString nombre = platform::UserName();
+  EXPECT_EQ(Usuario_Windows, nombre.isEmpty() ? QStringLiteral("Desconocido") : nombre.left(30));
+}
+
+class Convencion : public BaseTrabajo {};
+
+TEST_F(Convencion, AStepThatRecoversOnARetryShowsNothing) {
+  Funciones::Reintentos reintentos;
+  int intentos = 0;
+  EXPECT_TRUE(reintentos.Ejecutar([&] {
+    if (++intentos < 3) vb::Raise(vb::err::RecordLocked);
+  }));
+  EXPECT_EQ(intentos, 3);
+  EXPECT_EQ(reintentos.Respuesta(), 0);
+}
+
+TEST_F(Convencion, TheThirdErrorIsReportedAndTheCountIsNotReset) {
+  Funciones::Reintentos reintentos;
+  int intentos = 0;
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro está siendo usado por otro usuario"),
+                  vb::vbOK);
+  EXPECT_FALSE(reintentos.Ejecutar([&] {
+    ++intentos;
+    vb::Raise(vb::err::RecordLocked);
+  }));
+  EXPECT_EQ(intentos, 3);
+  EXPECT_EQ(reintentos.Respuesta(), 1);
+  // Later in the same call an error goes to the reporter at once.
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"),
+                  vb::vbOK);
+  intentos = 0;
+  EXPECT_FALSE(reintentos.Ejecutar([&] {
+    ++intentos;
+    vb::Raise(vb::err::RecordDeleted);
+  }));
+  EXPECT_EQ(intentos, 1);
+  EXPECT_EQ(reintentos.Respuesta(), 3);
+}
+
+TEST_F(Convencion, AFatalAnswerEndsTheProgram) {
+  Funciones::Reintentos reintentos;
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Número de error: 13 -- "), vb::vbOK);
+  EXPECT_THROW(reintentos.Ejecutar([] { vb::Raise(vb::err::TypeMismatch); }), Programa_Terminado);
+  EXPECT_EQ(reintentos.Respuesta(), 10000);
+}
+
+// The real ending, in a child process: the open transaction is rolled back
+// and the process ends with the code given.
+TEST_F(Convencion, EndingRollsBackAndCloses) {
+  CL_Rutinas::Abrir_Bases();
+  Funciones::Fijar_Manejador_Terminar({});
+  std::fflush(nullptr);
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    try {
+      Base_Datos.BeginTrans();
+      Base_Datos.Execute(
+          QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'Norte')"));
+    } catch (...) {
+      std::_Exit(90);
+    }
+    Funciones::Terminar_Programa(7);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 7);
+  EXPECT_EQ(Conexion().Scalar(QStringLiteral("SELECT count(*) FROM Circuitos")).toInt(), 0);
+  EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Funciones::Ruta_Base_Trabajo()).isEmpty());
+}
+
+}  // namespace
