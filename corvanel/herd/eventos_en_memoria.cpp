@@ -1,0 +1,149 @@
+#include "corvanel/herd/eventos_en_memoria.h"
+
+#include <algorithm>
+
+#include "common/controls/carga_con_progreso.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_variant.h"
+#include "corvanel/herd/listado_animales.h"
+#include "corvanel/startup/conjuntos.h"
+
+namespace {
+
+// The field's position, or error 3265 when the result set has no such field.
+int Columna(const dao::Recordset& rs, const char* nombre) {
+  const QString campo = QString::fromLatin1(nombre);
+  const int i = rs.FieldIndex(campo);
+  if (i < 0) rs.Fields(campo);  // raises 3265
+  return i;
+}
+
+RP_Cria_En_Memoria RP_Cria_Fijo(const QString& texto) {
+  RP_Cria_En_Memoria rp;
+  for (int i = 0; i < 5; ++i) rp[i] = i < texto.size() ? texto.at(i) : QLatin1Char(' ');
+  return rp;
+}
+
+// Whether a cached animal bears the RP; when one does, it becomes current.
+bool Buscar_Animal(const QString& RP) {
+  if (!RP_Animal_En_Memoria.isEmpty() && RP == RP_Animal_En_Memoria) return true;
+  const qint32 cantidad = Cantidad_Animales_En_Memoria;
+  qint32 i = Indice_Animal_En_Memoria >= 0 && Indice_Animal_En_Memoria < cantidad ? Indice_Animal_En_Memoria : 0;
+  for (qint32 vistos = 0; vistos < cantidad; ++vistos) {
+    if (Animales_En_Memoria[static_cast<size_t>(i)].RP == RP) {
+      Indice_Animal_En_Memoria = i;
+      RP_Animal_En_Memoria = RP;
+      return true;
+    }
+    if (++i >= cantidad) i = 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString Texto_RP_Cria(const RP_Cria_En_Memoria& rp) { return QString(rp.data(), static_cast<qsizetype>(rp.size())); }
+
+namespace CL_Rutinas {
+
+void Vaciar_Animales_En_Memoria() {
+  Animales_En_Memoria.assign(1, Animal_En_Memoria{});
+  Cantidad_Animales_En_Memoria = 0;
+  Indice_Animal_En_Memoria = 0;
+  RP_Animal_En_Memoria.clear();
+}
+
+void Recrear_Animales_En_Memoria(dao::Recordset& animales) {
+  const int rp = Columna(animales, "RP");
+  const int nacimiento = Columna(animales, "Fecha_Nacimiento");
+  const int origen = Columna(animales, "Cod_Origen");
+  const int eventoAlta = Columna(animales, "N_Evento_Alta");
+  const qint64 cantidad = animales.RecordCount();
+  if (cantidad > 0x7FFFFFFE) vb::Raise(vb::err::Overflow);
+
+  Vaciar_Animales_En_Memoria();
+  Animales_En_Memoria.resize(static_cast<size_t>(cantidad) + 1);
+  Cantidad_Animales_En_Memoria = static_cast<qint32>(cantidad);
+  if (cantidad == 0) return;
+  size_t p = 0;
+  for (animales.MoveFirst(); !animales.Eof() && p < static_cast<size_t>(cantidad); animales.MoveNext(), ++p) {
+    Animal_En_Memoria& animal = Animales_En_Memoria[p];
+    animal.RP = Campo_Texto(animales.Value(rp));
+    animal.Fecha_Nacimiento = Campo_Fecha(animales.Value(nacimiento));
+    const qint32 codigo = Campo_Long(animales.Value(origen));
+    if (codigo > 0) animal.Origen = CL_Funciones::Descripcion_Origen(codigo);
+    const QVariant alta = animales.Value(eventoAlta);
+    animal.Alta_Por_Parto = !vb::IsNull(alta) && alta.isValid() && Campo_Long(alta) > -1;
+  }
+}
+
+void Posicionar_Animal_En_Memoria(const QString& RP) { Buscar_Animal(RP); }
+
+void Cargar_Eventos_En_Memoria() {
+  dao::Recordset& rs = Rs_Eventos;
+  const int cRP = Columna(rs, "RP");
+  const int cFecha = Columna(rs, "Fecha_Evento");
+  const int cCod = Columna(rs, "Cod_Evento");
+  const int cCodigo[5] = {Columna(rs, "Codigo1"), Columna(rs, "Codigo2"), Columna(rs, "Codigo3"),
+                          Columna(rs, "Codigo4"), Columna(rs, "Codigo5")};
+  const int cResponsable = Columna(rs, "N_Responsable");
+  const int cInseminador = Columna(rs, "N_Inseminador");
+  const int cComentario = Columna(rs, "Codigo_Comentario");
+  const int cToro = Columna(rs, "HBA_Toro");
+  const int cCria = Columna(rs, "RP_Cria");
+  const int cCria2 = Columna(rs, "RP_Cria_2");
+  const int cPartos = Columna(rs, "N_Partos");
+  const int cLactancia = Columna(rs, "IniciaNuevaLactancia");
+  const int cEvento = Columna(rs, "N_Evento");
+
+  Animal_En_Memoria* animal = nullptr;  // the animal of the rows being read; none for an unknown RP
+  QString anterior;
+  bool primera = true;
+  // The animals that got rows in this load: a run of rows of an RP that
+  // comes back (after rows of another spelling of it) is added to the rows
+  // the animal already got instead of replacing them.
+  std::vector<char> cargado(static_cast<size_t>(std::max<qint32>(Cantidad_Animales_En_Memoria, 0)), 0);
+  if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
+  while (!rs.Eof()) {
+    const QString RP = Campo_Texto(rs.Value(cRP));
+    if (primera || RP != anterior) {
+      primera = false;
+      animal = nullptr;
+      if (Buscar_Animal(RP)) {
+        const size_t i = static_cast<size_t>(Indice_Animal_En_Memoria);
+        animal = &Animales_En_Memoria[i];
+        if (!cargado[i]) {
+          cargado[i] = 1;
+          animal->Eventos.clear();
+          animal->Cantidad_Eventos = 0;
+        }
+      }
+      anterior = RP;
+    }
+    if (animal) {
+      Evento_En_Memoria& e = animal->Eventos.emplace_back();
+      e.Fecha_Evento = Campo_Fecha(rs.Value(cFecha));
+      e.Cod_Evento = Campo_Integer(rs.Value(cCod));
+      qint16* codigos[5] = {&e.Codigo1, &e.Codigo2, &e.Codigo3, &e.Codigo4, &e.Codigo5};
+      for (int k = 0; k < 5; ++k) *codigos[k] = Campo_Integer(rs.Value(cCodigo[k]));
+      e.N_Responsable = Campo_Integer(rs.Value(cResponsable));
+      e.N_Inseminador = Campo_Long(rs.Value(cInseminador));
+      e.Codigo_Comentario = Campo_Integer(rs.Value(cComentario));
+      e.HBA_Toro = Campo_Long(rs.Value(cToro));
+      for (auto [columna, destino] : {std::pair{cCria, &e.RP_Cria}, std::pair{cCria2, &e.RP_Cria_2}}) {
+        const QVariant cria = rs.Value(columna);
+        if (cria.isValid() && !vb::IsNull(cria)) *destino = RP_Cria_Fijo(cria.toString());
+      }
+      e.N_Partos = Campo_Integer(rs.Value(cPartos));
+      e.IniciaNuevaLactancia = Campo_Booleano(rs.Value(cLactancia));
+      e.N_Evento = Campo_Long(rs.Value(cEvento));
+      animal->Cantidad_Eventos = static_cast<qint32>(animal->Eventos.size());
+    }
+    rs.MoveNext();
+    if (Carga_Con_Aviso) controls::Carga_Con_Progreso::Ceder();
+  }
+  Armar_Listado_Animales();
+  RP_Animal_En_Memoria.clear();
+}
+
+}  // namespace CL_Rutinas

@@ -1,0 +1,393 @@
+#include "corvanel/startup/conjuntos.h"
+
+#include <QApplication>
+#include <cstdint>
+#include <initializer_list>
+
+#include "common/dao/database.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_values.h"
+#include "common/util/cl_funciones.h"
+#include "common/util/globales.h"
+#include "corvanel/herd/eventos_en_memoria.h"
+#include "corvanel/herd/frmAviso_Carga.h"
+#include "corvanel/herd/listado_animales.h"
+#include "corvanel/startup/bases.h"
+#include "corvanel/startup/configuracion.h"
+
+namespace {
+
+// From this many events on, the cache is loaded behind the load window.
+constexpr qint64 kEventos_Con_Aviso = 400;
+
+dao::Recordset Abrir(const QString& sql, const QVariantList& valores = {}) {
+  return Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, valores);
+}
+
+bool Vacio(const QVariant& valor) { return !valor.isValid() || vb::IsNull(valor); }
+
+// The statements of the current entity, producer and farm.
+QVariantList EP() { return {N_Entidad_Corriente, N_Productor_Corriente}; }
+QVariantList EPT() { return {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente}; }
+
+// One key column of an organisation level and the current number it holds.
+struct Clave {
+  const char* columna;
+  int* corriente;
+};
+
+QString Filtro(std::initializer_list<Clave> claves, size_t cuantas, QVariantList& valores) {
+  QString sql;
+  size_t i = 0;
+  for (const Clave& clave : claves) {
+    if (i++ == cuantas) break;
+    sql += (sql.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QString::fromLatin1(clave.columna) +
+           QStringLiteral(" = ?");
+    valores.append(*clave.corriente);
+  }
+  return sql;
+}
+
+// Opens an organisation level (entities, producers or farms; `claves` are
+// the keys of its parents and its own, in that order) and corrects its
+// current number.
+//
+// Listed (`uno` false): the rows of the current parent, by name. One
+// (`uno` true): the current row alone; when it does not exist, the first row
+// by name of the whole table gives every key, and the level is opened again
+// on those keys, so the numbers always name one row together.
+//
+// Then the row of the current number becomes current; when there is none,
+// the first row, whose number becomes current. The flag tells whether the
+// set holds rows; without rows the current number stays as it was.
+void Abrir_Nivel(dao::Recordset& rs, bool& hay, const char* tabla, const char* nombre,
+                 std::initializer_list<Clave> claves, bool uno) {
+  const QString select = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla);
+  const QString orden = QStringLiteral(" ORDER BY ") + QString::fromLatin1(nombre) + QStringLiteral(" COLLATE ES");
+  const auto abrirUno = [&] {
+    QVariantList valores;
+    const QString filtro = Filtro(claves, claves.size(), valores);
+    rs = Abrir(select + filtro, valores);
+  };
+  if (!uno) {
+    QVariantList valores;
+    const QString filtro = Filtro(claves, claves.size() - 1, valores);
+    rs = Abrir(select + filtro + orden, valores);
+  } else {
+    abrirUno();
+    if (rs.RecordCount() == 0) {
+      rs = Abrir(select + orden);
+      if (rs.RecordCount() > 0) {
+        for (const Clave& clave : claves) *clave.corriente = CL_Rutinas::Campo_Long(rs.Value(QString::fromLatin1(clave.columna)));
+        abrirUno();
+      }
+    }
+  }
+
+  const Clave& propia = *(claves.end() - 1);
+  const QString columna = QString::fromLatin1(propia.columna);
+  hay = rs.RecordCount() > 0;
+  if (!hay) return;
+  rs.FindFirst(QStringLiteral("[") + columna + QStringLiteral("] = ?"), {*propia.corriente});
+  if (rs.NoMatch()) {
+    rs.MoveFirst();
+    *propia.corriente = CL_Rutinas::Campo_Long(rs.Value(columna));
+  }
+}
+
+// Opens a plain result set and returns whether it holds rows.
+bool Abrir_En(dao::Recordset& rs, const QString& sql, const QVariantList& valores = {}) {
+  rs = Abrir(sql, valores);
+  return rs.RecordCount() > 0;
+}
+
+}  // namespace
+
+namespace CL_Rutinas {
+
+qint32 Campo_Long(const QVariant& valor) {
+  if (Vacio(valor)) return 0;
+  const int tipo = valor.metaType().id();
+  if (tipo == QMetaType::Int) return valor.toInt();
+  if (tipo == QMetaType::LongLong) {
+    const qlonglong n = valor.toLongLong();
+    if (n < INT32_MIN || n > INT32_MAX) vb::Raise(vb::err::Overflow);
+    return static_cast<qint32>(n);
+  }
+  return vb::CLng(valor);
+}
+
+qint16 Campo_Integer(const QVariant& valor) {
+  if (Vacio(valor)) return 0;
+  if (valor.metaType().id() == QMetaType::Int) {
+    const int n = valor.toInt();
+    if (n < INT16_MIN || n > INT16_MAX) vb::Raise(vb::err::Overflow);
+    return static_cast<qint16>(n);
+  }
+  return vb::CInt(valor);
+}
+
+QString Campo_Texto(const QVariant& valor) { return Vacio(valor) ? QString() : valor.toString(); }
+
+vb::Date Campo_Fecha(const QVariant& valor) {
+  if (Vacio(valor)) return vb::Date::Zero();
+  if (valor.metaType() == QMetaType::fromType<vb::Date>()) return valor.value<vb::Date>();
+  return vb::CDate(valor);
+}
+
+bool Campo_Booleano(const QVariant& valor) {
+  if (Vacio(valor)) return false;
+  if (valor.metaType().id() == QMetaType::Bool) return valor.toBool();
+  return vb::CBool(valor);
+}
+
+void Abrir_Entidades() {
+  Abrir_Nivel(Rs_Entidades, Hay_Entidades, "Entidades", "Nombre_Ent", {{"N_Entidad", &N_Entidad_Corriente}},
+              Usar_Programa_Para >= 2);
+}
+
+void Abrir_Productores() {
+  Abrir_Nivel(Rs_Productores, Hay_Productores, "Productores", "Nombre_Prod",
+              {{"N_Entidad", &N_Entidad_Corriente}, {"N_Productor", &N_Productor_Corriente}}, Usar_Programa_Para >= 3);
+}
+
+void Abrir_Tambos() {
+  Abrir_Nivel(Rs_Tambos, Hay_Tambos, "Tambos", "Nombre_Est",
+              {{"N_Entidad", &N_Entidad_Corriente},
+               {"N_Productor", &N_Productor_Corriente},
+               {"N_Tambo", &N_Tambo_Corriente}},
+              Usar_Programa_Para == 4);
+  if (Hay_Tambos) Nombre_Tambo_Corriente = Campo_Texto(Rs_Tambos.Value(QStringLiteral("Nombre_Est")));
+}
+
+void Abrir_Establecimientos() {
+  Rs_Establecimientos = Abrir(QStringLiteral("SELECT * FROM Establecimientos WHERE N_Entidad = ? AND N_Productor = ? "
+                                             "ORDER BY Nombre_Est COLLATE ES"),
+                              EP());
+}
+
+void Abrir_Origenes_Animales() {
+  Rs_Origenes_Animales = Abrir(QStringLiteral("SELECT * FROM Origenes_Animales WHERE N_Entidad = ? AND N_Productor = ? "
+                                              "ORDER BY Descripcion COLLATE ES"),
+                               EP());
+  const qint64 n = Rs_Origenes_Animales.RecordCount();
+  Vector_Origenes.assign(static_cast<size_t>(n) + 1, Origen_Animal{});
+  if (n == 0) return;
+  const int codigo = Rs_Origenes_Animales.FieldIndex(QStringLiteral("Cod_Origen"));
+  const int descripcion = Rs_Origenes_Animales.FieldIndex(QStringLiteral("Descripcion"));
+  size_t p = 1;
+  for (Rs_Origenes_Animales.MoveFirst(); !Rs_Origenes_Animales.Eof() && p <= static_cast<size_t>(n);
+       Rs_Origenes_Animales.MoveNext(), ++p) {
+    Vector_Origenes[p].Cod_Origen = Campo_Long(Rs_Origenes_Animales.Value(codigo));
+    Vector_Origenes[p].Descripcion = Campo_Texto(Rs_Origenes_Animales.Value(descripcion));
+  }
+  while (!Rs_Origenes_Animales.Eof()) Rs_Origenes_Animales.MoveNext();
+}
+
+void Abrir_Termos() {
+  Hay_Termos = Abrir_En(Rs_Termos,
+                        QStringLiteral("SELECT * FROM Termos WHERE N_Entidad = ? AND N_Productor = ? ORDER BY N_Termo"),
+                        EP());
+}
+
+void Abrir_Stock_Semen(qint16 N_Termo) {
+  Hay_Stock_Semen = Abrir_En(Rs_Stock_Semen,
+                             QStringLiteral("SELECT * FROM Stock_Semen WHERE N_Entidad = ? AND N_Productor = ? "
+                                            "AND N_Termo = ? ORDER BY HBA_Toro"),
+                             EP() << N_Termo);
+}
+
+void Abrir_Compras_Semen(qint16 N_Termo) {
+  Hay_Compras_Semen = Abrir_En(Rs_Compras_Semen,
+                               QStringLiteral("SELECT * FROM Compras_Semen WHERE N_Entidad = ? AND N_Productor = ? "
+                                              "AND N_Termo = ? ORDER BY Fecha_Factura, Centro_Inseminacion COLLATE ES, "
+                                              "N_Factura COLLATE ES, HBA_Toro"),
+                               EP() << N_Termo);
+}
+
+void Abrir_Tipificaciones_Ocultas() {
+  Rs_Tipificaciones_Ocultas = Abrir(
+      QStringLiteral("SELECT * FROM Tipificaciones_Ocultas WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"),
+      EPT());
+}
+
+void Abrir_Responsables() {
+  Hay_Responsables = Abrir_En(Rs_Responsables,
+                              QStringLiteral("SELECT * FROM Responsables WHERE N_Entidad = ? AND N_Productor = ? "
+                                             "AND N_Tambo = ? ORDER BY N_Responsable"),
+                              EPT());
+  if (Hay_Responsables) Rs_Responsables.MoveFirst();
+}
+
+void Abrir_Inseminadores() {
+  Hay_Inseminadores = Abrir_En(Rs_Inseminadores,
+                               QStringLiteral("SELECT * FROM Inseminadores WHERE N_Entidad = ? AND N_Productor = ? "
+                                              "AND N_Tambo = ? ORDER BY N_Inseminador"),
+                               EPT());
+}
+
+void Abrir_Toros_Servicio_Natural(bool incluirMuertosOVendidos) {
+  QString sql = QStringLiteral("SELECT * FROM Toros_Servicio_Natural WHERE N_Entidad = ? AND N_Productor = ? "
+                               "AND N_Tambo = ?");
+  if (!incluirMuertosOVendidos) sql += QStringLiteral(" AND Muerto_O_Vendido = 0");
+  sql += QStringLiteral(" ORDER BY Nombre COLLATE ES");
+  Hay_Toros_Servicio_Natural = Abrir_En(Rs_Toros_Servicio_Natural, sql, EPT());
+}
+
+void Abrir_Animales(bool reconstruir, bool forzar) {
+  Rs_Animales = Abrir(QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                     "ORDER BY RP"),
+                      EPT());
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  if (Rs_Animales.RecordCount() == 0) {
+    // A farm without animals: the cache holds none either, so that no
+    // reader finds the animals of the farm before.
+    Hay_Animales = false;
+    Tambo_Animales_En_Memoria = tambo;
+    Vaciar_Animales_En_Memoria();
+    return;
+  }
+  Hay_Animales = true;
+  if (!reconstruir) return;
+  if (Tambo_Animales_En_Memoria == tambo && !forzar) return;
+  // New animal records have no events: the events must be loaded again.
+  Tambo_Eventos_En_Memoria.clear();
+  Tambo_Animales_En_Memoria.clear();
+  Recrear_Animales_En_Memoria(Rs_Animales);
+  Tambo_Animales_En_Memoria = tambo;
+  Rs_Animales.MoveFirst();
+}
+
+void Abrir_Eventos(bool reconstruir, bool forzar) {
+  Rs_Eventos = Abrir(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                    "ORDER BY RP, Fecha_Evento, Cod_Evento"),
+                     EPT());
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  const qint64 eventos = Rs_Eventos.RecordCount();
+  if (eventos == 0) {
+    Hay_Eventos = false;
+    Tambo_Eventos_En_Memoria = tambo;
+    Armar_Listado_Animales();
+    return;
+  }
+  Hay_Eventos = true;
+  if (!reconstruir) return;
+  if (Tambo_Eventos_En_Memoria == tambo && !forzar) return;
+  // Recorded once the load went through, so that a failed load is tried
+  // again by the next call.
+  Tambo_Eventos_En_Memoria.clear();
+  if (eventos >= kEventos_Con_Aviso) {
+    Carga_Con_Aviso = true;
+    {
+      frmAviso_Carga aviso(QApplication::activeWindow());
+      aviso.Ejecutar();
+    }
+    QCoreApplication::processEvents();
+  } else {
+    Carga_Con_Aviso = false;
+    Cargar_Eventos_En_Memoria();
+  }
+  Tambo_Eventos_En_Memoria = tambo;
+  Rs_Eventos.MoveFirst();
+}
+
+void Abrir_Eventos_Animal(const QString& RP) {
+  Hay_Eventos_Animal = Abrir_En(Rs_Eventos_Animal,
+                                QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? "
+                                               "AND N_Tambo = ? AND RP = ? ORDER BY Fecha_Evento, Cod_Evento"),
+                                EPT() << RP);
+}
+
+void Abrir_Controles() {
+  Hay_Controles = Abrir_En(Rs_Controles,
+                           QStringLiteral("SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? "
+                                          "AND N_Tambo = ? ORDER BY Fecha_Control"),
+                           EPT());
+}
+
+void Abrir_Produccion_Control() {
+  const vb::Date fecha = Campo_Fecha(Rs_Controles.Value(QStringLiteral("Fecha_Control")));
+  const vb::Date dia(vb::RoundHalfEven(fecha.serial));
+  Hay_Produccion_Control = Abrir_En(Rs_Produccion_Control,
+                                    QStringLiteral("SELECT * FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
+                                                   "AND N_Tambo = ? AND Fecha_Control = ? ORDER BY Fila"),
+                                    EPT() << QVariant::fromValue(dia));
+}
+
+void Abrir_Produccion_Animal(const QString& RP) {
+  Rs_Produccion_Animal = Abrir(QStringLiteral("SELECT * FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
+                                              "AND N_Tambo = ? AND RP = ? ORDER BY Fecha_Control"),
+                               EPT() << RP);
+}
+
+void Abrir_Centros_Inseminacion() {
+  Rs_Centros_Inseminacion =
+      Abrir(QStringLiteral("SELECT * FROM Centros_Inseminacion ORDER BY Centro_Inseminacion COLLATE ES"));
+}
+
+void Abrir_Circuitos() {
+  Hay_Circuitos = Abrir_En(Rs_Circuitos, QStringLiteral("SELECT * FROM Circuitos ORDER BY Cod_Circuito"));
+}
+
+void Abrir_Laboratoristas() {
+  Hay_Laboratoristas = Abrir_En(Rs_Laboratoristas,
+                                QStringLiteral("SELECT * FROM Laboratoristas WHERE Oculto = 0 ORDER BY N_Laboratorista"));
+}
+
+void Abrir_Inspectores() {
+  Hay_Inspectores =
+      Abrir_En(Rs_Inspectores, QStringLiteral("SELECT * FROM Inspectores WHERE Oculto = 0 ORDER BY N_Inspector"));
+}
+
+void Abrir_Provincias() {
+  Rs_Provincias = Abrir(QStringLiteral("SELECT * FROM Provincias ORDER BY Nombre_Provincia COLLATE ES"));
+}
+
+void Abrir_Localidades(const QString& provincia) {
+  Rs_Localidades = Abrir(QStringLiteral("SELECT * FROM Localidades WHERE Nombre_Provincia = ? COLLATE ES "
+                                        "ORDER BY Nombre_Localidad COLLATE ES"),
+                         {provincia});
+}
+
+void Abrir_Tabla(qint16 Tabla) {
+  Rs_Tablas = Abrir(Tabla == 3 ? QStringLiteral("SELECT * FROM Tablas WHERE Tabla = ? ORDER BY Codigo")
+                               : QStringLiteral("SELECT * FROM Tablas WHERE Tabla = ? ORDER BY Descripcion COLLATE ES"),
+                    {Tabla});
+  Abrir_Tipificaciones_Ocultas();
+}
+
+void Abrir_Toros() {
+  Rs_Toros = Base_Toros.OpenRecordset(QStringLiteral("TOROS"), dao::RecordsetType::Table);
+  Hay_Toros = Rs_Toros.RecordCount() > 0;
+  if (Hay_Toros) Rs_Toros.SetIndex(QStringLiteral("ÍndHBA"));
+}
+
+void Abrir_Listados_Personales() {
+  Rs_Listados_Personales = Abrir(QStringLiteral("SELECT * FROM ListadosPersonales ORDER BY Nombre COLLATE ES"));
+}
+
+void Abrir_Campos_Listado_Personal(qint32 N_Listado) {
+  Rs_Campos_Listado_Personal =
+      Abrir(QStringLiteral("SELECT * FROM ListadosPersonalesCampos WHERE N_Listado = ? ORDER BY Posicion"), {N_Listado});
+}
+
+void Abrir_Expresiones_Listado_Personal(qint32 N_Listado) {
+  Rs_Expresiones_Listado_Personal = Abrir(
+      QStringLiteral("SELECT * FROM ListadosPersonalesExpresionesFiltro WHERE N_Listado = ? ORDER BY Situacion"),
+      {N_Listado});
+}
+
+}  // namespace CL_Rutinas
+
+namespace CL_Funciones {
+
+QString Descripcion_Origen(qint32 Cod_Origen) {
+  if (Cod_Origen == 0) return {};
+  for (size_t i = 1; i < Vector_Origenes.size(); ++i)
+    if (Vector_Origenes[i].Cod_Origen == Cod_Origen) return Vector_Origenes[i].Descripcion;
+  vb::MsgBox(QStringLiteral("No se encontró el origen del animal"), vb::vbExclamation | vb::vbOKOnly);
+  return {};
+}
+
+}  // namespace CL_Funciones

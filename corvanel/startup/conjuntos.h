@@ -1,0 +1,187 @@
+#pragma once
+// The shared result sets of the current entity, producer and farm: one
+// process-wide handle per table, each filled by its own opener. The entry,
+// list and registry windows call an opener whenever they need fresh rows and
+// then read, move in, add, edit and delete rows through the shared handle.
+//
+// Every opener runs a SELECT on the working database (Base_Datos; the bull
+// register for Abrir_Toros) whose values are bound parameters; names are
+// sorted the Spanish way without regard to case. Opening assigns a new
+// result set to the handle: the previous one is released, with its current
+// row and bookmarks. Where a flag goes with a result set, it tells whether
+// the set held a row right after it was opened; rows added or deleted
+// through it later do not change it.
+//
+// The openers of the organisation levels also correct the current context
+// when its row is missing, following the working mode (Usar_Programa_Para):
+// they are opened in the order entities, producers, farms, because each one
+// uses the numbers the one before may have corrected.
+//
+// The animals and events openers also rebuild the per-farm event cache
+// (corvanel/herd/eventos_en_memoria.h) when the farm changed or a rebuild is
+// forced: callers run Abrir_Animales first and Abrir_Eventos after it.
+//
+// No opener handles errors: an error of the engine goes to the caller.
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <vector>
+
+#include "common/dao/recordset.h"
+#include "common/platform/vb_date.h"
+
+// The name of the current farm, set by CL_Rutinas::Abrir_Tambos.
+inline QString Nombre_Tambo_Corriente;
+
+// Result sets (see the openers below for their rows).
+inline dao::Recordset Rs_Entidades;
+inline dao::Recordset Rs_Productores;
+inline dao::Recordset Rs_Tambos;
+inline dao::Recordset Rs_Establecimientos;
+inline dao::Recordset Rs_Origenes_Animales;
+inline dao::Recordset Rs_Termos;
+inline dao::Recordset Rs_Stock_Semen;
+inline dao::Recordset Rs_Compras_Semen;
+inline dao::Recordset Rs_Tipificaciones_Ocultas;
+inline dao::Recordset Rs_Responsables;
+inline dao::Recordset Rs_Inseminadores;
+inline dao::Recordset Rs_Toros_Servicio_Natural;
+inline dao::Recordset Rs_Animales;
+inline dao::Recordset Rs_Eventos;
+inline dao::Recordset Rs_Eventos_Animal;
+inline dao::Recordset Rs_Controles;
+inline dao::Recordset Rs_Produccion_Control;
+inline dao::Recordset Rs_Produccion_Animal;
+inline dao::Recordset Rs_Centros_Inseminacion;
+inline dao::Recordset Rs_Circuitos;
+inline dao::Recordset Rs_Laboratoristas;
+inline dao::Recordset Rs_Inspectores;
+inline dao::Recordset Rs_Provincias;
+inline dao::Recordset Rs_Localidades;
+inline dao::Recordset Rs_Tablas;
+inline dao::Recordset Rs_Toros;
+inline dao::Recordset Rs_Listados_Personales;
+inline dao::Recordset Rs_Campos_Listado_Personal;
+inline dao::Recordset Rs_Expresiones_Listado_Personal;
+
+// Flags: the result set held a row right after its opener ran.
+inline bool Hay_Entidades = false;
+inline bool Hay_Productores = false;
+inline bool Hay_Tambos = false;
+inline bool Hay_Termos = false;
+inline bool Hay_Stock_Semen = false;
+inline bool Hay_Compras_Semen = false;
+inline bool Hay_Responsables = false;
+inline bool Hay_Inseminadores = false;
+inline bool Hay_Toros_Servicio_Natural = false;
+inline bool Hay_Animales = false;
+inline bool Hay_Eventos = false;
+inline bool Hay_Eventos_Animal = false;
+inline bool Hay_Controles = false;
+inline bool Hay_Produccion_Control = false;
+inline bool Hay_Circuitos = false;
+inline bool Hay_Laboratoristas = false;
+inline bool Hay_Inspectores = false;
+inline bool Hay_Toros = false;
+
+// One animal origin of the current producer.
+struct Origen_Animal {
+  qint32 Cod_Origen = 0;
+  QString Descripcion;
+};
+// The current producer's origins as Abrir_Origenes_Animales last read them:
+// entries 1 to n in the order of Rs_Origenes_Animales (by description);
+// entry 0 stays empty, so the vector always has it.
+inline std::vector<Origen_Animal> Vector_Origenes(1);
+
+namespace CL_Rutinas {
+
+// The farm codes (CL_Funciones::Codigo_Tambo_Actual, bracketed) for which the
+// animal part and the event part of the event cache were last built; empty
+// at start. The cache is valid for the farm whose code both hold.
+inline QString Tambo_Animales_En_Memoria;
+inline QString Tambo_Eventos_En_Memoria;
+
+// Entities: every one by name in working mode 1, else the current one. A
+// missing current entity is replaced by the first by name. Current row: the
+// current entity.
+void Abrir_Entidades();
+// Producers: the current entity's by name in modes 1 and 2, else the
+// current producer. In modes 3 and 4 a missing current producer is replaced
+// by the first producer by name of any entity, whose entity becomes
+// current too; in modes 1 and 2 by the entity's first producer. Current
+// row: the current producer.
+void Abrir_Productores();
+// Farms: the current producer's by name in modes 1 to 3, else the current
+// farm. In mode 4 a missing current farm is replaced by the first farm by
+// name of any producer, whose entity and producer become current too; in
+// modes 1 to 3 by the producer's first farm. Current row: the current farm,
+// whose name goes to Nombre_Tambo_Corriente.
+void Abrir_Tambos();
+
+// The current producer's establishments, by name.
+void Abrir_Establecimientos();
+// The current producer's animal origins by description; fills Vector_Origenes
+// and leaves the result set past its last row.
+void Abrir_Origenes_Animales();
+void Abrir_Termos();                       // the current producer's tanks; Hay_Termos
+void Abrir_Stock_Semen(qint16 N_Termo);    // the stock of one tank, by bull; Hay_Stock_Semen
+void Abrir_Compras_Semen(qint16 N_Termo);  // the purchases of one tank; Hay_Compras_Semen
+void Abrir_Tipificaciones_Ocultas();       // codes hidden on the current farm
+// The current farm's persons responsible; the first one is current.
+void Abrir_Responsables();
+void Abrir_Inseminadores();  // the current farm's inseminators; Hay_Inseminadores
+// The current farm's natural-service bulls by name; those dead or sold only
+// when `incluirMuertosOVendidos`.
+void Abrir_Toros_Servicio_Natural(bool incluirMuertosOVendidos);
+// The current farm's animals by RP; with `reconstruir`, the animal part of
+// the event cache is built again when the farm changed since its last build
+// or when `forzar`. A farm without animals empties the cache.
+void Abrir_Animales(bool reconstruir, bool forzar);
+// The current farm's events by RP, date and event code; with `reconstruir`,
+// the events of the cache are loaded again when the farm changed since
+// their last load or when `forzar` (behind the load window from 400 events
+// on). A farm without events rebuilds the animal list whatever the
+// arguments say.
+void Abrir_Eventos(bool reconstruir, bool forzar);
+// One animal's events by date and event code; Hay_Eventos_Animal.
+void Abrir_Eventos_Animal(const QString& RP);
+void Abrir_Controles();  // the current farm's test days by date; Hay_Controles
+// The production of the test day at the current row of Rs_Controles, by
+// row; Hay_Produccion_Control. 3021 without a current test day.
+void Abrir_Produccion_Control();
+void Abrir_Produccion_Animal(const QString& RP);   // one animal's production by date
+void Abrir_Centros_Inseminacion();                 // every centre, by name
+void Abrir_Circuitos();                            // every circuit by code; Hay_Circuitos
+void Abrir_Laboratoristas();                       // those not hidden; Hay_Laboratoristas
+void Abrir_Inspectores();                          // those not hidden; Hay_Inspectores
+void Abrir_Provincias();                           // every province, by name
+void Abrir_Localidades(const QString& provincia);  // one province's localities, by name
+// One code table (table 3 by code, the others by description), and again
+// the codes hidden on the current farm.
+void Abrir_Tabla(qint16 Tabla);
+// Table TOROS of the bull register; when it has rows, Hay_Toros and the
+// index "ÍndHBA" for Seek.
+void Abrir_Toros();
+void Abrir_Listados_Personales();                           // every user report, by name
+void Abrir_Campos_Listado_Personal(qint32 N_Listado);       // its columns by position
+void Abrir_Expresiones_Listado_Personal(qint32 N_Listado);  // its conditions by place
+
+// A field's value with the column's default for Null (and Empty): 0, "",
+// the zero date, False. A number outside 16 bits raises 6 from Campo_Integer.
+qint32 Campo_Long(const QVariant& valor);
+qint16 Campo_Integer(const QVariant& valor);
+QString Campo_Texto(const QVariant& valor);
+vb::Date Campo_Fecha(const QVariant& valor);
+bool Campo_Booleano(const QVariant& valor);
+
+}  // namespace CL_Rutinas
+
+namespace CL_Funciones {
+
+// The description of an origin code among Vector_Origenes: "" for 0; when no
+// entry has the code, the warning "No se encontró el origen del animal" and "".
+QString Descripcion_Origen(qint32 Cod_Origen);
+
+}  // namespace CL_Funciones

@@ -1,0 +1,139 @@
+// The event cache: what the load copies from each event row, how it groups
+// the rows per animal, and the positioning on an RP.
+
+#include "tests/corvanel/startup/conjuntos_prueba.h"
+
+namespace {
+
+using prueba_conjuntos::Conjuntos;
+using prueba_conjuntos::Dia;
+using prueba_conjuntos::Evento;
+
+class Cache : public Conjuntos {
+ protected:
+  void SetUp() override {
+    Conjuntos::SetUp();
+    Tambo_Corriente();
+  }
+  static void Cargar() {
+    CL_Rutinas::Abrir_Animales(true, true);
+    CL_Rutinas::Abrir_Eventos(true, true);
+  }
+};
+
+TEST_F(Cache, LaCargaCopiaCadaFilaEnSuAnimal) {
+  Animales({"1", "2", "3"});
+  Agregar_Evento({QStringLiteral("2"), Dia(2023, 3, 1), 4});
+  Agregar_Evento({QStringLiteral("2"), Dia(2023, 1, 1), 1, QStringLiteral("1234567"), 4, 77, true});
+  Agregar_Evento({QStringLiteral("2"), Dia(2023, 1, 1), 0, QStringLiteral("123")});
+  Agregar_Evento({QStringLiteral("3"), Dia(2022, 6, 1), 9});
+  Cargar();
+
+  EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 0);
+  EXPECT_TRUE(En_Memoria(QStringLiteral("1")).Eventos.empty());
+  const Animal_En_Memoria& dos = En_Memoria(QStringLiteral("2"));
+  ASSERT_EQ(dos.Cantidad_Eventos, 3);
+  ASSERT_EQ(dos.Eventos.size(), 3u);
+  // By date, then event code.
+  EXPECT_EQ(dos.Eventos[0].Cod_Evento, 0);
+  EXPECT_EQ(dos.Eventos[1].Cod_Evento, 1);
+  EXPECT_EQ(dos.Eventos[2].Cod_Evento, 4);
+  EXPECT_EQ(dos.Eventos[2].Fecha_Evento, vb::Date::FromQDate(QDate(2023, 3, 1)));
+
+  const Evento_En_Memoria& lleno = dos.Eventos[1];
+  EXPECT_EQ(Texto_RP_Cria(lleno.RP_Cria), "12345");
+  EXPECT_EQ(lleno.N_Responsable, 4);
+  EXPECT_EQ(lleno.N_Inseminador, 77);
+  EXPECT_TRUE(lleno.IniciaNuevaLactancia);
+  EXPECT_EQ(lleno.Codigo1, 1);
+  EXPECT_EQ(lleno.Codigo5, 5);
+  EXPECT_EQ(lleno.Codigo_Comentario, 6);
+  EXPECT_EQ(lleno.HBA_Toro, 1234);
+  EXPECT_GT(lleno.N_Evento, 0);
+
+  EXPECT_EQ(Texto_RP_Cria(dos.Eventos[0].RP_Cria), "123  ");
+  // Null calf RPs leave NUL characters; Null staff numbers leave 0.
+  EXPECT_EQ(Texto_RP_Cria(dos.Eventos[2].RP_Cria), QString(5, QChar(0)));
+  EXPECT_EQ(Texto_RP_Cria(dos.Eventos[2].RP_Cria_2), QString(5, QChar(0)));
+  EXPECT_EQ(dos.Eventos[2].N_Responsable, 0);
+  EXPECT_EQ(dos.Eventos[2].N_Inseminador, 0);
+
+  // The last animal of the set gets its count at the end.
+  EXPECT_EQ(En_Memoria(QStringLiteral("3")).Cantidad_Eventos, 1);
+}
+
+TEST_F(Cache, DespuesDeLaCargaElIndiceQuedaEnElUltimoAnimalConEventos) {
+  Animales({"1", "2", "3"});
+  Agregar_Evento({QStringLiteral("2")});
+  Cargar();
+  EXPECT_EQ(Indice_Animal_En_Memoria, 1);
+  EXPECT_TRUE(RP_Animal_En_Memoria.isEmpty());
+}
+
+// Rows whose RP no cached animal bears exactly (here one written with another
+// case, which sorts among the animal's own rows) go to no animal, and the
+// animal keeps all of its own.
+TEST_F(Cache, FilasDeUnRPQueNoEstaEnMemoriaSeDejan) {
+  Animales({"A1", "A2"});
+  Agregar_Evento({QStringLiteral("A1"), Dia(2023, 1, 1)});
+  Agregar_Evento({QStringLiteral("a1"), Dia(2023, 2, 1)});
+  Agregar_Evento({QStringLiteral("A1"), Dia(2023, 3, 1)});
+  Agregar_Evento({QStringLiteral("A2")});
+  Cargar();
+  const Animal_En_Memoria& a1 = En_Memoria(QStringLiteral("A1"));
+  ASSERT_EQ(a1.Cantidad_Eventos, 2);
+  EXPECT_EQ(a1.Eventos[1].Fecha_Evento, vb::Date::FromQDate(QDate(2023, 3, 1)));
+  EXPECT_EQ(En_Memoria(QStringLiteral("A2")).Cantidad_Eventos, 1);
+}
+
+TEST_F(Cache, Posicionamiento) {
+  Animales({"1", "2", "3", "4"});
+  Cargar();
+  EXPECT_TRUE(RP_Animal_En_Memoria.isEmpty());
+
+  CL_Rutinas::Posicionar_Animal_En_Memoria(QStringLiteral("3"));
+  EXPECT_EQ(Indice_Animal_En_Memoria, 2);
+  EXPECT_EQ(RP_Animal_En_Memoria, "3");
+  // The same RP again returns at once, wherever the index stands.
+  Indice_Animal_En_Memoria = 0;
+  CL_Rutinas::Posicionar_Animal_En_Memoria(QStringLiteral("3"));
+  EXPECT_EQ(Indice_Animal_En_Memoria, 0);
+
+  // The search goes round from the current animal.
+  Indice_Animal_En_Memoria = 3;
+  CL_Rutinas::Posicionar_Animal_En_Memoria(QStringLiteral("2"));
+  EXPECT_EQ(Indice_Animal_En_Memoria, 1);
+
+  // An RP that is not cached, or differs in case, changes nothing.
+  for (const char* rp : {"9", "x"}) {
+    CL_Rutinas::Posicionar_Animal_En_Memoria(QString::fromLatin1(rp));
+    EXPECT_EQ(Indice_Animal_En_Memoria, 1);
+    EXPECT_EQ(RP_Animal_En_Memoria, "2");
+  }
+}
+
+// New animal records forget the RP last found: the load does not take the
+// record at index 0 for the animal that RP named.
+TEST_F(Cache, RecrearLosAnimalesOlvidaLaUltimaPosicion) {
+  Animales({"1", "2"});
+  Agregar_Evento({QStringLiteral("2")});
+  Cargar();
+  CL_Rutinas::Posicionar_Animal_En_Memoria(QStringLiteral("2"));
+  Cargar();
+  EXPECT_EQ(Animales_En_Memoria[0].Cantidad_Eventos, 0);
+  EXPECT_EQ(Animales_En_Memoria[1].Cantidad_Eventos, 1);
+}
+
+TEST_F(Cache, MasDe32767AnimalesSeCuentan) {
+  QStringList rps;
+  for (int i = 0; i < 33000; ++i) rps << QString::number(i + 1);
+  Base_Datos.BeginTrans();
+  Animales(rps);
+  Base_Datos.CommitTrans();
+  CL_Rutinas::Abrir_Animales(true, true);
+  EXPECT_EQ(Cantidad_Animales_En_Memoria, 33000);
+  CL_Rutinas::Posicionar_Animal_En_Memoria(QStringLiteral("33000"));
+  EXPECT_EQ(RP_Animal_En_Memoria, "33000");
+}
+
+}  // namespace
