@@ -141,7 +141,22 @@ void CDObjeto::InvalidarTermo(int nNEntidad, int nNProductor, int nNTermo) {
 
 // --- Loads and reloads ------------------------------------------------------
 
+class CDObjeto::ConexionesDeCarga {
+ public:
+  explicit ConexionesDeCarga(CDObjeto& raiz) : raiz_(raiz) {}
+  ~ConexionesDeCarga() {
+    raiz_.SoltarBaseDatos();
+    raiz_.SoltarBaseToros();
+  }
+  ConexionesDeCarga(const ConexionesDeCarga&) = delete;
+  ConexionesDeCarga& operator=(const ConexionesDeCarga&) = delete;
+
+ private:
+  CDObjeto& raiz_;
+};
+
 void CDObjeto::Cargar_Datos() {
+  const ConexionesDeCarga conexiones(*this);
   AbrirBaseDatos();
   AbrirBaseToros();
   CargarDatosGenerales();
@@ -149,16 +164,13 @@ void CDObjeto::Cargar_Datos() {
   CargarPersonal();
   CargarCircuitos();
   AbrirTablaToros();
-  SoltarBaseDatos();
-  SoltarBaseToros();
 }
 
 void CDObjeto::RecargarToros() {
+  const ConexionesDeCarga conexiones(*this);
   AbrirBaseDatos();
   AbrirBaseToros();
   AbrirTablaToros();
-  SoltarBaseDatos();
-  SoltarBaseToros();
 }
 
 void CDObjeto::RecargarDatosGenerales() {
@@ -170,32 +182,32 @@ void CDObjeto::RecargarDatosGenerales() {
   Enlazar();
   hayTambosCargados_ = false;
   respuestaProduccion_ = 0;
+  const ConexionesDeCarga conexiones(*this);
   AbrirBaseDatos();
   CargarDatosGenerales();
-  SoltarBaseDatos();
 }
 
 void CDObjeto::RecargarTablas() {
   Vincular(tabla_, this, true);
   Vincular(tablaComentarios_, this, true);
+  const ConexionesDeCarga conexiones(*this);
   AbrirBaseDatos();
   CargarTablas();
-  SoltarBaseDatos();
 }
 
 void CDObjeto::RecargarPersonal() {
   Vincular(inspector_, this, true);
   Vincular(laboratorista_, this, true);
+  const ConexionesDeCarga conexiones(*this);
   AbrirBaseDatos();
   CargarPersonal();
-  SoltarBaseDatos();
 }
 
 void CDObjeto::RecargarCircuitos() {
   Vincular(circuito_, this, true);
+  const ConexionesDeCarga conexiones(*this);
   AbrirBaseDatos();
   CargarCircuitos();
-  SoltarBaseDatos();
 }
 
 // --- Release ----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/dao/database.h"
 #include "common/platform/vb_date.h"
 #include "corvanel/model/CDCircuitos.h"
 #include "corvanel/model/CDEntidades.h"
@@ -34,6 +35,12 @@ class CDObjeto {
   ~CDObjeto();
   CDObjeto(const CDObjeto&) = delete;
   CDObjeto& operator=(const CDObjeto&) = delete;
+
+  // The table Toros of the bull register, opened as a table-type result set
+  // on the index "ÍndHBA" (the farm load seeks bulls in it by herd-book
+  // number). Open from the construction until RecargarToros puts a new one
+  // in its place or the root goes; it keeps the bull register open under it.
+  dao::Recordset T_Aux_Toros;
 
   // The top-level lists. Each always holds a list.
   CDEntidades& Entidad();
@@ -119,7 +126,11 @@ class CDObjeto {
                    Clave clave, int buscado);
 
   // The loading steps (the tree's loading from the working database and the
-  // bull register). Each opens, reads or drops what its name says.
+  // bull register, on read-only connections of the root's own, held only
+  // while a load runs). Each opens, reads or lets go what its name says; the
+  // list-filling steps read through the working connection, which must be
+  // open. A failure ends the step with the engine's or the conversion's
+  // error; what was appended before it stays.
   void AbrirBaseDatos();
   void AbrirBaseToros();
   void AbrirTablaToros();
@@ -129,6 +140,11 @@ class CDObjeto {
   void CargarCircuitos();
   void SoltarBaseDatos();
   void SoltarBaseToros();
+  // Lets both connections go when a load ends, also when it fails.
+  class ConexionesDeCarga;
+
+  dao::Database baseDatos_;
+  dao::Database baseToros_;
 
   std::unique_ptr<CDEntidades> entidad_;
   std::unique_ptr<CDInspectores> inspector_;

@@ -1,13 +1,5 @@
 #include "corvanel/model/CDTablas.h"
 
-bool CDTipificaciones::Buscar(int nNTipificacion, bool Mensaje) {
-  if (Cantidad() > 0 && BuscarFila([&](int fila) { return codigo_[fila] == nNTipificacion; })) return true;
-  if (Mensaje) {
-    MostrarMensaje(QStringLiteral("La tipificación") + QString::number(nNTipificacion) + QStringLiteral(" no existe"));
-  }
-  return false;
-}
-
 CDTablas::~CDTablas() = default;
 
 void CDTablas::AddNew() {

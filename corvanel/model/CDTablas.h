@@ -6,38 +6,20 @@
 #include <memory>
 
 #include "corvanel/model/CDTabla.h"
+#include "corvanel/model/ListaCodigos.h"
 
 class CDTablas;
 
-// The codes of one code table, with description and abbreviation. Linked to
-// its table list only (it has no root).
-class CDTipificaciones : public CDTablaSimple {
+// The codes of one code table of the tree, linked to its table list only (it
+// has no root).
+class CDTipificaciones : public arbol::ListaCodigos {
  public:
-  // The code as decimal digits; writing converts the text to a number.
-  QString Código() const { return QString::number(codigo_[cursor_]); }
-  void setCódigo(const QString& nValor) {
-    const int codigo = arbol::TextoALong(nValor);
-    codigo_[cursor_] = codigo;
-  }
-  QString Descripción() const { return descripcion_[cursor_]; }
-  void setDescripción(const QString& nValor) { descripcion_[cursor_] = nValor; }
-  QString Abreviatura() const { return abreviatura_[cursor_]; }
-  void setAbreviatura(const QString& nValor) { abreviatura_[cursor_] = nValor; }
-
-  void AddNew() { AgregarFila(); }
-  // The row with that code (search by index). Not found: the cursor stays,
-  // and with `Mensaje` a message names the code.
-  bool Buscar(int nNTipificacion, bool Mensaje = false);
-
   CDTablas* Parent() const { return parent_; }
   // Internal to the tree: links the list to its table list, or clears it.
   void setParent(CDTablas* nValor) { parent_ = nValor; }
 
  private:
   CDTablas* parent_ = nullptr;
-  arbol::Columna<int> codigo_{*this};
-  arbol::Columna<QString> descripcion_{*this};
-  arbol::Columna<QString> abreviatura_{*this};
 };
 
 class CDTablas : public CDTablaSimple {

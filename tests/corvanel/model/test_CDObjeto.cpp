@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "arbol_prueba.h"
+#include "bases_arbol.h"
 #include "corvanel/model/CDObjeto.h"
 #include "test_support.h"
 
@@ -11,9 +12,15 @@ using namespace arbol_prueba;
 
 namespace {
 
-class RaizArmada : public ::testing::Test {
+// The loads read the working database and the bull register.
+using CDObjetoConBases = bases_arbol::BasesDePrueba;
+
+class RaizArmada : public CDObjetoConBases {
  protected:
-  void SetUp() override { ArmarOrganizacion(raiz); }
+  void SetUp() override {
+    CDObjetoConBases::SetUp();
+    ArmarOrganizacion(raiz);
+  }
   CDObjeto raiz{CDObjeto::SinCargar{}};
 };
 
@@ -214,7 +221,7 @@ TEST_F(RaizArmada, ReloadingTheOrganisationKeepsDateAndStaffAndForgetsTheCurrent
   EXPECT_EQ(raiz.NodoTablaActual(), &raiz.Entidad());
 }
 
-TEST(CDObjeto, ReloadingStaffCircuitsOrTablesPutsNewLinkedLists) {
+TEST_F(CDObjetoConBases, ReloadingStaffCircuitsOrTablesPutsNewLinkedLists) {
   CDObjeto raiz{CDObjeto::SinCargar{}};
   raiz.Tabla().AddNew();
   raiz.Inspector().AddNew();
@@ -229,7 +236,7 @@ TEST(CDObjeto, ReloadingStaffCircuitsOrTablesPutsNewLinkedLists) {
   }
 }
 
-TEST(CDObjeto, ConstructionLinksEveryListAndStartsWithFlagsOff) {
+TEST_F(CDObjetoConBases, ConstructionLinksEveryListAndStartsWithFlagsOff) {
   CDObjeto raiz;
   for (CDTabla* lista : std::initializer_list<CDTabla*>{&raiz.Entidad(), &raiz.Inspector(), &raiz.Laboratorista(),
                                                         &raiz.Tabla(), &raiz.TablaComentarios(), &raiz.Circuito()}) {

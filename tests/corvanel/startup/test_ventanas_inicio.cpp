@@ -16,6 +16,7 @@
 #include "corvanel/startup/frmSeleccion_Conf_Inicial.h"
 #include "corvanel/startup/mlenguaje.h"
 #include "corvanel/startup/objeto_datos.h"
+#include "base_prueba.h"
 #include "entorno_inicio.h"
 #include "test_support.h"
 
@@ -189,8 +190,15 @@ TEST_F(DialogoPais, ActivationPutsTheOrdinaryPointerBack) {
 
 // --- Data-tree root ------------------------------------------------------------
 
-class RaizDatos : public EntornoInicio {
+// A new root loads the general data at once, so these tests get a data
+// folder with databases made from the blank templates.
+class RaizDatos : public prueba_bases::BaseTrabajo {
  protected:
+  void SetUp() override {
+    BaseTrabajo::SetUp();
+    prueba_inicio::Descargar_Ventanas();
+  }
+
   // Records where each "Liberando memoria..." window was when it showed.
   class Observador : public QObject {
    public:
@@ -212,7 +220,9 @@ class RaizDatos : public EntornoInicio {
 
   void TearDown() override {
     ObjetoDatoGlobal.reset();
-    EntornoInicio::TearDown();
+    prueba_inicio::Descargar_Ventanas();
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    BaseTrabajo::TearDown();
   }
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// Reading rows of the working database into the program's values: a
+// read-only copy of a query's rows walked from the first, its fields found
+// once by name (a missing field raises the engine's 3265), and the
+// conversions the loaders apply. A Null converts to the empty value of its
+// kind (empty text, 0, False, the zero date); a loader that must leave a
+// value alone when the field is Null tests Nulo first.
+
+#include <QString>
+#include <QVariant>
+
+#include "common/dao/database.h"
+#include "common/platform/vb_date.h"
+
+namespace arbol {
+
+class LecturaFilas {
+ public:
+  LecturaFilas(dao::Database& base, const QString& sql, const QVariantList& valores = {});
+
+  bool Fin() const { return filas_.Eof(); }
+  void Siguiente() { filas_.MoveNext(); }
+  // The position of a field, to read it by number.
+  int Campo(const QString& nombre) const;
+  QVariant Valor(int campo) const { return filas_.Value(campo); }
+
+  // The field's value as text, as a 32-bit whole number (a fraction rounded
+  // half to even; 6 outside 32 bits), as a single, as a yes/no (True for
+  // anything but 0), as a date. A value that is none of these raises 13.
+  static QString Texto(const QVariant& valor);
+  static int Entero(const QVariant& valor);
+  static float Simple(const QVariant& valor);
+  static bool Logico(const QVariant& valor);
+  static vb::Date Fecha(const QVariant& valor);
+
+  QString Texto(int campo) const { return Texto(Valor(campo)); }
+  int Entero(int campo) const { return Entero(Valor(campo)); }
+  bool Logico(int campo) const { return Logico(Valor(campo)); }
+  vb::Date Fecha(int campo) const { return Fecha(Valor(campo)); }
+
+ private:
+  dao::Recordset filas_;
+};
+
+}  // namespace arbol
