@@ -1,15 +1,85 @@
 #pragma once
-// The program's main window.
+// The program's main window: a menu bar over the desktop surface
+// `Contenedor`, which carries the header of the current entity, producer
+// and farm, the date and version labels, the desktop shortcuts and the
+// start-up guide and backup-reminder panels over an optional background
+// picture.
+//
+// One window object is one session: Form_Load (the session load) starts
+// it, every activation brings it up to date with the current context and
+// its unload ends it (corvanel/startup/sesion.h). Positions and sizes of
+// the controls are in twips, as the window places them.
 
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "common/controls/control_support.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace Corvanelo {
+class CommandButton;
+class CommonDialogEx;
+class KVlabel;
+}  // namespace Corvanelo
+
+// The screen relative to one of 9600 x 7200 twips; desktop shortcut
+// positions are stored divided by it. Set by the session load and by each
+// resize that draws a background picture.
+struct Escala_Pantalla_Valores {
+  float X = 1;
+  float Y = 1;
+};
+inline Escala_Pantalla_Valores Escala_Pantalla;
+
+// The desktop surface: its background colour under an image that stays
+// drawn (the background picture), whose pixels can be read back.
+class Superficie_Escritorio : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Superficie_Escritorio(QWidget* parent = nullptr);
+
+  controls::OleColor BackColor() const { return backColor_; }
+  void setBackColor(controls::OleColor color);
+
+  const QImage& Imagen() const { return imagen_; }
+  // Replaces the image (a null one clears it).
+  void setImagen(const QImage& imagen);
+  // The colour at a point in twips: the image's pixel there, else the
+  // background colour.
+  controls::OleColor Color_En(double xTwips, double yTwips) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  controls::OleColor backColor_ = 0;
+  QImage imagen_;
+};
 
 class frmMenu : public QMainWindow {
   Q_OBJECT
 
  public:
   explicit frmMenu(QWidget* parent = nullptr);
+  ~frmMenu() override;
 
-  // Named settings, system configuration and session facts
+  // ---- Session (the bodies are the session routines of corvanel/startup).
+  // The load; the window is then placed and shown by its caller.
+  void Form_Load();
+  // The activation; also run directly after a farm shortcut was opened.
+  void Form_Activate();
+
+  // ---- Named settings, system configuration and session facts
   // (frmMenu_configuracion.cpp); they need no window.
   static void Verificar_Configuracion();
   static void Cargar_Configuracion();
@@ -17,4 +87,190 @@ class frmMenu : public QMainWindow {
   static void Leer_Usuario_Windows();
   // Shortcut icons are aligned (General/Alinear_Accesos), set by Cargar_Configuracion.
   static inline bool Alinear_Accesos = true;
+
+  // ---- The contract with other windows.
+  bool Actualizar_Accesos_Directos = false;  // the next activations reload the shortcuts
+  qint16 Icono_Actual = 0;                   // the shortcut whose pop-up menu opened last
+  bool Cargar_Menú_Listados = false;         // the next activations reload the shortcuts
+  bool Imagen_Cambiada = false;              // the background picture changed: repaint it
+  // Background picture: 1 to 24 one of the library's, 0 or less none.
+  qint16 Imagen_Fondo = 0;
+
+  // ---- State of the session, set by its load, activation and commands.
+  bool Primera_Activacion = false;
+  bool Carga_Terminada = false;
+  bool Cerrar_Al_Activar = false;
+  bool Base_No_Encontrada = false;
+  bool Error_Base = false;
+  double Version_Base = 0;
+  bool Bases_Sin_Abrir = true;
+  bool Backup_Al_Salir = false;
+  bool Reiniciar_Al_Salir = false;
+  QString Tambo_Mostrado;  // the farm code the last activation showed
+
+  // ---- Desktop state.
+  bool Alt_Presionada = false;  // Alt held at the last key press or release
+  qint32 Paso_Grilla_X = 650;   // the shortcut grid, in twips
+  qint32 Paso_Grilla_Y = 450;
+
+  // ---- Menus and context (frmMenu_menus.cpp, frmMenu_encabezado.cpp).
+  // Fits menus, captions and header layout to the farm, the working mode
+  // and the country, loads the farm's option flags (opciones_tambo.h) and
+  // positions the current animal.
+  void Conf_Pantalla();
+  // Fills the header from the shared result sets of the context (which it
+  // opens again) and arms Timer_Seleccion.
+  void Mostrar_Tambo_Actual();
+  // Colours of the header, the date label and the shortcut captions for a
+  // desktop with or without background picture.
+  void Ajustar_Colores_Encabezado();
+
+  // A menu item, separator or sub-menu (its action) by its designed name;
+  // nullptr when there is none.
+  QAction* Item(const QString& nombre) const;
+  // A menu, sub-menu or pop-up menu by its designed name; nullptr when none.
+  QMenu* Submenu(const QString& nombre) const;
+
+  // ---- Window events.
+  void Form_Resize();
+  void Form_Paint();
+  void tmrAjustarTamano_Timer();
+  void Timer_Seleccion_Timer();
+  void Timer1_Timer();
+  void tmrIcono_Timer();
+  // Whether the background under the entity caption is light (grey level
+  // 123 or more), so that the light header captions do not show on it.
+  bool Fondo_Claro_Encabezado() const;
+
+  // ---- Work of other parts of the desktop, reached from here: each
+  // routine is declared with its designed name and left for that work to
+  // fill (frmMenu_pendientes.cpp).
+  void Cargar_Menu_Listados_Personales();
+  void Cargar_Accesos_Directos();
+  void Mostrar_Guia_Inicial();
+  void Verificar_Aviso_Backup();
+  void Generar_Listado_Fijo(QString& clave);
+  void Generar_Listado_Personal(qint32 N_Listado);
+
+  // ---- Menu commands, one routine per item (frmMenu_pendientes.cpp).
+  void Preferencias_Click();
+  void Configuracion_Click();
+  void Acceso_Directo1_Click();
+  void Backup_Click();
+  void mnuExportarDatos_Click();
+  void Cerrar_Windows_Click();
+  void Salir_Click();
+  void Entidades_Click();
+  void Productores_Click();
+  void Tambos_Click();
+  void Personal_Click();
+  void Tablas_Click();
+  void Registrar_Control_Click();
+  void Controles_Gral_Click();
+  void Cargar_Eventos_Click();
+  void Animales_Gral_Click();
+  void mnuFichasAnimales_Click();
+  void Loteo_Click();
+  void Stock_Semen_Click();
+  void Consultar_Padron_Toros_Click();
+  void Actualizar_Padron_Toros_Click();
+  void mnuActualizaciones_Toros_Servicio_Natural_Click();
+  void mnuListadoPersonal_Click(int Index);
+  void mnuDisenoListados_Click();
+  void PaginaEnInternet_Click();
+  void AcercaDelPrograma_Click();
+  void Acceso_Directo_Click();
+  void Menu_Ayuda_Click();
+  void Icono_Abrir_Click();
+  void Icono_Cambiar_Etiqueta_Click();
+  void Icono_Eliminar_Click();
+  void Icono_Propiedades_Click();
+  void cmdSeleccionar_Click();
+
+  // ---- Controls.
+  Superficie_Escritorio* Contenedor;
+  QTimer* tmrAjustarTamano;
+  QTimer* Timer_Seleccion;
+  QTimer* Timer1;
+  QTimer* tmrIcono;
+  // Header (children of Contenedor).
+  QLabel* lblEntidad;
+  QLabel* lblProductor;
+  QLabel* lblEstablecimiento;
+  QLabel* lblLabel_Tambo;
+  QLabel* lblEntidad2;
+  QLabel* lblProductor2;
+  QLabel* lblEstablecimiento2;
+  QLabel* lblLabel_Tambo2;
+  Corvanelo::KVlabel* lblNombre_Entidad;
+  Corvanelo::KVlabel* lblN_Entidad;
+  Corvanelo::KVlabel* lblNombre_Productor;
+  Corvanelo::KVlabel* lblN_Productor;
+  Corvanelo::KVlabel* lblNombre_Est;
+  Corvanelo::KVlabel* lblN_Tambo;
+  QLabel* lblNo_Oficial;
+  QLabel* lblAux;
+  Corvanelo::CommandButton* cmdSeleccionar;
+  QLabel* Label_Fecha;
+  QLabel* lblVersionPrograma;
+  // Start-up guide and backup-reminder panels, with the label array lbl.
+  QWidget* picGuia;
+  QLabel* lblTextoGuia;
+  QLabel* lblComoGuia;
+  QWidget* picAvisoBackup;
+  QLabel* lblUltimoBackup;
+  QLabel* lblDetallesAvisoBackup;
+  QHash<int, QLabel*> lbl;
+  // Desktop shortcuts: the icons, their captions and the icon store.
+  QVector<QLabel*> Icono;
+  QVector<QLabel*> lblIcono;
+  QVector<QPixmap> Iconos_Accesos;
+  Corvanelo::CommonDialogEx* Caja_Dialogo;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* objeto, QEvent* event) override;
+
+ private:
+  void Crear_Controles();
+  void Crear_Menus();
+  // Places the date label at the bottom right and the version before it.
+  void Ubicar_Fecha_Version();
+  // Hides or shows the four light header captions.
+  void Mostrar_Titulos_Encabezado(bool visibles);
+  // Paints the background picture, cover-fit; false when the library has
+  // no such picture.
+  bool Pintar_Imagen_Fondo();
+  // One header row: the boxes' colour, caption texts and widths.
+  void Llenar_Fila(Corvanelo::KVlabel* nombre, Corvanelo::KVlabel* numero, const QString& textoNombre,
+                   const QString& textoNumero, controls::OleColor color);
+  // The width of a text as lblAux measures it, in twips.
+  double Ancho_Texto(const QString& texto);
+  // Shortens `nombre` until `cabe` holds or the name is empty.
+  void Acortar_Nombre(Corvanelo::KVlabel* caja, const QString& nombre, const std::function<void()>& ubicar,
+                      const std::function<bool()>& cabe);
+  void Conf_Pantalla_Reglas();
+  void Mostrar(const char* nombre, bool visible);
+  void Habilitar(const char* nombre, bool habilitado);
+
+  QHash<QString, QAction*> items_;
+  QHash<QString, QMenu*> menus_;
+
+  // Minimum-size timer: phase ("" or "1"), dimensions found too small and
+  // the place recorded.
+  QString tmrAjustarTamanoTag_;
+  bool anchoChico_ = false;
+  bool altoChico_ = false;
+  double anchoGuardado_ = 0, altoGuardado_ = 0, arribaGuardado_ = 0, izquierdaGuardada_ = 0;
+
+  // Activations: whether another window of the program was active since the
+  // last one, whether one is running, and the unload already done.
+  bool otraVentanaActiva_ = false;
+  bool activando_ = false;
+  bool descargado_ = false;
+  // Repeated completions while the animal list is not built yet.
+  int esperasListado_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "common/platform/dialogs.h"
 #include "common/platform/locale_settings.h"
@@ -117,6 +118,12 @@ void Aplicar_Ubicacion_Ventana(QWidget* ventana, const Ubicacion_Ventana& ubicac
 frmMenu* Crear_Ventana_Principal() {
   auto* menu = new frmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  try {
+    menu->Form_Load();
+  } catch (...) {
+    delete menu;
+    throw;
+  }
   return menu;
 }
 
@@ -182,7 +189,7 @@ bool Main(const QString& lineaComando) {
 
   // The window is created and placed once; a failed showing is retried.
   frmMenu* menu = nullptr;
-  return Abrir_Ventana_Principal(
+  const bool abierta = Abrir_Ventana_Principal(
       [&menu] {
         menu = Crear_Ventana_Principal();
         Ubicar_Ventana_Principal(menu);
@@ -191,6 +198,10 @@ bool Main(const QString& lineaComando) {
         if (!menu) menu = Crear_Ventana_Principal();
         Mostrar_Ventana_Principal(menu);
       });
+  // A session abandoned at once (its window already closed) leaves nothing to run.
+  if (!abierta) return false;
+  const QList<QWidget*> ventanas = platform::OpenWindows();
+  return std::any_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); });
 }
 
 }  // namespace CL_Rutinas

@@ -62,7 +62,7 @@ Ubicacion_Ventana Leer_Ubicacion_Ventana(const QString& nombre);
 // maximised for 2, normal for any other value.
 void Aplicar_Ubicacion_Ventana(QWidget* ventana, const Ubicacion_Ventana& ubicacion);
 
-// The main window: created (its construction is the session load), placed
+// The main window: created and loaded (the session load), placed
 // from its saved values, and shown.
 frmMenu* Crear_Ventana_Principal();
 void Ubicar_Ventana_Principal(frmMenu* menu);

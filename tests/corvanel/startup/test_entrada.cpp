@@ -94,11 +94,8 @@ TEST_F(EntradaPrograma, FirstStartWithNothingStored) {
   EXPECT_EQ(vb::GetSetting(kInicio, QStringLiteral("Check_V"), QStringLiteral("-")), QStringLiteral("-"));
   EXPECT_TRUE(platform::SingleInstance::IsRunning());
 
-  // The start-up picture stays up, with the hourglass, until the session load takes it away.
-  ASSERT_NE(frmInicial::Cargado(), nullptr);
-  EXPECT_TRUE(frmInicial::Cargado()->isVisible());
-  ASSERT_NE(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  // The main window's session load has taken the start-up picture away.
+  EXPECT_EQ(frmInicial::Cargado(), nullptr);
 
   // The main window: maximised, its normal rectangle 5 % in and 70 % of the screen.
   frmMenu* menu = CL_Rutinas::Ventana_Principal();
@@ -237,6 +234,8 @@ TEST_F(EntradaPrograma, CopyThatIsNotWorkingDoesNotHoldTheStartBack) {
 }
 
 TEST_F(EntradaPrograma, WorkingCopyComesForwardWhenAnotherStarts) {
+  // A supported country, so that the first activation asks nothing.
+  Usar_Locale(QLocale::Spanish, QLocale::Argentina);
   ASSERT_TRUE(CL_Rutinas::Main({}));
   frmMenu* menu = CL_Rutinas::Ventana_Principal();
   ASSERT_NE(menu, nullptr);

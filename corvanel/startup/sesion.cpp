@@ -1,0 +1,554 @@
+#include "corvanel/startup/sesion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+
+#include "common/dao/database.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/open_windows.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/system_facts.h"
+#include "common/platform/units.h"
+#include "common/platform/vb_datetime.h"
+#include "common/util/cl_funciones.h"
+#include "common/util/globales.h"
+#include "common/util/numeros_coma.h"
+#include "common/util/rutinas.h"
+#include "corvanel/codetables/tablas_predeterminadas.h"
+#include "corvanel/codetables/tipos_evento.h"
+#include "corvanel/herd/listado_animales.h"
+#include "corvanel/mainwindow/frmMensaje_Espera.h"
+#include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/startup/bases.h"
+#include "corvanel/startup/carpeta_datos.h"
+#include "corvanel/startup/configuracion.h"
+#include "corvanel/startup/conjuntos.h"
+#include "corvanel/startup/entrada.h"
+#include "corvanel/startup/frmInicial.h"
+#include "corvanel/startup/frmSeleccion_Conf_Inicial.h"
+#include "corvanel/startup/informar_error.h"
+#include "corvanel/startup/mlenguaje.h"
+#include "corvanel/startup/objeto_datos.h"
+#include "corvanel/startup/operaciones.h"
+#include "corvanel/startup/pantalla.h"
+#include "corvanel/startup/sesion_pendiente.h"
+#include "corvanel/startup/version_programa.h"
+
+namespace Sesion {
+namespace {
+
+const QString kGeneral = QStringLiteral("General");
+const QString kInicio = QStringLiteral("Inicio");
+const QString kInternacional = QStringLiteral("Internacional");
+const QString kPosiciones = QStringLiteral("Posiciones Pantallas");
+const QString kFinSesion = QStringLiteral("Fin_Sesion_Anterior");
+const QString kYaCopiado = QStringLiteral("Archivo_Base_Ya_Copiado");
+constexpr long kPaisSinElegir = 1000;
+constexpr double kVersionMigracionSinPregunta = 1.14;
+
+QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
+
+bool Existe(const QString& ruta) { return QFileInfo(ruta).isFile(); }
+
+// Copies a file; the copy takes its name only once it is complete. Error
+// 75 when it cannot be copied.
+void Copiar_Archivo(const QString& origen, const QString& destino) {
+  const QString temporal = destino + QStringLiteral(".copia");
+  QFile::remove(temporal);
+  if (!QFile::copy(origen, temporal) || !QFile::rename(temporal, destino)) {
+    QFile::remove(temporal);
+    vb::Raise(vb::err::PathFileAccessError,
+              QStringLiteral("No se pudo copiar %1 en %2").arg(origen, destino), QStringLiteral("frmMenu"));
+  }
+  QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Copies a file and deletes the original once the copy is there; a failed
+// deletion is left as it is.
+void Mover_Archivo(const QString& origen, const QString& destino) {
+  Copiar_Archivo(origen, destino);
+  if (Existe(destino) && !Rutinas::InIDE()) QFile::remove(origen);
+}
+
+void Registrar(qint16 codigo) {
+  COperacion operacion;
+  operacion.Cod_Oper = codigo;
+  CL_Rutinas::Registrar_Operacion(operacion);
+}
+
+[[noreturn]] void Terminar_Mal_Instalado() {
+  vb::MsgBox(QStringLiteral("El programa no está bien instalado"), vb::vbCritical | vb::vbOKOnly);
+  Funciones::Terminar_Programa();
+}
+
+// The check of a working database found in place: false when it is damaged.
+bool Verificar_Base(frmMenu& menu) {
+  CL_Rutinas::VerSituacionBase(menu.Error_Base, menu.Version_Base);
+  if (menu.Error_Base) return false;
+  if (menu.Version_Base == 1.3) CL_Rutinas::Corregir_Version_Base(menu.Version_Base);
+  if (vb::GetSettingLong(kGeneral, kYaCopiado, 0) == 0) vb::SaveSetting(kGeneral, kYaCopiado, QStringLiteral("1"));
+  return true;
+}
+
+void Abandonar_Base_Danada(frmMenu& menu) {
+  frmInicial::Descargar();
+  menu.Cerrar_Al_Activar = true;
+  Mostrar_Error_Base(QStringLiteral("Error Grave - Está dañado el archivo de la base de datos"), true);
+}
+
+void Abandonar_Base_No_Encontrada(frmMenu& menu) {
+  menu.Base_No_Encontrada = true;
+  menu.Cerrar_Al_Activar = true;
+  Mostrar_Error_Base(QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"), false);
+}
+
+// A working database just made from the blank template is of this
+// program's version: the template carries the structure of that version.
+void Sellar_Version(const QString& ruta) {
+  const QString nombre = QStringLiteral("Versión de Base de datos");
+  dao::Database base = dao::DefaultWorkspace().OpenDatabase(ruta);
+  if (base.Scalar(QStringLiteral("SELECT COUNT(*) FROM Valores_Configuracion WHERE Nombre_Valor = ?"), {nombre})
+          .toLongLong() == 0)
+    base.Execute(QStringLiteral("INSERT INTO Valores_Configuracion (Nombre_Valor, Valor) VALUES (?, ?)"),
+                 {nombre, Funciones::Numero_Con_Coma(Version_Base_Requerida)});
+  base.Close();
+}
+
+// Places the working database and the bull register in the data folder.
+// False when the session is abandoned.
+bool Ubicar_Bases(frmMenu& menu, bool& revisada) {
+  const QString baseTrabajo = Funciones::Ruta_Base_Trabajo();
+  revisada = false;
+  if (Existe(baseTrabajo)) {
+    if (!Verificar_Base(menu)) {
+      Abandonar_Base_Danada(menu);
+      return false;
+    }
+    revisada = true;
+  } else {
+    QDir().mkpath(Funciones::Carpeta_Bases());
+    const QString programa = platform::ProgramFolder();
+    const QString viejas = programa + QStringLiteral("/Bases/");
+    const QString viejaTrabajo = viejas + QLatin1String(Funciones::kArchivo_Base_Trabajo);
+    if (vb::GetSettingLong(kGeneral, kYaCopiado, 0) == 1 || Existe(viejaTrabajo)) {
+      // From their old place in the program folder; a database that was
+      // placed once is never replaced by a blank one.
+      if (Existe(viejaTrabajo)) {
+        Mover_Archivo(viejaTrabajo, baseTrabajo);
+        const QString viejaToros = viejas + QLatin1String(Funciones::kArchivo_Base_Toros);
+        const QString baseToros = Funciones::Ruta_Base_Toros();
+        const QString antiguaToros = programa + QLatin1Char('/') + QLatin1String(Funciones::kArchivo_Base_Toros);
+        if (Existe(viejaToros)) {
+          if (!Existe(baseToros)) Mover_Archivo(viejaToros, baseToros);
+        } else if (!Existe(baseToros) && Existe(antiguaToros)) {
+          Copiar_Archivo(antiguaToros, baseToros);
+        }
+        if (!Verificar_Base(menu)) {
+          Abandonar_Base_Danada(menu);
+          return false;
+        }
+        revisada = true;
+      }
+      frmInicial::Descargar();
+      if (!Existe(baseTrabajo)) {
+        Abandonar_Base_No_Encontrada(menu);
+        return false;
+      }
+    } else {
+      if (!Existe(Funciones::Ruta_Plantilla_Trabajo())) Terminar_Mal_Instalado();
+      Copiar_Archivo(Funciones::Ruta_Plantilla_Trabajo(), baseTrabajo);
+      Sellar_Version(baseTrabajo);
+      vb::SaveSetting(kGeneral, kYaCopiado, QStringLiteral("1"));
+    }
+  }
+
+  if (!Existe(Funciones::Ruta_Base_Toros())) {
+    if (!Existe(Funciones::Ruta_Plantilla_Toros())) Terminar_Mal_Instalado();
+    Copiar_Archivo(Funciones::Ruta_Plantilla_Toros(), Funciones::Ruta_Base_Toros());
+  }
+  return true;
+}
+
+// Compares the version the check read with the one this program requires.
+// False when the session is abandoned for a backup.
+bool Comparar_Version(frmMenu& menu) {
+  if (menu.Version_Base < Version_Base_Requerida) {
+    frmInicial::Descargar();
+    if (menu.Version_Base < kVersionMigracionSinPregunta) {
+      const int respuesta = vb::MsgBox(
+          QStringLiteral("Para correr esta versión del programa es necesario actualizar su base de datos. Si usted no "
+                         "tiene un backup actualizado se recomienda que cancele esta operación y realice un backup "
+                         "previamente. Para hacerlo cancele ahora, realice el backup y luego vuelva a correr el "
+                         "programa; si usted si tiene un backup actualizado presione Aceptar y la base de datos será "
+                         "actualizada.") +
+              QStringLiteral("\n\nEsta operación puede tardar unos minutos."),
+          vb::vbOKCancel | vb::vbInformation | vb::vbDefaultButton2);
+      if (respuesta != vb::vbOK) Funciones::Terminar_Programa();
+      MActualizador_Base::Actualizar_Base(menu.Version_Base);
+    } else if (Preguntar_Actualizacion_Base(static_cast<float>(menu.Version_Base))) {
+      menu.Cerrar_Al_Activar = true;
+      menu.Backup_Al_Salir = true;
+      return false;
+    }
+  } else if (menu.Version_Base > Version_Base_Requerida) {
+    frmInicial::Descargar();
+    vb::MsgBox(QStringLiteral("Usted ha intalado una versión anterior del programa ") + Titulo() +
+                   QStringLiteral(" a la que corresponde con la versión de su base de datos. Consiga una versión "
+                                  "más actualizada del programa y vuélvalo a instalar."),
+               vb::vbCritical);
+    Funciones::Terminar_Programa();
+  }
+  return true;
+}
+
+void Guardar_Si_Cambio(const QString& clave, const QString& valor) {
+  if (vb::GetSetting(kInicio, clave, QStringLiteral(" ")) != valor) vb::SaveSetting(kInicio, clave, valor);
+}
+
+// Keeps the start-up picture up until two seconds after the program
+// started; the message loop runs meanwhile.
+void Esperar_Presentacion() {
+  if (Hora_Inicio.IsZero()) return;
+  const qint64 ms = vb::Now().toQDateTime().msecsTo(Hora_Inicio.toQDateTime().addSecs(2));
+  if (ms <= 0) return;
+  QEventLoop espera;
+  QTimer::singleShot(static_cast<int>(ms), &espera, &QEventLoop::quit);
+  espera.exec();
+}
+
+// The window's normal (restored) rectangle as its outer frame, in twips.
+Rutinas::Geometria_Twips Geometria_Normal(const QWidget& ventana) {
+  Rutinas::Geometria_Twips g = Rutinas::Geometria_Formulario(&ventana);
+  const QRect normal = ventana.normalGeometry();
+  if (!(ventana.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+      !normal.isValid())
+    return g;
+  const QRect marco = ventana.frameGeometry();
+  const QRect interior = ventana.geometry();
+  const QRect exterior = normal.adjusted(marco.left() - interior.left(), marco.top() - interior.top(),
+                                         marco.right() - interior.right(), marco.bottom() - interior.bottom());
+  const QPoint origen = ventana.screen() ? ventana.screen()->geometry().topLeft() : QPoint();
+  g.Left = platform::PixelsToTwipsX(exterior.x() - origen.x());
+  g.Top = platform::PixelsToTwipsY(exterior.y() - origen.y());
+  g.Width = platform::PixelsToTwipsX(exterior.width());
+  g.Height = platform::PixelsToTwipsY(exterior.height());
+  return g;
+}
+
+void Guardar_Ubicacion(const Rutinas::Geometria_Twips& g, int estado) {
+  const QString nombre = QStringLiteral("frmMenu");
+  const auto guardar = [&](const char* prefijo, double valor) {
+    vb::SaveSetting(kPosiciones, QString::fromLatin1(prefijo) + nombre, QString::number(qRound64(valor)));
+  };
+  guardar("X_", g.Left);
+  guardar("Y_", g.Top);
+  guardar("Ancho_", g.Width);
+  guardar("Alto_", g.Height);
+  guardar("Estado_", estado);
+}
+
+void Cerrar_Bases() {
+  Base_Datos.Close();
+  Base_Datos = dao::Database();
+  Base_Toros.Close();
+  Base_Toros = dao::Database();
+  Espacio_Trabajo = nullptr;
+}
+
+// Runs a step of the end of the unload, whose errors are all left aside.
+template <class Paso>
+void Sin_Errores(Paso paso) {
+  try {
+    paso();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+bool Pais_Soportado(long codigo) {
+  static constexpr std::array<long, 15> kPaises{51, 54, 56, 57, 58, 502, 503, 504, 505, 506, 507, 591, 593, 595, 598};
+  return std::find(kPaises.begin(), kPaises.end(), codigo) != kPaises.end();
+}
+
+void Fijar_Escala_Pantalla() {
+  const QRect pantalla = Pantalla::Geometria();
+  Escala_Pantalla.X = static_cast<float>(pantalla.width() * platform::TwipsPerPixelX() / 9600.0);
+  Escala_Pantalla.Y = static_cast<float>(pantalla.height() * platform::TwipsPerPixelY() / 7200.0);
+}
+
+bool Avisar_Formato_Fecha(const QString& patron) {
+  const QString p = patron.toUpper();
+  if (p == QLatin1String("DD/MM/YY") || p == QLatin1String("DD/MM/YYYY")) return false;
+  return vb::GetSettingLong(kGeneral, QStringLiteral("Mensaje_Formato_Fecha"), 1) == 1 ||
+         p != vb::GetSetting(kGeneral, QStringLiteral("Ultimo_Formato_Fecha"));
+}
+
+void Recortar_Operaciones() {
+  if (Rs_Operaciones.RecordCount() <= kFilas_Operaciones) return;
+  Rs_Operaciones.MoveFirst();
+  bool compactada = false;
+  while (Rs_Operaciones.RecordCount() > kFilas_Operaciones) {
+    try {
+      Rs_Operaciones.Delete();
+      Rs_Operaciones.MoveFirst();
+    } catch (const vb::RuntimeError&) {
+      if (compactada) {
+        vb::MsgBox(QStringLiteral("Se ha producido un error, la base de datos puede estar corrupta"),
+                   vb::vbExclamation);
+        return;
+      }
+      compactada = true;
+      try {
+        CL_Rutinas::Compactar_Base();
+      } catch (const vb::RuntimeError&) {
+        // The log is tried once more all the same.
+      }
+      CL_Rutinas::Abrir_Operaciones();
+      Rs_Operaciones.MoveFirst();
+    }
+  }
+}
+
+void Cargar(frmMenu& menu) {
+  // Preparation.
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  menu.setWindowTitle(Titulo());
+  menu.Item(QStringLiteral("Tambos"))->setText(QLatin1Char('&') + MLenguaje::Tambos_Mayuscula());
+  menu.Item(QStringLiteral("AcercaDelPrograma"))->setText(QStringLiteral("&Acerca de ") + Titulo());
+  Hay_Animales = false;
+  RP_Corriente.clear();
+  menu.Bases_Sin_Abrir = true;
+  menu.Backup_Al_Salir = false;
+  menu.Reiniciar_Al_Salir = false;
+  // The restart and backup windows of an earlier session were separate
+  // objects that released themselves. The event cache of an earlier
+  // session is built again: its database may have been replaced meanwhile
+  // (a restore).
+  CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+  CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+  Fijar_Escala_Pantalla();
+  if (platform::HasPrinters()) {
+    Impresora_Predeterminada = platform::DefaultPrinterName();
+    if (Impresora_Predeterminada.isEmpty()) Impresora_Predeterminada = platform::PrinterNames().value(0);
+  } else {
+    Impresora_Predeterminada = QString::fromLatin1(kSin_Impresoras);
+  }
+  const controls::OleColor verde = controls::Rgb(50, 128, 90);
+  menu.Contenedor->setBackColor(verde);
+  QPalette paleta = menu.palette();
+  paleta.setColor(QPalette::Window, controls::ToQColor(verde));
+  menu.setPalette(paleta);
+  // The menu bar keeps the system's colour.
+  QPalette barra = menu.menuBar()->palette();
+  barra.setColor(QPalette::Window, QApplication::palette(menu.menuBar()).color(QPalette::Window));
+  menu.menuBar()->setPalette(barra);
+  menu.setCursor(Qt::WaitCursor);
+  menu.Carga_Terminada = false;
+  menu.Imagen_Cambiada = false;
+  Vista_Listado_Animales = 1;
+  menu.Primera_Activacion = true;
+  QDir::setCurrent(platform::ProgramFolder());
+
+  N_Entidad_Corriente = static_cast<int>(vb::GetSettingLong(kGeneral, QStringLiteral("Entidad_Corriente"), 0));
+  N_Productor_Corriente = static_cast<int>(vb::GetSettingLong(kGeneral, QStringLiteral("Productor_Corriente"), 0));
+  N_Tambo_Corriente = static_cast<int>(vb::GetSettingLong(kGeneral, QStringLiteral("Tambo_Corriente"), 0));
+  const bool terminoBien = vb::GetSettingLong(kInicio, kFinSesion, 1) != 0;
+  menu.Imagen_Fondo = static_cast<qint16>(vb::GetSettingLong(kGeneral, QStringLiteral("Imagen_Fondo"), 6));
+  const bool ceros = vb::GetSettingLong(kGeneral, QStringLiteral("Ceros_Izquierda"), 1) == 1;
+  Formato_Entidad = ceros ? QStringLiteral("000") : QStringLiteral("##0");
+  Formato_Productor = ceros ? QStringLiteral("0000") : QStringLiteral("###0");
+  Formato_Tambo = ceros ? QStringLiteral("00") : QStringLiteral("#0");
+  Modo_Red = vb::GetSettingLong(kGeneral, QStringLiteral("Uso_En_Red"), 0);
+
+  // Data folder and databases.
+  const QString datos = Funciones::Carpeta_Datos();
+  bool revisada = false;
+  if (!Ubicar_Bases(menu, revisada)) return;
+  Ruta_Base_Datos = Funciones::Ruta_Base_Trabajo();
+  if (revisada && !Comparar_Version(menu)) return;
+
+  Guardar_Si_Cambio(QStringLiteral("Directorio_Programa"), platform::ProgramFolder());
+  Guardar_Si_Cambio(QStringLiteral("Directorio_Datos"), datos);
+  vb::SaveSetting(kInicio, QStringLiteral("Version_Programa"),
+                  QStringLiteral("%1.%2.%3")
+                      .arg(Version_Programa::Mayor)
+                      .arg(Version_Programa::Menor)
+                      .arg(Version_Programa::Revision));
+
+  // Connections, settings and log.
+  CL_Rutinas::Abrir_Bases();
+  menu.Bases_Sin_Abrir = false;
+  frmMenu::Verificar_Configuracion();
+  frmMenu::Cargar_Configuracion();
+  CL_Rutinas::Abrir_Operaciones();
+  Recortar_Operaciones();
+  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+  CL_Rutinas::Cargar_Tipos_Evento();
+  frmMenu::Leer_Usuario_Windows();
+  Registrar(Cod_Operacion::Inicio_Sesion);
+  frmMenu::Leer_Configuracion_Regional();
+
+  // Start-up picture and clean-end marker.
+  Esperar_Presentacion();
+  frmInicial::Descargar();
+  QCoreApplication::processEvents();
+  vb::SaveSetting(kInicio, kFinSesion, QStringLiteral("0"));
+  if (!terminoBien) {
+    vb::MsgBox(QStringLiteral("El Programa no se cerró correctamente la última vez, esto puede ser debido a un corte "
+                              "de luz, por favor verifique las últimas operaciones realizazas para verificar que no "
+                              "se perdieron datos"),
+               vb::vbExclamation);
+    Registrar(Cod_Operacion::Sesion_Anterior_Inconclusa);
+  }
+
+  menu.Cargar_Menu_Listados_Personales();
+  CL_Rutinas::Crear_Objeto_Datos();
+  menu.Carga_Terminada = true;
+}
+
+void Activar(frmMenu& menu) {
+  if (menu.Cerrar_Al_Activar) {
+    menu.close();
+    return;
+  }
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  if (Mensaje_Espera_Visible) frmMensaje_Espera::Descargar();
+  menu.Item(QStringLiteral("PaginaEnInternet"))
+      ->setText(QStringLiteral("&Ir a pagina de ") + Titulo() + QStringLiteral(" en Internet"));
+  menu.setEnabled(false);
+
+  bool primera = false;
+  if (menu.Primera_Activacion) {
+    if (vb::GetSettingLong(kInternacional, QStringLiteral("Pais"), kPaisSinElegir) == kPaisSinElegir) {
+      if (Pais_Soportado(Codigo_Pais)) {
+        vb::SaveSetting(kInternacional, QStringLiteral("Pais"), QString::number(Codigo_Pais));
+      } else {
+        frmSeleccion_Conf_Inicial pais;
+        pais.exec();
+      }
+    }
+    menu.repaint();
+    menu.Contenedor->repaint();
+    if (Avisar_Formato_Fecha(Formato_Fecha_Corta)) Mostrar_Formato_Fecha();
+    menu.Primera_Activacion = false;
+    menu.Timer1->start();
+    primera = true;
+  }
+
+  // The header and menus, rebuilt out of sight; a failing database step is
+  // tried again by the convention.
+  Funciones::Reintentos reintentos;
+  reintentos.Ejecutar([&menu] {
+    menu.Contenedor->hide();
+    menu.Mostrar_Tambo_Actual();
+    CL_Rutinas::Seleccionar_Impresora();
+    menu.Conf_Pantalla();
+    menu.Ajustar_Colores_Encabezado();
+    CL_Rutinas::Marcar_Tipificaciones_Ocultas();
+  });
+  menu.Contenedor->show();
+
+  Rs_Provincias = dao::Recordset();
+  Rs_Localidades = dao::Recordset();
+  Texto_Evento_Desde_Animal = true;
+  if (menu.Cargar_Menú_Listados) menu.Cargar_Accesos_Directos();
+  if (menu.Actualizar_Accesos_Directos) menu.Cargar_Accesos_Directos();
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  if (tambo != menu.Tambo_Mostrado) {
+    menu.Tambo_Mostrado = tambo;
+    RP_Corriente.clear();
+  }
+  if (primera) menu.Cargar_Accesos_Directos();
+  // The Alt key counts as released from here on.
+  menu.Alt_Presionada = false;
+  menu.setEnabled(true);
+  menu.unsetCursor();
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+}
+
+void Descargar(frmMenu& menu) {
+  if (!menu.Cerrar_Al_Activar)
+    Funciones::Descargar_Formularios(menu.objectName(),
+                                     Mensaje_Espera_Visible ? QStringLiteral("frmMensaje_Espera") : QString());
+  vb::SaveSetting(kGeneral, QStringLiteral("Entidad_Corriente"), QString::number(N_Entidad_Corriente));
+  vb::SaveSetting(kGeneral, QStringLiteral("Productor_Corriente"), QString::number(N_Productor_Corriente));
+  vb::SaveSetting(kGeneral, QStringLiteral("Tambo_Corriente"), QString::number(N_Tambo_Corriente));
+  vb::SaveSetting(kInicio, kFinSesion, QStringLiteral("1"));
+  if (!menu.Base_No_Encontrada && !menu.Error_Base && !menu.Cerrar_Al_Activar) Registrar(Cod_Operacion::Fin_Sesion);
+
+  const Rutinas::Geometria_Twips ubicacion = Geometria_Normal(menu);
+  const int estado = menu.isMinimized() ? 1 : menu.isMaximized() ? 2 : 0;
+  menu.hide();
+  if (!Mensaje_Espera_Visible) vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("0"));
+  Pantalla::Fijar_Puntero(Qt::BusyCursor);
+  CL_Rutinas::Liberar_Objeto_Datos(true);
+
+  if (!menu.Base_No_Encontrada && !menu.Error_Base && !menu.Bases_Sin_Abrir) Sin_Errores(Cerrar_Bases);
+  if (menu.Backup_Al_Salir) Sin_Errores([] { Mostrar_Backup(2); });
+  Sin_Errores([&menu] {
+    if (menu.Reiniciar_Al_Salir) {
+      (new frmReiniciar_Programa)->show();
+    } else {
+      Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    }
+  });
+  Sin_Errores([&] { Guardar_Ubicacion(ubicacion, estado); });
+}
+
+frmMenu* Mostrar_Nueva_Ventana_Principal() {
+  frmMenu* menu = CL_Rutinas::Crear_Ventana_Principal();
+  CL_Rutinas::Ubicar_Ventana_Principal(menu);
+  CL_Rutinas::Mostrar_Ventana_Principal(menu);
+  return menu;
+}
+
+void Error_No_Controlado(const vb::RuntimeError& error) {
+  if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
+}
+
+}  // namespace Sesion
+
+// ---------------------------------------------------------------------------
+// Restart window
+
+frmReiniciar_Programa::frmReiniciar_Programa(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("frmReiniciar_Programa"));
+  setWindowTitle(QString::fromLatin1(vb::kProgramTitle));
+  setFixedSize(platform::TwipsToPixelsX(4110), platform::TwipsToPixelsY(1020));
+  Label1 = new QLabel(QStringLiteral("Reiniciando el programa..."), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setGeometry(0, 0, width(), height());
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1);
+  connect(Timer1, &QTimer::timeout, this, &frmReiniciar_Programa::Timer1_Timer);
+  Timer1->start();
+
+  // Load.
+  Rutinas::Centrar_Formulario(this);
+}
+
+void frmReiniciar_Programa::Timer1_Timer() {
+  if (platform::OpenWindowCount() != 1) return;
+  Timer1->stop();
+  try {
+    Sesion::Mostrar_Nueva_Ventana_Principal();
+  } catch (const vb::RuntimeError& e) {
+    Sesion::Error_No_Controlado(e);
+  }
+  platform::UnloadWindow(this);
+}

@@ -1,0 +1,33 @@
+#include "corvanel/startup/sesion_pendiente.h"
+
+#include "common/platform/dialogs.h"
+
+namespace MActualizador_Base {
+
+// Filled by the database version updater.
+void Actualizar_Base(double) {}
+
+}  // namespace MActualizador_Base
+
+namespace CL_Rutinas {
+
+// Filled by the lots.
+void Hacer_Loteo(bool&) {}
+
+}  // namespace CL_Rutinas
+
+namespace Sesion {
+
+// Filled by the database version updater (its question window).
+bool Preguntar_Actualizacion_Base(float) { return false; }
+
+// Filled by the database dialog; meanwhile the user is told what happened.
+void Mostrar_Error_Base(const QString& lblMensaje, bool) { vb::MsgBox(lblMensaje, vb::vbCritical | vb::vbOKOnly); }
+
+// Filled by the backup window.
+void Mostrar_Backup(qint16) {}
+
+// Filled by the date-format dialog.
+void Mostrar_Formato_Fecha() {}
+
+}  // namespace Sesion

@@ -1,0 +1,467 @@
+// A session of the main window: its load (databases placed, checked and
+// opened, settings, log, code rows, clean-end marker), its first
+// activation (country, short-date pattern, context), its unload and the
+// restart in the same run.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+#include "common/dao/database.h"
+#include "common/platform/open_windows.h"
+#include "common/platform/settings_store.h"
+#include "common/util/globales.h"
+#include "common/util/rutinas.h"
+#include "corvanel/mainwindow/frmMensaje_Espera.h"
+#include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/startup/bases.h"
+#include "corvanel/startup/carpeta_datos.h"
+#include "corvanel/startup/entrada.h"
+#include "corvanel/startup/frmInicial.h"
+#include "corvanel/startup/informar_error.h"
+#include "corvanel/startup/mlenguaje.h"
+#include "corvanel/startup/objeto_datos.h"
+#include "corvanel/startup/operaciones.h"
+#include "corvanel/startup/sesion.h"
+#include "entorno_inicio.h"
+#include "tests/corvanel/startup/base_prueba.h"
+#include "test_support.h"
+
+namespace {
+
+using prueba_bases::Programa_Terminado;
+using testing_support::ScriptedDialogs;
+using platform::DialogKind;
+
+const QString kGeneral = QStringLiteral("General");
+const QString kInicio = QStringLiteral("Inicio");
+
+void Esperar_Hasta(const std::function<bool()>& hecho, int ms = 5000) {
+  QElapsedTimer reloj;
+  reloj.start();
+  while (!hecho() && reloj.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Closes the window of that name as soon as it is up (a modal dialog the
+// test lets appear); counts how often it did.
+class Cerrar_Al_Aparecer : public QObject {
+ public:
+  explicit Cerrar_Al_Aparecer(QString nombre) : nombre_(std::move(nombre)) {
+    auto* t = new QTimer(this);
+    connect(t, &QTimer::timeout, this, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == nombre_ && w->isVisible()) {
+          ++veces;
+          w->close();
+        }
+      }
+    });
+    t->start(10);
+  }
+  int veces = 0;
+
+ private:
+  QString nombre_;
+};
+
+class SesionPrueba : public prueba_inicio::EntornoInicio {
+ protected:
+  void SetUp() override {
+    EntornoInicio::SetUp();
+    vb::DeleteSetting(kGeneral);
+    vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QStringLiteral("54"));
+    Codigo_Pais = 54;
+    CL_Rutinas::Configurar_Pais();
+    Funciones::Fijar_Carpeta_Datos(carpeta_.path());
+    terminarAnterior_ = Funciones::Fijar_Manejador_Terminar([](int codigo) { throw Programa_Terminado{codigo}; });
+    esperaAnterior_ = Funciones::Espera_Reintento_Ms;
+    Funciones::Espera_Reintento_Ms = 0;
+    Version_Base_Requerida = 3.0;
+    Hora_Inicio = vb::Date();
+  }
+
+  void TearDown() override {
+    EntornoInicio::TearDown();
+    CL_Rutinas::Liberar_Objeto_Datos(true);
+    Rs_Operaciones = dao::Recordset();
+    for (dao::Database* base : {&Base_Datos, &Base_Toros}) {
+      if (!base->IsNothing()) base->Close();
+      *base = dao::Database();
+    }
+    Espacio_Trabajo = nullptr;
+    Funciones::Fijar_Carpeta_Datos({});
+    Funciones::Fijar_Manejador_Terminar(terminarAnterior_);
+    Funciones::Espera_Reintento_Ms = esperaAnterior_;
+    N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 0;
+    RP_Corriente.clear();
+  }
+
+  // A new main window, loaded, placed and shown, after its first activation.
+  static QPointer<frmMenu> Iniciar() {
+    QPointer<frmMenu> menu = Sesion::Mostrar_Nueva_Ventana_Principal();
+    Esperar_Hasta([&] { return !menu || !menu->Primera_Activacion; });
+    return menu;
+  }
+  static void Cerrar(QPointer<frmMenu>& menu) {
+    ASSERT_TRUE(menu);
+    menu->close();
+    Esperar_Hasta([&] { return menu.isNull(); });
+  }
+
+  static dao::Database Conexion() { return dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo()); }
+  static QList<int> Codigos_Operaciones() {
+    dao::Database base = Conexion();
+    dao::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Cod_Operacion FROM Operaciones ORDER BY Nro_Operacion"));
+    QList<int> codigos;
+    for (; !rs.Eof(); rs.MoveNext()) codigos << rs.Value(0).toInt();
+    return codigos;
+  }
+  static QString Version_Guardada() {
+    return Conexion()
+        .Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
+                {QStringLiteral("Versión de Base de datos")})
+        .toString();
+  }
+  static QString Registro(const QString& seccion, const QString& clave) {
+    return vb::GetSetting(seccion, clave, QStringLiteral("(falta)"));
+  }
+
+  // Databases already in the data folder (as a working installation has
+  // them), the working one at `version`.
+  static void Bases_En_Su_Lugar(const QString& version = QStringLiteral("3,00")) {
+    ASSERT_TRUE(QDir().mkpath(Funciones::Carpeta_Bases()));
+    ASSERT_TRUE(QFile::copy(Funciones::Ruta_Plantilla_Trabajo(), Funciones::Ruta_Base_Trabajo()));
+    ASSERT_TRUE(QFile::copy(Funciones::Ruta_Plantilla_Toros(), Funciones::Ruta_Base_Toros()));
+    for (const QString& ruta : {Funciones::Ruta_Base_Trabajo(), Funciones::Ruta_Base_Toros()})
+      QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    dao::Database base = Conexion();
+    base.Execute(QStringLiteral("INSERT INTO Valores_Configuracion (Nombre_Valor, Valor) VALUES (?, ?)"),
+                 {QStringLiteral("Versión de Base de datos"), version});
+    base.Close();
+    vb::SaveSetting(kGeneral, QStringLiteral("Archivo_Base_Ya_Copiado"), QStringLiteral("1"));
+  }
+
+  testing_support::TempFolder carpeta_;
+
+ private:
+  Funciones::Manejador_Terminar terminarAnterior_;
+  int esperaAnterior_ = 0;
+};
+
+TEST_F(SesionPrueba, FirstStartPlacesTheDatabasesAndAClosedSessionEndsCleanly) {
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+
+  // The databases, made from the templates, at the current version.
+  EXPECT_TRUE(QFileInfo::exists(carpeta_.file(QStringLiteral("Bases/Base-cl.db"))));
+  EXPECT_TRUE(QFileInfo::exists(carpeta_.file(QStringLiteral("Bases/Base-tr.db"))));
+  EXPECT_EQ(Registro(kGeneral, QStringLiteral("Archivo_Base_Ya_Copiado")), QStringLiteral("1"));
+  EXPECT_EQ(Version_Guardada(), QStringLiteral("3,00"));
+  EXPECT_EQ(Ruta_Base_Datos, Funciones::Ruta_Base_Trabajo());
+  // Named settings and built-in code rows in place, the start logged.
+  EXPECT_EQ(Conexion().Scalar(QStringLiteral("SELECT COUNT(*) FROM Valores_Configuracion")).toInt(), 38);
+  EXPECT_GT(Conexion().Scalar(QStringLiteral("SELECT COUNT(*) FROM Tablas WHERE Fija <> 0")).toInt(), 100);
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200}));
+  // A session runs.
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("0"));
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Directorio_Datos")), carpeta_.path());
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Version_Programa")), QStringLiteral("3.0.0"));
+  EXPECT_TRUE(menu->Carga_Terminada);
+  EXPECT_FALSE(menu->Bases_Sin_Abrir);
+  EXPECT_NE(ObjetoDatoGlobal, nullptr);
+  EXPECT_FALSE(Base_Datos.IsNothing());
+  EXPECT_EQ(menu->Item(QStringLiteral("Tambos"))->text(), QStringLiteral("&Tambos"));
+  EXPECT_EQ(menu->Item(QStringLiteral("AcercaDelPrograma"))->text(), QStringLiteral("&Acerca de Corvanelo"));
+  EXPECT_EQ(menu->Item(QStringLiteral("PaginaEnInternet"))->text(),
+            QStringLiteral("&Ir a pagina de Corvanelo en Internet"));
+  // The first activation: the header shows, the window takes input, the pointer is back.
+  EXPECT_TRUE(menu->Contenedor->isVisible());
+  EXPECT_TRUE(menu->isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Esperar_Hasta([&] { return !menu->Timer_Seleccion->isActive(); });
+  EXPECT_TRUE(menu->isEnabled());
+
+  vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("1"));
+  Cerrar(menu);
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Programa_Corriendo")), QStringLiteral("0"));
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201}));
+  EXPECT_EQ(ObjetoDatoGlobal, nullptr);
+  EXPECT_TRUE(Base_Datos.IsNothing());
+  for (const char* clave : {"X_frmMenu", "Y_frmMenu", "Ancho_frmMenu", "Alto_frmMenu", "Estado_frmMenu"})
+    EXPECT_NE(Registro(QStringLiteral("Posiciones Pantallas"), QString::fromLatin1(clave)), QStringLiteral("(falta)"))
+        << clave;
+  for (const char* clave : {"Entidad_Corriente", "Productor_Corriente", "Tambo_Corriente"})
+    EXPECT_NE(Registro(kGeneral, QString::fromLatin1(clave)), QStringLiteral("(falta)")) << clave;
+
+  // The next start finds the clean end: no warning (any message would fail the test).
+  menu = Iniciar();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
+}
+
+TEST_F(SesionPrueba, TheEntryHandsOverToTheLoadedMainWindow) {
+  Usar_Locale(QLocale::Spanish, QLocale::Argentina);
+  vb::DeleteSetting(QStringLiteral("Internacional"));
+  ASSERT_TRUE(CL_Rutinas::Main({}));
+  QPointer<frmMenu> menu = CL_Rutinas::Ventana_Principal();
+  ASSERT_TRUE(menu);
+  // The session load ran and took the start-up picture away.
+  EXPECT_TRUE(menu->Carga_Terminada);
+  EXPECT_EQ(frmInicial::Cargado(), nullptr);
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200}));
+  Esperar_Hasta([&] { return !menu->Primera_Activacion && !menu->Timer1->isActive(); });
+  EXPECT_FALSE(menu->Primera_Activacion);
+  EXPECT_FALSE(menu->Timer1->isActive());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(Registro(QStringLiteral("Internacional"), QStringLiteral("Pais")), QStringLiteral("54"));
+}
+
+TEST_F(SesionPrueba, AStartAfterAnUncleanEndWarnsOnceAndLogsIt) {
+  Bases_En_Su_Lugar();
+  vb::SaveSetting(kInicio, QStringLiteral("Fin_Sesion_Anterior"), QStringLiteral("0"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El Programa no se cerró correctamente la última vez"),
+                    vb::vbOK);
+    QPointer<frmMenu> menu = Iniciar();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(dialogos.Seen().at(0).flags & 0x70, vb::vbExclamation);
+  }
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 202}));
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("0"));
+}
+
+TEST_F(SesionPrueba, TheLogKeepsItsNewest500RowsBeforeTheStartIsLogged) {
+  Bases_En_Su_Lugar();
+  {
+    dao::Database base = Conexion();
+    base.BeginTrans();
+    for (int i = 1; i <= 503; ++i)
+      base.Execute(QStringLiteral("INSERT INTO Operaciones (Cod_Operacion, Descripcion_Operacion) VALUES (?, ?)"),
+                   {i, QStringLiteral("fila %1").arg(i)});
+    base.CommitTrans();
+    base.Close();
+  }
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  const QList<int> codigos = Codigos_Operaciones();
+  ASSERT_EQ(codigos.size(), 501);
+  EXPECT_EQ(codigos.first(), 4);  // the three oldest went
+  EXPECT_EQ(codigos.at(499), 503);
+  EXPECT_EQ(codigos.last(), 200);
+}
+
+TEST_F(SesionPrueba, AWorkingDatabaseThatWasPlacedOnceIsNeverReplacedByABlankOne) {
+  vb::SaveSetting(kGeneral, QStringLiteral("Archivo_Base_Ya_Copiado"), QStringLiteral("1"));
+  QPointer<frmMenu> menu;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"),
+                    vb::vbOK);
+    menu = CL_Rutinas::Crear_Ventana_Principal();
+  }
+  EXPECT_TRUE(menu->Cerrar_Al_Activar);
+  EXPECT_TRUE(menu->Base_No_Encontrada);
+  EXPECT_FALSE(menu->Carga_Terminada);
+  EXPECT_FALSE(QFileInfo::exists(Funciones::Ruta_Base_Trabajo()));
+  EXPECT_EQ(frmInicial::Cargado(), nullptr);
+
+  // Shown, its first activation unloads it at once; the end is clean but unlogged.
+  CL_Rutinas::Mostrar_Ventana_Principal(menu);
+  Esperar_Hasta([&] { return menu.isNull(); });
+  EXPECT_TRUE(menu.isNull());
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
+  EXPECT_FALSE(QFileInfo::exists(Funciones::Ruta_Base_Trabajo()));
+  EXPECT_TRUE(Base_Datos.IsNothing());
+}
+
+TEST_F(SesionPrueba, ADamagedDatabaseThatCannotBeRepairedAbandonsTheSessionWithItsMessage) {
+  ASSERT_TRUE(QDir().mkpath(Funciones::Carpeta_Bases()));
+  QFile basura(Funciones::Ruta_Base_Trabajo());
+  ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+  basura.write(QByteArray(4096, 'x'));
+  basura.close();
+  QPointer<frmMenu> menu;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Error Grave - Está dañado el archivo de la base de datos"),
+                    vb::vbOK);
+    menu = CL_Rutinas::Crear_Ventana_Principal();
+  }
+  EXPECT_TRUE(menu->Error_Base);
+  EXPECT_TRUE(menu->Cerrar_Al_Activar);
+  EXPECT_TRUE(menu->Bases_Sin_Abrir);
+  // The damaged file is left as it was.
+  EXPECT_EQ(QFileInfo(Funciones::Ruta_Base_Trabajo()).size(), 4096);
+  menu->close();
+}
+
+TEST_F(SesionPrueba, VersionsOtherThanTheRequiredOneEndTheProgramOrAskFirst) {
+  struct Caso {
+    const char* version;
+    const char* mensaje;
+    int respuesta;
+  };
+  for (const Caso& c : {Caso{"3,10", "Usted ha intalado una versión anterior del programa Corvanelo", vb::vbOK},
+                        Caso{"1,10", "Esta operación puede tardar unos minutos.", vb::vbCancel}}) {
+    SCOPED_TRACE(c.version);
+    QFile::remove(Funciones::Ruta_Base_Trabajo());
+    QFile::remove(Funciones::Ruta_Base_Toros());
+    Bases_En_Su_Lugar(QString::fromLatin1(c.version));
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), c.respuesta);
+    EXPECT_THROW(CL_Rutinas::Crear_Ventana_Principal(), Programa_Terminado);
+    EXPECT_EQ(Version_Guardada(), QString::fromLatin1(c.version));
+    EXPECT_TRUE(Codigos_Operaciones().isEmpty());
+    EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmMenu")), nullptr);
+  }
+}
+
+TEST_F(SesionPrueba, AnOldDatabaseIsAskedAboutWithCancelPreselected) {
+  Bases_En_Su_Lugar(QStringLiteral("1,10"));
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbCancel);
+  EXPECT_THROW(CL_Rutinas::Crear_Ventana_Principal(), Programa_Terminado);
+  ASSERT_EQ(dialogos.Seen().size(), 1u);
+  const int flags = dialogos.Seen().at(0).flags;
+  EXPECT_EQ(flags & 0x7, vb::vbOKCancel);
+  EXPECT_EQ(flags & 0x70, vb::vbInformation);
+  EXPECT_EQ(flags & 0x300, vb::vbDefaultButton2);
+}
+
+TEST_F(SesionPrueba, ARestartShowsANewMainWindowOnceTheOldOneIsGone) {
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  menu->Reiniciar_Al_Salir = true;
+  menu->close();
+  ASSERT_NE(platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")), nullptr);
+  Esperar_Hasta([&] {
+    return platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")) == nullptr &&
+           CL_Rutinas::Ventana_Principal() != nullptr;
+  });
+  QPointer<frmMenu> nuevo = CL_Rutinas::Ventana_Principal();
+  ASSERT_TRUE(nuevo);
+  EXPECT_TRUE(menu.isNull());  // the old window went before the new one came
+  EXPECT_TRUE(nuevo->Carga_Terminada);
+  EXPECT_FALSE(nuevo->Reiniciar_Al_Salir);
+  Esperar_Hasta([&] { return !nuevo->Primera_Activacion; });
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
+  EXPECT_FALSE(Base_Datos.IsNothing());
+}
+
+TEST_F(SesionPrueba, WhileTheWaitBoxIsUpTheUnloadKeepsItAndTheRunningFlag) {
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("1"));
+  frmMensaje_Espera::Mostrar();
+  EXPECT_TRUE(Mensaje_Espera_Visible);
+  Cerrar(menu);
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Programa_Corriendo")), QStringLiteral("1"));
+  EXPECT_NE(frmMensaje_Espera::Cargado(), nullptr);
+  EXPECT_TRUE(Mensaje_Espera_Visible);
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201}));
+
+  // The next main window's activation takes the wait box away.
+  menu = Iniciar();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(frmMensaje_Espera::Cargado(), nullptr);
+  EXPECT_FALSE(Mensaje_Espera_Visible);
+}
+
+TEST_F(SesionPrueba, TheUnloadSavesTheRestoredPlaceOfAMaximisedWindow) {
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  menu->showNormal();
+  Rutinas::Aplicar_Geometria(menu, {1500, 1200, 9000, 7500});
+  QCoreApplication::processEvents();
+  const Rutinas::Geometria_Twips normal = Rutinas::Geometria_Formulario(menu);
+  menu->showMaximized();
+  QCoreApplication::processEvents();
+  Cerrar(menu);
+  const QString p = QStringLiteral("Posiciones Pantallas");
+  EXPECT_EQ(Registro(p, QStringLiteral("Estado_frmMenu")), QStringLiteral("2"));
+  EXPECT_NEAR(Registro(p, QStringLiteral("X_frmMenu")).toDouble(), normal.Left, 20);
+  EXPECT_NEAR(Registro(p, QStringLiteral("Y_frmMenu")).toDouble(), normal.Top, 20);
+  EXPECT_NEAR(Registro(p, QStringLiteral("Ancho_frmMenu")).toDouble(), normal.Width, 20);
+  EXPECT_NEAR(Registro(p, QStringLiteral("Alto_frmMenu")).toDouble(), normal.Height, 20);
+}
+
+TEST_F(SesionPrueba, TheFirstActivationStoresASupportedCountryOrAsksForOne) {
+  struct Caso {
+    const char* guardado;  // Internacional/Pais before, or nullptr
+    long codigo;           // Codigo_Pais of the run
+    const char* despues;   // Internacional/Pais after
+    int dialogos;          // country dialogs shown
+  };
+  for (const Caso& c : {Caso{nullptr, 54, "54", 0}, Caso{nullptr, 507, "507", 0}, Caso{"598", 1, "598", 0},
+                        Caso{nullptr, 1, "(falta)", 1}}) {
+    SCOPED_TRACE(c.codigo);
+    vb::DeleteSetting(QStringLiteral("Internacional"));
+    if (c.guardado) vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QString::fromLatin1(c.guardado));
+    Codigo_Pais = c.codigo;
+    Cerrar_Al_Aparecer cierre(QStringLiteral("frmSeleccion_Conf_Inicial"));
+    QPointer<frmMenu> menu = Iniciar();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Registro(QStringLiteral("Internacional"), QStringLiteral("Pais")), QString::fromLatin1(c.despues));
+    EXPECT_EQ(cierre.veces, c.dialogos);
+    EXPECT_TRUE(menu->isEnabled());
+    Cerrar(menu);
+  }
+}
+
+TEST(Sesion, TheShortDatePatternWarningFollowsItsSettings) {
+  struct Caso {
+    const char* patron;
+    const char* mensaje;  // General/Mensaje_Formato_Fecha, or nullptr
+    const char* ultimo;   // General/Ultimo_Formato_Fecha, or nullptr
+    bool aviso;
+  };
+  for (const Caso& c : {Caso{"dd/MM/yy", nullptr, nullptr, false}, Caso{"dd/MM/yyyy", nullptr, nullptr, false},
+                        Caso{"DD/mm/YYYY", "1", nullptr, false}, Caso{"M/d/yyyy", nullptr, nullptr, true},
+                        Caso{"M/d/yyyy", "1", "M/D/YYYY", true}, Caso{"M/d/yyyy", "0", "M/D/YYYY", false},
+                        Caso{"yyyy-MM-dd", "0", "M/D/YYYY", true}, Caso{"d/M/yy", "0", nullptr, true}}) {
+    SCOPED_TRACE(c.patron);
+    vb::DeleteSetting(kGeneral);
+    if (c.mensaje) vb::SaveSetting(kGeneral, QStringLiteral("Mensaje_Formato_Fecha"), QString::fromLatin1(c.mensaje));
+    if (c.ultimo) vb::SaveSetting(kGeneral, QStringLiteral("Ultimo_Formato_Fecha"), QString::fromLatin1(c.ultimo));
+    EXPECT_EQ(Sesion::Avisar_Formato_Fecha(QString::fromLatin1(c.patron)), c.aviso);
+  }
+  vb::DeleteSetting(kGeneral);
+}
+
+TEST_F(SesionPrueba, AnActivationClearsTheCurrentAnimalOnlyWhenTheFarmChanged) {
+  Bases_En_Su_Lugar();
+  {
+    dao::Database base = Conexion();
+    base.Execute(QStringLiteral("INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (1, 'Entidad')"));
+    base.Execute(QStringLiteral("INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod) VALUES (1, 1, 'Prod')"));
+    for (int t : {1, 2})
+      base.Execute(QStringLiteral("INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est) VALUES (1, 1, ?, ?)"),
+                   {t, QStringLiteral("Tambo %1").arg(t)});
+    base.Close();
+  }
+  for (const char* clave : {"Entidad_Corriente", "Productor_Corriente", "Tambo_Corriente"})
+    vb::SaveSetting(kGeneral, QString::fromLatin1(clave), QStringLiteral("1"));
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->Tambo_Mostrado, QStringLiteral("< 001 - 0001 - 01 >"));
+
+  RP_Corriente = QStringLiteral("123");
+  menu->Form_Activate();
+  EXPECT_EQ(RP_Corriente, QStringLiteral("123"));
+
+  N_Tambo_Corriente = 2;
+  menu->Form_Activate();
+  EXPECT_EQ(RP_Corriente, QString());
+  EXPECT_EQ(menu->Tambo_Mostrado, QStringLiteral("< 001 - 0001 - 02 >"));
+}
+
+}  // namespace
