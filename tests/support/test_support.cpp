@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/platform/vb_error.h"
+
 namespace testing_support {
 namespace {
 
@@ -59,6 +61,15 @@ platform::DialogAnswer ScriptedDialogs::Handle(const platform::DialogRequest& re
         << request.text.toStdString() << "\"";
   }
   return step.answer;
+}
+
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const vb::RuntimeError& e) {
+    return e.Number();
+  }
+  return 0;
 }
 
 void InstallStrictDialogHandler() { platform::SetDialogHandler(&Unexpected); }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "common/platform/dialogs.h"
@@ -47,6 +48,10 @@ class ScriptedDialogs {
   std::vector<platform::DialogRequest> seen_;
   platform::DialogHandler previous_;
 };
+
+// The number of the run-time error (vb::RuntimeError) `action` raises; 0
+// when it raises none.
+int ErrorOf(const std::function<void()>& action);
 
 // Installs the handler that fails a test on any dialog nobody scripted.
 void InstallStrictDialogHandler();

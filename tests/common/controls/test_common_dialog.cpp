@@ -22,15 +22,7 @@ using testing_support::ScriptedDialogs;
 
 namespace {
 
-// The number of the error `action` raises; 0 when it raises none.
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const vb::RuntimeError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 int Grey(int g) {
   return g | (g << 8) | (g << 16);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -18,14 +20,7 @@ namespace {
 
 using controls::FlexGrid;
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::RuntimeError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 // Notes the grid's events in the order they come.
 struct EventLog {

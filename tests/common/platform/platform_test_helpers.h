@@ -7,18 +7,11 @@
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/vb_error.h"
+#include "test_support.h"
 
 namespace platform_testing {
 
-// The number of the error a call raises, or 0 when it raises none.
-inline int ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const vb::RuntimeError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 // Tests that depend on the user's regional settings set them here and get
 // the previous ones back when they end.

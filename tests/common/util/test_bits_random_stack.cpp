@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QObject>
 #include <functional>
 
@@ -13,14 +15,7 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::RuntimeError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 TEST(GBytes, TakesValuesApartAndPutsThemTogether) {
   const GBytes& b = GBytes::Instance();
