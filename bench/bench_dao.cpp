@@ -3,8 +3,16 @@
 //
 // Reading every field of 1,000,000 rows: through a snapshot (goal: within
 // 1.3 times the bare sqlite3_step loop over the same query in the same run)
-// and through a dynaset (goal: within 2 times), in row-id order (/0) and in
-// the order of the farm-RP-date index (/1).
+// and through a dynaset (goal: within 2 times), in row-id order (/0/…) and
+// in the order of the farm-RP-date index (/1/…).
+// - BM_BareStep/q/0 reads each column with sqlite3_column_type and the
+//   matching sqlite3_column_int64/double/text (+bytes): text and dates as
+//   their bytes. BM_BareStep/q/1 also turns each text into a QString (what
+//   the layer hands back), still leaving dates as text.
+// - BM_Snapshot and BM_Dynaset /q/0 read every field as a QVariant
+//   (Recordset::Value: a QString for a text, a vb::Date for a date);
+//   /q/1 read it through the typed accessor of its field's type
+//   (IntValue, DoubleValue, TextValue, DateValue …; a Null as the default).
 // FindFirst on a key of a 100,000-row dynaset: goal under 1 ms.
 // Seek on a table result set: goal under 0.1 ms.
 
@@ -83,19 +91,33 @@ dao::Database& BenchDatabase() {
 }
 
 void BM_BareStep(benchmark::State& state) {
+  const bool makeText = state.range(1) == 1;
   sqlite3* db = nullptr;
   sqlite3_open_v2(BenchFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, kQueries[state.range(0)], -1, &st, nullptr);
     const int columns = sqlite3_column_count(st);
+    std::vector<char> isText(columns);
+    for (int c = 0; c < columns; ++c) isText[c] = QByteArray(sqlite3_column_decltype(st, c)).startsWith("TEXT");
     qint64 sum = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int c = 0; c < columns; ++c) {
         switch (sqlite3_column_type(st, c)) {
           case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
           case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(st, c)); break;
-          case SQLITE_TEXT: sum += *sqlite3_column_text(st, c) + sqlite3_column_bytes(st, c); break;
+          case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            const int bytes = sqlite3_column_bytes(st, c);
+            if (makeText && isText[c]) {
+              const QString s = QString::fromUtf8(text, bytes);
+              sum += s.size();
+              benchmark::DoNotOptimize(s);
+            } else {
+              sum += *text + bytes;
+            }
+            break;
+          }
           default: break;
         }
       }
@@ -107,20 +129,42 @@ void BM_BareStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Every field of every row, as a QVariant or through the typed accessor of
+// the field's type.
 void ReadEveryField(benchmark::State& state, dao::RecordsetType type) {
   dao::Database& db = BenchDatabase();
+  const bool typed = state.range(1) == 1;
   for (auto _ : state) {
     dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(kQueries[state.range(0)]), type);
     const int columns = rs.FieldCount();
-    qint64 valid = 0;
+    std::vector<dao::DataType> types;
+    for (int c = 0; c < columns; ++c) types.push_back(rs.FieldAt(c).type);
+    qint64 sum = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
       for (int c = 0; c < columns; ++c) {
-        const QVariant v = rs.Value(c);
-        valid += v.isValid();
-        benchmark::DoNotOptimize(v);
+        if (!typed) {
+          const QVariant v = rs.Value(c);
+          sum += v.isValid();
+          benchmark::DoNotOptimize(v);
+          continue;
+        }
+        switch (types[c]) {
+          case dao::DataType::Byte:
+          case dao::DataType::Integer:
+          case dao::DataType::Long: sum += rs.IntValue(c); break;
+          case dao::DataType::Double: sum += qint64(rs.DoubleValue(c)); break;
+          case dao::DataType::Date: sum += qint64(rs.DateValue(c).serial); break;
+          case dao::DataType::Text: {
+            const QString s = rs.TextValue(c);
+            sum += s.size();
+            benchmark::DoNotOptimize(s);
+            break;
+          }
+          default: state.SkipWithError("a field type the benchmark does not read"); return;
+        }
       }
     }
-    benchmark::DoNotOptimize(valid);
+    benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -157,9 +201,10 @@ void BM_TableSeek(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Snapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Dynaset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Query × (bare: bytes or QString; layer: QVariant or typed).
+BENCHMARK(BM_BareStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Snapshot)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dynaset)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DynasetFindFirst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableSeek)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

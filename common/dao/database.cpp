@@ -41,8 +41,8 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& values) {
   if (c.Step(st.get(), OpOfStatement(sql))) {
     const char* declared = sqlite3_column_decltype(st.get(), 0);
     RowStore row;
-    row.Reset(1);
-    row.AppendRow(st.get(), 0, {ClassifyDeclaredType(declared ? QString::fromUtf8(declared) : QString())});
+    row.Reset({ClassifyDeclaredType(declared ? QString::fromUtf8(declared) : QString())});
+    row.AppendRow(st.get(), 0);
     result = row.Value(0, 0);
     while (c.Step(st.get(), OpOfStatement(sql))) {
     }

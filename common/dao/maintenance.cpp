@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "common/dao/connection.h"
+#include "common/dao/sql_text.h"
 #include "common/dao/database.h"
 #include "common/dao/values.h"
 #include "common/platform/vb_error.h"
@@ -39,59 +43,184 @@ QStringList CheckRows(Connection& c, const QString& pragma) {
   return problems;
 }
 
+// Copies a file's bytes into another (existing) file.
+void CopyFile(const QString& from, const QString& to) {
+  QFile in(from), out(to);
+  if (!in.open(QIODevice::ReadOnly)) RaiseWithDetail(vb::err::CouldNotOpenFile, from);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) RaiseWithDetail(vb::err::CouldNotOpenFile, to);
+  for (;;) {
+    const QByteArray chunk = in.read(qint64(1) << 20);
+    if (chunk.isEmpty()) break;
+    if (out.write(chunk) != chunk.size()) RaiseWithDetail(vb::err::DbDiskOrNetworkError, to);
+  }
+  if (in.error() != QFileDevice::NoError) RaiseWithDetail(vb::err::DbDiskOrNetworkError, from);
+  if (!out.flush()) RaiseWithDetail(vb::err::DbDiskOrNetworkError, to);
+}
+
+// The number a statement without parameters gives (0 for none).
+qint64 Number(Connection& c, const QString& sql) {
+  Statement st = c.Prepare(sql);
+  qint64 value = 0;
+  while (c.Step(st.get(), SqlOp::Read)) value = sqlite3_column_int64(st.get(), 0);
+  return value;
+}
+
+// Writes into `rebuilt` (an empty file) what the database file `damaged`
+// holds, as the engine's compaction does but without ever reading an index
+// of `damaged`: the tables are created, their rows copied by a scan of
+// each table, and the indexes (those of keys and unique fields too) built
+// again from the rows; then the views and triggers, the autonumbers
+// reached and the file's settings. Statistics of the query planner are
+// left out (ANALYZE makes them again). Raises 3343 when the rows of a table
+// cannot be read.
+void RebuildInto(const QString& damaged, const QString& rebuilt, int busyTimeoutMs) {
+  OpenOptions options;
+  options.busyTimeoutMs = busyTimeoutMs;
+  options.presenceLock = false;  // both are files of the repair alone
+  std::shared_ptr<Connection> c = Connection::Open(rebuilt, options);
+  c->Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));  // rows go in table by table
+  c->Execute(QStringLiteral("ATTACH ?1 AS damaged"), {damaged});
+  // The file's settings: numbers read from the file, never text from outside.
+  auto copySettings = [&](std::initializer_list<const char*> settings) {
+    for (const char* setting : settings)
+      c->Execute(QStringLiteral("PRAGMA main.%1 = %2")
+                     .arg(QLatin1String(setting))
+                     .arg(Number(*c, QStringLiteral("PRAGMA damaged.") + QLatin1String(setting))));
+  };
+  copySettings({"page_size", "auto_vacuum"});  // before the first table
+
+  struct Entry {
+    QString type, name, sql;
+  };
+  std::vector<Entry> schema;
+  bool numbered = false;  // autonumbers were given
+  {
+    Statement st = c->Prepare(QStringLiteral("SELECT type, name, sql FROM damaged.sqlite_master ORDER BY rowid"));
+    auto text = [&](int column) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column)));
+    };
+    while (c->Step(st.get(), SqlOp::Read)) {
+      Entry e{text(0), text(1), text(2)};
+      if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) numbered = true;
+      // The engine's own tables and the indexes of keys come with the tables.
+      if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) continue;
+      schema.push_back(e);
+    }
+  }
+  auto each = [&](const QString& type, const std::function<void(const Entry&)>& action) {
+    for (const Entry& e : schema)
+      if (e.type == type) action(e);
+  };
+  c->Execute(QStringLiteral("BEGIN"));
+  try {
+    each(QStringLiteral("table"), [&](const Entry& e) { c->Execute(e.sql); });
+    // NOT INDEXED and a WHERE keep the engine from copying an index as it is.
+    each(QStringLiteral("table"), [&](const Entry& e) {
+      c->Execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 NOT INDEXED WHERE 1").arg(QuoteName(e.name)));
+    });
+    // The autonumbers reached, of the tables that still have them.
+    if (numbered && Number(*c, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = 'sqlite_sequence'"))) {
+      c->Execute(QStringLiteral("DELETE FROM main.sqlite_sequence"));
+      c->Execute(QStringLiteral("INSERT INTO main.sqlite_sequence SELECT * FROM damaged.sqlite_sequence "
+                                "WHERE name IN (SELECT name FROM main.sqlite_master)"));
+    }
+    for (const char* type : {"index", "view", "trigger"})
+      each(QLatin1String(type), [&](const Entry& e) { c->Execute(e.sql); });
+    c->Execute(QStringLiteral("COMMIT"));
+  } catch (...) {
+    if (!sqlite3_get_autocommit(c->db())) sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  copySettings({"user_version", "application_id"});
+  c->Execute(QStringLiteral("DETACH damaged"));
+}
+
+// A closed database file rebuilt beside it: its presence lock held
+// exclusively (3045 while anyone has it open), the files of a rebuilding
+// that was interrupted removed, new files made beside it, and removed
+// again unless one replaced it.
+class Rebuilding {
+ public:
+  explicit Rebuilding(const QString& path) : info_(path) {
+    if (!info_.exists()) RaiseWithDetail(vb::err::FileNotFoundDb, path);
+    original_ = info_.canonicalFilePath();
+    lock_ = AcquirePresenceLock(original_, true, vb::err::DbFileInUse);
+    dir_ = info_.absoluteDir();
+    prefix_ = info_.fileName() + QStringLiteral(".compact-");
+    // A copy left by a compaction or repair that was interrupted is of no use.
+    for (const QString& stale : dir_.entryList({prefix_ + u'*'}, QDir::Files | QDir::Hidden))
+      QFile::remove(dir_.filePath(stale));
+  }
+  ~Rebuilding() {
+    for (const QString& file : made_) {
+      QFile::remove(file);
+      QFile::remove(file + QStringLiteral("-journal"));
+    }
+    ReleasePresenceLock(lock_);
+  }
+  Rebuilding(const Rebuilding&) = delete;
+  Rebuilding& operator=(const Rebuilding&) = delete;
+
+  const QString& original() const { return original_; }
+
+  // A new, empty file beside the original, readable and writable by its
+  // owner only.
+  QString NewFile() {
+    QTemporaryFile file(dir_.filePath(prefix_ + QStringLiteral("XXXXXX")));
+    file.setAutoRemove(false);
+    if (!file.open()) RaiseWithDetail(vb::err::CouldNotOpenFile, dir_.path());
+    made_ << file.fileName();
+    return file.fileName();
+  }
+
+  // Puts the finished `copy` in place of the original once the check
+  // `pragma` finds it sound (3343 otherwise) and it is on disk, with the
+  // original's permissions; `beforeReplace` sees it just before. The file
+  // is either the old one or the whole new one.
+  void Replace(const QString& copy, const QString& pragma,
+               const std::function<void(const QString& copy)>& beforeReplace, int busyTimeoutMs) {
+    {
+      OpenOptions options;
+      options.readOnly = true;
+      options.busyTimeoutMs = busyTimeoutMs;
+      options.presenceLock = false;
+      std::shared_ptr<Connection> check = Connection::Open(copy, options);
+      if (!CheckRows(*check, pragma).isEmpty()) RaiseWithDetail(vb::err::NotADatabase, info_.filePath());
+    }
+    SyncPath(copy, false);
+    QFile::setPermissions(copy, QFile::permissions(original_));
+    if (beforeReplace) beforeReplace(copy);
+    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(original_).constData()) != 0)
+      RaiseWithDetail(vb::err::DbDiskOrNetworkError, info_.filePath());
+    made_.removeAll(copy);
+    SyncPath(dir_.absolutePath(), true);
+  }
+
+ private:
+  QFileInfo info_;
+  QString original_;
+  int lock_ = -1;
+  QDir dir_;
+  QString prefix_;
+  QStringList made_;
+};
+
 }  // namespace
 
 void Workspace::CompactDatabase(const QString& path,
                                 const std::function<void(const QString& copy)>& beforeReplace) const {
-  const QFileInfo info(path);
-  if (!info.exists()) RaiseWithDetail(vb::err::FileNotFoundDb, path);
-  const QString original = info.canonicalFilePath();
-  const int lock = AcquirePresenceLock(original, true, vb::err::DbFileInUse);
-  struct Release {
-    int fd;
-    ~Release() { ReleasePresenceLock(fd); }
-  } release{lock};
-
-  const QDir dir = info.absoluteDir();
-  const QString prefix = info.fileName() + QStringLiteral(".compact-");
-  // A copy left by a compaction that was interrupted is of no use.
-  for (const QString& stale : dir.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden))
-    QFile::remove(dir.filePath(stale));
-
-  QString copy;
+  Rebuilding rebuilding(path);
+  const QString copy = rebuilding.NewFile();
   {
-    QTemporaryFile file(dir.filePath(prefix + QStringLiteral("XXXXXX")));
-    file.setAutoRemove(false);
-    if (!file.open()) RaiseWithDetail(vb::err::CouldNotOpenFile, dir.path());
-    copy = file.fileName();  // empty, owner read-write only
-  }
-  try {
     OpenOptions options;
     options.busyTimeoutMs = busyTimeoutMs_;
-    options.presenceLock = false;  // held above
-    {
-      std::shared_ptr<Connection> source = Connection::Open(original, options);
-      Statement vacuum = source->Prepare(QStringLiteral("VACUUM INTO ?1"), SqlOp::Other);
-      BindValue(vacuum.get(), 1, copy);
-      source->Step(vacuum.get(), SqlOp::Other);
-    }
-    {
-      options.readOnly = true;
-      std::shared_ptr<Connection> check = Connection::Open(copy, options);
-      if (!CheckRows(*check, QStringLiteral("PRAGMA quick_check")).isEmpty())
-        RaiseWithDetail(vb::err::NotADatabase, path);
-    }
-    SyncPath(copy, false);
-    QFile::setPermissions(copy, QFile::permissions(original));
-    if (beforeReplace) beforeReplace(copy);
-    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(original).constData()) != 0)
-      RaiseWithDetail(vb::err::DbDiskOrNetworkError, path);
-  } catch (...) {
-    QFile::remove(copy);
-    QFile::remove(copy + QStringLiteral("-journal"));
-    throw;
+    options.presenceLock = false;  // held by the rebuilding
+    std::shared_ptr<Connection> source = Connection::Open(rebuilding.original(), options);
+    Statement vacuum = source->Prepare(QStringLiteral("VACUUM INTO ?1"), SqlOp::Other);
+    BindValue(vacuum.get(), 1, copy);
+    source->Step(vacuum.get(), SqlOp::Other);
   }
-  SyncPath(dir.absolutePath(), true);
+  rebuilding.Replace(copy, QStringLiteral("PRAGMA quick_check"), beforeReplace, busyTimeoutMs_);
 }
 
 QStringList Workspace::IntegrityCheck(const QString& path) const {
@@ -102,6 +231,9 @@ QStringList Workspace::IntegrityCheck(const QString& path) const {
   return CheckRows(*c, QStringLiteral("PRAGMA integrity_check"));
 }
 
+// The repair works on a copy of the file: the copy is rebuilt into another
+// file (RebuildInto), which is checked in full and only then renamed over
+// the original.
 bool Workspace::RepairDatabase(const QString& path) const {
   QStringList problems;
   try {
@@ -111,7 +243,12 @@ bool Workspace::RepairDatabase(const QString& path) const {
     problems << e.Description();
   }
   if (problems.isEmpty()) return false;
-  CompactDatabase(path);
+  Rebuilding rebuilding(path);
+  const QString work = rebuilding.NewFile();
+  CopyFile(rebuilding.original(), work);
+  const QString rebuilt = rebuilding.NewFile();
+  RebuildInto(work, rebuilt, busyTimeoutMs_);
+  rebuilding.Replace(rebuilt, QStringLiteral("PRAGMA integrity_check"), {}, busyTimeoutMs_);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
+#include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 
 namespace dao {
@@ -84,6 +85,7 @@ FieldMeta RecordsetImpl::BaseField(const ColumnInfo& col, const QString& name) c
 void RecordsetImpl::IndexFields() {
   types_.clear();
   byName_.clear();
+  fieldCount_ = FieldCount();
   for (int i = 0; i < FieldCount(); ++i) {
     const FieldMeta& f = fields_[i];
     types_.push_back(f.type);
@@ -184,8 +186,8 @@ bool RecordsetImpl::SetUpKeyset(const QString& sql, sqlite3_stmt* st) {
 void RecordsetImpl::LoadSnapshot(sqlite3_stmt* st) {
   keyed_ = false;
   updatable_ = false;
-  snap_.Reset(FieldCount());
-  while (conn_->Step(st, SqlOp::Read)) snap_.AppendRow(st, 0, types_);
+  snap_.Reset(types_);
+  while (conn_->Step(st, SqlOp::Read)) snap_.AppendRow(st, 0);
 }
 
 void RecordsetImpl::PrepareRowStatements() {
@@ -223,14 +225,14 @@ void RecordsetImpl::RebuildKeyset() {
   const bool keepRows = keysetRowidColumn_ > 0;
   bool keeping = keepRows;
   DropBulk();
-  bulk_.Reset(FieldCount());
+  bulk_.Reset(types_);
   qint64 seq = 0;
   qint64 previous = std::numeric_limits<qint64>::min();
   while (conn_->Step(st.get(), SqlOp::Read)) {
     const qint64 rowid = sqlite3_column_int64(st.get(), keysetRowidColumn_);
     if (rowid <= previous) keysAscending_ = false;
     previous = rowid;
-    if (keeping && (seq % 1024 != 0 || bulk_.bytes() < kBulkBytes)) bulk_.AppendRow(st.get(), 0, types_);
+    if (keeping && (seq % 1024 != 0 || bulk_.bytes() < kBulkBytes)) bulk_.AppendRow(st.get(), 0);
     else keeping = false;
     keys_.push_back({rowid, seq++});
   }
@@ -399,7 +401,7 @@ void RecordsetImpl::FetchBlock(qint64 rowid) {
   while (conn_->Step(st, SqlOp::Read)) {
     const qint64 r = sqlite3_column_int64(st, 0);
     if (!std::binary_search(wanted.begin(), wanted.end(), r)) continue;
-    got.emplace_back(r, static_cast<qint32>(b.store.AppendRow(st, 1, types_)));
+    got.emplace_back(r, static_cast<qint32>(b.store.AppendRow(st, 1)));
   }
   std::sort(got.begin(), got.end());
   size_t g = 0;
@@ -423,7 +425,7 @@ RecordsetImpl::Block& RecordsetImpl::FreshBlock(const std::vector<qint64>& wante
   current_ = {};
   Block& b = *block;
   b.valid = false;
-  b.store.Reset(FieldCount());
+  b.store.Reset(types_);
   b.rowids = wanted;
   b.rowOf.assign(wanted.size(), -1);
   return b;
@@ -431,7 +433,7 @@ RecordsetImpl::Block& RecordsetImpl::FreshBlock(const std::vector<qint64>& wante
 
 void RecordsetImpl::KeepRow(sqlite3_stmt* st, qint64 rowid) {
   Block& b = FreshBlock({rowid});
-  b.rowOf[0] = static_cast<qint32>(b.store.AppendRow(st, 1, types_));
+  b.rowOf[0] = static_cast<qint32>(b.store.AppendRow(st, 1));
   b.valid = true;
   b.generation = conn_->Generation();
   b.used = ++useClock_;
@@ -443,7 +445,7 @@ void RecordsetImpl::ReadAgain(Block& b, size_t i) {
   sqlite3_bind_int64(st, 1, b.rowids[i]);
   if (conn_->Step(st, SqlOp::Read)) {
     ResetOnExit reset{st};
-    b.rowOf[i] = static_cast<qint32>(b.store.AppendRow(st, 1, types_));
+    b.rowOf[i] = static_cast<qint32>(b.store.AppendRow(st, 1));
   } else {
     b.rowOf[i] = -1;
   }
@@ -455,8 +457,8 @@ std::optional<std::vector<QVariant>> RecordsetImpl::ReadFresh(qint64 rowid) {
   if (!conn_->Step(st, SqlOp::Read)) return std::nullopt;
   ResetOnExit reset{st};
   RowStore row;
-  row.Reset(FieldCount());
-  row.AppendRow(st, 1, types_);
+  row.Reset(types_);
+  row.AppendRow(st, 1);
   std::vector<QVariant> values;
   for (int i = 0; i < FieldCount(); ++i) values.push_back(row.Value(0, i));
   return values;
@@ -536,12 +538,15 @@ int RecordsetImpl::FieldIndexOrRaise(const QString& name) const {
   return i;
 }
 
-QVariant RecordsetImpl::Value(int index) {
+std::optional<RowStore::Cell> RecordsetImpl::ReadCellSlow(int index, const QVariant** edited) {
   if (closed_ || index < 0 || index >= FieldCount()) FieldAt(index);  // raises
-  if (mode_ != EditMode::None) return buffer_[index];
+  if (mode_ != EditMode::None) {
+    *edited = &buffer_[index];
+    return std::nullopt;
+  }
   qint64 row = 0;
   const RowStore* store = CurrentRowIn(&row);
-  return store->Value(row, index);
+  return store->At(row, index);
 }
 
 void RecordsetImpl::SetValue(int index, const QVariant& value) {
@@ -1063,10 +1068,7 @@ void RecordsetImpl::Invalidate() {
 
 // ---------------------------------------------------------------- handles
 
-RecordsetImpl& Recordset::impl() const {
-  if (!d_) vb::Raise(vb::err::ObjectVariableNotSet);
-  return *d_;
-}
+void Recordset::RaiseNothing() { vb::Raise(vb::err::ObjectVariableNotSet); }
 
 RecordsetType Recordset::Type() const {
   impl().CheckOpen();
@@ -1137,9 +1139,118 @@ void Recordset::Delete() { impl().Delete(); }
 void Recordset::Requery() { impl().Requery(); }
 void Recordset::Close() { impl().Close(); }
 
+// Typed reads: a cell of the kind asked for is read as it is; anything else
+// goes through the value's conversion (Null as the type's default).
+namespace {
+
+struct IntRead {
+  using T = qint32;
+  static bool Cell(const RowStore::Cell& c, T* v) {
+    if (c.kind() != RowStore::kInt) return false;
+    const qint64 i = c.whole();
+    *v = static_cast<T>(i);
+    return i == *v;
+  }
+  static T Convert(const QVariant& v) { return vb::CLng(v); }
+};
+
+struct Int64Read {
+  using T = qint64;
+  static bool Cell(const RowStore::Cell& c, T* v) {
+    if (c.kind() != RowStore::kInt) return false;
+    *v = c.whole();
+    return true;
+  }
+  static T Convert(const QVariant& v) {
+    switch (v.metaType().id()) {
+      case QMetaType::Int:
+      case QMetaType::LongLong: return v.toLongLong();
+      default: break;
+    }
+    const double d = vb::RoundHalfEven(vb::CDbl(v));
+    if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)) vb::Raise(vb::err::Overflow);
+    return static_cast<T>(d);
+  }
+};
+
+struct DoubleRead {
+  using T = double;
+  static bool Cell(const RowStore::Cell& c, T* v) {
+    switch (c.kind()) {
+      case RowStore::kDouble: *v = c.number(); return true;
+      case RowStore::kInt: *v = static_cast<double>(c.whole()); return true;
+      default: return false;
+    }
+  }
+  static T Convert(const QVariant& v) { return vb::CDbl(v); }
+};
+
+struct BoolRead {
+  using T = bool;
+  static bool Cell(const RowStore::Cell& c, T* v) {
+    switch (c.kind()) {
+      case RowStore::kTrue: *v = true; return true;
+      case RowStore::kFalse: *v = false; return true;
+      case RowStore::kInt: *v = c.whole() != 0; return true;
+      default: return false;
+    }
+  }
+  static T Convert(const QVariant& v) { return vb::CBool(v); }
+};
+
+struct TextRead {
+  using T = QString;
+  static bool Cell(const RowStore::Cell& c, T* v) {
+    if (c.kind() != RowStore::kText) return false;
+    const auto [p, n] = c.bytes();
+    *v = QString::fromUtf8(p, n);
+    return true;
+  }
+  static T Convert(const QVariant& v) { return vb::CStr(v); }
+};
+
+struct DateRead {
+  using T = vb::Date;
+  static bool Cell(const RowStore::Cell& c, T* v) {
+    if (c.kind() != RowStore::kDate) return false;
+    *v = vb::Date(c.number());
+    return true;
+  }
+  static T Convert(const QVariant& v) { return vb::CDate(v); }
+};
+
+bool IsNullCell(RecordsetImpl& rs, int index) {
+  const QVariant* edited = nullptr;
+  const std::optional<RowStore::Cell> cell = rs.ReadCell(index, &edited);
+  return cell ? cell->kind() == RowStore::kNull : vb::IsNull(*edited);
+}
+
+// A Null reads as the type's default value (T()).
+template <typename Read>
+typename Read::T ReadTyped(RecordsetImpl& rs, int index) {
+  using T = typename Read::T;
+  const QVariant* edited = nullptr;
+  const std::optional<RowStore::Cell> cell = rs.ReadCell(index, &edited);
+  if (!cell) return vb::IsNull(*edited) ? T() : Read::Convert(*edited);
+  if (cell->kind() == RowStore::kNull) return T();
+  T v;
+  if (Read::Cell(*cell, &v)) return v;
+  return Read::Convert(cell->Value());
+}
+
+}  // namespace
+
+bool Recordset::IsNullValue(int index) const { return IsNullCell(impl(), index); }
+qint32 Recordset::IntValue(int index) const { return ReadTyped<IntRead>(impl(), index); }
+qint64 Recordset::Int64Value(int index) const { return ReadTyped<Int64Read>(impl(), index); }
+double Recordset::DoubleValue(int index) const { return ReadTyped<DoubleRead>(impl(), index); }
+bool Recordset::BoolValue(int index) const { return ReadTyped<BoolRead>(impl(), index); }
+QString Recordset::TextValue(int index) const { return ReadTyped<TextRead>(impl(), index); }
+vb::Date Recordset::DateValue(int index) const { return ReadTyped<DateRead>(impl(), index); }
+
 QVariant Field::Value() const { return rs_->Value(index_); }
 void Field::SetValue(const QVariant& value) { rs_->SetValue(index_, value); }
-bool Field::IsNull() const { return vb::IsNull(Value()); }
+bool Field::IsNull() const { return IsNullCell(*rs_, index_); }
 const FieldInfo& Field::Info() const { return rs_->FieldAt(index_); }
 
 }  // namespace dao

@@ -33,6 +33,7 @@
 #include <memory>
 
 #include "common/dao/dao_types.h"
+#include "common/platform/vb_date.h"
 
 namespace dao {
 
@@ -80,6 +81,20 @@ class Recordset {
   void SetValue(int index, const QVariant& value);
   void SetValue(const QString& name, const QVariant& value);
 
+  // Typed reads of field `index` of the current row, for loops over many
+  // rows: no QVariant is made on the way. A Null reads as the type's
+  // default (0, False, "", the zero date); IsNullValue tells it apart. A
+  // value of another kind converts as CLng, CDbl, CBool, CStr and CDate
+  // convert it (6 when it does not fit, 13 when it is no number or date).
+  // Errors as Value's otherwise.
+  bool IsNullValue(int index) const;
+  qint32 IntValue(int index) const;  // Byte, Integer and Long fields
+  qint64 Int64Value(int index) const;  // BigInt fields; fractions rounded half to even
+  double DoubleValue(int index) const;
+  bool BoolValue(int index) const;
+  QString TextValue(int index) const;
+  vb::Date DateValue(int index) const;
+
   // Cursor
   bool Bof() const;
   bool Eof() const;
@@ -126,7 +141,11 @@ class Recordset {
  private:
   friend class Database;
   explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
-  RecordsetImpl& impl() const;
+  RecordsetImpl& impl() const {
+    if (!d_) RaiseNothing();
+    return *d_;
+  }
+  [[noreturn]] static void RaiseNothing();
   std::shared_ptr<RecordsetImpl> d_;
 };
 

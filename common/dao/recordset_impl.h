@@ -52,7 +52,23 @@ class RecordsetImpl {
   const FieldInfo& FieldAt(int index) const;
   int FieldIndex(const QString& name) const;
   int FieldIndexOrRaise(const QString& name) const;
-  QVariant Value(int index);
+  // Field `index` of the current row: a cell of its store, or nothing with
+  // *edited pointing at the value being edited (AddNew, Edit). Raises as
+  // Value does. Inline for the common case: a row already at hand.
+  [[gnu::always_inline]] std::optional<RowStore::Cell> ReadCell(int index, const QVariant** edited) {
+    if (static_cast<unsigned>(index) < static_cast<unsigned>(fieldCount_) && !closed_ && mode_ == EditMode::None &&
+        at_ == At::Row) {
+      if (!keyed_) return snap_.At(pos_, index);
+      if (current_.store && current_.rowid == rowid_ && current_.generation == conn_->Generation())
+        return current_.store->At(current_.row, index);
+    }
+    return ReadCellSlow(index, edited);
+  }
+  QVariant Value(int index) {
+    const QVariant* edited = nullptr;
+    const std::optional<RowStore::Cell> cell = ReadCell(index, &edited);
+    return cell ? cell->Value() : *edited;
+  }
   void SetValue(int index, const QVariant& value);
 
   bool Bof();
@@ -89,6 +105,7 @@ class RecordsetImpl {
 
  private:
   enum class At { Bof, Row, Deleted, Eof };
+  std::optional<RowStore::Cell> ReadCellSlow(int index, const QVariant** edited);
   struct Key {
     qint64 rowid;
     qint64 seq;
@@ -153,6 +170,7 @@ class RecordsetImpl {
   QVariantList params_;
   std::vector<FieldMeta> fields_;
   std::vector<ColumnType> types_;
+  int fieldCount_ = 0;  // fields_.size(), for the reads that check it every time
   QHash<QString, int> byName_;
   QString table_;
 

@@ -8,8 +8,11 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 #include "common/platform/vb_error.h"
@@ -36,23 +39,22 @@ int DaysInMonth(int y, int m) {
   return kDays[m - 1];
 }
 
-bool Digits(const char* s, int count, int* out) {
-  int v = 0;
-  for (int i = 0; i < count; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  *out = v;
-  return true;
+// The number two digits make; -1 when either is not a digit.
+inline int TwoDigits(const char* s) {
+  const unsigned tens = static_cast<unsigned char>(s[0]) - unsigned('0');
+  const unsigned units = static_cast<unsigned char>(s[1]) - unsigned('0');
+  return (tens > 9) | (units > 9) ? -1 : static_cast<int>(tens * 10 + units);
 }
 
 // "HH:MM[:SS[.fff]]" from s to s + n: the fraction of a day.
-bool ParseTime(const char* s, int n, double* fraction) {
-  int h, mi, sec = 0;
-  if (n < 5 || s[2] != ':' || !Digits(s, 2, &h) || !Digits(s + 3, 2, &mi)) return false;
+inline bool ParseTime(const char* s, int n, double* fraction) {
+  if (n < 5 || s[2] != ':') return false;
+  const int h = TwoDigits(s), mi = TwoDigits(s + 3);
+  int sec = 0;
   double extra = 0.0;
   if (n > 5) {
-    if (n < 8 || s[5] != ':' || !Digits(s + 6, 2, &sec)) return false;
+    if (n < 8 || s[5] != ':') return false;
+    sec = TwoDigits(s + 6);
     if (n > 8) {
       if (s[8] != '.' || n == 9) return false;
       double scale = 0.1;
@@ -63,7 +65,7 @@ bool ParseTime(const char* s, int n, double* fraction) {
       }
     }
   }
-  if (h > 23 || mi > 59 || sec > 59) return false;
+  if ((h < 0) | (mi < 0) | (sec < 0) | (h > 23) | (mi > 59) | (sec > 59)) return false;
   *fraction = (h * 3600 + mi * 60 + sec + extra) / 86400.0;
   return true;
 }
@@ -262,11 +264,11 @@ bool ParseStoredDate(const char* s, int n, double* serial) {
     *serial = fraction;
     return true;
   }
-  int y, m, d;
-  if (n < 10 || s[4] != '-' || s[7] != '-' || !Digits(s, 4, &y) || !Digits(s + 5, 2, &m) ||
-      !Digits(s + 8, 2, &d))
-    return false;
-  if (m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+  if (n < 10 || s[4] != '-' || s[7] != '-') return false;
+  const int century = TwoDigits(s), year = TwoDigits(s + 2), m = TwoDigits(s + 5), d = TwoDigits(s + 8);
+  if ((century < 0) | (year < 0) | (m < 1) | (m > 12) | (d < 1)) return false;
+  const int y = century * 100 + year;
+  if (d > DaysInMonth(y, m)) return false;
   if (n > 10) {
     if ((s[10] != ' ' && s[10] != 'T') || !ParseTime(s + 11, n - 11, &fraction)) return false;
   }
@@ -406,212 +408,356 @@ QString SqlLiteral(const QVariant& value, bool timeOnly) {
 
 namespace {
 
-enum Tag : char { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob };
-constexpr size_t kFirstBlockBytes = 4096;
-constexpr size_t kBlockBytes = 1 << 20;
-
-void PutVarint(char*& w, std::uint64_t v) {
-  while (v >= 0x80) {
-    *w++ = static_cast<char>(v | 0x80);
-    v >>= 7;
-  }
-  *w++ = static_cast<char>(v);
+bool FitsNarrow(std::int64_t v) {
+  return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
 
-std::uint64_t GetVarint(const char*& p) {
-  std::uint64_t v = 0;
-  for (int shift = 0;; shift += 7) {
-    const auto b = static_cast<unsigned char>(*p++);
-    v |= std::uint64_t(b & 0x7f) << shift;
-    if (!(b & 0x80)) return v;
-  }
-}
+constexpr size_t kMapBytes = size_t(1) << 18;  // pieces from this size on are mapped
+constexpr size_t kKeptBytes = size_t(64) << 20;
+constexpr qint64 kFirstRows = 16;
+constexpr size_t kFirstTextBytes = 4096;
 
-void PutInt(char*& w, std::int64_t v) {
-  *w++ = kInt;
-  PutVarint(w, (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
-}
+// Large pieces of memory the stores gave back, kept for the next ones (up
+// to kKeptBytes): mapping fresh memory and giving it back cost more than
+// filling it. Never destroyed, as stores may outlive static objects.
+struct KeptPieces {
+  std::mutex lock;
+  std::vector<std::pair<char*, size_t>> pieces;
+  size_t bytes = 0;
+};
 
-void PutDouble(char*& w, Tag tag, double d) {
-  *w++ = tag;
-  std::memcpy(w, &d, sizeof d);
-  w += sizeof d;
-}
-
-void PutBytes(char*& w, Tag tag, const void* p, int n) {
-  *w++ = tag;
-  PutVarint(w, static_cast<std::uint64_t>(n));
-  if (n > 0) std::memcpy(w, p, static_cast<size_t>(n));
-  w += n;
-}
-
-// The most bytes a field takes besides its text or blob.
-constexpr size_t kFieldBytes = 1 + 10;
-
-const char* SkipField(const char* p) {
-  switch (*p++) {
-    case kInt: GetVarint(p); return p;
-    case kDouble:
-    case kDate: return p + sizeof(double);
-    case kText:
-    case kBlob: {
-      const std::uint64_t n = GetVarint(p);
-      return p + n;
-    }
-    default: return p;
-  }
+KeptPieces& Kept() {
+  static KeptPieces* kept = new KeptPieces;
+  return *kept;
 }
 
 }  // namespace
 
-RowStore::Block::Block(size_t size) : size_(size) {
-  if (size >= kBlockBytes) {
+RowStore::Memory RowStore::Allocate(size_t size) {
+  Memory m;
+  m.size = size;
+  if (size >= kMapBytes) {
+    {
+      // The smallest kept piece that is large enough, and not twice as large.
+      KeptPieces& kept = Kept();
+      std::lock_guard<std::mutex> hold(kept.lock);
+      auto best = kept.pieces.end();
+      for (auto it = kept.pieces.begin(); it != kept.pieces.end(); ++it)
+        if (it->second >= size && it->second <= 2 * size && (best == kept.pieces.end() || it->second < best->second))
+          best = it;
+      if (best != kept.pieces.end()) {
+        m.data = best->first;
+        m.size = best->second;
+        m.mapped = true;
+        kept.bytes -= best->second;
+        kept.pieces.erase(best);
+        return m;
+      }
+    }
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p != MAP_FAILED) {
-      data_ = static_cast<char*>(p);
-      mapped_ = true;
-      return;
+      m.data = static_cast<char*>(p);
+      m.mapped = true;
+      return m;
     }
   }
-  data_ = new char[size];
+  m.data = static_cast<char*>(std::malloc(std::max<size_t>(size, 1)));
+  if (!m.data) throw std::bad_alloc();
+  return m;
 }
 
-RowStore::Block::~Block() {
-  if (!data_) return;
-  if (mapped_) ::munmap(data_, size_);
-  else delete[] data_;
-}
-
-void RowStore::Reset(int columns) {
-  columns_ = columns;
-  if (blocks_.size() > 1) blocks_.erase(blocks_.begin() + 1, blocks_.end());
-  used_ = 0;
-  rowStart_.clear();
-  decodedRow_ = -1;
-  fieldAt_.assign(columns, nullptr);
-}
-
-// Makes room for `need` more bytes of the row being written from `start`
-// to `w`: a row that does not fit moves, whole, to a new block (rows never
-// span blocks; blocks grow from small to large, so that a store of a few
-// rows stays small). `end` is where the block ends.
-void RowStore::Room(size_t need, char*& start, char*& w, char*& end) {
-  const size_t written = static_cast<size_t>(w - start);
-  const size_t grown = blocks_.empty() ? kFirstBlockBytes : std::min(kBlockBytes, blocks_.back().size() * 2);
-  Block block(std::max(grown, 2 * (written + need)));
-  if (written > 0) std::memcpy(block.data(), start, written);
-  blocks_.push_back(std::move(block));
-  used_ = 0;
-  start = blocks_.back().data();
-  end = start + blocks_.back().size();
-  w = start + written;
-}
-
-qint64 RowStore::AppendRow(sqlite3_stmt* st, int first, const std::vector<ColumnType>& types) {
-  char* start = blocks_.empty() ? nullptr : blocks_.back().data() + used_;
-  char* end = blocks_.empty() ? nullptr : blocks_.back().data() + blocks_.back().size();
-  char* w = start;
-  auto room = [&](size_t need) {
-    if (static_cast<size_t>(end - w) < need) Room(need, start, w, end);
-  };
-  for (int c = 0; c < columns_; ++c) {
-    const int col = first + c;
-    const DataType t = types[c].type;
-    int storage = sqlite3_column_type(st, col);
-    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-      if (IsTextType(t)) storage = SQLITE_TEXT;
-    }
-    if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
-      const char* p = storage == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, col))
-                                             : static_cast<const char*>(sqlite3_column_blob(st, col));
-      const int n = sqlite3_column_bytes(st, col);
-      room(kFieldBytes + static_cast<size_t>(n));
-      double serial;
-      if (storage == SQLITE_TEXT && t == DataType::Date && ParseStoredDate(p, n, &serial)) PutDouble(w, kDate, serial);
-      else PutBytes(w, storage == SQLITE_TEXT ? kText : kBlob, p, n);
-      continue;
-    }
-    room(kFieldBytes);
-    if (storage == SQLITE_NULL) {
-      *w++ = kNull;
-    } else if (storage == SQLITE_INTEGER) {
-      const std::int64_t v = sqlite3_column_int64(st, col);
-      switch (t) {
-        case DataType::Boolean: *w++ = v != 0 ? kTrue : kFalse; break;
-        case DataType::Currency:
-        case DataType::Single:
-        case DataType::Double: PutDouble(w, kDouble, static_cast<double>(v)); break;
-        case DataType::Date: PutDouble(w, kDate, static_cast<double>(v)); break;
-        default: PutInt(w, v); break;
-      }
+void RowStore::Release(Memory& m) {
+  if (m.mapped) {
+    KeptPieces& kept = Kept();
+    std::unique_lock<std::mutex> hold(kept.lock);
+    if (kept.bytes + m.size <= kKeptBytes) {
+      kept.pieces.emplace_back(m.data, m.size);
+      kept.bytes += m.size;
     } else {
-      const double d = sqlite3_column_double(st, col);
-      switch (t) {
-        case DataType::Boolean: *w++ = d != 0.0 ? kTrue : kFalse; break;
-        case DataType::Date: PutDouble(w, kDate, d); break;
-        case DataType::Byte:
-        case DataType::Integer:
-        case DataType::Long:
-        case DataType::BigInt:
-          if (d == std::trunc(d) && std::fabs(d) < 9.2e18) {
-            PutInt(w, static_cast<std::int64_t>(d));
-            break;
-          }
-          [[fallthrough]];
-        default: PutDouble(w, kDouble, d); break;
-      }
+      hold.unlock();
+      ::munmap(m.data, m.size);
+    }
+  } else {
+    std::free(m.data);
+  }
+  m = Memory();
+}
+
+RowStore::~RowStore() { Free(); }
+
+void RowStore::Swap(RowStore& o) noexcept {
+  std::swap(columns_, o.columns_);
+  std::swap(rows_, o.rows_);
+  std::swap(capacity_, o.capacity_);
+  std::swap(runs_, o.runs_);
+  std::swap(text_, o.text_);
+}
+
+void RowStore::Free() {
+  for (Run& r : runs_) Release(r.memory);
+  runs_.clear();
+  for (TextBlock& b : text_) Release(b.memory);
+  text_.clear();
+  rows_ = capacity_ = 0;
+}
+
+void RowStore::Reset(const std::vector<ColumnType>& types) {
+  const int columns = static_cast<int>(types.size());
+  if (columns != columns_) Free();
+  columns_ = columns;
+  plans_.clear();
+  for (const ColumnType& t : types) {
+    switch (t.type) {
+      case DataType::Byte:
+      case DataType::Integer:
+      case DataType::Long:
+      case DataType::BigInt: plans_.push_back(Plan::Whole); break;
+      case DataType::Currency:
+      case DataType::Single:
+      case DataType::Double: plans_.push_back(Plan::Real); break;
+      case DataType::Boolean: plans_.push_back(Plan::Boolean); break;
+      case DataType::Date: plans_.push_back(Plan::Date); break;
+      case DataType::Text:
+      case DataType::Memo: plans_.push_back(Plan::Text); break;
+      default: plans_.push_back(Plan::Any); break;
     }
   }
-  if (!start) Room(1, start, w, end);  // a row without fields still has a place
-  used_ += static_cast<size_t>(w - start);
-  rowStart_.push_back(start);
-  return rows() - 1;
+  for (size_t i = 1; i < runs_.size(); ++i) Release(runs_[i].memory);
+  runs_.resize(std::min<size_t>(runs_.size(), 1));
+  capacity_ = 0;
+  if (!runs_.empty()) {
+    Run& r = runs_[0];
+    LayOut(r, std::vector<bool>(static_cast<size_t>(columns)));
+    r.capacity = std::min<qint64>(kRunRows, static_cast<qint64>(r.memory.size / r.stride));
+    capacity_ = r.capacity;
+  }
+  // The first text block stays, unless it held one text larger than a block.
+  const size_t keepText = !text_.empty() && text_[0].room <= (size_t(1) << kTextShift) ? 1 : 0;
+  for (size_t i = keepText; i < text_.size(); ++i) Release(text_[i].memory);
+  text_.resize(keepText);
+  if (!text_.empty()) text_[0].used = 0;
+  rows_ = 0;
 }
 
 size_t RowStore::bytes() const {
-  size_t total = rowStart_.capacity() * sizeof(const char*);
-  for (const Block& b : blocks_) total += b.size();
+  size_t total = 0;
+  for (const Run& r : runs_) total += r.memory.size;
+  for (const TextBlock& b : text_) total += b.memory.size;
   return total;
 }
 
-const char* RowStore::Field(qint64 row, int column) const {
-  if (row != decodedRow_) {
-    const char* p = rowStart_[static_cast<size_t>(row)];
-    for (int c = 0; c < columns_; ++c) {
-      fieldAt_[c] = p;
-      p = SkipField(p);
-    }
-    decodedRow_ = row;
+// The places of a row's payloads, after its kinds, 4 or 8 bytes each.
+void RowStore::LayOut(Run& r, const std::vector<bool>& wide) const {
+  r.at.assign(static_cast<size_t>(columns_) + 1, 0);
+  std::uint32_t p = static_cast<std::uint32_t>(columns_);
+  for (size_t c = 0; c < static_cast<size_t>(columns_); ++c) {
+    r.at[c] = p;
+    p += wide[c] ? 8 : 4;
   }
-  return fieldAt_[column];
+  r.at.back() = p;
+  r.stride = std::max<std::uint32_t>(p, 1);  // a row without fields still has a place
 }
 
-QVariant RowStore::Value(qint64 row, int column) const {
-  const char* p = Field(row, column);
-  const char tag = *p++;
-  switch (tag) {
+// Room for more rows: the first run doubles until it is whole, then whole
+// runs are added, laid out as the one before.
+void RowStore::Grow() {
+  if (runs_.empty()) {
+    runs_.emplace_back();
+    LayOut(runs_.back(), std::vector<bool>(static_cast<size_t>(columns_)));
+  }
+  Run& last = runs_.back();
+  if (last.capacity < kRunRows) {
+    const qint64 capacity = std::max(kFirstRows, last.capacity * 2);
+    Memory m = Allocate(static_cast<size_t>(capacity) * last.stride);
+    if (rows_ > 0) std::memcpy(m.data, last.memory.data, static_cast<size_t>(rows_) * last.stride);
+    Release(last.memory);
+    last.memory = m;
+    last.capacity = capacity;
+    capacity_ = capacity;
+  } else {
+    Run added;
+    added.at = last.at;
+    added.stride = last.stride;
+    added.capacity = kRunRows;
+    added.memory = Allocate(static_cast<size_t>(kRunRows) * added.stride);
+    runs_.push_back(std::move(added));
+    capacity_ += kRunRows;
+  }
+}
+
+// The last run's payloads of `column` grow from 4 bytes to 8: its rows, the
+// one being appended included, move to new memory, where a whole number
+// stays one and the number of the double kinds becomes a double.
+void RowStore::Widen(int column) {
+  Run& r = runs_.back();
+  Run moved;
+  std::vector<bool> wide(static_cast<size_t>(columns_));
+  for (int c = 0; c < columns_; ++c) wide[static_cast<size_t>(c)] = r.Wide(c) || c == column;
+  LayOut(moved, wide);
+  moved.capacity = r.capacity;
+  moved.memory = Allocate(static_cast<size_t>(r.capacity) * moved.stride);
+  const qint64 count = std::min(r.capacity, rows_ - (static_cast<qint64>(runs_.size()) - 1) * kRunRows + 1);
+  for (qint64 i = 0; i < count; ++i) {
+    const char* from = r.memory.data + i * r.stride;
+    char* to = moved.memory.data + i * moved.stride;
+    std::memcpy(to, from, static_cast<size_t>(columns_));
+    for (int c = 0; c < columns_; ++c) {
+      const char* p = from + r.at[static_cast<size_t>(c)];
+      char* q = to + moved.at[static_cast<size_t>(c)];
+      if (c != column || r.Wide(c)) {
+        std::memcpy(q, p, r.Wide(c) ? 8 : 4);
+      } else if (from[c] == kDouble || from[c] == kDate) {
+        const double d = Load<std::int32_t>(p);
+        std::memcpy(q, &d, sizeof d);
+      } else {
+        const std::int64_t v = Load<std::int32_t>(p);
+        std::memcpy(q, &v, sizeof v);
+      }
+    }
+  }
+  Release(r.memory);
+  r = std::move(moved);
+}
+
+// A cell's payload in its wide form and, when `fits`, in its narrow one: a
+// number of the double kinds as its bits, or as the whole number it is.
+RowStore::Payload RowStore::Payload::Number(Kind kind, double d) {
+  Payload c;
+  c.kind = kind;
+  std::memcpy(&c.wide, &d, sizeof d);
+  if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max()) {
+    c.narrow = static_cast<std::int32_t>(d);
+    c.fits = c.narrow == d && (c.narrow != 0 || !std::signbit(d));
+  }
+  return c;
+}
+
+inline void RowStore::Put(int column, const Payload& cell) {
+  Run* r = &runs_.back();
+  std::uint32_t at = r->at[static_cast<size_t>(column)];
+  bool wide = r->at[static_cast<size_t>(column) + 1] - at == 8;
+  if (!wide && !cell.fits) {
+    Widen(column);
+    r = &runs_.back();
+    at = r->at[static_cast<size_t>(column)];
+    wide = true;
+  }
+  char* row = r->memory.data + (rows_ & (kRunRows - 1)) * r->stride;
+  row[column] = static_cast<char>(cell.kind);
+  if (wide) std::memcpy(row + at, &cell.wide, sizeof cell.wide);
+  else std::memcpy(row + at, &cell.narrow, sizeof cell.narrow);
+}
+
+// Bytes go into the last text block: the first one doubles until it is
+// whole, then whole blocks are added, and bytes larger than a block get
+// one of their own. Their place: the block's number and the offset in it.
+std::int64_t RowStore::PutBytes(const void* p, int n) {
+  const size_t need = sizeof(std::uint32_t) + static_cast<size_t>(n);
+  const size_t whole = size_t(1) << kTextShift;
+  TextBlock* b = text_.empty() ? nullptr : &text_.back();
+  if (!b || b->room - b->used < need) {
+    if (b && text_.size() == 1 && b->room < whole && b->used + need <= whole) {
+      size_t size = b->room;
+      while (size - b->used < need) size *= 2;
+      b->room = std::min(size, whole);
+      Memory m = Allocate(b->room);
+      std::memcpy(m.data, b->memory.data, b->used);
+      Release(b->memory);
+      b->memory = m;
+    } else {
+      TextBlock added;
+      added.room = text_.empty() ? std::max(kFirstTextBytes, need) : std::max(whole, need);
+      added.memory = Allocate(added.room);
+      text_.push_back(added);
+      b = &text_.back();
+    }
+  }
+  const size_t at = b->used;
+  const auto length = static_cast<std::uint32_t>(n);
+  std::memcpy(b->memory.data + at, &length, sizeof length);
+  if (n > 0) std::memcpy(b->memory.data + at + sizeof length, p, static_cast<size_t>(n));
+  b->used += need;
+  return static_cast<std::int64_t>(((text_.size() - 1) << kTextShift) | at);
+}
+
+// Numbers go to whole numbers in whole-number fields (a double only when
+// it has a fraction), to doubles in the others, to dates in date fields and
+// to True/False in boolean ones; a text field takes any number as its text;
+// a date field reads its stored text as a date (any other text stays text).
+qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
+  if (rows_ == capacity_) Grow();
+  const Plan* plans = plans_.data();
+  for (int i = 0; i < columns_; ++i) {
+    // One call into SQLite per cell: the column's value, then its parts.
+    sqlite3_value* value = sqlite3_column_value(st, first + i);
+    const Plan plan = plans[i];
+    Payload cell;
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_INTEGER: {
+        if (plan == Plan::Text) goto text;
+        const std::int64_t v = sqlite3_value_int64(value);
+        switch (plan) {
+          case Plan::Boolean: cell = Payload::Of(v != 0 ? kTrue : kFalse); break;
+          case Plan::Real: cell = Payload::Number(kDouble, static_cast<double>(v)); break;
+          case Plan::Date: cell = Payload::Number(kDate, static_cast<double>(v)); break;
+          default: cell = Payload::Whole(kInt, v); break;
+        }
+        break;
+      }
+      case SQLITE_FLOAT: {
+        if (plan == Plan::Text) goto text;
+        const double d = sqlite3_value_double(value);
+        switch (plan) {
+          case Plan::Boolean: cell = Payload::Of(d != 0.0 ? kTrue : kFalse); break;
+          case Plan::Date: cell = Payload::Number(kDate, d); break;
+          case Plan::Whole:
+            if (d == std::trunc(d) && std::fabs(d) < 9.2e18) {
+              cell = Payload::Whole(kInt, static_cast<std::int64_t>(d));
+              break;
+            }
+            [[fallthrough]];
+          default: cell = Payload::Number(kDouble, d); break;
+        }
+        break;
+      }
+      case SQLITE_TEXT:
+      text: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int n = sqlite3_value_bytes(value);
+        double serial;
+        if (plan == Plan::Date && ParseStoredDate(p, n, &serial)) cell = Payload::Number(kDate, serial);
+        else cell = Payload::Whole(kText, PutBytes(p, n));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const void* p = sqlite3_value_blob(value);
+        cell = Payload::Whole(kBlob, PutBytes(p, sqlite3_value_bytes(value)));
+        break;
+      }
+      default: cell = Payload::Of(kNull); break;
+    }
+    Put(i, cell);
+  }
+  return rows_++;
+}
+
+QVariant RowStore::Cell::Value() const {
+  switch (kind()) {
     case kInt: {
-      const std::uint64_t z = GetVarint(p);
-      const auto v = static_cast<std::int64_t>((z >> 1) ^ (~(z & 1) + 1));
-      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-        return QVariant(static_cast<int>(v));
-      return QVariant(static_cast<qint64>(v));
+      const qint64 v = whole();
+      return FitsNarrow(v) ? QVariant(static_cast<int>(v)) : QVariant(v);
     }
-    case kDouble:
-    case kDate: {
-      double d;
-      std::memcpy(&d, p, sizeof d);
-      return tag == kDate ? QVariant::fromValue(vb::Date(d)) : QVariant(d);
-    }
+    case kDouble: return QVariant(number());
+    case kDate: return QVariant::fromValue(vb::Date(number()));
     case kFalse: return QVariant(false);
     case kTrue: return QVariant(true);
     case kText: {
-      const std::uint64_t n = GetVarint(p);
-      return QVariant(QString::fromUtf8(p, static_cast<qsizetype>(n)));
+      const auto [p, n] = bytes();
+      return QVariant(QString::fromUtf8(p, n));
     }
     case kBlob: {
-      const std::uint64_t n = GetVarint(p);
-      return QVariant(QByteArray(p, static_cast<qsizetype>(n)));
+      const auto [p, n] = bytes();
+      return QVariant(QByteArray(p, n));
     }
     default: return vb::Null();
   }

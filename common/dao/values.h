@@ -2,13 +2,14 @@
 // Values between SQLite and the program: the declared types of the schema,
 // the text a date is stored as, the conversions of a value written into a
 // field, parameter binding, and the compact row storage that result sets keep
-// (a row of cells over one byte arena, turned into QVariants when read).
+// (typed columns, turned into QVariants only when read).
 
 #include <sqlite3.h>
 
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -54,54 +55,146 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
 // (a column's DEFAULT): numbers, quoted text with quotes doubled, NULL.
 QString SqlLiteral(const QVariant& value, bool timeOnly = false);
 
-// Rows of values packed one after another in large blocks of memory (a tag
-// byte and the value's bytes per field), so that a result set holds many
-// rows in little memory and never moves them once stored.
+// The rows a result set keeps: a row is a kind per field (one byte each),
+// then a payload per field of 4 bytes, or of 8 where a value of the field
+// needs them (a number beyond 32 bits, a fraction); texts and blobs as
+// their stored bytes (UTF-8 for a text) in an arena, turned into a QString
+// only when read. Rows are appended straight from a statement's columns
+// and read back as QVariants or, without one, as typed values. Rows come
+// in runs that never move once full, so that a large result set is stored
+// without being copied as it grows.
 class RowStore {
  public:
-  // Empties the store for rows of `columns` fields; keeps its first block.
-  void Reset(int columns);
-  int columns() const { return columns_; }
-  qint64 rows() const { return static_cast<qint64>(rowStart_.size()); }
-  size_t bytes() const;  // memory held
-  // Appends the statement's current row, columns from `first` on, read as
-  // `types`; the new row's number.
-  qint64 AppendRow(sqlite3_stmt* stmt, int first, const std::vector<ColumnType>& types);
-  QVariant Value(qint64 row, int column) const;
+  enum Kind : std::uint8_t { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob };
 
- private:
-  const char* Field(qint64 row, int column) const;
-  void Room(size_t need, char*& start, char*& w, char*& end);
-
-  // Memory for rows; a large one is mapped with its pages present, which
-  // costs far less than touching them one by one.
-  class Block {
+  // One cell: its kind, and its payload as kInt's whole number, as the
+  // number of kDouble and kDate (a date's serial), or as the bytes of kText
+  // and kBlob.
+  class Cell {
    public:
-    explicit Block(size_t size);
-    ~Block();
-    Block(Block&& o) noexcept : data_(o.data_), size_(o.size_), mapped_(o.mapped_) { o.data_ = nullptr; }
-    Block& operator=(Block&& o) noexcept {
-      std::swap(data_, o.data_);
-      std::swap(size_, o.size_);
-      std::swap(mapped_, o.mapped_);
-      return *this;
+    Kind kind() const { return static_cast<Kind>(*kind_); }
+    qint64 whole() const { return wide_ ? Load<qint64>(payload_) : Load<std::int32_t>(payload_); }
+    double number() const { return wide_ ? Load<double>(payload_) : Load<std::int32_t>(payload_); }
+    std::pair<const char*, qsizetype> bytes() const {
+      const auto place = static_cast<quint64>(whole());
+      const char* p = store_->text_[place >> kTextShift].memory.data + (place & kTextMask);
+      return {p + sizeof(std::uint32_t), static_cast<qsizetype>(Load<std::uint32_t>(p))};
     }
-    char* data() const { return data_; }
-    size_t size() const { return size_; }
+    QVariant Value() const;
 
    private:
-    char* data_ = nullptr;
-    size_t size_ = 0;
-    bool mapped_ = false;
+    friend class RowStore;
+    const RowStore* store_ = nullptr;
+    const char* kind_ = nullptr;
+    const char* payload_ = nullptr;
+    bool wide_ = false;
   };
 
-  int columns_ = 0;
-  std::vector<Block> blocks_;
-  size_t used_ = 0;  // bytes used in the last block
-  std::vector<const char*> rowStart_;
+  RowStore() = default;
+  ~RowStore();
+  RowStore(RowStore&& o) noexcept { Swap(o); }
+  RowStore& operator=(RowStore&& o) noexcept {
+    RowStore gone(std::move(*this));
+    Swap(o);
+    return *this;
+  }
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
 
-  mutable qint64 decodedRow_ = -1;  // the row whose field positions are known
-  mutable std::vector<const char*> fieldAt_;
+  // Empties the store for rows of fields of `types`; keeps its first run.
+  void Reset(const std::vector<ColumnType>& types);
+  int columns() const { return columns_; }
+  qint64 rows() const { return rows_; }
+  size_t bytes() const;  // memory held
+  // Appends the statement's current row, its columns from `first` on
+  // read as the store's types; the new row's number.
+  qint64 AppendRow(sqlite3_stmt* stmt, int first);
+  [[gnu::always_inline]] Cell At(qint64 row, int column) const {
+    const Run& r = runs_[static_cast<size_t>(row >> kRunShift)];
+    const char* bytes = r.memory.data + (row & (kRunRows - 1)) * r.stride;
+    Cell c;
+    c.store_ = this;
+    c.kind_ = bytes + column;
+    c.payload_ = bytes + r.at[static_cast<size_t>(column)];
+    c.wide_ = r.Wide(column);
+    return c;
+  }
+  QVariant Value(qint64 row, int column) const { return At(row, column).Value(); }
+
+ private:
+  static constexpr int kRunShift = 16;  // rows in a whole run: 65,536
+  static constexpr qint64 kRunRows = qint64(1) << kRunShift;
+  static constexpr int kTextShift = 20;  // bytes in a whole text block: 1 MiB
+  static constexpr quint64 kTextMask = (quint64(1) << kTextShift) - 1;
+
+  // Memory from the heap, or for a large piece mapped with its pages
+  // present, which costs far less than touching its pages one by one (or
+  // such a piece another store gave back; it may be larger than asked).
+  struct Memory {
+    char* data = nullptr;
+    size_t size = 0;
+    bool mapped = false;
+  };
+  static Memory Allocate(size_t size);
+  static void Release(Memory& m);
+
+  struct Run {
+    Memory memory;
+    qint64 capacity = 0;            // rows
+    std::vector<std::uint32_t> at;  // where each payload is in a row, and past the last one
+    std::uint32_t stride = 1;       // bytes of a row
+    bool Wide(int column) const { return at[static_cast<size_t>(column) + 1] - at[static_cast<size_t>(column)] == 8; }
+  };
+  struct TextBlock {
+    Memory memory;
+    size_t room = 0;  // bytes it takes: a whole block holds no more than one
+    size_t used = 0;
+  };
+
+  template <typename T>
+  static T Load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  void Swap(RowStore& o) noexcept;
+  void Free();
+  void LayOut(Run& r, const std::vector<bool>& wide) const;
+  void Grow();
+  // A value about to be stored.
+  struct Payload {
+    Kind kind = kNull;
+    bool fits = true;  // the narrow form holds it
+    std::int32_t narrow = 0;
+    std::int64_t wide = 0;
+    static Payload Of(Kind kind) {  // Null, False, True: no value
+      Payload c;
+      c.kind = kind;
+      return c;
+    }
+    static Payload Whole(Kind kind, std::int64_t v) {
+      Payload c;
+      c.kind = kind;
+      c.narrow = static_cast<std::int32_t>(v);
+      c.fits = c.narrow == v;
+      c.wide = v;
+      return c;
+    }
+    static Payload Number(Kind kind, double d);
+  };
+  void Put(int column, const Payload& cell);
+  void Widen(int column);  // in the last run
+  std::int64_t PutBytes(const void* p, int n);
+
+  // What a field makes of SQLite's values, by its declared type.
+  enum class Plan : std::uint8_t { Any, Whole, Real, Boolean, Date, Text };
+
+  int columns_ = 0;
+  std::vector<Plan> plans_;
+  qint64 rows_ = 0;
+  qint64 capacity_ = 0;  // rows there is room for
+  std::vector<Run> runs_;
+  std::vector<TextBlock> text_;
 };
 
 // A value as the database engine compares it in a criterion: numbers with

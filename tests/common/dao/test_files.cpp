@@ -117,6 +117,81 @@ TEST_F(DaoTest, DamagedFilesAreReportedAs3343) {
             vb::err::NotADatabase);
   damaged.Close();
   const QByteArray broken = FileBytes();
-  EXPECT_NE(ErrorOf([&] { dao::DefaultWorkspace().RepairDatabase(path); }), 0);
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().RepairDatabase(path); }), vb::err::NotADatabase);
   EXPECT_EQ(FileBytes(), broken);
+  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Pages of indexes overwritten (of an index of the program's and of the
+// index a primary key makes): the engine's compaction copies indexes as
+// they are and fails, the repair builds them again from their tables.
+TEST_F(DaoTest, RepairBuildsDamagedIndexesAgainFromTheirTables) {
+  db.BeginTrans();
+  for (int i = 0; i < 3000; ++i)
+    db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre, Fecha_Nacimiento) VALUES (?, ?, ?, ?)"),
+               {1 + i % 2, QStringLiteral("R%1").arg(i, 5, 10, QChar(u'0')), QString(30, QChar(u'ñ')),
+                QDate(2015, 1, 1).addDays(i)});
+  db.CommitTrans();
+  const qint64 last = db.Scalar(QStringLiteral("SELECT max(N_Animal) FROM Animales")).toLongLong();
+  db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = ?"), {last});  // its number is not given again
+  db.Execute(QStringLiteral("PRAGMA user_version = 7"));
+  db.Execute(QStringLiteral("CREATE VIEW Nombrados AS SELECT N_Animal, Nombre FROM Animales WHERE Nombre IS NOT NULL"));
+  db.Execute(QStringLiteral("CREATE TRIGGER Tambos_Baja AFTER DELETE ON Tambos "
+                            "BEGIN DELETE FROM Animales WHERE N_Tambo = old.N_Tambo; END"));
+  const int pageSize = db.Scalar(QStringLiteral("PRAGMA page_size")).toInt();
+  QList<int> roots;
+  for (const char* index : {"Animales_Tambo_RP", "sqlite_autoindex_Tambos_1"})
+    roots << db.Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(index)})
+                 .toInt();
+  db.Close();
+  auto contents = [&] {
+    return Sqlite3(path, QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal")) + u'\n' +
+           Sqlite3(path, QStringLiteral("SELECT * FROM Tambos ORDER BY rowid")) + u'\n' +
+           Sqlite3(path, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name")) + u'\n' +
+           Sqlite3(path, QStringLiteral("SELECT * FROM sqlite_sequence ORDER BY name"));
+  };
+  const QString before = contents();
+  ASSERT_GT(before.count(u'\n'), 3000);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  for (int root : roots) {
+    ASSERT_GT(root, 1);
+    file.seek(qint64(root - 1) * pageSize);
+    file.write(QByteArray(pageSize, char(0x5a)));
+  }
+  file.close();
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  EXPECT_FALSE(dao::DefaultWorkspace().IntegrityCheck(path).isEmpty());
+  const QByteArray damaged = FileBytes();
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().CompactDatabase(path); }), vb::err::NotADatabase);
+  EXPECT_EQ(FileBytes(), damaged);
+
+  EXPECT_TRUE(dao::DefaultWorkspace().RepairDatabase(path));
+  EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(path).isEmpty());
+  EXPECT_EQ(Sqlite3(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(Sqlite3(path, QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+  EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup);
+  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden), QStringList());
+
+  // The indexes work again: keys stay unique, Seek finds by them, and
+  // autonumbers go on from where they were.
+  db = dao::DefaultWorkspace().OpenDatabase(path);
+  EXPECT_EQ(ErrorOf([&] {
+              db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (2, 'R00001')"));
+            }),
+            vb::err::DuplicateKey);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("INSERT INTO Tambos VALUES (1, 'Otro')")); }),
+            vb::err::DuplicateKey);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("Animales"), dao::RecordsetType::Table);
+  rs.SetIndex(QStringLiteral("Animales_Tambo_RP"));
+  rs.Seek(QStringLiteral("="), {2, QStringLiteral("R02997")});
+  ASSERT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs.DateValue(rs.FieldIndex(QStringLiteral("Fecha_Nacimiento"))).toQDate(), QDate(2015, 1, 1).addDays(2997));
+  db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, 'Nuevo')"));
+  EXPECT_EQ(db.LastInsertId(), last + 1);
+  db.Execute(QStringLiteral("DELETE FROM Tambos WHERE N_Tambo = 2"));  // the trigger takes its animals
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE N_Tambo = 2")).toInt(), 0);
+  db.Close();
+  EXPECT_FALSE(dao::DefaultWorkspace().RepairDatabase(path));  // a sound file: nothing to do
 }

@@ -1,0 +1,137 @@
+// The rows result sets keep and hand back: as QVariants and through the
+// typed reads, with Null, conversions and the edit buffer.
+
+#include <cmath>
+
+#include "dao_fixture.h"
+
+using dao::RecordsetType;
+using dao_test::DaoTest;
+using dao_test::ErrorOf;
+
+namespace {
+
+constexpr RecordsetType kKinds[] = {RecordsetType::Table, RecordsetType::Dynaset, RecordsetType::Snapshot};
+
+const char* KindName(RecordsetType t) {
+  return t == RecordsetType::Table ? "table" : t == RecordsetType::Dynaset ? "dynaset" : "snapshot";
+}
+
+}  // namespace
+
+TEST_F(DaoTest, TypedReadsGiveTheFieldsValuesNullAsTheDefault) {
+  db.Execute(QStringLiteral("UPDATE Animales SET Hora_Alta = '08:30:00', Peso = 412.5, Activo = 0 WHERE N_Animal = 1"));
+  for (RecordsetType kind : kKinds) {
+    SCOPED_TRACE(KindName(kind));
+    dao::Recordset rs = kind == RecordsetType::Table
+                            ? db.OpenRecordset(QStringLiteral("Animales"), kind)
+                            : db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"), kind);
+    auto at = [&](const char* name) { return rs.FieldIndex(QString::fromLatin1(name)); };
+    EXPECT_EQ(rs.Int64Value(at("N_Animal")), 1);
+    EXPECT_EQ(rs.IntValue(at("N_Tambo")), 1);
+    EXPECT_EQ(rs.TextValue(at("RP")), QStringLiteral("100"));
+    EXPECT_EQ(rs.TextValue(at("Nombre")), QStringLiteral("Ñata"));
+    EXPECT_EQ(rs.DateValue(at("Fecha_Nacimiento")).toQDate(), QDate(2019, 3, 15));
+    EXPECT_EQ(rs.DateValue(at("Hora_Alta")).toIsoTime(), QStringLiteral("08:30:00"));
+    EXPECT_FALSE(rs.BoolValue(at("Activo")));
+    EXPECT_EQ(rs.DoubleValue(at("Peso")), 412.5);
+    EXPECT_FALSE(rs.IsNullValue(at("Nombre")));
+    // Another kind converts as the program's conversions do.
+    EXPECT_EQ(rs.IntValue(at("RP")), 100);
+    EXPECT_EQ(rs.DoubleValue(at("RP")), 100.0);
+    EXPECT_EQ(rs.TextValue(at("N_Tambo")), QStringLiteral("1"));
+    EXPECT_EQ(rs.IntValue(at("Peso")), 412);  // half to even
+    EXPECT_EQ(rs.Int64Value(at("Peso")), 412);
+    EXPECT_TRUE(rs.BoolValue(at("N_Tambo")));
+    EXPECT_EQ(rs.DoubleValue(at("Fecha_Nacimiento")), vb::Date::FromQDate(QDate(2019, 3, 15)).serial);
+    EXPECT_EQ(ErrorOf([&] { rs.IntValue(at("Nombre")); }), vb::err::TypeMismatch);
+    EXPECT_EQ(ErrorOf([&] { rs.DateValue(at("Nombre")); }), vb::err::TypeMismatch);
+    EXPECT_EQ(ErrorOf([&] { rs.IntValue(99); }), vb::err::ItemNotInCollection);
+
+    rs.Move(3);  // N_Animal 4: no name, no birth date, no weight
+    ASSERT_EQ(rs.Int64Value(at("N_Animal")), 4);
+    EXPECT_TRUE(rs.IsNullValue(at("Nombre")));
+    EXPECT_TRUE(rs.Fields(QStringLiteral("Nombre")).IsNull());
+    EXPECT_EQ(rs.TextValue(at("Nombre")), QString());
+    EXPECT_TRUE(rs.DateValue(at("Fecha_Nacimiento")).IsZero());
+    EXPECT_EQ(rs.DoubleValue(at("Peso")), 0.0);
+    EXPECT_EQ(rs.IntValue(at("Peso")), 0);
+    EXPECT_TRUE(rs.BoolValue(at("Activo")));  // its default
+
+    if (kind != RecordsetType::Snapshot) {
+      // While a row is edited the reads show the values given to it.
+      rs.Edit();
+      rs.SetValue(QStringLiteral("Nombre"), QStringLiteral("Otra"));
+      rs.SetValue(QStringLiteral("Peso"), 300);
+      EXPECT_EQ(rs.TextValue(at("Nombre")), QStringLiteral("Otra"));
+      EXPECT_EQ(rs.DoubleValue(at("Peso")), 300.0);
+      EXPECT_TRUE(rs.IsNullValue(at("Fecha_Nacimiento")));
+      EXPECT_TRUE(rs.DateValue(at("Fecha_Nacimiento")).IsZero());
+      rs.CancelUpdate();
+      EXPECT_TRUE(rs.IsNullValue(at("Nombre")));
+    }
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { rs.IntValue(0); }), vb::err::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.IsNullValue(0); }), vb::err::NoCurrentRecord);
+  }
+  dao::Recordset big = db.OpenRecordset(QStringLiteral("SELECT 5000000000 AS Grande, 2.5 AS Medio"),
+                                        RecordsetType::Snapshot);
+  EXPECT_EQ(big.Int64Value(0), 5000000000LL);
+  EXPECT_EQ(ErrorOf([&] { big.IntValue(0); }), vb::err::Overflow);
+  EXPECT_EQ(big.Int64Value(1), 2);  // half to even
+}
+
+// Enough rows for more than one run of stored rows, with values that need
+// the wide form only from some row on, a text larger than a block of text,
+// and a field without a declared type holding every kind of value.
+TEST_F(DaoTest, ManyRowsOfEveryKindReadBackAsTheyWereStored) {
+  constexpr int kRows = 70'000;
+  db.Execute(QStringLiteral("CREATE TABLE Grande (Id INTEGER PRIMARY KEY, Entero BIGINT, Real DOUBLE, "
+                            "Fecha DATETIME, Texto TEXT, Cualquiera)"));
+  db.Execute(QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                 "INSERT INTO Grande SELECT i, CASE WHEN i > 68000 THEN (1 << 40) + i ELSE -i END, "
+                 "CASE WHEN i >= 50000 AND i % 7 = 0 THEN i + 0.25 ELSE i END, "
+                 "printf('%04d-%02d-%02d', 1990 + i % 30, 1 + i % 12, 1 + i % 28) || "
+                 "CASE WHEN i % 3 = 0 THEN ' 10:20:30' ELSE '' END, "
+                 "CASE WHEN i = 100 THEN replace(hex(zeroblob(750000)), '0', 'x') ELSE 'Texto ' || i END, "
+                 "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i WHEN 2 THEN i + 0.5 WHEN 3 THEN 'c' || i "
+                 "ELSE zeroblob(3) END FROM n"),
+             {kRows});
+  for (RecordsetType kind : kKinds) {
+    SCOPED_TRACE(KindName(kind));
+    dao::Recordset rs = kind == RecordsetType::Table
+                            ? db.OpenRecordset(QStringLiteral("Grande"), kind)
+                            : db.OpenRecordset(QStringLiteral("SELECT * FROM Grande ORDER BY Id"), kind);
+    int wrong = 0;
+    qint64 i = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      ++i;
+      const qint64 whole = i > 68000 ? (qint64(1) << 40) + i : -i;
+      const double real = i >= 50000 && i % 7 == 0 ? i + 0.25 : double(i);
+      const QString date = QStringLiteral("%1-%2-%3%4")
+                               .arg(1990 + i % 30)
+                               .arg(1 + i % 12, 2, 10, QChar(u'0'))
+                               .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                               .arg(i % 3 == 0 ? QStringLiteral(" 10:20:30") : QString());
+      const QString text = i == 100 ? QString(1'500'000, QChar(u'x')) : QStringLiteral("Texto %1").arg(i);
+      QVariant any;
+      switch (i % 5) {
+        case 0: any = vb::Null(); break;
+        case 1: any = int(i); break;
+        case 2: any = i + 0.5; break;
+        case 3: any = QStringLiteral("c%1").arg(i); break;
+        default: any = QByteArray(3, '\0'); break;
+      }
+      const bool same = rs.Int64Value(0) == i && rs.Value(1).toLongLong() == whole && rs.Int64Value(1) == whole &&
+                        rs.Value(2).toDouble() == real && rs.DoubleValue(2) == real &&
+                        rs.Value(3).value<vb::Date>() == *vb::Date::FromIso(date) &&
+                        rs.DateValue(3) == *vb::Date::FromIso(date) && rs.Value(4).toString() == text &&
+                        rs.TextValue(4) == text && rs.Value(5) == any && rs.IsNullValue(5) == vb::IsNull(any);
+      if (!same && ++wrong <= 3) ADD_FAILURE() << "row " << i;
+    }
+    EXPECT_EQ(i, kRows);
+    EXPECT_EQ(wrong, 0);
+  }
+}
