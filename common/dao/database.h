@@ -140,9 +140,10 @@ class Workspace {
   // The problems SQLite's integrity check finds; empty for a sound file.
   // 3343 when the file is not a database at all.
   QStringList IntegrityCheck(const QString& path) const;
-  // Repairs a file whose integrity check fails by compacting it; true when
-  // it did. Raises the compaction's error when the file cannot be rebuilt,
-  // and leaves it unchanged.
+  // Repairs a file whose integrity check fails by rebuilding it from the
+  // rows of its tables (indexes built again, never copied); true when it
+  // did. Raises 3343 when the file cannot be rebuilt, and leaves it
+  // unchanged.
   bool RepairDatabase(const QString& path) const;
 
  private:

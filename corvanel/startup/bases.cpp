@@ -89,7 +89,15 @@ void Abrir_Bases() {
 }
 
 void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReemplazar) {
-  dao::DefaultWorkspace().CompactDatabase(Funciones::Ruta_Base_Trabajo(), antesDeReemplazar);
+  dao::Workspace& espacio = dao::DefaultWorkspace();
+  const QString ruta = Funciones::Ruta_Base_Trabajo();
+  try {
+    espacio.CompactDatabase(ruta, antesDeReemplazar);
+  } catch (const vb::RuntimeError& e) {
+    // The compaction copies indexes as they are: a damaged one is built
+    // again from its table. A file found sound keeps the first error.
+    if (e.Number() != vb::err::NotADatabase || !espacio.RepairDatabase(ruta)) throw;
+  }
 }
 
 void Compactar_Base() {

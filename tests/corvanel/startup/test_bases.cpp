@@ -63,6 +63,24 @@ class SituacionBase : public BaseTrabajo {
              32);  // first trunk page and count of free pages
     ASSERT_FALSE(dao::DefaultWorkspace().IntegrityCheck(Funciones::Ruta_Base_Trabajo()).isEmpty());
   }
+  // Overwrites the first page of the settings' key: the file opens, its
+  // check fails, and a compaction, which copies indexes as they are, fails
+  // too; the index must be built again from the table.
+  void Danar_Indice() {
+    for (int i = 0; i < 20; ++i) Guardar_Valor(QStringLiteral("Valor %1").arg(i), QString::number(i));
+    int pagina = 0, tamano = 0;
+    {
+      dao::Database base = Conexion();
+      pagina = base.Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                          "WHERE name = 'sqlite_autoindex_Valores_Configuracion_1'"))
+                   .toInt();
+      tamano = base.Scalar(QStringLiteral("PRAGMA page_size")).toInt();
+      base.Close();
+    }
+    ASSERT_GT(pagina, 1);
+    Escribir(Funciones::Ruta_Base_Trabajo(), QByteArray(tamano, char(0x5a)), qint64(pagina - 1) * tamano);
+    ASSERT_FALSE(dao::DefaultWorkspace().IntegrityCheck(Funciones::Ruta_Base_Trabajo()).isEmpty());
+  }
 };
 
 TEST_F(SituacionBase, ABlankDatabaseGetsItsVersionRow) {
@@ -84,13 +102,17 @@ TEST_F(SituacionBase, TheVersionReadsTheSameUnderAnyLocale) {
 }
 
 TEST_F(SituacionBase, ADamagedDatabaseIsRepairedWithoutAWord) {
-  Guardar_Valor(QStringLiteral("Versión de Base de datos"), QStringLiteral("3,00"));
-  Perder_Paginas_Libres();
-  Verificar();  // no dialog is scripted: a message would fail the test
-  EXPECT_FALSE(error_);
-  EXPECT_EQ(version_, 3.0);
-  EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Funciones::Ruta_Base_Trabajo()).isEmpty());
-  EXPECT_EQ(Sobrantes(), QStringList());
+  for (const bool indice : {false, true}) {
+    SCOPED_TRACE(indice ? "damaged index" : "lost free pages");
+    Guardar_Valor(QStringLiteral("Versión de Base de datos"), QStringLiteral("3,00"));
+    if (indice) Danar_Indice();
+    else Perder_Paginas_Libres();
+    Verificar();  // no dialog is scripted: a message would fail the test
+    EXPECT_FALSE(error_);
+    EXPECT_EQ(version_, 3.0);
+    EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Funciones::Ruta_Base_Trabajo()).isEmpty());
+    EXPECT_EQ(Sobrantes(), QStringList());
+  }
 }
 
 TEST_F(SituacionBase, AFileThatCannotBeRebuiltStaysAsItWas) {
