@@ -1,7 +1,7 @@
 #pragma once
 // The laboratory technicians (see CDPersonal).
 
-#include "corvanel/model/CDInspectores.h"
+#include "corvanel/model/CDPersonal.h"
 
 class CDLaboratoristas : public CDPersonal {
  protected:

@@ -19,7 +19,7 @@
 #include "common/platform/vb_date.h"
 #include "corvanel/model/CDCircuitos.h"
 #include "corvanel/model/CDEntidades.h"
-#include "corvanel/model/CDInspectores.h"
+#include "corvanel/model/CDPersonal.h"
 #include "corvanel/model/CDLaboratoristas.h"
 #include "corvanel/model/CDTablas.h"
 

@@ -1,4 +1,4 @@
-#include "corvanel/model/CDInspectores.h"
+#include "corvanel/model/CDPersonal.h"
 
 QString CDPersonal::Nombre(const QVariant& numero) {
   const int n = arbol::VarianteALong(numero);
