@@ -19,9 +19,10 @@
 
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
 #include "corvanel/model/CDObjeto.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/carpeta_datos.h"
+#include "corvanel/model/objeto_datos.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void BM_CargaRaiz(benchmark::State& state) {
   PrepararBases();
   std::unique_ptr<CDObjeto> raiz;
   for (auto _ : state) {
-    raiz = std::make_unique<CDObjeto>();
+    raiz = std::make_unique<CDObjeto>(CL_Rutinas::Fuentes_Carpeta_Datos());
     state.PauseTiming();
     Soltar(raiz);
     state.ResumeTiming();
@@ -181,7 +182,7 @@ void BM_Razon(benchmark::State& state) {
   std::unique_ptr<CDObjeto> raiz;
   for (auto _ : state) {
     const auto t0 = Reloj::now();
-    raiz = std::make_unique<CDObjeto>();
+    raiz = std::make_unique<CDObjeto>(CL_Rutinas::Fuentes_Carpeta_Datos());
     const auto t1 = Reloj::now();
     Soltar(raiz);
     const auto t2 = Reloj::now();

@@ -24,9 +24,10 @@
 
 #include "common/controls/carga_con_progreso.h"
 #include "common/util/globales.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/eventos_en_memoria.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/conjuntos.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_variant.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/model/LecturaFilas.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/informar_error.h"
 
 namespace CL_Rutinas {
 

@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 #include "common/util/globales.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/model/CTablas.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/conjuntos.h"
 
 namespace CL_Rutinas {
 namespace {

@@ -5,8 +5,8 @@
 #include "common/controls/carga_con_progreso.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/herd/listado_animales.h"
-#include "corvanel/startup/conjuntos.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "common/platform/units.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/eventos_en_memoria.h"
-#include "corvanel/startup/conjuntos.h"
-#include "corvanel/startup/mlenguaje.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/platform/open_windows.h"
 #include "common/platform/units.h"
 #include "common/util/rutinas.h"
-#include "corvanel/startup/pantalla.h"
+#include "corvanel/base/pantalla.h"
 
 namespace {
 const QString kNombre = QStringLiteral("frmMensaje_Espera");

@@ -22,14 +22,13 @@
 #include "common/platform/vb_values.h"
 #include "common/util/colores_entorno.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/base/version_programa.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/lots/loteo.h"
 #include "corvanel/mainwindow/medidas_twips.h"
-#include "corvanel/startup/conjuntos.h"
-#include "corvanel/startup/frmInicial.h"
-#include "corvanel/startup/informar_error.h"
-#include "corvanel/startup/pantalla.h"
-#include "corvanel/startup/sesion.h"
-#include "corvanel/startup/sesion_pendiente.h"
-#include "corvanel/startup/version_programa.h"
 #include "pictolan/CImagenesCorvanelo.h"
 
 using namespace Medidas_Twips;
@@ -243,16 +242,18 @@ void frmMenu::Crear_Controles() {
 // ---------------------------------------------------------------------------
 // Session events
 
-void frmMenu::Form_Load() { Sesion::Cargar(*this); }
+void frmMenu::Form_Load() {
+  if (Ganchos_Sesion.Cargar) Ganchos_Sesion.Cargar(*this);
+}
 
 void frmMenu::Form_Activate() {
   if (activando_) return;
   activando_ = true;
   try {
-    Sesion::Activar(*this);
+    if (Ganchos_Sesion.Activar) Ganchos_Sesion.Activar(*this);
   } catch (const vb::RuntimeError& e) {
     activando_ = false;
-    Sesion::Error_No_Controlado(e);
+    if (Ganchos_Sesion.Error_No_Controlado) Ganchos_Sesion.Error_No_Controlado(e);
     setEnabled(true);
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   }
@@ -273,9 +274,9 @@ void frmMenu::closeEvent(QCloseEvent* event) {
   if (!descargado_) {
     descargado_ = true;
     try {
-      Sesion::Descargar(*this);
+      if (Ganchos_Sesion.Descargar) Ganchos_Sesion.Descargar(*this);
     } catch (const vb::RuntimeError& e) {
-      Sesion::Error_No_Controlado(e);
+      if (Ganchos_Sesion.Error_No_Controlado) Ganchos_Sesion.Error_No_Controlado(e);
     }
   }
   event->accept();
@@ -390,7 +391,7 @@ void frmMenu::Form_Resize() {
     cmdSeleccionar->setBackColor(static_cast<controls::OleColor>(
         Funciones::Color_Medio(static_cast<qint32>(arriba), static_cast<qint32>(abajo))));
     Mostrar_Titulos_Encabezado(!Fondo_Claro_Encabezado());
-    Sesion::Fijar_Escala_Pantalla();
+    Fijar_Escala_Pantalla();
   } else {
     Contenedor->setImagen({});
     Mostrar_Titulos_Encabezado(true);
@@ -463,9 +464,15 @@ void frmMenu::Timer_Seleccion_Timer() {
   setEnabled(true);
 }
 
+void frmMenu::Fijar_Escala_Pantalla() {
+  const QRect pantalla = Pantalla::Geometria();
+  Escala_Pantalla.X = static_cast<float>(pantalla.width() * platform::TwipsPerPixelX() / 9600.0);
+  Escala_Pantalla.Y = static_cast<float>(pantalla.height() * platform::TwipsPerPixelY() / 7200.0);
+}
+
 void frmMenu::Timer1_Timer() {
   Timer1->stop();
-  frmInicial::Descargar();
+  if (Ganchos_Sesion.Descargar_Inicial) Ganchos_Sesion.Descargar_Inicial();
 }
 
 void frmMenu::tmrIcono_Timer() { tmrIcono->stop(); }

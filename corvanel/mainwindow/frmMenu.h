@@ -7,7 +7,7 @@
 //
 // One window object is one session: Form_Load (the session load) starts
 // it, every activation brings it up to date with the current context and
-// its unload ends it (corvanel/startup/sesion.h). Positions and sizes of
+// its unload ends it (the session routines of the start-up). Positions and sizes of
 // the controls are in twips, as the window places them.
 
 #include <QHash>
@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "common/controls/control_support.h"
+#include "common/platform/vb_error.h"
 
 class QAction;
 class QLabel;
@@ -73,7 +74,16 @@ class frmMenu : public QMainWindow {
   explicit frmMenu(QWidget* parent = nullptr);
   ~frmMenu() override;
 
-  // ---- Session (the bodies are the session routines of corvanel/startup).
+  // ---- Session. The bodies are the session routines of the start-up, which
+  // sets them here before it makes the first window; unset, nothing runs.
+  struct Ganchos {
+    std::function<void(frmMenu&)> Cargar;
+    std::function<void(frmMenu&)> Activar;
+    std::function<void(frmMenu&)> Descargar;
+    std::function<void(const vb::RuntimeError&)> Error_No_Controlado;
+    std::function<void()> Descargar_Inicial;  // takes the start-up picture away
+  };
+  static inline Ganchos Ganchos_Sesion;
   // The load; the window is then placed and shown by its caller.
   void Form_Load();
   // The activation; also run directly after a farm shortcut was opened.
@@ -85,6 +95,8 @@ class frmMenu : public QMainWindow {
   static void Cargar_Configuracion();
   static void Leer_Configuracion_Regional();
   static void Leer_Usuario_Windows();
+  // Escala_Pantalla from the size of the primary screen.
+  static void Fijar_Escala_Pantalla();
   // Shortcut icons are aligned (General/Alinear_Accesos), set by Cargar_Configuracion.
   static inline bool Alinear_Accesos = true;
 

@@ -14,12 +14,12 @@
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
 #include "common/util/numeros_coma.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/operaciones.h"
+#include "corvanel/base/version_programa.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/configuracion.h"
-#include "corvanel/startup/entrada.h"
-#include "corvanel/startup/informar_error.h"
-#include "corvanel/startup/operaciones.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
 #include "common/platform/vb_format.h"
-#include "common/util/rutinas.h"
 #include "common/util/globales.h"
+#include "common/util/rutinas.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/mlenguaje.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
-#include "corvanel/startup/configuracion.h"
-#include "corvanel/startup/conjuntos.h"
-#include "corvanel/startup/mlenguaje.h"
 
 using namespace Medidas_Twips;
 

@@ -13,14 +13,14 @@
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
 #include "corvanel/mainwindow/opciones_tambo.h"
-#include "corvanel/startup/configuracion.h"
-#include "corvanel/startup/conjuntos.h"
-#include "corvanel/startup/informar_error.h"
-#include "corvanel/startup/mlenguaje.h"
 
 using namespace Medidas_Twips;
 

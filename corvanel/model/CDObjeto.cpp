@@ -18,9 +18,9 @@ void Vincular(std::unique_ptr<Lista>& campo, CDObjeto* raiz, bool nueva = false)
 
 }  // namespace
 
-CDObjeto::CDObjeto(SinCargar) { Enlazar(); }
+CDObjeto::CDObjeto(SinCargar, Fuentes fuentes) : fuentes_(std::move(fuentes)) { Enlazar(); }
 
-CDObjeto::CDObjeto() : CDObjeto(SinCargar{}) {
+CDObjeto::CDObjeto(Fuentes fuentes) : CDObjeto(SinCargar{}, std::move(fuentes)) {
   Cargar_Datos();
   hayTambosCargados_ = false;
   respuestaProduccion_ = 0;

@@ -19,19 +19,30 @@
 #include "common/platform/vb_date.h"
 #include "corvanel/model/CDCircuitos.h"
 #include "corvanel/model/CDEntidades.h"
-#include "corvanel/model/CDPersonal.h"
 #include "corvanel/model/CDLaboratoristas.h"
+#include "corvanel/model/CDPersonal.h"
+#include "corvanel/model/CDProductores.h"
 #include "corvanel/model/CDTablas.h"
 
 class CDObjeto {
  public:
+  // Where the tree reads from, given by whoever makes the root: the working
+  // database and the bull register (paths of files opened read-only while a
+  // load runs) and the reader of a producer's animal origins (none: a
+  // producer has no origins).
+  struct Fuentes {
+    QString Base_Datos;
+    QString Base_Toros;
+    CDProductores::LectorOrigenes Lector_Origenes;
+  };
   // Creates the lists, links them to the root and loads the whole tree but the
-  // farms' and tanks' records (Cargar_Datos).
-  CDObjeto();
+  // farms' and tanks' records (Cargar_Datos) from `fuentes`.
+  explicit CDObjeto(Fuentes fuentes);
   // Creates the lists and links them to the root without loading anything;
   // the tree is then filled row by row (AddNew and the row setters).
   struct SinCargar {};
-  explicit CDObjeto(SinCargar);
+  // The reloads then read from `fuentes`.
+  explicit CDObjeto(SinCargar, Fuentes fuentes = {});
   ~CDObjeto();
   CDObjeto(const CDObjeto&) = delete;
   CDObjeto& operator=(const CDObjeto&) = delete;
@@ -143,6 +154,7 @@ class CDObjeto {
   // Lets both connections go when a load ends, also when it fails.
   class ConexionesDeCarga;
 
+  Fuentes fuentes_;
   dao::Database baseDatos_;
   dao::Database baseToros_;
 
@@ -163,3 +175,13 @@ class CDObjeto {
   bool hayTambosCargados_ = false;
   int respuestaProduccion_ = 0;
 };
+
+namespace arbol {
+
+// The origins of one producer, in order of code, read from the
+// working database at `rutaBaseDatos`, on a connection of their own.
+std::vector<FilaOrigenAnimal> LeerOrigenes(const QString& rutaBaseDatos, int nEntidad, int nProductor);
+// A reader of origins (CDObjeto::Fuentes::Lector_Origenes) over that database.
+CDProductores::LectorOrigenes Lector_Origenes(const QString& rutaBaseDatos);
+
+}  // namespace arbol

@@ -18,7 +18,6 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CTablas.h"
 #include "corvanel/model/LecturaFilas.h"
-#include "corvanel/startup/bases.h"
 
 namespace {
 
@@ -213,11 +212,18 @@ void BuscarOAgregar(CDTambos& lista, int numero) {
   if (lista.Cantidad() == 0 || !lista.Buscar(numero)) lista.AddNew();
 }
 
+}  // namespace
+
 // --- Origins of a producer ------------------------------------------------------
 
-// The origins of one producer, read on a connection of their own.
-std::vector<FilaOrigenAnimal> LeerOrigenes(int nEntidad, int nProductor) {
-  dao::Database base = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, false, true);
+CDProductores::LectorOrigenes arbol::Lector_Origenes(const QString& rutaBaseDatos) {
+  return [rutaBaseDatos](int nEntidad, int nProductor) {
+    return LeerOrigenes(rutaBaseDatos, nEntidad, nProductor);
+  };
+}
+
+std::vector<FilaOrigenAnimal> arbol::LeerOrigenes(const QString& rutaBaseDatos, int nEntidad, int nProductor) {
+  dao::Database base = dao::DefaultWorkspace().OpenDatabase(rutaBaseDatos, false, true);
   LecturaFilas filas(base,
                      QStringLiteral("SELECT * FROM Origenes_Animales WHERE N_Entidad = ? AND N_Productor = ? "
                                     "ORDER BY Cod_Origen"),
@@ -228,6 +234,8 @@ std::vector<FilaOrigenAnimal> LeerOrigenes(int nEntidad, int nProductor) {
   for (; !filas.Fin(); filas.Siguiente()) origenes.push_back({filas.Valor(codigo), filas.Valor(descripcion)});
   return origenes;
 }
+
+namespace {
 
 // --- Staff ----------------------------------------------------------------------
 
@@ -267,12 +275,12 @@ void CargarTablasDe(dao::Database& base, CTablas& catalogo, CDTablas& lista) {
 }  // namespace
 
 void CDObjeto::AbrirBaseDatos() {
-  baseDatos_ = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, false, true);
-  CDProductores::setLectorOrigenes(&LeerOrigenes);
+  baseDatos_ = dao::DefaultWorkspace().OpenDatabase(fuentes_.Base_Datos, false, true);
+  CDProductores::setLectorOrigenes(fuentes_.Lector_Origenes);
 }
 
 void CDObjeto::AbrirBaseToros() {
-  baseToros_ = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Toros(), false, true);
+  baseToros_ = dao::DefaultWorkspace().OpenDatabase(fuentes_.Base_Toros, false, true);
 }
 
 void CDObjeto::AbrirTablaToros() {

@@ -15,13 +15,14 @@
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/util/globales.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/pantalla.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "corvanel/startup/carpeta_datos.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/mRegVie.h"
-#include "corvanel/startup/mlenguaje.h"
-#include "corvanel/startup/pantalla.h"
+#include "corvanel/startup/sesion.h"
 
 namespace CL_Rutinas {
 namespace {
@@ -116,6 +117,7 @@ void Aplicar_Ubicacion_Ventana(QWidget* ventana, const Ubicacion_Ventana& ubicac
 }
 
 frmMenu* Crear_Ventana_Principal() {
+  Sesion::Conectar_Ganchos();
   auto* menu = new frmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
   try {

@@ -9,14 +9,15 @@
 
 #include "common/platform/vb_date.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/version_programa.h"
 
 class QWidget;
 class frmMenu;
 
 // Values of the run, set by CL_Rutinas::Main.
-inline double Version_Base_Requerida = 0;  // the database structure version this program requires
-inline vb::Date Hora_Inicio;               // when the run started
-inline QString Direccion_Web;              // the maker's web address
+// (Version_Base_Requerida is with the program's version.)
+inline vb::Date Hora_Inicio;   // when the run started
+inline QString Direccion_Web;  // the maker's web address
 
 namespace CL_Rutinas {
 

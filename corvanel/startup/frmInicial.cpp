@@ -8,8 +8,8 @@
 #include "common/platform/open_windows.h"
 #include "common/platform/units.h"
 #include "common/util/rutinas.h"
-#include "corvanel/startup/pantalla.h"
-#include "corvanel/startup/version_programa.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/base/version_programa.h"
 #include "pictolan/CImagenesCorvanelo.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "common/util/globales.h"
 #include "common/util/listas.h"
 #include "common/util/rutinas.h"
-#include "corvanel/startup/mlenguaje.h"
-#include "corvanel/startup/pantalla.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/pantalla.h"
 
 namespace {
 

@@ -25,25 +25,27 @@
 #include "common/util/globales.h"
 #include "common/util/numeros_coma.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/operaciones.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/base/version_programa.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
+#include "corvanel/datafolder/MRed.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/mainwindow/frmMensaje_Descarga_Memoria.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/carpeta_datos.h"
-#include "corvanel/startup/configuracion.h"
-#include "corvanel/startup/conjuntos.h"
+#include "corvanel/model/objeto_datos.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/frmSeleccion_Conf_Inicial.h"
-#include "corvanel/startup/informar_error.h"
-#include "corvanel/startup/mlenguaje.h"
-#include "corvanel/startup/objeto_datos.h"
-#include "corvanel/startup/operaciones.h"
-#include "corvanel/startup/pantalla.h"
 #include "corvanel/startup/sesion_pendiente.h"
-#include "corvanel/startup/version_programa.h"
 
 namespace Sesion {
 namespace {
@@ -282,12 +284,6 @@ bool Pais_Soportado(long codigo) {
   return std::find(kPaises.begin(), kPaises.end(), codigo) != kPaises.end();
 }
 
-void Fijar_Escala_Pantalla() {
-  const QRect pantalla = Pantalla::Geometria();
-  Escala_Pantalla.X = static_cast<float>(pantalla.width() * platform::TwipsPerPixelX() / 9600.0);
-  Escala_Pantalla.Y = static_cast<float>(pantalla.height() * platform::TwipsPerPixelY() / 7200.0);
-}
-
 bool Avisar_Formato_Fecha(const QString& patron) {
   const QString p = patron.toUpper();
   if (p == QLatin1String("DD/MM/YY") || p == QLatin1String("DD/MM/YYYY")) return false;
@@ -338,7 +334,7 @@ void Cargar(frmMenu& menu) {
   // (a restore).
   CL_Rutinas::Tambo_Animales_En_Memoria.clear();
   CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
-  Fijar_Escala_Pantalla();
+  frmMenu::Fijar_Escala_Pantalla();
   if (platform::HasPrinters()) {
     Impresora_Predeterminada = platform::DefaultPrinterName();
     if (Impresora_Predeterminada.isEmpty()) Impresora_Predeterminada = platform::PrinterNames().value(0);
@@ -516,6 +512,12 @@ frmMenu* Mostrar_Nueva_Ventana_Principal() {
 
 void Error_No_Controlado(const vb::RuntimeError& error) {
   if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
+}
+
+void Conectar_Ganchos() {
+  frmMenu::Ganchos_Sesion = {&Cargar, &Activar, &Descargar, &Error_No_Controlado, &frmInicial::Descargar};
+  CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
+  Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
 }
 
 }  // namespace Sesion

@@ -69,8 +69,11 @@ bool Avisar_Formato_Fecha(const QString& patron);
 inline constexpr qint64 kFilas_Operaciones = 500;
 void Recortar_Operaciones();
 
-// Escala_Pantalla from the screen's size in twips.
-void Fijar_Escala_Pantalla();
+// Connects the session routines to the main window (frmMenu::Ganchos_Sesion),
+// the release of the data tree to its notice window and the data folder to
+// the network routines. Run before the first main window is made; running
+// it again changes nothing.
+void Conectar_Ganchos();
 
 // Creates a new main window (a new session load), places it as saved and
 // shows it; the restart window and the backup window start the next

@@ -9,13 +9,6 @@ void Actualizar_Base(double) {}
 
 }  // namespace MActualizador_Base
 
-namespace CL_Rutinas {
-
-// Filled by the lots.
-void Hacer_Loteo(bool&) {}
-
-}  // namespace CL_Rutinas
-
 namespace Sesion {
 
 // Filled by the database version updater (its question window).

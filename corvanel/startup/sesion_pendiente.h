@@ -17,15 +17,6 @@ void Actualizar_Base(double Version_Encontrada);
 
 }  // namespace MActualizador_Base
 
-namespace CL_Rutinas {
-
-// Assigns the current farm's animals to lots by its current lotting; with
-// `Invalidar` the farm is then invalidated in the data tree. Not built yet:
-// nothing happens.
-void Hacer_Loteo(bool& Invalidar);
-
-}  // namespace CL_Rutinas
-
 namespace Sesion {
 
 // The database-update question (frmPregunta_Actualizacion_Base) for a

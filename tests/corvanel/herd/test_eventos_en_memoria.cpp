@@ -1,7 +1,8 @@
 // The event cache: what the load copies from each event row, how it groups
 // the rows per animal, and the positioning on an RP.
 
-#include "tests/corvanel/startup/conjuntos_prueba.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace {
 

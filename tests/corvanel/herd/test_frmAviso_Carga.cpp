@@ -6,9 +6,10 @@
 #include <QTimer>
 
 #include "common/util/globales.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmAviso_Carga.h"
-#include "corvanel/startup/mlenguaje.h"
-#include "tests/corvanel/startup/conjuntos_prueba.h"
+#include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace {
 

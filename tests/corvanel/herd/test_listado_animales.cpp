@@ -1,7 +1,8 @@
 // The animal list of the event cache: its views, its order by the RP sort
 // key, and the search of an RP in it.
 
-#include "tests/corvanel/startup/conjuntos_prueba.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace {
 

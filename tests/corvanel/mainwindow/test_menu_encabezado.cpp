@@ -18,12 +18,13 @@
 #include "common/platform/vb_values.h"
 #include "common/util/colores_entorno.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
 #include "corvanel/mainwindow/opciones_tambo.h"
-#include "corvanel/startup/mlenguaje.h"
-#include "tests/corvanel/startup/conjuntos_prueba.h"
+#include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/dao/database.h"
-#include "tests/corvanel/startup/base_prueba.h"
+#include "corvanel/model/CDObjeto.h"
+#include "tests/corvanel/base/base_prueba.h"
 
 namespace bases_arbol {
 
@@ -23,6 +24,13 @@ class BasesDePrueba : public prueba_bases::BaseTrabajo {
   void TearDown() override {
     base_.Close();
     BaseTrabajo::TearDown();
+  }
+
+  // The sources of the test's data folder, known before SetUp.
+  CDObjeto::Fuentes Fuentes() const {
+    const QString trabajo = carpeta_.file(QStringLiteral("Bases/") + QLatin1String(Funciones::kArchivo_Base_Trabajo));
+    return {trabajo, carpeta_.file(QStringLiteral("Bases/") + QLatin1String(Funciones::kArchivo_Base_Toros)),
+            arbol::Lector_Origenes(trabajo)};
   }
 
   // Stores a row: the table and its fields with their values.

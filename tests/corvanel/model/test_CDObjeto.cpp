@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "arbol_prueba.h"
+#include "corvanel/model/objeto_datos.h"
 #include "bases_arbol.h"
 #include "corvanel/model/CDObjeto.h"
 #include "test_support.h"
@@ -21,7 +22,7 @@ class RaizArmada : public CDObjetoConBases {
     CDObjetoConBases::SetUp();
     ArmarOrganizacion(raiz);
   }
-  CDObjeto raiz{CDObjeto::SinCargar{}};
+  CDObjeto raiz{CDObjeto::SinCargar{}, Fuentes()};
 };
 
 }  // namespace
@@ -222,7 +223,7 @@ TEST_F(RaizArmada, ReloadingTheOrganisationKeepsDateAndStaffAndForgetsTheCurrent
 }
 
 TEST_F(CDObjetoConBases, ReloadingStaffCircuitsOrTablesPutsNewLinkedLists) {
-  CDObjeto raiz{CDObjeto::SinCargar{}};
+  CDObjeto raiz{CDObjeto::SinCargar{}, CL_Rutinas::Fuentes_Carpeta_Datos()};
   raiz.Tabla().AddNew();
   raiz.Inspector().AddNew();
   raiz.Circuito().AddNew();
@@ -237,7 +238,7 @@ TEST_F(CDObjetoConBases, ReloadingStaffCircuitsOrTablesPutsNewLinkedLists) {
 }
 
 TEST_F(CDObjetoConBases, ConstructionLinksEveryListAndStartsWithFlagsOff) {
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   for (CDTabla* lista : std::initializer_list<CDTabla*>{&raiz.Entidad(), &raiz.Inspector(), &raiz.Laboratorista(),
                                                         &raiz.Tabla(), &raiz.TablaComentarios(), &raiz.Circuito()}) {
     EXPECT_EQ(lista->Raiz(), &raiz);

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "arbol_prueba.h"
+#include "corvanel/model/objeto_datos.h"
 #include "bases_arbol.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CDObjeto.h"
@@ -37,7 +38,7 @@ TEST_F(Carga, EmptyDatabaseGivesEmptyListsAndAnOpenBullTable) {
     dao::Database toros = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Toros());
     toros.Execute(QStringLiteral("INSERT INTO TOROS (HBA_Toro, Nombre_Toro) VALUES (1234, 'Lucero')"));
   }
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   EXPECT_EQ(raiz.Entidad().Posición(), 0);
   EXPECT_EQ(raiz.Inspector().Cantidad(), 0);
   EXPECT_EQ(raiz.Laboratorista().Cantidad(), 0);
@@ -72,7 +73,7 @@ TEST_F(Carga, OrganisationInNameOrderWithEveryLevel) {
   Tambo(3, 10, 7, QStringLiteral("El Ombú"));
   Tambo(1, 10, 1, QStringLiteral("Ñandubay"));
 
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   raiz.setFecha(vb::Date::FromQDate(QDate(2030, 1, 1)));
   CDEntidades& entidades = raiz.Entidad();
   EXPECT_EQ(Recorrer(entidades, [](CDEntidades& l) { return l.Nombre(); }),
@@ -121,7 +122,7 @@ TEST_F(Carga, RowsWithoutTheirOwnerAreNotLoaded) {
   Tambo(9, 5, 2, QStringLiteral("Tampoco"));
   Tambo(1, 5, 3, QStringLiteral("Bien"));
 
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   raiz.setFecha(vb::Date::FromQDate(QDate(2030, 1, 1)));
   ASSERT_EQ(raiz.Entidad().Cantidad(), 1);
   raiz.Entidad().MoveFirst();
@@ -139,7 +140,7 @@ TEST_F(Carga, EstablishmentTakesItsDataFromItsFirstFarm) {
   Tambo(1, 1, 2, QStringLiteral("La Paz"), {{"Prefijo_Est", "LP"}, {"Fecha_Alta", Fecha(2003, 1, 1)}});
   Tambo(1, 1, 9, QStringLiteral("Sin prefijo"));
 
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   raiz.setFecha(vb::Date::FromQDate(QDate(2030, 1, 1)));
   ASSERT_TRUE(raiz.SeleccionarTambo(1, 1, 2));
   CDEstablecimientos& establecimientos = raiz.Entidad().Productor().Establecimiento();
@@ -181,7 +182,7 @@ TEST_F(Carga, FarmSettingsWithTheirNullRules) {
          {"Cargar_Responsable_SiNo", false},
          {"Realiza_Loteo_SiNo", true}});
 
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   raiz.setFecha(vb::Date::FromQDate(QDate(2030, 1, 1)));
   const auto ajustes = [&](int tambo) {
     EXPECT_TRUE(raiz.SeleccionarTambo(1, 1, tambo));
@@ -237,7 +238,7 @@ TEST_F(Carga, CodeTablesFollowTheCataloguesStaffAndCircuitsTheirNumbers) {
   Insertar(QStringLiteral("Circuitos"), {{"Cod_Circuito", 9}, {"Nombre_Circuito", "Oeste"}});
   Insertar(QStringLiteral("Circuitos"), {{"Cod_Circuito", 4}, {"Nombre_Circuito", "Este"}});
 
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   CDTablas& tablas = raiz.Tabla();
   EXPECT_EQ(Recorrer(tablas, [](CDTablas& l) { return QString::number(l.nTabla()) + u' ' + l.Nombre(); }),
             (QStringList{"13 Sexo de la Cría", "5 Sin códigos", "100 Comentarios"}));
@@ -274,7 +275,7 @@ TEST_F(Carga, ProducerOriginsAreReadAtTheirFirstUse) {
   Entidad(1, QStringLiteral("E"));
   Productor(1, 1, QStringLiteral("P"));
   Tambo(1, 1, 1, QStringLiteral("T"));
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   raiz.setFecha(vb::Date::FromQDate(QDate(2030, 1, 1)));
   Insertar(QStringLiteral("Origenes_Animales"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"Descripcion", "Compra"}});
   ASSERT_TRUE(raiz.SeleccionarTambo(1, 1, 1));
@@ -288,7 +289,7 @@ TEST_F(Carga, ReloadsRebuildOnlyTheirOwnLists) {
   Entidad(1, QStringLiteral("E"));
   Insertar(QStringLiteral("Circuitos"), {{"Cod_Circuito", 1}, {"Nombre_Circuito", "Uno"}});
   Insertar(QStringLiteral("Inspectores"), {{"N_Inspector", 1}, {"Nombre_Insp", "I"}});
-  CDObjeto raiz;
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
   CDCircuitos* circuitos = &raiz.Circuito();
   CDInspectores* inspectores = &raiz.Inspector();
   CDTablas* tablas = &raiz.Tabla();
@@ -316,13 +317,13 @@ TEST_F(Carga, ReloadsRebuildOnlyTheirOwnLists) {
   EXPECT_NO_THROW(raiz.T_Aux_Toros.Eof());  // still open
   EsperarError([&] { raiz.RecargarCircuitos(); }, 3024);
   EXPECT_EQ(raiz.Circuito().Cantidad(), 0);
-  EsperarError([] { CDObjeto sinBase; }, 3024);
+  EsperarError([] { CDObjeto sinBase{CL_Rutinas::Fuentes_Carpeta_Datos()}; }, 3024);
 }
 
 TEST_F(Carga, OutdatedDatabaseFailsWithTheEnginesError) {
   Entidad(1, QStringLiteral("E"));
   base_.Execute(QStringLiteral("ALTER TABLE Entidades DROP COLUMN Telefono_Ent"));
-  EsperarError([] { CDObjeto raiz; }, 3265);
+  EsperarError([] { CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()}; }, 3265);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
-#include "corvanel/startup/mlenguaje.h"
-#include "corvanel/startup/pantalla.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/pantalla.h"
 
 namespace prueba_inicio {
 

@@ -1,14 +1,14 @@
 // The named settings with their defaults, the load of the system
 // configuration, the regional settings and the printer choice.
 
-#include "base_prueba.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/locale_settings.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "corvanel/startup/configuracion.h"
 #include "corvanel/startup/entrada.h"
+#include "tests/corvanel/base/base_prueba.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "common/util/globales.h"
-#include "corvanel/startup/carpeta_datos.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/mlenguaje.h"
 #include "corvanel/startup/entrada.h"
-#include "corvanel/startup/mlenguaje.h"
+#include "corvanel/startup/sesion.h"
 #include "entorno_inicio.h"
 #include "test_support.h"
 
@@ -120,6 +121,7 @@ TEST_F(CarpetaDatos, ComputedOnceUntilSetOrCleared) {
 }
 
 TEST_F(CarpetaDatos, NetworkClientWithoutServerUsesTheLocalData) {
+  Sesion::Conectar_Ganchos();
   Modo_Red = 2;
   testing::internal::CaptureStderr();
   const QString carpeta = Funciones::Carpeta_Datos();

@@ -12,11 +12,12 @@
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "common/util/globales.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/model/objeto_datos.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/frmSeleccion_Conf_Inicial.h"
-#include "corvanel/startup/mlenguaje.h"
-#include "corvanel/startup/objeto_datos.h"
-#include "base_prueba.h"
+#include "corvanel/startup/sesion.h"
+#include "tests/corvanel/base/base_prueba.h"
 #include "entorno_inicio.h"
 #include "test_support.h"
 
@@ -197,6 +198,7 @@ class RaizDatos : public prueba_bases::BaseTrabajo {
   void SetUp() override {
     BaseTrabajo::SetUp();
     prueba_inicio::Descargar_Ventanas();
+    Sesion::Conectar_Ganchos();
   }
 
   // Records where each "Liberando memoria..." window was when it showed.

@@ -11,11 +11,11 @@
 #include "common/controls/carga_con_progreso.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/cl_funciones.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/listado_animales.h"
-#include "corvanel/startup/conjuntos.h"
-#include "corvanel/startup/configuracion.h"
-#include "tests/corvanel/startup/base_prueba.h"
+#include "tests/corvanel/base/base_prueba.h"
 
 namespace prueba_conjuntos {
 

@@ -1,4 +1,4 @@
-#include "corvanel/startup/pantalla.h"
+#include "corvanel/base/pantalla.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "corvanel/startup/configuracion.h"
+#include "corvanel/base/configuracion.h"
 
 #include "common/platform/system_facts.h"
 

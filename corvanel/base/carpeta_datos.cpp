@@ -1,4 +1,4 @@
-#include "corvanel/startup/carpeta_datos.h"
+#include "corvanel/base/carpeta_datos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,6 @@
 
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
-#include "corvanel/datafolder/MRed.h"
 
 namespace Funciones {
 namespace {
@@ -60,8 +59,8 @@ QString Carpeta_Datos_Local(const QString& carpetaPrograma) {
 QString Carpeta_Datos() {
   std::optional<QString>& guardada = Carpeta_Guardada();
   if (!guardada) {
-    if (Modo_Red == 2) {
-      const QString red = MRed::Obtener_Path_Red();
+    if (Modo_Red == 2 && Gancho_Obtener_Path_Red) {
+      const QString red = Gancho_Obtener_Path_Red();
       if (red != QStringLiteral("no")) guardada = Sin_Barra_Final(red);
     }
     if (!guardada) guardada = Carpeta_Datos_Local(platform::ProgramFolder());

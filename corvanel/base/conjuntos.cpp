@@ -1,6 +1,5 @@
-#include "corvanel/startup/conjuntos.h"
+#include "corvanel/base/conjuntos.h"
 
-#include <QApplication>
 #include <cstdint>
 #include <initializer_list>
 
@@ -10,26 +9,28 @@
 #include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
 #include "common/util/globales.h"
-#include "corvanel/herd/eventos_en_memoria.h"
-#include "corvanel/herd/frmAviso_Carga.h"
-#include "corvanel/herd/listado_animales.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/configuracion.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/configuracion.h"
 
-namespace {
+namespace conjuntos {
 
-// From this many events on, the cache is loaded behind the load window.
-constexpr qint64 kEventos_Con_Aviso = 400;
-
-dao::Recordset Abrir(const QString& sql, const QVariantList& valores = {}) {
+dao::Recordset Abrir(const QString& sql, const QVariantList& valores) {
   return Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, valores);
 }
 
+QVariantList EPT() { return {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente}; }
+
+}  // namespace conjuntos
+
+namespace {
+
+using conjuntos::Abrir;
+using conjuntos::EPT;
+
 bool Vacio(const QVariant& valor) { return !valor.isValid() || vb::IsNull(valor); }
 
-// The statements of the current entity, producer and farm.
+// The statement values of the current entity and producer.
 QVariantList EP() { return {N_Entidad_Corriente, N_Productor_Corriente}; }
-QVariantList EPT() { return {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente}; }
 
 // One key column of an organisation level and the current number it holds.
 struct Clave {
@@ -233,63 +234,6 @@ void Abrir_Toros_Servicio_Natural(bool incluirMuertosOVendidos) {
   if (!incluirMuertosOVendidos) sql += QStringLiteral(" AND Muerto_O_Vendido = 0");
   sql += QStringLiteral(" ORDER BY Nombre COLLATE ES");
   Hay_Toros_Servicio_Natural = Abrir_En(Rs_Toros_Servicio_Natural, sql, EPT());
-}
-
-void Abrir_Animales(bool reconstruir, bool forzar) {
-  Rs_Animales = Abrir(QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                                     "ORDER BY RP"),
-                      EPT());
-  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
-  if (Rs_Animales.RecordCount() == 0) {
-    // A farm without animals: the cache holds none either, so that no
-    // reader finds the animals of the farm before.
-    Hay_Animales = false;
-    Tambo_Animales_En_Memoria = tambo;
-    Vaciar_Animales_En_Memoria();
-    return;
-  }
-  Hay_Animales = true;
-  if (!reconstruir) return;
-  if (Tambo_Animales_En_Memoria == tambo && !forzar) return;
-  // New animal records have no events: the events must be loaded again.
-  Tambo_Eventos_En_Memoria.clear();
-  Tambo_Animales_En_Memoria.clear();
-  Recrear_Animales_En_Memoria(Rs_Animales);
-  Tambo_Animales_En_Memoria = tambo;
-  Rs_Animales.MoveFirst();
-}
-
-void Abrir_Eventos(bool reconstruir, bool forzar) {
-  Rs_Eventos = Abrir(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                                    "ORDER BY RP, Fecha_Evento, Cod_Evento"),
-                     EPT());
-  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
-  const qint64 eventos = Rs_Eventos.RecordCount();
-  if (eventos == 0) {
-    Hay_Eventos = false;
-    Tambo_Eventos_En_Memoria = tambo;
-    Armar_Listado_Animales();
-    return;
-  }
-  Hay_Eventos = true;
-  if (!reconstruir) return;
-  if (Tambo_Eventos_En_Memoria == tambo && !forzar) return;
-  // Recorded once the load went through, so that a failed load is tried
-  // again by the next call.
-  Tambo_Eventos_En_Memoria.clear();
-  if (eventos >= kEventos_Con_Aviso) {
-    Carga_Con_Aviso = true;
-    {
-      frmAviso_Carga aviso(QApplication::activeWindow());
-      aviso.Ejecutar();
-    }
-    QCoreApplication::processEvents();
-  } else {
-    Carga_Con_Aviso = false;
-    Cargar_Eventos_En_Memoria();
-  }
-  Tambo_Eventos_En_Memoria = tambo;
-  Rs_Eventos.MoveFirst();
 }
 
 void Abrir_Eventos_Animal(const QString& RP) {

@@ -6,6 +6,7 @@
 
 #include "common/platform/dialogs.h"
 #include "conjuntos_prueba.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 
 namespace {
 

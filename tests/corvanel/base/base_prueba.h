@@ -14,10 +14,10 @@
 #include "common/dao/database.h"
 #include "common/platform/vb_date.h"
 #include "common/util/globales.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/carpeta_datos.h"
-#include "corvanel/startup/informar_error.h"
-#include "corvanel/startup/operaciones.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/operaciones.h"
 #include "test_support.h"
 
 namespace prueba_bases {

@@ -1,4 +1,4 @@
-#include "corvanel/startup/mlenguaje.h"
+#include "corvanel/base/mlenguaje.h"
 
 #include "common/util/globales.h"
 

@@ -1,11 +1,11 @@
-#include "corvanel/startup/bases.h"
+#include "corvanel/base/bases.h"
 
 #include "common/platform/dialogs.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 #include "common/util/numeros_coma.h"
-#include "corvanel/startup/carpeta_datos.h"
-#include "corvanel/startup/informar_error.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/informar_error.h"
 
 namespace Funciones {
 

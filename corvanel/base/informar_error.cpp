@@ -1,4 +1,4 @@
-#include "corvanel/startup/informar_error.h"
+#include "corvanel/base/informar_error.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/operaciones.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/operaciones.h"
 
 namespace Funciones {
 

@@ -9,3 +9,6 @@ inline constexpr int Menor = 0;
 inline constexpr int Revision = 0;
 
 }  // namespace Version_Programa
+
+// The database structure version this program requires; set by CL_Rutinas::Main.
+inline double Version_Base_Requerida = 0;

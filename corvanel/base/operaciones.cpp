@@ -1,8 +1,8 @@
-#include "corvanel/startup/operaciones.h"
+#include "corvanel/base/operaciones.h"
 
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
-#include "corvanel/startup/bases.h"
+#include "corvanel/base/bases.h"
 
 namespace CL_Rutinas {
 

@@ -5,6 +5,7 @@
 // Temp/ and the other data files.
 
 #include <QString>
+#include <functional>
 
 // The network mode, from General/Uso_En_Red: 0 local, 1 this computer shares
 // its data folder, 2 client of another computer's shared data folder. The
@@ -32,9 +33,13 @@ bool Boton_Principal_Presionado();
 // The data folder, without a trailing "/". Computed on the first call and
 // kept for the rest of the run:
 //  - a network client (Modo_Red 2) takes the server's shared folder
-//    (MRed::Obtener_Path_Red) unless the user chose the local data;
+//    (Gancho_Obtener_Path_Red) unless the user chose the local data;
 //  - otherwise the local rule (Carpeta_Datos_Local).
 QString Carpeta_Datos();
+// For a network client: the server's shared data folder, or "no" for the
+// data of this computer. Set by the start-up to the network routines; while
+// unset a client uses the data of this computer.
+inline std::function<QString()> Gancho_Obtener_Path_Red;
 // Replaces the kept data folder by `ruta` and returns it; an empty text makes
 // the next Carpeta_Datos compute it again.
 QString Fijar_Carpeta_Datos(const QString& ruta);

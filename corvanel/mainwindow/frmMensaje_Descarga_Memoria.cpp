@@ -1,43 +1,15 @@
-#include "corvanel/startup/objeto_datos.h"
+#include "corvanel/mainwindow/frmMensaje_Descarga_Memoria.h"
 
 #include <QLabel>
 #include <QTimer>
 
 #include "common/platform/units.h"
 #include "common/util/rutinas.h"
+#include "corvanel/model/objeto_datos.h"
 
-namespace CL_Rutinas {
-namespace {
-
-void Soltar_Raiz() {
-  if (!ObjetoDatoGlobal) return;
-  ObjetoDatoGlobal->LiberarReferencias();
-  ObjetoDatoGlobal.reset();
-}
-
-}  // namespace
-
-void Crear_Objeto_Datos() {
-  Liberar_Objeto_Datos(false);
-  ObjetoDatoGlobal = std::make_unique<CDObjeto>();
-}
-
-void Liberar_Objeto_Datos(bool directamente) {
-  if (!ObjetoDatoGlobal) return;
-  if (directamente) {
-    Soltar_Raiz();
-    return;
-  }
-  frmMensaje_Descarga_Memoria ventana;
-  ventana.exec();
-  // Should the window have been closed before it could act, the root goes all the same.
-  Soltar_Raiz();
-}
-
-}  // namespace CL_Rutinas
-
-frmMensaje_Descarga_Memoria::frmMensaje_Descarga_Memoria(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+frmMensaje_Descarga_Memoria::frmMensaje_Descarga_Memoria(std::function<void()> soltar, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      soltar_(std::move(soltar)) {
   setObjectName(QStringLiteral("frmMensaje_Descarga_Memoria"));
   setWindowTitle(QStringLiteral("  "));
   setModal(true);
@@ -58,6 +30,11 @@ frmMensaje_Descarga_Memoria::frmMensaje_Descarga_Memoria(QWidget* parent)
   }
 }
 
+void frmMensaje_Descarga_Memoria::Mostrar(const std::function<void()>& soltar) {
+  frmMensaje_Descarga_Memoria ventana(soltar);
+  ventana.exec();
+}
+
 void frmMensaje_Descarga_Memoria::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Once the window is up (and has painted), release the root and close.
@@ -68,6 +45,6 @@ void frmMensaje_Descarga_Memoria::Liberar() {
   if (liberado_) return;
   liberado_ = true;
   raise();
-  CL_Rutinas::Soltar_Raiz();
+  if (soltar_) soltar_();
   done(QDialog::Accepted);
 }

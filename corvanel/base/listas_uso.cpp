@@ -1,4 +1,4 @@
-#include "corvanel/startup/listas_uso.h"
+#include "corvanel/base/listas_uso.h"
 
 #include <QDate>
 
@@ -6,8 +6,8 @@
 #include "common/platform/vb_strings.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
-#include "corvanel/startup/bases.h"
-#include "corvanel/startup/conjuntos.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // removed once no row uses them.
 
 #include "conjuntos_prueba.h"
-#include "corvanel/startup/listas_uso.h"
+#include "corvanel/base/listas_uso.h"
 
 namespace {
 

@@ -135,16 +135,8 @@ void Abrir_Inseminadores();  // the current farm's inseminators; Hay_Inseminador
 // The current farm's natural-service bulls by name; those dead or sold only
 // when `incluirMuertosOVendidos`.
 void Abrir_Toros_Servicio_Natural(bool incluirMuertosOVendidos);
-// The current farm's animals by RP; with `reconstruir`, the animal part of
-// the event cache is built again when the farm changed since its last build
-// or when `forzar`. A farm without animals empties the cache.
-void Abrir_Animales(bool reconstruir, bool forzar);
-// The current farm's events by RP, date and event code; with `reconstruir`,
-// the events of the cache are loaded again when the farm changed since
-// their last load or when `forzar` (behind the load window from 400 events
-// on). A farm without events rebuilds the animal list whatever the
-// arguments say.
-void Abrir_Eventos(bool reconstruir, bool forzar);
+// Abrir_Animales and Abrir_Eventos, which also build the event cache, are
+// the herd's (corvanel/herd/conjuntos_rodeo.h).
 // One animal's events by date and event code; Hay_Eventos_Animal.
 void Abrir_Eventos_Animal(const QString& RP);
 void Abrir_Controles();  // the current farm's test days by date; Hay_Controles
@@ -177,6 +169,14 @@ vb::Date Campo_Fecha(const QVariant& valor);
 bool Campo_Booleano(const QVariant& valor);
 
 }  // namespace CL_Rutinas
+
+// What the openers of every folder share.
+namespace conjuntos {
+// A dynaset of the working database.
+dao::Recordset Abrir(const QString& sql, const QVariantList& valores = {});
+// The values of the current entity, producer and farm, in that order.
+QVariantList EPT();
+}  // namespace conjuntos
 
 namespace CL_Funciones {
 

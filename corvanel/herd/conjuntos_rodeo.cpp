@@ -1,0 +1,81 @@
+#include "corvanel/herd/conjuntos_rodeo.h"
+
+#include <QApplication>
+
+#include "common/util/cl_funciones.h"
+#include "common/util/globales.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/herd/eventos_en_memoria.h"
+#include "corvanel/herd/frmAviso_Carga.h"
+#include "corvanel/herd/listado_animales.h"
+
+namespace {
+
+// From this many events on, the cache is loaded behind the load window.
+constexpr qint64 kEventos_Con_Aviso = 400;
+
+}  // namespace
+
+namespace CL_Rutinas {
+
+using conjuntos::Abrir;
+using conjuntos::EPT;
+
+void Abrir_Animales(bool reconstruir, bool forzar) {
+  Rs_Animales = Abrir(QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                     "ORDER BY RP"),
+                      EPT());
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  if (Rs_Animales.RecordCount() == 0) {
+    // A farm without animals: the cache holds none either, so that no
+    // reader finds the animals of the farm before.
+    Hay_Animales = false;
+    Tambo_Animales_En_Memoria = tambo;
+    Vaciar_Animales_En_Memoria();
+    return;
+  }
+  Hay_Animales = true;
+  if (!reconstruir) return;
+  if (Tambo_Animales_En_Memoria == tambo && !forzar) return;
+  // New animal records have no events: the events must be loaded again.
+  Tambo_Eventos_En_Memoria.clear();
+  Tambo_Animales_En_Memoria.clear();
+  Recrear_Animales_En_Memoria(Rs_Animales);
+  Tambo_Animales_En_Memoria = tambo;
+  Rs_Animales.MoveFirst();
+}
+
+void Abrir_Eventos(bool reconstruir, bool forzar) {
+  Rs_Eventos = Abrir(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                    "ORDER BY RP, Fecha_Evento, Cod_Evento"),
+                     EPT());
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  const qint64 eventos = Rs_Eventos.RecordCount();
+  if (eventos == 0) {
+    Hay_Eventos = false;
+    Tambo_Eventos_En_Memoria = tambo;
+    Armar_Listado_Animales();
+    return;
+  }
+  Hay_Eventos = true;
+  if (!reconstruir) return;
+  if (Tambo_Eventos_En_Memoria == tambo && !forzar) return;
+  // Recorded once the load went through, so that a failed load is tried
+  // again by the next call.
+  Tambo_Eventos_En_Memoria.clear();
+  if (eventos >= kEventos_Con_Aviso) {
+    Carga_Con_Aviso = true;
+    {
+      frmAviso_Carga aviso(QApplication::activeWindow());
+      aviso.Ejecutar();
+    }
+    QCoreApplication::processEvents();
+  } else {
+    Carga_Con_Aviso = false;
+    Cargar_Eventos_En_Memoria();
+  }
+  Tambo_Eventos_En_Memoria = tambo;
+  Rs_Eventos.MoveFirst();
+}
+
+}  // namespace CL_Rutinas
