@@ -16,6 +16,7 @@
 
 #include "common/dao/database.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/file_copy.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
@@ -63,17 +64,21 @@ QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 
 bool Existe(const QString& ruta) { return QFileInfo(ruta).isFile(); }
 
-// Copies a file; the copy takes its name only once it is complete. Error
-// 75 when it cannot be copied.
-void Copiar_Archivo(const QString& origen, const QString& destino) {
-  const QString temporal = destino + QStringLiteral(".copia");
-  QFile::remove(temporal);
-  if (!QFile::copy(origen, temporal) || !QFile::rename(temporal, destino)) {
-    QFile::remove(temporal);
-    vb::Raise(vb::err::PathFileAccessError,
-              QStringLiteral("No se pudo copiar %1 en %2").arg(origen, destino), QStringLiteral("frmMenu"));
-  }
-  QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+void Paso_Primer_Inicio(const char* paso) {
+  if (Gancho_Paso_Primer_Inicio) Gancho_Paso_Primer_Inicio(QString::fromLatin1(paso));
+}
+
+// Copies a file; the copy takes its name only once it is complete (after
+// `completar`, which may finish it), private to its owner and on disk.
+// Error 75 when it cannot be copied.
+void Copiar_Archivo(const QString& origen, const QString& destino,
+                    const std::function<void(const QString& copia)>& completar = {}) {
+  platform::CopyFileWhole(origen, destino, [&](const QString& copia) {
+    Paso_Primer_Inicio("copia");
+    if (completar) completar(copia);
+    Paso_Primer_Inicio("sello");
+  });
+  Paso_Primer_Inicio("nombre");
 }
 
 // Copies a file and deletes the original once the copy is there; a failed
@@ -125,6 +130,9 @@ void Sellar_Version(const QString& ruta) {
     base.Execute(QStringLiteral("INSERT INTO Valores_Configuracion (Nombre_Valor, Valor) VALUES (?, ?)"),
                  {nombre, Funciones::Numero_Con_Coma(Version_Base_Requerida)});
   base.Close();
+  // The copy is stamped under its temporary name: nothing of it stays beside
+  // the database once it has its own.
+  QFile::remove(ruta + QStringLiteral("-lock"));
 }
 
 // Places the working database and the bull register in the data folder.
@@ -169,9 +177,12 @@ bool Ubicar_Bases(frmMenu& menu, bool& revisada) {
       }
     } else {
       if (!Existe(Funciones::Ruta_Plantilla_Trabajo())) Terminar_Mal_Instalado();
-      Copiar_Archivo(Funciones::Ruta_Plantilla_Trabajo(), baseTrabajo);
-      Sellar_Version(baseTrabajo);
+      // Stamped before it takes its name: a start cut short leaves either no
+      // working database or a whole one of this program's version.
+      Copiar_Archivo(Funciones::Ruta_Plantilla_Trabajo(), baseTrabajo, &Sellar_Version);
       vb::SaveSetting(kGeneral, kYaCopiado, QStringLiteral("1"));
+      vb::FlushSettings();
+      Paso_Primer_Inicio("configuracion");
     }
   }
 

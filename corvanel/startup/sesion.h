@@ -24,6 +24,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <QtGlobal>
 
 #include "common/platform/vb_error.h"
@@ -68,6 +69,14 @@ bool Avisar_Formato_Fecha(const QString& patron);
 // stops the trimming.
 inline constexpr qint64 kFilas_Operaciones = 500;
 void Recortar_Operaciones();
+
+// Told each step of the making of a new working database at the first
+// start, in order: "copia" (the template's bytes copied under a temporary
+// name), "sello" (version stamped), "nombre" (the file has its name),
+// "configuracion" (the setting that a database was placed is stored). The
+// bull register's copy tells the first three. For tests that end a start
+// part-way; unset in the program.
+inline std::function<void(const QString& paso)> Gancho_Paso_Primer_Inicio;
 
 // Connects the session routines to the main window (frmMenu::Ganchos_Sesion),
 // the release of the data tree to its notice window and the data folder to

@@ -14,15 +14,19 @@
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-    const QString folder = home.filePath(QString::fromLatin1(name).toLower());
-    QDir().mkpath(folder);
-    qputenv(name, folder.toLocal8Bit());
+  // A test program started by a test as a child process of its own shares
+  // its parent's folders.
+  if (!qEnvironmentVariableIsSet("CORVANEL_TEST_KEEP_XDG")) {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      const QString folder = home.filePath(QString::fromLatin1(name).toLower());
+      QDir().mkpath(folder);
+      qputenv(name, folder.toLocal8Bit());
+    }
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   }
-  const QString runtime = home.filePath(QStringLiteral("runtime"));
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 
 #include "common/dao/database.h"
@@ -205,6 +207,66 @@ TEST_F(SesionPrueba, FirstStartPlacesTheDatabasesAndAClosedSessionEndsCleanly) {
   menu = Iniciar();
   ASSERT_TRUE(menu);
   EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
+}
+
+// The first start of a child process, ended by SIGKILL at the step named
+// in CORVANEL_PASO_FINAL, on the data folder CORVANEL_CARPETA_DATOS and the
+// settings store of its parent. Run only by the test below.
+TEST_F(SesionPrueba, DISABLED_FirstStartOfAChildEndsAtItsStep) {
+  const QString paso = qEnvironmentVariable("CORVANEL_PASO_FINAL");
+  ASSERT_FALSE(paso.isEmpty());
+  Funciones::Fijar_Carpeta_Datos(qEnvironmentVariable("CORVANEL_CARPETA_DATOS"));
+  Sesion::Gancho_Paso_Primer_Inicio = [paso](const QString& hecho) {
+    if (hecho == paso) ::raise(SIGKILL);
+  };
+  Iniciar();
+  ADD_FAILURE() << "the start went past " << paso.toStdString();
+}
+
+TEST_F(SesionPrueba, AFirstStartCutShortLeavesNoDatabaseOrAWholeOneAndTheNextStartRuns) {
+  for (const char* paso : {"copia", "sello", "nombre", "configuracion"}) {
+    SCOPED_TRACE(paso);
+    testing_support::TempFolder datos;
+    vb::DeleteSetting(kGeneral);
+    vb::FlushSettings();
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso));
+    entorno.insert(QStringLiteral("CORVANEL_CARPETA_DATOS"), datos.path());
+    entorno.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=SesionPrueba.DISABLED_FirstStartOfAChildEndsAtItsStep"),
+                QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+
+    const QString base = datos.file(QStringLiteral("Bases/Base-cl.db"));
+    if (QFileInfo::exists(base)) {
+      EXPECT_STRNE(paso, "copia");
+      EXPECT_STRNE(paso, "sello");
+      EXPECT_EQ(QFileInfo(base).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                QFileDevice::Permissions());
+      dao::Database leida = dao::DefaultWorkspace().OpenDatabase(base, false, true);
+      EXPECT_EQ(leida
+                    .Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
+                            {QStringLiteral("Versión de Base de datos")})
+                    .toString(),
+                QStringLiteral("3,00"));
+    } else {
+      EXPECT_TRUE(qstrcmp(paso, "copia") == 0 || qstrcmp(paso, "sello") == 0);
+    }
+
+    // The next start finds a sound installation.
+    Funciones::Fijar_Carpeta_Datos(datos.path());
+    QPointer<frmMenu> menu = Iniciar();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->Carga_Terminada);
+    EXPECT_EQ(Version_Guardada(), QStringLiteral("3,00"));
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral(".copia")));
+    Cerrar(menu);
+    Funciones::Fijar_Carpeta_Datos(carpeta_.path());
+  }
 }
 
 TEST_F(SesionPrueba, TheEntryHandsOverToTheLoadedMainWindow) {
