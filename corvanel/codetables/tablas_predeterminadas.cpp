@@ -1,5 +1,7 @@
 #include "corvanel/codetables/tablas_predeterminadas.h"
 
+#include "common/dao/transaction.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -204,8 +206,7 @@ bool MismoTexto(const QVariant& guardado, const QString& predeterminado) {
 // One synchronisation, all or nothing: reads Tablas, then writes what
 // differs. The open transaction is rolled back when a step fails.
 void Sincronizar_En_Transaccion(dao::Database& base) {
-  base.BeginTrans();
-  try {
+  dao::RunInTransaction(base, [&] {
     QHash<Clave, FilaGuardada> guardadas;
     {
       arbol::LecturaFilas filas(base, QStringLiteral("SELECT Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija "
@@ -246,11 +247,7 @@ void Sincronizar_En_Transaccion(dao::Database& base) {
                      {guardada.key().first, guardada.key().second});
       }
     }
-    base.CommitTrans();
-  } catch (...) {
-    if (base.InTransaction()) base.Rollback();
-    throw;
-  }
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/dao/database.h"
+#include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/locale_settings.h"
 #include "common/platform/settings_store.h"
@@ -153,15 +154,18 @@ bool Cargar_Valores(Funciones::Reintentos& reintentos) {
 
 void frmMenu::Verificar_Configuracion() {
   dao::Recordset configuracion = Base_Datos.OpenRecordset(Consulta_Configuracion());
-  for (const Valor_Configuracion& valor : kValores_Configuracion) {
-    const QString nombre = QString::fromUtf8(valor.nombre);
-    configuracion.FindFirst(QStringLiteral("Nombre_Valor = ?"), {nombre});
-    if (!configuracion.NoMatch()) continue;
-    configuracion.AddNew();
-    configuracion.SetValue(QStringLiteral("Nombre_Valor"), nombre);
-    configuracion.SetValue(QStringLiteral("Valor"), QString::fromLatin1(valor.predeterminado));
-    configuracion.Update();
-  }
+  // The missing settings come all together or not at all.
+  dao::RunInTransaction(Base_Datos, [&] {
+    for (const Valor_Configuracion& valor : kValores_Configuracion) {
+      const QString nombre = QString::fromUtf8(valor.nombre);
+      configuracion.FindFirst(QStringLiteral("Nombre_Valor = ?"), {nombre});
+      if (!configuracion.NoMatch()) continue;
+      configuracion.AddNew();
+      configuracion.SetValue(QStringLiteral("Nombre_Valor"), nombre);
+      configuracion.SetValue(QStringLiteral("Valor"), QString::fromLatin1(valor.predeterminado));
+      configuracion.Update();
+    }
+  });
   configuracion.Close();
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 
 #include "common/dao/database.h"
+#include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/file_copy.h"
 #include "common/platform/open_windows.h"
@@ -304,27 +305,30 @@ bool Avisar_Formato_Fecha(const QString& patron) {
 
 void Recortar_Operaciones() {
   if (Rs_Operaciones.RecordCount() <= kFilas_Operaciones) return;
-  Rs_Operaciones.MoveFirst();
-  bool compactada = false;
-  while (Rs_Operaciones.RecordCount() > kFilas_Operaciones) {
-    try {
-      Rs_Operaciones.Delete();
-      Rs_Operaciones.MoveFirst();
-    } catch (const vb::RuntimeError&) {
-      if (compactada) {
-        vb::MsgBox(QStringLiteral("Se ha producido un error, la base de datos puede estar corrupta"),
-                   vb::vbExclamation);
-        return;
-      }
-      compactada = true;
-      try {
-        CL_Rutinas::Compactar_Base();
-      } catch (const vb::RuntimeError&) {
-        // The log is tried once more all the same.
-      }
-      CL_Rutinas::Abrir_Operaciones();
-      Rs_Operaciones.MoveFirst();
-    }
+  // The oldest rows go in one statement and one transaction.
+  const auto recortar = [] {
+    dao::RunInTransaction(Base_Datos, [] {
+      Base_Datos.Execute(QStringLiteral("DELETE FROM Operaciones WHERE Nro_Operacion NOT IN (SELECT Nro_Operacion "
+                                        "FROM Operaciones ORDER BY Nro_Operacion DESC LIMIT ?)"),
+                         {kFilas_Operaciones});
+    });
+    CL_Rutinas::Abrir_Operaciones();
+  };
+  try {
+    recortar();
+    return;
+  } catch (const vb::RuntimeError&) {
+  }
+  try {
+    CL_Rutinas::Compactar_Base();
+  } catch (const vb::RuntimeError&) {
+    // The log is tried once more all the same.
+  }
+  try {
+    recortar();
+  } catch (const vb::RuntimeError&) {
+    CL_Rutinas::Abrir_Operaciones();
+    vb::MsgBox(QStringLiteral("Se ha producido un error, la base de datos puede estar corrupta"), vb::vbExclamation);
   }
 }
 

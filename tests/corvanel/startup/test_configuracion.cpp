@@ -75,6 +75,19 @@ TEST_F(Configuracion, MissingSettingsAreCreatedInOrderOnce) {
   EXPECT_EQ(filas[19], (QPair<QString, QString>{QStringLiteral("Aviso Parto"), QStringLiteral("45")}));
 }
 
+TEST_F(Configuracion, MissingSettingsComeAllTogetherOrNotAtAll) {
+  // The engine refuses the twentieth row: none of the nineteen before it stays.
+  Base_Datos.Execute(QStringLiteral("CREATE TRIGGER rehusar BEFORE INSERT ON Valores_Configuracion "
+                                    "WHEN NEW.Nombre_Valor = 'Aviso Parto' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  EXPECT_NE(testing_support::ErrorOf([] { frmMenu::Verificar_Configuracion(); }), 0);
+  EXPECT_TRUE(Filas().isEmpty());
+  EXPECT_FALSE(Base_Datos.InTransaction());
+
+  Base_Datos.Execute(QStringLiteral("DROP TRIGGER rehusar"));
+  frmMenu::Verificar_Configuracion();
+  EXPECT_EQ(Filas().size(), 38);
+}
+
 TEST_F(Configuracion, LoadReadsTheSettingsAndTheStore) {
   Completar();
   Guardar_Valor(QStringLiteral("Diruvar Erezido Oficial Si/No"), QStringLiteral("-1"));
