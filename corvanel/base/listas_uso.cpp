@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "common/dao/database.h"
+#include "common/platform/vb_datetime.h"
 #include "common/platform/vb_strings.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
@@ -70,7 +71,7 @@ void Agregar_Establecimiento(const QString& Nombre_Est, const QString& Prefijo_E
                                        {"N_Productor", N_Productor_Corriente},
                                        {"Nombre_Est", Nombre_Est},
                                        {"Prefijo_Est", Prefijo_Est.isEmpty() ? vb::Null() : QVariant(Prefijo_Est)},
-                                       {"Fecha_Alta", QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate()))}});
+                                       {"Fecha_Alta", QVariant::fromValue(vb::Today())}});
   } else if (!vb::Trim(Prefijo_Est).isEmpty()) {
     const QVariant actual = Rs_Establecimientos.Value(prefijo);
     if (!actual.isValid() || vb::IsNull(actual) || actual.toString() != Prefijo_Est) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 
 namespace {
@@ -127,7 +128,7 @@ bool CDObjeto::SeleccionarTermo(int nNEntidad, int nNProductor, int nNTermo) {
 }
 
 void CDObjeto::InvalidarTambo(int nNEntidad, int nNProductor, int nNTambo) {
-  setFecha(vb::Date::FromQDate(QDate::currentDate()));
+  setFecha(vb::Today());
   if (SeleccionarTambo(nNEntidad, nNProductor, nNTambo)) {
     Entidad().Productor().Establecimiento().Tambo().Invalidar(0);
   }

@@ -7,21 +7,12 @@
 
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
+#include "common/platform/locale_settings.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CDObjeto.h"
 
 namespace arbol {
 namespace {
-
-QString& PatronFechaCorta() {
-  static QString patron;
-  return patron;
-}
-
-QString PatronEnUso() {
-  const QString& patron = PatronFechaCorta();
-  return patron.isEmpty() ? QLocale::system().dateFormat(QLocale::ShortFormat) : patron;
-}
 
 int RedondearALong(double valor) {
   if (!std::isfinite(valor)) vb::Raise(vb::err::Overflow);
@@ -34,9 +25,7 @@ int RedondearALong(double valor) {
 
 }  // namespace
 
-QString FechaCorta(const vb::Date& fecha) { return fecha.toQDate().toString(PatronEnUso()); }
-
-void setPatronFechaCorta(const QString& patron) { PatronFechaCorta() = patron; }
+QString FechaCorta(const vb::Date& fecha) { return fecha.toQDate().toString(platform::ShortDatePattern()); }
 
 int TextoALong(const QString& texto) {
   const QString t = texto.trimmed();
@@ -84,7 +73,7 @@ vb::Date VarianteAFecha(const QVariant& valor) {
     case QMetaType::QString: {
       const QString texto = valor.toString().trimmed();
       if (const auto iso = vb::Date::FromIso(texto)) return *iso;
-      const QDate fecha = QDate::fromString(texto, PatronEnUso());
+      const QDate fecha = QDate::fromString(texto, platform::ShortDatePattern());
       if (!fecha.isValid()) vb::Raise(vb::err::TypeMismatch);
       return vb::Date::FromQDate(fecha);
     }

@@ -38,11 +38,9 @@ constexpr int kErrorTablaNoValida = 321;
 constexpr int kErrorMes = 340;
 constexpr int kErrorSinMiembro = 438;
 
-// The as-of date as the messages of the tree write it: in the user's
-// short-date form. The pattern is the program's short-date setting; until it
-// is given, the system locale's short format.
+// The as-of date as the messages of the tree write it: in the program's
+// short-date pattern (platform::ShortDatePattern).
 QString FechaCorta(const vb::Date& fecha);
-void setPatronFechaCorta(const QString& patron);
 
 // A whole number of 32 bits from a text or a value, as the tree's number
 // properties convert what they are given: a fraction is rounded to the even

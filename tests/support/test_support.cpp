@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "common/platform/locale_settings.h"
 #include "common/platform/vb_error.h"
 
 namespace testing_support {
@@ -71,6 +74,16 @@ int ErrorOf(const std::function<void()>& action) {
   }
   return 0;
 }
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }
+
+FixedClock::FixedClock(const vb::Date& now) : previous_(vb::SetClock([now] { return now; })) {}
+FixedClock::~FixedClock() { vb::SetClock(previous_); }
+
+FixedShortDatePattern::FixedShortDatePattern(const QString& pattern) : previous_(platform::ShortDatePattern()) {
+  platform::SetShortDatePattern(pattern);
+}
+FixedShortDatePattern::~FixedShortDatePattern() { platform::SetShortDatePattern(previous_); }
 
 void InstallStrictDialogHandler() { platform::SetDialogHandler(&Unexpected); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/vb_datetime.h"
 
 namespace testing_support {
 
@@ -52,6 +53,34 @@ class ScriptedDialogs {
 // The number of the run-time error (vb::RuntimeError) `action` raises; 0
 // when it raises none.
 int ErrorOf(const std::function<void()>& action);
+
+// Runs the event loop until `condition` holds or `ms` milliseconds pass;
+// whether it held.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
+
+// While it lives, vb::Now and vb::Today answer `now`.
+class FixedClock {
+ public:
+  explicit FixedClock(const vb::Date& now);
+  ~FixedClock();
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+
+ private:
+  vb::Clock previous_;
+};
+
+// While it lives, the program's short-date pattern is `pattern`.
+class FixedShortDatePattern {
+ public:
+  explicit FixedShortDatePattern(const QString& pattern);
+  ~FixedShortDatePattern();
+  FixedShortDatePattern(const FixedShortDatePattern&) = delete;
+  FixedShortDatePattern& operator=(const FixedShortDatePattern&) = delete;
+
+ private:
+  QString previous_;
+};
 
 // Installs the handler that fails a test on any dialog nobody scripted.
 void InstallStrictDialogHandler();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "common/controls/kveffect.h"
+#include "test_support.h"
 #include "common/platform/units.h"
 
 using Corvanelo::frmEfecto;
@@ -37,10 +38,6 @@ class Host : public QWidget {
   }
 };
 
-bool WaitFor(const std::function<bool()>& condition) {
-  return QTest::qWaitFor(condition, 15000);
-}
-
 int EffectWindows() {
   int count = 0;
   for (QWidget* window : QApplication::topLevelWidgets())
@@ -51,7 +48,7 @@ int EffectWindows() {
 // Shows the host and waits for its show effect to end.
 void ShowAndWait(Host& host, KVEffect& effect) {
   host.show();
-  ASSERT_TRUE(WaitFor([&] { return effect.YaActivado() && !effect.MostrandoEfecto(); }));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return effect.YaActivado() && !effect.MostrandoEfecto(); }, 15000));
 }
 
 }  // namespace
@@ -85,9 +82,9 @@ TEST(KVEffect, EachShowEffectEndsWithTheWindowInPlace) {
     auto* effect = new KVEffect(&host, number, 0);
     EXPECT_EQ(effect->EfectoMostrar(), number);
     host.show();
-    ASSERT_TRUE(WaitFor([&] { return effect->MostrandoEfecto(); }));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return effect->MostrandoEfecto(); }, 15000));
     EXPECT_GT(EffectWindows(), 0);
-    ASSERT_TRUE(WaitFor([&] { return !effect->MostrandoEfecto(); }));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return !effect->MostrandoEfecto(); }, 15000));
     EXPECT_GT(effect->Ticks(), 1);
     EXPECT_EQ(host.pos(), place);
     EXPECT_EQ(EffectWindows(), 0);
@@ -111,10 +108,10 @@ TEST(KVEffect, WindowTakesNoInputWhileItsEffectRuns) {
     QApplication::sendEvent(button, &release);
   };
   host.show();
-  ASSERT_TRUE(WaitFor([&] { return effect->MostrandoEfecto(); }));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return effect->MostrandoEfecto(); }, 15000));
   click();
   EXPECT_EQ(clicks, 0);
-  ASSERT_TRUE(WaitFor([&] { return !effect->MostrandoEfecto(); }));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !effect->MostrandoEfecto(); }, 15000));
   click();
   EXPECT_EQ(clicks, 1);
 }
@@ -157,11 +154,11 @@ TEST(KVEffect, CloseDuringTheShowEffectGoesAtOnce) {
   Host host;
   auto* effect = new KVEffect(&host, 3, 1);
   host.show();
-  ASSERT_TRUE(WaitFor([&] { return effect->MostrandoEfecto(); }));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return effect->MostrandoEfecto(); }, 15000));
   EXPECT_TRUE(host.close());
   EXPECT_EQ(effect->EfectoDescargar(), 1);  // no unload effect was picked
   EXPECT_FALSE(effect->Descargando());
-  ASSERT_TRUE(WaitFor([&] { return !effect->MostrandoEfecto(); }));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !effect->MostrandoEfecto(); }, 15000));
   EXPECT_EQ(EffectWindows(), 0);
 }
 
@@ -253,8 +250,8 @@ TEST(KVEffect, MaximisedWindowDropsInAndIsMaximisedAgain) {
   Host host;
   auto* effect = new KVEffect(&host, 2, 0);
   host.showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return effect->MostrandoEfecto(); }));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return effect->MostrandoEfecto(); }, 15000));
   EXPECT_FALSE(host.isMaximized());
-  ASSERT_TRUE(WaitFor([&] { return !effect->MostrandoEfecto(); }));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !effect->MostrandoEfecto(); }, 15000));
   EXPECT_TRUE(host.isMaximized());
 }

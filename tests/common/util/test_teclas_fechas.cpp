@@ -7,6 +7,7 @@
 #include "common/util/fechas_texto.h"
 #include "common/util/globales.h"
 #include "common/util/key_filters.h"
+#include "test_support.h"
 
 namespace {
 
@@ -99,19 +100,9 @@ TEST(MascaraFecha, PiecesOfTheEmptyMask) {
   EXPECT_EQ(Funciones::Mascara_Fecha(6, 5), "__");
 }
 
-// Makes vb::Today() a fixed date while it lives.
-class FixedToday {
- public:
-  FixedToday(int year, int month, int day)
-      : previous_(vb::SetClock([d = vb::DateSerial(year, month, day)] { return d; })) {}
-  ~FixedToday() { vb::SetClock(previous_); }
-
- private:
-  vb::Clock previous_;
-};
 
 TEST(TextoEdad, AgesAsOfTheFifteenthOfMay2003) {
-  const FixedToday today(2003, 5, 15);
+  const testing_support::FixedClock today(vb::DateSerial(2003, 5, 15));
   struct Case {
     int year, month, day;
     const char* age;
@@ -131,10 +122,10 @@ TEST(TextoEdad, AgesAsOfTheFifteenthOfMay2003) {
 }
 
 TEST(TextoEdad, BornOnTheTwentyNinthOfFebruary) {
-  const FixedToday today(2005, 3, 1);
+  const testing_support::FixedClock today(vb::DateSerial(2005, 3, 1));
   // 29/02/2004 plus one year is 28/02/2005: one year and one day.
   EXPECT_EQ(Funciones::Texto_Edad(vb::DateSerial(2004, 2, 29)), QString::fromUtf8("1 año"));
-  const FixedToday later(2004, 3, 31);
+  const testing_support::FixedClock later(vb::DateSerial(2004, 3, 31));
   EXPECT_EQ(Funciones::Texto_Edad(vb::DateSerial(2004, 1, 31)), QString::fromUtf8("2 meses"));
 }
 

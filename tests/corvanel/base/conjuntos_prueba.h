@@ -19,16 +19,6 @@
 
 namespace prueba_conjuntos {
 
-// The run-time error number that `accion` raises; 0 when it raises none.
-inline int Error_De(const std::function<void()>& accion) {
-  try {
-    accion();
-  } catch (const vb::RuntimeError& error) {
-    return error.Number();
-  }
-  return 0;
-}
-
 inline QVariant Dia(int anio, int mes, int dia) { return QVariant::fromValue(vb::Date::FromQDate(QDate(anio, mes, dia))); }
 
 // One event row; what is not given stays as the table's default.

@@ -198,7 +198,7 @@ TEST_F(Conjuntos, ProduccionDelControlCorriente) {
   EXPECT_TRUE(Hay_Produccion_Control);
 
   Rs_Controles.MoveNext();
-  EXPECT_EQ(prueba_conjuntos::Error_De([] { CL_Rutinas::Abrir_Produccion_Control(); }), vb::err::NoCurrentRecord);
+  EXPECT_EQ(testing_support::ErrorOf([] { CL_Rutinas::Abrir_Produccion_Control(); }), vb::err::NoCurrentRecord);
 }
 
 TEST_F(Conjuntos, OrigenesDelProductor) {
@@ -355,7 +355,7 @@ TEST_F(Cache, UnaCargaFallidaSeRepite) {
   Agregar_Evento({QStringLiteral("1")});
   Agregar_Evento({QStringLiteral("2"), QVariant(), 70000});  // no 16-bit event code
   CL_Rutinas::Abrir_Animales(true, false);
-  EXPECT_EQ(prueba_conjuntos::Error_De([] { CL_Rutinas::Abrir_Eventos(true, false); }), vb::err::Overflow);
+  EXPECT_EQ(testing_support::ErrorOf([] { CL_Rutinas::Abrir_Eventos(true, false); }), vb::err::Overflow);
   EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 1);
   EXPECT_TRUE(CL_Rutinas::Tambo_Eventos_En_Memoria.isEmpty());
 

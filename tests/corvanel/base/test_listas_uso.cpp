@@ -62,11 +62,12 @@ TEST_F(Listas, AgregarProvinciasYLocalidades) {
 }
 
 TEST_F(Listas, AgregarEstablecimientoYSuPrefijo) {
+  const testing_support::FixedClock reloj(vb::DateSerial(2012, 4, 2));
   CL_Rutinas::Agregar_Establecimiento(QStringLiteral("La Loma"), QString());
   EXPECT_EQ(Establecimientos(), QStringList{"1|1|La Loma|<Null>"});
   EXPECT_TRUE(Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Alta FROM Establecimientos")).value<vb::Date>() ==
-              vb::Date::FromQDate(QDate::currentDate()));
-  EXPECT_EQ(prueba_conjuntos::Error_De([] { Rs_Establecimientos.MoveFirst(); }), vb::err::DbObjectInvalid);
+              vb::DateSerial(2012, 4, 2));
+  EXPECT_EQ(testing_support::ErrorOf([] { Rs_Establecimientos.MoveFirst(); }), vb::err::DbObjectInvalid);
 
   CL_Rutinas::Agregar_Establecimiento(QStringLiteral("la loma"), QStringLiteral("LL"));
   EXPECT_EQ(Establecimientos(), QStringList{"1|1|La Loma|LL"});

@@ -105,7 +105,7 @@ TEST_F(ListadoAnimales, OtraVistaOVistaSinCalculoNoListaNada) {
 TEST_F(ListadoAnimales, FueraDeLaTablaEsElError9) {
   Cachear({"1"});
   for (auto [fila, columna] : {std::pair{0, 1}, std::pair{2, 0}, std::pair{0, -1}})
-    EXPECT_EQ(prueba_conjuntos::Error_De([&] { (void)Listado_Animales(fila, columna); }), vb::err::SubscriptOutOfRange);
+    EXPECT_EQ(testing_support::ErrorOf([&] { (void)Listado_Animales(fila, columna); }), vb::err::SubscriptOutOfRange);
 }
 
 }  // namespace

@@ -30,12 +30,6 @@ namespace {
 
 using namespace Medidas_Twips;
 
-void Esperar_Hasta(const std::function<bool()>& hecho, int ms = 3000) {
-  QElapsedTimer reloj;
-  reloj.start();
-  while (!hecho() && reloj.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class Menu : public prueba_conjuntos::Conjuntos {
  protected:
   void SetUp() override {
@@ -321,7 +315,7 @@ TEST_F(Menu, AMaximisedWindowShortensLongNamesUntilTheyFit) {
   Tambo(1, 1, 1, QString(50, QLatin1Char('T')));
   Contexto(1, 1, 1);
   menu_->showMaximized();
-  Esperar_Hasta([&] { return menu_->isMaximized(); });
+  testing_support::WaitUntil([&] { return menu_->isMaximized(); });
   Refrescar();
   const double ancho = Rutinas::Geometria_Formulario(menu_.get()).Width;
   const auto derecha = [](const QWidget* w) { return Left(w) + Width(w); };
@@ -340,7 +334,7 @@ TEST_F(Menu, AMaximisedWindowShortensLongNamesUntilTheyFit) {
 
   // Not maximised: never shortened.
   menu_->showNormal();
-  Esperar_Hasta([&] { return !menu_->isMaximized(); });
+  testing_support::WaitUntil([&] { return !menu_->isMaximized(); });
   Refrescar();
   EXPECT_EQ(menu_->lblNombre_Entidad->Caption(), QString(60, QLatin1Char('E')));
 }
@@ -437,7 +431,7 @@ TEST_F(Menu, ATooSmallWindowIsBroughtBackToTheMinimumSize) {
     SCOPED_TRACE(::testing::Message() << c.ancho << "x" << c.alto);
     Rutinas::Aplicar_Geometria(menu_.get(), {600, 450, c.ancho, c.alto});
     QCoreApplication::processEvents();
-    Esperar_Hasta([&] { return !menu_->tmrAjustarTamano->isActive(); });
+    testing_support::WaitUntil([&] { return !menu_->tmrAjustarTamano->isActive(); });
     const Rutinas::Geometria_Twips g = Rutinas::Geometria_Formulario(menu_.get());
     EXPECT_NEAR(g.Width, c.anchoFinal, 20);
     EXPECT_NEAR(g.Height, c.altoFinal, 20);
@@ -453,7 +447,7 @@ TEST_F(Menu, TheDeferredCompletionRunsOnceAndGivesTheWindowBack) {
   Animales({QStringLiteral("7")});
   menu_->Mostrar_Tambo_Actual();
   ASSERT_TRUE(menu_->Timer_Seleccion->isActive());
-  Esperar_Hasta([&] { return !menu_->Timer_Seleccion->isActive(); });
+  testing_support::WaitUntil([&] { return !menu_->Timer_Seleccion->isActive(); });
   EXPECT_FALSE(menu_->Timer_Seleccion->isActive());
   EXPECT_TRUE(menu_->isEnabled());
   EXPECT_TRUE(Hay_Animales);

@@ -138,7 +138,8 @@ TEST_F(RaizArmada, SelectingATankWalksTheTankLists) {
 }
 
 TEST_F(RaizArmada, InvalidatingAFarmSetsTheDateToTodayAndATankLeavesIt) {
-  const vb::Date hoy = vb::Date::FromQDate(QDate::currentDate());
+  const vb::Date hoy = Dia(2011, 7, 9);
+  const testing_support::FixedClock reloj(hoy);
   raiz.InvalidarTambo(1, 10, 99);
   EXPECT_EQ(raiz.Fecha(), hoy);
   raiz.InvalidarTambo(1, 10, 2);

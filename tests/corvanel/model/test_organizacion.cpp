@@ -16,11 +16,8 @@ namespace {
 
 class Organizacion : public ::testing::Test {
  protected:
-  void SetUp() override { arbol::setPatronFechaCorta(QStringLiteral("dd/MM/yyyy")); }
-  void TearDown() override {
-    arbol::setPatronFechaCorta({});
-    CDProductores::setLectorOrigenes({});
-  }
+  void TearDown() override { CDProductores::setLectorOrigenes({}); }
+  testing_support::FixedShortDatePattern patron{QStringLiteral("dd/MM/yyyy")};
   CDObjeto raiz{CDObjeto::SinCargar{}};
   CDEntidades& entidades = raiz.Entidad();
 };

@@ -13,11 +13,7 @@ namespace {
 
 class TablasSimples : public ::testing::Test {
  protected:
-  void SetUp() override {
-    arbol::setPatronFechaCorta(QStringLiteral("dd/MM/yyyy"));
-    raiz.setFecha(Dia(2004, 3, 15));
-  }
-  void TearDown() override { arbol::setPatronFechaCorta({}); }
+  void SetUp() override { raiz.setFecha(Dia(2004, 3, 15)); }
 
   void AgregarPersonas(CDPersonal& personal, std::initializer_list<int> numeros) {
     for (int numero : numeros) {
@@ -27,6 +23,7 @@ class TablasSimples : public ::testing::Test {
     }
   }
 
+  testing_support::FixedShortDatePattern patron{QStringLiteral("dd/MM/yyyy")};
   CDObjeto raiz{CDObjeto::SinCargar{}};
 };
 

@@ -32,15 +32,6 @@ using prueba_inicio::EntornoInicio;
 const QString kInicio = QStringLiteral("Inicio");
 const QString kPosiciones = QStringLiteral("Posiciones Pantallas");
 
-// Runs the message loop until `hecho` holds or `ms` pass.
-void Esperar_Hasta(const std::function<bool()>& hecho, int ms = 5000) {
-  QElapsedTimer reloj;
-  reloj.start();
-  while (!hecho() && reloj.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-}
-
 // A running copy of the program, as another process would be: its
 // single-instance server answers from a thread of its own.
 class CopiaEnMarcha {
@@ -205,7 +196,7 @@ TEST_F(EntradaPrograma, SecondStartRaisesTheWorkingCopyAndEnds) {
   EXPECT_FALSE(CL_Rutinas::Main({}));
 
   // The running copy answers first and then comes forward.
-  Esperar_Hasta([&] { return otra.Activaciones() > 0; }, 2000);
+  testing_support::WaitUntil([&] { return otra.Activaciones() > 0; }, 2000);
   EXPECT_EQ(otra.Activaciones(), 1);
   EXPECT_EQ(platform::OpenWindowCount(), 0);
   EXPECT_EQ(Contenido_Configuracion(), antes);
@@ -249,7 +240,7 @@ TEST_F(EntradaPrograma, WorkingCopyComesForwardWhenAnotherStarts) {
     atendido = Funciones::Activar_Instancia_Anterior(platform::SingleInstance::DefaultName());
     terminado = true;
   });
-  Esperar_Hasta([&] { return terminado.load(); });
+  testing_support::WaitUntil([&] { return terminado.load(); });
   otra.join();
   QCoreApplication::processEvents();
 

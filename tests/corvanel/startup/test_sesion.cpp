@@ -45,12 +45,6 @@ using platform::DialogKind;
 const QString kGeneral = QStringLiteral("General");
 const QString kInicio = QStringLiteral("Inicio");
 
-void Esperar_Hasta(const std::function<bool()>& hecho, int ms = 5000) {
-  QElapsedTimer reloj;
-  reloj.start();
-  while (!hecho() && reloj.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // Closes the window of that name as soon as it is up (a modal dialog the
 // test lets appear); counts how often it did.
 class Cerrar_Al_Aparecer : public QObject {
@@ -108,13 +102,13 @@ class SesionPrueba : public prueba_inicio::EntornoInicio {
   // A new main window, loaded, placed and shown, after its first activation.
   static QPointer<frmMenu> Iniciar() {
     QPointer<frmMenu> menu = Sesion::Mostrar_Nueva_Ventana_Principal();
-    Esperar_Hasta([&] { return !menu || !menu->Primera_Activacion; });
+    testing_support::WaitUntil([&] { return !menu || !menu->Primera_Activacion; });
     return menu;
   }
   static void Cerrar(QPointer<frmMenu>& menu) {
     ASSERT_TRUE(menu);
     menu->close();
-    Esperar_Hasta([&] { return menu.isNull(); });
+    testing_support::WaitUntil([&] { return menu.isNull(); });
   }
 
   static dao::Database Conexion() { return dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo()); }
@@ -187,7 +181,7 @@ TEST_F(SesionPrueba, FirstStartPlacesTheDatabasesAndAClosedSessionEndsCleanly) {
   EXPECT_TRUE(menu->Contenedor->isVisible());
   EXPECT_TRUE(menu->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  Esperar_Hasta([&] { return !menu->Timer_Seleccion->isActive(); });
+  testing_support::WaitUntil([&] { return !menu->Timer_Seleccion->isActive(); });
   EXPECT_TRUE(menu->isEnabled());
 
   vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("1"));
@@ -279,7 +273,7 @@ TEST_F(SesionPrueba, TheEntryHandsOverToTheLoadedMainWindow) {
   EXPECT_TRUE(menu->Carga_Terminada);
   EXPECT_EQ(frmInicial::Cargado(), nullptr);
   EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200}));
-  Esperar_Hasta([&] { return !menu->Primera_Activacion && !menu->Timer1->isActive(); });
+  testing_support::WaitUntil([&] { return !menu->Primera_Activacion && !menu->Timer1->isActive(); });
   EXPECT_FALSE(menu->Primera_Activacion);
   EXPECT_FALSE(menu->Timer1->isActive());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -338,7 +332,7 @@ TEST_F(SesionPrueba, AWorkingDatabaseThatWasPlacedOnceIsNeverReplacedByABlankOne
 
   // Shown, its first activation unloads it at once; the end is clean but unlogged.
   CL_Rutinas::Mostrar_Ventana_Principal(menu);
-  Esperar_Hasta([&] { return menu.isNull(); });
+  testing_support::WaitUntil([&] { return menu.isNull(); });
   EXPECT_TRUE(menu.isNull());
   EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
   EXPECT_FALSE(QFileInfo::exists(Funciones::Ruta_Base_Trabajo()));
@@ -405,7 +399,7 @@ TEST_F(SesionPrueba, ARestartShowsANewMainWindowOnceTheOldOneIsGone) {
   menu->Reiniciar_Al_Salir = true;
   menu->close();
   ASSERT_NE(platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")), nullptr);
-  Esperar_Hasta([&] {
+  testing_support::WaitUntil([&] {
     return platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")) == nullptr &&
            CL_Rutinas::Ventana_Principal() != nullptr;
   });
@@ -414,7 +408,7 @@ TEST_F(SesionPrueba, ARestartShowsANewMainWindowOnceTheOldOneIsGone) {
   EXPECT_TRUE(menu.isNull());  // the old window went before the new one came
   EXPECT_TRUE(nuevo->Carga_Terminada);
   EXPECT_FALSE(nuevo->Reiniciar_Al_Salir);
-  Esperar_Hasta([&] { return !nuevo->Primera_Activacion; });
+  testing_support::WaitUntil([&] { return !nuevo->Primera_Activacion; });
   EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
   EXPECT_FALSE(Base_Datos.IsNothing());
 }
