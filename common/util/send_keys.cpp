@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -307,23 +306,3 @@ QVariant SendKeys(const QString& keys, bool wait) {
 }
 
 }  // namespace MSendKeys
-
-namespace Funciones {
-
-void Pulsar_Tecla_Menu(const QString& letra, bool conAlt) {
-  if (letra.isEmpty()) return;
-  cSendKeys sender;
-  const int32_t value = sender.KeyCode(letra);
-  if (conAlt) {
-    sender.KeyDown(kAlt);
-    QCoreApplication::processEvents();
-    QThread::msleep(200);
-  }
-  if (value > 0) {
-    sender.KeyDown(value & 0xFF);
-    sender.KeyUp(value & 0xFF);
-  }
-  if (conAlt) sender.KeyUp(kAlt);
-}
-
-}  // namespace Funciones

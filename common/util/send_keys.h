@@ -55,10 +55,3 @@ namespace MSendKeys {
 // Sends `keys` with a new sender; errors of the sender reach the caller.
 QVariant SendKeys(const QString& keys, bool wait = false);
 }  // namespace MSendKeys
-
-namespace Funciones {
-// Presses and releases the key of `letra` (its Shift state dropped), with Alt
-// held around it when `conAlt`: after Alt goes down the pending events are
-// handled once and the call waits 0.2 seconds before the letter.
-void Pulsar_Tecla_Menu(const QString& letra, bool conAlt);
-}  // namespace Funciones

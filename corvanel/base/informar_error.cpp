@@ -1,9 +1,11 @@
 #include "corvanel/base/informar_error.h"
 
-#include <chrono>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
@@ -90,6 +92,25 @@ Manejador_Terminar Fijar_Manejador_Terminar(Manejador_Terminar manejador) {
   return std::exchange(Manejador(), std::move(manejador));
 }
 
+namespace {
+
+// Waits `ms` milliseconds without stopping the program: the window thread
+// goes on painting and answering timers (not the user's input); another
+// thread simply sleeps.
+void Esperar_Reintento(int ms) {
+  if (ms <= 0) return;
+  QCoreApplication* aplicacion = QCoreApplication::instance();
+  if (aplicacion && QThread::currentThread() == aplicacion->thread()) {
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+  } else {
+    QThread::msleep(static_cast<unsigned long>(ms));
+  }
+}
+
+}  // namespace
+
 bool Reintentos::Ejecutar(const std::function<void()>& paso) {
   for (;;) {
     try {
@@ -97,7 +118,7 @@ bool Reintentos::Ejecutar(const std::function<void()>& paso) {
       return true;
     } catch (const vb::RuntimeError& error) {
       if (++errores_ < 3) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(Espera_Reintento_Ms));
+        Esperar_Reintento(Espera_Reintento_Ms);
         continue;
       }
       respuesta_ = Informar_Error(error);

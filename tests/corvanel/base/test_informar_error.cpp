@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "base_prueba.h"
+#include <QTimer>
+
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
@@ -157,6 +159,21 @@ TEST_F(Convencion, AStepThatRecoversOnARetryShowsNothing) {
   }));
   EXPECT_EQ(intentos, 3);
   EXPECT_EQ(reintentos.Respuesta(), 0);
+}
+
+TEST_F(Convencion, TheWaitBetweenTriesKeepsTheWindowThreadRunning) {
+  Funciones::Espera_Reintento_Ms = 30;
+  bool temporizador = false;
+  QTimer::singleShot(0, [&] { temporizador = true; });
+  Funciones::Reintentos reintentos;
+  bool visto = false;
+  int intentos = 0;
+  EXPECT_TRUE(reintentos.Ejecutar([&] {
+    // The second try comes after a wait in which the timer was served.
+    if (++intentos == 2) visto = temporizador;
+    if (intentos < 2) vb::Raise(vb::err::RecordLocked);
+  }));
+  EXPECT_TRUE(visto);
 }
 
 TEST_F(Convencion, TheThirdErrorIsReportedAndTheCountIsNotReset) {
