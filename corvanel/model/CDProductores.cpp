@@ -39,10 +39,10 @@ bool CDProductores::CumpleExpresión(const Expresion& nExpresión) {
   return arbol::AlgunoCumple(Establecimiento(), nExpresión);
 }
 
-CDOrigenesAnimales& CDProductores::OrigenAnimales() {
+arbol::Vigilada<CDOrigenesAnimales> CDProductores::OrigenAnimales() {
   const int fila = cursor_;
   if (!origenesLeidos_[fila]) LeerOrigenes(fila);
-  return *origenAnimales_[fila];
+  return arbol::Vigilada<CDOrigenesAnimales>(origenAnimales_[fila]->ReferenciaVigilada());
 }
 
 // Reads the origins of the row: its producer number and the number of the

@@ -30,8 +30,10 @@ class CDProductores : public arbol::ConNumeroYDomicilio<CDTablaConMeses>, public
 
   // The establishment list of the row under the cursor.
   CDEstablecimientos& Establecimiento() const { return *establecimiento_[cursor_]; }
-  // The origin list of the row under the cursor, read at its first use.
-  CDOrigenesAnimales& OrigenAnimales();
+  // The origin list of the row under the cursor, read at its first use. It
+  // is replaced when the origins are invalidated: what was handed out before
+  // then raises 91.
+  arbol::Vigilada<CDOrigenesAnimales> OrigenAnimales();
 
   void AddNew();
   // The visible producer with that number (walking search). Not found: with

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/platform/vb_date.h"
+#include "common/platform/vb_error.h"
 
 class CDObjeto;
 class CDTabla;
@@ -124,6 +125,26 @@ class CDTabla {
 };
 
 namespace arbol {
+
+// A list of the tree handed out to be kept: it reads the list while the list
+// lives, and raises 91 (object variable not set) once the list was replaced
+// or released, instead of reaching memory that is gone.
+template <class T>
+class Vigilada {
+ public:
+  explicit Vigilada(CDTabla::Referencia referencia) : referencia_(std::move(referencia)) {}
+  T& operator*() const { return Lista(); }
+  T* operator->() const { return &Lista(); }
+  // Whether the list still lives.
+  bool Vigente() const { return referencia_ && *referencia_; }
+
+ private:
+  T& Lista() const {
+    if (!Vigente()) vb::Raise(vb::err::ObjectVariableNotSet);
+    return static_cast<T&>(**referencia_);
+  }
+  CDTabla::Referencia referencia_;
+};
 
 // One column of a table: row i is element i. Every access checks the row and
 // raises error 9 outside the table's rows. Yes/no values are kept as bytes.

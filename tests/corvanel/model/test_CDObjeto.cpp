@@ -159,7 +159,7 @@ TEST_F(RaizArmada, ReleaseClearsEveryBackReference) {
   CDEstablecimientos& establecimientos = productores.Establecimiento();
   ASSERT_EQ(establecimientos.Raiz(), &raiz);
   productores.InvalidarOrigenesAnimales(0);
-  CDOrigenesAnimales& origenes = productores.OrigenAnimales();
+  CDOrigenesAnimales& origenes = *productores.OrigenAnimales();
   ASSERT_EQ(origenes.Raiz(), &raiz);
 
   raiz.LiberarReferencias();

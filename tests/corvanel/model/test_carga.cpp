@@ -279,10 +279,10 @@ TEST_F(Carga, ProducerOriginsAreReadAtTheirFirstUse) {
   raiz.setFecha(vb::Date::FromQDate(QDate(2030, 1, 1)));
   Insertar(QStringLiteral("Origenes_Animales"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"Descripcion", "Compra"}});
   ASSERT_TRUE(raiz.SeleccionarTambo(1, 1, 1));
-  CDOrigenesAnimales& origenes = raiz.Entidad().Productor().OrigenAnimales();
-  ASSERT_EQ(origenes.Cantidad(), 1);
-  origenes.MoveFirst();
-  EXPECT_EQ(origenes.Descripción(), QStringLiteral("Compra"));
+  const auto origenes = raiz.Entidad().Productor().OrigenAnimales();
+  ASSERT_EQ(origenes->Cantidad(), 1);
+  origenes->MoveFirst();
+  EXPECT_EQ(origenes->Descripción(), QStringLiteral("Compra"));
 }
 
 TEST_F(Carga, ReloadsRebuildOnlyTheirOwnLists) {

@@ -268,24 +268,27 @@ TEST_F(Organizacion, OriginsAreReadOnceAndAgainAfterInvalidation) {
   AgregarProductor(productores, 12);
   entidades.MoveFirst();  // another entity under the cursor: the row's own owner is asked for
 
-  CDOrigenesAnimales& origenes = productores.OrigenAnimales();
+  const auto origenes = productores.OrigenAnimales();
   ASSERT_EQ(consultas.size(), 1u);
   EXPECT_EQ(consultas[0], std::make_pair(5, 12));
-  EXPECT_EQ(origenes.Parent(), nullptr);  // not linked until renewed
-  EXPECT_EQ(origenes.Cantidad(), 2);
-  ASSERT_TRUE(origenes.Buscar(7));
-  EXPECT_EQ(origenes.Descripción(), QString());
-  ASSERT_TRUE(origenes.Buscar(4));
-  EXPECT_EQ(origenes.Descripción(), QStringLiteral("Compra"));
-  EXPECT_EQ(&productores.OrigenAnimales(), &origenes);
+  EXPECT_EQ(origenes->Parent(), nullptr);  // not linked until renewed
+  EXPECT_EQ(origenes->Cantidad(), 2);
+  ASSERT_TRUE(origenes->Buscar(7));
+  EXPECT_EQ(origenes->Descripción(), QString());
+  ASSERT_TRUE(origenes->Buscar(4));
+  EXPECT_EQ(origenes->Descripción(), QStringLiteral("Compra"));
+  EXPECT_EQ(&*productores.OrigenAnimales(), &*origenes);
   EXPECT_EQ(consultas.size(), 1u);
 
   productores.InvalidarOrigenesAnimales(0);
-  CDOrigenesAnimales& nuevas = productores.OrigenAnimales();
+  const auto nuevas = productores.OrigenAnimales();
   EXPECT_EQ(consultas.size(), 2u);
-  EXPECT_EQ(nuevas.Parent(), &productores);
-  EXPECT_EQ(nuevas.Raiz(), &raiz);
-  EXPECT_EQ(nuevas.Cantidad(), 2);
+  EXPECT_EQ(nuevas->Parent(), &productores);
+  EXPECT_EQ(nuevas->Raiz(), &raiz);
+  EXPECT_EQ(nuevas->Cantidad(), 2);
+  // What was handed out before the renewal no longer reaches the old list.
+  EXPECT_FALSE(origenes.Vigente());
+  EsperarError([&] { origenes->Cantidad(); }, vb::err::ObjectVariableNotSet);
 }
 
 TEST_F(Organizacion, AFailedOriginReadingAddsNothingAndIsTriedAgain) {
@@ -301,7 +304,7 @@ TEST_F(Organizacion, AFailedOriginReadingAddsNothingAndIsTriedAgain) {
   AgregarProductor(productores, 1);
   EsperarError([&] { productores.OrigenAnimales(); }, vb::err::RecordLocked);
   EsperarError([&] { productores.OrigenAnimales(); }, vb::err::TypeMismatch);
-  EXPECT_EQ(productores.OrigenAnimales().Cantidad(), 1);
+  EXPECT_EQ(productores.OrigenAnimales()->Cantidad(), 1);
   EXPECT_EQ(lecturas, 3);
   productores.OrigenAnimales();
   EXPECT_EQ(lecturas, 3);
