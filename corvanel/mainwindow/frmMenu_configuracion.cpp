@@ -16,6 +16,7 @@
 #include "common/util/globales.h"
 #include "common/util/numeros_coma.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/claves_registro.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/operaciones.h"
@@ -135,13 +136,13 @@ bool Cargar_Valores(Funciones::Reintentos& reintentos) {
   }
 
   frmMenu::Alinear_Accesos =
-      vb::GetSettingLong(QStringLiteral("General"), QStringLiteral("Alinear_Accesos"), 1) != 0;
+      vb::GetSettingLong(Claves_Registro::kGeneral, QStringLiteral("Alinear_Accesos"), 1) != 0;
   Usar_Impresora_Predeterminada =
-      vb::GetSettingLong(QStringLiteral("General"), QStringLiteral("Usar impresora defecto"), 1) != 0;
+      vb::GetSettingLong(Claves_Registro::kGeneral, QStringLiteral("Usar impresora defecto"), 1) != 0;
   if (Usar_Impresora_Predeterminada) {
     Nombre_Impresora = Impresora_Predeterminada;
   } else {
-    Nombre_Impresora = vb::GetSetting(QStringLiteral("General"), QStringLiteral("Nombre impresora"),
+    Nombre_Impresora = vb::GetSetting(Claves_Registro::kGeneral, QStringLiteral("Nombre impresora"),
                                       QString::fromLatin1(kSin_Impresoras));
     if (platform::HasPrinters() && Nombre_Impresora == QLatin1String(kSin_Impresoras))
       Nombre_Impresora = Impresora_Predeterminada;

@@ -16,6 +16,7 @@
 #include "common/platform/vb_error.h"
 #include "common/util/globales.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/claves_registro.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/datafolder/MRed.h"
@@ -27,12 +28,14 @@
 namespace CL_Rutinas {
 namespace {
 
-const QString kInicio = QStringLiteral("Inicio");
-const QString kProgramaCorriendo = QStringLiteral("Programa_Corriendo");
-const QString kPosiciones = QStringLiteral("Posiciones Pantallas");
+using Claves_Registro::kInicio;
+using Claves_Registro::kInternacional;
+using Claves_Registro::kPais;
+using Claves_Registro::kPaisSinElegir;
+using Claves_Registro::kPosiciones;
+using Claves_Registro::kProgramaCorriendo;
 const QString kNombreMenu = QStringLiteral("frmMenu");
 const QString kRecursoDatos = QStringLiteral("Da_corva");
-constexpr long kPaisSinElegir = 1000;
 
 // Lets the message loop run for `ms` milliseconds.
 void Esperar(int ms) {
@@ -70,7 +73,7 @@ bool Otra_Copia_Trabajando(const QString& nombre) {
 }
 
 void Determinar_Pais() {
-  Codigo_Pais = vb::GetSettingLong(QStringLiteral("Internacional"), QStringLiteral("Pais"), kPaisSinElegir);
+  Codigo_Pais = vb::GetSettingLong(kInternacional, kPais, kPaisSinElegir);
   if (Codigo_Pais == kPaisSinElegir) Codigo_Pais = platform::CountryDialCode();
 }
 

@@ -12,6 +12,7 @@
 #include "common/util/globales.h"
 #include "common/util/listas.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/claves_registro.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
 
@@ -75,7 +76,7 @@ void frmSeleccion_Conf_Inicial::cmdAceptar_Click() {
     return;
   }
   Codigo_Pais = cmbPais_->currentData(Qt::UserRole).toInt();
-  vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QString::number(Codigo_Pais));
+  vb::SaveSetting(Claves_Registro::kInternacional, Claves_Registro::kPais, QString::number(Codigo_Pais));
   CL_Rutinas::Cargar_Palabras_Tambo();
   accept();
 }

@@ -29,6 +29,7 @@
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/claves_registro.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
@@ -52,13 +53,15 @@
 namespace Sesion {
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
-const QString kInicio = QStringLiteral("Inicio");
-const QString kInternacional = QStringLiteral("Internacional");
-const QString kPosiciones = QStringLiteral("Posiciones Pantallas");
+using Claves_Registro::kGeneral;
+using Claves_Registro::kInicio;
+using Claves_Registro::kInternacional;
+using Claves_Registro::kPais;
+using Claves_Registro::kPaisSinElegir;
+using Claves_Registro::kPosiciones;
+using Claves_Registro::kProgramaCorriendo;
 const QString kFinSesion = QStringLiteral("Fin_Sesion_Anterior");
 const QString kYaCopiado = QStringLiteral("Archivo_Base_Ya_Copiado");
-constexpr long kPaisSinElegir = 1000;
 constexpr double kVersionMigracionSinPregunta = 1.14;
 
 QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
@@ -442,9 +445,9 @@ void Activar(frmMenu& menu) {
 
   bool primera = false;
   if (menu.Primera_Activacion) {
-    if (vb::GetSettingLong(kInternacional, QStringLiteral("Pais"), kPaisSinElegir) == kPaisSinElegir) {
+    if (vb::GetSettingLong(kInternacional, kPais, kPaisSinElegir) == kPaisSinElegir) {
       if (Pais_Soportado(Codigo_Pais)) {
-        vb::SaveSetting(kInternacional, QStringLiteral("Pais"), QString::number(Codigo_Pais));
+        vb::SaveSetting(kInternacional, kPais, QString::number(Codigo_Pais));
       } else {
         frmSeleccion_Conf_Inicial pais;
         pais.exec();
@@ -502,7 +505,7 @@ void Descargar(frmMenu& menu) {
   const Rutinas::Geometria_Twips ubicacion = Geometria_Normal(menu);
   const int estado = menu.isMinimized() ? 1 : menu.isMaximized() ? 2 : 0;
   menu.hide();
-  if (!Mensaje_Espera_Visible) vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("0"));
+  if (!Mensaje_Espera_Visible) vb::SaveSetting(kInicio, kProgramaCorriendo, QStringLiteral("0"));
   Pantalla::Fijar_Puntero(Qt::BusyCursor);
   CL_Rutinas::Liberar_Objeto_Datos(true);
 

@@ -76,6 +76,8 @@ TEST_F(VocabularioPais, CountryFromTheStoreOrElseTheLocale) {
 
 class CarpetaDatos : public ::testing::Test {
  protected:
+  // Each test starts without the users' data folder, whatever ran before it.
+  void SetUp() override { QDir(Carpeta_Comun()).removeRecursively(); }
   void TearDown() override {
     Funciones::Fijar_Carpeta_Datos({});
     Modo_Red = 0;
@@ -95,7 +97,6 @@ TEST_F(CarpetaDatos, PortableInstallKeepsItsDataBesideTheProgram) {
 
 TEST_F(CarpetaDatos, OtherwiseTheUsersDataFolderIsCreated) {
   testing_support::TempFolder programa;
-  QDir(Carpeta_Comun()).removeRecursively();
   // A file named Bases is no data folder.
   QFile bases(programa.file(QStringLiteral("Bases")));
   ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
