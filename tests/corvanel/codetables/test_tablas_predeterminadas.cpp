@@ -66,10 +66,13 @@ TEST(TablasPredeterminadas, OneRowPerTableAndCodeWithTextsThatFit) {
   EXPECT_EQ(porTabla, (QMap<int, int>{{0, 15}, {1, 9}, {2, 17}, {3, 12}, {4, 6}, {6, 1}, {7, 1}, {8, 1}, {9, 9},
                                       {10, 9}, {11, 2}, {13, 6}, {17, 20}, {20, 7}, {21, 6}, {22, 11}, {24, 23}}));
   // Where the list repeated a code, the first row stands.
-  for (const FilaPredeterminada& f : filas) {
-    if (f.Tabla == 10 && f.Codigo == 5) EXPECT_EQ(f.Descripcion, QStringLiteral("Patas"));
-    if (f.Tabla == 17 && f.Codigo == 19) EXPECT_EQ(f.Descripcion, QStringLiteral("Mastitis"));
-  }
+  const auto descripcion = [&](int tabla, int codigo) {
+    for (const FilaPredeterminada& f : filas)
+      if (f.Tabla == tabla && f.Codigo == codigo) return f.Descripcion;
+    return QStringLiteral("(no está)");
+  };
+  EXPECT_EQ(descripcion(10, 5), QStringLiteral("Patas"));
+  EXPECT_EQ(descripcion(17, 19), QStringLiteral("Mastitis"));
 }
 
 TEST_F(Predeterminadas, EmptyTablesGetEveryBuiltInRowAndASecondCallWritesNothing) {
