@@ -6,7 +6,6 @@
 
 #include <QDate>
 
-#include "common/platform/vb_datetime.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
@@ -48,12 +47,7 @@ class Rebano : public prueba_conjuntos::Conjuntos {
  protected:
   void SetUp() override {
     Conjuntos::SetUp();
-    relojAnterior_ = vb::SetClock([] { return FechaVb(kHoy); });
     Tambo_Corriente();
-  }
-  void TearDown() override {
-    vb::SetClock(relojAnterior_);
-    Conjuntos::TearDown();
   }
 
   // The built-in code tables and event types in the catalogues.
@@ -89,7 +83,7 @@ class Rebano : public prueba_conjuntos::Conjuntos {
   }
 
  private:
-  vb::Clock relojAnterior_;
+  testing_support::FixedClock reloj_{FechaVb(kHoy)};
 };
 
 }  // namespace prueba_rebano
