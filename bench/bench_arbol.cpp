@@ -17,6 +17,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench/support/rebano_sintetico.h"
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
 #include "corvanel/base/bases.h"
@@ -125,24 +126,7 @@ std::int64_t LecturaDirecta() {
   for (const char* consulta : kConsultas) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, consulta, -1, &st, nullptr);
-    const int columnas = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < columnas; ++c) {
-        switch (sqlite3_column_type(st, c)) {
-          case SQLITE_INTEGER:
-            suma += sqlite3_column_int64(st, c);
-            break;
-          case SQLITE_FLOAT:
-            suma += static_cast<std::int64_t>(sqlite3_column_double(st, c));
-            break;
-          case SQLITE_TEXT:
-            suma += sqlite3_column_bytes(st, c) + sqlite3_column_text(st, c)[0];
-            break;
-          default:
-            break;
-        }
-      }
-    }
+    suma += rebano_sintetico::Sumar_Filas(st);
     sqlite3_finalize(st);
   }
   sqlite3_close(db);

@@ -85,6 +85,11 @@ inline bool Hay_Laboratoristas = false;
 inline bool Hay_Inspectores = false;
 inline bool Hay_Toros = false;
 
+// Event texts take the event's code from the current row of
+// Rs_Eventos_Animal when set, else of Rs_Eventos (the event entry window and
+// the main window set it).
+inline bool Texto_Evento_Desde_Animal = false;
+
 // One animal origin of the current producer.
 struct Origen_Animal {
   qint32 Cod_Origen = 0;

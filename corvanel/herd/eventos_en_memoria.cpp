@@ -79,6 +79,10 @@ void Recrear_Animales_En_Memoria(dao::Recordset& animales) {
 
 void Posicionar_Animal_En_Memoria(const QString& RP) { Buscar_Animal(RP); }
 
+Animal_En_Memoria* Animal_Posicionado(const QString& RP) {
+  return Buscar_Animal(RP) ? &Animales_En_Memoria[static_cast<size_t>(Indice_Animal_En_Memoria)] : nullptr;
+}
+
 void Cargar_Eventos_En_Memoria() {
   dao::Recordset& rs = Rs_Eventos;
   const int cRP = Columna(rs, "RP");

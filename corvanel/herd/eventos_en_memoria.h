@@ -58,7 +58,7 @@ struct Animal_En_Memoria {
   vb::Date Fecha_Nacimiento;  // the zero date when none was recorded
   QString Origen;             // the description of its origin; "" when none
   qint32 Cantidad_Eventos = 0;
-  bool Alta_Por_Parto = false;  // registered by a calving event of the farm
+  bool Alta_Por_Parto = false;             // registered by a calving event of the farm
   std::vector<Evento_En_Memoria> Eventos;  // in date, then event code order
 };
 
@@ -93,5 +93,7 @@ void Cargar_Eventos_En_Memoria();
 // Makes the cached animal with that RP current, searching in a circle from
 // the current one; when none has it, everything stays as it was.
 void Posicionar_Animal_En_Memoria(const QString& RP);
+// The same, giving the animal found; nullptr when no cached animal bears the RP.
+Animal_En_Memoria* Animal_Posicionado(const QString& RP);
 
 }  // namespace CL_Rutinas

@@ -1,10 +1,12 @@
 #include "corvanel/herd/listado_animales.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "common/platform/vb_error.h"
 #include "common/util/cl_funciones.h"
+#include "corvanel/herd/estado_animal.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 
 void Tabla_Listado_Animales::Recrear(qint32 columnas) {
@@ -50,17 +52,22 @@ void Armar_Listado_Animales() {
   }
   Listado_Animales.Recrear(cantidad);
 
-  std::function<bool(const QString&)> incluir;
+  std::function<bool(QString)> incluir;
   switch (Vista_Listado_Animales) {
     case 0:
-      incluir = [](const QString&) { return true; };
+      incluir = [](QString) { return true; };
       break;
     case 1:
-      if (Gancho_Tiene_Muerte_O_Venta_En_Memoria)
-        incluir = [](const QString& rp) { return !Gancho_Tiene_Muerte_O_Venta_En_Memoria(rp); };
+      incluir = [](QString rp) {
+        qint32 tipo = 0;
+        return !CL_Funciones::Tiene_Muerte_O_Venta_En_Memoria(rp, tipo);
+      };
       break;
     case 2:
-      incluir = Gancho_En_Lactancia_En_Memoria;
+      incluir = [](QString rp) {
+        Calcular_Estado_Animal_En_Memoria(rp);
+        return En_Lactancia_Animal != 0;
+      };
       break;
     default:
       break;

@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 #include <vector>
 
 // The list as a table of two rows: row 0 an RP, row 1 its sort key; one
@@ -45,17 +44,10 @@ inline qint32 Indice_Listado_Animales = -1;
 
 namespace CL_Rutinas {
 
-// What views 1 and 2 ask of the animal state computed from the cache. Until
-// that computation is in place these hooks are empty, and views 1 and 2
-// list nothing.
-// Whether the cached animal has a sale or death event.
-inline std::function<bool(const QString& RP)> Gancho_Tiene_Muerte_O_Venta_En_Memoria;
-// Whether the state of the cached animal has En_Lactancia_Animal other than
-// 0 (in milk, or undetermined).
-inline std::function<bool(const QString& RP)> Gancho_En_Lactancia_En_Memoria;
-
 // Rebuilds the list and its counts for Vista_Listado_Animales from the
-// cached animals (in cache order), sorted by key; equal keys keep their order.
+// cached animals (in cache order), sorted by key; equal keys keep their
+// order. Views 1 and 2 ask the state of each animal (estado_animal.h), as of
+// today.
 void Armar_Listado_Animales();
 
 // Sets Indice_Listado_Animales to the first column whose RP equals `RP`

@@ -20,7 +20,7 @@
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
-#include "corvanel/mainwindow/opciones_tambo.h"
+#include "corvanel/base/opciones_tambo.h"
 
 using namespace Medidas_Twips;
 

@@ -33,9 +33,6 @@ class frmMenu;
 class QLabel;
 class QTimer;
 
-// Event texts take their event code from the current animal's events.
-inline bool Texto_Evento_Desde_Animal = false;
-
 namespace Sesion {
 
 // The countries taken from the locale without asking (dialling codes).

@@ -74,8 +74,6 @@ class Conjuntos : public prueba_bases::BaseTrabajo {
     Carga_Con_Aviso = false;
     Vista_Listado_Animales = 0;
     Listado_Animales.Recrear(0);
-    CL_Rutinas::Gancho_Tiene_Muerte_O_Venta_En_Memoria = {};
-    CL_Rutinas::Gancho_En_Lactancia_En_Memoria = {};
     controls::Carga_Con_Progreso::Intervalo_Ceder_Ms = 10;
     BaseTrabajo::TearDown();
   }

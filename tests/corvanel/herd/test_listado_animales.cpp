@@ -1,19 +1,15 @@
 // The animal list of the event cache: its views, its order by the RP sort
 // key, and the search of an RP in it.
 
-#include "corvanel/herd/conjuntos_rodeo.h"
-#include "tests/corvanel/base/conjuntos_prueba.h"
+#include "tests/corvanel/herd/rebano_prueba.h"
 
 namespace {
 
-using prueba_conjuntos::Conjuntos;
+using prueba_rebano::Ev;
+using prueba_rebano::Hace;
 
-class ListadoAnimales : public Conjuntos {
+class ListadoAnimales : public prueba_rebano::Rebano {
  protected:
-  void SetUp() override {
-    Conjuntos::SetUp();
-    Tambo_Corriente();
-  }
   // Caches the animals (in the database's RP order) and builds the list.
   static void Cachear(const QStringList& rps, qint16 vista = 0) {
     Animales(rps);
@@ -65,16 +61,25 @@ TEST_F(ListadoAnimales, SinAnimalesNoHayNadaListado) {
   EXPECT_EQ(Indice_Listado_Animales, -1);
 }
 
-// Views 1 and 2 list what the animal state says of each animal; an RP not in
-// the view is not found even though it is cached.
+// View 1 leaves out the animals with a sale or death at any date; view 2
+// lists those in milk (a sold one too) and those of 450 days or more without
+// events, and leaves out one dried off after its last lactation start and a
+// young one. An RP not in the view is not found even though it is cached.
 TEST_F(ListadoAnimales, VistasSinBajasYEnLactancia) {
-  CL_Rutinas::Gancho_Tiene_Muerte_O_Venta_En_Memoria = [](const QString& rp) { return rp == "2"; };
-  CL_Rutinas::Gancho_En_Lactancia_En_Memoria = [](const QString& rp) { return rp != "3"; };
-  Cachear({"3", "2", "10"}, 1);
-  EXPECT_EQ(Cantidad_Listado_Sin_Bajas, 2);
+  Animal_De(QStringLiteral("3"), 2000);   // no event
+  Animal_De(QStringLiteral("2"), 2000);   // sold in milk
+  Animal_De(QStringLiteral("10"), 2000);  // dried off
+  Animal_De(QStringLiteral("4"), 100);    // young, no event
+  Agregar({.rp = "2", .fecha = Hace(200), .cod = 0, .lactancia = true});
+  Agregar({.rp = "2", .fecha = Hace(3000), .cod = 9});
+  Agregar({.rp = "10", .fecha = Hace(300), .cod = 0, .lactancia = true});
+  Agregar({.rp = "10", .fecha = Hace(30), .cod = 4});
+  Vista_Listado_Animales = 1;
+  Cargar();
+  EXPECT_EQ(Cantidad_Listado_Sin_Bajas, 3);
   EXPECT_EQ(Cantidad_Listado_En_Lactancia, 0);
-  EXPECT_EQ(Listado(2), (QStringList{"3", "10"}));
-  EXPECT_TRUE(Listado_Animales(Tabla_Listado_Animales::kFila_RP, 2).isEmpty());
+  EXPECT_EQ(Listado(3), (QStringList{"3", "4", "10"}));
+  EXPECT_TRUE(Listado_Animales(Tabla_Listado_Animales::kFila_RP, 3).isEmpty());
   CL_Rutinas::Buscar_Animal_En_Listado(QStringLiteral("2"));
   EXPECT_EQ(Indice_Listado_Animales, -1);
 
@@ -82,24 +87,19 @@ TEST_F(ListadoAnimales, VistasSinBajasYEnLactancia) {
   CL_Rutinas::Armar_Listado_Animales();
   EXPECT_EQ(Cantidad_Listado_Sin_Bajas, 0);
   EXPECT_EQ(Cantidad_Listado_En_Lactancia, 2);
-  EXPECT_EQ(Listado(2), (QStringList{"2", "10"}));
+  EXPECT_EQ(Listado(2), (QStringList{"2", "3"}));
 
   Vista_Listado_Animales = 0;
   CL_Rutinas::Armar_Listado_Animales();
-  EXPECT_EQ(Listado(3), (QStringList{"2", "3", "10"}));
+  EXPECT_EQ(Listado(4), (QStringList{"2", "3", "4", "10"}));
   EXPECT_EQ(Cantidad_Listado_En_Lactancia, 0);
 }
 
-TEST_F(ListadoAnimales, OtraVistaOVistaSinCalculoNoListaNada) {
+TEST_F(ListadoAnimales, OtraVistaNoListaNada) {
   Cachear({"1", "2"}, 7);
   EXPECT_TRUE(Listado_Animales(Tabla_Listado_Animales::kFila_RP, 0).isEmpty());
   CL_Rutinas::Buscar_Animal_En_Listado(QStringLiteral("1"));
   EXPECT_EQ(Indice_Listado_Animales, -1);
-  for (qint16 vista : {1, 2}) {
-    Vista_Listado_Animales = vista;
-    CL_Rutinas::Armar_Listado_Animales();
-    EXPECT_TRUE(Listado_Animales(Tabla_Listado_Animales::kFila_RP, 0).isEmpty()) << vista;
-  }
 }
 
 TEST_F(ListadoAnimales, FueraDeLaTablaEsElError9) {

@@ -23,7 +23,7 @@
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
-#include "corvanel/mainwindow/opciones_tambo.h"
+#include "corvanel/base/opciones_tambo.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace {

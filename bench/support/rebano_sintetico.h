@@ -1,0 +1,38 @@
+#pragma once
+// The synthetic herd of the benchmarks: a working database of one farm
+// (entity 1, producer 1, farm 1) with a number of animals and of events
+// spread at random over them (ten years of services, heats, palpations,
+// calvings that start lactations and carry calves, dry-offs, sales and
+// deaths), and the bare SQLite read that the benchmarks measure against.
+
+#include <sqlite3.h>
+
+#include <QString>
+#include <cstdint>
+
+namespace rebano_sintetico {
+
+// The openers' statements of the farm's animals and events (three `?`: the
+// entity, producer and farm numbers).
+extern const char* const kSelectAnimales;
+extern const char* const kSelectEventos;
+
+// The database of `animales` animals and `eventos` events, made from the
+// blank template once per run (and per size) in a temporary folder.
+const QString& Base(int animales, int eventos);
+
+// Opens that database into Base_Datos (when it is not open) and makes farm
+// 1 of producer 1 of entity 1 current.
+void Abrir_Tambo(int animales, int eventos);
+
+// Steps through the rows of a prepared statement, reading every column of
+// every row with sqlite3_column_*; the sum of what was read keeps the
+// compiler honest.
+std::int64_t Sumar_Filas(sqlite3_stmt* st);
+
+// Steps through a statement on a bare connection, reading every column of
+// every row with sqlite3_column_*, the farm's numbers bound to its `?`; the
+// sum of what was read keeps the compiler honest.
+std::int64_t Leer(sqlite3* db, const char* sql);
+
+}  // namespace rebano_sintetico
