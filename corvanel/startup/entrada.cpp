@@ -28,12 +28,7 @@
 namespace CL_Rutinas {
 namespace {
 
-using Claves_Registro::kInicio;
-using Claves_Registro::kInternacional;
-using Claves_Registro::kPais;
-using Claves_Registro::kPaisSinElegir;
-using Claves_Registro::kPosiciones;
-using Claves_Registro::kProgramaCorriendo;
+using namespace Claves_Registro;
 const QString kNombreMenu = QStringLiteral("frmMenu");
 const QString kRecursoDatos = QStringLiteral("Da_corva");
 

@@ -53,13 +53,7 @@
 namespace Sesion {
 namespace {
 
-using Claves_Registro::kGeneral;
-using Claves_Registro::kInicio;
-using Claves_Registro::kInternacional;
-using Claves_Registro::kPais;
-using Claves_Registro::kPaisSinElegir;
-using Claves_Registro::kPosiciones;
-using Claves_Registro::kProgramaCorriendo;
+using namespace Claves_Registro;
 const QString kFinSesion = QStringLiteral("Fin_Sesion_Anterior");
 const QString kYaCopiado = QStringLiteral("Archivo_Base_Ya_Copiado");
 constexpr double kVersionMigracionSinPregunta = 1.14;
