@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/platform/power_off.h"
+#include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 
 namespace testing_support {
@@ -73,6 +75,17 @@ int ErrorOf(const std::function<void()>& action) {
 }
 
 void InstallStrictDialogHandler() { platform::SetDialogHandler(&Unexpected); }
+
+void InstallStrictSystemHandlers() {
+  platform::SetPowerOffHandler([] {
+    ADD_FAILURE() << "Unexpected power-off request";
+    return false;
+  });
+  platform::SetStartProgramHandler([](const QString& program, const QStringList&) {
+    ADD_FAILURE() << "Unexpected start of " << program.toStdString();
+    return false;
+  });
+}
 
 TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
 
