@@ -5,6 +5,8 @@
 // of the other windows use.
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
@@ -25,8 +27,8 @@
 
 namespace {
 
-// Ends a wait when its window is hidden (not when it is only minimised),
-// closed or destroyed.
+// Waits until a window is hidden (not only minimised), closed or
+// destroyed, and notes whether a close reached it meanwhile.
 class Espera_Ventana : public QObject {
  public:
   explicit Espera_Ventana(QWidget& ventana) : ventana_(&ventana) {
@@ -39,16 +41,20 @@ class Espera_Ventana : public QObject {
   void Esperar() {
     if (ventana_ && ventana_->isVisible()) bucle_.exec();
   }
+  bool Cerrada() const { return cerrada_; }
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override {
-    if (objeto == ventana_ && evento->type() == QEvent::Hide && !ventana_->isVisible()) bucle_.quit();
+    if (objeto != ventana_) return false;
+    if (evento->type() == QEvent::Close) cerrada_ = true;
+    if (evento->type() == QEvent::Hide && !ventana_->isVisible()) bucle_.quit();
     return false;
   }
 
  private:
   QPointer<QWidget> ventana_;
   QEventLoop bucle_;
+  bool cerrada_ = false;
 };
 
 }  // namespace
@@ -66,13 +72,24 @@ void frmMenu::Abrir_Modal(QWidget& ventana, int variantes) {
   if (variantes & kModal_Deshabilitar) setEnabled(false);
 
   QPointer<QWidget> guarda(&ventana);
+  bool cerrada = false;
   {
     Espera_Ventana espera(ventana);
     ventana.setWindowModality(Qt::ApplicationModal);
     ventana.show();
     espera.Esperar();
+    cerrada = espera.Cerrada();
   }
-  if (guarda && !(variantes & kModal_Se_Descarga)) guarda->close();
+  // The unload of a window that only hid itself: its close handler runs.
+  // A window that closed itself is not unloaded twice.
+  if (guarda && !cerrada && !(variantes & kModal_Se_Descarga)) {
+    if (guarda->isVisible()) {
+      guarda->close();
+    } else {
+      QCloseEvent cierre;
+      QCoreApplication::sendEvent(guarda, &cierre);
+    }
+  }
 
   if (variantes & kModal_Deshabilitar) setEnabled(true);
   if (puntero) {
