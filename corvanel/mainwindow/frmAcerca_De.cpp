@@ -5,12 +5,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "common/controls/command_button.h"
+#include "common/controls/control_support.h"
 #include "common/controls/kveffect.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
@@ -112,7 +112,7 @@ frmAcerca_De::frmAcerca_De(QWidget* parent)
   azul.setColor(QPalette::WindowText, Qt::blue);
   lblEMail->setPalette(azul);
   lblEMail->setCursor(Qt::PointingHandCursor);
-  lblEMail->installEventFilter(this);
+  controls::OnClick(lblEMail, [this] { lblEMail_Click(); });
 
   cmdInfo = new Corvanelo::CommandButton(this);
   cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
@@ -187,11 +187,4 @@ void frmAcerca_De::closeEvent(QCloseEvent* event) {
   event->accept();
   Descargado = true;
   emit Descargada();
-}
-
-bool frmAcerca_De::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == lblEMail && evento->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
-    lblEMail_Click();
-  return QWidget::eventFilter(objeto, evento);
 }

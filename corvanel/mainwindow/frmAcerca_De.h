@@ -54,5 +54,4 @@ class frmAcerca_De : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

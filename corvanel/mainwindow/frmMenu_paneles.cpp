@@ -3,9 +3,10 @@
 // on the panels, which are laid out to their texts.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 
+#include "common/controls/control_support.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/units.h"
 #include "common/util/textos.h"
@@ -13,34 +14,29 @@
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/paneles_escritorio.h"
 
-namespace {
-
-// Runs an action when the left button is released over the watched label.
-class Clic_Etiqueta : public QObject {
- public:
-  Clic_Etiqueta(QLabel* etiqueta, std::function<void()> accion) : QObject(etiqueta), accion_(std::move(accion)) {
-    etiqueta->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* evento) override {
-    if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
-      accion_();
-    return false;
-  }
-
- private:
-  std::function<void()> accion_;
-};
-
-}  // namespace
-
 void frmMenu::Conectar_Paneles() {
+  // Boxes that stand out from the desktop, in the colours of a tip, with
+  // their titles in bold.
+  const QPalette colores = QApplication::palette();
+  for (QWidget* panel : {picGuia, picAvisoBackup}) {
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border: 1px solid %3; }")
+                             .arg(panel->objectName(), colores.color(QPalette::ToolTipBase).name(),
+                                  colores.color(QPalette::Dark).name()));
+    QPalette texto = panel->palette();
+    texto.setColor(QPalette::WindowText, colores.color(QPalette::ToolTipText));
+    panel->setPalette(texto);
+  }
+  for (QLabel* titulo : {lbl[0], lbl[3]}) {
+    QFont negrita = titulo->font();
+    negrita.setBold(true);
+    titulo->setFont(negrita);
+  }
   QFont subrayada = lblComoGuia->font();
   subrayada.setUnderline(true);
   lblComoGuia->setFont(subrayada);
   lblComoGuia->setCursor(Qt::PointingHandCursor);
-  new Clic_Etiqueta(lblComoGuia, [this] { lblComoGuia_Click(); });
+  controls::OnClick(lblComoGuia, [this] { lblComoGuia_Click(); });
 }
 
 void frmMenu::Ajustar_Panel(QWidget* panel, std::initializer_list<QLabel*> etiquetas) {

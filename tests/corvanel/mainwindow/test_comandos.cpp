@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -185,9 +185,7 @@ TEST_F(Comandos, TheWebItemAndTheAboutBoxLinkOpenTheSiteOverHttps) {
   menu_->PaginaEnInternet_Click();
   frmAcerca_De acerca;
   EXPECT_EQ(acerca.lblEMail->text(), Direccion_Web);
-  QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QCoreApplication::sendEvent(acerca.lblEMail, &clic);
+  QTest::mouseClick(acerca.lblEMail, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
   EXPECT_EQ(abiertas, (QList<QUrl>{QUrl(QStringLiteral("https://www.corvanelo.example")),
                                    QUrl(QStringLiteral("https://www.corvanelo.example"))}));
   platform::SetOpenUrlHandler(anterior);

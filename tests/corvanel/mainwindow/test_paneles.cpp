@@ -5,7 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QTest>
 #include <limits>
 #include <memory>
 
@@ -241,9 +241,7 @@ TEST_F(Guia, AnEmptyDatabaseShowsTheEntityStep) {
   // "Más información" explains the step on display.
   testing_support::ScriptedDialogs dialogos;
   dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("presione 'Entidades'"), vb::vbOK);
-  QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QCoreApplication::sendEvent(menu_->lblComoGuia, &clic);
+  QTest::mouseClick(menu_->lblComoGuia, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
   EXPECT_EQ(dialogos.Seen().at(0).flags, vb::vbInformation | vb::vbOKOnly);
 }
 
