@@ -87,6 +87,8 @@ class CarpetaDatos : public ::testing::Test {
 
 TEST_F(CarpetaDatos, PortableInstallKeepsItsDataBesideTheProgram) {
   testing_support::TempFolder programa;
+  // Earlier tests of the same program may have made it.
+  QDir(Carpeta_Comun()).removeRecursively();
   ASSERT_TRUE(QDir(programa.path()).mkdir(QStringLiteral("Bases")));
   EXPECT_EQ(Funciones::Carpeta_Datos_Local(programa.path()), programa.path());
   EXPECT_EQ(Funciones::Carpeta_Datos_Local(programa.path() + u'/'), programa.path());
