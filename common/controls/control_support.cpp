@@ -12,6 +12,32 @@ namespace controls {
 
 namespace {
 
+// The clicks of one widget: press and release of the left button over it.
+class ClickWatcher : public QObject {
+ public:
+  ClickWatcher(QWidget* widget, std::function<void()> action) : QObject(widget), action_(std::move(action)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool click = pressed_ && mouse->button() == Qt::LeftButton &&
+                         static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+      pressed_ = false;
+      if (click) action_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+  bool pressed_ = false;
+};
+
 QCursor CursorFor(int code) {
   switch (code) {
     case 1: return Qt::ArrowCursor;
@@ -156,5 +182,7 @@ void ApplyMousePointer(QWidget* widget, int code) {
   }
   widget->setCursor(CursorFor(code));
 }
+
+void OnClick(QWidget* widget, std::function<void()> action) { new ClickWatcher(widget, std::move(action)); }
 
 }  // namespace controls

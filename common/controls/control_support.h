@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPointF>
 #include <QtGlobal>
+#include <functional>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -62,6 +63,10 @@ struct MouseArgs {
   float Y = 0;
 };
 MouseArgs MouseEventArgs(const QMouseEvent& event);
+
+// Runs `action` at each click on `widget` (a label, a picture): the left
+// button pressed and released over it. Lives as long as the widget.
+void OnClick(QWidget* widget, std::function<void()> action);
 
 // Gives `widget` the cursor of a mouse-pointer code: 0 the default, 1 arrow,
 // 2 cross, 3 I-beam, 5 and 15 size all, 6 to 9 the sizing arrows, 10 up

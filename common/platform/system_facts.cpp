@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
@@ -19,6 +20,11 @@ namespace {
 
 OpenUrlHandler& UrlHandler() {
   static OpenUrlHandler handler;
+  return handler;
+}
+
+StartProgramHandler& ProgramHandler() {
+  static StartProgramHandler handler;
   return handler;
 }
 
@@ -145,6 +151,17 @@ bool OpenDocument(const QString& fileOrAddress) {
 OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler) {
   OpenUrlHandler previous = std::move(UrlHandler());
   UrlHandler() = std::move(handler);
+  return previous;
+}
+
+bool StartProgram(const QString& program, const QStringList& arguments) {
+  if (ProgramHandler()) return ProgramHandler()(program, arguments);
+  return QProcess::startDetached(program, arguments);
+}
+
+StartProgramHandler SetStartProgramHandler(StartProgramHandler handler) {
+  StartProgramHandler previous = std::move(ProgramHandler());
+  ProgramHandler() = std::move(handler);
   return previous;
 }
 

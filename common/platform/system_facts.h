@@ -2,7 +2,8 @@
 // Facts about the machine and the session that the program asks for: who
 // is working, on which computer, where the program and the standard
 // folders are, which printers exist, whether a spreadsheet program is
-// installed; and opening a file or an address with the desktop's program.
+// installed; opening a file or an address with the desktop's program, and
+// starting another program.
 
 #include <QString>
 #include <QStringList>
@@ -63,5 +64,14 @@ bool OpenDocument(const QString& fileOrAddress);
 // requests); an empty one restores it. Returns the previous one.
 using OpenUrlHandler = std::function<bool(const QUrl&)>;
 OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler);
+
+// Starts `program` (a path) with `arguments`, each handed over as it is (no
+// shell reads them), in a process of its own that goes on by itself; the
+// caller does not wait. False when it could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments);
+// Installs a replacement for the starting of programs (tests record the
+// requests); an empty one restores it. Returns the previous one.
+using StartProgramHandler = std::function<bool(const QString& program, const QStringList& arguments)>;
+StartProgramHandler SetStartProgramHandler(StartProgramHandler handler);
 
 }  // namespace platform

@@ -100,6 +100,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent) {
   resize(platform::TwipsToPixelsX(12000), platform::TwipsToPixelsY(9000));
   Crear_Controles();
   Crear_Menus();
+  Conectar_Paneles();
   // The last filter installed sees the events first.
   installEventFilter(this);
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 #include "common/controls/control_support.h"
 #include "common/platform/vb_error.h"
@@ -154,17 +155,44 @@ class frmMenu : public QMainWindow {
   // 123 or more), so that the light header captions do not show on it.
   bool Fondo_Claro_Encabezado() const;
 
-  // ---- Work of other parts of the desktop, reached from here: each
+  // ---- Work of other parts of the program, reached from here: each
   // routine is declared with its designed name and left for that work to
   // fill (frmMenu_pendientes.cpp).
   void Cargar_Menu_Listados_Personales();
   void Cargar_Accesos_Directos();
-  void Mostrar_Guia_Inicial();
-  void Verificar_Aviso_Backup();
   void Generar_Listado_Fijo(QString& clave);
   void Generar_Listado_Personal(qint32 N_Listado);
+  // The import of the bull register from Temp/Toro.dbf in the data folder.
+  void Abrir_Archivo_Toros();
 
-  // ---- Menu commands, one routine per item (frmMenu_pendientes.cpp).
+  // ---- Desktop panels (frmMenu_paneles.cpp). The start-up guide shows the
+  // first registration still missing; the backup reminder then shows when
+  // a backup is due, never while the guide shows, and enables the Backup
+  // command only while the guide is hidden.
+  void Mostrar_Guia_Inicial();
+  void Verificar_Aviso_Backup();
+  // "Más información": the explanation of the step on display.
+  void lblComoGuia_Click();
+
+  // ---- Opening a window from a command (frmMenu_comandos.cpp). The
+  // variants combine.
+  enum Variante_Modal : int {
+    kModal = 0,
+    kModal_Se_Descarga = 1,       // (a) the window unloads itself: it is not unloaded again
+    kModal_Puntero_Pantalla = 2,  // (b) the hourglass over the whole program, not the main window's
+    kModal_Deshabilitar = 4,      // (c) the main window disabled while the window shows
+    kModal_Sin_Puntero = 8,       // (d) no hourglass at all
+  };
+  // Shows `ventana` modally the way the commands open their windows: the
+  // main window's pointer becomes the hourglass, the window shows, and once
+  // it is hidden or closed it is unloaded (closed) and the pointer returns
+  // to the default. The caller creates the window (a top-level window, not
+  // a child of this one), reads its public members after the call and then
+  // releases it.
+  void Abrir_Modal(QWidget& ventana, int variantes = kModal);
+
+  // ---- Menu commands, one routine per item (frmMenu_comandos.cpp, and
+  // frmMenu_pendientes.cpp for those whose windows come with other work).
   void Preferencias_Click();
   void Configuracion_Click();
   void Acceso_Directo1_Click();
@@ -238,6 +266,10 @@ class frmMenu : public QMainWindow {
   QVector<QLabel*> lblIcono;
   QVector<QPixmap> Iconos_Accesos;
   Corvanelo::CommonDialogEx* Caja_Dialogo;
+  // The user-defined reports of the Personales menu, one item per report,
+  // whose Tag (the item's data(), a text) is the report's number; element 0
+  // is made with the menus, the others by Cargar_Menu_Listados_Personales.
+  QVector<QAction*> mnuListadoPersonal;
 
  protected:
   bool event(QEvent* event) override;
@@ -267,6 +299,14 @@ class frmMenu : public QMainWindow {
   void Conf_Pantalla_Reglas();
   void Mostrar(const char* nombre, bool visible);
   void Habilitar(const char* nombre, bool habilitado);
+  // Makes "Más información" a link that answers its click.
+  void Conectar_Paneles();
+  // Stacks the panel's shown labels, each as high as its text needs, and
+  // fits the panel's height to them, its bottom staying where it was.
+  void Ajustar_Panel(QWidget* panel, std::initializer_list<QLabel*> etiquetas);
+
+  // The explanation of the guide's step last shown.
+  QString Texto_Mas_Informacion;
 
   QHash<QString, QAction*> items_;
   QHash<QString, QMenu*> menus_;

@@ -152,6 +152,7 @@ void frmMenu::Crear_Menus() {
   // The first element of the user-report array; the load fills the array.
   QAction* personal = item(sub, "mnuListadoPersonal", "", nullptr, Oculto);
   connect(personal, &QAction::triggered, this, [this] { mnuListadoPersonal_Click(0); });
+  mnuListadoPersonal = {personal};
   guion(sub, "G14");
   item(sub, "mnuDisenoListados", "Dise&ño", &frmMenu::mnuDisenoListados_Click);
 

@@ -15,9 +15,8 @@ class QWidget;
 class frmMenu;
 
 // Values of the run, set by CL_Rutinas::Main.
-// (Version_Base_Requerida is with the program's version.)
-inline vb::Date Hora_Inicio;   // when the run started
-inline QString Direccion_Web;  // the maker's web address
+// (Version_Base_Requerida and Direccion_Web are with the program's version.)
+inline vb::Date Hora_Inicio;  // when the run started
 
 namespace CL_Rutinas {
 

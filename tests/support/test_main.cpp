@@ -1,6 +1,7 @@
 // The main of every test program: the settings store and the data folders
 // point into a temporary folder of this run, the Qt application runs on the
-// offscreen platform, and any dialog nobody scripted fails the test.
+// offscreen platform, and any dialog nobody scripted fails the test, as does
+// a power-off request or a program start that no test replaced.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
   testing_support::InstallStrictDialogHandler();
+  testing_support::InstallStrictSystemHandlers();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

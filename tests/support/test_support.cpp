@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "common/platform/locale_settings.h"
+#include "common/platform/power_off.h"
+#include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 
 namespace testing_support {
@@ -86,6 +88,17 @@ FixedShortDatePattern::FixedShortDatePattern(const QString& pattern) : previous_
 FixedShortDatePattern::~FixedShortDatePattern() { platform::SetShortDatePattern(previous_); }
 
 void InstallStrictDialogHandler() { platform::SetDialogHandler(&Unexpected); }
+
+void InstallStrictSystemHandlers() {
+  platform::SetPowerOffHandler([] {
+    ADD_FAILURE() << "Unexpected power-off request";
+    return false;
+  });
+  platform::SetStartProgramHandler([](const QString& program, const QStringList&) {
+    ADD_FAILURE() << "Unexpected start of " << program.toStdString();
+    return false;
+  });
+}
 
 TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
 

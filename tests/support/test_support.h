@@ -85,6 +85,11 @@ class FixedShortDatePattern {
 // Installs the handler that fails a test on any dialog nobody scripted.
 void InstallStrictDialogHandler();
 
+// Installs handlers that fail a test on a power-off request or a program
+// start that the test did not replace: no test switches the computer off
+// or starts another program by accident.
+void InstallStrictSystemHandlers();
+
 // A new empty folder that lives as long as the object.
 class TempFolder {
  public:

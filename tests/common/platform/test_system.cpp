@@ -120,6 +120,14 @@ TEST(SystemFacts, DocumentsOpenThroughTheReplaceableHandler) {
   EXPECT_EQ(opened[2].scheme(), QStringLiteral("mailto"));
 }
 
+TEST(SystemFacts, AProgramThatCannotBeStartedIsReported) {
+  // The real start, not the test's guard.
+  const auto previous = platform::SetStartProgramHandler({});
+  EXPECT_FALSE(platform::StartProgram(QStringLiteral("/no/existe/trasvasa"), {QStringLiteral("1")}));
+  EXPECT_TRUE(platform::StartProgram(QStringLiteral("/bin/true"), {QStringLiteral("a b \"c\""), QStringLiteral("1")}));
+  platform::SetStartProgramHandler(previous);
+}
+
 TEST(Locale, CountryAsDiallingCode) {
   struct Case {
     QLocale::Territory territory;
