@@ -542,8 +542,10 @@ bool Paso_Terminacion() {
   // The entry, and work under way in an inner message loop, end first.
   if (CL_Rutinas::Inicio_En_Curso() || QThread::currentThread()->loopLevel() > 1) return false;
   if (frmMenu* menu = CL_Rutinas::Ventana_Principal()) {
-    if (menu->Carga_Terminada || menu->Cerrar_Al_Activar) platform::UnloadWindow(menu);
-    return false;
+    // A load under way ends first.
+    if (!menu->Carga_Terminada && !menu->Cerrar_Al_Activar) return false;
+    platform::UnloadWindow(menu);
+    if (CL_Rutinas::Ventana_Principal()) return false;
   }
   platform::UnloadWindowsExcept({});
   QCoreApplication::quit();
@@ -559,6 +561,7 @@ void Atender_Pedido_Terminacion() {
   reloj->setInterval(kPasoTerminacionMs);
   QObject::connect(reloj, &QTimer::timeout, reloj, [pasos = 0]() mutable {
     if (Paso_Terminacion()) {
+      reloj->stop();
       reloj->deleteLater();
     } else if (++pasos >= kPasosTerminacion) {
       Funciones::Terminar_Programa();
