@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/fixed_windows.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/startup/entrada.h"
 
@@ -21,6 +22,7 @@ int Informar_Error_No_Controlado(const QString& texto) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
+  platform::KeepFixedDialogsWithoutMinMaxButtons();
   try {
     const QString lineaComando = QCoreApplication::arguments().mid(1).join(u' ');
     if (!CL_Rutinas::Main(lineaComando)) return 0;

@@ -136,22 +136,49 @@ SqlOp OpOfStatement(const QString& sql) {
   return SqlOp::Other;
 }
 
-int AcquirePresenceLock(const QString& canonicalPath, bool exclusive, int busyError) {
-  const QByteArray lockPath = QFile::encodeName(canonicalPath + QStringLiteral("-lock"));
-  int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;  // a folder we cannot write: nothing to coordinate with
-  if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-    const int e = errno;
-    ::close(fd);
-    if (e == EWOULDBLOCK) RaiseWithDetail(busyError, canonicalPath);
-    return -1;  // a file system without locks
-  }
-  return fd;
+namespace {
+
+QByteArray LockPath(const QString& canonicalPath) { return QFile::encodeName(canonicalPath + QStringLiteral("-lock")); }
+
+// Whether the open descriptor is still the file named `path` (the last one
+// to leave a lock file removes it).
+bool IsNamedFile(int fd, const QByteArray& path) {
+  struct stat held = {}, named = {};
+  return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
-void ReleasePresenceLock(int fd) {
-  if (fd >= 0) ::close(fd);
+}  // namespace
+
+int AcquirePresenceLock(const QString& canonicalPath, bool exclusive, int busyError) {
+  const QByteArray lockPath = LockPath(canonicalPath);
+  // A lock taken on a file that its last holder removed meanwhile is taken
+  // again on the file made in its place.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;  // a folder we cannot write: nothing to coordinate with
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+      const int e = errno;
+      ::close(fd);
+      if (e == EWOULDBLOCK) RaiseWithDetail(busyError, canonicalPath);
+      return -1;  // a file system without locks
+    }
+    if (IsNamedFile(fd, lockPath)) return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+void ReleasePresenceLock(int fd, const QString& canonicalPath) {
+  if (fd < 0) return;
+  // Nobody else holds the file when it can be had exclusively at once: the
+  // last one to leave removes it.
+  if (!canonicalPath.isEmpty() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const QByteArray lockPath = LockPath(canonicalPath);
+    if (IsNamedFile(fd, lockPath)) ::unlink(lockPath.constData());
+  }
+  ::close(fd);
 }
 
 void RegisterTextFunctions(sqlite3* db) {
@@ -314,7 +341,7 @@ void Connection::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
-  ReleasePresenceLock(lockFd_);
+  ReleasePresenceLock(lockFd_, path_);
   lockFd_ = -1;
 }
 

@@ -126,7 +126,9 @@ class Connection {
 // (-1 when the file system cannot lock); raises `busyError` when the lock is
 // held the other way.
 int AcquirePresenceLock(const QString& canonicalPath, bool exclusive, int busyError);
-void ReleasePresenceLock(int fd);
+// Lets the lock go; given the path, the last one to leave also removes the
+// "-lock" file, so that a program closed cleanly leaves none behind.
+void ReleasePresenceLock(int fd, const QString& canonicalPath = {});
 
 // Registers the ES collation and the jet_like function on a connection.
 void RegisterTextFunctions(sqlite3* db);

@@ -38,6 +38,10 @@ QString Fecha_Corta(const vb::Date& fecha) {
   return vb::Format(fecha, QStringLiteral("dd/mm/yy"));
 }
 
+QString Fecha_Larga(const vb::Date& fecha) {
+  return vb::Format(fecha, QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy"));
+}
+
 QString Texto_Edad(const vb::Date& nacimiento) {
   const vb::Date today = vb::Today();
   // Whole days: a time of day in the birth date plays no part.

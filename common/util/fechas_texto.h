@@ -12,6 +12,11 @@ namespace Funciones {
 // "dd/mm/yy" with "/" whatever the locale's date separator ("05/03/04").
 QString Fecha_Corta(const vb::Date& fecha);
 
+// The date in words, in Spanish whatever the desktop's language, as the
+// long date of a Spanish-speaking country writes it: "domingo, 13 de
+// diciembre de 2026".
+QString Fecha_Larga(const vb::Date& fecha);
+
 // The age, as of today, of an animal born on `nacimiento`: "2 años y 2
 // meses", "1 año", "11 meses", "1 mes y 5 días", "1 mes", "5 días", "1 día",
 // "0 día"; days are shown only below two months, and after one month only

@@ -6,11 +6,10 @@
 
 namespace Claves_Registro {
 
-// Sections.
+// Sections ("Posiciones Pantallas" is the window placement's, common/util/ubicacion_ventana).
 inline const QString kGeneral = QStringLiteral("General");
 inline const QString kInicio = QStringLiteral("Inicio");
 inline const QString kInternacional = QStringLiteral("Internacional");
-inline const QString kPosiciones = QStringLiteral("Posiciones Pantallas");
 
 // Inicio/Programa_Corriendo: 1 while a main window is loaded.
 inline const QString kProgramaCorriendo = QStringLiteral("Programa_Corriendo");

@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -21,6 +21,7 @@
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "common/util/colores_entorno.h"
+#include "common/util/fechas_texto.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
@@ -120,6 +121,11 @@ void frmMenu::Crear_Controles() {
   Contenedor = new Superficie_Escritorio(this);
   Contenedor->setObjectName(QStringLiteral("Contenedor"));
   Contenedor->setBackColor(kVerdeEscritorio);
+  // Each activation hides the surface while it refreshes it: it keeps the
+  // client area's size meanwhile, so that what is laid out on it fits.
+  QSizePolicy politica = Contenedor->sizePolicy();
+  politica.setRetainSizeWhenHidden(true);
+  Contenedor->setSizePolicy(politica);
   setCentralWidget(Contenedor);
   Contenedor->hide();
 
@@ -299,13 +305,20 @@ void frmMenu::resizeEvent(QResizeEvent* event) {
   Form_Resize();
 }
 
+void frmMenu::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The first showing lays the surface out on the size the window has now
+  // (a maximised start may have had no resize since its load ended).
+  if (!event->spontaneous()) Form_Resize();
+}
+
 void frmMenu::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
   Form_Paint();
 }
 
 void frmMenu::Form_Paint() {
-  QString fecha = QLocale().toString(QDate::currentDate(), QLocale::LongFormat);
+  QString fecha = Funciones::Fecha_Larga(vb::Date::FromQDate(QDate::currentDate()));
   if (!fecha.isEmpty()) fecha[0] = fecha[0].toUpper();
   const QString textoFecha = QLatin1Char(' ') + fecha + QLatin1Char(' ');
   const QString textoVersion = QString::fromLatin1(vb::kProgramTitle) + QStringLiteral(" versión ") +
@@ -314,17 +327,23 @@ void frmMenu::Form_Paint() {
                                    .arg(Version_Programa::Menor)
                                    .arg(Version_Programa::Revision);
   // Only a change is written, so that painting never asks for more painting.
+  bool cambio = false;
   if (Label_Fecha->text() != textoFecha) {
     Label_Fecha->setText(textoFecha);
     Label_Fecha->adjustSize();
+    cambio = true;
   }
   if (lblVersionPrograma->text() != textoVersion) {
     lblVersionPrograma->setText(textoVersion);
     lblVersionPrograma->adjustSize();
+    cambio = true;
   }
+  // A text of another length (the date at midnight) keeps its right edge.
+  if (cambio && fechaUbicada_) Ubicar_Fecha_Version();
 }
 
 void frmMenu::Ubicar_Fecha_Version() {
+  fechaUbicada_ = true;
   Label_Fecha->adjustSize();
   setTop(Label_Fecha, Height(Contenedor) - 500);
   setLeft(Label_Fecha, Width(Contenedor) - Width(Label_Fecha) - 500);

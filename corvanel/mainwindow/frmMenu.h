@@ -275,6 +275,7 @@ class frmMenu : public QMainWindow {
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* objeto, QEvent* event) override;
 
@@ -325,4 +326,6 @@ class frmMenu : public QMainWindow {
   bool descargado_ = false;
   // Repeated completions while the animal list is not built yet.
   int esperasListado_ = 0;
+  // The date and version labels have been placed by a layout pass.
+  bool fechaUbicada_ = false;
 };

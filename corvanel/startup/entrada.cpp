@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/single_instance.h"
+#include "common/platform/termination_request.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
@@ -29,8 +31,11 @@ namespace CL_Rutinas {
 namespace {
 
 using namespace Claves_Registro;
+const QString kEstado = QStringLiteral("Estado_");
 const QString kNombreMenu = QStringLiteral("frmMenu");
 const QString kRecursoDatos = QStringLiteral("Da_corva");
+
+bool iniciando = false;
 
 // Lets the message loop run for `ms` milliseconds.
 void Esperar(int ms) {
@@ -40,6 +45,8 @@ void Esperar(int ms) {
 }
 
 }  // namespace
+
+bool Inicio_En_Curso() { return iniciando; }
 
 bool Iniciar_Controles_Comunes() { return true; }
 
@@ -93,25 +100,19 @@ void Escuchar_Otras_Copias() {
   });
 }
 
-Ubicacion_Ventana Leer_Ubicacion_Ventana(const QString& nombre) {
+Rutinas::Ubicacion_Ventana Ubicacion_Predeterminada_Menu() {
   const QRect pantalla = Pantalla::Geometria();
   const double ancho = pantalla.width() * platform::TwipsPerPixelX();
   const double alto = pantalla.height() * platform::TwipsPerPixelY();
-  Ubicacion_Ventana u;
-  u.geometria.Left = vb::GetSettingDouble(kPosiciones, QStringLiteral("X_") + nombre, ancho / 20);
-  u.geometria.Top = vb::GetSettingDouble(kPosiciones, QStringLiteral("Y_") + nombre, alto / 20);
-  u.geometria.Width = vb::GetSettingDouble(kPosiciones, QStringLiteral("Ancho_") + nombre, ancho * 0.7);
-  u.geometria.Height = vb::GetSettingDouble(kPosiciones, QStringLiteral("Alto_") + nombre, alto * 0.7);
-  u.estado = vb::GetSettingLong(kPosiciones, QStringLiteral("Estado_") + nombre, 2);
-  return u;
+  return {{ancho / 20, alto / 20, ancho * 0.7, alto * 0.7}, 2};
 }
 
-void Aplicar_Ubicacion_Ventana(QWidget* ventana, const Ubicacion_Ventana& ubicacion) {
-  ventana->setWindowState(Qt::WindowNoState);
-  // The window system's frame is known once the window exists there.
-  ventana->winId();
-  Rutinas::Aplicar_Geometria(ventana, ubicacion.geometria);
-  if (ubicacion.estado == 2) ventana->setWindowState(Qt::WindowMaximized);
+Rutinas::Ubicacion_Ventana Leer_Ubicacion_Menu() {
+  return Rutinas::Leer_Ubicacion_Ventana(kNombreMenu, kEstado, Ubicacion_Predeterminada_Menu());
+}
+
+void Guardar_Ubicacion_Menu(const Rutinas::Ubicacion_Ventana& ubicacion) {
+  Rutinas::Guardar_Ubicacion_Ventana(kNombreMenu, kEstado, ubicacion);
 }
 
 frmMenu* Crear_Ventana_Principal() {
@@ -127,7 +128,7 @@ frmMenu* Crear_Ventana_Principal() {
   return menu;
 }
 
-void Ubicar_Ventana_Principal(frmMenu* menu) { Aplicar_Ubicacion_Ventana(menu, Leer_Ubicacion_Ventana(kNombreMenu)); }
+void Ubicar_Ventana_Principal(frmMenu* menu) { Rutinas::Aplicar_Ubicacion_Ventana(menu, Leer_Ubicacion_Menu()); }
 
 void Mostrar_Ventana_Principal(frmMenu* menu) { menu->show(); }
 
@@ -158,6 +159,8 @@ bool Abrir_Ventana_Principal(const std::function<void()>& crearYUbicar, const st
 }
 
 bool Main(const QString& lineaComando) {
+  iniciando = true;
+  const auto fin = qScopeGuard([] { iniciando = false; });
   Iniciar_Controles_Comunes();
   if (!lineaComando.isEmpty() && Atender_Linea_Comando(lineaComando)) return false;
 
@@ -172,6 +175,9 @@ bool Main(const QString& lineaComando) {
   }
   vb::SaveSetting(kInicio, kProgramaCorriendo, QStringLiteral("1"));
   Escuchar_Otras_Copias();
+  // A shutdown or the end of the desktop session closes the program as its
+  // own "Salir del Programa" does.
+  platform::OnTerminationRequest(&Sesion::Atender_Pedido_Terminacion);
 
   Determinar_Pais();
 

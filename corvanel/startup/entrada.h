@@ -9,6 +9,7 @@
 
 #include "common/platform/vb_date.h"
 #include "common/util/rutinas.h"
+#include "common/util/ubicacion_ventana.h"
 #include "corvanel/base/version_programa.h"
 
 class QWidget;
@@ -26,6 +27,9 @@ namespace CL_Rutinas {
 // unexpected run-time error is thrown on (vb::RuntimeError) and ends the
 // program with its report.
 bool Main(const QString& lineaComando);
+
+// True while Main runs (from its start until it returns).
+bool Inicio_En_Curso();
 
 // Registers the window classes of the common controls: Qt's widgets need no
 // registration, so it only answers true.
@@ -49,18 +53,16 @@ void Determinar_Pais();
 // main window to the front. Kept for the rest of the run.
 void Escuchar_Otras_Copias();
 
-// The main window's place and state as saved in "Posiciones Pantallas" (keys
-// X_, Y_, Ancho_, Alto_, Estado_ followed by the window's name), in twips. A
-// missing or malformed value gives its default: 5 % of the screen from the
-// left and top, 70 % of its width and height, maximised (2).
-struct Ubicacion_Ventana {
-  Rutinas::Geometria_Twips geometria;
-  long estado = 2;
-};
-Ubicacion_Ventana Leer_Ubicacion_Ventana(const QString& nombre);
-// Gives the window that place as its normal rectangle and the state:
-// maximised for 2, normal for any other value.
-void Aplicar_Ubicacion_Ventana(QWidget* ventana, const Ubicacion_Ventana& ubicacion);
+// The main window's place and state as kept in "Posiciones Pantallas" (keys
+// X_, Y_, Ancho_, Alto_, Estado_ followed by "frmMenu"; its normal client
+// area in twips, see common/util/ubicacion_ventana.h). The default: 5 % of
+// the screen from the left and top, 70 % of its width and height,
+// maximised (2); it stands for a missing or malformed value, and as a whole
+// for a rectangle that cannot show the window.
+Rutinas::Ubicacion_Ventana Ubicacion_Predeterminada_Menu();
+Rutinas::Ubicacion_Ventana Leer_Ubicacion_Menu();
+// Keeps the main window's place (the session unload).
+void Guardar_Ubicacion_Menu(const Rutinas::Ubicacion_Ventana& ubicacion);
 
 // The main window: created and loaded (the session load), placed
 // from its saved values, and shown.

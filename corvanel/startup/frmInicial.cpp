@@ -53,11 +53,8 @@ frmInicial::frmInicial(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
   lblVersion_ = Etiqueta(this, QStringLiteral("lblVersion"), {}, Qt::black, QStringLiteral("Arial"), 9.75, true, 4800,
                          2460);
   lblVersion_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblPlatform_ = Etiqueta(this, QStringLiteral("lblPlatform"), QStringLiteral("Para Windows XP / Vista / 7"),
-                          QColor(224, 224, 224), QStringLiteral("Arial"), 12, true, 2235, 300);
-  lblPlatform_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label1_ = Etiqueta(this, QStringLiteral("Label1"), QString(QChar(174)), QColor(224, 224, 224),
-                     QStringLiteral("MS Sans Serif"), 12, false, 5400, 420);
+  // The line naming the systems it runs on ("Para Windows XP / Vista / 7",
+  // with its registered sign) is not shown: it is not true here.
 
   Timer1_ = new QTimer(this);
   Timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -33,7 +33,5 @@ class frmInicial : public QWidget {
   QLabel* imgLogo_;
   QFrame* shpBorde_;
   QLabel* lblVersion_;
-  QLabel* lblPlatform_;
-  QLabel* Label1_;
   QTimer* Timer1_;
 };

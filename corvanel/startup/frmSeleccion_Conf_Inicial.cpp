@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
+#include <QLocale>
 #include <QLabel>
 #include <QTreeWidgetItem>  // listas.h declares a meta-type of it
 
@@ -24,6 +26,29 @@ void Ubicar(QWidget* control, int x, int y, int ancho, int alto) {
                        platform::TwipsToPixelsY(alto));
 }
 
+// The designed size is that of the whole window, title bar and borders
+// included; the window system adds those around the client area, which
+// ends below the buttons with the margin the label has above.
+constexpr int kAncho = 4080;
+constexpr int kAlto = 1200 + 375 + 180;
+
+// A dialling code the list gives one country of several that share it: the
+// code names that country only when the locale's territory is that country
+// (1 is also the United States', Canada's, the Dominican Republic's …).
+const QHash<long, QLocale::Territory>& Codigos_Compartidos() {
+  static const QHash<long, QLocale::Territory> codigos{{1, QLocale::PuertoRico}};
+  return codigos;
+}
+
+// The country to preselect: that of Codigo_Pais (the locale's while none was
+// chosen), unless its code is a shared one and the locale is of another
+// country that uses it; 0 then.
+long Pais_Preseleccionado() {
+  const auto compartido = Codigos_Compartidos().constFind(Codigo_Pais);
+  if (compartido != Codigos_Compartidos().cend() && QLocale().territory() != *compartido) return 0;
+  return Codigo_Pais;
+}
+
 Corvanelo::CommandButton* Boton(QWidget* padre, const QString& nombre, const QString& texto) {
   auto* boton = new Corvanelo::CommandButton(padre);
   boton->setObjectName(nombre);
@@ -38,7 +63,7 @@ frmSeleccion_Conf_Inicial::frmSeleccion_Conf_Inicial(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmSeleccion_Conf_Inicial"));
   setWindowTitle(QStringLiteral("Seleccionar país"));
-  setFixedSize(platform::TwipsToPixelsX(4080), platform::TwipsToPixelsY(2160));
+  setFixedSize(platform::TwipsToPixelsX(kAncho), platform::TwipsToPixelsY(kAlto));
 
   lblPais_ = new QLabel(QStringLiteral("Por favor seleccione el &país:"), this);
   lblPais_->setObjectName(QStringLiteral("lblPais"));
@@ -58,7 +83,7 @@ frmSeleccion_Conf_Inicial::frmSeleccion_Conf_Inicial(QWidget* parent)
   // Load.
   Rutinas::Centrar_Formulario(this);
   Rutinas::Cargar_Paises(cmbPais_);
-  if (!Funciones::Seleccionar_Item_Por_ItemData(cmbPais_, Codigo_Pais) &&
+  if (!Funciones::Seleccionar_Item_Por_ItemData(cmbPais_, Pais_Preseleccionado()) &&
       !Funciones::Seleccionar_Item_Por_ItemData(cmbPais_, 54) && cmbPais_->count() > 0) {
     cmbPais_->setCurrentIndex(0);
   }

@@ -9,7 +9,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -36,6 +37,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/base/revision_archivos.h"
 #include "corvanel/base/version_programa.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
@@ -97,8 +99,18 @@ void Registrar(qint16 codigo) {
   Funciones::Terminar_Programa();
 }
 
-// The check of a working database found in place: false when it is damaged.
-bool Verificar_Base(frmMenu& menu) {
+// The check of a working database found in place: false when it is
+// damaged. A file that is empty, cut short or no database is left as it is
+// (`detalle` then says what was found); one the engine reports damaged is
+// repaired by the check.
+bool Verificar_Base(frmMenu& menu, QString& detalle) {
+  const QString ruta = Funciones::Ruta_Base_Trabajo();
+  const Funciones::Estado_Archivo_Base estado = Funciones::Revisar_Archivo_Base(ruta);
+  if (estado != Funciones::Estado_Archivo_Base::Completo) {
+    menu.Error_Base = true;
+    detalle = Funciones::Detalle_Archivo_Danado(ruta, estado);
+    return false;
+  }
   CL_Rutinas::VerSituacionBase(menu.Error_Base, menu.Version_Base);
   if (menu.Error_Base) return false;
   if (menu.Version_Base == 1.3) CL_Rutinas::Corregir_Version_Base(menu.Version_Base);
@@ -106,16 +118,47 @@ bool Verificar_Base(frmMenu& menu) {
   return true;
 }
 
-void Abandonar_Base_Danada(frmMenu& menu) {
+// `mensaje`, followed by `detalle` when there is one.
+QString Con_Detalle(const QString& mensaje, const QString& detalle) {
+  return detalle.isEmpty() ? mensaje : mensaje + QStringLiteral("\n\n") + detalle;
+}
+
+void Abandonar_Base_Danada(frmMenu& menu, const QString& detalle) {
   frmInicial::Descargar();
   menu.Cerrar_Al_Activar = true;
-  Mostrar_Error_Base(QStringLiteral("Error Grave - Está dañado el archivo de la base de datos"), true);
+  Mostrar_Error_Base(Con_Detalle(QStringLiteral("Error Grave - Está dañado el archivo de la base de datos"), detalle),
+                     true);
 }
 
 void Abandonar_Base_No_Encontrada(frmMenu& menu) {
   menu.Base_No_Encontrada = true;
   menu.Cerrar_Al_Activar = true;
   Mostrar_Error_Base(QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"), false);
+}
+
+// The bull register in place must be readable: a damaged one abandons the
+// session like a damaged working database, and is left as it is.
+bool Verificar_Registro_Toros(frmMenu& menu) {
+  const QString ruta = Funciones::Ruta_Base_Toros();
+  const Funciones::Estado_Archivo_Base estado = Funciones::Revisar_Archivo_Base_Abriendo(ruta);
+  if (estado == Funciones::Estado_Archivo_Base::Completo) return true;
+  frmInicial::Descargar();
+  menu.Cerrar_Al_Activar = true;
+  Mostrar_Error_Base(Con_Detalle(QStringLiteral("Error Grave - Está dañado el archivo del padrón de toros"),
+                                 Funciones::Detalle_Archivo_Danado(ruta, estado)),
+                     true);
+  return false;
+}
+
+// The data folder and its databases must be writable: otherwise the user is
+// told which and what to do, and the program ends in order before anything
+// is written there.
+void Verificar_Escritura_Datos() {
+  const QString problema = Funciones::Problema_Escritura_Datos();
+  if (problema.isEmpty()) return;
+  frmInicial::Descargar();
+  vb::MsgBox(problema, vb::vbCritical | vb::vbOKOnly);
+  Funciones::Terminar_Programa();
 }
 
 // A working database just made from the blank template is of this
@@ -139,8 +182,9 @@ bool Ubicar_Bases(frmMenu& menu, bool& revisada) {
   const QString baseTrabajo = Funciones::Ruta_Base_Trabajo();
   revisada = false;
   if (Existe(baseTrabajo)) {
-    if (!Verificar_Base(menu)) {
-      Abandonar_Base_Danada(menu);
+    QString detalle;
+    if (!Verificar_Base(menu, detalle)) {
+      Abandonar_Base_Danada(menu, detalle);
       return false;
     }
     revisada = true;
@@ -162,8 +206,9 @@ bool Ubicar_Bases(frmMenu& menu, bool& revisada) {
         } else if (!Existe(baseToros) && Existe(antiguaToros)) {
           Copiar_Archivo(antiguaToros, baseToros);
         }
-        if (!Verificar_Base(menu)) {
-          Abandonar_Base_Danada(menu);
+        QString detalle;
+        if (!Verificar_Base(menu, detalle)) {
+          Abandonar_Base_Danada(menu, detalle);
           return false;
         }
         revisada = true;
@@ -188,7 +233,7 @@ bool Ubicar_Bases(frmMenu& menu, bool& revisada) {
     if (!Existe(Funciones::Ruta_Plantilla_Toros())) Terminar_Mal_Instalado();
     Copiar_Archivo(Funciones::Ruta_Plantilla_Toros(), Funciones::Ruta_Base_Toros());
   }
-  return true;
+  return Verificar_Registro_Toros(menu);
 }
 
 // Compares the version the check read with the one this program requires.
@@ -236,37 +281,6 @@ void Esperar_Presentacion() {
   QEventLoop espera;
   QTimer::singleShot(static_cast<int>(ms), &espera, &QEventLoop::quit);
   espera.exec();
-}
-
-// The window's normal (restored) rectangle as its outer frame, in twips.
-Rutinas::Geometria_Twips Geometria_Normal(const QWidget& ventana) {
-  Rutinas::Geometria_Twips g = Rutinas::Geometria_Formulario(&ventana);
-  const QRect normal = ventana.normalGeometry();
-  if (!(ventana.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) ||
-      !normal.isValid())
-    return g;
-  const QRect marco = ventana.frameGeometry();
-  const QRect interior = ventana.geometry();
-  const QRect exterior = normal.adjusted(marco.left() - interior.left(), marco.top() - interior.top(),
-                                         marco.right() - interior.right(), marco.bottom() - interior.bottom());
-  const QPoint origen = ventana.screen() ? ventana.screen()->geometry().topLeft() : QPoint();
-  g.Left = platform::PixelsToTwipsX(exterior.x() - origen.x());
-  g.Top = platform::PixelsToTwipsY(exterior.y() - origen.y());
-  g.Width = platform::PixelsToTwipsX(exterior.width());
-  g.Height = platform::PixelsToTwipsY(exterior.height());
-  return g;
-}
-
-void Guardar_Ubicacion(const Rutinas::Geometria_Twips& g, int estado) {
-  const QString nombre = QStringLiteral("frmMenu");
-  const auto guardar = [&](const char* prefijo, double valor) {
-    vb::SaveSetting(kPosiciones, QString::fromLatin1(prefijo) + nombre, QString::number(qRound64(valor)));
-  };
-  guardar("X_", g.Left);
-  guardar("Y_", g.Top);
-  guardar("Ancho_", g.Width);
-  guardar("Alto_", g.Height);
-  guardar("Estado_", estado);
 }
 
 void Cerrar_Bases() {
@@ -382,6 +396,7 @@ void Cargar(frmMenu& menu) {
 
   // Data folder and databases.
   const QString datos = Funciones::Carpeta_Datos();
+  Verificar_Escritura_Datos();
   bool revisada = false;
   if (!Ubicar_Bases(menu, revisada)) return;
   Ruta_Base_Datos = Funciones::Ruta_Base_Trabajo();
@@ -496,8 +511,7 @@ void Descargar(frmMenu& menu) {
   vb::SaveSetting(kInicio, kFinSesion, QStringLiteral("1"));
   if (!menu.Base_No_Encontrada && !menu.Error_Base && !menu.Cerrar_Al_Activar) Registrar(Cod_Operacion::Fin_Sesion);
 
-  const Rutinas::Geometria_Twips ubicacion = Geometria_Normal(menu);
-  const int estado = menu.isMinimized() ? 1 : menu.isMaximized() ? 2 : 0;
+  const Rutinas::Ubicacion_Ventana ubicacion = Rutinas::Ubicacion_Actual(&menu);
   menu.hide();
   if (!Mensaje_Espera_Visible) vb::SaveSetting(kInicio, kProgramaCorriendo, QStringLiteral("0"));
   Pantalla::Fijar_Puntero(Qt::BusyCursor);
@@ -512,7 +526,7 @@ void Descargar(frmMenu& menu) {
       Pantalla::Fijar_Puntero(Qt::ArrowCursor);
     }
   });
-  Sin_Errores([&] { Guardar_Ubicacion(ubicacion, estado); });
+  Sin_Errores([&] { CL_Rutinas::Guardar_Ubicacion_Menu(ubicacion); });
 }
 
 frmMenu* Mostrar_Nueva_Ventana_Principal() {
@@ -524,6 +538,49 @@ frmMenu* Mostrar_Nueva_Ventana_Principal() {
 
 void Error_No_Controlado(const vb::RuntimeError& error) {
   if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
+}
+
+namespace {
+
+// One step of the end asked from outside; true once the program has come
+// to its end.
+bool Paso_Terminacion() {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialogo = qobject_cast<QDialog*>(modal))
+      dialogo->reject();
+    else
+      modal->close();
+    return false;
+  }
+  // The entry, and work under way in an inner message loop, end first.
+  if (CL_Rutinas::Inicio_En_Curso() || QThread::currentThread()->loopLevel() > 1) return false;
+  if (frmMenu* menu = CL_Rutinas::Ventana_Principal()) {
+    // A load under way ends first.
+    if (!menu->Carga_Terminada && !menu->Cerrar_Al_Activar) return false;
+    platform::UnloadWindow(menu);
+    if (CL_Rutinas::Ventana_Principal()) return false;
+  }
+  platform::UnloadWindowsExcept({});
+  QCoreApplication::quit();
+  return true;
+}
+
+}  // namespace
+
+void Atender_Pedido_Terminacion() {
+  static QPointer<QTimer> reloj;
+  if (reloj) return;
+  reloj = new QTimer(qApp);
+  reloj->setInterval(kPasoTerminacionMs);
+  QObject::connect(reloj, &QTimer::timeout, reloj, [pasos = 0]() mutable {
+    if (Paso_Terminacion()) {
+      reloj->stop();
+      reloj->deleteLater();
+    } else if (++pasos >= kPasosTerminacion) {
+      Funciones::Terminar_Programa();
+    }
+  });
+  reloj->start();
 }
 
 void Conectar_Ganchos() {

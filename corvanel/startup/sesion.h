@@ -90,6 +90,20 @@ frmMenu* Mostrar_Nueva_Ventana_Principal();
 // central reporter, then the end of the program when its answer says so.
 void Error_No_Controlado(const vb::RuntimeError& error);
 
+// A request from outside to end the program (a system shutdown, the end of
+// the desktop session): the program closes as "Salir del Programa" closes
+// it. Open dialogs and message boxes are closed first, each giving the
+// answer of its closing button; start-up, a session load or work in an
+// inner message loop is let finish; then the main window unloads (the
+// session unload: context and place kept, clean end marked and logged),
+// every other window goes and the message loop ends. Runs on timer ticks;
+// when the program does not come to its end within a few seconds it ends
+// in order at once (Funciones::Terminar_Programa). A second request while
+// one is answered changes nothing.
+void Atender_Pedido_Terminacion();
+inline constexpr int kPasoTerminacionMs = 20;
+inline constexpr int kPasosTerminacion = 250;
+
 }  // namespace Sesion
 
 // The restart window: shown by the unload of a main window that must start

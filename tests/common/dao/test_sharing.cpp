@@ -1,5 +1,7 @@
 // Writes seen by other result sets and connections, refusals, transactions.
 
+#include <QFileInfo>
+
 #include "dao_fixture.h"
 
 using dao::RecordsetType;
@@ -192,4 +194,25 @@ TEST_F(DaoTest, ParametersAreBoundNeverSpliced) {
   EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT ?"), {1, 2}); }), vb::err::DbInvalidArgument);
   EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(QStringLiteral("Ganado")); }), vb::err::CouldNotFindTable);
   EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM Ganado")); }), vb::err::CouldNotFindTable);
+}
+
+TEST_F(DaoTest, TheLastConnectionToCloseRemovesTheLockFile) {
+  const QString lock = path + QStringLiteral("-lock");
+  EXPECT_TRUE(QFileInfo::exists(lock));
+  dao::Database other = dao::DefaultWorkspace().OpenDatabase(path);
+  db.Close();
+  EXPECT_TRUE(QFileInfo::exists(lock));  // the other connection still has the file
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenDatabase(path, true); }), vb::err::DbFileInUse);
+  other.Close();
+  EXPECT_FALSE(QFileInfo::exists(lock));
+
+  // A new opening makes it again, and it still keeps others away.
+  dao::Database only = dao::DefaultWorkspace().OpenDatabase(path, true);
+  EXPECT_TRUE(QFileInfo::exists(lock));
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenDatabase(path); }), vb::err::ExclusivelyOpened);
+  only.Close();
+  EXPECT_FALSE(QFileInfo::exists(lock));
+  dao::Database reader = dao::DefaultWorkspace().OpenDatabase(path, false, true);
+  reader.Close();
+  EXPECT_FALSE(QFileInfo::exists(lock));
 }

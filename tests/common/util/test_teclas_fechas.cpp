@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "common/platform/vb_datetime.h"
 #include "common/util/fechas_texto.h"
 #include "common/util/globales.h"
@@ -152,3 +154,23 @@ TEST(DateTexts, ShortDateDaysAndMonthColumns) {
 }
 
 }  // namespace
+
+TEST(DateTexts, LongDateIsSpanishWhateverTheLocale) {
+  const QLocale anterior;
+  struct Caso {
+    int anio, mes, dia;
+    const char* texto;
+  };
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    for (const Caso& c : {Caso{2026, 12, 13, "domingo, 13 de diciembre de 2026"},
+                          Caso{2025, 1, 1, "miércoles, 1 de enero de 2025"},
+                          Caso{2024, 2, 29, "jueves, 29 de febrero de 2024"},
+                          Caso{2003, 9, 6, "sábado, 6 de septiembre de 2003"}}) {
+      EXPECT_EQ(Funciones::Fecha_Larga(vb::DateSerial(c.anio, c.mes, c.dia)), QString::fromUtf8(c.texto));
+    }
+  }
+  QLocale::setDefault(anterior);
+}

@@ -3,21 +3,30 @@
 // a main window that fails to show.
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
 #include <thread>
 
+#include "common/dao/database.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/single_instance.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
+#include "common/util/fechas_texto.h"
 #include "common/util/globales.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
@@ -94,12 +103,8 @@ TEST_F(EntradaPrograma, FirstStartWithNothingStored) {
   EXPECT_TRUE(menu->isVisible());
   EXPECT_TRUE(menu->isMaximized());
   const QRect pantalla = Pantalla_Px();
-  // The saved rectangle is the window's outer frame.
-  const QRect marco = menu->frameGeometry();
-  const QRect interior = menu->geometry();
-  const QRect normal = menu->normalGeometry().adjusted(marco.left() - interior.left(), marco.top() - interior.top(),
-                                                       marco.right() - interior.right(),
-                                                       marco.bottom() - interior.bottom());
+  // The place is that of the window's client area.
+  const QRect normal = menu->normalGeometry();
   EXPECT_NEAR(normal.x(), pantalla.width() * 0.05, 1.0);
   EXPECT_NEAR(normal.y(), pantalla.height() * 0.05, 1.0);
   EXPECT_NEAR(normal.width(), pantalla.width() * 0.7, 1.0);
@@ -120,7 +125,7 @@ TEST_F(EntradaPrograma, MainWindowTakesItsSavedPlace) {
   frmMenu* menu = CL_Rutinas::Ventana_Principal();
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->isMaximized());
-  EXPECT_EQ(menu->frameGeometry(), QRect(100, 60, 400, 300));
+  EXPECT_EQ(menu->geometry(), QRect(100, 60, 400, 300));
   EXPECT_EQ(Codigo_Pais, 52);
   EXPECT_EQ(Palabras(), Palabras_Hato());
   EXPECT_FALSE(Usar_RC);
@@ -130,7 +135,7 @@ TEST_F(EntradaPrograma, DamagedPlacementValuesFallBackToTheirDefaults) {
   for (const char* clave : {"X_frmMenu", "Y_frmMenu", "Ancho_frmMenu", "Alto_frmMenu", "Estado_frmMenu"}) {
     vb::SaveSetting(kPosiciones, QString::fromLatin1(clave), QStringLiteral("mucho"));
   }
-  const CL_Rutinas::Ubicacion_Ventana u = CL_Rutinas::Leer_Ubicacion_Ventana(QStringLiteral("frmMenu"));
+  const Rutinas::Ubicacion_Ventana u = CL_Rutinas::Leer_Ubicacion_Menu();
   const double ancho = Pantalla_Px().width() * platform::TwipsPerPixelX();
   const double alto = Pantalla_Px().height() * platform::TwipsPerPixelY();
   EXPECT_DOUBLE_EQ(u.geometria.Left, ancho / 20);
@@ -247,6 +252,137 @@ TEST_F(EntradaPrograma, WorkingCopyComesForwardWhenAnotherStarts) {
   EXPECT_TRUE(atendido);
   EXPECT_FALSE(menu->isMinimized());
   EXPECT_TRUE(menu->isVisible());
+}
+
+// --- Place, first showing and termination request --------------------------------
+
+class VentanaPrincipal : public EntradaPrograma {
+ protected:
+  void SetUp() override {
+    EntradaPrograma::SetUp();
+    // A supported country, so that the first activation asks nothing.
+    Usar_Locale(QLocale::Spanish, QLocale::Argentina);
+  }
+
+  // Main, and the main window after its first activation.
+  static QPointer<frmMenu> Iniciar() {
+    if (!CL_Rutinas::Main({})) return nullptr;
+    QPointer<frmMenu> menu = CL_Rutinas::Ventana_Principal();
+    testing_support::WaitUntil([&] { return !menu || (!menu->Primera_Activacion && menu->Contenedor->isVisible()); });
+    return menu;
+  }
+  // A termination request, as a shutdown sends it; true once the program
+  // has come to its end.
+  static bool Terminar(QPointer<frmMenu>& menu) {
+    ::raise(SIGTERM);
+    testing_support::WaitUntil([&] { return menu.isNull() && platform::OpenWindowCount() == 0; });
+    return menu.isNull();
+  }
+  static QList<QPair<QString, QString>> Posiciones() { return vb::GetAllSettings(kPosiciones); }
+  static QList<int> Ultimas_Operaciones(int cuantas) {
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo(), false, true);
+    dao::Recordset rs = base.OpenRecordset(
+        QStringLiteral("SELECT Cod_Operacion FROM Operaciones ORDER BY Nro_Operacion DESC LIMIT ?"), {cuantas});
+    QList<int> codigos;
+    for (; !rs.Eof(); rs.MoveNext()) codigos.prepend(rs.Value(0).toInt());
+    return codigos;
+  }
+};
+
+TEST_F(VentanaPrincipal, FiveSessionsEndedByATerminationRequestKeepThePlaceUnchanged) {
+  struct Caso {
+    const char* que;
+    bool guardada;  // a normal place stored before, else none (the default, maximised)
+  };
+  for (const Caso& c : {Caso{"maximizada", false}, Caso{"normal", true}}) {
+    SCOPED_TRACE(c.que);
+    vb::DeleteSetting(kPosiciones);
+    if (c.guardada) {
+      const QStringList claves{"X_frmMenu", "Y_frmMenu", "Ancho_frmMenu", "Alto_frmMenu", "Estado_frmMenu"};
+      const QStringList valores{"1215", "1095", "9300", "6870", "0"};
+      for (int i = 0; i < claves.size(); ++i) vb::SaveSetting(kPosiciones, claves[i], valores[i]);
+    }
+    QList<QPair<QString, QString>> primera;
+    for (int sesion = 1; sesion <= 5; ++sesion) {
+      SCOPED_TRACE(sesion);
+      const QList<QPair<QString, QString>> antes = Posiciones();
+      QPointer<frmMenu> menu = Iniciar();
+      ASSERT_TRUE(menu);
+      EXPECT_EQ(menu->isMaximized(), !c.guardada);
+      ASSERT_TRUE(Terminar(menu));
+      // Closed as "Salir del Programa" closes it.
+      EXPECT_EQ(vb::GetSetting(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
+      EXPECT_EQ(vb::GetSetting(kInicio, QStringLiteral("Programa_Corriendo")), QStringLiteral("0"));
+      EXPECT_EQ(Ultimas_Operaciones(2), (QList<int>{200, 201}));
+      // No lock file is left behind.
+      EXPECT_TRUE(QDir(Funciones::Carpeta_Bases()).entryList({QStringLiteral("*-lock")}, QDir::Files).isEmpty());
+      if (sesion == 1) {
+        primera = Posiciones();
+        if (c.guardada) EXPECT_EQ(primera, antes);
+      }
+      EXPECT_EQ(Posiciones(), primera);
+    }
+  }
+}
+
+TEST_F(VentanaPrincipal, AStoredSizeThatCannotShowTheWindowGivesTheDefaultPlace) {
+  for (const char* valor : {"0", "1e30"}) {
+    SCOPED_TRACE(valor);
+    for (const char* clave : {"Ancho_frmMenu", "Alto_frmMenu"})
+      vb::SaveSetting(kPosiciones, QString::fromLatin1(clave), QString::fromLatin1(valor));
+    vb::SaveSetting(kPosiciones, QStringLiteral("Estado_frmMenu"), QStringLiteral("0"));
+    QPointer<frmMenu> menu = Iniciar();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    const QRect pantalla = Pantalla_Px();
+    EXPECT_EQ(menu->geometry(), QRect(qRound(pantalla.width() * 0.05), qRound(pantalla.height() * 0.05),
+                                      qRound(pantalla.width() * 0.7), qRound(pantalla.height() * 0.7)));
+    ASSERT_TRUE(Terminar(menu));
+  }
+}
+
+TEST_F(VentanaPrincipal, AMaximisedStartLaysTheDesktopOutOnTheWholeWindowWithASpanishDate) {
+  // The desktop's language does not matter for the date.
+  QLocale::setDefault(QLocale::c());
+  vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QStringLiteral("54"));
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->isMaximized());
+  EXPECT_EQ(menu->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+  const auto revisar = [&] {
+    // The surface fills the client area below the menu bar, and so does the picture.
+    const QRect area = menu->centralWidget()->geometry();
+    EXPECT_EQ(area, QRect(0, menu->menuBar()->height(), menu->width(), menu->height() - menu->menuBar()->height()));
+    EXPECT_EQ(menu->Contenedor->Imagen().size(), area.size());
+    // Date and version at the lower right, whole, the version before the date.
+    const QRect fecha = menu->Label_Fecha->geometry();
+    const QRect version = menu->lblVersionPrograma->geometry();
+    EXPECT_NEAR(area.width() - fecha.right() - 1, platform::TwipsToPixelsX(500), 1);
+    EXPECT_NEAR(area.height() - fecha.top(), platform::TwipsToPixelsY(500), 1);
+    EXPECT_EQ(fecha.width(), menu->Label_Fecha->sizeHint().width());
+    EXPECT_TRUE(menu->lblVersionPrograma->isVisible());
+    EXPECT_GE(version.left(), 0);
+    EXPECT_LT(version.right(), fecha.left());
+  };
+  revisar();
+  // The window system's resizes may come while an activation has the
+  // surface hidden (as the maximising of a first showing does).
+  for (const bool maximizada : {false, true}) {
+    SCOPED_TRACE(maximizada);
+    menu->Contenedor->hide();
+    if (maximizada)
+      menu->showMaximized();
+    else
+      menu->showNormal();
+    QCoreApplication::processEvents();
+    menu->Contenedor->show();
+    QCoreApplication::processEvents();
+    revisar();
+  }
+  const QString hoy = Funciones::Fecha_Larga(vb::Date::FromQDate(QDate::currentDate()));
+  EXPECT_EQ(menu->Label_Fecha->text(), QLatin1Char(' ') + hoy.left(1).toUpper() + hoy.mid(1) + QLatin1Char(' '));
+  EXPECT_TRUE(menu->lblVersionPrograma->text().startsWith(QStringLiteral("Corvanelo versión ")));
+  ASSERT_TRUE(Terminar(menu));
 }
 
 class ReintentoVentana : public EntornoInicio {

@@ -89,6 +89,7 @@ class CarpetaDatos : public ::testing::Test {
 
 TEST_F(CarpetaDatos, PortableInstallKeepsItsDataBesideTheProgram) {
   testing_support::TempFolder programa;
+  QDir(Carpeta_Comun()).removeRecursively();  // an earlier start of the program made it
   ASSERT_TRUE(QDir(programa.path()).mkdir(QStringLiteral("Bases")));
   EXPECT_EQ(Funciones::Carpeta_Datos_Local(programa.path()), programa.path());
   EXPECT_EQ(Funciones::Carpeta_Datos_Local(programa.path() + u'/'), programa.path());

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include "common/dao/database.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
+#include "common/platform/units.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
@@ -26,6 +29,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
+#include "corvanel/base/revision_archivos.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/objeto_datos.h"
@@ -360,6 +364,133 @@ TEST_F(SesionPrueba, ADamagedDatabaseThatCannotBeRepairedAbandonsTheSessionWithI
   menu->close();
 }
 
+// Every file under `carpeta` with its bytes.
+QMap<QString, QByteArray> Archivos(const QString& carpeta) {
+  QMap<QString, QByteArray> archivos;
+  QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile archivo(it.next());
+    archivos.insert(archivo.fileName(), archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("?"));
+  }
+  return archivos;
+}
+
+class SesionSinEscritura : public SesionPrueba {
+ protected:
+  void TearDown() override {
+    Funciones::Gancho_Escritura = nullptr;
+    SesionPrueba::TearDown();
+  }
+  // Nothing under `ruta` can be written.
+  static void Sin_Escritura_En(const QString& ruta) {
+    Funciones::Gancho_Escritura = [ruta](const QString& r) { return !r.startsWith(ruta); };
+  }
+};
+
+TEST_F(SesionSinEscritura, AFolderOrDatabaseThatCannotBeWrittenIsNamedAndTheProgramEndsTouchingNothing) {
+  struct Caso {
+    const char* que;
+    bool bases;          // the databases are in place
+    const char* ruta;    // under the data folder: what cannot be written ("" the folder itself)
+    const char* mensaje;
+  };
+  for (const Caso& c : {Caso{"first start", false, "", "no puede escribir en su carpeta de datos"},
+                        Caso{"data folder", true, "", "no puede escribir en su carpeta de datos"},
+                        Caso{"Bases folder", true, "/Bases", "no puede escribir en su carpeta de datos"},
+                        Caso{"working database", true, "/Bases/Base-cl.db",
+                             "no puede escribir en el archivo de su base de datos"},
+                        Caso{"bull register", true, "/Bases/Base-tr.db",
+                             "no puede escribir en el archivo de su base de datos"}}) {
+    SCOPED_TRACE(c.que);
+    QDir(Funciones::Carpeta_Bases()).removeRecursively();
+    if (c.bases) Bases_En_Su_Lugar();
+    vb::SaveSetting(kInicio, QStringLiteral("Fin_Sesion_Anterior"), QStringLiteral("1"));
+    const QString ruta = carpeta_.path() + QString::fromLatin1(c.ruta);
+    Sin_Escritura_En(ruta);
+    const QMap<QString, QByteArray> antes = Archivos(carpeta_.path());
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+      EXPECT_THROW(CL_Rutinas::Crear_Ventana_Principal(), Programa_Terminado);
+      ASSERT_EQ(dialogos.Seen().size(), 1u);
+      EXPECT_TRUE(dialogos.Seen()[0].text.contains(ruta + QStringLiteral("\n"))) << dialogos.Seen()[0].text.toStdString();
+      EXPECT_TRUE(dialogos.Seen()[0].text.contains(QStringLiteral("permiso")));
+      EXPECT_EQ(dialogos.Seen()[0].flags & 0x70, vb::vbCritical);
+    }
+    Funciones::Gancho_Escritura = nullptr;
+    EXPECT_EQ(Archivos(carpeta_.path()), antes);
+    EXPECT_EQ(QFileInfo::exists(Funciones::Carpeta_Bases()), c.bases);
+    EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmMenu")), nullptr);
+    EXPECT_EQ(frmInicial::Cargado(), nullptr);
+    // Nothing of a session was marked.
+    EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
+  }
+}
+
+TEST_F(SesionPrueba, AnEmptyCutOrForeignDatabaseFileGetsOneMessageAndIsLeftAsItIs) {
+  struct Caso {
+    const char* que;
+    const char* archivo;  // the damaged one
+    const char* mensaje;
+    const char* detalle;
+    std::function<void(QFile&)> danar;
+  };
+  const auto vaciar = [](QFile& f) { ASSERT_TRUE(f.resize(0)); };
+  const auto cortar = [](QFile& f) { ASSERT_TRUE(f.resize(f.size() / 2 + 100)); };
+  const auto cortar_encabezado = [](QFile& f) { ASSERT_TRUE(f.resize(60)); };
+  const auto reemplazar = [](QFile& f) {
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Esto no es una base de datos, es un texto cualquiera.\n");
+    f.close();
+  };
+  const auto ensuciar = [](QFile& f) {
+    // The schema page overwritten: the header is right, the engine cannot read it.
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(100);
+    f.write(QByteArray(3000, '\xA5'));
+    f.close();
+  };
+  const char* kDanada = "Error Grave - Está dañado el archivo de la base de datos";
+  const char* kToros = "Error Grave - Está dañado el archivo del padrón de toros";
+  const Caso casos[] = {
+      {"vacía", "Base-cl.db", kDanada, "vacío (0 bytes)", vaciar},
+      {"cortada", "Base-cl.db", kDanada, "incompleto (cortado)", cortar},
+      {"encabezado cortado", "Base-cl.db", kDanada, "incompleto (cortado)", cortar_encabezado},
+      {"ajena", "Base-cl.db", kDanada, "no es una base de datos", reemplazar},
+      {"padrón vacío", "Base-tr.db", kToros, "vacío (0 bytes)", vaciar},
+      {"padrón ajeno", "Base-tr.db", kToros, "no es una base de datos", reemplazar},
+      {"padrón ilegible", "Base-tr.db", kToros, "dañado y no se puede leer", ensuciar},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    QDir(Funciones::Carpeta_Bases()).removeRecursively();
+    Bases_En_Su_Lugar();
+    const QString ruta = Funciones::Carpeta_Bases() + u'/' + QString::fromLatin1(c.archivo);
+    QFile archivo(ruta);
+    c.danar(archivo);
+    const QMap<QString, QByteArray> antes = Archivos(carpeta_.path());
+    QPointer<frmMenu> menu;
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+      menu = CL_Rutinas::Crear_Ventana_Principal();
+      ASSERT_EQ(dialogos.Seen().size(), 1u);
+      const QString texto = dialogos.Seen()[0].text;
+      EXPECT_TRUE(texto.contains(QString::fromUtf8(c.detalle))) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(ruta)) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(QStringLiteral("copia de seguridad (backup)"))) << texto.toStdString();
+    }
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->Cerrar_Al_Activar);
+    EXPECT_TRUE(menu->Bases_Sin_Abrir);
+    // Shown, its first activation unloads it; no file was touched.
+    CL_Rutinas::Mostrar_Ventana_Principal(menu);
+    testing_support::WaitUntil([&] { return menu.isNull(); });
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(Archivos(carpeta_.path()), antes);
+  }
+}
+
 TEST_F(SesionPrueba, VersionsOtherThanTheRequiredOneEndTheProgramOrAskFirst) {
   struct Caso {
     const char* version;
@@ -436,18 +567,19 @@ TEST_F(SesionPrueba, TheUnloadSavesTheRestoredPlaceOfAMaximisedWindow) {
   QPointer<frmMenu> menu = Iniciar();
   ASSERT_TRUE(menu);
   menu->showNormal();
-  Rutinas::Aplicar_Geometria(menu, {1500, 1200, 9000, 7500});
+  menu->setGeometry(100, 80, 600, 450);
   QCoreApplication::processEvents();
-  const Rutinas::Geometria_Twips normal = Rutinas::Geometria_Formulario(menu);
   menu->showMaximized();
   QCoreApplication::processEvents();
+  ASSERT_NE(menu->geometry(), QRect(100, 80, 600, 450));
   Cerrar(menu);
+  // The restored client area, in whole twips.
   const QString p = QStringLiteral("Posiciones Pantallas");
   EXPECT_EQ(Registro(p, QStringLiteral("Estado_frmMenu")), QStringLiteral("2"));
-  EXPECT_NEAR(Registro(p, QStringLiteral("X_frmMenu")).toDouble(), normal.Left, 20);
-  EXPECT_NEAR(Registro(p, QStringLiteral("Y_frmMenu")).toDouble(), normal.Top, 20);
-  EXPECT_NEAR(Registro(p, QStringLiteral("Ancho_frmMenu")).toDouble(), normal.Width, 20);
-  EXPECT_NEAR(Registro(p, QStringLiteral("Alto_frmMenu")).toDouble(), normal.Height, 20);
+  EXPECT_EQ(Registro(p, QStringLiteral("X_frmMenu")), QString::number(platform::PixelsToTwipsX(100)));
+  EXPECT_EQ(Registro(p, QStringLiteral("Y_frmMenu")), QString::number(platform::PixelsToTwipsY(80)));
+  EXPECT_EQ(Registro(p, QStringLiteral("Ancho_frmMenu")), QString::number(platform::PixelsToTwipsX(600)));
+  EXPECT_EQ(Registro(p, QStringLiteral("Alto_frmMenu")), QString::number(platform::PixelsToTwipsY(450)));
 }
 
 TEST_F(SesionPrueba, TheFirstActivationStoresASupportedCountryOrAsksForOne) {

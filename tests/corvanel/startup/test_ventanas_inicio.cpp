@@ -63,9 +63,12 @@ TEST_F(VentanaInicial, ShownCentredBorderlessWithItsPicture) {
   auto* version = ventana->findChild<QLabel*>(QStringLiteral("lblVersion"));
   ASSERT_NE(version, nullptr);
   EXPECT_TRUE(version->text().startsWith(QStringLiteral("Versión ")));
-  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblPlatform"))->text(),
-            QStringLiteral("Para Windows XP / Vista / 7"));
-  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QString(QChar(174)));
+  // No line claims a system the program does not run on.
+  for (const QLabel* etiqueta : ventana->findChildren<QLabel*>()) {
+    SCOPED_TRACE(etiqueta->objectName().toStdString());
+    EXPECT_FALSE(etiqueta->text().contains(QStringLiteral("Windows")));
+    EXPECT_FALSE(etiqueta->text().contains(QChar(174)));
+  }
 
   // Its timer brings it to the top once and stops.
   auto* reloj = ventana->findChild<QTimer*>(QStringLiteral("Timer1"));
@@ -101,14 +104,23 @@ class DialogoPais : public EntornoInicio {
   }
 };
 
-TEST_F(DialogoPais, OpensOnTheCountryOrElseArgentina) {
+TEST_F(DialogoPais, OpensOnTheLocalesCountryOrElseArgentina) {
   struct Caso {
     long pais;
+    QLocale::Language idioma;
+    QLocale::Territory territorio;
     const char* elegido;
   };
-  for (const Caso& c : {Caso{34, "España"}, Caso{598, "Uruguay"}, Caso{1, "Puerto Rico"}, Caso{49, "Argentina"},
-                        Caso{0, "Argentina"}}) {
-    SCOPED_TRACE(c.pais);
+  for (const Caso& c : {Caso{34, QLocale::Spanish, QLocale::Spain, "España"},
+                        Caso{598, QLocale::Spanish, QLocale::Uruguay, "Uruguay"},
+                        Caso{1, QLocale::Spanish, QLocale::PuertoRico, "Puerto Rico"},
+                        // The United States share the code 1 with Puerto Rico, and are not in the list.
+                        Caso{1, QLocale::English, QLocale::UnitedStates, "Argentina"},
+                        Caso{1, QLocale::Spanish, QLocale::DominicanRepublic, "Argentina"},
+                        Caso{49, QLocale::German, QLocale::Germany, "Argentina"},
+                        Caso{0, QLocale::C, QLocale::AnyTerritory, "Argentina"}}) {
+    SCOPED_TRACE(c.elegido);
+    Usar_Locale(c.idioma, c.territorio);
     Codigo_Pais = c.pais;
     frmSeleccion_Conf_Inicial dialogo;
     const Partes p = De(dialogo);
@@ -122,6 +134,14 @@ TEST_F(DialogoPais, OpensOnTheCountryOrElseArgentina) {
   EXPECT_TRUE(Centrada(dialogo.frameGeometry()));
   EXPECT_EQ(De(dialogo).aceptar->Caption(), QStringLiteral("&Aceptar"));
   EXPECT_EQ(De(dialogo).cancelar->Caption(), QStringLiteral("&Cancelar"));
+  // Fixed size, no minimise or maximise button, no empty band below the buttons.
+  EXPECT_EQ(dialogo.minimumSize(), dialogo.maximumSize());
+  EXPECT_FALSE(dialogo.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  // Below the buttons the margin the label has above.
+  const QWidget* aceptar = De(dialogo).aceptar;
+  const QWidget* etiqueta = dialogo.findChild<QLabel*>(QStringLiteral("lblPais"));
+  ASSERT_NE(etiqueta, nullptr);
+  EXPECT_NEAR(dialogo.height() - (aceptar->y() + aceptar->height()), etiqueta->y(), 1);
 }
 
 TEST_F(DialogoPais, AcceptingStoresTheCountryAndItsWords) {
