@@ -19,7 +19,6 @@ void frmMenu::Generar_Listado_Personal(qint32) {}   // the user-defined report r
 void frmMenu::Preferencias_Click() {}
 void frmMenu::Configuracion_Click() {}
 void frmMenu::Acceso_Directo1_Click() {}
-void frmMenu::Backup_Click() {}
 void frmMenu::mnuExportarDatos_Click() {}
 void frmMenu::Cerrar_Windows_Click() {}
 void frmMenu::Salir_Click() { close(); }
