@@ -27,7 +27,8 @@ using Medidas_Twips::Top;
 using Medidas_Twips::Ubicar;
 using Medidas_Twips::setTop;
 
-constexpr int kAncho = 6525;
+// Wider than designed (6525): the texts in the system's font need the room.
+constexpr int kAncho = 10200;
 constexpr int kAlto = 6345;
 constexpr int kTopVerRestablecer = 1560;
 constexpr int kTopCerrarAbierto = 5720;
@@ -75,21 +76,21 @@ frmBackup::frmBackup(QWidget* parent)
                     QStringLiteral("Utilice el siguiente botón para realizar una copia de seguridad de la base de datos "
                                    "------->>"));
   Label1->setAlignment(Qt::AlignCenter);
-  Ubicar(Label1, 120, 120, 4215, 615);
+  Ubicar(Label1, 120, 120, 7800, 615);
   cmdBackup = Boton(picContenedorGeneral, "cmdBackup", QStringLiteral("&Realizar backup"));
-  Ubicar(cmdBackup, 4440, 120, 1815, 615);
+  Ubicar(cmdBackup, 8160, 120, 1815, 615);
   lblUltimoBackup = Etiqueta(picContenedorGeneral, "lblUltimoBackup", QStringLiteral("Último backup"));
   QFont negrita = lblUltimoBackup->font();
   negrita.setBold(true);
   lblUltimoBackup->setFont(negrita);
   lblUltimoBackup->setStyleSheet(QStringLiteral("color: #000080"));
-  Ubicar(lblUltimoBackup, 120, 840, 6135, 285);
+  Ubicar(lblUltimoBackup, 120, 840, 9840, 285);
   cmdVerRestablecer = Boton(picContenedorGeneral, "cmdVerRestablecer",
                             QStringLiteral("R&establecer copia de seguridad       "));
-  Ubicar(cmdVerRestablecer, 120, kTopVerRestablecer, 3135, 375);
+  Ubicar(cmdVerRestablecer, 120, kTopVerRestablecer, 3900, 375);
   lblSeleccionar = Etiqueta(picContenedorGeneral, "lblSeleccionar",
                             QStringLiteral("Seleccione por que causa necesita restablecer la copia de seguridad:"));
-  Ubicar(lblSeleccionar, 120, 2100, 6135, 255);
+  Ubicar(lblSeleccionar, 120, 2100, 9840, 255);
   const std::array<const char*, 5> motivos{
       "He reinstalado el programa en una nueva computadora", "Se ha borrado el archivo de la base de datos",
       "Perdí el archivo de la base de datos por un virus", "Se ha dañado el archivo de la base de datos",
@@ -97,14 +98,14 @@ frmBackup::frmBackup(QWidget* parent)
   for (int i = 0; i < 5; ++i) {
     auto* caja = new QCheckBox(QString::fromUtf8(motivos[i]), picContenedorGeneral);
     caja->setObjectName(QStringLiteral("chkConfirmacion_%1").arg(i));
-    Ubicar(caja, 240, 2400 + 330 * i, 6015, 300);
+    Ubicar(caja, 240, 2400 + 330 * i, 9840, 300);
     connect(caja, &QCheckBox::clicked, this, [this, i] { chkConfirmacion_Click(i); });
     chkConfirmacion[i] = caja;
   }
 
   picContenedorRestablecer = new QWidget(this);
   picContenedorRestablecer->setObjectName(QStringLiteral("picContenedorRestablecer"));
-  Ubicar(picContenedorRestablecer, 0, kTopContenedorRestablecer, kAncho, 1400);
+  Ubicar(picContenedorRestablecer, 0, kTopContenedorRestablecer, kAncho, 1515);
   lblExplicacionRestablecer = Etiqueta(
       picContenedorRestablecer, "lblExplicacionRestablecer",
       QStringLiteral("Utilice el siguiente botón para restablecer un backup de la base de datos hecho anteriormente. "
@@ -113,19 +114,19 @@ frmBackup::frmBackup(QWidget* parent)
                      "encontraban el día que hizo la copia de seguridad. Si usted luego hizo cambios o añadió nuevos "
                      "datos, al restablecer la copia vieja estos se perderán."));
   lblExplicacionRestablecer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Ubicar(lblExplicacionRestablecer, 2280, 0, 3975, 1400);
+  Ubicar(lblExplicacionRestablecer, 120, 0, 9840, 1110);
   cmdRestablecer = Boton(picContenedorRestablecer, "cmdRestablecer", QStringLiteral("R&establecer copia de seguridad"));
-  Ubicar(cmdRestablecer, 120, 0, 2040, 615);
+  Ubicar(cmdRestablecer, 120, 1140, 3900, 375);
   cmdRestablecer->setEnabled(false);
 
   pgb1 = new QProgressBar(this);
   pgb1->setObjectName(QStringLiteral("pgb1"));
   pgb1->setRange(0, 100);
   pgb1->setTextVisible(false);
-  Ubicar(pgb1, 120, 1230, 4680, 255);
+  Ubicar(pgb1, 120, 1230, 8280, 255);
   pgb1->hide();
   cmdCerrar = Boton(this, "cmdCerrar", QStringLiteral("&Cerrar"));
-  Ubicar(cmdCerrar, 4920, kTopVerRestablecer, 1335, 375);
+  Ubicar(cmdCerrar, 8640, kTopVerRestablecer, 1335, 375);
 
   connect(cmdBackup, &Corvanelo::CommandButton::Click, this, &frmBackup::cmdBackup_Click);
   connect(cmdVerRestablecer, &Corvanelo::CommandButton::Click, this, &frmBackup::cmdVerRestablecer_Click);

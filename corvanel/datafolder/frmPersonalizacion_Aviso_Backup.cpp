@@ -18,8 +18,8 @@ namespace {
 
 using Medidas_Twips::Ubicar;
 
-constexpr int kAncho = 6615;
-constexpr int kAlto = 4965;
+constexpr int kAncho = 7800;
+constexpr int kAlto = 5160;
 
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto) {
   auto* etiqueta = new QLabel(texto, padre);
@@ -47,12 +47,12 @@ frmPersonalizacion_Aviso_Backup::frmPersonalizacion_Aviso_Backup(QWidget* parent
                                    "operaciones se han hecho y de esta manera computa si avisa o no. Para poder hacer "
                                    "esto se le da un valor de importancia a cada operación, y luego se compara con un "
                                    "valor límite general para ver si avisar o no."));
-  Ubicar(Label1, 120, 120, 6375, 1095);
+  Ubicar(Label1, 120, 120, kAncho - 240, 1095);
   Label2 = Etiqueta(this, QStringLiteral("Label2"), QStringLiteral("Valor de importancia de las operaciones:"));
   QFont subrayada = Label2->font();
   subrayada.setUnderline(true);
   Label2->setFont(subrayada);
-  Ubicar(Label2, 120, 1320, 6375, 255);
+  Ubicar(Label2, 120, 1320, kAncho - 240, 255);
 
   struct Fila {
     const char* caja;
@@ -77,15 +77,15 @@ frmPersonalizacion_Aviso_Backup::frmPersonalizacion_Aviso_Backup(QWidget* parent
   std::array<Corvanelo::UpDown*, 4> flechas{};
   for (int i = 0; i < 4; ++i) {
     const Fila& f = filas[i];
-    const int y = 1680 + 660 * i;
+    const int y = 1680 + 720 * i;
     QLabel* etiqueta = Etiqueta(this, QStringLiteral("lbl%1").arg(QLatin1String(f.caja + 3)), QString::fromUtf8(f.texto));
     etiqueta->setWordWrap(false);
-    Ubicar(etiqueta, 240, y + 30, 2055, 255);
+    Ubicar(etiqueta, 240, y + 30, 2400, 255);
     auto* caja = new QLineEdit(this);
     caja->setObjectName(QLatin1String(f.caja));
     caja->setMaxLength(f.largo);
     caja->installEventFilter(this);
-    Ubicar(caja, 2340, y, f.largo == 4 ? 660 : 420, 315);
+    Ubicar(caja, 2700, y, f.largo == 4 ? 660 : 420, 315);
     etiqueta->setBuddy(caja);
     auto* upd = new Corvanelo::UpDown(this);
     upd->setObjectName(QLatin1String(f.flechas));
@@ -93,10 +93,10 @@ frmPersonalizacion_Aviso_Backup::frmPersonalizacion_Aviso_Backup(QWidget* parent
     upd->setMax(f.maximo);
     upd->setIncrement(f.paso);
     upd->setBuddyControl(caja);
-    Ubicar(upd, 2340 + (f.largo == 4 ? 660 : 420), y, 240, 315);
+    Ubicar(upd, 2700 + (f.largo == 4 ? 660 : 420), y, 240, 315);
     QLabel* nota = Etiqueta(this, QStringLiteral("lblNota%1").arg(i), QString::fromUtf8(f.nota));
     nota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Ubicar(nota, 3360, y, 3135, 600);
+    Ubicar(nota, 3780, y, kAncho - 3900, 690);
     cajas[i] = caja;
     flechas[i] = upd;
   }
@@ -112,11 +112,11 @@ frmPersonalizacion_Aviso_Backup::frmPersonalizacion_Aviso_Backup(QWidget* parent
   cmdAceptar = new Corvanelo::CommandButton(this);
   cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
   cmdAceptar->setCaption(QStringLiteral("&Aceptar"));
-  Ubicar(cmdAceptar, 3600, 4440, 1335, 375);
+  Ubicar(cmdAceptar, kAncho - 3000, 4620, 1335, 375);
   cmdCancelar = new Corvanelo::CommandButton(this);
   cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
   cmdCancelar->setCaption(QStringLiteral("&Cancelar"));
-  Ubicar(cmdCancelar, 5040, 4440, 1335, 375);
+  Ubicar(cmdCancelar, kAncho - 1560, 4620, 1335, 375);
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmPersonalizacion_Aviso_Backup::cmdAceptar_Click);
   connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &frmPersonalizacion_Aviso_Backup::cmdCancelar_Click);
 

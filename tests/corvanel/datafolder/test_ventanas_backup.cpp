@@ -256,3 +256,23 @@ TEST_F(PersonalizacionAviso, AnEmptyBoxIsNamedAndNothingIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shows the windows for a person or a screenshot to look at (run by hand
+// under a real display, with CORVANEL_MIRAR_MS the time each stays up).
+TEST_F(VentanaBackup, DISABLED_ShowTheWindowsToLookAt) {
+  const int ms = qEnvironmentVariableIntValue("CORVANEL_MIRAR_MS");
+  vb::SaveSetting(kGeneral, Copia_Seguridad::kFecha_Ultimo_Backup, QStringLiteral("15/03/24"));
+  for (qint16 tipo : {0, 1}) {
+    frmBackup* v = Abrir(tipo);
+    if (tipo == 0) v->cmdVerRestablecer->setValue(true);
+    QTest::qWait(ms);
+    delete ventana_;
+  }
+  frmPersonalizacion_Aviso_Backup p;
+  p.show();
+  QTest::qWait(ms);
+}
+
+}  // namespace
