@@ -125,12 +125,14 @@ QString Leer_Fecha(const QString& ruta) {
   return QString::fromLatin1(archivo.readLine()).trimmed();
 }
 
-// Whether the unpacked database opens and passes the integrity check.
+// Whether the unpacked database opens, is one of this program (it has the
+// settings table) and passes the integrity check.
 bool Base_Sana(const QString& ruta) {
   try {
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
+    const bool delPrograma = base.TableExists(QStringLiteral("Valores_Configuracion"));
     base.Close();
-    return dao::DefaultWorkspace().IntegrityCheck(ruta).isEmpty();
+    return delPrograma && dao::DefaultWorkspace().IntegrityCheck(ruta).isEmpty();
   } catch (const vb::RuntimeError&) {
     return false;
   }

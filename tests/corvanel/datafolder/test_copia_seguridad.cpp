@@ -238,6 +238,8 @@ TEST_F(CopiaSeguridad, ArchivesThatDoNotHoldASoundBackupReplaceNothing) {
        QStringLiteral("está dañado o no es una base de datos del programa")},
       {"no database at all", {{"Base-cl.db", "esto no es una base"}}, Copia_Seguridad::kArchivoDanado,
        QStringLiteral("está dañado o no es una base de datos del programa")},
+      {"another program's database", {{"Base-cl.db", Leer(Funciones::Ruta_Base_Toros())}},
+       Copia_Seguridad::kArchivoDanado, QStringLiteral("está dañado o no es una base de datos del programa")},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);

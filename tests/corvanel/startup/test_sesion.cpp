@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 
+#include "common/controls/command_button.h"
 #include "common/dao/database.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
@@ -26,6 +27,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
+#include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/objeto_datos.h"
@@ -518,6 +520,42 @@ TEST_F(SesionPrueba, AnActivationClearsTheCurrentAnimalOnlyWhenTheFarmChanged) {
   menu->Form_Activate();
   EXPECT_EQ(RP_Corriente, QString());
   EXPECT_EQ(menu->Tambo_Mostrado, QStringLiteral("< 001 - 0001 - 02 >"));
+}
+
+TEST_F(SesionPrueba, TheBackupCommandEndsTheSessionAndClosingTheBackupWindowStartsTheNext) {
+  Bases_En_Su_Lugar();
+  Sesion::Conectar_Ganchos();
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->Carga_Terminada);
+  menu->Backup_Click();
+  testing_support::WaitUntil([&] { return menu.isNull(); });
+  ASSERT_TRUE(menu.isNull());
+  // The databases are closed while the backup window is up.
+  EXPECT_TRUE(Base_Datos.IsNothing());
+  auto* backup = qobject_cast<frmBackup*>(platform::FindOpenWindow(QStringLiteral("frmBackup")));
+  ASSERT_NE(backup, nullptr);
+  EXPECT_EQ(backup->TipoAccion, 0);
+  testing_support::TempFolder destino;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
+                    destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
+    backup->cmdBackup->setValue(true);
+  }
+  EXPECT_TRUE(QFileInfo::exists(destino.file(QStringLiteral("bkCorvan.zip"))));
+
+  backup->cmdCerrar->setValue(true);
+  testing_support::WaitUntil([] { return platform::FindOpenWindow(QStringLiteral("frmBackup")) == nullptr; });
+  menu = qobject_cast<frmMenu*>(platform::FindOpenWindow(QStringLiteral("frmMenu")));
+  ASSERT_TRUE(menu);
+  testing_support::WaitUntil([&] { return !menu->Primera_Activacion && !Mensaje_Espera_Visible; });
+  EXPECT_TRUE(menu->Carga_Terminada);
+  EXPECT_FALSE(Mensaje_Espera_Visible);
+  EXPECT_FALSE(Base_Datos.IsNothing());
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
+  Cerrar(menu);
 }
 
 }  // namespace
