@@ -154,23 +154,34 @@ int ZipArchivo::Zip() {
 
 namespace {
 
-// Writes the entry `i` of `za` into `destino`, telling `avance` of every
-// block. 0, 505 when it cannot be read whole, 507 when it cannot be written.
-int Extraer(zip_t* za, zip_uint64_t i, const QString& destino, const std::function<void(qint64)>& avance) {
+// Reads the entry `i` of `za` through, handing each block to `bloque`
+// (false when it could not take it). 0, 505 when the entry cannot be read
+// whole (damaged data, a wrong CRC), 507 when a block was not taken.
+int Leer_Entrada(zip_t* za, zip_uint64_t i, const std::function<bool(const char*, qint64)>& tomar) {
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entrada(zip_fopen_index(za, i, 0), &zip_fclose);
   if (!entrada) return ZipArchivo::kErrorLectura;
-  QFile salida(destino);
-  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ZipArchivo::kErrorEscritura;
   std::vector<char> bloque(1 << 16);
   for (;;) {
     const zip_int64_t leidos = zip_fread(entrada.get(), bloque.data(), bloque.size());
-    if (leidos < 0) return ZipArchivo::kErrorLectura;  // a damaged entry or a wrong CRC
+    if (leidos < 0) return ZipArchivo::kErrorLectura;
     if (leidos == 0) break;
-    if (salida.write(bloque.data(), leidos) != leidos) return ZipArchivo::kErrorEscritura;
-    avance(leidos);
+    if (!tomar(bloque.data(), leidos)) return ZipArchivo::kErrorEscritura;
   }
-  if (!salida.flush()) return ZipArchivo::kErrorEscritura;
   return zip_fclose(entrada.release()) == 0 ? ZipArchivo::kExito : ZipArchivo::kErrorLectura;
+}
+
+// Writes the entry `i` of `za` into `destino`, telling `avance` of every
+// block. The code as Leer_Entrada's.
+int Extraer(zip_t* za, zip_uint64_t i, const QString& destino, const std::function<void(qint64)>& avance) {
+  QFile salida(destino);
+  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ZipArchivo::kErrorEscritura;
+  const int codigo = Leer_Entrada(za, i, [&](const char* datos, qint64 largo) {
+    if (salida.write(datos, largo) != largo) return false;
+    avance(largo);
+    return true;
+  });
+  if (codigo != ZipArchivo::kExito) return codigo;
+  return salida.flush() ? ZipArchivo::kExito : ZipArchivo::kErrorEscritura;
 }
 
 qint64 Tamano(zip_t* za, zip_uint64_t i) {
@@ -245,14 +256,9 @@ int ZipArchivo::TestZipFile() {
   if (!za) return codigo;
   const zip_int64_t cantidad = zip_get_num_entries(za.get(), 0);
   if (cantidad <= 0) return kArchivoVacio;
-  std::vector<char> bloque(1 << 16);
   for (zip_int64_t i = 0; i < cantidad; ++i) {
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entrada(zip_fopen_index(za.get(), i, 0), &zip_fclose);
-    if (!entrada) return kErrorLectura;
-    zip_int64_t leidos = 0;
-    while ((leidos = zip_fread(entrada.get(), bloque.data(), bloque.size())) > 0) {
-    }
-    if (leidos < 0 || zip_fclose(entrada.release()) != 0) return kErrorLectura;
+    codigo = Leer_Entrada(za.get(), i, [](const char*, qint64) { return true; });
+    if (codigo != kExito) return codigo;
   }
   return kExito;
 }

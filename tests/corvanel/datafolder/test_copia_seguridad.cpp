@@ -3,7 +3,6 @@
 // sqlite3's .dump, dialogs scripted.
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +18,7 @@
 #include "corvanel/datafolder/contadores_backup.h"
 #include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/zip_archivo.h"
+#include "archivos_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
 
@@ -27,16 +27,12 @@ namespace {
 using platform::DialogKind;
 using testing_support::ScriptedDialogs;
 using testing_support::TempFolder;
+using namespace archivos_prueba;
 
 const QString kGeneral = QStringLiteral("General");
 const QString kCarpetaBackup = QStringLiteral("Seleccione la carpeta donde hacer el backup:");
 const QString kCarpetaRestaurar = QStringLiteral("Seleccione la carpeta donde se encuentra el backup:");
 const QString kAcepta = QStringLiteral("¿Acepta que desea restablecer una copia de seguridad");
-
-QByteArray Leer(const QString& ruta) {
-  QFile archivo(ruta);
-  return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
-}
 
 // What sqlite3 writes out of a database: its whole content as SQL.
 QByteArray Volcado(const QString& ruta) {
@@ -46,25 +42,9 @@ QByteArray Volcado(const QString& ruta) {
   return p.readAllStandardOutput();
 }
 
-std::pair<int, QString> Unzip(const QStringList& argumentos) {
-  QProcess p;
-  p.start(QStringLiteral("unzip"), argumentos);
-  p.waitForFinished(60000);
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
-}
-
 // An archive bkCorvan.zip in `carpeta` with these entries.
 void Archivo_Backup(const QString& carpeta, const QList<std::pair<QByteArray, QByteArray>>& entradas) {
-  int error = 0;
-  zip_t* za = zip_open(QFile::encodeName(carpeta + QStringLiteral("/bkCorvan.zip")).constData(),
-                       ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(za, nullptr);
-  for (const auto& [nombre, contenido] : entradas) {
-    char* copia = static_cast<char*>(malloc(contenido.size() + 1));
-    memcpy(copia, contenido.constData(), contenido.size());
-    ASSERT_GE(zip_file_add(za, nombre.constData(), zip_source_buffer(za, copia, contenido.size(), 1), 0), 0);
-  }
-  ASSERT_EQ(zip_close(za), 0);
+  Archivo_Con(carpeta + QStringLiteral("/bkCorvan.zip"), entradas);
 }
 
 class CopiaSeguridad : public prueba_bases::BaseTrabajo {
@@ -133,7 +113,7 @@ TEST_F(CopiaSeguridad, ABackupThenARestoreGiveBackTheSameDatabaseAndResetTheCoun
   const QString archivo = destino_.file(QStringLiteral("bkCorvan.zip"));
   const auto [codigo, salida] = Unzip({QStringLiteral("-t"), archivo});
   EXPECT_EQ(codigo, 0) << salida.toStdString();
-  EXPECT_EQ(Unzip({QStringLiteral("-Z1"), archivo}).second.split(u'\n', Qt::SkipEmptyParts),
+  EXPECT_EQ(Entradas_Segun_Unzip(archivo),
             (QStringList{QStringLiteral("Datos.ift"), QStringLiteral("Base-cl.db")}));
   EXPECT_EQ(Unzip({QStringLiteral("-p"), archivo, QStringLiteral("Datos.ift")}).second, QStringLiteral("15/03/24\r\n"));
   EXPECT_TRUE(Backup_Realizado);

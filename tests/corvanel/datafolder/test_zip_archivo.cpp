@@ -3,55 +3,26 @@
 // its folder.
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include "corvanel/datafolder/zip_archivo.h"
+#include "archivos_prueba.h"
 #include "test_support.h"
 
 namespace {
 
 using Corvanelo::ZipArchivo;
 using testing_support::TempFolder;
+using namespace archivos_prueba;
 
 void Escribir(const QString& ruta, const QByteArray& contenido) {
   QDir().mkpath(QFileInfo(ruta).absolutePath());
   QFile archivo(ruta);
   ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
   archivo.write(contenido);
-}
-
-QByteArray Leer(const QString& ruta) {
-  QFile archivo(ruta);
-  return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
-}
-
-// The outside unzip program: its exit code and what it printed.
-std::pair<int, QString> Unzip(const QStringList& argumentos) {
-  QProcess p;
-  p.start(QStringLiteral("unzip"), argumentos);
-  p.waitForFinished(60000);
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
-}
-
-QStringList Entradas_Segun_Unzip(const QString& archivo) {
-  return Unzip({QStringLiteral("-Z1"), archivo}).second.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// An archive made directly with libzip, entries with the names given.
-void Archivo_Con(const QString& ruta, const QList<std::pair<QByteArray, QByteArray>>& entradas) {
-  int error = 0;
-  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(za, nullptr);
-  for (const auto& [nombre, contenido] : entradas) {
-    zip_source_t* fuente = zip_source_buffer(za, qstrdup(contenido.constData()), contenido.size(), 1);
-    ASSERT_GE(zip_file_add(za, nombre.constData(), fuente, ZIP_FL_OVERWRITE), 0);
-  }
-  ASSERT_EQ(zip_close(za), 0);
 }
 
 class ZipArchivoPrueba : public ::testing::Test {
