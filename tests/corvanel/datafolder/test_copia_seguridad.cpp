@@ -285,18 +285,13 @@ TEST_F(CopiaSeguridad, ARestoreKilledAtAnyStepLeavesADatabaseThatOpens) {
   vb::FlushSettings();
   for (const char* paso : {"descomprimido", "verificado", "copiado", "reemplazado", "limpio"}) {
     SCOPED_TRACE(paso);
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso));
-    entorno.insert(QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path());
-    entorno.insert(QStringLiteral("CORVANEL_CARPETA_BACKUP"), destino_.path());
-    entorno.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
-    hijo.setProcessEnvironment(entorno);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=CopiaSeguridad.DISABLED_ARestoreOfAChildEndsAtItsStep"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+    QString salida;
+    ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("CopiaSeguridad.DISABLED_ARestoreOfAChildEndsAtItsStep"),
+                                              {{QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso)},
+                                               {QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
+                                               {QStringLiteral("CORVANEL_CARPETA_BACKUP"), destino_.path()}},
+                                              &salida))
+        << salida.toStdString();
 
     EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Base()).isEmpty());
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(Base());

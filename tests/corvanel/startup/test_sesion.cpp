@@ -225,17 +225,12 @@ TEST_F(SesionPrueba, AFirstStartCutShortLeavesNoDatabaseOrAWholeOneAndTheNextSta
     testing_support::TempFolder datos;
     vb::DeleteSetting(kGeneral);
     vb::FlushSettings();
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso));
-    entorno.insert(QStringLiteral("CORVANEL_CARPETA_DATOS"), datos.path());
-    entorno.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
-    hijo.setProcessEnvironment(entorno);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=SesionPrueba.DISABLED_FirstStartOfAChildEndsAtItsStep"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+    QString salida;
+    ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("SesionPrueba.DISABLED_FirstStartOfAChildEndsAtItsStep"),
+                                              {{QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso)},
+                                               {QStringLiteral("CORVANEL_CARPETA_DATOS"), datos.path()}},
+                                              &salida))
+        << salida.toStdString();
 
     const QString base = datos.file(QStringLiteral("Bases/Base-cl.db"));
     if (QFileInfo::exists(base)) {
