@@ -13,6 +13,8 @@
 
 #include "common/dao/database.h"
 #include "common/platform/settings_store.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_format.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/datafolder/contadores_backup.h"
@@ -165,6 +167,44 @@ TEST_F(CopiaSeguridad, ACancelledOrFailedBackupLeavesTheWorkingFileAsItWas) {
   EXPECT_FALSE(Backup_Realizado);
   EXPECT_EQ(General(Copia_Seguridad::kRuta_Backup), QStringLiteral("(falta)"));
   EXPECT_EQ(Contador(1), QStringLiteral("1"));
+}
+
+TEST_F(CopiaSeguridad, AFileTheArchiveCannotTakeIsReportedAndTheBackupFails) {
+  vb::SaveSetting(kGeneral, Copia_Seguridad::kLugar_Backup, QStringLiteral("0"));
+  // A folder where the date file goes: it can be neither written nor read.
+  ASSERT_TRUE(QDir().mkpath(Copia_Seguridad::Ruta_Archivo_Fecha()));
+  const QByteArray antes = Leer(Base());
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbOK, destino_.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("Inserte un disco etiquetado backup Corvanelo"), vb::vbOK)
+        .Expect(DialogKind::MessageBox, QStringLiteral("Error, el archivo Datos.iftno se pudo grabar en el backup"),
+                vb::vbOK)
+        .Expect(DialogKind::MessageBox,
+                QStringLiteral("El resultado de la operación ha arrojado un error, código de error 527"), vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Realizar_Backup());
+    EXPECT_EQ(dialogos.Seen().at(1).flags & 0x70, vb::vbInformation);
+    EXPECT_EQ(dialogos.Seen().at(2).flags & 0x70, vb::vbCritical);
+  }
+  EXPECT_EQ(Leer(Base()), antes);
+  EXPECT_FALSE(Backup_Realizado);
+}
+
+TEST_F(CopiaSeguridad, ReasonFourAsksAgainWithTheBackupsDateAndACancelReplacesNothing) {
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  const QByteArray antes = Leer(Base());
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, kAcepta, vb::vbOK)
+      .Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, destino_.path())
+      .Expect(DialogKind::MessageBox,
+              QStringLiteral("Se ha restablecido la copia de seguridad de la fecha ") +
+                  vb::Format(vb::Today(), QStringLiteral("dd/mm/yy")) +
+                  QStringLiteral(" a un directorio temporal. Se procederá a remplazar la base de datos existente."),
+              vb::vbCancel)
+      .Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
+  EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kDatosDelBackup));
+  EXPECT_EQ(Leer(Base()), antes);
+  Nada_Fuera_De_Bases();
 }
 
 TEST_F(CopiaSeguridad, AnArchiveThatCannotBeUpdatedIsDeletedAndWrittenAgain) {

@@ -34,6 +34,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/sesion.h"
+#include "corvanel/startup/sesion_pendiente.h"
 #include "entorno_inicio.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
@@ -551,6 +552,17 @@ TEST_F(SesionPrueba, TheBackupCommandEndsTheSessionAndClosingTheBackupWindowStar
   EXPECT_FALSE(Base_Datos.IsNothing());
   EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
   Cerrar(menu);
+}
+
+TEST_F(SesionPrueba, TheSessionsBackupCallOpensTheWindowInTheModeAsked) {
+  for (qint16 tipo : {1, 2}) {
+    Sesion::Mostrar_Backup(tipo);
+    auto* backup = qobject_cast<frmBackup*>(platform::FindOpenWindow(QStringLiteral("frmBackup")));
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->TipoAccion, tipo);
+    EXPECT_TRUE(backup->isVisible());
+    delete backup;
+  }
 }
 
 }  // namespace
