@@ -212,15 +212,24 @@ int ZipArchivo::Unzip() {
     total += Tamano(za.get(), i);
   }
   if (!QDir().mkpath(carpeta)) return kErrorEscritura;
+  // A link already in the folder must not lead a file out of it.
+  const QString raiz = QFileInfo(carpeta).canonicalFilePath() + QLatin1Char('/');
+  auto dentro = [&](const QString& subcarpeta) {
+    return (QFileInfo(subcarpeta).canonicalFilePath() + QLatin1Char('/')).startsWith(raiz);
+  };
   qint64 hecho = 0;
   Informar_Avance(0, total);
   for (zip_int64_t i = 0; i < cantidad; ++i) {
     const QString& destino = destinos[i];
     if (destino.endsWith(QLatin1Char('/'))) {
       if (!QDir().mkpath(destino)) return kErrorEscritura;
+      if (!dentro(destino)) return kEntradaInsegura;
       continue;
     }
-    if (!QDir().mkpath(QFileInfo(destino).absolutePath())) return kErrorEscritura;
+    const QString padre = QFileInfo(destino).absolutePath();
+    if (!QDir().mkpath(padre)) return kErrorEscritura;
+    if (!dentro(padre)) return kEntradaInsegura;
+    if (QFileInfo(destino).isSymLink()) QFile::remove(destino);
     codigo = Extraer(za.get(), i, destino, [&](qint64 n) { Informar_Avance(hecho += n, total); });
     if (codigo != kExito) return codigo;
   }

@@ -141,6 +141,22 @@ TEST_F(ZipArchivoPrueba, AnEntryOutsideTheFolderRefusesTheWholeArchive) {
   }
 }
 
+TEST_F(ZipArchivoPrueba, ALinkAlreadyInTheFolderDoesNotLeadAFileOutOfIt) {
+  TempFolder fuera;
+  ASSERT_TRUE(QDir().mkpath(Ruta(QStringLiteral("Temp"))));
+  ASSERT_TRUE(QFile::link(fuera.path(), Ruta(QStringLiteral("Temp/sub"))));
+  ASSERT_TRUE(QFile::link(fuera.file(QStringLiteral("blanco")), Ruta(QStringLiteral("Temp/archivo"))));
+  Archivo_Con(Ruta(QStringLiteral("bk.zip")), {{"archivo", "nuevo"}, {"sub/x", "mal"}});
+  ZipArchivo zip;
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  zip.setUnzipToFolder(Ruta(QStringLiteral("Temp")));
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kEntradaInsegura);
+  EXPECT_EQ(QDir(fuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  // The link to a file was replaced by the file itself.
+  EXPECT_FALSE(QFileInfo(Ruta(QStringLiteral("Temp/archivo"))).isSymLink());
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("Temp/archivo"))), QByteArray("nuevo"));
+}
+
 TEST_F(ZipArchivoPrueba, SafeEntryNames) {
   const QList<std::pair<const char*, bool>> casos{
       {"Base-cl.db", true}, {"sub/Datos.ift", true}, {"sub/", true},    {"..", false},
