@@ -150,7 +150,9 @@ QByteArray Contenido_Archivo_Fecha(const vb::Date& dia) {
 
 QString Elegir_Carpeta(const QString& encabezado, int opciones) {
   QString inicio = vb::GetSetting(kGeneral, kRuta_Backup);
-  if (inicio.isEmpty() || inicio.compare(QLatin1String("C:\\"), Qt::CaseInsensitive) == 0) inicio = QDir::homePath();
+  // The designed start "C:\" (a drive's root) or any folder that is not
+  // here gives way to the home folder.
+  if (inicio.isEmpty() || !QFileInfo(inicio).isDir()) inicio = QDir::homePath();
   Corvanelo::CommonDialogExObject dialogo;
   dialogo.setFolderName(inicio);
   dialogo.setDialogHeader(encabezado);

@@ -74,7 +74,8 @@ struct Avisos_Backup {
 QByteArray Contenido_Archivo_Fecha(const vb::Date& dia);
 
 // The folder chosen for a backup or a restore: the folder dialog, started
-// at Ruta_Backup (the home folder when it is empty or "C:\"), with
+// at Ruta_Backup (the home folder when it is empty or no folder here, as
+// "C:\"), with
 // `encabezado` and `opciones` (-1 or 512). Empty when cancelled; one
 // trailing "/" is removed ("/" stays).
 QString Elegir_Carpeta(const QString& encabezado, int opciones);
