@@ -2,6 +2,7 @@
 // them, the captions and the header layout to the current context.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -17,7 +18,10 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
 #include "corvanel/base/opciones_tambo.h"
@@ -370,4 +374,15 @@ void frmMenu::Conf_Pantalla_Reglas() {
     esperasListado_ = 0;
     if (Listado_Animales(Tabla_Listado_Animales::kFila_RP, 0) == RP_Corriente) RP_Corriente.clear();
   }
+}
+
+// "C&opia de seguridad (Backup)": the backup works on closed databases, so
+// the main window unloads (closing them) behind the wait box; the backup
+// window brings a new one up when it closes.
+void frmMenu::Backup_Click() {
+  frmMensaje_Espera::Mostrar();
+  QCoreApplication::processEvents();
+  close();
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  frmBackup::Mostrar(0);
 }

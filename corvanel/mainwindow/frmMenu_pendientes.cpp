@@ -17,7 +17,6 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 void frmMenu::Preferencias_Click() {}             // frmPreferencias
 void frmMenu::Configuracion_Click() {}            // frmConfiguracion, and the restart it asks for
 void frmMenu::Acceso_Directo1_Click() {}          // the shortcut wizard
-void frmMenu::Backup_Click() {}                   // frmBackup
 void frmMenu::Entidades_Click() {}                // frmEntidades
 void frmMenu::Productores_Click() {}              // frmProductores
 void frmMenu::Tambos_Click() {}                   // frmTambos

@@ -42,6 +42,7 @@
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"
+#include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Descarga_Memoria.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
@@ -587,6 +588,14 @@ void Conectar_Ganchos() {
   frmMenu::Ganchos_Sesion = {&Cargar, &Activar, &Descargar, &Error_No_Controlado, &frmInicial::Descargar};
   CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
+  frmBackup::Ganchos_Sesion = {[] { frmMensaje_Espera::Mostrar(); }, &frmMensaje_Espera::Descargar,
+                               [] {
+                                 try {
+                                   Mostrar_Nueva_Ventana_Principal();
+                                 } catch (const vb::RuntimeError& e) {
+                                   Error_No_Controlado(e);
+                                 }
+                               }};
 }
 
 }  // namespace Sesion

@@ -1,6 +1,7 @@
 #include "corvanel/startup/sesion_pendiente.h"
 
 #include "common/platform/dialogs.h"
+#include "corvanel/datafolder/frmBackup.h"
 
 namespace MActualizador_Base {
 
@@ -17,8 +18,7 @@ bool Preguntar_Actualizacion_Base(float) { return false; }
 // Filled by the database dialog; meanwhile the user is told what happened.
 void Mostrar_Error_Base(const QString& lblMensaje, bool) { vb::MsgBox(lblMensaje, vb::vbCritical | vb::vbOKOnly); }
 
-// Filled by the backup window.
-void Mostrar_Backup(qint16) {}
+void Mostrar_Backup(qint16 TipoAccion) { frmBackup::Mostrar(TipoAccion); }
 
 // Filled by the date-format dialog.
 void Mostrar_Formato_Fecha() {}

@@ -32,8 +32,7 @@ bool Preguntar_Actualizacion_Base(float pVersionBase);
 void Mostrar_Error_Base(const QString& lblMensaje, bool cmdSalirPrimero);
 
 // The backup window (frmBackup), shown modeless with `TipoAccion` (0 backup
-// and restore, 1 restore only, 2 backup only). Not built yet: nothing is
-// shown.
+// and restore, 1 restore only, 2 backup only).
 void Mostrar_Backup(qint16 TipoAccion);
 
 // The date-format dialog (frmFormato_Fecha), shown modally. Not built yet:

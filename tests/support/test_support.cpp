@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 #include "common/platform/locale_settings.h"
@@ -86,6 +88,19 @@ FixedShortDatePattern::FixedShortDatePattern(const QString& pattern) : previous_
   platform::SetShortDatePattern(pattern);
 }
 FixedShortDatePattern::~FixedShortDatePattern() { platform::SetShortDatePattern(previous_); }
+
+bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& environment, QString* output) {
+  QProcess child;
+  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : environment) variables.insert(name, value);
+  variables.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
+  child.setProcessEnvironment(variables);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
+  const bool ended = child.waitForFinished(120000);
+  if (output) *output = QString::fromLocal8Bit(child.readAllStandardOutput());
+  return ended && child.exitStatus() == QProcess::CrashExit;
+}
 
 void InstallStrictDialogHandler() { platform::SetDialogHandler(&Unexpected); }
 

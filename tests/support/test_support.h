@@ -1,6 +1,8 @@
 #pragma once
 // Shared by every test program of the project.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -81,6 +83,13 @@ class FixedShortDatePattern {
  private:
   QString previous_;
 };
+
+// Runs the disabled test `test` (Suite.DISABLED_Name) of this test program
+// in a child process that shares this one's settings store, with the
+// variables `environment` added, and waits for its end. True when it was
+// killed by a signal (a child that ends itself part-way); `output` gets
+// what it printed.
+bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& environment, QString* output = nullptr);
 
 // Installs the handler that fails a test on any dialog nobody scripted.
 void InstallStrictDialogHandler();

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <functional>
 
+#include "common/controls/command_button.h"
 #include "common/dao/database.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
@@ -30,12 +31,14 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/revision_archivos.h"
+#include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/sesion.h"
+#include "corvanel/startup/sesion_pendiente.h"
 #include "entorno_inicio.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
@@ -227,17 +230,12 @@ TEST_F(SesionPrueba, AFirstStartCutShortLeavesNoDatabaseOrAWholeOneAndTheNextSta
     testing_support::TempFolder datos;
     vb::DeleteSetting(kGeneral);
     vb::FlushSettings();
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso));
-    entorno.insert(QStringLiteral("CORVANEL_CARPETA_DATOS"), datos.path());
-    entorno.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
-    hijo.setProcessEnvironment(entorno);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=SesionPrueba.DISABLED_FirstStartOfAChildEndsAtItsStep"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+    QString salida;
+    ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("SesionPrueba.DISABLED_FirstStartOfAChildEndsAtItsStep"),
+                                              {{QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso)},
+                                               {QStringLiteral("CORVANEL_CARPETA_DATOS"), datos.path()}},
+                                              &salida))
+        << salida.toStdString();
 
     const QString base = datos.file(QStringLiteral("Bases/Base-cl.db"));
     if (QFileInfo::exists(base)) {
@@ -650,6 +648,53 @@ TEST_F(SesionPrueba, AnActivationClearsTheCurrentAnimalOnlyWhenTheFarmChanged) {
   menu->Form_Activate();
   EXPECT_EQ(RP_Corriente, QString());
   EXPECT_EQ(menu->Tambo_Mostrado, QStringLiteral("< 001 - 0001 - 02 >"));
+}
+
+TEST_F(SesionPrueba, TheBackupCommandEndsTheSessionAndClosingTheBackupWindowStartsTheNext) {
+  Bases_En_Su_Lugar();
+  Sesion::Conectar_Ganchos();
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->Carga_Terminada);
+  menu->Backup_Click();
+  testing_support::WaitUntil([&] { return menu.isNull(); });
+  ASSERT_TRUE(menu.isNull());
+  // The databases are closed while the backup window is up.
+  EXPECT_TRUE(Base_Datos.IsNothing());
+  auto* backup = qobject_cast<frmBackup*>(platform::FindOpenWindow(QStringLiteral("frmBackup")));
+  ASSERT_NE(backup, nullptr);
+  EXPECT_EQ(backup->TipoAccion, 0);
+  testing_support::TempFolder destino;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
+                    destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
+    backup->cmdBackup->setValue(true);
+  }
+  EXPECT_TRUE(QFileInfo::exists(destino.file(QStringLiteral("bkCorvan.zip"))));
+
+  backup->cmdCerrar->setValue(true);
+  testing_support::WaitUntil([] { return platform::FindOpenWindow(QStringLiteral("frmBackup")) == nullptr; });
+  menu = qobject_cast<frmMenu*>(platform::FindOpenWindow(QStringLiteral("frmMenu")));
+  ASSERT_TRUE(menu);
+  testing_support::WaitUntil([&] { return !menu->Primera_Activacion && !Mensaje_Espera_Visible; });
+  EXPECT_TRUE(menu->Carga_Terminada);
+  EXPECT_FALSE(Mensaje_Espera_Visible);
+  EXPECT_FALSE(Base_Datos.IsNothing());
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
+  Cerrar(menu);
+}
+
+TEST_F(SesionPrueba, TheSessionsBackupCallOpensTheWindowInTheModeAsked) {
+  for (qint16 tipo : {1, 2}) {
+    Sesion::Mostrar_Backup(tipo);
+    auto* backup = qobject_cast<frmBackup*>(platform::FindOpenWindow(QStringLiteral("frmBackup")));
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->TipoAccion, tipo);
+    EXPECT_TRUE(backup->isVisible());
+    delete backup;
+  }
 }
 
 }  // namespace

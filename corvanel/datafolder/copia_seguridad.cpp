@@ -1,0 +1,337 @@
+#include "corvanel/datafolder/copia_seguridad.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/controls/common_dialog.h"
+#include "common/dao/database.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/file_copy.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_format.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/claves_registro.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/datafolder/contadores_backup.h"
+#include "corvanel/datafolder/zip_archivo.h"
+
+namespace Copia_Seguridad {
+namespace {
+
+using Claves_Registro::kGeneral;
+using Corvanelo::ZipArchivo;
+
+// A failed write of the archive, carried out of the compaction so that the
+// compacted copy goes and the working file stays.
+struct Fallo_Archivo {
+  int codigo;
+};
+
+// Each archive that libzip cannot update is deleted and written again, at
+// most this many times.
+constexpr int kReintentos_No_Actualizable = 2;
+
+QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
+
+void Paso(const Avisos_Backup& avisos, const char* paso) {
+  if (avisos.Paso) avisos.Paso(QString::fromLatin1(paso));
+}
+
+void Mostrar_Progreso(const Avisos_Backup& avisos, bool visible) {
+  if (avisos.Mostrar_Progreso) avisos.Mostrar_Progreso(visible);
+}
+
+void Conectar_Eventos(ZipArchivo& zip, const Avisos_Backup& avisos) {
+  zip.GlobalStatus = [&avisos](int porcentaje) {
+    if (avisos.Progreso) avisos.Progreso(porcentaje);
+  };
+  zip.SkippingFile = [](const QString& nombre) {
+    vb::MsgBox(QStringLiteral("Error, el archivo ") + nombre + QStringLiteral("no se pudo grabar en el backup"),
+               vb::vbCritical);
+  };
+}
+
+// Deletes every file of `carpeta` named bkCorvan.*.
+void Borrar_Archivos_Backup(const QString& carpeta) {
+  const QDir dir(carpeta);
+  for (const QString& nombre : dir.entryList({QStringLiteral("bkCorvan.*")}, QDir::Files | QDir::Hidden))
+    QFile::remove(dir.filePath(nombre));
+}
+
+// Whether the archive just written reads back whole and holds both entries.
+int Verificar_Archivo(ZipArchivo& zip) {
+  const int prueba = zip.TestZipFile();
+  if (prueba != ZipArchivo::kExito) return prueba;
+  QStringList nombres;
+  const int contenido = zip.GetZipContents(nombres);
+  if (contenido != ZipArchivo::kExito) return contenido;
+  for (const char* entrada : {kArchivo_Fecha, Funciones::kArchivo_Base_Trabajo})
+    if (!nombres.contains(QLatin1String(entrada))) return ZipArchivo::kErrorLectura;
+  return ZipArchivo::kExito;
+}
+
+// Writes the archive of `carpeta` from the date file and the compacted copy
+// `copia`, deleting an archive that cannot be updated and trying again, and
+// checks it. The result code.
+int Grabar_Archivo(const QString& carpeta, const QString& copia, const Avisos_Backup& avisos) {
+  ZipArchivo zip;
+  Conectar_Eventos(zip, avisos);
+  if (avisos.Progreso) avisos.Progreso(0);
+  Mostrar_Progreso(avisos, true);
+  zip.setBasePath(Funciones::Carpeta_Bases());
+  zip.setZipFilename(QDir(carpeta).filePath(QLatin1String(kArchivo_Backup)));
+  zip.setFilesToProcess({});
+  zip.AddFilesToProcess(QLatin1String(kArchivo_Fecha));
+  zip.AddFilesToProcess(copia, QLatin1String(Funciones::kArchivo_Base_Trabajo));
+  int resultado = ZipArchivo::kExito;
+  for (int intento = 0;; ++intento) {
+    Pantalla::Fijar_Puntero(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    resultado = zip.Zip();
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    if (resultado != ZipArchivo::kNoSeActualiza || intento == kReintentos_No_Actualizable) break;
+    Borrar_Archivos_Backup(carpeta);
+  }
+  if (resultado == ZipArchivo::kExito) resultado = Verificar_Archivo(zip);
+  return resultado;
+}
+
+void Informar_Resultado_Backup(int resultado, const QString& carpeta) {
+  switch (resultado) {
+    case ZipArchivo::kNoSeAbreArchivo:
+      vb::MsgBox(QStringLiteral("No se pudo grabar la copia de seguridad en ") + carpeta, vb::vbCritical);
+      break;
+    case ZipArchivo::kDiscoCancelado:
+    case ZipArchivo::kDiscoNoVacioCancelado:
+      vb::MsgBox(QStringLiteral("Se canceló la operación de backup"), vb::vbExclamation);
+      break;
+    default:
+      vb::MsgBox(QStringLiteral("El resultado de la operación ha arrojado un error, código de error ") +
+                     QString::number(resultado),
+                 vb::vbCritical);
+      break;
+  }
+}
+
+// The first line of a date file, or an empty text.
+QString Leer_Fecha(const QString& ruta) {
+  QFile archivo(ruta);
+  if (!archivo.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(archivo.readLine()).trimmed();
+}
+
+// Whether the unpacked database opens, is one of this program (it has the
+// settings table) and passes the integrity check.
+bool Base_Sana(const QString& ruta) {
+  try {
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
+    const bool delPrograma = base.TableExists(QStringLiteral("Valores_Configuracion"));
+    base.Close();
+    return delPrograma && dao::DefaultWorkspace().IntegrityCheck(ruta).isEmpty();
+  } catch (const vb::RuntimeError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+QString Ruta_Archivo_Fecha() { return Funciones::Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Fecha); }
+
+QString Carpeta_Temporal() { return Funciones::Carpeta_Datos() + QStringLiteral("/Temp"); }
+
+QByteArray Contenido_Archivo_Fecha(const vb::Date& dia) {
+  return vb::Format(dia, QStringLiteral("dd/mm/yy")).toLatin1() + "\r\n";
+}
+
+QString Elegir_Carpeta(const QString& encabezado, int opciones) {
+  QString inicio = vb::GetSetting(kGeneral, kRuta_Backup);
+  // The designed start "C:\" (a drive's root) or any folder that is not
+  // here gives way to the home folder.
+  if (inicio.isEmpty() || !QFileInfo(inicio).isDir()) inicio = QDir::homePath();
+  Corvanelo::CommonDialogExObject dialogo;
+  dialogo.setFolderName(inicio);
+  dialogo.setDialogHeader(encabezado);
+  dialogo.ShowFolder(opciones);
+  QString carpeta;
+  if (!dialogo.Cancelled()) {
+    carpeta = dialogo.FolderName();
+    if (carpeta.size() > 1 && (carpeta.endsWith(QLatin1Char('/')) || carpeta.endsWith(QLatin1Char('\\'))))
+      carpeta.chop(1);
+  }
+  QCoreApplication::processEvents();
+  return carpeta;
+}
+
+bool Borrar_Carpeta_Temporal() {
+  QDir temporal(Carpeta_Temporal());
+  return !temporal.exists() || temporal.removeRecursively();
+}
+
+bool Realizar_Backup(const Avisos_Backup& avisos) {
+  const QString fecha = Ruta_Archivo_Fecha();
+  {
+    QFile archivo(fecha);
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) archivo.write(Contenido_Archivo_Fecha(vb::Today()));
+  }
+  bool hecho = false;
+  const QString carpeta = Elegir_Carpeta(QStringLiteral("Seleccione la carpeta donde hacer el backup:"), -1);
+  if (!carpeta.isEmpty()) {
+    if (vb::GetSettingLong(kGeneral, kLugar_Backup, 1) == 0)
+      vb::MsgBox(QStringLiteral("Inserte un disco etiquetado backup ") + Titulo(), vb::vbInformation);
+    Pantalla::Fijar_Puntero(Qt::WaitCursor);
+    int resultado = ZipArchivo::kExito;
+    try {
+      // The archive is written from the compacted copy; the copy replaces
+      // the working file only once the archive has been read back whole.
+      dao::DefaultWorkspace().CompactDatabase(Funciones::Ruta_Base_Trabajo(), [&](const QString& copia) {
+        const int codigo = Grabar_Archivo(carpeta, copia, avisos);
+        if (codigo != ZipArchivo::kExito) throw Fallo_Archivo{codigo};
+      });
+    } catch (const Fallo_Archivo& fallo) {
+      resultado = fallo.codigo;
+    } catch (const vb::RuntimeError& e) {
+      Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+      Mostrar_Progreso(avisos, false);
+      vb::MsgBox(QStringLiteral("No se pudo compactar la base de datos, no se realizó la copia de seguridad (") +
+                     e.Description() + QStringLiteral(")"),
+                 vb::vbCritical);
+      QFile::remove(fecha);
+      return false;
+    }
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    if (resultado == ZipArchivo::kExito) {
+      vb::MsgBox(QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbInformation);
+      vb::SaveSetting(kGeneral, kRuta_Backup, carpeta);
+      vb::SaveSetting(kGeneral, kFecha_Ultimo_Backup, vb::DateText(vb::Today()));
+      vb::SaveSetting(kGeneral, kCantidad_Discos, QStringLiteral("0"));
+      if (avisos.Ultimo_Backup_Cambiado) avisos.Ultimo_Backup_Cambiado();
+      CL_Rutinas::Reiniciar_Contadores_Backup();
+      Backup_Realizado = true;
+      hecho = true;
+    } else {
+      Informar_Resultado_Backup(resultado, carpeta);
+    }
+    Mostrar_Progreso(avisos, false);
+  }
+  QFile::remove(fecha);
+  return hecho;
+}
+
+bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
+  const QString base = Funciones::Ruta_Base_Trabajo();
+  if (motivo == kArchivoBorrado || motivo == kPerdidoPorVirus) {
+    if (QFileInfo::exists(base)) {
+      vb::MsgBox(QStringLiteral(
+                     "No sería necesario restablecer una copia de seguridad por la causa señalada porque existe un "
+                     "archivo actual de base de datos. Si usted considera que debería poder restablecer la copia de "
+                     "seguridad porque no encuentra el archivo de la base de datos consulte sobre el tema al soporte "
+                     "técnico."),
+                 vb::vbCritical);
+      return false;
+    }
+  } else if (vb::MsgBox(QStringLiteral("¿Acepta que desea restablecer una copia de seguridad hecha anteriormente? Si "
+                                       "no está seguro cancele ahora, y consulte sobre el tema."),
+                        vb::vbExclamation | vb::vbOKCancel | vb::vbDefaultButton2) == vb::vbCancel) {
+    return false;
+  }
+
+  const QString temporal = Carpeta_Temporal();
+  ZipArchivo zip;
+  Conectar_Eventos(zip, avisos);
+  int resultado = ZipArchivo::kExito;
+  for (;;) {
+    const QString carpeta = Elegir_Carpeta(QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), 512);
+    if (carpeta.isEmpty()) return false;
+    // What an earlier operation left in Temp must not pass for this archive.
+    Borrar_Carpeta_Temporal();
+    QDir().mkpath(temporal);
+    if (avisos.Progreso) avisos.Progreso(0);
+    Mostrar_Progreso(avisos, true);
+    zip.setUnzipToFolder(temporal);
+    zip.setZipFilename(QDir(carpeta).filePath(QLatin1String(kArchivo_Backup)));
+    Pantalla::Fijar_Puntero(Qt::WaitCursor);
+    resultado = zip.Unzip();
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    if (resultado != ZipArchivo::kNoSeAbreArchivo) break;
+    Mostrar_Progreso(avisos, false);
+    if (vb::MsgBox(QStringLiteral("La ubicación que seleccionó no contiene una copia de backup del programa ") +
+                       Titulo() + QStringLiteral(", es necesario que especifique correctamente la ubicación."),
+                   vb::vbOKCancel) == vb::vbCancel) {
+      resultado = ZipArchivo::kDiscoCancelado;
+      break;
+    }
+  }
+  Mostrar_Progreso(avisos, false);
+
+  // Every end from here on removes Temp.
+  auto terminar = [&](const QString& mensaje, int icono) {
+    if (!mensaje.isEmpty()) vb::MsgBox(mensaje, icono);
+    Borrar_Carpeta_Temporal();
+    return false;
+  };
+  if (resultado == ZipArchivo::kDiscoCancelado)
+    return terminar(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);
+  if (resultado != ZipArchivo::kExito && resultado != ZipArchivo::kAdvertencias)
+    return terminar(QStringLiteral("El resultado de la operación de descompresión ha arrojado un error, código de "
+                                   "error ") +
+                        QString::number(resultado) + QStringLiteral(", descripción:  ") +
+                        ZipArchivo::GetErrorDescription(0, resultado),
+                    vb::vbCritical);
+  Paso(avisos, "descomprimido");
+
+  const QString copia = temporal + u'/' + QLatin1String(Funciones::kArchivo_Base_Trabajo);
+  const QString fechaCopia = temporal + u'/' + QLatin1String(kArchivo_Fecha);
+  if (!QFileInfo(copia).isFile()) return terminar(QStringLiteral("No se encotró el archivo temporal"), vb::vbCritical);
+  if (motivo == kDatosDelBackup) {
+    if (!QFileInfo(fechaCopia).isFile())
+      return terminar(QStringLiteral("Faltan archivos en la copia de seguridad, no se finalizó la operación"),
+                      vb::vbCritical);
+    if (vb::MsgBox(QStringLiteral("Se ha restablecido la copia de seguridad de la fecha ") + Leer_Fecha(fechaCopia) +
+                       QStringLiteral(" a un directorio temporal. Se procederá a remplazar la base de datos existente."),
+                   vb::vbInformation | vb::vbOKCancel) == vb::vbCancel)
+      return terminar(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);
+  }
+  if (!Base_Sana(copia))
+    return terminar(QStringLiteral("El archivo de la base de datos de la copia de seguridad está dañado o no es una "
+                                   "base de datos del programa, no se restableció la copia de seguridad"),
+                    vb::vbCritical);
+  Paso(avisos, "verificado");
+  if (avisos.Limpiar_Motivos) avisos.Limpiar_Motivos();
+
+  try {
+    QDir().mkpath(Funciones::Carpeta_Bases());
+    platform::CopyFileWhole(copia, base, [&](const QString&) {
+      // A journal left by the old file would be played back into the new one.
+      QFile::remove(base + QStringLiteral("-journal"));
+      Paso(avisos, "copiado");
+    });
+  } catch (const vb::RuntimeError& e) {
+    return terminar(QStringLiteral("No se pudo reemplazar el archivo de la base de datos, no se restableció la copia "
+                                   "de seguridad (") +
+                        e.Description() + QStringLiteral(")"),
+                    vb::vbCritical);
+  }
+  Paso(avisos, "reemplazado");
+  const QString fecha = Leer_Fecha(fechaCopia);
+  Borrar_Carpeta_Temporal();
+  Paso(avisos, "limpio");
+  if (resultado != ZipArchivo::kExito) {
+    vb::MsgBox(QStringLiteral("Verifique si la base de datos funciona correctamente."), vb::vbInformation);
+  } else if (!fecha.isEmpty()) {
+    vb::MsgBox(QStringLiteral("La copia de seguridad realizada el día ") + fecha +
+                   QStringLiteral(" se restableció correctamente."),
+               vb::vbInformation);
+  } else {
+    vb::MsgBox(QStringLiteral("La copia de seguridad se restableció correctamente."), vb::vbInformation);
+  }
+  CL_Rutinas::Reiniciar_Contadores_Backup();
+  vb::SaveSetting(kGeneral, kArchivo_Base_Ya_Copiado, QStringLiteral("1"));
+  return true;
+}
+
+}  // namespace Copia_Seguridad

@@ -1,0 +1,335 @@
+#include "corvanel/datafolder/zip_archivo.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "common/platform/file_copy.h"
+
+namespace Corvanelo {
+namespace {
+
+struct CerrarZip {
+  void operator()(zip_t* za) const {
+    if (za) zip_discard(za);
+  }
+};
+using ZipAbierto = std::unique_ptr<zip_t, CerrarZip>;
+
+QByteArray Nativo(const QString& path) { return QFile::encodeName(path); }
+
+// The code for an archive libzip could not open for reading.
+int Codigo_Apertura(int error) {
+  switch (error) {
+    case ZIP_ER_NOZIP:
+      return ZipArchivo::kNoEsZip;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_EOF:
+      return ZipArchivo::kErrorLectura;
+    case ZIP_ER_MEMORY:
+      return ZipArchivo::kSinMemoria;
+    default:
+      return ZipArchivo::kNoSeAbreArchivo;
+  }
+}
+
+// Opens an existing archive to read it; nothing with `codigo` set when it
+// cannot be.
+ZipAbierto Abrir_Para_Leer(const QString& ruta, int& codigo) {
+  codigo = ZipArchivo::kExito;
+  if (!QFileInfo(ruta).isFile()) {
+    codigo = ZipArchivo::kNoSeAbreArchivo;
+    return nullptr;
+  }
+  int error = 0;
+  zip_t* za = zip_open(Nativo(ruta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!za) codigo = Codigo_Apertura(error);
+  return ZipAbierto(za);
+}
+
+QString Nombre_Entrada(zip_t* za, zip_uint64_t i) {
+  const char* nombre = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
+  return nombre ? QString::fromUtf8(nombre) : QString();
+}
+
+}  // namespace
+
+bool ZipArchivo::NombreEntradaSeguro(const QString& name) {
+  if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))) return false;
+  if (name.size() >= 2 && name[1] == QLatin1Char(':')) return false;  // a drive
+  if (name.contains(QChar(0))) return false;
+  QString resto = name;
+  if (resto.endsWith(QLatin1Char('/'))) resto.chop(1);  // a folder entry
+  for (const QString& parte : resto.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
+    if (parte.isEmpty() || parte == u"." || parte == u"..") return false;
+  }
+  return true;
+}
+
+void ZipArchivo::AddFilesToProcess(const QString& file, const QString& entryName) {
+  const QFileInfo info(file);
+  QString ruta = info.isAbsolute() ? file : QDir(basePath_).filePath(file);
+  QString entrada = entryName;
+  if (entrada.isEmpty()) entrada = info.isAbsolute() ? info.fileName() : QDir::cleanPath(file);
+  files_ << ruta;
+  entries_ << entrada;
+}
+
+void ZipArchivo::Informar_Avance(qint64 hecho, qint64 total) {
+  const int porcentaje = total > 0 ? static_cast<int>(std::clamp<qint64>(hecho * 100 / total, 0, 100)) : 100;
+  if (porcentaje == lastPercent_) return;
+  lastPercent_ = porcentaje;
+  if (GlobalStatus) GlobalStatus(porcentaje);
+}
+
+int ZipArchivo::Zip() {
+  lastPercent_ = -1;
+  if (files_.isEmpty()) return kNadaQueHacer;
+  const QFileInfo archivo(zipFilename_);
+  if (!archivo.absoluteDir().exists() || archivo.isDir()) return kNoSeAbreArchivo;
+  const bool existia = archivo.exists();
+  int error = 0;
+  ZipAbierto za(zip_open(Nativo(zipFilename_).constData(), ZIP_CREATE, &error));
+  if (!za) return existia && error != ZIP_ER_OPEN ? kNoSeActualiza : kNoSeAbreArchivo;
+
+  bool omitidos = false, agregados = false;
+  for (int i = 0; i < files_.size(); ++i) {
+    QFile prueba(files_[i]);
+    zip_source_t* fuente = nullptr;
+    if (QFileInfo(files_[i]).isFile() && prueba.open(QIODevice::ReadOnly)) {
+      prueba.close();
+      fuente = zip_source_file(za.get(), Nativo(files_[i]).constData(), 0, -1);
+    }
+    zip_int64_t indice = -1;
+    if (fuente) {
+      indice = zip_file_add(za.get(), entries_[i].toUtf8().constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+      if (indice < 0) zip_source_free(fuente);
+    }
+    if (indice < 0) {
+      omitidos = true;
+      if (SkippingFile) SkippingFile(entries_[i]);
+      continue;
+    }
+    zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 0);
+    agregados = true;
+  }
+  if (!agregados) return kArchivosOmitidos;
+
+  zip_register_progress_callback_with_state(
+      za.get(), 0.01,
+      [](zip_t*, double fraccion, void* yo) {
+        static_cast<ZipArchivo*>(yo)->Informar_Avance(static_cast<qint64>(fraccion * 1000), 1000);
+      },
+      nullptr, this);
+  if (zip_close(za.get()) != 0) {
+    const int e = zip_error_code_zip(zip_get_error(za.get()));
+    switch (e) {
+      case ZIP_ER_TMPOPEN:
+        return kNoSeCreaTemporal;
+      case ZIP_ER_RENAME:
+        return kErrorMoverTemporal;
+      case ZIP_ER_MEMORY:
+        return kSinMemoria;
+      case ZIP_ER_OPEN:
+      case ZIP_ER_READ:
+        return kArchivosOmitidos;  // a file that went away meanwhile
+      default:
+        return kErrorEscritura;
+    }
+  }
+  za.release();  // closed
+  platform::SyncToDisk(zipFilename_, false);
+  platform::SyncToDisk(archivo.absolutePath(), true);
+  return omitidos ? kArchivosOmitidos : kExito;
+}
+
+namespace {
+
+// Reads the entry `i` of `za` through, handing each block to `bloque`
+// (false when it could not take it). 0, 505 when the entry cannot be read
+// whole (damaged data, a wrong CRC), 507 when a block was not taken.
+int Leer_Entrada(zip_t* za, zip_uint64_t i, const std::function<bool(const char*, qint64)>& tomar) {
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entrada(zip_fopen_index(za, i, 0), &zip_fclose);
+  if (!entrada) return ZipArchivo::kErrorLectura;
+  std::vector<char> bloque(1 << 16);
+  for (;;) {
+    const zip_int64_t leidos = zip_fread(entrada.get(), bloque.data(), bloque.size());
+    if (leidos < 0) return ZipArchivo::kErrorLectura;
+    if (leidos == 0) break;
+    if (!tomar(bloque.data(), leidos)) return ZipArchivo::kErrorEscritura;
+  }
+  return zip_fclose(entrada.release()) == 0 ? ZipArchivo::kExito : ZipArchivo::kErrorLectura;
+}
+
+// Writes the entry `i` of `za` into `destino`, telling `avance` of every
+// block. The code as Leer_Entrada's.
+int Extraer(zip_t* za, zip_uint64_t i, const QString& destino, const std::function<void(qint64)>& avance) {
+  QFile salida(destino);
+  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ZipArchivo::kErrorEscritura;
+  const int codigo = Leer_Entrada(za, i, [&](const char* datos, qint64 largo) {
+    if (salida.write(datos, largo) != largo) return false;
+    avance(largo);
+    return true;
+  });
+  if (codigo != ZipArchivo::kExito) return codigo;
+  return salida.flush() ? ZipArchivo::kExito : ZipArchivo::kErrorEscritura;
+}
+
+qint64 Tamano(zip_t* za, zip_uint64_t i) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return 0;
+  return static_cast<qint64>(st.size);
+}
+
+}  // namespace
+
+int ZipArchivo::Unzip() {
+  lastPercent_ = -1;
+  int codigo = kExito;
+  ZipAbierto za = Abrir_Para_Leer(zipFilename_, codigo);
+  if (!za) return codigo;
+  const zip_int64_t cantidad = zip_get_num_entries(za.get(), 0);
+  const QString carpeta = QDir::cleanPath(QDir(unzipToFolder_).absolutePath());
+  // Every name is looked at before anything is written.
+  QStringList destinos;
+  qint64 total = 0;
+  for (zip_int64_t i = 0; i < cantidad; ++i) {
+    const QString nombre = Nombre_Entrada(za.get(), i);
+    if (!NombreEntradaSeguro(nombre)) return kEntradaInsegura;
+    const QString destino = QDir::cleanPath(carpeta + QLatin1Char('/') + nombre);
+    if (!destino.startsWith(carpeta + QLatin1Char('/'))) return kEntradaInsegura;
+    destinos << (nombre.endsWith(QLatin1Char('/')) ? destino + QLatin1Char('/') : destino);
+    total += Tamano(za.get(), i);
+  }
+  if (!QDir().mkpath(carpeta)) return kErrorEscritura;
+  // A link already in the folder must not lead a file out of it.
+  const QString raiz = QFileInfo(carpeta).canonicalFilePath() + QLatin1Char('/');
+  auto dentro = [&](const QString& subcarpeta) {
+    return (QFileInfo(subcarpeta).canonicalFilePath() + QLatin1Char('/')).startsWith(raiz);
+  };
+  qint64 hecho = 0;
+  Informar_Avance(0, total);
+  for (zip_int64_t i = 0; i < cantidad; ++i) {
+    const QString& destino = destinos[i];
+    if (destino.endsWith(QLatin1Char('/'))) {
+      if (!QDir().mkpath(destino)) return kErrorEscritura;
+      if (!dentro(destino)) return kEntradaInsegura;
+      continue;
+    }
+    const QString padre = QFileInfo(destino).absolutePath();
+    if (!QDir().mkpath(padre)) return kErrorEscritura;
+    if (!dentro(padre)) return kEntradaInsegura;
+    if (QFileInfo(destino).isSymLink()) QFile::remove(destino);
+    codigo = Extraer(za.get(), i, destino, [&](qint64 n) { Informar_Avance(hecho += n, total); });
+    if (codigo != kExito) return codigo;
+  }
+  Informar_Avance(total, total);
+  return kExito;
+}
+
+int ZipArchivo::UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs) {
+  lastPercent_ = -1;
+  int codigo = kExito;
+  ZipAbierto za = Abrir_Para_Leer(zipFilename_, codigo);
+  if (!za) return codigo;
+  const zip_int64_t cantidad = zip_get_num_entries(za.get(), 0);
+  for (zip_int64_t i = 0; i < cantidad; ++i) {
+    if (Nombre_Entrada(za.get(), i).compare(entryName, cs) != 0) continue;
+    const qint64 total = Tamano(za.get(), i);
+    qint64 hecho = 0;
+    const QString parcial = destination + QStringLiteral(".parcial");
+    codigo = Extraer(za.get(), i, parcial, [&](qint64 n) { Informar_Avance(hecho += n, total); });
+    if (codigo == kExito && (!platform::SyncToDisk(parcial, false) ||
+                             std::rename(Nativo(parcial).constData(), Nativo(destination).constData()) != 0))
+      codigo = kErrorEscritura;
+    if (codigo != kExito) QFile::remove(parcial);
+    return codigo;
+  }
+  return kNadaQueHacer;
+}
+
+int ZipArchivo::TestZipFile() {
+  lastPercent_ = -1;
+  int codigo = kExito;
+  ZipAbierto za = Abrir_Para_Leer(zipFilename_, codigo);
+  if (!za) return codigo;
+  const zip_int64_t cantidad = zip_get_num_entries(za.get(), 0);
+  if (cantidad <= 0) return kArchivoVacio;
+  for (zip_int64_t i = 0; i < cantidad; ++i) {
+    codigo = Leer_Entrada(za.get(), i, [](const char*, qint64) { return true; });
+    if (codigo != kExito) return codigo;
+  }
+  return kExito;
+}
+
+int ZipArchivo::GetZipContents(QStringList& names) {
+  names.clear();
+  int codigo = kExito;
+  ZipAbierto za = Abrir_Para_Leer(zipFilename_, codigo);
+  if (!za) return codigo;
+  const zip_int64_t cantidad = zip_get_num_entries(za.get(), 0);
+  for (zip_int64_t i = 0; i < cantidad; ++i) names << Nombre_Entrada(za.get(), i);
+  return cantidad > 0 ? kExito : kArchivoVacio;
+}
+
+QString ZipArchivo::GetErrorDescription(int kind, int code) {
+  if (kind != 0) return {};
+  switch (code) {
+    case kExito:
+      return QStringLiteral("La operación se realizó correctamente.");
+    case kArchivoVacio:
+      return QStringLiteral("El archivo comprimido está vacío.");
+    case kErrorPosicion:
+      return QStringLiteral("No se pudo ubicar una posición dentro del archivo comprimido.");
+    case kFinInesperado:
+      return QStringLiteral("El archivo comprimido termina antes de lo esperado.");
+    case kNoSeAbreArchivo:
+      return QStringLiteral("No se pudo abrir o crear el archivo comprimido.");
+    case kNoSeCreaTemporal:
+      return QStringLiteral("No se pudo crear el archivo temporal.");
+    case kErrorLectura:
+      return QStringLiteral("Error al leer el archivo comprimido: está dañado o incompleto.");
+    case kErrorEscrituraTemporal:
+      return QStringLiteral("Error al escribir el archivo temporal.");
+    case kErrorEscritura:
+      return QStringLiteral("Error al escribir un archivo: verifique el espacio libre y los permisos de la carpeta.");
+    case kErrorMoverTemporal:
+      return QStringLiteral("No se pudo reemplazar el archivo comprimido por el nuevo.");
+    case kNadaQueHacer:
+      return QStringLiteral("No hay archivos que procesar.");
+    case kNoSeActualiza:
+      return QStringLiteral("El archivo comprimido existente no se puede actualizar.");
+    case kSinMemoria:
+      return QStringLiteral("No hay memoria suficiente.");
+    case kDiscoCancelado:
+      return QStringLiteral("Se canceló el pedido de disco.");
+    case kCanceladoUsuario:
+      return QStringLiteral("El usuario canceló la operación.");
+    case kNoEsZip:
+      return QStringLiteral("El archivo no es un archivo comprimido zip.");
+    case kAdvertencias:
+      return QStringLiteral("La operación terminó con advertencias.");
+    case kArchivosOmitidos:
+      return QStringLiteral("Algunos archivos no se pudieron procesar y se omitieron.");
+    case kDiscoNoVacioCancelado:
+      return QStringLiteral("Se canceló la operación porque el disco no está vacío.");
+    case kEntradaInsegura:
+      return QStringLiteral("El archivo comprimido contiene una ruta no permitida (fuera de la carpeta de destino); "
+                            "no se extrajo nada.");
+    case kErrorInterno:
+    default:
+      return QStringLiteral("Error interno del componente de compresión (código %1).").arg(code);
+  }
+}
+
+}  // namespace Corvanelo

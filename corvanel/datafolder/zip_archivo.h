@@ -1,0 +1,117 @@
+#pragma once
+// The program's zip archives (the backup archive, the bull register as it is
+// sent), written and read in process with libzip. The object is set up and
+// run as the program's zip component was: a base folder and the files to
+// put in, or a folder to unpack into, then Zip or Unzip, each answering one
+// of the component's result codes below; progress and skipped files are
+// reported through callbacks while the operation runs, on the caller's
+// thread.
+//
+// Archives are standard zip files with Deflate entries under their bare
+// names. Unpacking never writes outside its folder: an archive with an
+// entry whose name is absolute, holds a ".." part, or would land outside
+// the folder is refused before anything is written (kEntradaInsegura).
+// Spanning over removable disks is not offered.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+namespace Corvanelo {
+
+class ZipArchivo {
+ public:
+  // Result codes, those of the zip component the program was written for.
+  enum Resultado : int {
+    kExito = 0,
+    kArchivoVacio = 500,          // the archive holds no entry
+    kErrorPosicion = 501,         // seek error in the archive
+    kFinInesperado = 502,         // the archive ends too early
+    kNoSeAbreArchivo = 503,       // the archive cannot be opened or created there
+    kNoSeCreaTemporal = 504,      // the temporary archive cannot be created
+    kErrorLectura = 505,          // read error, a damaged entry (CRC)
+    kErrorEscrituraTemporal = 506,
+    kErrorEscritura = 507,        // the archive cannot be written
+    kErrorMoverTemporal = 508,
+    kNadaQueHacer = 509,          // no file to process
+    kNoSeActualiza = 510,         // the archive there cannot be updated
+    kSinMemoria = 511,
+    kDiscoCancelado = 517,        // a disk prompt was cancelled
+    kCanceladoUsuario = 518,
+    kNoEsZip = 519,               // the file is not a zip archive
+    kAdvertencias = 526,          // finished with warnings
+    kArchivosOmitidos = 527,      // files were skipped
+    kDiscoNoVacioCancelado = 528,
+    kErrorInterno = 999,
+    // Of this program: an entry that would be written outside the folder.
+    kEntradaInsegura = 1000,
+  };
+
+  // The folder the files to process are named from (Zip).
+  QString BasePath() const { return basePath_; }
+  void setBasePath(const QString& folder) { basePath_ = folder; }
+  // The archive's full path.
+  QString ZipFilename() const { return zipFilename_; }
+  void setZipFilename(const QString& path) { zipFilename_ = path; }
+  // Setting any text clears the list of files to process; reading gives the
+  // files, one per line.
+  QString FilesToProcess() const { return files_.join(QLatin1Char('\n')); }
+  void setFilesToProcess(const QString&) { files_.clear(); entries_.clear(); }
+  // Adds a file to process: relative to BasePath or absolute. Its entry is
+  // `entryName`, or the file's path relative to BasePath (its bare name for
+  // an absolute path) when that is empty.
+  void AddFilesToProcess(const QString& file, const QString& entryName = {});
+  // The folder Unzip writes into (created when missing).
+  QString UnzipToFolder() const { return unzipToFolder_; }
+  void setUnzipToFolder(const QString& folder) { unzipToFolder_ = folder; }
+
+  // Adds the files to the archive, creating it or updating the one there
+  // (an entry of the same name is replaced). The archive is written beside
+  // its name and takes it when complete. 0; 503 when it cannot be opened
+  // or created at its folder; 510 when the file there cannot be updated (it
+  // is no archive, or a damaged one); 509 without files; 527 when a file
+  // could not be read (SkippingFile tells which; the others are written);
+  // 507 when the archive cannot be written.
+  int Zip();
+  // Unpacks every entry into UnzipToFolder (folders as they come). 0; 503
+  // when the archive is missing or cannot be opened; 519 when it is no zip
+  // archive; 505 when an entry cannot be read back whole (its CRC) – what
+  // was unpacked stays; 1000 when an entry's name is unsafe (nothing is
+  // written); 507 when a file cannot be written.
+  int Unzip();
+  // Unpacks the one entry whose name (its path in the archive, compared
+  // with `cs`) is `entryName` into the file `destination`, which appears
+  // only complete. 0; 509 when the archive has no such entry; otherwise
+  // as Unzip.
+  int UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+  // Reads every entry of the archive through, checking its CRC: 0 when all
+  // are whole; 503, 519, 505 as Unzip; 500 for an archive without entries.
+  int TestZipFile();
+  // The names of the archive's entries, in their order; the result code as
+  // TestZipFile's, without reading the data.
+  int GetZipContents(QStringList& names);
+
+  // The Spanish text of a result code; `kind` 0 is an error code (the only
+  // kind the program asks for).
+  static QString GetErrorDescription(int kind, int code);
+
+  // Events. GlobalStatus: the percentage (0 to 100) of all bytes processed
+  // so far. SkippingFile: a file that could not be read and was left out.
+  std::function<void(int nBytesPercent)> GlobalStatus;
+  std::function<void(const QString& sFilename)> SkippingFile;
+
+  // Whether a name from an archive may be unpacked into a folder: not
+  // absolute (no leading "/" or "\", no drive), no "." or ".." part, nothing
+  // empty between separators but a final "/" of a folder.
+  static bool NombreEntradaSeguro(const QString& name);
+
+ private:
+  void Informar_Avance(qint64 hecho, qint64 total);
+
+  QString basePath_, zipFilename_, unzipToFolder_;
+  QStringList files_, entries_;
+  int lastPercent_ = -1;
+};
+
+}  // namespace Corvanelo

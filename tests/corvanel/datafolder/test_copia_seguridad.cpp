@@ -1,0 +1,360 @@
+// The backup and the restore of the working database, without the window:
+// real archives checked with unzip, real databases compared through
+// sqlite3's .dump, dialogs scripted.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <csignal>
+
+#include "common/dao/database.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_format.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/datafolder/contadores_backup.h"
+#include "corvanel/datafolder/copia_seguridad.h"
+#include "corvanel/datafolder/zip_archivo.h"
+#include "archivos_prueba.h"
+#include "tests/corvanel/base/base_prueba.h"
+#include "test_support.h"
+
+namespace {
+
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
+using testing_support::TempFolder;
+using namespace archivos_prueba;
+
+const QString kGeneral = QStringLiteral("General");
+const QString kCarpetaBackup = QStringLiteral("Seleccione la carpeta donde hacer el backup:");
+const QString kCarpetaRestaurar = QStringLiteral("Seleccione la carpeta donde se encuentra el backup:");
+const QString kAcepta = QStringLiteral("¿Acepta que desea restablecer una copia de seguridad");
+
+// What sqlite3 writes out of a database: its whole content as SQL.
+QByteArray Volcado(const QString& ruta) {
+  QProcess p;
+  p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), ruta, QStringLiteral(".dump")});
+  p.waitForFinished(60000);
+  return p.readAllStandardOutput();
+}
+
+// An archive bkCorvan.zip in `carpeta` with these entries.
+void Archivo_Backup(const QString& carpeta, const QList<std::pair<QByteArray, QByteArray>>& entradas) {
+  Archivo_Con(carpeta + QStringLiteral("/bkCorvan.zip"), entradas);
+}
+
+class CopiaSeguridad : public prueba_bases::BaseTrabajo {
+ protected:
+  void SetUp() override {
+    BaseTrabajo::SetUp();
+    vb::DeleteSetting(kGeneral);
+    vb::DeleteSetting(Aviso_Backup::kSeccion);
+    Backup_Realizado = false;
+  }
+  void TearDown() override {
+    Backup_Realizado = false;
+    BaseTrabajo::TearDown();
+  }
+
+  static QString Base() { return Funciones::Ruta_Base_Trabajo(); }
+  static QString General(const QString& clave) { return vb::GetSetting(kGeneral, clave, QStringLiteral("(falta)")); }
+  static QString Contador(int tipo) {
+    return vb::GetSetting(Aviso_Backup::kSeccion, Aviso_Backup::Clave_Contador(tipo), QStringLiteral("(falta)"));
+  }
+  static void Contadores_En_Uso() {
+    for (int tipo = 1; tipo <= 4; ++tipo) CL_Rutinas::Contar_Operacion_Backup(tipo);
+    vb::SaveSetting(Aviso_Backup::kSeccion, Aviso_Backup::kEventos, QStringLiteral("x7"));
+  }
+
+  // A backup into `carpeta`, answered as the user would.
+  static bool Backup_En(const QString& carpeta) {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbOK, carpeta + u'/')
+        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
+    return Copia_Seguridad::Realizar_Backup();
+  }
+
+  // A restore for `motivo` that ends with `mensajeFinal` (all refusals end
+  // with one message).
+  static bool Restaurar(int motivo, const QString& carpeta, const QString& mensajeFinal, bool pregunta = true) {
+    ScriptedDialogs dialogos;
+    if (pregunta) dialogos.Expect(DialogKind::MessageBox, kAcepta, vb::vbOK);
+    dialogos.Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, carpeta);
+    if (motivo == Copia_Seguridad::kDatosDelBackup && !mensajeFinal.startsWith(QStringLiteral("Faltan")))
+      dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Se ha restablecido la copia de seguridad de la fecha"),
+                      vb::vbOK);
+    dialogos.Expect(DialogKind::MessageBox, mensajeFinal, vb::vbOK);
+    return Copia_Seguridad::Restablecer_Backup(motivo);
+  }
+
+  // Nothing in the data folder but Bases/ and its two databases.
+  void Nada_Fuera_De_Bases() const {
+    EXPECT_EQ(QDir(carpeta_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("Bases")});
+    EXPECT_FALSE(QFileInfo::exists(Funciones::Carpeta_Bases() + QStringLiteral("/Datos.ift")));
+  }
+
+  TempFolder destino_;
+};
+
+TEST_F(CopiaSeguridad, ABackupThenARestoreGiveBackTheSameDatabaseAndResetTheCounters) {
+  testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
+  testing_support::FixedClock reloj(vb::Date::FromQDate(QDate(2024, 3, 15)));
+  Guardar_Valor(QStringLiteral("Antes del backup"), QStringLiteral("1"));
+  const QByteArray antes = Volcado(Base());
+  ASSERT_FALSE(antes.isEmpty());
+  Contadores_En_Uso();
+
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  const QString archivo = destino_.file(QStringLiteral("bkCorvan.zip"));
+  const auto [codigo, salida] = Unzip({QStringLiteral("-t"), archivo});
+  EXPECT_EQ(codigo, 0) << salida.toStdString();
+  EXPECT_EQ(Entradas_Segun_Unzip(archivo),
+            (QStringList{QStringLiteral("Datos.ift"), QStringLiteral("Base-cl.db")}));
+  EXPECT_EQ(Unzip({QStringLiteral("-p"), archivo, QStringLiteral("Datos.ift")}).second, QStringLiteral("15/03/24\r\n"));
+  EXPECT_TRUE(Backup_Realizado);
+  EXPECT_EQ(General(Copia_Seguridad::kRuta_Backup), destino_.path());
+  EXPECT_EQ(General(Copia_Seguridad::kFecha_Ultimo_Backup), QStringLiteral("15/03/2024"));
+  EXPECT_EQ(General(Copia_Seguridad::kCantidad_Discos), QStringLiteral("0"));
+  for (int tipo = 1; tipo <= 4; ++tipo) EXPECT_EQ(Contador(tipo), QStringLiteral("0")) << tipo;
+  Nada_Fuera_De_Bases();
+  EXPECT_EQ(Volcado(Base()), antes);
+
+  // Later changes, then the restore for a damaged file.
+  Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
+  Contadores_En_Uso();
+  QFile(Base() + QStringLiteral("-journal")).open(QIODevice::WriteOnly);  // left by the old file
+  ASSERT_TRUE(Restaurar(Copia_Seguridad::kArchivoDanado, destino_.path(),
+                        QStringLiteral("La copia de seguridad realizada el día 15/03/24 se restableció correctamente.")));
+  EXPECT_EQ(Volcado(Base()), antes);
+  EXPECT_EQ(QFileInfo(Base()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("-journal")));
+  for (int tipo = 1; tipo <= 4; ++tipo) EXPECT_EQ(Contador(tipo), QStringLiteral("0")) << tipo;
+  EXPECT_EQ(General(Copia_Seguridad::kArchivo_Base_Ya_Copiado), QStringLiteral("1"));
+  EXPECT_EQ(General(Copia_Seguridad::kFecha_Ultimo_Backup), QStringLiteral("15/03/2024"));
+  Nada_Fuera_De_Bases();
+}
+
+TEST_F(CopiaSeguridad, ACancelledOrFailedBackupLeavesTheWorkingFileAsItWas) {
+  Contadores_En_Uso();
+  const QByteArray antes = Leer(Base());
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbCancel);
+    EXPECT_FALSE(Copia_Seguridad::Realizar_Backup());
+  }
+  EXPECT_EQ(Leer(Base()), antes);
+  Nada_Fuera_De_Bases();
+
+  // A folder that is not there: the archive cannot be written.
+  const QString falta = destino_.file(QStringLiteral("no-existe"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbOK, falta)
+        .Expect(DialogKind::MessageBox, QStringLiteral("No se pudo grabar la copia de seguridad en ") + falta, vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Realizar_Backup());
+    EXPECT_EQ(dialogos.Seen().back().flags & 0x70, vb::vbCritical);
+  }
+  EXPECT_EQ(Leer(Base()), antes);
+  Nada_Fuera_De_Bases();
+  EXPECT_FALSE(Backup_Realizado);
+  EXPECT_EQ(General(Copia_Seguridad::kRuta_Backup), QStringLiteral("(falta)"));
+  EXPECT_EQ(Contador(1), QStringLiteral("1"));
+}
+
+TEST_F(CopiaSeguridad, AFileTheArchiveCannotTakeIsReportedAndTheBackupFails) {
+  vb::SaveSetting(kGeneral, Copia_Seguridad::kLugar_Backup, QStringLiteral("0"));
+  // A folder where the date file goes: it can be neither written nor read.
+  ASSERT_TRUE(QDir().mkpath(Copia_Seguridad::Ruta_Archivo_Fecha()));
+  const QByteArray antes = Leer(Base());
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbOK, destino_.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("Inserte un disco etiquetado backup Corvanelo"), vb::vbOK)
+        .Expect(DialogKind::MessageBox, QStringLiteral("Error, el archivo Datos.iftno se pudo grabar en el backup"),
+                vb::vbOK)
+        .Expect(DialogKind::MessageBox,
+                QStringLiteral("El resultado de la operación ha arrojado un error, código de error 527"), vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Realizar_Backup());
+    EXPECT_EQ(dialogos.Seen().at(1).flags & 0x70, vb::vbInformation);
+    EXPECT_EQ(dialogos.Seen().at(2).flags & 0x70, vb::vbCritical);
+  }
+  EXPECT_EQ(Leer(Base()), antes);
+  EXPECT_FALSE(Backup_Realizado);
+}
+
+TEST_F(CopiaSeguridad, ReasonFourAsksAgainWithTheBackupsDateAndACancelReplacesNothing) {
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  const QByteArray antes = Leer(Base());
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, kAcepta, vb::vbOK)
+      .Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, destino_.path())
+      .Expect(DialogKind::MessageBox,
+              QStringLiteral("Se ha restablecido la copia de seguridad de la fecha ") +
+                  vb::Format(vb::Today(), QStringLiteral("dd/mm/yy")) +
+                  QStringLiteral(" a un directorio temporal. Se procederá a remplazar la base de datos existente."),
+              vb::vbCancel)
+      .Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
+  EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kDatosDelBackup));
+  EXPECT_EQ(Leer(Base()), antes);
+  Nada_Fuera_De_Bases();
+}
+
+TEST_F(CopiaSeguridad, AnArchiveThatCannotBeUpdatedIsDeletedAndWrittenAgain) {
+  QFile basura(destino_.file(QStringLiteral("bkCorvan.zip")));
+  ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+  basura.write(QByteArray(5000, '#'));
+  basura.close();
+  QFile(destino_.file(QStringLiteral("bkCorvan.z01"))).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  EXPECT_EQ(Unzip({QStringLiteral("-t"), destino_.file(QStringLiteral("bkCorvan.zip"))}).first, 0);
+  EXPECT_FALSE(QFileInfo::exists(destino_.file(QStringLiteral("bkCorvan.z01"))));
+}
+
+TEST_F(CopiaSeguridad, ReasonOneWithTheDatabasePresentIsRefusedBeforeAnyQuestion) {
+  const QByteArray antes = Leer(Base());
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No sería necesario restablecer una copia de seguridad"),
+                  vb::vbOK);
+  EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kArchivoBorrado));
+  EXPECT_EQ(Leer(Base()), antes);
+
+  // With the file gone, the restore asks nothing before the folder.
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  const QByteArray volcado = Volcado(Base());
+  ASSERT_TRUE(QFile::remove(Base()));
+  ASSERT_TRUE(Restaurar(Copia_Seguridad::kArchivoBorrado, destino_.path(), QStringLiteral("se restableció correctamente"),
+                        false));
+  EXPECT_EQ(Volcado(Base()), volcado);
+}
+
+TEST_F(CopiaSeguridad, ArchivesThatDoNotHoldASoundBackupReplaceNothing) {
+  const QByteArray base = Leer(Base());
+  QByteArray danada = base;
+  for (int i = 1500; i < danada.size(); i += 97) danada[i] = char(danada[i] ^ 0x5A);
+  struct Caso {
+    const char* nombre;
+    QList<std::pair<QByteArray, QByteArray>> entradas;
+    int motivo;
+    QString mensaje;
+  };
+  const QList<Caso> casos{
+      {"reason 4 without date file", {{"Base-cl.db", base}}, Copia_Seguridad::kDatosDelBackup,
+       QStringLiteral("Faltan archivos en la copia de seguridad, no se finalizó la operación")},
+      {"no database", {{"Datos.ift", "15/03/24\r\n"}}, Copia_Seguridad::kArchivoDanado,
+       QStringLiteral("No se encotró el archivo temporal")},
+      {"entry leaving Temp", {{"Base-cl.db", base}, {"../x", "fuera"}}, Copia_Seguridad::kNuevaComputadora,
+       QStringLiteral("código de error 1000, descripción:  El archivo comprimido contiene una ruta no permitida")},
+      {"absolute entry", {{"/tmp/corvanel-fuera", "fuera"}}, Copia_Seguridad::kNuevaComputadora,
+       QStringLiteral("código de error 1000")},
+      {"damaged database", {{"Base-cl.db", danada}}, Copia_Seguridad::kArchivoDanado,
+       QStringLiteral("está dañado o no es una base de datos del programa")},
+      {"no database at all", {{"Base-cl.db", "esto no es una base"}}, Copia_Seguridad::kArchivoDanado,
+       QStringLiteral("está dañado o no es una base de datos del programa")},
+      {"another program's database", {{"Base-cl.db", Leer(Funciones::Ruta_Base_Toros())}},
+       Copia_Seguridad::kArchivoDanado, QStringLiteral("está dañado o no es una base de datos del programa")},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    Archivo_Backup(destino_.path(), caso.entradas);
+    // Something an earlier operation left in Temp is not taken for the archive's.
+    QDir().mkpath(Copia_Seguridad::Carpeta_Temporal());
+    QFile::copy(Base(), Copia_Seguridad::Carpeta_Temporal() + QStringLiteral("/Base-cl.db"));
+    EXPECT_FALSE(Restaurar(caso.motivo, destino_.path(), caso.mensaje));
+    EXPECT_EQ(Leer(Base()), base);
+    Nada_Fuera_De_Bases();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/corvanel-fuera")));
+  }
+}
+
+TEST_F(CopiaSeguridad, AFolderWithoutTheArchiveAsksForTheFolderAgain) {
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  TempFolder vacia;
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, kAcepta, vb::vbOK)
+      .Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, vacia.path())
+      .Expect(DialogKind::MessageBox, QStringLiteral("La ubicación que seleccionó no contiene una copia de backup"),
+              vb::vbOK)
+      .Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, destino_.path())
+      .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
+  EXPECT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kNuevaComputadora));
+  // The folder dialog starts at the folder of the last backup.
+  EXPECT_EQ(dialogos.Seen().at(1).details.value(QStringLiteral("startFolder")).toString(), destino_.path());
+}
+
+TEST_F(CopiaSeguridad, TheFolderChoiceStartsAtHomeForTheOldDriveRootAndKeepsTheRoot) {
+  vb::SaveSetting(kGeneral, Copia_Seguridad::kRuta_Backup, QStringLiteral("C:\\"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::Folder, QStringLiteral("x"), vb::vbOK, QStringLiteral("/"))
+      .Expect(DialogKind::Folder, QStringLiteral("x"), vb::vbCancel);
+  EXPECT_EQ(Copia_Seguridad::Elegir_Carpeta(QStringLiteral("x"), 512), QStringLiteral("/"));
+  EXPECT_EQ(dialogos.Seen().at(0).details.value(QStringLiteral("startFolder")).toString(), QDir::homePath());
+  EXPECT_EQ(dialogos.Seen().at(0).flags & 512, 512);
+  EXPECT_EQ(Copia_Seguridad::Elegir_Carpeta(QStringLiteral("x"), -1), QString());
+}
+
+// A restore in a child process, ended by SIGKILL at the step named in
+// CORVANEL_PASO_FINAL, on the data folder CORVANEL_CARPETA_DATOS with the
+// archive in CORVANEL_CARPETA_BACKUP. Run only by the test below.
+TEST_F(CopiaSeguridad, DISABLED_ARestoreOfAChildEndsAtItsStep) {
+  const QString paso = qEnvironmentVariable("CORVANEL_PASO_FINAL");
+  ASSERT_FALSE(paso.isEmpty());
+  Funciones::Fijar_Carpeta_Datos(qEnvironmentVariable("CORVANEL_CARPETA_DATOS"));
+  Copia_Seguridad::Avisos_Backup avisos;
+  avisos.Paso = [paso](const QString& hecho) {
+    if (hecho == paso) ::raise(SIGKILL);
+  };
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK).Answer(vb::vbOK, qEnvironmentVariable("CORVANEL_CARPETA_BACKUP"));
+  Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kArchivoDanado, avisos);
+  ADD_FAILURE() << "the restore went past " << paso.toStdString();
+}
+
+TEST_F(CopiaSeguridad, ARestoreKilledAtAnyStepLeavesADatabaseThatOpens) {
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  const QByteArray respaldada = Volcado(Base());
+  Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
+  const QByteArray actual = Volcado(Base());
+  vb::FlushSettings();
+  for (const char* paso : {"descomprimido", "verificado", "copiado", "reemplazado", "limpio"}) {
+    SCOPED_TRACE(paso);
+    QString salida;
+    ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("CopiaSeguridad.DISABLED_ARestoreOfAChildEndsAtItsStep"),
+                                              {{QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso)},
+                                               {QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
+                                               {QStringLiteral("CORVANEL_CARPETA_BACKUP"), destino_.path()}},
+                                              &salida))
+        << salida.toStdString();
+
+    EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Base()).isEmpty());
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Base());
+    EXPECT_GT(base.TableNames().size(), 10);
+    base.Close();
+    const QByteArray volcado = Volcado(Base());
+    const bool reemplazada = qstrcmp(paso, "reemplazado") == 0 || qstrcmp(paso, "limpio") == 0;
+    EXPECT_EQ(volcado, reemplazada ? respaldada : actual);
+    // Put the later state back for the next step.
+    if (reemplazada) Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
+  }
+}
+
+TEST(ContadoresBackup, EachKindCountsItsOwnChangesAndOtherKindsNothing) {
+  vb::DeleteSetting(Aviso_Backup::kSeccion);
+  vb::SaveSetting(Aviso_Backup::kSeccion, Aviso_Backup::kDatosProduccion, QStringLiteral("no es número"));
+  for (int tipo : {1, 2, 2, 3, 4, 4, 4, 0, 5, -1}) CL_Rutinas::Contar_Operacion_Backup(tipo);
+  const QStringList esperado{"1", "2", "1", "3"};
+  for (int tipo = 1; tipo <= 4; ++tipo)
+    EXPECT_EQ(vb::GetSetting(Aviso_Backup::kSeccion, Aviso_Backup::Clave_Contador(tipo)), esperado[tipo - 1]) << tipo;
+  CL_Rutinas::Reiniciar_Contadores_Backup();
+  for (int tipo = 1; tipo <= 4; ++tipo)
+    EXPECT_EQ(vb::GetSetting(Aviso_Backup::kSeccion, Aviso_Backup::Clave_Contador(tipo)), QStringLiteral("0"));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The program's zip archives, written with libzip and checked with the
+// outside unzip program; unpacking refuses entries that would land outside
+// its folder.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "corvanel/datafolder/zip_archivo.h"
+#include "archivos_prueba.h"
+#include "test_support.h"
+
+namespace {
+
+using Corvanelo::ZipArchivo;
+using testing_support::TempFolder;
+using namespace archivos_prueba;
+
+void Escribir(const QString& ruta, const QByteArray& contenido) {
+  QDir().mkpath(QFileInfo(ruta).absolutePath());
+  QFile archivo(ruta);
+  ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  archivo.write(contenido);
+}
+
+class ZipArchivoPrueba : public ::testing::Test {
+ protected:
+  TempFolder carpeta_;
+  QString Ruta(const QString& nombre) const { return carpeta_.file(nombre); }
+};
+
+TEST_F(ZipArchivoPrueba, WritesAStandardArchiveThatUnzipTestsAndReportsProgressToTheEnd) {
+  Escribir(Ruta(QStringLiteral("base/Datos.ift")), "15/03/24\r\n");
+  QByteArray grande;
+  for (int i = 0; i < 200000; ++i) grande += QByteArray::number(i * 7919 % 10007);
+  Escribir(Ruta(QStringLiteral("otro/copia.tmp")), grande);
+  ZipArchivo zip;
+  QList<int> avance;
+  zip.GlobalStatus = [&](int p) { avance << p; };
+  zip.setBasePath(Ruta(QStringLiteral("base")));
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  zip.AddFilesToProcess(QStringLiteral("Datos.ift"));
+  zip.AddFilesToProcess(Ruta(QStringLiteral("otro/copia.tmp")), QStringLiteral("Base-cl.db"));
+  ASSERT_EQ(zip.Zip(), 0);
+
+  const auto [codigo, salida] = Unzip({QStringLiteral("-t"), Ruta(QStringLiteral("bk.zip"))});
+  EXPECT_EQ(codigo, 0) << salida.toStdString();
+  EXPECT_EQ(Entradas_Segun_Unzip(Ruta(QStringLiteral("bk.zip"))),
+            (QStringList{QStringLiteral("Datos.ift"), QStringLiteral("Base-cl.db")}));
+  ASSERT_FALSE(avance.isEmpty());
+  EXPECT_EQ(avance.last(), 100);
+  EXPECT_TRUE(std::is_sorted(avance.begin(), avance.end()));
+  EXPECT_EQ(zip.TestZipFile(), 0);
+
+  // Back out, byte for byte, with progress.
+  avance.clear();
+  zip.setUnzipToFolder(Ruta(QStringLiteral("salida")));
+  ASSERT_EQ(zip.Unzip(), 0);
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("salida/Base-cl.db"))), grande);
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("salida/Datos.ift"))), QByteArray("15/03/24\r\n"));
+  EXPECT_EQ(avance.last(), 100);
+}
+
+TEST_F(ZipArchivoPrueba, AnArchiveThereIsUpdatedAndOneThatIsNoArchiveAnswers510) {
+  Archivo_Con(Ruta(QStringLiteral("bk.zip")), {{"Base-cl.db", "vieja"}, {"nota.txt", "queda"}});
+  Escribir(Ruta(QStringLiteral("Base-cl.db")), "nueva");
+  ZipArchivo zip;
+  zip.setBasePath(carpeta_.path());
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  zip.AddFilesToProcess(QStringLiteral("Base-cl.db"));
+  ASSERT_EQ(zip.Zip(), 0);
+  zip.setUnzipToFolder(Ruta(QStringLiteral("salida")));
+  ASSERT_EQ(zip.Unzip(), 0);
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("salida/Base-cl.db"))), QByteArray("nueva"));
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("salida/nota.txt"))), QByteArray("queda"));
+
+  Escribir(Ruta(QStringLiteral("bk.zip")), QByteArray(4000, 'x'));
+  EXPECT_EQ(zip.Zip(), ZipArchivo::kNoSeActualiza);
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("bk.zip"))), QByteArray(4000, 'x'));
+}
+
+TEST_F(ZipArchivoPrueba, ResultCodesOfTheComponent) {
+  ZipArchivo zip;
+  zip.setBasePath(carpeta_.path());
+  zip.setZipFilename(Ruta(QStringLiteral("no-existe/bk.zip")));
+  EXPECT_EQ(zip.Zip(), ZipArchivo::kNadaQueHacer);
+  Escribir(Ruta(QStringLiteral("a.txt")), "a");
+  zip.AddFilesToProcess(QStringLiteral("a.txt"));
+  EXPECT_EQ(zip.Zip(), ZipArchivo::kNoSeAbreArchivo);
+  EXPECT_FALSE(QFileInfo::exists(Ruta(QStringLiteral("no-existe"))));
+
+  // A file that cannot be read is reported and left out; the rest is written.
+  QStringList omitidos;
+  zip.SkippingFile = [&](const QString& nombre) { omitidos << nombre; };
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  zip.AddFilesToProcess(QStringLiteral("falta.txt"));
+  EXPECT_EQ(zip.Zip(), ZipArchivo::kArchivosOmitidos);
+  EXPECT_EQ(omitidos, QStringList{QStringLiteral("falta.txt")});
+  EXPECT_EQ(Entradas_Segun_Unzip(Ruta(QStringLiteral("bk.zip"))), QStringList{QStringLiteral("a.txt")});
+
+  zip.setZipFilename(Ruta(QStringLiteral("no-esta.zip")));
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kNoSeAbreArchivo);
+  Escribir(Ruta(QStringLiteral("basura.zip")), QByteArray(3000, 'z'));
+  zip.setZipFilename(Ruta(QStringLiteral("basura.zip")));
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kNoEsZip);
+  EXPECT_EQ(zip.TestZipFile(), ZipArchivo::kNoEsZip);
+
+  for (int codigo : {0, 503, 505, 510, 517, 519, 526, 527, 528, 1000, 4242})
+    EXPECT_FALSE(ZipArchivo::GetErrorDescription(0, codigo).isEmpty()) << codigo;
+}
+
+TEST_F(ZipArchivoPrueba, ADamagedEntryFailsItsCrcCheck) {
+  QByteArray datos;
+  for (int i = 0; i < 50000; ++i) datos += char('a' + i % 23);
+  Archivo_Con(Ruta(QStringLiteral("bk.zip")), {{"Base-cl.db", datos}});
+  QByteArray bytes = Leer(Ruta(QStringLiteral("bk.zip")));
+  // A byte in the middle of the compressed data.
+  bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x55);
+  Escribir(Ruta(QStringLiteral("bk.zip")), bytes);
+  ZipArchivo zip;
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  EXPECT_EQ(zip.TestZipFile(), ZipArchivo::kErrorLectura);
+  zip.setUnzipToFolder(Ruta(QStringLiteral("salida")));
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kErrorLectura);
+}
+
+TEST_F(ZipArchivoPrueba, AnEntryOutsideTheFolderRefusesTheWholeArchive) {
+  for (const char* malo : {"../x", "a/../../x", "/tmp/x", "\\x", "a\\..\\..\\x", "C:/x", "./../x"}) {
+    SCOPED_TRACE(malo);
+    TempFolder raiz;
+    Archivo_Con(raiz.file(QStringLiteral("bk.zip")), {{"Base-cl.db", "bien"}, {malo, "mal"}});
+    ZipArchivo zip;
+    zip.setZipFilename(raiz.file(QStringLiteral("bk.zip")));
+    zip.setUnzipToFolder(raiz.file(QStringLiteral("Temp")));
+    EXPECT_EQ(zip.Unzip(), ZipArchivo::kEntradaInsegura);
+    // Nothing written at all: not the good entry, not the bad one.
+    EXPECT_EQ(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"bk.zip"});
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/x")) && Leer(QStringLiteral("/tmp/x")) == "mal");
+  }
+}
+
+TEST_F(ZipArchivoPrueba, ALinkAlreadyInTheFolderDoesNotLeadAFileOutOfIt) {
+  TempFolder fuera;
+  ASSERT_TRUE(QDir().mkpath(Ruta(QStringLiteral("Temp"))));
+  ASSERT_TRUE(QFile::link(fuera.path(), Ruta(QStringLiteral("Temp/sub"))));
+  ASSERT_TRUE(QFile::link(fuera.file(QStringLiteral("blanco")), Ruta(QStringLiteral("Temp/archivo"))));
+  Archivo_Con(Ruta(QStringLiteral("bk.zip")), {{"archivo", "nuevo"}, {"sub/x", "mal"}});
+  ZipArchivo zip;
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  zip.setUnzipToFolder(Ruta(QStringLiteral("Temp")));
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kEntradaInsegura);
+  EXPECT_EQ(QDir(fuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  // The link to a file was replaced by the file itself.
+  EXPECT_FALSE(QFileInfo(Ruta(QStringLiteral("Temp/archivo"))).isSymLink());
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("Temp/archivo"))), QByteArray("nuevo"));
+}
+
+TEST_F(ZipArchivoPrueba, SafeEntryNames) {
+  const QList<std::pair<const char*, bool>> casos{
+      {"Base-cl.db", true}, {"sub/Datos.ift", true}, {"sub/", true},    {"..", false},
+      {"../x", false},      {"a/../b", false},       {"/x", false},     {"\\x", false},
+      {"C:x", false},       {"a//b", false},         {"", false},       {"a/./b", false},
+      {"..x", true},        {"x..", true},
+  };
+  for (const auto& [nombre, seguro] : casos)
+    EXPECT_EQ(ZipArchivo::NombreEntradaSeguro(QString::fromLatin1(nombre)), seguro) << nombre;
+}
+
+TEST_F(ZipArchivoPrueba, OneEntryIsUnpackedByNameIntoItsOwnFile) {
+  Archivo_Con(Ruta(QStringLiteral("toros.zip")), {{"leame.txt", "x"}, {"datos/TORO.DBF", "registro"}});
+  ZipArchivo zip;
+  zip.setZipFilename(Ruta(QStringLiteral("toros.zip")));
+  EXPECT_EQ(zip.UnzipEntry(QStringLiteral("datos/toro.dbf"), Ruta(QStringLiteral("Toro.dbf"))),
+            ZipArchivo::kNadaQueHacer);
+  ASSERT_EQ(zip.UnzipEntry(QStringLiteral("datos/toro.dbf"), Ruta(QStringLiteral("Toro.dbf")), Qt::CaseInsensitive),
+            0);
+  EXPECT_EQ(Leer(Ruta(QStringLiteral("Toro.dbf"))), QByteArray("registro"));
+  EXPECT_FALSE(QFileInfo::exists(Ruta(QStringLiteral("Toro.dbf.parcial"))));
+  QStringList nombres;
+  EXPECT_EQ(zip.GetZipContents(nombres), 0);
+  EXPECT_EQ(nombres, (QStringList{QStringLiteral("leame.txt"), QStringLiteral("datos/TORO.DBF")}));
+}
+
+}  // namespace
