@@ -237,14 +237,17 @@ int ZipArchivo::Unzip() {
   return kExito;
 }
 
-int ZipArchivo::UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs) {
+int ZipArchivo::UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs,
+                           bool ignoreFolders) {
   lastPercent_ = -1;
   int codigo = kExito;
   ZipAbierto za = Abrir_Para_Leer(zipFilename_, codigo);
   if (!za) return codigo;
   const zip_int64_t cantidad = zip_get_num_entries(za.get(), 0);
   for (zip_int64_t i = 0; i < cantidad; ++i) {
-    if (Nombre_Entrada(za.get(), i).compare(entryName, cs) != 0) continue;
+    QString nombre = Nombre_Entrada(za.get(), i);
+    if (ignoreFolders) nombre = nombre.mid(std::max(nombre.lastIndexOf(u'/'), nombre.lastIndexOf(u'\\')) + 1);
+    if (nombre.compare(entryName, cs) != 0) continue;
     const qint64 total = Tamano(za.get(), i);
     qint64 hecho = 0;
     const QString parcial = destination + QStringLiteral(".parcial");

@@ -80,11 +80,13 @@ class ZipArchivo {
   // was unpacked stays; 1000 when an entry's name is unsafe (nothing is
   // written); 507 when a file cannot be written.
   int Unzip();
-  // Unpacks the one entry whose name (its path in the archive, compared
-  // with `cs`) is `entryName` into the file `destination`, which appears
-  // only complete. 0; 509 when the archive has no such entry; otherwise
-  // as Unzip.
-  int UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+  // Unpacks the first entry whose name (its path in the archive, compared
+  // with `cs`; with `ignoreFolders` only the part after its last folder) is
+  // `entryName` into the file `destination`, which appears only complete.
+  // Nothing is written anywhere else, whatever path the entry has. 0; 509
+  // when the archive has no such entry; otherwise as Unzip.
+  int UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs = Qt::CaseSensitive,
+                 bool ignoreFolders = false);
   // Reads every entry of the archive through, checking its CRC: 0 when all
   // are whole; 503, 519, 505 as Unzip; 500 for an archive without entries.
   int TestZipFile();
