@@ -21,6 +21,10 @@
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
 #include "corvanel/mainwindow/opciones_tambo.h"
+#include "corvanel/registry/frmEntidades.h"
+#include "corvanel/registry/frmProductores.h"
+#include "corvanel/registry/frmTambos.h"
+#include "corvanel/registry/registro_pendiente.h"
 
 using namespace Medidas_Twips;
 
@@ -369,4 +373,23 @@ void frmMenu::Conf_Pantalla_Reglas() {
     esperasListado_ = 0;
     if (Listado_Animales(Tabla_Listado_Animales::kFila_RP, 0) == RP_Corriente) RP_Corriente.clear();
   }
+}
+
+// ---- The registry lists, shown modally; a farm deleted there reloads the
+// shortcuts at the next activation.
+void frmMenu::Entidades_Click() {
+  frmEntidades ventana(this);
+  ventana.exec();
+}
+
+void frmMenu::Productores_Click() {
+  Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
+  frmProductores ventana(this);
+  ventana.exec();
+}
+
+void frmMenu::Tambos_Click() {
+  Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
+  frmTambos ventana(this);
+  ventana.exec();
 }

@@ -23,9 +23,6 @@ void frmMenu::Backup_Click() {}
 void frmMenu::mnuExportarDatos_Click() {}
 void frmMenu::Cerrar_Windows_Click() {}
 void frmMenu::Salir_Click() { close(); }
-void frmMenu::Entidades_Click() {}
-void frmMenu::Productores_Click() {}
-void frmMenu::Tambos_Click() {}
 void frmMenu::Personal_Click() {}
 void frmMenu::Tablas_Click() {}
 void frmMenu::Registrar_Control_Click() {}

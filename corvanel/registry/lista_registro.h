@@ -1,0 +1,125 @@
+#pragma once
+// What the three lists of the registry (entities, producers, farms) share:
+// a grid whose selected row they paint themselves in the highlight colours
+// and remember by its index, sorting by a click on a heading (the column is
+// remembered for later fills), the grids' pop-up menu on a right click, the
+// keys that select the first row or close the window, modal windows opened
+// with the hourglass and followed by an activation of the list, and the
+// shared result sets of the context opened again when the list closes.
+//
+// Flags keep the grid's own events out while the list fills the grid
+// (`Llenando_Grilla`), while it selects a row (`Seleccionando`), while the
+// pointer is over the heading band (`Mouse_En_Encabezado`, the top 200
+// twips) and while a grid is printed (`Imprimiendo`).
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "common/controls/control_support.h"
+
+namespace controls {
+class FlexGrid;
+}
+
+namespace Registro {
+
+// The system colours of a selected row.
+inline constexpr controls::OleColor kColor_Resaltado = 0x8000000D;
+inline constexpr controls::OleColor kColor_Texto_Resaltado = 0x8000000E;
+
+class Lista_Registro : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The row painted as selected; 0 when none.
+  int Fila_Seleccionada() const { return filaSeleccionada_; }
+  // The column the rows are sorted by.
+  int Columna_Orden() const { return columnaOrden_; }
+
+  // The column a click at `x` twips from the grid's left edge falls in,
+  // for columns of the given widths: a boundary belongs to the column on
+  // its left; a column of width 0 is never chosen.
+  static int Columna_En(const std::vector<int>& anchos, double x);
+
+  // Runs on every activation of the list: on its first showing and after
+  // each window it opened modally has closed.
+  virtual void Form_Activate() = 0;
+
+ protected:
+  // One column of the grid: heading, width in twips, alignment of its cells.
+  struct Columna {
+    QString Titulo;
+    int Ancho = 0;
+    int Alineacion = 0;
+  };
+
+  Lista_Registro(const QString& nombre, QWidget* parent);
+
+  // Connects the grid's events; called once the grid is made.
+  void Usar_Grilla(controls::FlexGrid* grilla);
+  controls::FlexGrid& Grilla() const { return *grilla_; }
+
+  // Step of every fill: 2 rows, 1 fixed, cleared; widths, width of the
+  // grid (their sum), headings centred, cell alignments.
+  void Preparar_Grilla(const std::vector<Columna>& columnas);
+  // Writes the cells of data row `fila` (1 on), adding rows as needed.
+  void Escribir_Fila(int fila, const QStringList& celdas);
+  // Sorts every data row by `Columna_Orden` (numbers as numbers), leaving
+  // the current row on the headings and no row selected.
+  void Ordenar();
+  // Selects the row whose number cell holds `numero` and scrolls it to the
+  // top; nothing when no row holds it.
+  void Seleccionar_Numero(int numero);
+
+  // The select routine: paints the grid's current row and hands its number
+  // to Aplicar_Seleccion. Errors follow the retry convention; on giving up,
+  // Seleccion_Abandonada.
+  void Seleccionar_Fila();
+  virtual void Aplicar_Seleccion(int numero) = 0;
+  virtual void Seleccion_Abandonada() = 0;
+
+  // Key preview: what the list does with a key before its controls see it;
+  // true when the key is used up. By default Up, Down and Alt+S select the
+  // first row when none is and put the focus on the grid; Esc closes.
+  virtual bool Tecla_Previa(int codigo, int shift);
+  // Up, Down and Alt+S.
+  static bool Es_Tecla_De_Grilla(int codigo, int shift);
+  void Ir_A_Grilla();
+
+  // Shows a window of the list modally with the hourglass, then runs the
+  // activation of the list.
+  void Mostrar_Modal(QDialog& ventana);
+  // The same for a window opened by a call.
+  void Abrir_Con_Espera(const std::function<void()>& abrir);
+
+  // Closes the list; before it is shown, as soon as it is.
+  void Cerrar();
+  // Whether the list has closed (or is to close as soon as it is shown).
+  bool Cerrada() const { return cerrada_; }
+
+  void done(int resultado) override;
+  void showEvent(QShowEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+  bool Llenando_Grilla = false;
+  bool Seleccionando = false;
+  bool Mouse_En_Encabezado = false;
+  bool Primera_Activacion = true;
+  int filaSeleccionada_ = 0;
+  int columnaOrden_ = 1;
+
+ private:
+  void Pintar_Fila(int fila, controls::OleColor fondo, controls::OleColor texto);
+  void Grilla_MouseDown(short boton, float x, float y);
+  void Ordenar_Por_Encabezado(float x);
+
+  controls::FlexGrid* grilla_ = nullptr;
+  std::vector<int> anchos_;
+  bool cerrada_ = false;
+  bool mostrada_ = false;
+};
+
+}  // namespace Registro
