@@ -58,6 +58,7 @@ Editor_Registro::Editor_Registro(const QString& nombre, bool modificando, Nivel 
       nivel_(nivel) {
   setObjectName(nombre);
   setFixedSize(platform::TwipsToPixelsX(ancho), platform::TwipsToPixelsY(alto));
+  Usar_Letra_Pequena(this);
   foco_ = new controls::FocusCheck(this);
   connect(foco_, &controls::FocusCheck::LostFocus, this, [this](QWidget* caja) {
     Proteger([&] {
@@ -191,17 +192,28 @@ void Editor_Registro::Recortar_Y_Corregir(QComboBox* caja) {
   if (texto != caja->currentText()) caja->setEditText(texto);
 }
 
+void Editor_Registro::Mostrar_Texto(QLineEdit* caja, const QString& texto) {
+  if (texto.size() > caja->maxLength()) caja->setMaxLength(static_cast<int>(texto.size()));
+  caja->setText(texto);
+}
+
+void Editor_Registro::Mostrar_Texto(QComboBox* caja, const QString& texto) {
+  if (QLineEdit* linea = caja->lineEdit(); linea && texto.size() > linea->maxLength())
+    linea->setMaxLength(static_cast<int>(texto.size()));
+  caja->setEditText(texto);
+}
+
 Domicilio Editor_Registro::Domicilio_Escrito() const {
   return {txtDireccion_->text(), Localidad_->currentText(), Provincia_->currentText(), Codigo_Postal_->text(),
           txtTelefono_->text()};
 }
 
 void Editor_Registro::Mostrar_Domicilio(const Domicilio& d) {
-  txtDireccion_->setText(d.Direccion);
-  Provincia_->setEditText(d.Provincia);  // rebuilds the locality list
-  Localidad_->setEditText(d.Localidad);
-  if (d.Codigo_Postal.size() > 1) Codigo_Postal_->setText(d.Codigo_Postal);
-  txtTelefono_->setText(d.Telefono);
+  Mostrar_Texto(txtDireccion_, d.Direccion);
+  Mostrar_Texto(Provincia_, d.Provincia);  // rebuilds the locality list
+  Mostrar_Texto(Localidad_, d.Localidad);
+  if (d.Codigo_Postal.size() > 1) Mostrar_Texto(Codigo_Postal_, d.Codigo_Postal);
+  Mostrar_Texto(txtTelefono_, d.Telefono);
 }
 
 void Editor_Registro::Cargar(const std::function<void()>& paso) {

@@ -90,6 +90,12 @@ class Editor_Registro : public QDialog {
   static void Recortar_Y_Corregir(QLineEdit* caja);
   static void Recortar_Y_Corregir(QComboBox* caja);
 
+  // Shows a stored text whole, even when it is longer than the box takes
+  // from the keyboard (the box then takes that length), so that an edit
+  // never cuts what was stored.
+  static void Mostrar_Texto(QLineEdit* caja, const QString& texto);
+  static void Mostrar_Texto(QComboBox* caja, const QString& texto);
+
   // The address block as the boxes hold it.
   Domicilio Domicilio_Escrito() const;
   // Fills the address block from stored values (the postal code only when

@@ -52,20 +52,20 @@ frmAM_Entidad::frmAM_Entidad(frmEntidades& lista)
     l->setBuddy(c);
   };
   txtNumero_ = Caja(QStringLiteral("txtNumero"), 3);
-  caja(txtNumero_, QStringLiteral("&Número:"), QStringLiteral("Label2"), 960, 855, 495, 375, 0, 900);
+  caja(txtNumero_, QStringLiteral("&Número:"), QStringLiteral("Label2"), 960, 855, 495, 375, 0, 930);
   Nombre_ = Caja(QStringLiteral("Nombre"), 35);
-  caja(Nombre_, QStringLiteral("N&ombre:"), QStringLiteral("Label3"), 960, 1320, 3375, 375, 0, 900);
+  caja(Nombre_, QStringLiteral("N&ombre:"), QStringLiteral("Label3"), 960, 1320, 3375, 375, 0, 930);
   txtDireccion_ = Caja(QStringLiteral("txtDireccion"), 35);
-  caja(txtDireccion_, QStringLiteral("&Dirección:"), QStringLiteral("lblDireccion"), 960, 1800, 3375, 375, 0, 900);
+  caja(txtDireccion_, QStringLiteral("&Dirección:"), QStringLiteral("lblDireccion"), 960, 1800, 3375, 375, 0, 930);
   Provincia_ = Combo(QStringLiteral("Provincia"));
-  caja(Provincia_, QStringLiteral("&Provincia:"), QStringLiteral("lblProvincia"), 960, 2340, 2055, 315, 0, 900);
+  caja(Provincia_, QStringLiteral("&Provincia:"), QStringLiteral("lblProvincia"), 960, 2340, 2055, 315, 0, 930);
   Localidad_ = Combo(QStringLiteral("Localidad"));
-  caja(Localidad_, QStringLiteral("&Localidad:"), QStringLiteral("lblLocalidad"), 960, 2820, 3375, 315, 0, 900);
+  caja(Localidad_, QStringLiteral("&Localidad:"), QStringLiteral("lblLocalidad"), 960, 2820, 3375, 315, 0, 930);
   Codigo_Postal_ = Caja(QStringLiteral("Codigo_Postal"), 16);
   caja(Codigo_Postal_, QStringLiteral("Código Po&stal:"), QStringLiteral("lblCodigo_Postal"), 5520, 870, 1000, 375,
-       4380, 1080);
+       4200, 1260);
   txtTelefono_ = Caja(QStringLiteral("txtTelefono"), 30);
-  caja(txtTelefono_, QStringLiteral("&Teléfono:"), QStringLiteral("lblTelefono"), 5520, 1320, 2805, 375, 4380, 1080);
+  caja(txtTelefono_, QStringLiteral("&Teléfono:"), QStringLiteral("lblTelefono"), 5520, 1320, 2805, 375, 4200, 1260);
   cmdAceptar_ = Registro::Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 5160, 2790, 1130, 350);
   cmdCancelar_ =
       Registro::Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 6840, 2790, 1130, 350);
@@ -122,7 +122,7 @@ frmAM_Entidad::frmAM_Entidad(frmEntidades& lista)
     txtNumero_->setText(vb::Format(CL_Rutinas::Campo_Long(Rs_Entidades.Value(QStringLiteral("N_Entidad"))),
                                    Formato_Entidad));
     txtNumero_->setEnabled(false);
-    Nombre_->setText(nombre);
+    Mostrar_Texto(Nombre_, nombre);
     Fijar_Encabezado(QStringLiteral("Entidad: ") + nombre);
     Mostrar_Domicilio({texto("Direccion_Ent"), texto("Localidad_Ent"), texto("Provincia_Ent"),
                        texto("Codigo_Postal_Ent"), texto("Telefono_Ent")});

@@ -119,8 +119,8 @@ frmAM_Productor::frmAM_Productor(frmProductores& lista)
     txtNumero_->setEnabled(false);
     QString apellido, nombres;
     Registro::Separar_Nombre_Productor(nombre, apellido, nombres);
-    Apellido_->setText(apellido);
-    Nombre_->setText(nombres);
+    Mostrar_Texto(Apellido_, apellido);
+    Mostrar_Texto(Nombre_, nombres);
     Fijar_Encabezado(QStringLiteral("Productor: ") + nombre);
     Mostrar_Domicilio({texto("Direccion_Prod"), texto("Localidad_Prod"), texto("Provincia_Prod"),
                        texto("Codigo_Postal_Prod"), texto("Telefono_Prod")});

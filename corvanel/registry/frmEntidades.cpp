@@ -1,6 +1,5 @@
 #include "corvanel/registry/frmEntidades.h"
 
-#include <QIcon>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -53,7 +52,7 @@ frmEntidades::frmEntidades(QWidget* parent) : Lista_Registro(QStringLiteral("frm
                                   120, 1335, 350);
   cmdCerrar_ = Registro::Boton(picButtons_, QStringLiteral("cmdCerrar"), QString(), kAncho - 2000, 0, 975, 465);
   cmdCerrar_->setStyle(1);
-  cmdCerrar_->setPicture(QIcon::fromTheme(QStringLiteral("application-exit")).pixmap(24, 24));
+  cmdCerrar_->setPicture(Registro::Imagen_Cerrar());
   cmdCerrar_->setToolTipText(QStringLiteral("Salir de Entidades"));
   cmdEliminar_->setEnabled(false);
   cmdModificar_->setEnabled(false);

@@ -1,6 +1,5 @@
 #include "corvanel/registry/frmProductores.h"
 
-#include <QIcon>
 #include <QLabel>
 
 #include "common/controls/command_button.h"
@@ -73,7 +72,7 @@ frmProductores::frmProductores(QWidget* parent) : Lista_Registro(QStringLiteral(
   cmdCerrar_ = Registro::Boton(picButtons_, QStringLiteral("cmdCerrar"), QString(), 7860, 300, 975, 465);
   cmdCerrar_->setStyle(1);
   cmdCerrar_->setMaskColor(12566463);
-  cmdCerrar_->setPicture(QIcon::fromTheme(QStringLiteral("application-exit")).pixmap(24, 24));
+  cmdCerrar_->setPicture(Registro::Imagen_Cerrar());
   cmdCerrar_->setToolTipText(QStringLiteral("Salir de Productores"));
   const auto conectar = [this](Corvanelo::CommandButton* boton, void (frmProductores::*accion)()) {
     connect(boton, &Corvanelo::CommandButton::Click, this, [this, accion] { Registro::Proteger([this, accion] { (this->*accion)(); }); });

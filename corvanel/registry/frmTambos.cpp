@@ -1,6 +1,5 @@
 #include "corvanel/registry/frmTambos.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 
@@ -100,12 +99,12 @@ frmTambos::frmTambos(QWidget* parent, bool Trabajando_Con_Productores)
   Medidas_Twips::Ubicar(picButtons_, 0, kAlto - kAlto_Botones, 20000, kAlto_Botones);
   cmdNuevo_ = Registro::Boton(picButtons_, QStringLiteral("cmdNuevo"), QStringLiteral("&Nuevo"), 360, 120, 1335, 350);
   cmdModificar_ = Registro::Boton(picButtons_, QStringLiteral("cmdModificar"),
-                                  QStringLiteral("Ca&mbiar Opciones o parámetros"), 1860, 120, 2775, 350);
+                                  QStringLiteral("Ca&mbiar Opciones o parámetros"), 1860, 120, 3000, 350);
   cmdEliminar_ =
-      Registro::Boton(picButtons_, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 4800, 120, 1335, 350);
+      Registro::Boton(picButtons_, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 5040, 120, 1335, 350);
   cmdCerrar_ = Registro::Boton(picButtons_, QStringLiteral("cmdCerrar"), QString(), kAncho - 2000, 0, 975, 465);
   cmdCerrar_->setStyle(1);
-  cmdCerrar_->setPicture(QIcon::fromTheme(QStringLiteral("application-exit")).pixmap(24, 24));
+  cmdCerrar_->setPicture(Registro::Imagen_Cerrar());
   cmdModificar_->setEnabled(false);
   cmdEliminar_->setVisible(false);
   lblEntidad_->raise();

@@ -32,6 +32,7 @@ Lista_Registro::Lista_Registro(const QString& nombre, QWidget* parent)
   setObjectName(nombre);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setMouseTracking(true);
+  Usar_Letra_Pequena(this);
 }
 
 int Lista_Registro::Columna_En(const std::vector<int>& anchos, double x) {
@@ -51,6 +52,7 @@ void Lista_Registro::Usar_Grilla(controls::FlexGrid* grilla) {
   grilla_->setHighLight(controls::FlexGrid::flexHighlightNever);
   grilla_->setFocusRect(0);
   grilla_->setMouseTracking(true);
+  grilla_->setScrollBars(controls::FlexGrid::flexScrollBarVertical);
   connect(grilla_, &controls::FlexGrid::SelChange, this, [this] {
     if (!Seleccionando) Proteger([this] { Seleccionar_Fila(); });
   });
@@ -70,6 +72,7 @@ void Lista_Registro::Preparar_Grilla(const std::vector<Columna>& columnas) {
   g.setCols(static_cast<int>(columnas.size()));
   g.setFixedRows(1);
   g.setFixedCols(0);
+  g.setLeftCol(0);
   g.Clear();
   anchos_.clear();
   int ancho = 0;

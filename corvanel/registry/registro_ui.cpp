@@ -1,6 +1,9 @@
 #include "corvanel/registry/registro_ui.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QStyle>
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
@@ -24,6 +27,18 @@ QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, in
   etiqueta->setObjectName(nombre);
   Medidas_Twips::Ubicar(etiqueta, left, top, width, height);
   return etiqueta;
+}
+
+void Usar_Letra_Pequena(QWidget* ventana) {
+  QFont letra = ventana->font();
+  letra.setPointSizeF(8);
+  ventana->setFont(letra);
+}
+
+QPixmap Imagen_Cerrar() {
+  QIcon icono = QIcon::fromTheme(QStringLiteral("application-exit"));
+  if (icono.isNull()) icono = QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton);
+  return icono.pixmap(24, 24);
 }
 
 void Proteger(const std::function<void()>& manejador) {

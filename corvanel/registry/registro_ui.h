@@ -3,6 +3,7 @@
 // labels placed in twips, and the guard of handlers that have no error
 // handling of their own.
 
+#include <QPixmap>
 #include <QString>
 #include <functional>
 
@@ -21,6 +22,13 @@ Corvanelo::CommandButton* Boton(QWidget* padre, const QString& nombre, const QSt
 // A label named and captioned, at a place and size in twips.
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, int left, int top, int width,
                  int height);
+
+// Gives the window the small type of the program's windows (8 points), so
+// the captions fit their designed sizes.
+void Usar_Letra_Pequena(QWidget* ventana);
+
+// The picture of the lists' close buttons.
+QPixmap Imagen_Cerrar();
 
 // Runs a handler: a run-time error it raises goes to the central reporter,
 // and an answer that ends the program ends it in order.

@@ -178,3 +178,24 @@ TEST_F(Editores, EntityEditorAddsAndChangesAnEntity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editores, AnEditKeepsStoredTextsLongerThanTheBoxes) {
+  Entidad(1, QStringLiteral("UNO"));
+  const QString largo = QStringLiteral("PRODUCTOR DE APELLIDO LARGO, CON NOMBRES QUE NO ENTRAN");
+  Productor(1, 1, largo, QStringLiteral("Santa Fe"), QStringLiteral("Localidad de nombre más largo que 35 letras"));
+  Contexto(1, 1, 0);
+  Abrir_Contexto();
+  frmProductores lista;
+  lista.Modificando_Productor = true;
+  frmAM_Productor editor(lista);
+  Mostrar(editor);
+  editor.cmdAceptar_Click();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Productores WHERE Nombre_Prod = ? AND Localidad_Prod = ?"),
+                   {largo, QStringLiteral("Localidad de nombre más largo que 35 letras")}),
+            1);
+  EXPECT_EQ(Registradas(), QStringList{QStringLiteral("16:1/1/0")});
+}
+
+}  // namespace
