@@ -50,10 +50,11 @@ bool Editor_Registro::Es_Tecla_Telefono(int tecla) {
          tecla == '/';
 }
 
-Editor_Registro::Editor_Registro(const QString& nombre, bool modificando, Nivel nivel, int ancho, int alto,
+Editor_Registro::Editor_Registro(const QString& nombre, bool& modificando, Nivel nivel, int ancho, int alto,
                                  QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
+      banderaLista_(modificando),
       modificando_(modificando),
       nivel_(nivel) {
   setObjectName(nombre);
@@ -228,6 +229,11 @@ bool Editor_Registro::Guardar(const std::function<void()>& paso) {
   Proteger([this] { Recuperar_Lista(); });
   reject();
   return false;
+}
+
+void Editor_Registro::done(int resultado) {
+  banderaLista_ = false;
+  QDialog::done(resultado);
 }
 
 void Editor_Registro::showEvent(QShowEvent* event) {

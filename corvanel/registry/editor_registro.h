@@ -58,7 +58,11 @@ class Editor_Registro : public QDialog {
     bool Acentos_Exentos = false;              // the accented letters are exempt from Tope
   };
 
-  Editor_Registro(const QString& nombre, bool modificando, Nivel nivel, int ancho, int alto, QWidget* parent);
+  // `modificando` is the list's flag: it chooses the mode, and every close
+  // of the window sets it back to False.
+  Editor_Registro(const QString& nombre, bool& modificando, Nivel nivel, int ancho, int alto, QWidget* parent);
+
+  void done(int resultado) override;
 
   // Makes the boxes of the address block, the number box and the buttons;
   // the window places them.
@@ -144,6 +148,7 @@ class Editor_Registro : public QDialog {
   void Foco_Recibido(QWidget* caja);
   void Primera_Activacion();
 
+  bool& banderaLista_;
   bool modificando_;
   Nivel nivel_;
   std::map<QObject*, Regla> reglas_;

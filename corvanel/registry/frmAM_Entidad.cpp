@@ -179,8 +179,3 @@ void frmAM_Entidad::cmdAceptar_Click() {
       }))
     accept();
 }
-
-void frmAM_Entidad::done(int resultado) {
-  lista_.Modificando_Entidad = false;
-  Editor_Registro::done(resultado);
-}

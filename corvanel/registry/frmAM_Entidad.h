@@ -15,7 +15,6 @@ class frmAM_Entidad : public Registro::Editor_Registro {
   explicit frmAM_Entidad(frmEntidades& lista);
 
   void cmdAceptar_Click();
-  void done(int resultado) override;
 
  protected:
   void Al_Salir(QWidget* caja) override;

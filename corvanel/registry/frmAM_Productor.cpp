@@ -196,8 +196,3 @@ void frmAM_Productor::cmdAceptar_Click() {
       }))
     accept();
 }
-
-void frmAM_Productor::done(int resultado) {
-  lista_.Modificando_Productor = false;
-  Editor_Registro::done(resultado);
-}

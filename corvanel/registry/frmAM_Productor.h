@@ -16,7 +16,6 @@ class frmAM_Productor : public Registro::Editor_Registro {
   explicit frmAM_Productor(frmProductores& lista);
 
   void cmdAceptar_Click();
-  void done(int resultado) override;
 
  protected:
   void Al_Salir(QWidget* caja) override;

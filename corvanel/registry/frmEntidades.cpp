@@ -27,12 +27,14 @@ namespace {
 constexpr int kAncho = 9690;
 constexpr int kAlto = 7290;
 constexpr int kAlto_Botones = 660;
-constexpr int kBarra_Vertical = 240;
 constexpr int kPaso_Botones = 1680;
 
 }  // namespace
 
-frmEntidades::frmEntidades(QWidget* parent) : Lista_Registro(QStringLiteral("frmEntidades"), parent) {
+frmEntidades::frmEntidades(QWidget* parent)
+    : Lista_Registro(QStringLiteral("frmEntidades"),
+                     {&Rs_Entidades, "N_Entidad", &N_Entidad_Corriente, &Hay_Entidades, &CL_Rutinas::Abrir_Entidades},
+                     parent) {
   setWindowTitle(QStringLiteral("ENTIDADES"));
   setFixedSize(platform::TwipsToPixelsX(kAncho), platform::TwipsToPixelsY(kAlto));
 
@@ -50,10 +52,7 @@ frmEntidades::frmEntidades(QWidget* parent) : Lista_Registro(QStringLiteral("frm
       Registro::Boton(picButtons_, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 2040, 120, 1335, 350);
   cmdModificar_ = Registro::Boton(picButtons_, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 3720,
                                   120, 1335, 350);
-  cmdCerrar_ = Registro::Boton(picButtons_, QStringLiteral("cmdCerrar"), QString(), kAncho - 2000, 0, 975, 465);
-  cmdCerrar_->setStyle(1);
-  cmdCerrar_->setPicture(Registro::Imagen_Cerrar());
-  cmdCerrar_->setToolTipText(QStringLiteral("Salir de Entidades"));
+  cmdCerrar_ = Boton_Cerrar(picButtons_, kAncho - 2000, 0, QStringLiteral("Salir de Entidades"));
   cmdEliminar_->setEnabled(false);
   cmdModificar_->setEnabled(false);
   connect(cmdNueva_, &Corvanelo::CommandButton::Click, this, [this] { Registro::Proteger([this] { cmdNueva_Click(); }); });
@@ -61,7 +60,6 @@ frmEntidades::frmEntidades(QWidget* parent) : Lista_Registro(QStringLiteral("frm
           [this] { Registro::Proteger([this] { cmdEliminar_Click(); }); });
   connect(cmdModificar_, &Corvanelo::CommandButton::Click, this,
           [this] { Registro::Proteger([this] { cmdModificar_Click(); }); });
-  connect(cmdCerrar_, &Corvanelo::CommandButton::Click, this, [this] { Cerrar(); });
 
   // Load.
   Rutinas::Posicionar_Formulario_Progreso(this, false);
@@ -139,24 +137,9 @@ void frmEntidades::Mostrar_Entidades() {
   }
 }
 
-void frmEntidades::Aplicar_Seleccion(int numero) {
-  Rs_Entidades.FindFirst(QStringLiteral("[N_Entidad] = ?"), {numero});
-  if (Rs_Entidades.NoMatch()) vb::Raise(vb::err::RecordDeleted);
-  N_Entidad_Corriente = Campo_Long(Rs_Entidades.Value(QStringLiteral("N_Entidad")));
+void frmEntidades::Seleccion_Hecha() {
   cmdEliminar_->setEnabled(true);
   cmdModificar_->setEnabled(true);
-}
-
-void frmEntidades::Seleccion_Abandonada() {
-  Registro::Proteger([this] {
-    CL_Rutinas::Abrir_Entidades();
-    Mostrar_Entidades();
-  });
-}
-
-void frmEntidades::Seleccionar_Corriente() {
-  if (!Hay_Entidades) return;
-  Seleccionar_Numero(N_Entidad_Corriente);
 }
 
 void frmEntidades::Ajustar_Modo_Trabajo() {

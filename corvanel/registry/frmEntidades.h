@@ -26,8 +26,6 @@ class frmEntidades : public Registro::Lista_Registro {
 
   // Fills the grid from Rs_Entidades.
   void Mostrar_Entidades();
-  // Selects the row of the current entity.
-  void Seleccionar_Corriente();
   void Form_Activate() override;
 
   void cmdNueva_Click();
@@ -35,8 +33,8 @@ class frmEntidades : public Registro::Lista_Registro {
   void cmdModificar_Click();
 
  protected:
-  void Aplicar_Seleccion(int numero) override;
-  void Seleccion_Abandonada() override;
+  void Seleccion_Hecha() override;
+  void Llenar() override { Mostrar_Entidades(); }
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -31,13 +31,15 @@ constexpr int kAncho = 9690;
 constexpr int kAlto = 7410;
 constexpr int kAlto_Botones = 1035;
 constexpr int kAlto_Grilla = 5115;
-constexpr int kBarra_Vertical = 240;
 constexpr int kPaso_Botones = 1680;
-const char kEntidad_Por_Defecto[] = "Entidad por defecto";
 
 }  // namespace
 
-frmProductores::frmProductores(QWidget* parent) : Lista_Registro(QStringLiteral("frmProductores"), parent) {
+frmProductores::frmProductores(QWidget* parent)
+    : Lista_Registro(QStringLiteral("frmProductores"),
+                     {&Rs_Productores, "N_Productor", &N_Productor_Corriente, &Hay_Productores,
+                      &CL_Rutinas::Abrir_Productores},
+                     parent) {
   setWindowTitle(QStringLiteral("PRODUCTORES"));
   setFixedSize(platform::TwipsToPixelsX(kAncho), platform::TwipsToPixelsY(kAlto));
 
@@ -69,11 +71,8 @@ frmProductores::frmProductores(QWidget* parent) : Lista_Registro(QStringLiteral(
       Registro::Boton(picButtons_, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 2040, 540, 1335, 350);
   cmdModificar_ = Registro::Boton(picButtons_, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 3720,
                                   540, 1335, 350);
-  cmdCerrar_ = Registro::Boton(picButtons_, QStringLiteral("cmdCerrar"), QString(), 7860, 300, 975, 465);
-  cmdCerrar_->setStyle(1);
+  cmdCerrar_ = Boton_Cerrar(picButtons_, 7860, 300, QStringLiteral("Salir de Productores"));
   cmdCerrar_->setMaskColor(12566463);
-  cmdCerrar_->setPicture(Registro::Imagen_Cerrar());
-  cmdCerrar_->setToolTipText(QStringLiteral("Salir de Productores"));
   const auto conectar = [this](Corvanelo::CommandButton* boton, void (frmProductores::*accion)()) {
     connect(boton, &Corvanelo::CommandButton::Click, this, [this, accion] { Registro::Proteger([this, accion] { (this->*accion)(); }); });
   };
@@ -82,17 +81,12 @@ frmProductores::frmProductores(QWidget* parent) : Lista_Registro(QStringLiteral(
   conectar(cmdNuevo_, &frmProductores::cmdNuevo_Click);
   conectar(cmdEliminar_, &frmProductores::cmdEliminar_Click);
   conectar(cmdModificar_, &frmProductores::cmdModificar_Click);
-  connect(cmdCerrar_, &Corvanelo::CommandButton::Click, this, [this] { Cerrar(); });
 
   // Load.
   Rutinas::Posicionar_Formulario_Progreso(this, false);
   cmdTambos_->setCaption(QStringLiteral("&") + MLenguaje::Tambos_Mayuscula() + QStringLiteral("..."));
   Registro::Proteger([this] {
-    const QString entidad = Campo_Texto(Rs_Entidades.Value(QStringLiteral("Nombre_Ent")));
-    if (entidad != QLatin1String(kEntidad_Por_Defecto)) {
-      lblEntidad_->setText(QStringLiteral("Entidad: ") + entidad);
-    } else {
-      lblEntidad_->setVisible(false);
+    if (!Mostrar_Entidad(lblEntidad_)) {
       Medidas_Twips::setTop(&Grilla(), 165);
       Medidas_Twips::setHeight(&Grilla(), 5430);
     }
@@ -160,23 +154,8 @@ void frmProductores::Mostrar_Productores() {
   }
 }
 
-void frmProductores::Aplicar_Seleccion(int numero) {
-  Rs_Productores.FindFirst(QStringLiteral("[N_Productor] = ?"), {numero});
-  if (Rs_Productores.NoMatch()) vb::Raise(vb::err::RecordDeleted);
-  N_Productor_Corriente = Campo_Long(Rs_Productores.Value(QStringLiteral("N_Productor")));
+void frmProductores::Seleccion_Hecha() {
   for (auto* boton : {cmdEliminar_, cmdModificar_, cmdTambos_, cmdTermos_}) boton->setEnabled(true);
-}
-
-void frmProductores::Seleccion_Abandonada() {
-  Registro::Proteger([this] {
-    CL_Rutinas::Abrir_Productores();
-    Mostrar_Productores();
-  });
-}
-
-void frmProductores::Seleccionar_Corriente() {
-  if (!Hay_Productores) return;
-  Seleccionar_Numero(N_Productor_Corriente);
 }
 
 void frmProductores::Ajustar_Botones() {

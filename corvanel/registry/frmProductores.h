@@ -27,8 +27,6 @@ class frmProductores : public Registro::Lista_Registro {
   // Fills the grid from Rs_Productores; closes the list when the current
   // entity is no longer in Rs_Entidades.
   void Mostrar_Productores();
-  // Selects the row of the current producer.
-  void Seleccionar_Corriente();
   void Form_Activate() override;
 
   void cmdNuevo_Click();
@@ -38,8 +36,8 @@ class frmProductores : public Registro::Lista_Registro {
   void cmdTermos_Click();
 
  protected:
-  void Aplicar_Seleccion(int numero) override;
-  void Seleccion_Abandonada() override;
+  void Seleccion_Hecha() override;
+  void Llenar() override { Mostrar_Productores(); }
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -33,10 +33,8 @@ constexpr int kAlto = 5700;
 constexpr int kArriba_Contenedor = 360;
 constexpr int kAlto_Contenedor = 4200;
 constexpr int kAlto_Botones = 660;
-constexpr int kBarra_Vertical = 240;
 constexpr int kTecla_Suprimir = 46;
 constexpr int kShift_Ctrl = 2;
-const char kEntidad_Por_Defecto[] = "Entidad por defecto";
 
 void Etiqueta_Destacada(QLabel* etiqueta, double puntos, bool azul) {
   QFont fuente = etiqueta->font();
@@ -52,7 +50,9 @@ void Etiqueta_Destacada(QLabel* etiqueta, double puntos, bool azul) {
 }  // namespace
 
 frmTambos::frmTambos(QWidget* parent, bool Trabajando_Con_Productores)
-    : Lista_Registro(QStringLiteral("frmTambos"), parent), Trabajando_Con_Productores(Trabajando_Con_Productores) {
+    : Lista_Registro(QStringLiteral("frmTambos"),
+                     {&Rs_Tambos, "N_Tambo", &N_Tambo_Corriente, &Hay_Tambos, &CL_Rutinas::Abrir_Tambos}, parent),
+      Trabajando_Con_Productores(Trabajando_Con_Productores) {
   setFixedSize(platform::TwipsToPixelsX(kAncho), platform::TwipsToPixelsY(kAlto));
 
   picContenedor_ = new QWidget(this);
@@ -102,9 +102,7 @@ frmTambos::frmTambos(QWidget* parent, bool Trabajando_Con_Productores)
                                   QStringLiteral("Ca&mbiar Opciones o parámetros"), 1860, 120, 3000, 350);
   cmdEliminar_ =
       Registro::Boton(picButtons_, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 5040, 120, 1335, 350);
-  cmdCerrar_ = Registro::Boton(picButtons_, QStringLiteral("cmdCerrar"), QString(), kAncho - 2000, 0, 975, 465);
-  cmdCerrar_->setStyle(1);
-  cmdCerrar_->setPicture(Registro::Imagen_Cerrar());
+  cmdCerrar_ = Boton_Cerrar(picButtons_, kAncho - 2000, 0, QStringLiteral("Salir de ") + MLenguaje::Tambos_Mayuscula());
   cmdModificar_->setEnabled(false);
   cmdEliminar_->setVisible(false);
   lblEntidad_->raise();
@@ -121,18 +119,12 @@ frmTambos::frmTambos(QWidget* parent, bool Trabajando_Con_Productores)
   conectar(cmdNuevo_, &frmTambos::cmdNuevo_Click);
   conectar(cmdModificar_, &frmTambos::cmdModificar_Click);
   conectar(cmdEliminar_, &frmTambos::Eliminar_Tambo);
-  connect(cmdCerrar_, &Corvanelo::CommandButton::Click, this, [this] { Cerrar(); });
 
   // Load.
   setWindowTitle(MLenguaje::Tambos_Mayuscula());
   grilla->setToolTip(QStringLiteral("Seleccione el ") + MLenguaje::Tambo_Mayuscula());
-  cmdCerrar_->setToolTipText(QStringLiteral("Salir de ") + MLenguaje::Tambos_Mayuscula());
   Registro::Proteger([this] {
-    const QString entidad = Campo_Texto(Rs_Entidades.Value(QStringLiteral("Nombre_Ent")));
-    if (entidad != QLatin1String(kEntidad_Por_Defecto)) {
-      lblEntidad_->setText(QStringLiteral("Entidad: ") + entidad);
-    } else {
-      lblEntidad_->setVisible(false);
+    if (!Mostrar_Entidad(lblEntidad_)) {
       Medidas_Twips::setTop(lblProductor_, 120);
       Medidas_Twips::Ubicar(&Grilla(), Grilla().Left(), 100, Grilla().Width(), 1855);
     }
@@ -278,15 +270,7 @@ void frmTambos::Mostrar_Tambos() {
   resizeEvent(nullptr);
 }
 
-void frmTambos::Seleccionar_Corriente() {
-  if (!Hay_Tambos) return;
-  Seleccionar_Numero(N_Tambo_Corriente);
-}
-
-void frmTambos::Aplicar_Seleccion(int numero) {
-  Rs_Tambos.FindFirst(QStringLiteral("[N_Tambo] = ?"), {numero});
-  if (Rs_Tambos.NoMatch()) vb::Raise(vb::err::RecordDeleted);
-  N_Tambo_Corriente = Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Tambo")));
+void frmTambos::Seleccion_Hecha() {
   const bool natural = CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Servicio_Natural")));
   const bool stock = CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Stock_Semen_SiNo")));
   const bool loteo = CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Realiza_Loteo_SiNo")));
@@ -301,13 +285,6 @@ void frmTambos::Aplicar_Seleccion(int numero) {
   cmdInseminadores_->setCaption(natural ? QStringLiteral("&Toros") : QStringLiteral("&Inseminadores"));
   cmdStock_Semen_->setVisible(Tambo_Stock_Semen);
   cmdLoteo_->setVisible(loteo);
-}
-
-void frmTambos::Seleccion_Abandonada() {
-  Registro::Proteger([this] {
-    CL_Rutinas::Abrir_Tambos();
-    Mostrar_Tambos();
-  });
 }
 
 void frmTambos::Ajustar_Modo_Trabajo() {

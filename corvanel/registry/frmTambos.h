@@ -34,8 +34,6 @@ class frmTambos : public Registro::Lista_Registro {
   // Fills the grid from Rs_Tambos and selects the current farm; closes the
   // list when the current entity or producer is gone.
   void Mostrar_Tambos();
-  // Selects the row of the current farm and scrolls it to the top.
-  void Seleccionar_Corriente();
   void Form_Activate() override;
 
   // The producer switch: the entry `indice` of the producer list.
@@ -51,8 +49,8 @@ class frmTambos : public Registro::Lista_Registro {
   void cmdInseminadores_O_Toros_Servicio_Natural_Click();
 
  protected:
-  void Aplicar_Seleccion(int numero) override;
-  void Seleccion_Abandonada() override;
+  void Seleccion_Hecha() override;
+  void Llenar() override { Mostrar_Tambos(); }
   bool Tecla_Previa(int codigo, int shift) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -1,11 +1,14 @@
 #include "corvanel/registry/lista_registro.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
@@ -23,16 +26,37 @@ constexpr int kTecla_Abajo = 40;
 constexpr int kTecla_S = 83;
 constexpr int kTecla_Escape = 27;
 constexpr int kShift_Alt = 4;
+const char kEntidad_Por_Defecto[] = "Entidad por defecto";
 
 }  // namespace
 
-Lista_Registro::Lista_Registro(const QString& nombre, QWidget* parent)
+Lista_Registro::Lista_Registro(const QString& nombre, const Nivel_Lista& nivel, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      nivel_(nivel) {
   setObjectName(nombre);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setMouseTracking(true);
   Usar_Letra_Pequena(this);
+}
+
+Corvanelo::CommandButton* Lista_Registro::Boton_Cerrar(QWidget* padre, int left, int top, const QString& ayuda) {
+  Corvanelo::CommandButton* boton = Boton(padre, QStringLiteral("cmdCerrar"), QString(), left, top, 975, 465);
+  boton->setStyle(1);
+  boton->setPicture(Imagen_Cerrar());
+  boton->setToolTipText(ayuda);
+  connect(boton, &Corvanelo::CommandButton::Click, this, [this] { Cerrar(); });
+  return boton;
+}
+
+bool Lista_Registro::Mostrar_Entidad(QLabel* etiqueta) {
+  const QString entidad = CL_Rutinas::Campo_Texto(Rs_Entidades.Value(QStringLiteral("Nombre_Ent")));
+  if (entidad == QLatin1String(kEntidad_Por_Defecto)) {
+    etiqueta->setVisible(false);
+    return false;
+  }
+  etiqueta->setText(QStringLiteral("Entidad: ") + entidad);
+  return true;
 }
 
 int Lista_Registro::Columna_En(const std::vector<int>& anchos, double x) {
@@ -131,13 +155,29 @@ void Lista_Registro::Seleccionar_Fila() {
     filaSeleccionada_ = fila;
     g.setRow(fila);
     g.setCol(0);
-    Aplicar_Seleccion(static_cast<int>(vb::Val(g.TextMatrix(fila, 0))));
+    const QString campo = QString::fromLatin1(nivel_.Campo);
+    nivel_.Conjunto->FindFirst(QLatin1Char('[') + campo + QStringLiteral("] = ?"),
+                               {static_cast<int>(vb::Val(g.TextMatrix(fila, 0)))});
+    if (nivel_.Conjunto->NoMatch()) vb::Raise(vb::err::RecordDeleted);
+    *nivel_.Corriente = CL_Rutinas::Campo_Long(nivel_.Conjunto->Value(campo));
+    Seleccion_Hecha();
     Seleccionando = false;
   });
   if (!hecho) {
     Seleccionando = false;
     Seleccion_Abandonada();
   }
+}
+
+void Lista_Registro::Seleccion_Abandonada() {
+  Proteger([this] {
+    nivel_.Abrir();
+    Llenar();
+  });
+}
+
+void Lista_Registro::Seleccionar_Corriente() {
+  if (*nivel_.Hay) Seleccionar_Numero(*nivel_.Corriente);
 }
 
 void Lista_Registro::Seleccionar_Numero(int numero) {

@@ -19,8 +19,16 @@
 
 #include "common/controls/control_support.h"
 
+class QLabel;
+
 namespace controls {
 class FlexGrid;
+}
+namespace dao {
+class Recordset;
+}
+namespace Corvanelo {
+class CommandButton;
 }
 
 namespace Registro {
@@ -47,6 +55,10 @@ class Lista_Registro : public QDialog {
   // each window it opened modally has closed.
   virtual void Form_Activate() = 0;
 
+  // Selects the row of the current entity, producer or farm and scrolls it
+  // to the top; nothing when the list is empty.
+  void Seleccionar_Corriente();
+
  protected:
   // One column of the grid: heading, width in twips, alignment of its cells.
   struct Columna {
@@ -55,7 +67,26 @@ class Lista_Registro : public QDialog {
     int Alineacion = 0;
   };
 
-  Lista_Registro(const QString& nombre, QWidget* parent);
+  // The level the list shows: its shared result set, number field, current
+  // number, rows flag and opener.
+  struct Nivel_Lista {
+    dao::Recordset* Conjunto;
+    const char* Campo;
+    int* Corriente;
+    bool* Hay;
+    void (*Abrir)();
+  };
+
+  // Width the grid grows by for its vertical scroll bar.
+  static constexpr int kBarra_Vertical = 240;
+
+  Lista_Registro(const QString& nombre, const Nivel_Lista& nivel, QWidget* parent);
+
+  // The graphical close button, with its tool tip.
+  Corvanelo::CommandButton* Boton_Cerrar(QWidget* padre, int left, int top, const QString& ayuda);
+  // Names the current entity in the label ("Entidad: " and its name), or
+  // hides the label for the default entity; whether it shows.
+  static bool Mostrar_Entidad(QLabel* etiqueta);
 
   // Connects the grid's events; called once the grid is made.
   void Usar_Grilla(controls::FlexGrid* grilla);
@@ -73,12 +104,15 @@ class Lista_Registro : public QDialog {
   // top; nothing when no row holds it.
   void Seleccionar_Numero(int numero);
 
-  // The select routine: paints the grid's current row and hands its number
-  // to Aplicar_Seleccion. Errors follow the retry convention; on giving up,
-  // Seleccion_Abandonada.
+  // The select routine: paints the grid's current row and makes its number
+  // current, positioning the result set on it (3167 when it is gone there),
+  // then Seleccion_Hecha. Errors follow the retry convention; on giving up,
+  // Seleccion_Abandonada opens the result set again and refills the list.
   void Seleccionar_Fila();
-  virtual void Aplicar_Seleccion(int numero) = 0;
-  virtual void Seleccion_Abandonada() = 0;
+  virtual void Seleccion_Hecha() = 0;
+  void Seleccion_Abandonada();
+  // The list's fill (Mostrar_*).
+  virtual void Llenar() = 0;
 
   // Key preview: what the list does with a key before its controls see it;
   // true when the key is used up. By default Up, Down and Alt+S select the
@@ -116,6 +150,7 @@ class Lista_Registro : public QDialog {
   void Grilla_MouseDown(short boton, float x, float y);
   void Ordenar_Por_Encabezado(float x);
 
+  Nivel_Lista nivel_;
   controls::FlexGrid* grilla_ = nullptr;
   std::vector<int> anchos_;
   bool cerrada_ = false;
