@@ -27,7 +27,6 @@ namespace {
 constexpr int kAncho = 9690;
 constexpr int kAlto = 7290;
 constexpr int kAlto_Botones = 660;
-constexpr int kPaso_Botones = 1680;
 
 }  // namespace
 

@@ -31,7 +31,6 @@ constexpr int kAncho = 9690;
 constexpr int kAlto = 7410;
 constexpr int kAlto_Botones = 1035;
 constexpr int kAlto_Grilla = 5115;
-constexpr int kPaso_Botones = 1680;
 
 }  // namespace
 

@@ -79,6 +79,8 @@ class Lista_Registro : public QDialog {
 
   // Width the grid grows by for its vertical scroll bar.
   static constexpr int kBarra_Vertical = 240;
+  // Distance between the lefts of neighbouring buttons of the lists.
+  static constexpr int kPaso_Botones = 1680;
 
   Lista_Registro(const QString& nombre, const Nivel_Lista& nivel, QWidget* parent);
 
