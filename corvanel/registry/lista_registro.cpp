@@ -254,14 +254,14 @@ void Lista_Registro::Mostrar_Modal(QDialog& ventana) {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   ventana.exec();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-  if (!cerrada_) Form_Activate();
+  if (!cerrada_ && mostrada_) Form_Activate();  // before the first showing, that showing activates
 }
 
 void Lista_Registro::Abrir_Con_Espera(const std::function<void()>& abrir) {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   abrir();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-  if (!cerrada_) Form_Activate();
+  if (!cerrada_ && mostrada_) Form_Activate();  // before the first showing, that showing activates
 }
 
 void Lista_Registro::Cerrar() {

@@ -319,3 +319,76 @@ TEST_F(Listas, FarmsListFromTheProducersListHasNoProducerList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Listas, AnEntityDeletedByAnotherUserIsReportedAndTheListReloaded) {
+  Entidad(1, QStringLiteral("UNO"));
+  Entidad(2, QStringLiteral("DOS"));
+  Contexto(1, 0, 0);
+  Abrir_Contexto();
+  frmEntidades lista;
+  Mostrar(lista);
+  dao::Database otro = Conexion();
+  otro.Execute(QStringLiteral("DELETE FROM Entidades WHERE N_Entidad = 2"));
+  otro.Close();
+  ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"),
+                  vb::vbOK);
+  Grilla(lista, "Grilla_Entidades").setRow(1);  // DOS, gone
+  EXPECT_EQ(Grilla(lista, "Grilla_Entidades").Rows(), 2);
+  EXPECT_EQ(Grilla(lista, "Grilla_Entidades").TextMatrix(1, 1), QStringLiteral("UNO"));
+  EXPECT_EQ(N_Entidad_Corriente, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Listas, OneFarmModeAfterDeletingTheOnlyFarmOffersNewAgain) {
+  Usar_Programa_Para = 4;
+  Tambo_Corriente();
+  Abrir_Contexto();
+  frmTambos lista;
+  Mostrar(lista);
+  EXPECT_EQ(lista.windowTitle(), QStringLiteral("Tambo"));
+  EXPECT_FALSE(Boton(lista, "cmdNuevo").isEnabled());
+  EXPECT_TRUE(lista.findChild<QListWidget*>(QStringLiteral("List_Productores"))->isHidden());
+  ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("¿Confirma que quiere eliminar el tambo El Tambo?"),
+                  vb::vbYes);
+  Boton(lista, "cmdEliminar").setValue(true);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tambos")), 0);
+  EXPECT_TRUE(Boton(lista, "cmdNuevo").isEnabled());
+  EXPECT_FALSE(Grilla(lista, "Grilla_Tambos").isEnabled());
+  EXPECT_EQ(Grilla(lista, "Grilla_Tambos").Rows(), 2);
+}
+
+TEST_F(Listas, OneProducerModesShowTheProducerAlone) {
+  struct Caso {
+    bool conTambo;
+    bool eliminarOculto;
+    int izquierdaModificar;
+  };
+  for (const Caso c : {Caso{true, true, 360}, Caso{false, false, 2040}}) {
+    Ejecutar(QStringLiteral("DELETE FROM Entidades"));
+    Usar_Programa_Para = 3;
+    Entidad(1, QStringLiteral("UNO"));
+    Productor(1, 1, QStringLiteral("A"));
+    Productor(1, 2, QStringLiteral("B"));
+    if (c.conTambo) Tambo(1, 2, 1, QStringLiteral("T"));
+    Contexto(1, 2, 1);
+    Abrir_Contexto();
+    frmProductores lista;
+    Mostrar(lista);
+    EXPECT_EQ(lista.windowTitle(), QStringLiteral("PRODUCTOR"));
+    EXPECT_TRUE(Boton(lista, "cmdNuevo").isHidden());
+    EXPECT_EQ(Boton(lista, "cmdEliminar").isHidden(), c.eliminarOculto);
+    EXPECT_EQ(Boton(lista, "cmdModificar").x(), platform::TwipsToPixelsX(c.izquierdaModificar));
+    EXPECT_EQ(Grilla(lista, "Grilla_Productores").Rows(), 2);
+    EXPECT_EQ(lista.Fila_Seleccionada(), 1);
+    EXPECT_TRUE(Boton(lista, "cmdModificar").isEnabled());
+  }
+}
+
+}  // namespace
