@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -12,6 +14,7 @@
 #include "common/platform/units.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/opciones_tambo.h"
+#include "corvanel/registry/frmAM_Entidad.h"
 #include "corvanel/registry/frmEntidades.h"
 #include "corvanel/registry/frmProductores.h"
 #include "corvanel/registry/frmTambos.h"
@@ -389,6 +392,40 @@ TEST_F(Listas, OneProducerModesShowTheProducerAlone) {
     EXPECT_EQ(lista.Fila_Seleccionada(), 1);
     EXPECT_TRUE(Boton(lista, "cmdModificar").isEnabled());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Listas, ModalListOpensTheEditorAndReturnsToAFreshList) {
+  Usar_Programa_Para = 2;  // no entity: the editor opens as the list loads
+  CL_Rutinas::Crear_Objeto_Datos();
+  Abrir_Contexto();
+  int editores = 0;
+  QTimer vigia;
+  vigia.setInterval(20);
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (modal->objectName() == QLatin1String("frmAM_Entidad")) {
+      ++editores;
+      modal->findChild<QLineEdit*>(QStringLiteral("txtNumero"))->setText(QStringLiteral("4"));
+      modal->findChild<QLineEdit*>(QStringLiteral("Nombre"))->setText(QStringLiteral("CUATRO"));
+      static_cast<frmAM_Entidad*>(modal)->cmdAceptar_Click();
+    } else if (modal->objectName() == QLatin1String("frmEntidades") && editores > 0) {
+      EXPECT_EQ(Grilla(*modal, "Grilla_Entidades").TextMatrix(1, 1), QStringLiteral("CUATRO"));
+      EXPECT_TRUE(Boton(*modal, "cmdNueva").isHidden());
+      static_cast<QDialog*>(modal)->reject();
+    }
+  });
+  vigia.start();
+  frmEntidades lista;
+  lista.exec();
+  EXPECT_EQ(editores, 1);
+  EXPECT_EQ(N_Entidad_Corriente, 4);
+  EXPECT_TRUE(Hay_Entidades);
+  EXPECT_EQ(Registradas(), QStringList{QStringLiteral("11:4/0/0")});
 }
 
 }  // namespace
