@@ -199,3 +199,35 @@ TEST_F(Editores, AnEditKeepsStoredTextsLongerThanTheBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editores, APickedLocalityGoesWithItsProvinceATypedOneStays) {
+  Entidad(1, QStringLiteral("UNO"));
+  for (const char* sql : {"INSERT INTO Provincias (Nombre_Provincia) VALUES ('Salta')",
+                          "INSERT INTO Provincias (Nombre_Provincia) VALUES ('Jujuy')",
+                          "INSERT INTO Localidades (Nombre_Provincia, Nombre_Localidad) VALUES ('Salta', 'Cafayate')",
+                          "INSERT INTO Localidades (Nombre_Provincia, Nombre_Localidad) VALUES ('Salta', 'Cachi')"})
+    Ejecutar(QString::fromLatin1(sql));
+  Contexto(1, 0, 0);
+  Abrir_Contexto();
+  frmEntidades lista;
+  frmAM_Entidad editor(lista);
+  Mostrar(editor);
+  Caja(editor, "txtNumero")->setText(QStringLiteral("9"));
+  QComboBox* provincia = Combo(editor, "Provincia");
+  QComboBox* localidad = Combo(editor, "Localidad");
+  EXPECT_EQ(provincia->count(), 2);
+  provincia->setEditText(QStringLiteral("Salta"));
+  EXPECT_EQ(localidad->count(), 2);
+  localidad->setCurrentIndex(1);
+  emit localidad->activated(1);  // picked from the list
+  provincia->setEditText(QStringLiteral("Jujuy"));
+  EXPECT_EQ(localidad->currentText(), QString());
+  EXPECT_EQ(localidad->count(), 0);
+  Escribir(localidad, QStringLiteral("Tilcara"));
+  provincia->setEditText(QStringLiteral("Salta"));
+  EXPECT_EQ(localidad->currentText(), QStringLiteral("Tilcara"));
+}
+
+}  // namespace
