@@ -355,6 +355,10 @@ void Eliminar_Productor(qint32 N_Productor) {
 
 void Eliminar_Tambo(qint32 N_Tambo) {
   Eliminar_Fila(kTambos, {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo}, Cod_Operacion::Baja_Tambo);
+  // The event cache no longer stands for any farm: a farm given the same
+  // numbers later must not find the deleted farm's animals there.
+  CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+  CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
   CL_Rutinas::Abrir_Tambos();
   CL_Rutinas::Crear_Objeto_Datos();
 }

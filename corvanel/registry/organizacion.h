@@ -124,7 +124,8 @@ void Eliminar_Productor(qint32 N_Productor);
 // Deletes a farm of the current producer with everything kept for it; logs
 // operation 18 and removes its locality, province and establishment name
 // when nobody uses them. Rs_Tambos is opened again (another farm becomes
-// current) and the data tree gets a new root.
+// current), the event cache is marked as built for no farm and the data
+// tree gets a new root.
 void Eliminar_Tambo(qint32 N_Tambo);
 
 }  // namespace Registro

@@ -5,6 +5,7 @@
 
 #include "common/platform/dialogs.h"
 #include "corvanel/base/listas_uso.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/registry/organizacion.h"
 #include "tests/corvanel/registry/registro_prueba.h"
 
@@ -213,7 +214,12 @@ TEST_F(Organizacion, DeletesTakeTheDependantsAndLogAfterTheRow) {
   Animales({QStringLiteral("10"), QStringLiteral("11")});
   Agregar_Evento({QStringLiteral("10")});
   Abrir_Contexto();
+  CL_Rutinas::Abrir_Animales(true, true);
+  CL_Rutinas::Abrir_Eventos(true, true);
+  ASSERT_FALSE(CL_Rutinas::Tambo_Animales_En_Memoria.isEmpty());
   Registro::Eliminar_Tambo(1);
+  EXPECT_TRUE(CL_Rutinas::Tambo_Animales_En_Memoria.isEmpty());
+  EXPECT_TRUE(CL_Rutinas::Tambo_Eventos_En_Memoria.isEmpty());
   for (const char* tabla : {"Tambos", "Animales", "Eventos", "Establecimientos"})
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)), 0) << tabla;
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Provincias WHERE Nombre_Provincia = 'Jujuy'")), 0);
