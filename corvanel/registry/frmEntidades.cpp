@@ -71,11 +71,7 @@ frmEntidades::frmEntidades(QWidget* parent)
 
 void frmEntidades::Mostrar_Entidades() {
   FlexGrid& g = Grilla();
-  Funciones::Reintentos reintentos;
-  const bool hecho = reintentos.Ejecutar([&] {
-    Pantalla::Fijar_Puntero(Qt::WaitCursor);
-    Llenando_Grilla = true;
-    g.setVisible(false);
+  Llenar_Grilla([&] {
     const int entidad = N_Entidad_Corriente;
     const int productor = N_Productor_Corriente;
     filaSeleccionada_ = 0;
@@ -125,15 +121,8 @@ void frmEntidades::Mostrar_Entidades() {
       cmdEliminar_->setEnabled(false);
       cmdModificar_->setEnabled(false);
     }
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    return true;
   });
-  if (!hecho) {
-    Llenando_Grilla = false;
-    Seleccionando = false;
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-    Registro::Proteger([] { CL_Rutinas::Abrir_Entidades(); });
-    Cerrar();
-  }
 }
 
 void frmEntidades::Seleccion_Hecha() {

@@ -97,17 +97,9 @@ frmProductores::frmProductores(QWidget* parent)
 
 void frmProductores::Mostrar_Productores() {
   FlexGrid& g = Grilla();
-  Funciones::Reintentos reintentos;
-  bool entidadEliminada = false;
-  const bool hecho = reintentos.Ejecutar([&] {
-    Pantalla::Fijar_Puntero(Qt::WaitCursor);
-    Llenando_Grilla = true;
-    g.setVisible(false);
+  Llenar_Grilla([&] {
     Rs_Entidades.FindFirst(QStringLiteral("[N_Entidad] = ?"), {N_Entidad_Corriente});
-    if (Rs_Entidades.NoMatch()) {
-      entidadEliminada = true;
-      return;
-    }
+    if (Rs_Entidades.NoMatch()) return false;
     const int productor = N_Productor_Corriente;
     const int tambo = N_Tambo_Corriente;
     filaSeleccionada_ = 0;
@@ -143,14 +135,8 @@ void frmProductores::Mostrar_Productores() {
     g.setVisible(true);
     Llenando_Grilla = false;
     for (auto* boton : {cmdEliminar_, cmdModificar_, cmdTambos_, cmdTermos_}) boton->setEnabled(false);
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    return true;
   });
-  if (entidadEliminada || !hecho) {
-    Llenando_Grilla = false;
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-    if (!hecho) Registro::Proteger([] { CL_Rutinas::Abrir_Productores(); });
-    Cerrar();
-  }
 }
 
 void frmProductores::Seleccion_Hecha() {

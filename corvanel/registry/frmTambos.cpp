@@ -150,13 +150,11 @@ bool frmTambos::Contexto_Presente(bool avisar) {
   Rs_Entidades.FindFirst(QStringLiteral("[N_Entidad] = ?"), {N_Entidad_Corriente});
   if (Rs_Entidades.NoMatch()) {
     if (avisar) vb::MsgBox(QStringLiteral("La entidad ha sido eliminada por otro usuario"), vb::vbOKOnly | vb::vbCritical);
-    Cerrar();
     return false;
   }
   Rs_Productores.FindFirst(QStringLiteral("[N_Productor] = ?"), {N_Productor_Corriente});
   if (Rs_Productores.NoMatch()) {
     if (avisar) vb::MsgBox(QStringLiteral("El productor ha sido eliminado por otro usuario"), vb::vbOKOnly | vb::vbCritical);
-    Cerrar();
     return false;
   }
   return true;
@@ -222,17 +220,9 @@ void frmTambos::List_Productores_Click(int indice) {
 
 void frmTambos::Mostrar_Tambos() {
   FlexGrid& g = Grilla();
-  Funciones::Reintentos reintentos;
-  bool ausente = false;
-  const bool hecho = reintentos.Ejecutar([&] {
-    Pantalla::Fijar_Puntero(Qt::WaitCursor);
-    Llenando_Grilla = true;
+  Llenar_Grilla([&] {
     cmdEliminar_->setVisible(false);
-    g.setVisible(false);
-    if (!Contexto_Presente(false)) {
-      ausente = true;
-      return;
-    }
+    if (!Contexto_Presente(false)) return false;
     filaSeleccionada_ = 0;
     Preparar_Grilla({{QStringLiteral("Número"), 1000, FlexGrid::flexAlignCenterCenter},
                      {QStringLiteral("Nombre Establecimiento"), 2500, FlexGrid::flexAlignLeftCenter},
@@ -259,14 +249,8 @@ void frmTambos::Mostrar_Tambos() {
     cmdStock_Semen_->setVisible(false);
     Llenando_Grilla = false;
     Seleccionar_Corriente();
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    return true;
   });
-  if (ausente || !hecho) {
-    Llenando_Grilla = false;
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-    if (!hecho) Registro::Proteger([] { CL_Rutinas::Abrir_Tambos(); });
-    Cerrar();
-  }
   resizeEvent(nullptr);
 }
 
@@ -320,7 +304,10 @@ bool frmTambos::Tecla_Previa(int codigo, int shift) {
 }
 
 void frmTambos::cmdNuevo_Click() {
-  if (!Contexto_Presente(true)) return;
+  if (!Contexto_Presente(true)) {
+    Cerrar();
+    return;
+  }
   Seleccionando = true;
   Grilla().setRow(0);
   Seleccionando = false;

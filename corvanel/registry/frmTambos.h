@@ -57,6 +57,8 @@ class frmTambos : public Registro::Lista_Registro {
  private:
   void Cargar_Productores();
   void Ajustar_Modo_Trabajo();
+  // Whether the current entity and producer are still in their result sets
+  // (which stand on them); `avisar` tells the user when one is gone.
   bool Contexto_Presente(bool avisar);
 
   QLabel* lblEntidad_ = nullptr;

@@ -112,6 +112,22 @@ void Lista_Registro::Preparar_Grilla(const std::vector<Columna>& columnas) {
   g.setWidth(ancho);
 }
 
+void Lista_Registro::Llenar_Grilla(const std::function<bool()>& paso) {
+  Funciones::Reintentos reintentos;
+  bool sigue = true;
+  const bool hecho = reintentos.Ejecutar([&] {
+    Pantalla::Fijar_Puntero(Qt::WaitCursor);
+    Llenando_Grilla = true;
+    grilla_->setVisible(false);
+    sigue = paso();
+  });
+  Llenando_Grilla = false;
+  Seleccionando = false;
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  if (!hecho) Proteger([this] { nivel_.Abrir(); });
+  if (!hecho || !sigue) Cerrar();
+}
+
 void Lista_Registro::Escribir_Fila(int fila, const QStringList& celdas) {
   controls::FlexGrid& g = *grilla_;
   if (g.Rows() < fila + 1) g.setRows(fila + 1);

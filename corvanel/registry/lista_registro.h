@@ -97,6 +97,12 @@ class Lista_Registro : public QDialog {
   // Step of every fill: 2 rows, 1 fixed, cleared; widths, width of the
   // grid (their sum), headings centred, cell alignments.
   void Preparar_Grilla(const std::vector<Columna>& columnas);
+  // Runs a fill of the grid under the retry convention, with the hourglass,
+  // `Llenando_Grilla` set and the grid hidden while `paso` runs; `paso`
+  // shows the grid again and answers false when the list is to close (its
+  // entity or producer is gone). On giving up, the list's result set is
+  // opened again and the list closes.
+  void Llenar_Grilla(const std::function<bool()>& paso);
   // Writes the cells of data row `fila` (1 on), adding rows as needed.
   void Escribir_Fila(int fila, const QStringList& celdas);
   // Sorts every data row by `Columna_Orden` (numbers as numbers), leaving

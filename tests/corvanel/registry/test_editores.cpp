@@ -36,7 +36,7 @@ class Editores : public Registro_Prueba {
     QTest::qWait(10);
     for (const QChar c : texto) {
       // Keys of letters outside ASCII carry only their text.
-      const int tecla = c.unicode() < 128 && c.isLetterOrNumber() ? c.toUpper().unicode() : Qt::Key_unknown;
+      const int tecla = c.unicode() < 128 && c.isLetterOrNumber() ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
       QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
       QApplication::sendEvent(caja, &pulsada);
       QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
