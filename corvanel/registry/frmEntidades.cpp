@@ -152,12 +152,7 @@ void frmEntidades::Form_Activate() {
   Mostrar_Entidades();
   if (Cerrada()) return;
   Ajustar_Modo_Trabajo();
-  if (Primera_Activacion)
-    Primera_Activacion = false;
-  else
-    Seleccionar_Corriente();
-  Grilla().setVisible(true);
-  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  Terminar_Activacion();
 }
 
 void frmEntidades::cmdNueva_Click() {

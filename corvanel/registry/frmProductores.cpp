@@ -172,12 +172,7 @@ void frmProductores::Form_Activate() {
   if (Cerrada()) return;
   Grilla().setVisible(false);
   Ajustar_Botones();
-  if (Primera_Activacion)
-    Primera_Activacion = false;
-  else
-    Seleccionar_Corriente();
-  Grilla().setVisible(true);
-  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  Terminar_Activacion();
 }
 
 void frmProductores::cmdNuevo_Click() {

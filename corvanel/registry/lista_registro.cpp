@@ -280,6 +280,15 @@ void Lista_Registro::Abrir_Con_Espera(const std::function<void()>& abrir) {
   if (!cerrada_ && mostrada_) Form_Activate();  // before the first showing, that showing activates
 }
 
+void Lista_Registro::Terminar_Activacion() {
+  if (Primera_Activacion)
+    Primera_Activacion = false;
+  else
+    Seleccionar_Corriente();
+  grilla_->setVisible(true);
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+}
+
 void Lista_Registro::Cerrar() {
   if (mostrada_)
     done(QDialog::Rejected);

@@ -136,6 +136,10 @@ class Lista_Registro : public QDialog {
   // The same for a window opened by a call.
   void Abrir_Con_Espera(const std::function<void()>& abrir);
 
+  // The end of an activation: the first one selects nothing, every later
+  // one the current row; the grid shows and the pointer is normal again.
+  void Terminar_Activacion();
+
   // Closes the list; before it is shown, as soon as it is.
   void Cerrar();
   // Whether the list has closed (or is to close as soon as it is shown).
