@@ -54,11 +54,9 @@ frmEntidades::frmEntidades(QWidget* parent)
   cmdCerrar_ = Boton_Cerrar(picButtons_, kAncho - 2000, 0, QStringLiteral("Salir de Entidades"));
   cmdEliminar_->setEnabled(false);
   cmdModificar_->setEnabled(false);
-  connect(cmdNueva_, &Corvanelo::CommandButton::Click, this, [this] { Registro::Proteger([this] { cmdNueva_Click(); }); });
-  connect(cmdEliminar_, &Corvanelo::CommandButton::Click, this,
-          [this] { Registro::Proteger([this] { cmdEliminar_Click(); }); });
-  connect(cmdModificar_, &Corvanelo::CommandButton::Click, this,
-          [this] { Registro::Proteger([this] { cmdModificar_Click(); }); });
+  Al_Pulsar(cmdNueva_, &frmEntidades::cmdNueva_Click);
+  Al_Pulsar(cmdEliminar_, &frmEntidades::cmdEliminar_Click);
+  Al_Pulsar(cmdModificar_, &frmEntidades::cmdModificar_Click);
 
   // Load.
   Rutinas::Posicionar_Formulario_Progreso(this, false);

@@ -72,14 +72,11 @@ frmProductores::frmProductores(QWidget* parent)
                                   540, 1335, 350);
   cmdCerrar_ = Boton_Cerrar(picButtons_, 7860, 300, QStringLiteral("Salir de Productores"));
   cmdCerrar_->setMaskColor(12566463);
-  const auto conectar = [this](Corvanelo::CommandButton* boton, void (frmProductores::*accion)()) {
-    connect(boton, &Corvanelo::CommandButton::Click, this, [this, accion] { Registro::Proteger([this, accion] { (this->*accion)(); }); });
-  };
-  conectar(cmdTambos_, &frmProductores::cmdTambos_Click);
-  conectar(cmdTermos_, &frmProductores::cmdTermos_Click);
-  conectar(cmdNuevo_, &frmProductores::cmdNuevo_Click);
-  conectar(cmdEliminar_, &frmProductores::cmdEliminar_Click);
-  conectar(cmdModificar_, &frmProductores::cmdModificar_Click);
+  Al_Pulsar(cmdTambos_, &frmProductores::cmdTambos_Click);
+  Al_Pulsar(cmdTermos_, &frmProductores::cmdTermos_Click);
+  Al_Pulsar(cmdNuevo_, &frmProductores::cmdNuevo_Click);
+  Al_Pulsar(cmdEliminar_, &frmProductores::cmdEliminar_Click);
+  Al_Pulsar(cmdModificar_, &frmProductores::cmdModificar_Click);
 
   // Load.
   Rutinas::Posicionar_Formulario_Progreso(this, false);

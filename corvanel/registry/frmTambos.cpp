@@ -108,17 +108,14 @@ frmTambos::frmTambos(QWidget* parent, bool Trabajando_Con_Productores)
   lblEntidad_->raise();
   lblProductor_->raise();
 
-  const auto conectar = [this](Corvanelo::CommandButton* b, void (frmTambos::*accion)()) {
-    connect(b, &Corvanelo::CommandButton::Click, this, [this, accion] { Registro::Proteger([this, accion] { (this->*accion)(); }); });
-  };
-  conectar(cmdAnimales_, &frmTambos::cmdAnimales_Click);
-  conectar(cmdStock_Semen_, &frmTambos::cmdStock_Semen_Click);
-  conectar(cmdLoteo_, &frmTambos::cmdLoteo_Click);
-  conectar(cmdResponsables_, &frmTambos::cmdResponsables_Click);
-  conectar(cmdInseminadores_, &frmTambos::cmdInseminadores_O_Toros_Servicio_Natural_Click);
-  conectar(cmdNuevo_, &frmTambos::cmdNuevo_Click);
-  conectar(cmdModificar_, &frmTambos::cmdModificar_Click);
-  conectar(cmdEliminar_, &frmTambos::Eliminar_Tambo);
+  Al_Pulsar(cmdAnimales_, &frmTambos::cmdAnimales_Click);
+  Al_Pulsar(cmdStock_Semen_, &frmTambos::cmdStock_Semen_Click);
+  Al_Pulsar(cmdLoteo_, &frmTambos::cmdLoteo_Click);
+  Al_Pulsar(cmdResponsables_, &frmTambos::cmdResponsables_Click);
+  Al_Pulsar(cmdInseminadores_, &frmTambos::cmdInseminadores_O_Toros_Servicio_Natural_Click);
+  Al_Pulsar(cmdNuevo_, &frmTambos::cmdNuevo_Click);
+  Al_Pulsar(cmdModificar_, &frmTambos::cmdModificar_Click);
+  Al_Pulsar(cmdEliminar_, &frmTambos::Eliminar_Tambo);
 
   // Load.
   setWindowTitle(MLenguaje::Tambos_Mayuscula());

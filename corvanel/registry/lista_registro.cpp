@@ -40,6 +40,10 @@ Lista_Registro::Lista_Registro(const QString& nombre, const Nivel_Lista& nivel, 
   Usar_Letra_Pequena(this);
 }
 
+void Lista_Registro::Conectar_Click(Corvanelo::CommandButton* boton, const std::function<void()>& accion) {
+  connect(boton, &Corvanelo::CommandButton::Click, this, [accion] { Proteger(accion); });
+}
+
 Corvanelo::CommandButton* Lista_Registro::Boton_Cerrar(QWidget* padre, int left, int top, const QString& ayuda) {
   Corvanelo::CommandButton* boton = Boton(padre, QStringLiteral("cmdCerrar"), QString(), left, top, 975, 465);
   boton->setStyle(1);

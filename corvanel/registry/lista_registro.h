@@ -84,6 +84,14 @@ class Lista_Registro : public QDialog {
 
   Lista_Registro(const QString& nombre, const Nivel_Lista& nivel, QWidget* parent);
 
+  // Runs the window's `accion` at each click of the button, its errors
+  // going to the central reporter.
+  template <class Ventana>
+  void Al_Pulsar(Corvanelo::CommandButton* boton, void (Ventana::*accion)()) {
+    Conectar_Click(boton, [this, accion] { (static_cast<Ventana*>(this)->*accion)(); });
+  }
+  void Conectar_Click(Corvanelo::CommandButton* boton, const std::function<void()>& accion);
+
   // The graphical close button, with its tool tip.
   Corvanelo::CommandButton* Boton_Cerrar(QWidget* padre, int left, int top, const QString& ayuda);
   // Names the current entity in the label ("Entidad: " and its name), or
