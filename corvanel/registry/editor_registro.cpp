@@ -236,6 +236,11 @@ void Editor_Registro::done(int resultado) {
   QDialog::done(resultado);
 }
 
+void Editor_Registro::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
+}
+
 void Editor_Registro::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (mostrada_) return;

@@ -123,6 +123,8 @@ class Editor_Registro : public QDialog {
 
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   void showEvent(QShowEvent* event) override;
+  // Escape does nothing: the window has no cancel button of its own.
+  void keyPressEvent(QKeyEvent* event) override;
 
   QLineEdit* txtNumero_ = nullptr;
   QLineEdit* txtDireccion_ = nullptr;

@@ -122,6 +122,8 @@ TEST_F(Editores, PressOnCancelSilencesTheChecks) {
   Mostrar(editor);
   Escribir(Caja(editor, "txtNumero"), QStringLiteral("1"));  // taken
   ScriptedDialogs dialogos;  // no box at all
+  QTest::keyClick(Caja(editor, "txtNumero"), Qt::Key_Escape);
+  EXPECT_TRUE(editor.isVisible());  // Escape does nothing
   auto* cancelar = editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar"));
   QTest::mouseClick(cancelar, Qt::LeftButton);
   QTest::qWait(20);
