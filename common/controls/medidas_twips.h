@@ -1,6 +1,6 @@
 #pragma once
-// Places and sizes of a window's controls in twips, as the windows lay them
-// out, over their pixel geometry.
+// Places and sizes of a window's controls in twips, as the windows
+// lay them out, over their pixel geometry.
 
 #include <QWidget>
 
@@ -20,5 +20,6 @@ inline void Ubicar(QWidget* c, double left, double top, double width, double hei
 inline void setLeft(QWidget* c, double left) { c->move(platform::TwipsToPixelsX(left), c->y()); }
 inline void setTop(QWidget* c, double top) { c->move(c->x(), platform::TwipsToPixelsY(top)); }
 inline void setWidth(QWidget* c, double width) { c->resize(platform::TwipsToPixelsX(width), c->height()); }
+inline void setHeight(QWidget* c, double height) { c->resize(c->width(), platform::TwipsToPixelsY(height)); }
 
 }  // namespace Medidas_Twips

@@ -1,8 +1,9 @@
 #pragma once
 // Process-wide copies of the current farm's options, loaded from its row of
 // Rs_Tambos by the main window's menu configuration (frmMenu::
-// Conf_Pantalla) whenever there is a current farm; the entry, card and
-// report windows read them.
+// Conf_Pantalla) whenever there is a current farm, and the first three by
+// the farms list whenever it selects a farm; the entry, card and report
+// windows read them.
 
 #include <QtGlobal>
 

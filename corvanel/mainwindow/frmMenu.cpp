@@ -29,7 +29,7 @@
 #include "corvanel/base/version_programa.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/lots/loteo.h"
-#include "corvanel/mainwindow/medidas_twips.h"
+#include "common/controls/medidas_twips.h"
 #include "pictolan/CImagenesCorvanelo.h"
 
 using namespace Medidas_Twips;

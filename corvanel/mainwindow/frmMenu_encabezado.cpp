@@ -13,7 +13,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "corvanel/mainwindow/medidas_twips.h"
+#include "common/controls/medidas_twips.h"
 
 using namespace Medidas_Twips;
 

@@ -23,8 +23,12 @@
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "corvanel/mainwindow/medidas_twips.h"
+#include "common/controls/medidas_twips.h"
 #include "corvanel/base/opciones_tambo.h"
+#include "corvanel/registry/frmEntidades.h"
+#include "corvanel/registry/frmProductores.h"
+#include "corvanel/registry/frmTambos.h"
+#include "corvanel/registry/registro_pendiente.h"
 
 using namespace Medidas_Twips;
 
@@ -385,4 +389,23 @@ void frmMenu::Backup_Click() {
   close();
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   frmBackup::Mostrar(0);
+}
+
+// ---- The registry lists, shown modally; a farm deleted there reloads the
+// shortcuts at the next activation.
+void frmMenu::Entidades_Click() {
+  frmEntidades ventana(this);
+  Abrir_Modal(ventana);
+}
+
+void frmMenu::Productores_Click() {
+  Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
+  frmProductores ventana(this);
+  Abrir_Modal(ventana);
+}
+
+void frmMenu::Tambos_Click() {
+  Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
+  frmTambos ventana(this);
+  Abrir_Modal(ventana);
 }

@@ -17,9 +17,6 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 void frmMenu::Preferencias_Click() {}             // frmPreferencias
 void frmMenu::Configuracion_Click() {}            // frmConfiguracion, and the restart it asks for
 void frmMenu::Acceso_Directo1_Click() {}          // the shortcut wizard
-void frmMenu::Entidades_Click() {}                // frmEntidades
-void frmMenu::Productores_Click() {}              // frmProductores
-void frmMenu::Tambos_Click() {}                   // frmTambos
 void frmMenu::Personal_Click() {}                 // frmPersonal
 void frmMenu::Tablas_Click() {}                   // frmTablas
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again

@@ -22,7 +22,7 @@
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "corvanel/mainwindow/medidas_twips.h"
+#include "common/controls/medidas_twips.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 

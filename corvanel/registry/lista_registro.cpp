@@ -1,0 +1,347 @@
+#include "corvanel/registry/lista_registro.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_values.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/registry/registro_pendiente.h"
+#include "corvanel/registry/registro_ui.h"
+
+namespace Registro {
+namespace {
+
+constexpr int kAlto_Encabezado = 200;  // twips of the heading band
+constexpr short kBoton_Derecho = 2;
+constexpr int kTecla_Arriba = 38;
+constexpr int kTecla_Abajo = 40;
+constexpr int kTecla_S = 83;
+constexpr int kTecla_Escape = 27;
+constexpr int kShift_Alt = 4;
+const char kEntidad_Por_Defecto[] = "Entidad por defecto";
+
+}  // namespace
+
+Lista_Registro::Lista_Registro(const QString& nombre, const Nivel_Lista& nivel, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      nivel_(nivel) {
+  setObjectName(nombre);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setMouseTracking(true);
+  Usar_Letra_Pequena(this);
+}
+
+void Lista_Registro::Conectar_Click(Corvanelo::CommandButton* boton, const std::function<void()>& accion) {
+  connect(boton, &Corvanelo::CommandButton::Click, this, [accion] { Proteger(accion); });
+}
+
+Corvanelo::CommandButton* Lista_Registro::Boton_Cerrar(QWidget* padre, int left, int top, const QString& ayuda) {
+  Corvanelo::CommandButton* boton = Boton(padre, QStringLiteral("cmdCerrar"), QString(), left, top, 975, 465);
+  boton->setStyle(1);
+  boton->setPicture(Imagen_Cerrar());
+  boton->setToolTipText(ayuda);
+  connect(boton, &Corvanelo::CommandButton::Click, this, [this] { Cerrar(); });
+  return boton;
+}
+
+bool Lista_Registro::Mostrar_Entidad(QLabel* etiqueta) {
+  const QString entidad = CL_Rutinas::Campo_Texto(Rs_Entidades.Value(QStringLiteral("Nombre_Ent")));
+  if (entidad == QLatin1String(kEntidad_Por_Defecto)) {
+    etiqueta->setVisible(false);
+    return false;
+  }
+  etiqueta->setText(QStringLiteral("Entidad: ") + entidad);
+  return true;
+}
+
+int Lista_Registro::Columna_En(const std::vector<int>& anchos, double x) {
+  double suma = 0;
+  const int n = static_cast<int>(anchos.size());
+  for (int i = 0; i < n; ++i) {
+    suma += anchos[static_cast<size_t>(i)];
+    if (i == n - 1) return i;
+    const bool dentro = i == 0 ? x < suma : x <= suma;
+    if (dentro && anchos[static_cast<size_t>(i)] > 0) return i;
+  }
+  return 0;
+}
+
+void Lista_Registro::Usar_Grilla(controls::FlexGrid* grilla) {
+  grilla_ = grilla;
+  grilla_->setHighLight(controls::FlexGrid::flexHighlightNever);
+  grilla_->setFocusRect(0);
+  grilla_->setMouseTracking(true);
+  grilla_->setScrollBars(controls::FlexGrid::flexScrollBarVertical);
+  connect(grilla_, &controls::FlexGrid::SelChange, this, [this] {
+    if (!Seleccionando) Proteger([this] { Seleccionar_Fila(); });
+  });
+  connect(grilla_, &controls::FlexGrid::RowColChange, this, [this] {
+    if (!Imprimiendo && !Seleccionando && !Llenando_Grilla && !Mouse_En_Encabezado)
+      Proteger([this] { Seleccionar_Fila(); });
+  });
+  connect(grilla_, &controls::FlexGrid::MouseMove, this,
+          [this](short, short, float, float y) { Mouse_En_Encabezado = y <= kAlto_Encabezado; });
+  connect(grilla_, &controls::FlexGrid::MouseDown, this,
+          [this](short boton, short, float x, float y) { Grilla_MouseDown(boton, x, y); });
+}
+
+void Lista_Registro::Preparar_Grilla(const std::vector<Columna>& columnas) {
+  controls::FlexGrid& g = *grilla_;
+  g.setRows(2);
+  g.setCols(static_cast<int>(columnas.size()));
+  g.setFixedRows(1);
+  g.setFixedCols(0);
+  g.setLeftCol(0);
+  g.Clear();
+  anchos_.clear();
+  int ancho = 0;
+  for (size_t c = 0; c < columnas.size(); ++c) {
+    const int col = static_cast<int>(c);
+    g.setColWidth(col, columnas[c].Ancho);
+    anchos_.push_back(columnas[c].Ancho);
+    ancho += columnas[c].Ancho;
+    g.setFixedAlignment(col, controls::FlexGrid::flexAlignCenterTop);
+    g.setTextMatrix(0, col, columnas[c].Titulo);
+    g.setColAlignment(col, columnas[c].Alineacion);
+  }
+  g.setWidth(ancho);
+}
+
+void Lista_Registro::Llenar_Grilla(const std::function<bool()>& paso) {
+  Funciones::Reintentos reintentos;
+  bool sigue = true;
+  const bool hecho = reintentos.Ejecutar([&] {
+    Pantalla::Fijar_Puntero(Qt::WaitCursor);
+    Llenando_Grilla = true;
+    grilla_->setVisible(false);
+    sigue = paso();
+  });
+  Llenando_Grilla = false;
+  Seleccionando = false;
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  if (!hecho) Proteger([this] { nivel_.Abrir(); });
+  if (!hecho || !sigue) Cerrar();
+}
+
+void Lista_Registro::Escribir_Fila(int fila, const QStringList& celdas) {
+  controls::FlexGrid& g = *grilla_;
+  if (g.Rows() < fila + 1) g.setRows(fila + 1);
+  for (int c = 0; c < celdas.size() && c < g.Cols(); ++c) g.setTextMatrix(fila, c, celdas[c]);
+}
+
+void Lista_Registro::Ordenar() {
+  controls::FlexGrid& g = *grilla_;
+  const bool antes = Seleccionando;
+  Seleccionando = true;
+  g.setRow(0);
+  g.setCol(columnaOrden_ < g.Cols() ? columnaOrden_ : 0);
+  if (g.Rows() > 2) g.setSort(controls::FlexGrid::flexSortGenericAscending);
+  g.setRow(0);
+  filaSeleccionada_ = 0;
+  Seleccionando = antes;
+}
+
+void Lista_Registro::Pintar_Fila(int fila, controls::OleColor fondo, controls::OleColor texto) {
+  controls::FlexGrid& g = *grilla_;
+  if (fila < 1 || fila >= g.Rows()) return;
+  g.setRow(fila);
+  for (int c = 0; c < g.Cols(); ++c) {
+    g.setCol(c);
+    g.setCellBackColor(fondo);
+    g.setCellForeColor(texto);
+  }
+}
+
+void Lista_Registro::Seleccionar_Fila() {
+  controls::FlexGrid& g = *grilla_;
+  if (g.Row() < 1 || Llenando_Grilla || Mouse_En_Encabezado) return;
+  if (g.Row() == filaSeleccionada_) return;
+  const int fila = g.Row();
+  Funciones::Reintentos reintentos;
+  const bool hecho = reintentos.Ejecutar([&] {
+    Seleccionando = true;
+    if (filaSeleccionada_ != 0)
+      Pintar_Fila(filaSeleccionada_, controls::SystemColor::WindowBackground, controls::SystemColor::WindowText);
+    Pintar_Fila(fila, kColor_Resaltado, kColor_Texto_Resaltado);
+    filaSeleccionada_ = fila;
+    g.setRow(fila);
+    g.setCol(0);
+    const QString campo = QString::fromLatin1(nivel_.Campo);
+    nivel_.Conjunto->FindFirst(QLatin1Char('[') + campo + QStringLiteral("] = ?"),
+                               {static_cast<int>(vb::Val(g.TextMatrix(fila, 0)))});
+    if (nivel_.Conjunto->NoMatch()) vb::Raise(vb::err::RecordDeleted);
+    *nivel_.Corriente = CL_Rutinas::Campo_Long(nivel_.Conjunto->Value(campo));
+    Seleccion_Hecha();
+    Seleccionando = false;
+  });
+  if (!hecho) {
+    Seleccionando = false;
+    Seleccion_Abandonada();
+  }
+}
+
+void Lista_Registro::Seleccion_Abandonada() {
+  Proteger([this] {
+    nivel_.Abrir();
+    Llenar();
+  });
+}
+
+void Lista_Registro::Seleccionar_Corriente() {
+  if (*nivel_.Hay) Seleccionar_Numero(*nivel_.Corriente);
+}
+
+void Lista_Registro::Seleccionar_Numero(int numero) {
+  controls::FlexGrid& g = *grilla_;
+  int encontrada = -1;
+  for (int r = 1; r < g.Rows() && encontrada < 0; ++r)
+    if (static_cast<int>(vb::Val(g.TextMatrix(r, 0))) == numero && !g.TextMatrix(r, 0).isEmpty()) encontrada = r;
+  if (encontrada < 0) return;
+  Seleccionando = true;
+  g.setCol(0);
+  g.setRow(encontrada);
+  Seleccionar_Fila();
+  g.setTopRow(encontrada);
+  Seleccionando = false;
+}
+
+void Lista_Registro::Grilla_MouseDown(short boton, float x, float y) {
+  if (boton == kBoton_Derecho) {
+    Mouse_En_Encabezado = false;
+    Funciones::Mostrar_Menu_Grilla(this);
+    return;
+  }
+  if (y > kAlto_Encabezado) return;
+  Ordenar_Por_Encabezado(x);
+}
+
+void Lista_Registro::Ordenar_Por_Encabezado(float x) {
+  controls::FlexGrid& g = *grilla_;
+  g.setVisible(false);
+  const int columna = Columna_En(anchos_, x);
+  const bool antes = Seleccionando;
+  Seleccionando = true;
+  g.setCol(columna);
+  columnaOrden_ = columna;
+  if (g.Rows() > 2) g.setSort(controls::FlexGrid::flexSortGenericAscending);
+  const auto pintada = [&](int r) { return r >= 1 && g.CellData(r, columna).backColor == kColor_Resaltado; };
+  int encontrada = pintada(g.Row()) ? g.Row() : 0;
+  for (int r = 1; r < g.Rows() && encontrada == 0; ++r)
+    if (pintada(r)) encontrada = r;
+  g.setRow(encontrada);
+  filaSeleccionada_ = encontrada;
+  Seleccionando = antes;
+  g.setVisible(true);
+}
+
+bool Lista_Registro::Es_Tecla_De_Grilla(int codigo, int shift) {
+  return codigo == kTecla_Arriba || codigo == kTecla_Abajo || (codigo == kTecla_S && shift == kShift_Alt);
+}
+
+void Lista_Registro::Ir_A_Grilla() {
+  controls::FlexGrid& g = *grilla_;
+  if (!g.isEnabled()) return;
+  if (g.Row() == 0 && g.Rows() > 1) {
+    g.setRow(1);
+    Seleccionar_Fila();
+  }
+  g.setFocus();
+}
+
+bool Lista_Registro::Tecla_Previa(int codigo, int shift) {
+  if (codigo == kTecla_Escape) {
+    Cerrar();
+    return true;
+  }
+  if (Es_Tecla_De_Grilla(codigo, shift) && grilla_->isEnabled()) {
+    const bool primera = grilla_->Row() == 0;
+    Ir_A_Grilla();
+    return primera;  // the first row is selected: the key has done its work
+  }
+  return false;
+}
+
+void Lista_Registro::Mostrar_Modal(QDialog& ventana) {
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  ventana.exec();
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  if (!cerrada_ && mostrada_) Form_Activate();  // before the first showing, that showing activates
+}
+
+void Lista_Registro::Abrir_Con_Espera(const std::function<void()>& abrir) {
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  abrir();
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  if (!cerrada_ && mostrada_) Form_Activate();  // before the first showing, that showing activates
+}
+
+void Lista_Registro::Terminar_Activacion() {
+  if (Primera_Activacion)
+    Primera_Activacion = false;
+  else
+    Seleccionar_Corriente();
+  grilla_->setVisible(true);
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+}
+
+void Lista_Registro::Cerrar() {
+  if (mostrada_)
+    done(QDialog::Rejected);
+  else
+    cerrada_ = true;  // closed as soon as it is shown
+}
+
+void Lista_Registro::done(int resultado) {
+  if (!cerrada_ || mostrada_) {
+    cerrada_ = true;
+    // The shared result sets follow the current context again.
+    Proteger([] {
+      CL_Rutinas::Abrir_Entidades();
+      CL_Rutinas::Abrir_Productores();
+      CL_Rutinas::Abrir_Tambos();
+    });
+  }
+  mostrada_ = false;
+  QDialog::done(resultado);
+}
+
+void Lista_Registro::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (mostrada_) return;
+  mostrada_ = true;
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  if (cerrada_) {
+    QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+    return;
+  }
+  QTimer::singleShot(0, this, [this] {
+    if (!cerrada_) Proteger([this] { Form_Activate(); });
+  });
+}
+
+void Lista_Registro::mouseMoveEvent(QMouseEvent* event) {
+  QDialog::mouseMoveEvent(event);
+  if (grilla_) grilla_->setRowSel(grilla_->Row());
+}
+
+bool Lista_Registro::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() &&
+      static_cast<QWidget*>(objeto)->window() == this) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    bool usada = false;
+    Proteger([&] { usada = Tecla_Previa(controls::KeyCode(*tecla), controls::ShiftCode(tecla->modifiers())); });
+    return usada;
+  }
+  return QDialog::eventFilter(objeto, evento);
+}
+
+}  // namespace Registro

@@ -1,0 +1,23 @@
+// The calls of the registry windows whose bodies belong to later parts of
+// the program (see registro_pendiente.h); each does nothing until then.
+
+#include "corvanel/registry/registro_pendiente.h"
+
+namespace Registro {
+
+void Mostrar_frmAM_Tambo(frmTambos&) {}                     // the farm record
+void Mostrar_frmAnimales(QWidget*) {}                       // the animal browser
+void Mostrar_frmSemen(QWidget*, bool) {}                    // the semen stock
+void Mostrar_frmLoteo(QWidget*) {}                          // the lots windows
+void Mostrar_frmResponsables(QWidget*) {}                   // the per-farm registers
+void Mostrar_frmInseminadores(QWidget*) {}                  // the per-farm registers
+void Mostrar_frmTorosServicioNatural(QWidget*) {}           // the per-farm registers
+void Mostrar_frmTermos(QWidget*) {}                         // the semen tanks
+
+}  // namespace Registro
+
+namespace Funciones {
+
+void Mostrar_Menu_Grilla(QWidget*, const QString&) {}  // grid printing and export
+
+}  // namespace Funciones

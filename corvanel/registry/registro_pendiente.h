@@ -1,0 +1,54 @@
+#pragma once
+// What the registry windows open of other parts of the program that are not
+// built yet: the farm editor, the per-farm windows, the producer's tanks and
+// the grids' pop-up menu. Each is one named call whose body is empty until
+// its own part fills it; the callers already show the hourglass around it and
+// refresh themselves afterwards as they will then.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class frmTambos;
+
+// True while a grid is being printed; the registry lists ignore their grids'
+// current-cell changes meanwhile. Set by grid printing; False until it lands.
+inline bool Imprimiendo = false;
+
+namespace Registro {
+
+// The farm editor frmAM_Tambo, shown modally over the farms list: it reads
+// `lista.Modificando_Tambo` (True: the farm at the current row of Rs_Tambos;
+// False: a new farm of the current producer), makes a saved farm current and
+// sets the flag back to False when it closes. Filled by the farm record.
+void Mostrar_frmAM_Tambo(frmTambos& lista);
+// The current farm's animal list frmAnimales. Filled by the animal browser.
+void Mostrar_frmAnimales(QWidget* duenio);
+// The semen stock frmSemen; `Trabajando_Con_Tambos` as the farms list sets
+// it. Filled by the semen stock window.
+void Mostrar_frmSemen(QWidget* duenio, bool Trabajando_Con_Tambos);
+// The lots window frmLoteo. Filled by the lots windows.
+void Mostrar_frmLoteo(QWidget* duenio);
+// The per-farm registers frmResponsables, frmInseminadores and
+// frmTorosServicioNatural. Filled by the per-farm registers.
+void Mostrar_frmResponsables(QWidget* duenio);
+void Mostrar_frmInseminadores(QWidget* duenio);
+void Mostrar_frmTorosServicioNatural(QWidget* duenio);
+// The current producer's tanks frmTermos. Filled by the semen tanks window.
+void Mostrar_frmTermos(QWidget* duenio);
+
+// Tells the main window that its shortcuts must be loaded again (a farm was
+// deleted): sets frmMenu.Actualizar_Accesos_Directos. Set by the main window;
+// unset, nothing happens.
+inline std::function<void()> Gancho_Actualizar_Accesos_Directos;
+
+}  // namespace Registro
+
+namespace Funciones {
+
+// The grids' pop-up menu over `ventana`: its captioned buttons (those of the
+// container named `contenedor`, or of the whole window when empty) and the
+// grid commands. Filled by grid printing and export.
+void Mostrar_Menu_Grilla(QWidget* ventana, const QString& contenedor = {});
+
+}  // namespace Funciones

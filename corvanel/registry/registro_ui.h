@@ -1,0 +1,37 @@
+#pragma once
+// Small pieces every window of the registry builds with: its buttons and
+// labels placed in twips, and the guard of handlers that have no error
+// handling of their own.
+
+#include <QPixmap>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace Corvanelo {
+class CommandButton;
+}
+
+namespace Registro {
+
+// A CommandButton named and captioned, at a place and size in twips.
+Corvanelo::CommandButton* Boton(QWidget* padre, const QString& nombre, const QString& texto, int left, int top,
+                                int width, int height);
+// A label named and captioned, at a place and size in twips.
+QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, int left, int top, int width,
+                 int height);
+
+// Gives the window the small type of the program's windows (8 points), so
+// the captions fit their designed sizes.
+void Usar_Letra_Pequena(QWidget* ventana);
+
+// The picture of the lists' close buttons.
+QPixmap Imagen_Cerrar();
+
+// Runs a handler: a run-time error it raises goes to the central reporter,
+// and an answer that ends the program ends it in order.
+void Proteger(const std::function<void()>& manejador);
+
+}  // namespace Registro

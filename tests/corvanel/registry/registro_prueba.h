@@ -1,0 +1,75 @@
+#pragma once
+// What the tests of the organisation registry share: a working database
+// opened into Base_Datos with the operations log, the farm words of
+// Argentina, the windows shown and activated offscreen, and every shared
+// value put back afterwards.
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "common/util/globales.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/operaciones.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/model/objeto_datos.h"
+#include "corvanel/registry/registro_pendiente.h"
+#include "tests/corvanel/base/conjuntos_prueba.h"
+
+namespace prueba_registro {
+
+class Registro_Prueba : public prueba_conjuntos::Conjuntos {
+ protected:
+  void SetUp() override {
+    Conjuntos::SetUp();
+    CL_Rutinas::Abrir_Operaciones();
+    Codigo_Pais = 54;
+    CL_Rutinas::Cargar_Palabras_Tambo();
+  }
+
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    CL_Rutinas::Liberar_Objeto_Datos(true);
+    Registro::Gancho_Actualizar_Accesos_Directos = {};
+    Formato_Entidad = QStringLiteral("000");
+    Formato_Productor = QStringLiteral("0000");
+    Formato_Tambo = QStringLiteral("00");
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    Conjuntos::TearDown();
+  }
+
+  static qint64 Contar(const QString& sql, const QVariantList& valores = {}) {
+    return Base_Datos.Scalar(sql, valores).toLongLong();
+  }
+  // The operation codes logged, oldest first, with their entity, producer
+  // and farm numbers as "code:e/p/t".
+  static QStringList Registradas() {
+    QStringList filas;
+    dao::Recordset rs = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT Cod_Operacion, N_Entidad, N_Productor, N_Tambo FROM Operaciones ORDER BY Nro_Operacion"),
+        dao::RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+      filas << QStringLiteral("%1:%2/%3/%4").arg(rs.IntValue(0)).arg(rs.IntValue(1)).arg(rs.IntValue(2)).arg(rs.IntValue(3));
+    return filas;
+  }
+  // The shared result sets as the session leaves them.
+  static void Abrir_Contexto() {
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+  }
+  // Shows the window, makes it active and lets its first activation run.
+  static void Mostrar(QWidget& ventana) {
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QTest::qWait(20);
+  }
+  // Moves the focus from `desde` to `hacia` and lets the leave check run.
+  static void Pasar_Foco(QWidget* hacia) {
+    hacia->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+  }
+};
+
+}  // namespace prueba_registro

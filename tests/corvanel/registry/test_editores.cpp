@@ -1,0 +1,235 @@
+// The entity and producer editors driven as a user would, headless, with
+// scripted message boxes.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "common/controls/command_button.h"
+#include "common/platform/dialogs.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/registry/frmAM_Entidad.h"
+#include "corvanel/registry/frmAM_Productor.h"
+#include "corvanel/registry/frmEntidades.h"
+#include "corvanel/registry/frmProductores.h"
+#include "tests/corvanel/registry/registro_prueba.h"
+
+namespace {
+
+using prueba_registro::Registro_Prueba;
+using testing_support::ScriptedDialogs;
+
+class Editores : public Registro_Prueba {
+ protected:
+  static QLineEdit* Caja(QWidget& ventana, const char* nombre) {
+    return ventana.findChild<QLineEdit*>(QString::fromLatin1(nombre));
+  }
+  static QComboBox* Combo(QWidget& ventana, const char* nombre) {
+    return ventana.findChild<QComboBox*>(QString::fromLatin1(nombre));
+  }
+  // Types into a box that has the focus.
+  static void Escribir(QWidget* caja, const QString& texto) {
+    caja->setFocus(Qt::TabFocusReason);
+    QTest::qWait(10);
+    for (const QChar c : texto) {
+      // Keys of letters outside ASCII carry only their text.
+      const int tecla = c.unicode() < 128 && c.isLetterOrNumber() ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
+      QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(caja, &pulsada);
+      QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(caja, &soltada);
+    }
+  }
+};
+
+TEST_F(Editores, ProducerNumberIsShownWithTheMaskAndStoredAsANumber) {
+  Formato_Productor = QStringLiteral("0000");
+  Entidad(1, QStringLiteral("UNO"));
+  Productor(1, 12, QStringLiteral("DOCE"));
+  Contexto(1, 12, 0);
+  Abrir_Contexto();
+  frmProductores lista;
+  frmAM_Productor editor(lista);
+  Mostrar(editor);
+  QLineEdit* numero = Caja(editor, "txtNumero");
+  EXPECT_TRUE(numero->hasFocus());
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El número de Productor 12 ya existe"), vb::vbOK);
+    Escribir(numero, QStringLiteral("012"));
+    Pasar_Foco(Caja(editor, "Apellido"));
+  }
+  EXPECT_TRUE(numero->hasFocus());
+  EXPECT_EQ(numero->selectedText(), QStringLiteral("012"));
+  Escribir(numero, QStringLiteral("7"));
+  Pasar_Foco(Caja(editor, "Apellido"));
+  EXPECT_EQ(numero->text(), QStringLiteral("0007"));
+  Escribir(Caja(editor, "Apellido"), QStringLiteral("pérez,1"));
+  EXPECT_EQ(Caja(editor, "Apellido")->text(), QStringLiteral("PÉREZ"));
+  EXPECT_EQ(editor.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Nuevo Productor: PÉREZ"));
+  Escribir(Caja(editor, "Nombre"), QStringLiteral("juan carlos"));
+  Pasar_Foco(Caja(editor, "txtDireccion"));
+  EXPECT_EQ(Caja(editor, "Nombre")->text(), QStringLiteral("Juan Carlos"));
+  editor.cmdAceptar_Click();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Productores WHERE N_Entidad = 1 AND N_Productor = 7 AND "
+                                  "Nombre_Prod = 'PÉREZ, Juan Carlos'")),
+            1);
+  EXPECT_EQ(Registradas(), QStringList{QStringLiteral("14:1/7/0")});
+  EXPECT_EQ(N_Productor_Corriente, 7);
+  EXPECT_FALSE(lista.Modificando_Productor);
+}
+
+TEST_F(Editores, AcceptChecksTheNumberAgain) {
+  // One producer mode: the list holds only the current producer, so a taken
+  // number is known only from the table.
+  Usar_Programa_Para = 3;
+  Entidad(1, QStringLiteral("UNO"));
+  Productor(1, 1, QStringLiteral("UNO"));
+  Productor(1, 2, QStringLiteral("DOS"));
+  Contexto(1, 1, 0);
+  Abrir_Contexto();
+  frmProductores lista;
+  frmAM_Productor editor(lista);
+  Mostrar(editor);
+  Caja(editor, "txtNumero")->setText(QStringLiteral("2"));  // pasted, never left
+  Caja(editor, "Apellido")->setText(QStringLiteral("NUEVO"));
+  struct Caso {
+    const char* numero;
+    const char* mensaje;
+  };
+  for (const Caso& c : {Caso{"2", "El número de Productor 2 ya existe"}, Caso{"", "Debe ingresar el número de Productor"},
+                        Caso{"0", "El número de Productor no puede ser 0"}}) {
+    Caja(editor, "txtNumero")->setText(QString::fromLatin1(c.numero));
+    ScriptedDialogs dialogos;
+    dialogos.Expect(platform::DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+    editor.cmdAceptar_Click();
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Productores")), 2);
+  EXPECT_TRUE(Registradas().isEmpty());
+  EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(Editores, PressOnCancelSilencesTheChecks) {
+  Entidad(1, QStringLiteral("UNO"));
+  Contexto(1, 0, 0);
+  Abrir_Contexto();
+  frmEntidades lista;
+  frmAM_Entidad editor(lista);
+  Mostrar(editor);
+  Escribir(Caja(editor, "txtNumero"), QStringLiteral("1"));  // taken
+  ScriptedDialogs dialogos;  // no box at all
+  QTest::keyClick(Caja(editor, "txtNumero"), Qt::Key_Escape);
+  EXPECT_TRUE(editor.isVisible());  // Escape does nothing
+  auto* cancelar = editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar"));
+  QTest::mouseClick(cancelar, Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Entidades")), 1);
+}
+
+TEST_F(Editores, EntityEditorAddsAndChangesAnEntity) {
+  Formato_Entidad = QStringLiteral("##0");
+  Control_Lechero_Oficial = true;
+  Entidad(1, QStringLiteral("UNO"));
+  Contexto(1, 0, 0);
+  Abrir_Contexto();
+  CL_Rutinas::Crear_Objeto_Datos();
+  frmEntidades lista;
+  {
+    frmAM_Entidad editor(lista);
+    Mostrar(editor);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("ALTA DE ENTIDAD"));
+    Escribir(Caja(editor, "txtNumero"), QStringLiteral("007"));
+    Escribir(Caja(editor, "Nombre"), QStringLiteral("uno"));
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("Ese nombre de Entidad ya existe"), vb::vbOK);
+      Pasar_Foco(Caja(editor, "txtDireccion"));
+    }
+    EXPECT_EQ(Caja(editor, "txtNumero")->text(), QStringLiteral("7"));
+    Caja(editor, "Nombre")->setText(QStringLiteral("SIETE"));
+    Combo(editor, "Provincia")->setEditText(QStringLiteral("Santa Fe"));
+    Combo(editor, "Localidad")->setEditText(QStringLiteral("Rafaela"));
+    editor.cmdAceptar_Click();
+  }
+  Control_Lechero_Oficial = false;
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Entidades WHERE N_Entidad = 7 AND Nombre_Ent = 'SIETE' AND "
+                                  "Control_Oficial_SiNo = 1 AND Localidad_Ent = 'Rafaela'")),
+            1);
+  EXPECT_EQ(N_Entidad_Corriente, 7);
+  lista.Modificando_Entidad = true;
+  {
+    frmAM_Entidad editor(lista);
+    Mostrar(editor);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("MODIFICACIÓN DE DATOS DE ENTIDAD"));
+    EXPECT_FALSE(Caja(editor, "txtNumero")->isEnabled());
+    EXPECT_EQ(Combo(editor, "Localidad")->currentText(), QStringLiteral("Rafaela"));
+    EXPECT_EQ(Combo(editor, "Localidad")->count(), 1);
+    Caja(editor, "txtTelefono")->setText(QStringLiteral("555"));
+    editor.cmdAceptar_Click();  // its own name is no repeat
+  }
+  EXPECT_FALSE(lista.Modificando_Entidad);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Entidades WHERE N_Entidad = 7 AND Telefono_Ent = '555' AND "
+                                  "Control_Oficial_SiNo = 1")),
+            1);
+  EXPECT_EQ(Registradas(), (QStringList{QStringLiteral("11:7/0/0"), QStringLiteral("13:7/0/0")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editores, AnEditKeepsStoredTextsLongerThanTheBoxes) {
+  Entidad(1, QStringLiteral("UNO"));
+  const QString largo = QStringLiteral("PRODUCTOR DE APELLIDO LARGO, CON NOMBRES QUE NO ENTRAN");
+  Productor(1, 1, largo, QStringLiteral("Santa Fe"), QStringLiteral("Localidad de nombre más largo que 35 letras"));
+  Contexto(1, 1, 0);
+  Abrir_Contexto();
+  frmProductores lista;
+  lista.Modificando_Productor = true;
+  frmAM_Productor editor(lista);
+  Mostrar(editor);
+  editor.cmdAceptar_Click();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Productores WHERE Nombre_Prod = ? AND Localidad_Prod = ?"),
+                   {largo, QStringLiteral("Localidad de nombre más largo que 35 letras")}),
+            1);
+  EXPECT_EQ(Registradas(), QStringList{QStringLiteral("16:1/1/0")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editores, APickedLocalityGoesWithItsProvinceATypedOneStays) {
+  Entidad(1, QStringLiteral("UNO"));
+  for (const char* sql : {"INSERT INTO Provincias (Nombre_Provincia) VALUES ('Salta')",
+                          "INSERT INTO Provincias (Nombre_Provincia) VALUES ('Jujuy')",
+                          "INSERT INTO Localidades (Nombre_Provincia, Nombre_Localidad) VALUES ('Salta', 'Cafayate')",
+                          "INSERT INTO Localidades (Nombre_Provincia, Nombre_Localidad) VALUES ('Salta', 'Cachi')"})
+    Ejecutar(QString::fromLatin1(sql));
+  Contexto(1, 0, 0);
+  Abrir_Contexto();
+  frmEntidades lista;
+  frmAM_Entidad editor(lista);
+  Mostrar(editor);
+  Caja(editor, "txtNumero")->setText(QStringLiteral("9"));
+  QComboBox* provincia = Combo(editor, "Provincia");
+  QComboBox* localidad = Combo(editor, "Localidad");
+  EXPECT_EQ(provincia->count(), 2);
+  provincia->setEditText(QStringLiteral("Salta"));
+  EXPECT_EQ(localidad->count(), 2);
+  localidad->setCurrentIndex(1);
+  emit localidad->activated(1);  // picked from the list
+  provincia->setEditText(QStringLiteral("Jujuy"));
+  EXPECT_EQ(localidad->currentText(), QString());
+  EXPECT_EQ(localidad->count(), 0);
+  Escribir(localidad, QStringLiteral("Tilcara"));
+  provincia->setEditText(QStringLiteral("Salta"));
+  EXPECT_EQ(localidad->currentText(), QStringLiteral("Tilcara"));
+}
+
+}  // namespace
