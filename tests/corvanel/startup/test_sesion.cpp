@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/objeto_datos.h"
+#include "corvanel/registry/frmError_Base.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/sesion.h"
@@ -66,6 +68,19 @@ class Cerrar_Al_Aparecer : public QObject {
  private:
   QString nombre_;
 };
+
+// The message of the open missing-database dialog, which is then released
+// (without ending the program); empty when none is open.
+QString Cerrar_Dialogo_Error_Base() {
+  QString mensaje;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* dialogo = qobject_cast<frmError_Base*>(w)) {
+      mensaje = dialogo->lblMensaje->text();
+      delete dialogo;
+    }
+  }
+  return mensaje;
+}
 
 class SesionPrueba : public prueba_inicio::EntornoInicio {
  protected:
@@ -317,13 +332,9 @@ TEST_F(SesionPrueba, TheLogKeepsItsNewest500RowsBeforeTheStartIsLogged) {
 
 TEST_F(SesionPrueba, AWorkingDatabaseThatWasPlacedOnceIsNeverReplacedByABlankOne) {
   vb::SaveSetting(kGeneral, QStringLiteral("Archivo_Base_Ya_Copiado"), QStringLiteral("1"));
-  QPointer<frmMenu> menu;
-  {
-    ScriptedDialogs dialogos;
-    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"),
-                    vb::vbOK);
-    menu = CL_Rutinas::Crear_Ventana_Principal();
-  }
+  QPointer<frmMenu> menu = CL_Rutinas::Crear_Ventana_Principal();
+  EXPECT_EQ(Cerrar_Dialogo_Error_Base(),
+            QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"));
   EXPECT_TRUE(menu->Cerrar_Al_Activar);
   EXPECT_TRUE(menu->Base_No_Encontrada);
   EXPECT_FALSE(menu->Carga_Terminada);
@@ -345,13 +356,8 @@ TEST_F(SesionPrueba, ADamagedDatabaseThatCannotBeRepairedAbandonsTheSessionWithI
   ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
   basura.write(QByteArray(4096, 'x'));
   basura.close();
-  QPointer<frmMenu> menu;
-  {
-    ScriptedDialogs dialogos;
-    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Error Grave - Está dañado el archivo de la base de datos"),
-                    vb::vbOK);
-    menu = CL_Rutinas::Crear_Ventana_Principal();
-  }
+  QPointer<frmMenu> menu = CL_Rutinas::Crear_Ventana_Principal();
+  EXPECT_EQ(Cerrar_Dialogo_Error_Base(), QStringLiteral("Error Grave - Está dañado el archivo de la base de datos"));
   EXPECT_TRUE(menu->Error_Base);
   EXPECT_TRUE(menu->Cerrar_Al_Activar);
   EXPECT_TRUE(menu->Bases_Sin_Abrir);
