@@ -21,6 +21,10 @@
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/mainwindow/medidas_twips.h"
 #include "corvanel/base/opciones_tambo.h"
+#include "corvanel/base/pantalla.h"
+#include "corvanel/registry/frmConfiguracion.h"
+#include "corvanel/registry/frmPreferencias.h"
+#include "corvanel/registry/frmSeleccionar.h"
 
 using namespace Medidas_Twips;
 
@@ -369,4 +373,45 @@ void frmMenu::Conf_Pantalla_Reglas() {
     esperasListado_ = 0;
     if (Listado_Animales(Tabla_Listado_Animales::kFila_RP, 0) == RP_Corriente) RP_Corriente.clear();
   }
+}
+
+// ---- Commands that open the registry windows.
+
+void frmMenu::Preferencias_Click() {
+  setCursor(Qt::WaitCursor);
+  Preferencias_Menu valores{Imagen_Fondo, Imagen_Cambiada, Alinear_Accesos};
+  {
+    frmPreferencias preferencias(valores, this);
+    preferencias.exec();
+  }
+  Imagen_Fondo = valores.Imagen_Fondo;
+  Imagen_Cambiada = valores.Imagen_Cambiada;
+  Alinear_Accesos = valores.Alinear_Accesos;
+  unsetCursor();
+}
+
+void frmMenu::Configuracion_Click() {
+  setCursor(Qt::WaitCursor);
+  configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
+  bool reiniciar = false;
+  {
+    frmConfiguracion configuracion(this);
+    configuracion.exec();
+    reiniciar = configuracion.uReiniciar;
+    if (configuracion.Modo_Cambiado) Actualizar_Accesos_Directos = Cargar_Menú_Listados = true;
+  }
+  unsetCursor();
+  if (!reiniciar) return;
+  Reiniciar_Al_Salir = true;
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  close();
+}
+
+void frmMenu::cmdSeleccionar_Click() {
+  setCursor(Qt::WaitCursor);
+  {
+    frmSeleccionar seleccionar(this);
+    seleccionar.exec();
+  }
+  unsetCursor();
 }

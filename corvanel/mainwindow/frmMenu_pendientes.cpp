@@ -16,8 +16,6 @@ void frmMenu::Generar_Listado_Fijo(QString&) {}     // the fixed-report chain
 void frmMenu::Generar_Listado_Personal(qint32) {}   // the user-defined report runner
 
 // ---- Menu commands.
-void frmMenu::Preferencias_Click() {}
-void frmMenu::Configuracion_Click() {}
 void frmMenu::Acceso_Directo1_Click() {}
 void frmMenu::Backup_Click() {}
 void frmMenu::mnuExportarDatos_Click() {}
@@ -48,4 +46,3 @@ void frmMenu::Icono_Abrir_Click() {}
 void frmMenu::Icono_Cambiar_Etiqueta_Click() {}
 void frmMenu::Icono_Eliminar_Click() {}
 void frmMenu::Icono_Propiedades_Click() {}
-void frmMenu::cmdSeleccionar_Click() {}
