@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,34 @@ Seleccion_Tambo::Seleccion_Tambo(QWidget* parent) : QWidget(parent) {
   lblRP->setBuddy(cmbRP);
   for (QLabel* e : {lblNombre, lblEstablecimiento}) e->adjustSize();
   resize(platform::TwipsToPixelsX(5160), platform::TwipsToPixelsY(2625));
+  Ajustar_Columnas();
+}
+
+int Seleccion_Tambo::Ancho_Caja_Numero() const {
+  return std::max(platform::TwipsToPixelsX(765), QFontMetrics(font()).horizontalAdvance(QStringLiteral("00000")) + 30);
+}
+
+void Seleccion_Tambo::Ajustar_Columnas() {
+  // The captions and numbers of this font must fit: the label column and
+  // the number boxes widen, and the name boxes give up what they take.
+  const QFontMetrics medidas(font());
+  const QList<QLabel*> etiquetas{lblEntidad, lblProductor, lblTambo, lblRP};
+  int anchoEtiquetas = 0;
+  for (QLabel* e : etiquetas)
+    anchoEtiquetas = std::max(anchoEtiquetas, medidas.horizontalAdvance(QString(e->text()).remove(QLatin1Char('&'))));
+  const int xNumero = std::max(cmbNúmero_Entidad->x(), anchoEtiquetas + 8);
+  const int anchoNumero = Ancho_Caja_Numero();
+  const int derecha = cmbNombre_Entidad->x() + cmbNombre_Entidad->width();
+  const int xNombre = std::max(cmbNombre_Entidad->x(), xNumero + anchoNumero + 12);
+  for (QLabel* e : etiquetas) e->setGeometry(0, e->y(), xNumero - 4, e->height());
+  for (QComboBox* c : {cmbNúmero_Entidad, cmbNúmero_Productor, cmbNúmero_Tambo, cmbRP})
+    c->setGeometry(xNumero, c->y(), anchoNumero, c->height());
+  for (QComboBox* c : {cmbNombre_Entidad, cmbNombre_Productor, cmbNombre_Est})
+    c->setGeometry(xNombre, c->y(), derecha - xNombre, c->height());
+  lblNúmero->adjustSize();
+  lblNúmero->move(xNumero + anchoNumero / 2 - lblNúmero->width() / 2, lblNúmero->y());
+  lblEstablecimiento->move(xNombre + (derecha - xNombre) / 2 - lblEstablecimiento->width() / 2,
+                           lblEstablecimiento->y());
 }
 
 Seleccion_Tambo::~Seleccion_Tambo() { Terminar(); }
@@ -768,7 +797,8 @@ void Seleccion_Tambo::setSuministro(qint16 valor) {
     case 3: {
       lblNúmero->hide();
       lblTambo->setText(QStringLiteral("&Establecimiento:"));
-      const int ancho = platform::TwipsToPixelsX(1200);
+      const int ancho = std::max(platform::TwipsToPixelsX(1200),
+                                 QFontMetrics(font()).horizontalAdvance(QStringLiteral("Establecimiento:")) + 4);
       lblTambo->setGeometry(cmbNombre_Est->x() - platform::TwipsToPixelsX(60) - ancho, lblTambo->y(), ancho,
                             lblTambo->height());
       lblTambo->setBuddy(cmbNombre_Est);
@@ -793,7 +823,7 @@ void Seleccion_Tambo::setSuministro(qint16 valor) {
     case 6:
       lblRP->setText(valor == 5 ? QStringLiteral("&RP:") : QStringLiteral("&Control:"));
       lblRP->show();
-      cmbRP->resize(platform::TwipsToPixelsX(valor == 5 ? 765 : 1500), cmbRP->height());
+      cmbRP->resize(valor == 5 ? Ancho_Caja_Numero() : platform::TwipsToPixelsX(1500), cmbRP->height());
       cmbRP->show();
       cmbRP->setProperty(kEtiqueta, QStringLiteral("1"));
       if (cmbNúmero_Tambo->isEnabled() && cmbNúmero_Tambo->currentIndex() >= 0) Click(cmbNúmero_Tambo);

@@ -127,6 +127,8 @@ class Seleccion_Tambo : public QWidget {
 
  private:
   QList<QWidget*> Controles() const;
+  void Ajustar_Columnas();
+  int Ancho_Caja_Numero() const;
   void Mostrar_Todos();
   void Ocultar_Por_Modo();
   void Disponer_Por_Modo();

@@ -257,8 +257,8 @@ frmConfiguracion::frmConfiguracion(QWidget* parent)
 frmConfiguracion::~frmConfiguracion() = default;
 
 void frmConfiguracion::Crear_Controles() {
-  Tamano(this, 7560, 4800);
-  SSTab1 = Control<QTabWidget>(this, "SSTab1", 120, 120, 7320, 3960);
+  Tamano(this, 8160, 4800);
+  SSTab1 = Control<QTabWidget>(this, "SSTab1", 120, 120, 7920, 3960);
   const char* titulos[] = {"&General", "&Manejo de Tambos", "&Backup", "&Internacional"};
   for (int i = 0; i < 4; ++i) {
     auto* c = new QWidget;
@@ -293,17 +293,17 @@ void frmConfiguracion::Crear_Controles() {
   Un_Productor = opcion(Frame_Trabajar_Con, "Un_Productor", "Un &productor", 240, 1080, 2160);
   Un_Tambo = opcion(Frame_Trabajar_Con, "Un_Tambo", "Un &tambo", 240, 1440, 2160);
   Varias_Entidades->setChecked(true);
-  fraImpresora = Control<Corvanelo::Frame>(c0, "fraImpresora", 2760, 120, 4320, 1860);
+  fraImpresora = Control<Corvanelo::Frame>(c0, "fraImpresora", 2760, 120, 4920, 1860);
   fraImpresora->setCaption(QStringLiteral("Impre&sora"));
-  cmbImpresora = Control<QComboBox>(fraImpresora, "cmbImpresora", 180, 420, 3960, 315);
+  cmbImpresora = Control<QComboBox>(fraImpresora, "cmbImpresora", 180, 420, 4560, 315);
   chkImpresoraDefecto =
-      casilla(fraImpresora, "chkImpresoraDefecto", "Usar la &impresora predetermida de Windows", 180, 1080, 4020);
+      casilla(fraImpresora, "chkImpresoraDefecto", "Usar la &impresora predetermida de Windows", 180, 1080, 4620);
   cmdRed = Boton(c0, "cmdRed", QStringLiteral("Con&figurar uso en red..."), 120, 2160, 2520, 375);
   lblPathBase = Control<QLabel>(c0, "lblPathBase", 120, 2700, 3000, 255);
   lblPathBase->setText(QStringLiteral("Ubicación de los datos:"));
-  txtPathBase = Control<QLineEdit>(c0, "txtPathBase", 120, 2970, 6420, 315);
+  txtPathBase = Control<QLineEdit>(c0, "txtPathBase", 120, 2970, 7020, 315);
   txtPathBase->setReadOnly(true);
-  cmdCambiarPathBase = Boton(c0, "cmdCambiarPathBase", QString(), 6600, 2940, 375, 375);
+  cmdCambiarPathBase = Boton(c0, "cmdCambiarPathBase", QString(), 7200, 2940, 375, 375);
   cmdCambiarPathBase->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   cmdCambiarPathBase->setToolTipText(QStringLiteral("Abrir carpeta"));
   Contenedor_Oficial = Control<QWidget>(c0, "Contenedor_Oficial", 120, 3360, 5000, 315);
@@ -375,8 +375,8 @@ void frmConfiguracion::Crear_Controles() {
   Sist_Medida->setEnabled(false);
   lblSist_Medida->setBuddy(Sist_Medida);
 
-  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 4800, 4260, 1215, 375);
-  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 6225, 4260, 1215, 375);
+  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 5400, 4260, 1215, 375);
+  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 6825, 4260, 1215, 375);
   cmdCancelar->setCancel(true);
 
   // Handlers.

@@ -34,24 +34,24 @@ frmError_Base::frmError_Base(std::function<void()> restaurar, QWidget* parent)
       restaurar_(std::move(restaurar)) {
   setObjectName(QStringLiteral("frmError_Base"));
   setWindowTitle(QStringLiteral("ERROR "));
-  Tamano(this, 5820, 1920);
+  Tamano(this, 7320, 2040);
   QFont grande = font();
   grande.setPointSizeF(9.75);
   lblMensaje = Etiqueta(this, "lblMensaje",
-                        QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"), 120, 360, 5655,
-                        315);
-  Label2 = Etiqueta(this, "Label2", QStringLiteral("¿Qué desea hacer?"), 60, 720, 5715, 435);
+                        QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"), 120, 300, 7080,
+                        345);
+  Label2 = Etiqueta(this, "Label2", QStringLiteral("¿Qué desea hacer?"), 120, 720, 7080, 435);
   for (QLabel* e : {lblMensaje, Label2}) {
     e->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     e->setFont(grande);
   }
-  lblUltimoBackup = Etiqueta(this, "lblUltimoBackup", QStringLiteral("Fecha ultimo backup:"), 300, 1200, 3735, 255);
+  lblUltimoBackup = Etiqueta(this, "lblUltimoBackup", QStringLiteral("Fecha ultimo backup:"), 480, 1170, 3735, 255);
   QPalette paleta = lblUltimoBackup->palette();
   paleta.setColor(QPalette::WindowText, controls::ToQColor(0x800000));
   lblUltimoBackup->setPalette(paleta);
   cmdCargar_Backup =
-      Boton(this, "cmdCargar_Backup", QStringLiteral("Cargar &desde el último Backup"), 240, 1440, 2475, 350);
-  cmdSalir = Boton(this, "cmdSalir", QStringLiteral("&Salir"), 3060, 1440, 2475, 350);
+      Boton(this, "cmdCargar_Backup", QStringLiteral("Cargar &desde el último Backup"), 480, 1500, 3000, 375);
+  cmdSalir = Boton(this, "cmdSalir", QStringLiteral("&Salir"), 3840, 1500, 3000, 375);
   connect(cmdCargar_Backup, &Corvanelo::CommandButton::Click, this, &frmError_Base::cmdCargar_Backup_Click);
   connect(cmdSalir, &Corvanelo::CommandButton::Click, this, &frmError_Base::cmdSalir_Click);
 

@@ -20,13 +20,13 @@ frmFormato_Fecha::frmFormato_Fecha(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmFormato_Fecha"));
   setWindowTitle(QStringLiteral("Formato de la fecha"));
-  Tamano(this, 4605, 1980);
-  lbl = Control<QLabel>(this, "lbl", 240, 120, 4095, 915);
+  Tamano(this, 5400, 2250);
+  lbl = Control<QLabel>(this, "lbl", 240, 120, 4920, 1080);
   lbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   lbl->setWordWrap(true);
-  cmdCambiar = Boton(this, "cmdCambiar", QStringLiteral("Cambiar a&hora (recomendado)"), 300, 1110, 2330, 350);
-  cmdIgnorar = Boton(this, "cmdIgnorar", QStringLiteral("&Ignorar"), 2940, 1110, 1330, 350);
-  No_Mostrar = Control<QCheckBox>(this, "No_Mostrar", 210, 1590, 3315, 255);
+  cmdCambiar = Boton(this, "cmdCambiar", QStringLiteral("Cambiar a&hora (recomendado)"), 300, 1290, 2940, 375);
+  cmdIgnorar = Boton(this, "cmdIgnorar", QStringLiteral("&Ignorar"), 3540, 1290, 1500, 375);
+  No_Mostrar = Control<QCheckBox>(this, "No_Mostrar", 300, 1800, 4200, 285);
   No_Mostrar->setText(QStringLiteral("No mostrar este mensaje"));
   connect(cmdCambiar, &Corvanelo::CommandButton::Click, this, &frmFormato_Fecha::cmdCambiar_Click);
   connect(cmdIgnorar, &Corvanelo::CommandButton::Click, this, &frmFormato_Fecha::cmdIgnorar_Click);

@@ -2,7 +2,9 @@
 // Places and sizes of the registry windows' controls in twips, over their
 // pixel geometry, and the small builders those windows share.
 
+#include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "common/controls/command_button.h"
@@ -32,6 +34,26 @@ inline Corvanelo::CommandButton* Boton(QWidget* padre, const char* nombre, const
   auto* b = Control<Corvanelo::CommandButton>(padre, nombre, left, top, width, height);
   b->setCaption(texto);
   return b;
+}
+
+// `texto` broken into lines at blanks so that no line is wider than
+// `anchoPixeles` in the control's font (a check box does not wrap its
+// caption by itself).
+inline QString Texto_En_Lineas(const QWidget* control, const QString& texto, int anchoPixeles) {
+  const QFontMetrics medidas(control->font());
+  QStringList lineas;
+  QString linea;
+  for (const QString& palabra : texto.split(QLatin1Char(' '))) {
+    const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+    if (!linea.isEmpty() && medidas.horizontalAdvance(prueba) > anchoPixeles) {
+      lineas << linea;
+      linea = palabra;
+    } else {
+      linea = prueba;
+    }
+  }
+  lineas << linea;
+  return lineas.join(QLatin1Char('\n'));
 }
 
 }  // namespace medidas_registro

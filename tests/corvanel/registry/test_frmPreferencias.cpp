@@ -42,7 +42,7 @@ TEST_F(FrmPreferencias, TickingTheBackgroundTurnsTheLastPictureOn) {
   frmPreferencias f(menu);
   EXPECT_FALSE(f.Imagen_Fondo_SiNo->isChecked());
   EXPECT_FALSE(f.cmdCargar_Imagen->isEnabled());
-  EXPECT_EQ(f.Ceros_Izquierda_SiNo->text(),
+  EXPECT_EQ(f.Ceros_Izquierda_SiNo->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
             QStringLiteral("Colocar ceros a la izquierda de los números de entidad. productor y tambo"));
   f.Imagen_Fondo_SiNo->setChecked(true);
   EXPECT_TRUE(f.cmdCargar_Imagen->isEnabled());
