@@ -112,6 +112,29 @@ QStringList Textos(const QComboBox* caja) {
   return textos;
 }
 
+// The box of a level without rows: `texto` on the window colour when
+// `mostrar`, else empty on the button face.
+void Sin_Filas(QComboBox* caja, bool mostrar, const QString& texto) {
+  caja->setEditText(mostrar ? texto : QString());
+  Colorear(caja, mostrar ? controls::SystemColor::WindowBackground : controls::SystemColor::ButtonFace);
+}
+
+// A level that cannot be used: its number box empty on the button face and
+// both boxes disabled.
+void Par_Inutilizable(QComboBox* numero, QComboBox* nombre) {
+  Sin_Filas(numero, false, {});
+  numero->setEnabled(false);
+  nombre->setEnabled(false);
+}
+
+// A level with rows: both boxes usable.
+void Par_Utilizable(QComboBox* numero, QComboBox* nombre) {
+  for (QComboBox* c : {numero, nombre}) {
+    Colorear(c, controls::SystemColor::WindowBackground);
+    c->setEnabled(true);
+  }
+}
+
 // A number row of a pair level.
 struct Fila_Par {
   qint32 numero = 0;
@@ -124,8 +147,7 @@ Seleccion_Tambo::Seleccion_Tambo(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Seleccion_Tambo"));
   const auto etiqueta = [this](const char* nombre, const QString& texto, double l, double t, double w, double h,
                                Qt::Alignment alineacion = Qt::AlignLeft) {
-    auto* e = Control<QLabel>(this, nombre, l, t, w, h);
-    e->setText(texto);
+    auto* e = medidas_registro::Control_Con_Texto<QLabel>(this, nombre, texto, l, t, w, h);
     e->setAlignment(alineacion | Qt::AlignTop);
     return e;
   };
@@ -345,16 +367,9 @@ void Seleccion_Tambo::Cargar_Entidades() {
     cmbNombre_Entidad->setEnabled(true);
     Llenar_Par(cmbNúmero_Entidad, cmbNombre_Entidad, filas, Formato_Entidad, Nombres(filas));
   } else {
-    cmbNombre_Entidad->setEditText(QStringLiteral("No hay Entidades cargadas"));
-    Colorear(cmbNombre_Entidad, controls::SystemColor::WindowBackground);
-    cmbNúmero_Entidad->setEditText(QString());
-    Colorear(cmbNúmero_Entidad, controls::SystemColor::ButtonFace);
-    cmbNúmero_Entidad->setEnabled(false);
-    cmbNombre_Entidad->setEnabled(false);
-    cmbNúmero_Productor->setEditText(QString());
-    Colorear(cmbNúmero_Productor, controls::SystemColor::ButtonFace);
-    cmbNúmero_Productor->setEnabled(false);
-    cmbNombre_Productor->setEnabled(false);
+    Sin_Filas(cmbNombre_Entidad, true, QStringLiteral("No hay Entidades cargadas"));
+    Par_Inutilizable(cmbNúmero_Entidad, cmbNombre_Entidad);
+    Par_Inutilizable(cmbNúmero_Productor, cmbNombre_Productor);
   }
   --silencio_;
   Posicionar_Entidad();
@@ -373,23 +388,11 @@ void Seleccion_Tambo::Cargar_Productores() {
   cmbNúmero_Productor->clear();
   cmbNombre_Productor->clear();
   if (!filas.empty()) {
-    for (QComboBox* c : {cmbNúmero_Productor, cmbNombre_Productor}) {
-      Colorear(c, controls::SystemColor::WindowBackground);
-      c->setEnabled(true);
-    }
+    Par_Utilizable(cmbNúmero_Productor, cmbNombre_Productor);
     Llenar_Par(cmbNúmero_Productor, cmbNombre_Productor, filas, Formato_Productor, Nombres(filas));
   } else {
-    if (cmbNúmero_Entidad->count() > 0) {
-      cmbNombre_Productor->setEditText(QStringLiteral("No hay Productores cargados"));
-      Colorear(cmbNombre_Productor, controls::SystemColor::WindowBackground);
-    } else {
-      cmbNombre_Productor->setEditText(QString());
-      Colorear(cmbNombre_Productor, controls::SystemColor::ButtonFace);
-    }
-    cmbNúmero_Productor->setEditText(QString());
-    Colorear(cmbNúmero_Productor, controls::SystemColor::ButtonFace);
-    cmbNúmero_Productor->setEnabled(false);
-    cmbNombre_Productor->setEnabled(false);
+    Sin_Filas(cmbNombre_Productor, cmbNúmero_Entidad->count() > 0, QStringLiteral("No hay Productores cargados"));
+    Par_Inutilizable(cmbNúmero_Productor, cmbNombre_Productor);
   }
   --silencio_;
   Posicionar_Productor();
@@ -415,14 +418,8 @@ void Seleccion_Tambo::Cargar_Establecimientos() {
     for (const QString& n : nombres) cmbNombre_Est->addItem(n, n);
     cmbNombre_Est->setCurrentIndex(-1);
   } else {
-    if (cmbNúmero_Entidad->count() > 0) {
-      cmbNombre_Est->setEditText(QStringLiteral("No hay establecimientos cargados"));
-      Colorear(cmbNombre_Est, controls::SystemColor::WindowBackground);
-      avisar = true;
-    } else {
-      cmbNombre_Est->setEditText(QString());
-      Colorear(cmbNombre_Est, controls::SystemColor::ButtonFace);
-    }
+    avisar = cmbNúmero_Entidad->count() > 0;
+    Sin_Filas(cmbNombre_Est, avisar, QStringLiteral("No hay establecimientos cargados"));
     cmbNombre_Est->setEnabled(false);
   }
   --silencio_;
@@ -452,25 +449,12 @@ void Seleccion_Tambo::Cargar_Tambos() {
   cmbNombre_Est->clear();
   bool avisar = false;
   if (!filas.empty()) {
-    for (QComboBox* c : {cmbNúmero_Tambo, cmbNombre_Est}) {
-      Colorear(c, controls::SystemColor::WindowBackground);
-      c->setEnabled(true);
-    }
+    Par_Utilizable(cmbNúmero_Tambo, cmbNombre_Est);
     Llenar_Par(cmbNúmero_Tambo, cmbNombre_Est, filas, Formato_Tambo, seleccion_tambo::Nombres_Tambos(tambos));
   } else {
-    if (cmbNúmero_Productor->count() > 0) {
-      cmbNombre_Est->setEditText(QStringLiteral("No hay ") + MLenguaje::Tambos_Mayuscula() +
-                                 QStringLiteral(" cargados"));
-      Colorear(cmbNombre_Est, controls::SystemColor::WindowBackground);
-      avisar = true;
-    } else {
-      cmbNombre_Est->setEditText(QString());
-      Colorear(cmbNombre_Est, controls::SystemColor::ButtonFace);
-    }
-    cmbNúmero_Tambo->setEditText(QString());
-    Colorear(cmbNúmero_Tambo, controls::SystemColor::ButtonFace);
-    cmbNúmero_Tambo->setEnabled(false);
-    cmbNombre_Est->setEnabled(false);
+    avisar = cmbNúmero_Productor->count() > 0;
+    Sin_Filas(cmbNombre_Est, avisar, QStringLiteral("No hay ") + MLenguaje::Tambos_Mayuscula() + QStringLiteral(" cargados"));
+    Par_Inutilizable(cmbNúmero_Tambo, cmbNombre_Est);
   }
   --silencio_;
   if (avisar) Avisar_Cambio();
@@ -492,9 +476,7 @@ void Seleccion_Tambo::Cargar_Animales() {
     for (const QString& rp : seleccion_tambo::Ordenar_RPs(rps)) cmbRP->addItem(rp, rp);
     cmbRP->setCurrentIndex(-1);
   } else {
-    const bool hayTambos = cmbNúmero_Tambo->count() > 0;
-    cmbRP->setEditText(hayTambos ? QStringLiteral("No hay animales cargados") : QString());
-    Colorear(cmbRP, hayTambos ? controls::SystemColor::WindowBackground : controls::SystemColor::ButtonFace);
+    Sin_Filas(cmbRP, cmbNúmero_Tambo->count() > 0, QStringLiteral("No hay animales cargados"));
     cmbRP->setEnabled(false);
   }
   --silencio_;
@@ -518,9 +500,7 @@ void Seleccion_Tambo::Cargar_Controles() {
     for (const vb::Date& f : fechas) cmbRP->addItem(vb::DateText(f), f.serial);
     cmbRP->setCurrentIndex(-1);
   } else {
-    const bool hayTambos = cmbNúmero_Tambo->count() > 0;
-    cmbRP->setEditText(hayTambos ? QStringLiteral("No hay controles cargados") : QString());
-    Colorear(cmbRP, hayTambos ? controls::SystemColor::WindowBackground : controls::SystemColor::ButtonFace);
+    Sin_Filas(cmbRP, cmbNúmero_Tambo->count() > 0, QStringLiteral("No hay controles cargados"));
     cmbRP->setEnabled(false);
   }
   --silencio_;

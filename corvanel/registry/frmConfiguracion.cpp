@@ -268,14 +268,10 @@ void frmConfiguracion::Crear_Controles() {
     Contenedor << c;
   }
   const auto opcion = [](QWidget* padre, const char* nombre, const char* texto, double l, double t, double w) {
-    auto* o = Control<QRadioButton>(padre, nombre, l, t, w, 285);
-    o->setText(QString::fromUtf8(texto));
-    return o;
+    return Control_Con_Texto<QRadioButton>(padre, nombre, QString::fromUtf8(texto), l, t, w, 285);
   };
   const auto casilla = [](QWidget* padre, const char* nombre, const char* texto, double l, double t, double w) {
-    auto* c = Control<QCheckBox>(padre, nombre, l, t, w, 285);
-    c->setText(QString::fromUtf8(texto));
-    return c;
+    return Control_Con_Texto<QCheckBox>(padre, nombre, QString::fromUtf8(texto), l, t, w, 285);
   };
   const auto si_no = [](QWidget* padre, const char* nombre, const char* texto, double l, double t) {
     auto* k = Control<Corvanelo::KVlabel>(padre, nombre, l, t, 450, 285);
@@ -299,8 +295,7 @@ void frmConfiguracion::Crear_Controles() {
   chkImpresoraDefecto =
       casilla(fraImpresora, "chkImpresoraDefecto", "Usar la &impresora predetermida de Windows", 180, 1080, 4620);
   cmdRed = Boton(c0, "cmdRed", QStringLiteral("Con&figurar uso en red..."), 120, 2160, 2520, 375);
-  lblPathBase = Control<QLabel>(c0, "lblPathBase", 120, 2700, 3000, 255);
-  lblPathBase->setText(QStringLiteral("Ubicación de los datos:"));
+  lblPathBase = Control_Con_Texto<QLabel>(c0, "lblPathBase", QStringLiteral("Ubicación de los datos:"), 120, 2700, 3000, 255);
   txtPathBase = Control<QLineEdit>(c0, "txtPathBase", 120, 2970, 7020, 315);
   txtPathBase->setReadOnly(true);
   cmdCambiarPathBase = Boton(c0, "cmdCambiarPathBase", QString(), 7200, 2940, 375, 375);
@@ -329,8 +324,8 @@ void frmConfiguracion::Crear_Controles() {
   chkRecordarBackup =
       casilla(Frame2, "chkRecordarBackup", "&Recordarme cuando haya que hacer backup", 240, 360, 5400);
   chkRecordarBackup->setChecked(true);
-  lblFrecuencia = Control<QLabel>(Frame2, "lblFrecuencia", 240, 840, 4800, 255);
-  lblFrecuencia->setText(QStringLiteral("Frecuencia de la realización del backup:"));
+  lblFrecuencia = Control_Con_Texto<QLabel>(Frame2, "lblFrecuencia",
+                                            QStringLiteral("Frecuencia de la realización del backup:"), 240, 840, 4800, 255);
   QFont subrayada = lblFrecuencia->font();
   subrayada.setUnderline(true);
   lblFrecuencia->setFont(subrayada);
@@ -346,8 +341,7 @@ void frmConfiguracion::Crear_Controles() {
 
   // Tab 3: international.
   QWidget* c3 = Contenedor[3];
-  lblPais = Control<QLabel>(c3, "lblPais", 240, 390, 1200, 255);
-  lblPais->setText(QStringLiteral("&País:"));
+  lblPais = Control_Con_Texto<QLabel>(c3, "lblPais", QStringLiteral("&País:"), 240, 390, 1200, 255);
   cmbPais = Control<QComboBox>(c3, "cmbPais", 1500, 330, 3000, 315);
   lblPais->setBuddy(cmbPais);
   Frame_Idioma = Control<Corvanelo::Frame>(c3, "Frame_Idioma", 240, 900, 4260, 1800);
@@ -368,8 +362,8 @@ void frmConfiguracion::Crear_Controles() {
   for (QWidget* w : {static_cast<QWidget*>(Bandera_EEUU), static_cast<QWidget*>(Bandera_Brasil),
                      static_cast<QWidget*>(Idioma_Ingles), static_cast<QWidget*>(Idioma_Portugues)})
     w->setEnabled(false);
-  lblSist_Medida = Control<QLabel>(c3, "lblSist_Medida", 240, 2970, 1800, 255);
-  lblSist_Medida->setText(QStringLiteral("&Sistema de Medida:"));
+  lblSist_Medida =
+      Control_Con_Texto<QLabel>(c3, "lblSist_Medida", QStringLiteral("&Sistema de Medida:"), 240, 2970, 1800, 255);
   Sist_Medida = Control<QComboBox>(c3, "Sist_Medida", 2100, 2910, 2400, 315);
   Sist_Medida->addItems({QStringLiteral("Métrico"), QStringLiteral("EE.UU.")});
   Sist_Medida->setEnabled(false);

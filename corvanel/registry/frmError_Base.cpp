@@ -20,11 +20,7 @@ using namespace medidas_registro;
 
 namespace {
 
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, double l, double t, double w, double h) {
-  auto* e = Control<QLabel>(padre, nombre, l, t, w, h);
-  e->setText(texto);
-  return e;
-}
+const auto Etiqueta = Control_Con_Texto<QLabel>;
 
 }  // namespace
 

@@ -26,8 +26,8 @@ frmFormato_Fecha::frmFormato_Fecha(QWidget* parent)
   lbl->setWordWrap(true);
   cmdCambiar = Boton(this, "cmdCambiar", QStringLiteral("Cambiar a&hora (recomendado)"), 300, 1290, 2940, 375);
   cmdIgnorar = Boton(this, "cmdIgnorar", QStringLiteral("&Ignorar"), 3540, 1290, 1500, 375);
-  No_Mostrar = Control<QCheckBox>(this, "No_Mostrar", 300, 1800, 4200, 285);
-  No_Mostrar->setText(QStringLiteral("No mostrar este mensaje"));
+  No_Mostrar =
+      Control_Con_Texto<QCheckBox>(this, "No_Mostrar", QStringLiteral("No mostrar este mensaje"), 300, 1800, 4200, 285);
   connect(cmdCambiar, &Corvanelo::CommandButton::Click, this, &frmFormato_Fecha::cmdCambiar_Click);
   connect(cmdIgnorar, &Corvanelo::CommandButton::Click, this, &frmFormato_Fecha::cmdIgnorar_Click);
 

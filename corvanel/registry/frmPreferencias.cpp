@@ -19,11 +19,7 @@ using namespace medidas_registro;
 
 namespace {
 
-QCheckBox* Casilla(QWidget* padre, const char* nombre, const QString& texto, double l, double t, double w, double h) {
-  auto* c = Control<QCheckBox>(padre, nombre, l, t, w, h);
-  c->setText(texto);
-  return c;
-}
+const auto Casilla = Control_Con_Texto<QCheckBox>;
 
 }  // namespace
 

@@ -29,6 +29,15 @@ T* Control(QWidget* padre, const char* nombre, double left, double top, double w
   return c;
 }
 
+// The same, with its text (labels, check boxes, option buttons).
+template <class T>
+T* Control_Con_Texto(QWidget* padre, const char* nombre, const QString& texto, double left, double top, double width,
+                     double height) {
+  T* c = Control<T>(padre, nombre, left, top, width, height);
+  c->setText(texto);
+  return c;
+}
+
 inline Corvanelo::CommandButton* Boton(QWidget* padre, const char* nombre, const QString& texto, double left,
                                        double top, double width, double height) {
   auto* b = Control<Corvanelo::CommandButton>(padre, nombre, left, top, width, height);
