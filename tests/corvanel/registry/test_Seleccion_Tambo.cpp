@@ -6,6 +6,7 @@
 
 #include "common/platform/vb_datetime.h"
 #include "corvanel/registry/Seleccion_Tambo.h"
+#include "corvanel/registry/frmSeleccionar.h"
 #include "tests/corvanel/registry/registro_prueba.h"
 
 namespace {
@@ -203,6 +204,39 @@ TEST_F(SeleccionTambo, FixedTextsByWorkingModeAndDepth) {
     EXPECT_FALSE(s->cmbNombre_Entidad->isHidden());
     EXPECT_TRUE(s->cmbNúmero_Tambo->isHidden()) << c.texto;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class FrmSeleccionar : public prueba_registro::Registro {};
+
+TEST_F(FrmSeleccionar, CancelLeavesTheContextAndAceptarWritesTheSelection) {
+  Tambo_Corriente();
+  Entidad(2, QStringLiteral("Sin productores"));
+  {
+    frmSeleccionar f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Seleccionar tambo"));
+    f.Seleccion->cmbNúmero_Entidad->setCurrentIndex(f.Seleccion->cmbNúmero_Entidad->findData(2));
+    f.cmdCancelar_Click();
+  }
+  EXPECT_EQ(std::tuple(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente), std::tuple(1, 1, 1));
+  frmSeleccionar f;
+  f.Seleccion->cmbNúmero_Entidad->setCurrentIndex(f.Seleccion->cmbNúmero_Entidad->findData(2));
+  f.cmdAceptar_Click();
+  // An entity without producers: its number, -1, and the farm the selector held.
+  EXPECT_EQ(std::tuple(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente), std::tuple(2, -1, 1));
+}
+
+TEST_F(FrmSeleccionar, OneFarmModeWritesTheCurrentNumbersBack) {
+  Tambo_Corriente();
+  Tambo(1, 1, 2, QStringLiteral("Otro"));
+  Usar_Programa_Para = 4;
+  frmSeleccionar f;
+  for (QComboBox* c : f.Seleccion->findChildren<QComboBox*>()) EXPECT_TRUE(c->isHidden());
+  f.cmdAceptar_Click();
+  EXPECT_EQ(std::tuple(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente), std::tuple(1, 1, 1));
 }
 
 }  // namespace
