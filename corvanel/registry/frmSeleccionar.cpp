@@ -1,8 +1,10 @@
 #include "corvanel/registry/frmSeleccionar.h"
 
 #include "common/controls/command_button.h"
+#include "common/platform/vb_error.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/registry/Seleccion_Tambo.h"
@@ -27,7 +29,13 @@ frmSeleccionar::frmSeleccionar(QWidget* parent)
   // Load.
   setWindowTitle(QStringLiteral("Seleccionar ") + MLenguaje::Tambo_Minuscula());
   Rutinas::Centrar_Formulario(this);
-  Seleccion->Iniciar();
+  try {
+    Seleccion->Iniciar();
+  } catch (const vb::RuntimeError& error) {
+    // A working database that cannot be read: the reporter tells the user,
+    // and the dialog stays with what it could list.
+    if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
+  }
 }
 
 frmSeleccionar::~frmSeleccionar() = default;

@@ -240,3 +240,15 @@ TEST_F(FrmSeleccionar, OneFarmModeWritesTheCurrentNumbersBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrmSeleccionar, AnUnreadableDatabaseGoesToTheErrorReporter) {
+  Tambo_Corriente();
+  Ruta_Base_Datos = carpeta_.file(QStringLiteral("no-existe.db"));
+  testing_support::ScriptedDialogs d;
+  d.Expect(platform::DialogKind::MessageBox, QStringLiteral("Número de error: "), vb::vbOK);
+  EXPECT_THROW(frmSeleccionar f, prueba_bases::Programa_Terminado);
+}
+
+}  // namespace
