@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -249,6 +251,47 @@ TEST_F(FrmSeleccionar, AnUnreadableDatabaseGoesToTheErrorReporter) {
   testing_support::ScriptedDialogs d;
   d.Expect(platform::DialogKind::MessageBox, QStringLiteral("Número de error: "), vb::vbOK);
   EXPECT_THROW(frmSeleccionar f, prueba_bases::Programa_Terminado);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeleccionTambo, LeavingANameBoxSelectsTheFirstNameBeginningWithTheText) {
+  Entidad(1, QStringLiteral("Entidad"));
+  Productor(1, 1, QStringLiteral("Productor"));
+  Tambo(1, 1, 1, QStringLiteral("LA ESTANCIA"));
+  Tambo(1, 1, 2, QStringLiteral("LA ESPERANZA"));
+  Tambo(1, 1, 3, QStringLiteral("AURORA"));
+  Contexto(1, 1, 3);
+  auto s = Crear();
+  s->cmbNombre_Est->lineEdit()->setText(QStringLiteral("la esp"));
+  QFocusEvent salir(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(s->cmbNombre_Est, &salir);
+  EXPECT_EQ(s->cmbNombre_Est->currentText(), QStringLiteral("LA ESPERANZA"));
+  EXPECT_EQ(s->N_Tambo(), 2);
+  EXPECT_EQ(s->cmbNúmero_Tambo->currentText(), QStringLiteral("02"));
+}
+
+TEST_F(SeleccionTambo, DepthThreeListsTheEstablishmentsOfTheProducer) {
+  Tambo_Corriente();
+  for (const char* nombre : {"El Ceibo", "El Tambo"})
+    Ejecutar(QStringLiteral("INSERT INTO Establecimientos (N_Entidad, N_Productor, Nombre_Est) VALUES (1, 1, ?)"),
+             {QString::fromUtf8(nombre)});
+  CL_Rutinas::Abrir_Entidades();
+  CL_Rutinas::Abrir_Productores();
+  CL_Rutinas::Abrir_Tambos();
+  auto s = Crear();
+  s->setSuministro(3);
+  EXPECT_EQ(Items(s->cmbNombre_Est), (QStringList{QStringLiteral("El Ceibo"), QStringLiteral("El Tambo")}));
+  EXPECT_TRUE(s->cmbNúmero_Tambo->isHidden());
+  EXPECT_FALSE(s->Hay_Tambo_Seleccionado());
+  EXPECT_EQ(s->lblTambo->text(), QStringLiteral("&Establecimiento:"));
+  // The current farm's establishment comes first.
+  EXPECT_EQ(s->Establecimiento(), QStringLiteral("El Tambo"));
+  EXPECT_EQ(s->cmbNombre_Est->currentText(), QStringLiteral("El Tambo"));
+  s->cmbNombre_Est->setCurrentIndex(0);
+  EXPECT_EQ(s->Establecimiento(), QStringLiteral("El Ceibo"));
 }
 
 }  // namespace

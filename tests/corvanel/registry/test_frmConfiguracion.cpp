@@ -226,3 +226,19 @@ TEST_F(FrmConfiguracion, DataFolderButtonOpensTheBasesFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrmConfiguracion, ACountryOutsideTheListIsSavedAsArgentina) {
+  Codigo_Pais = 44;
+  CL_Rutinas::Configurar_Pais();
+  frmConfiguracion f;
+  EXPECT_EQ(f.cmbPais->currentText(), QStringLiteral("Argentina"));
+  f.cmdAceptar_Click();
+  EXPECT_EQ(Codigo_Pais, 54);
+  EXPECT_EQ(MLenguaje::Tambo_Mayuscula(), QStringLiteral("Tambo"));
+  EXPECT_EQ(Registros(33), (QStringList{QStringLiteral("Conf. de País; antes = 44, ahora = 54"), kFin}));
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("Internacional"), QStringLiteral("Pais")), QStringLiteral("54"));
+}
+
+}  // namespace
