@@ -29,6 +29,9 @@
 #include "corvanel/registry/frmProductores.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/registro_pendiente.h"
+#include "corvanel/registry/frmConfiguracion.h"
+#include "corvanel/registry/frmPreferencias.h"
+#include "corvanel/registry/frmSeleccionar.h"
 
 using namespace Medidas_Twips;
 
@@ -408,4 +411,39 @@ void frmMenu::Tambos_Click() {
   Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
   frmTambos ventana(this);
   Abrir_Modal(ventana);
+}
+
+// ---- Commands that open the registry windows.
+
+void frmMenu::Preferencias_Click() {
+  Preferencias_Menu valores{Imagen_Fondo, Imagen_Cambiada, Alinear_Accesos};
+  {
+    frmPreferencias preferencias(valores, this);
+    Abrir_Modal(preferencias);
+  }
+  Imagen_Fondo = valores.Imagen_Fondo;
+  Imagen_Cambiada = valores.Imagen_Cambiada;
+  Alinear_Accesos = valores.Alinear_Accesos;
+}
+
+void frmMenu::Configuracion_Click() {
+  configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
+  bool reiniciar = false;
+  {
+    frmConfiguracion configuracion(this);
+    Abrir_Modal(configuracion);
+    reiniciar = configuracion.uReiniciar;
+    if (configuracion.Modo_Cambiado) Actualizar_Accesos_Directos = Cargar_Menú_Listados = true;
+  }
+  if (!reiniciar) return;
+  Reiniciar_Al_Salir = true;
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  close();
+}
+
+void frmMenu::cmdSeleccionar_Click() {
+  {
+    frmSeleccionar seleccionar(this);
+    Abrir_Modal(seleccionar);
+  }
 }

@@ -14,8 +14,6 @@ void frmMenu::Generar_Listado_Personal(qint32) {}   // the user-defined report r
 void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
-void frmMenu::Preferencias_Click() {}             // frmPreferencias
-void frmMenu::Configuracion_Click() {}            // frmConfiguracion, and the restart it asks for
 void frmMenu::Acceso_Directo1_Click() {}          // the shortcut wizard
 void frmMenu::Personal_Click() {}                 // frmPersonal
 void frmMenu::Tablas_Click() {}                   // frmTablas
@@ -34,4 +32,3 @@ void frmMenu::Icono_Abrir_Click() {}              // the desktop shortcuts
 void frmMenu::Icono_Cambiar_Etiqueta_Click() {}
 void frmMenu::Icono_Eliminar_Click() {}
 void frmMenu::Icono_Propiedades_Click() {}
-void frmMenu::cmdSeleccionar_Click() {}           // frmSeleccionar

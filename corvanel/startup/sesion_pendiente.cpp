@@ -1,7 +1,11 @@
 #include "corvanel/startup/sesion_pendiente.h"
 
-#include "common/platform/dialogs.h"
+#include <QLabel>
+
+#include "common/controls/command_button.h"
 #include "corvanel/datafolder/frmBackup.h"
+#include "corvanel/registry/frmError_Base.h"
+#include "corvanel/registry/frmFormato_Fecha.h"
 
 namespace MActualizador_Base {
 
@@ -15,12 +19,21 @@ namespace Sesion {
 // Filled by the database version updater (its question window).
 bool Preguntar_Actualizacion_Base(float) { return false; }
 
-// Filled by the database dialog; meanwhile the user is told what happened.
-void Mostrar_Error_Base(const QString& lblMensaje, bool) { vb::MsgBox(lblMensaje, vb::vbCritical | vb::vbOKOnly); }
+void Mostrar_Error_Base(const QString& lblMensaje, bool cmdSalirPrimero) {
+  auto* dialogo = new frmError_Base([] { Mostrar_Backup(1); });
+  dialogo->Fijar_Mensaje(lblMensaje);
+  if (cmdSalirPrimero) {
+    QWidget::setTabOrder(dialogo->cmdSalir, dialogo->cmdCargar_Backup);
+    dialogo->cmdSalir->setFocus();
+  }
+  dialogo->show();
+}
 
 void Mostrar_Backup(qint16 TipoAccion) { frmBackup::Mostrar(TipoAccion); }
 
-// Filled by the date-format dialog.
-void Mostrar_Formato_Fecha() {}
+void Mostrar_Formato_Fecha() {
+  frmFormato_Fecha dialogo;
+  dialogo.exec();
+}
 
 }  // namespace Sesion

@@ -26,17 +26,17 @@ namespace Sesion {
 bool Preguntar_Actualizacion_Base(float pVersionBase);
 
 // The dialog for a missing or damaged working database (frmError_Base),
-// with `lblMensaje` as its message; `cmdSalirPrimero` puts its Salir button
-// first in the tab order. Until the dialog is built the message alone is
-// shown (critical icon).
+// shown without being modal, with `lblMensaje` as its message;
+// `cmdSalirPrimero` puts its Salir button first in the tab order, with the
+// focus. Its restore button opens the backup window in restore mode
+// (Mostrar_Backup(1)); leaving it any other way ends the program.
 void Mostrar_Error_Base(const QString& lblMensaje, bool cmdSalirPrimero);
 
 // The backup window (frmBackup), shown modeless with `TipoAccion` (0 backup
 // and restore, 1 restore only, 2 backup only).
 void Mostrar_Backup(qint16 TipoAccion);
 
-// The date-format dialog (frmFormato_Fecha), shown modally. Not built yet:
-// nothing is shown.
+// The date-format dialog (frmFormato_Fecha), shown modally.
 void Mostrar_Formato_Fecha();
 
 }  // namespace Sesion

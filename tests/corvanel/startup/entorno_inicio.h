@@ -14,6 +14,7 @@
 #include "common/util/globales.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
+#include "test_support.h"
 
 namespace prueba_inicio {
 
@@ -49,6 +50,10 @@ class EntornoInicio : public ::testing::Test {
     Codigo_Pais = 54;
     Usar_RC = Usar_HBA = true;
   }
+
+  // A pattern the first activation accepts, so that no date-format dialog
+  // waits for an answer.
+  testing_support::FixedShortDatePattern patron_{QStringLiteral("dd/MM/yyyy")};
 
   static void Usar_Locale(QLocale::Language idioma, QLocale::Territory pais) {
     QLocale::setDefault(QLocale(idioma, pais));

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/objeto_datos.h"
+#include "corvanel/registry/frmError_Base.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/sesion.h"
@@ -73,6 +75,19 @@ class Cerrar_Al_Aparecer : public QObject {
  private:
   QString nombre_;
 };
+
+// The message of the open missing-database dialog, which is then released
+// (without ending the program); empty when none is open.
+QString Cerrar_Dialogo_Error_Base() {
+  QString mensaje;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* dialogo = qobject_cast<frmError_Base*>(w)) {
+      mensaje = dialogo->lblMensaje->text();
+      delete dialogo;
+    }
+  }
+  return mensaje;
+}
 
 class SesionPrueba : public prueba_inicio::EntornoInicio {
  protected:
@@ -319,13 +334,9 @@ TEST_F(SesionPrueba, TheLogKeepsItsNewest500RowsBeforeTheStartIsLogged) {
 
 TEST_F(SesionPrueba, AWorkingDatabaseThatWasPlacedOnceIsNeverReplacedByABlankOne) {
   vb::SaveSetting(kGeneral, QStringLiteral("Archivo_Base_Ya_Copiado"), QStringLiteral("1"));
-  QPointer<frmMenu> menu;
-  {
-    ScriptedDialogs dialogos;
-    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"),
-                    vb::vbOK);
-    menu = CL_Rutinas::Crear_Ventana_Principal();
-  }
+  QPointer<frmMenu> menu = CL_Rutinas::Crear_Ventana_Principal();
+  EXPECT_EQ(Cerrar_Dialogo_Error_Base(),
+            QStringLiteral("Error Grave - No se encuentra el archivo de la base de datos"));
   EXPECT_TRUE(menu->Cerrar_Al_Activar);
   EXPECT_TRUE(menu->Base_No_Encontrada);
   EXPECT_FALSE(menu->Carga_Terminada);
@@ -347,13 +358,8 @@ TEST_F(SesionPrueba, ADamagedDatabaseThatCannotBeRepairedAbandonsTheSessionWithI
   ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
   basura.write(QByteArray(4096, 'x'));
   basura.close();
-  QPointer<frmMenu> menu;
-  {
-    ScriptedDialogs dialogos;
-    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Error Grave - Está dañado el archivo de la base de datos"),
-                    vb::vbOK);
-    menu = CL_Rutinas::Crear_Ventana_Principal();
-  }
+  QPointer<frmMenu> menu = CL_Rutinas::Crear_Ventana_Principal();
+  EXPECT_TRUE(Cerrar_Dialogo_Error_Base().startsWith(QStringLiteral("Error Grave - Está dañado el archivo de la base de datos\n\n")));
   EXPECT_TRUE(menu->Error_Base);
   EXPECT_TRUE(menu->Cerrar_Al_Activar);
   EXPECT_TRUE(menu->Bases_Sin_Abrir);
@@ -469,11 +475,9 @@ TEST_F(SesionPrueba, AnEmptyCutOrForeignDatabaseFileGetsOneMessageAndIsLeftAsItI
     const QMap<QString, QByteArray> antes = Archivos(carpeta_.path());
     QPointer<frmMenu> menu;
     {
-      ScriptedDialogs dialogos;
-      dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
       menu = CL_Rutinas::Crear_Ventana_Principal();
-      ASSERT_EQ(dialogos.Seen().size(), 1u);
-      const QString texto = dialogos.Seen()[0].text;
+      const QString texto = Cerrar_Dialogo_Error_Base();
+      EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.mensaje))) << texto.toStdString();
       EXPECT_TRUE(texto.contains(QString::fromUtf8(c.detalle))) << texto.toStdString();
       EXPECT_TRUE(texto.contains(ruta)) << texto.toStdString();
       EXPECT_TRUE(texto.contains(QStringLiteral("copia de seguridad (backup)"))) << texto.toStdString();

@@ -1,0 +1,60 @@
+#include "corvanel/registry/frmSeleccionar.h"
+
+#include "common/controls/command_button.h"
+#include "common/platform/vb_error.h"
+#include "common/util/globales.h"
+#include "common/util/rutinas.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/registry/Seleccion_Tambo.h"
+#include "corvanel/registry/medidas_registro.h"
+
+using namespace medidas_registro;
+
+frmSeleccionar::frmSeleccionar(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("frmSeleccionar"));
+  Tamano(this, 6885, 1995);
+  Seleccion = new Seleccion_Tambo(this);
+  Seleccion->setObjectName(QStringLiteral("Seleccion"));
+  Ubicar(Seleccion, 180, 120, 5175, 1755);
+  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 5640, 360, 1130, 350);
+  cmdAceptar->setToolTipText(QStringLiteral("Habilita Para Seleccionar"));
+  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 5640, 840, 1130, 350);
+  connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmSeleccionar::cmdAceptar_Click);
+  connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &frmSeleccionar::cmdCancelar_Click);
+
+  // Load.
+  setWindowTitle(QStringLiteral("Seleccionar ") + MLenguaje::Tambo_Minuscula());
+  Rutinas::Centrar_Formulario(this);
+  try {
+    Seleccion->Iniciar();
+  } catch (const vb::RuntimeError& error) {
+    // A working database that cannot be read: the reporter tells the user,
+    // and the dialog stays with what it could list.
+    if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
+  }
+}
+
+frmSeleccionar::~frmSeleccionar() = default;
+
+void frmSeleccionar::cmdAceptar_Click() {
+  setCursor(Qt::WaitCursor);
+  // Still the context in force when the dialog opened.
+  CL_Rutinas::Abrir_Animales(false, false);
+  N_Entidad_Corriente = Seleccion->N_Entidad();
+  N_Productor_Corriente = Seleccion->N_Productor();
+  N_Tambo_Corriente = Seleccion->N_Tambo();
+  unsetCursor();
+  accept();
+}
+
+void frmSeleccionar::cmdCancelar_Click() { reject(); }
+
+void frmSeleccionar::done(int resultado) {
+  // Unloading releases the selector's connection.
+  Seleccion->Terminar();
+  QDialog::done(resultado);
+}

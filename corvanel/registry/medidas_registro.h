@@ -1,0 +1,68 @@
+#pragma once
+// Places and sizes of the registry windows' controls in twips, over their
+// pixel geometry, and the small builders those windows share.
+
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "common/controls/command_button.h"
+#include "common/platform/units.h"
+
+namespace medidas_registro {
+
+inline void Ubicar(QWidget* c, double left, double top, double width, double height) {
+  c->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
+                 platform::TwipsToPixelsY(height));
+}
+inline void Tamano(QWidget* c, double width, double height) {
+  c->setFixedSize(platform::TwipsToPixelsX(width), platform::TwipsToPixelsY(height));
+}
+
+// A named control of type T on `padre`, placed in twips.
+template <class T>
+T* Control(QWidget* padre, const char* nombre, double left, double top, double width, double height) {
+  auto* c = new T(padre);
+  c->setObjectName(QString::fromUtf8(nombre));
+  Ubicar(c, left, top, width, height);
+  return c;
+}
+
+// The same, with its text (labels, check boxes, option buttons).
+template <class T>
+T* Control_Con_Texto(QWidget* padre, const char* nombre, const QString& texto, double left, double top, double width,
+                     double height) {
+  T* c = Control<T>(padre, nombre, left, top, width, height);
+  c->setText(texto);
+  return c;
+}
+
+inline Corvanelo::CommandButton* Boton(QWidget* padre, const char* nombre, const QString& texto, double left,
+                                       double top, double width, double height) {
+  auto* b = Control<Corvanelo::CommandButton>(padre, nombre, left, top, width, height);
+  b->setCaption(texto);
+  return b;
+}
+
+// `texto` broken into lines at blanks so that no line is wider than
+// `anchoPixeles` in the control's font (a check box does not wrap its
+// caption by itself).
+inline QString Texto_En_Lineas(const QWidget* control, const QString& texto, int anchoPixeles) {
+  const QFontMetrics medidas(control->font());
+  QStringList lineas;
+  QString linea;
+  for (const QString& palabra : texto.split(QLatin1Char(' '))) {
+    const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+    if (!linea.isEmpty() && medidas.horizontalAdvance(prueba) > anchoPixeles) {
+      lineas << linea;
+      linea = palabra;
+    } else {
+      linea = prueba;
+    }
+  }
+  lineas << linea;
+  return lineas.join(QLatin1Char('\n'));
+}
+
+}  // namespace medidas_registro
