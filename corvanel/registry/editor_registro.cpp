@@ -286,6 +286,8 @@ bool Editor_Registro::Tecla(QWidget* caja, const Regla& regla, QKeyEvent* evento
   auto* combo = qobject_cast<QComboBox*>(caja);
   QLineEdit* linea = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(caja);
   if (!linea) return false;
+  // Tab moves between the boxes before any box sees it, as the keys of a box never include it.
+  if (evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) return false;
   if (combo && Flecha_En_Combo(combo, controls::KeyCode(*evento))) return true;
   if (evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
   const int tecla = controls::KeyAscii(*evento);

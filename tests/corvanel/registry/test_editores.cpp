@@ -183,6 +183,19 @@ TEST_F(Editores, EntityEditorAddsAndChangesAnEntity) {
 
 namespace {
 
+TEST_F(Editores, TabMovesFromTheNumberToTheName) {
+  Formato_Entidad = QStringLiteral("000");
+  Contexto(0, 0, 0);
+  Abrir_Contexto();
+  frmEntidades lista;
+  frmAM_Entidad editor(lista);
+  Mostrar(editor);
+  Escribir(Caja(editor, "txtNumero"), QStringLiteral("2"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(Caja(editor, "Nombre")->hasFocus());
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return Caja(editor, "txtNumero")->text() == QStringLiteral("002"); }));
+}
+
 TEST_F(Editores, AnEditKeepsStoredTextsLongerThanTheBoxes) {
   Entidad(1, QStringLiteral("UNO"));
   const QString largo = QStringLiteral("PRODUCTOR DE APELLIDO LARGO, CON NOMBRES QUE NO ENTRAN");
