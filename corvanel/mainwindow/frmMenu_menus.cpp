@@ -26,6 +26,7 @@
 #include "common/controls/medidas_twips.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/registry/frmEntidades.h"
+#include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmProductores.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/registro_pendiente.h"
@@ -404,6 +405,11 @@ void frmMenu::Entidades_Click() {
 void frmMenu::Productores_Click() {
   Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
   frmProductores ventana(this);
+  Abrir_Modal(ventana);
+}
+
+void frmMenu::Personal_Click() {
+  frmPersonal ventana(this);
   Abrir_Modal(ventana);
 }
 

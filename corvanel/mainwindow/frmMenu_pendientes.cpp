@@ -15,7 +15,6 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
 void frmMenu::Acceso_Directo1_Click() {}          // the shortcut wizard
-void frmMenu::Personal_Click() {}                 // frmPersonal
 void frmMenu::Tablas_Click() {}                   // frmTablas
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Controles_Gral_Click() {}           // frmControles

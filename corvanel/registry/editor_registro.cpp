@@ -1,6 +1,10 @@
 #include "corvanel/registry/editor_registro.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,13 +275,13 @@ bool Editor_Registro::Flecha_En_Combo(QComboBox* combo, int tecla) const {
 void Editor_Registro::Foco_Recibido(QWidget* caja) {
   auto* combo = qobject_cast<QComboBox*>(caja);
   if (combo) ++llegadas_[combo];
-  const bool desplegar = combo && !modificando_ && llegadas_[combo] == 1;
+  const bool desplegar = combo && (!modificando_ || desplegarAlModificar_) && llegadas_[combo] == 1;
   // After the box's own handling, which may select its text.
   QPointer<QWidget> viva(caja);
   QTimer::singleShot(0, this, [this, viva, combo, desplegar] {
     if (!viva || !viva->hasFocus()) return;
     QLineEdit* linea = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(viva.data());
-    if (linea && !linea->text().isEmpty() && (combo || !Marcada(linea))) linea->setCursorPosition(linea->text().size());
+    if (linea && !linea->text().isEmpty() && (combo || !Marcada(linea))) linea->setCursorPosition(Fin_Texto(linea));
     if (desplegar) Funciones::Desplegar_Combo(combo);
   });
 }
@@ -320,8 +324,52 @@ bool Editor_Registro::Tecla(QWidget* caja, const Regla& regla, QKeyEvent* evento
   return false;
 }
 
+int Editor_Registro::Fin_Texto(const QLineEdit* caja) const { return static_cast<int>(caja->text().size()); }
+
+void Editor_Registro::Pegar(QLineEdit* linea, const Regla& regla, QClipboard::Mode modo) {
+  if (linea->isReadOnly()) return;
+  QString texto;
+  for (const QChar c : QGuiApplication::clipboard()->text(modo)) {
+    const int tecla = c.unicode();
+    if (tecla > 255 || tecla < 32 || !(regla.Admite && regla.Admite(tecla))) continue;
+    texto += regla.Mayusculas ? QString(c).toUpper() : QString(c);
+  }
+  if (regla.Tope > 0 && !linea->hasSelectedText())
+    texto = texto.left(std::max<qsizetype>(0, regla.Tope - linea->text().size()));
+  if (!texto.isEmpty()) linea->insert(texto);
+}
+
 bool Editor_Registro::eventFilter(QObject* objeto, QEvent* evento) {
   auto* caja = qobject_cast<QWidget*>(objeto);
+  if (caja && filtrarPegado_) {
+    const auto regla = reglas_.find(objeto);
+    auto* combo = qobject_cast<QComboBox*>(caja);
+    QLineEdit* linea = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(caja);
+    if (regla != reglas_.end() && linea && linea->inputMask().isEmpty()) {
+      if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste)) {
+        Pegar(linea, regla->second, QClipboard::Clipboard);
+        return true;
+      }
+      if (evento->type() == QEvent::MouseButtonRelease &&
+          static_cast<QMouseEvent*>(evento)->button() == Qt::MiddleButton) {
+        Pegar(linea, regla->second, QClipboard::Selection);
+        return true;
+      }
+      if (evento->type() == QEvent::ContextMenu) {
+        // The box's own menu, its paste going through the rule.
+        QMenu* menu = linea->createStandardContextMenu();
+        const Regla r = regla->second;
+        for (QAction* accion : menu->actions())
+          if (accion->objectName() == QLatin1String("edit-paste")) {
+            disconnect(accion, &QAction::triggered, nullptr, nullptr);
+            connect(accion, &QAction::triggered, this, [this, linea, r] { Pegar(linea, r, QClipboard::Clipboard); });
+          }
+        menu->exec(static_cast<QContextMenuEvent*>(evento)->globalPos());
+        delete menu;
+        return true;
+      }
+    }
+  }
   if (caja) {
     switch (evento->type()) {
       case QEvent::KeyPress: {

@@ -13,6 +13,7 @@
 // loading (from the load to the end of the first activation, the locality
 // typed is kept whatever happens).
 
+#include <QClipboard>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -137,6 +138,16 @@ class Editor_Registro : public QDialog {
   Corvanelo::CommandButton* cmdCancelar_ = nullptr;
   controls::FocusCheck* foco_ = nullptr;
 
+  // Where the caret goes when a box that holds text gets the focus: after
+  // its text by default.
+  virtual int Fin_Texto(const QLineEdit* caja) const;
+  // The list of a combo box drops down the first time it gets the focus in
+  // add mode; also in change mode when set.
+  bool desplegarAlModificar_ = false;
+  // Text pasted into a box with a rule goes through the rule as if typed
+  // (refused characters left out, capitals where the box makes them).
+  bool filtrarPegado_ = false;
+
   bool numeroClicado_ = false;
   bool numeroRechazado_ = false;
   bool localidadEscrita_ = false;
@@ -149,6 +160,7 @@ class Editor_Registro : public QDialog {
   bool Flecha_En_Combo(QComboBox* combo, int tecla) const;
   void Foco_Recibido(QWidget* caja);
   void Primera_Activacion();
+  void Pegar(QLineEdit* linea, const Regla& regla, QClipboard::Mode modo);
 
   bool& banderaLista_;
   bool modificando_;

@@ -75,23 +75,51 @@ int Lista_Registro::Columna_En(const std::vector<int>& anchos, double x) {
   return 0;
 }
 
-void Lista_Registro::Usar_Grilla(controls::FlexGrid* grilla) {
-  grilla_ = grilla;
-  grilla_->setHighLight(controls::FlexGrid::flexHighlightNever);
-  grilla_->setFocusRect(0);
-  grilla_->setMouseTracking(true);
-  grilla_->setScrollBars(controls::FlexGrid::flexScrollBarVertical);
-  connect(grilla_, &controls::FlexGrid::SelChange, this, [this] {
-    if (!Seleccionando) Proteger([this] { Seleccionar_Fila(); });
+void Lista_Registro::Usar_Grilla(controls::FlexGrid* grilla) { Agregar_Grilla(grilla, nivel_); }
+
+void Lista_Registro::Agregar_Grilla(controls::FlexGrid* grilla, const Nivel_Lista& nivel) {
+  if (!grilla_) grilla_ = grilla;
+  grillas_.emplace_back(grilla, nivel);
+  grilla->setHighLight(controls::FlexGrid::flexHighlightNever);
+  grilla->setFocusRect(0);
+  grilla->setMouseTracking(true);
+  grilla->setScrollBars(controls::FlexGrid::flexScrollBarVertical);
+  // Each grid's events act on that grid; the chosen one is chosen again after.
+  const auto en_grilla = [this, grilla](const std::function<void()>& accion) {
+    controls::FlexGrid* antes = grilla_;
+    Elegir_Grilla(grilla);
+    accion();
+    Elegir_Grilla(antes);
+  };
+  connect(grilla, &controls::FlexGrid::SelChange, this, [this, en_grilla] {
+    if (!Seleccionando) en_grilla([this] { Proteger([this] { Seleccionar_Fila(); }); });
   });
-  connect(grilla_, &controls::FlexGrid::RowColChange, this, [this] {
+  connect(grilla, &controls::FlexGrid::RowColChange, this, [this, en_grilla] {
     if (!Imprimiendo && !Seleccionando && !Llenando_Grilla && !Mouse_En_Encabezado)
-      Proteger([this] { Seleccionar_Fila(); });
+      en_grilla([this] { Proteger([this] { Seleccionar_Fila(); }); });
   });
-  connect(grilla_, &controls::FlexGrid::MouseMove, this,
-          [this](short, short, float, float y) { Mouse_En_Encabezado = y <= kAlto_Encabezado; });
-  connect(grilla_, &controls::FlexGrid::MouseDown, this,
-          [this](short boton, short, float x, float y) { Grilla_MouseDown(boton, x, y); });
+  connect(grilla, &controls::FlexGrid::MouseMove, this, [this](short, short, float, float y) {
+    Mouse_En_Encabezado = Ordenar_Con_Encabezado && y <= kAlto_Encabezado;
+  });
+  connect(grilla, &controls::FlexGrid::MouseDown, this, [this, en_grilla](short boton, short, float x, float y) {
+    en_grilla([&] { Grilla_MouseDown(boton, x, y); });
+  });
+}
+
+void Lista_Registro::Elegir_Grilla(controls::FlexGrid* grilla) {
+  for (const auto& [g, nivel] : grillas_)
+    if (g == grilla) {
+      grilla_ = g;
+      nivel_ = nivel;
+    }
+}
+
+int Lista_Registro::Numero_Fila(int fila) const { return static_cast<int>(vb::Val(grilla_->TextMatrix(fila, 0))); }
+
+void Lista_Registro::Reabrir_Conjuntos() {
+  CL_Rutinas::Abrir_Entidades();
+  CL_Rutinas::Abrir_Productores();
+  CL_Rutinas::Abrir_Tambos();
 }
 
 void Lista_Registro::Preparar_Grilla(const std::vector<Columna>& columnas) {
@@ -177,7 +205,7 @@ void Lista_Registro::Seleccionar_Fila() {
     g.setCol(0);
     const QString campo = QString::fromLatin1(nivel_.Campo);
     nivel_.Conjunto->FindFirst(QLatin1Char('[') + campo + QStringLiteral("] = ?"),
-                               {static_cast<int>(vb::Val(g.TextMatrix(fila, 0)))});
+                               {Numero_Fila(fila)});
     if (nivel_.Conjunto->NoMatch()) vb::Raise(vb::err::RecordDeleted);
     *nivel_.Corriente = CL_Rutinas::Campo_Long(nivel_.Conjunto->Value(campo));
     Seleccion_Hecha();
@@ -204,7 +232,7 @@ void Lista_Registro::Seleccionar_Numero(int numero) {
   controls::FlexGrid& g = *grilla_;
   int encontrada = -1;
   for (int r = 1; r < g.Rows() && encontrada < 0; ++r)
-    if (static_cast<int>(vb::Val(g.TextMatrix(r, 0))) == numero && !g.TextMatrix(r, 0).isEmpty()) encontrada = r;
+    if (Numero_Fila(r) == numero && !g.TextMatrix(r, 0).isEmpty()) encontrada = r;
   if (encontrada < 0) return;
   Seleccionando = true;
   g.setCol(0);
@@ -220,7 +248,7 @@ void Lista_Registro::Grilla_MouseDown(short boton, float x, float y) {
     Funciones::Mostrar_Menu_Grilla(this);
     return;
   }
-  if (y > kAlto_Encabezado) return;
+  if (!Ordenar_Con_Encabezado || y > kAlto_Encabezado) return;
   Ordenar_Por_Encabezado(x);
 }
 
@@ -304,11 +332,7 @@ void Lista_Registro::done(int resultado) {
   if (!cerrada_ || mostrada_) {
     cerrada_ = true;
     // The shared result sets follow the current context again.
-    Proteger([] {
-      CL_Rutinas::Abrir_Entidades();
-      CL_Rutinas::Abrir_Productores();
-      CL_Rutinas::Abrir_Tambos();
-    });
+    Proteger([this] { Reabrir_Conjuntos(); });
   }
   mostrada_ = false;
   QDialog::done(resultado);

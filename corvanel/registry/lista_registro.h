@@ -100,6 +100,20 @@ class Lista_Registro : public QDialog {
 
   // Connects the grid's events; called once the grid is made.
   void Usar_Grilla(controls::FlexGrid* grilla);
+  // A further grid over its own level (a list with one grid per tab). The
+  // events of each grid act on that grid and its level; the fills and
+  // selections the window runs act on the grid chosen last.
+  void Agregar_Grilla(controls::FlexGrid* grilla, const Nivel_Lista& nivel);
+  void Elegir_Grilla(controls::FlexGrid* grilla);
+  // The number of the person or thing shown in data row `fila`; by default
+  // the number written in its first cell.
+  virtual int Numero_Fila(int fila) const;
+  // Whether a click on the headings sorts the rows (True unless the window
+  // says otherwise).
+  bool Ordenar_Con_Encabezado = true;
+  // The shared result sets opened again when the list closes; by default
+  // those of the current entity, producer and farm.
+  virtual void Reabrir_Conjuntos();
   controls::FlexGrid& Grilla() const { return *grilla_; }
 
   // Step of every fill: 2 rows, 1 fixed, cleared; widths, width of the
@@ -172,6 +186,7 @@ class Lista_Registro : public QDialog {
 
   Nivel_Lista nivel_;
   controls::FlexGrid* grilla_ = nullptr;
+  std::vector<std::pair<controls::FlexGrid*, Nivel_Lista>> grillas_;
   std::vector<int> anchos_;
   bool cerrada_ = false;
   bool mostrada_ = false;

@@ -269,38 +269,51 @@ QString Patron_Comienza_Con(const QString& texto) {
   return patron + QLatin1Char('*');
 }
 
-QStringList Preguntas_Productor_Repetido(const QString& apellido, const QString& nombres, bool modificando,
-                                        const QString& entidad) {
+QStringList Preguntas_Nombre_Repetido(const Personas_Por_Nombre& personas, const QString& apellido,
+                                      const QString& nombres, const QString& entidad) {
   QStringList preguntas;
-  if (!Hay_Productores || Rs_Productores.IsNothing()) return preguntas;
-  dao::Recordset& rs = Rs_Productores;
-  const QString campo = QStringLiteral("N_Productor");
-  const QString igual = QStringLiteral("[Nombre_Prod] = ?");
-  const auto otro = [&] { return !Es_El_Editado(rs, campo, N_Productor_Corriente, modificando); };
+  dao::Recordset& rs = *personas.Conjunto;
+  const QString igual = QLatin1Char('[') + personas.Campo_Nombre + QStringLiteral("] = ?");
+  const auto otro = [&] {
+    return !personas.editado || Campo_Long(rs.Value(personas.Campo_Numero)) != *personas.editado;
+  };
   const QString enEntidad = QStringLiteral("' en la Entidad ") + entidad;
+  const QString hay = QStringLiteral("Ya hay un ") + personas.palabra;
   if (!nombres.isEmpty()) {
     const QString completo = Nombre_Productor(apellido, nombres);
     rs.FindFirst(igual, {completo});
     if (!rs.NoMatch() && otro())
-      preguntas << QStringLiteral("Ya hay un Productor '") + completo + enEntidad +
+      preguntas << hay + QStringLiteral(" '") + completo + enEntidad +
                        QStringLiteral(", ¿Desea igresar otro igual de todas maneras?");
     rs.FindFirst(igual, {apellido});
     if (!rs.NoMatch() && otro())
-      preguntas << QStringLiteral("Ya hay un Productor de apellido '") + apellido + enEntidad +
+      preguntas << hay + QStringLiteral(" de apellido '") + apellido + enEntidad +
                        QStringLiteral(", ¿Desea igresar otro?");
   } else {
     bool tomado = false;
-    rs.FindFirst(QStringLiteral("[Nombre_Prod] Like ?"), {Patron_Comienza_Con(apellido)});
+    rs.FindFirst(QLatin1Char('[') + personas.Campo_Nombre + QStringLiteral("] Like ?"), {Patron_Comienza_Con(apellido)});
     if (!rs.NoMatch())
-      tomado = vb::InStr(Campo_Texto(rs.Value(QStringLiteral("Nombre_Prod"))), QStringLiteral(","), true) ==
+      tomado = vb::InStr(Campo_Texto(rs.Value(personas.Campo_Nombre)), QStringLiteral(","), true) ==
                apellido.size() + 1;
     rs.FindFirst(igual, {apellido});
     if (!rs.NoMatch()) tomado = true;
     if (tomado && otro())
-      preguntas << QStringLiteral("Ya hay un Productor '") + apellido + enEntidad +
+      preguntas << hay + QStringLiteral(" '") + apellido + enEntidad +
                        QStringLiteral(", ¿Desea igresar otro igual de todas maneras?");
   }
-  rs.FindFirst(QStringLiteral("[N_Productor] = ?"), {N_Productor_Corriente});
+  return preguntas;
+}
+
+QStringList Preguntas_Productor_Repetido(const QString& apellido, const QString& nombres, bool modificando,
+                                        const QString& entidad) {
+  if (!Hay_Productores || Rs_Productores.IsNothing()) return {};
+  std::optional<qint32> editado;
+  if (modificando) editado = N_Productor_Corriente;
+  const QStringList preguntas = Preguntas_Nombre_Repetido(
+      {&Rs_Productores, QStringLiteral("Nombre_Prod"), QStringLiteral("N_Productor"), editado,
+       QStringLiteral("Productor")},
+      apellido, nombres, entidad);
+  Rs_Productores.FindFirst(QStringLiteral("[N_Productor] = ?"), {N_Productor_Corriente});
   return preguntas;
 }
 

@@ -18,6 +18,10 @@
 #include <map>
 #include <optional>
 
+namespace dao {
+class Recordset;
+}
+
 namespace Registro {
 
 // ---- Counts.
@@ -74,6 +78,21 @@ bool Nombre_Entidad_Repetido(const QString& nombre, bool modificando);
 // texts. None when there are no producers.
 QStringList Preguntas_Productor_Repetido(const QString& apellido, const QString& nombres, bool modificando,
                                         const QString& entidad);
+
+// The same questions over any result set of persons whose names are a
+// surname and given names: `palabra` names the kind in the texts
+// ("Productor", "Inspector" …); the person numbered `editado` (when set) is
+// the one edited and never counts. The result set's current row is left
+// where the searches put it.
+struct Personas_Por_Nombre {
+  dao::Recordset* Conjunto;
+  QString Campo_Nombre;
+  QString Campo_Numero;
+  std::optional<qint32> editado;
+  QString palabra;
+};
+QStringList Preguntas_Nombre_Repetido(const Personas_Por_Nombre& personas, const QString& apellido,
+                                      const QString& nombres, const QString& entidad);
 
 // A criterion value that matches the texts beginning with `texto`: its own
 // wildcard characters ("[", "*", "?", "#") stand for themselves.
