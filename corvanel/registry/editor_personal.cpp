@@ -191,18 +191,10 @@ bool Editor_Personal::eventFilter(QObject* objeto, QEvent* evento) {
 void Editor_Personal::Al_Salir(QWidget* caja) {
   if (caja == Apellido_) {
     Verificar_Apellido();
-  } else if (caja == Nombre_) {
-    Nombre_->setText(vb::Trim(Nombre_->text()));
-    if (!Nombre_->text().isEmpty()) Recortar_Y_Corregir(Nombre_);
-  } else if (caja == txtDireccion_) {
-    // The inspector's address was trimmed as it got the focus.
-    Recortar_Y_Corregir(txtDireccion_);
-  } else if (caja == txtTelefono_) {
-    txtTelefono_->setText(vb::Trim(txtTelefono_->text()));
   } else if (caja == N_Doc_) {
     if (!foco_->Cancelando()) Verificar_Documento();
-  } else if (auto* combo = qobject_cast<QComboBox*>(caja)) {
-    Recortar_Y_Corregir(combo);
+  } else {
+    Salir_Nombres_O_Domicilio(caja, Nombre_);
   }
 }
 

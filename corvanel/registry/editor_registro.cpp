@@ -188,6 +188,22 @@ bool Editor_Registro::Verificar_Numero(bool alSalir) {
   return true;
 }
 
+bool Editor_Registro::Salir_Nombres_O_Domicilio(QWidget* caja, QLineEdit* nombres) {
+  if (caja == nombres) {
+    nombres->setText(vb::Trim(nombres->text()));
+    if (!nombres->text().isEmpty()) Recortar_Y_Corregir(nombres);
+  } else if (caja == txtDireccion_) {
+    Recortar_Y_Corregir(txtDireccion_);
+  } else if (caja == txtTelefono_) {
+    txtTelefono_->setText(vb::Trim(txtTelefono_->text()));
+  } else if (auto* combo = qobject_cast<QComboBox*>(caja); combo && (combo == Provincia_ || combo == Localidad_)) {
+    Recortar_Y_Corregir(combo);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Editor_Registro::Recortar_Y_Corregir(QLineEdit* caja) {
   caja->setText(Funciones::Corregir_Mayusculas(vb::Trim(caja->text()), kBlanco));
 }

@@ -91,6 +91,11 @@ class Editor_Registro : public QDialog {
   void Rechazar(QLineEdit* caja, const QString& mensaje, int icono);
   bool Marcada(const QLineEdit* caja) const;  // its error tag is "1"
   void Marcar(QLineEdit* caja, bool marca);
+  // The leave steps of the given names and of the address block that the
+  // editors of persons share: given names trimmed and corrected when not
+  // empty; address and combo boxes trimmed and corrected, telephone
+  // trimmed. False for any other box.
+  bool Salir_Nombres_O_Domicilio(QWidget* caja, QLineEdit* nombres);
   // Trims the box and corrects its case as a blank would.
   static void Recortar_Y_Corregir(QLineEdit* caja);
   static void Recortar_Y_Corregir(QComboBox* caja);

@@ -144,18 +144,10 @@ void frmAM_Productor::Mostrar_Encabezado() {
 }
 
 void frmAM_Productor::Al_Salir(QWidget* caja) {
-  if (caja == Apellido_) {
+  if (caja == Apellido_)
     Verificar_Apellido();
-  } else if (caja == Nombre_) {
-    Nombre_->setText(vb::Trim(Nombre_->text()));
-    if (!Nombre_->text().isEmpty()) Recortar_Y_Corregir(Nombre_);
-  } else if (caja == txtDireccion_) {
-    Recortar_Y_Corregir(txtDireccion_);
-  } else if (caja == txtTelefono_) {
-    txtTelefono_->setText(vb::Trim(txtTelefono_->text()));
-  } else if (auto* combo = qobject_cast<QComboBox*>(caja)) {
-    Recortar_Y_Corregir(combo);
-  }
+  else
+    Salir_Nombres_O_Domicilio(caja, Nombre_);
 }
 
 void frmAM_Productor::Verificar_Apellido() {

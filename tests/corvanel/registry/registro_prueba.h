@@ -5,6 +5,7 @@
 // value put back afterwards.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -64,6 +65,19 @@ class Registro_Prueba : public prueba_conjuntos::Conjuntos {
     ventana.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     QTest::qWait(20);
+  }
+  // Gives the box the focus and types the text into it, key by key.
+  static void Escribir(QWidget* caja, const QString& texto) {
+    caja->setFocus(Qt::TabFocusReason);
+    QTest::qWait(10);
+    for (const QChar c : texto) {
+      // Keys of letters outside ASCII carry only their text.
+      const int tecla = c.unicode() < 128 && c.isLetterOrNumber() ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
+      QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(caja, &pulsada);
+      QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(caja, &soltada);
+    }
   }
   // Moves the focus from `desde` to `hacia` and lets the leave check run.
   static void Pasar_Foco(QWidget* hacia) {

@@ -30,19 +30,6 @@ class Editores : public Registro_Prueba {
   static QComboBox* Combo(QWidget& ventana, const char* nombre) {
     return ventana.findChild<QComboBox*>(QString::fromLatin1(nombre));
   }
-  // Types into a box that has the focus.
-  static void Escribir(QWidget* caja, const QString& texto) {
-    caja->setFocus(Qt::TabFocusReason);
-    QTest::qWait(10);
-    for (const QChar c : texto) {
-      // Keys of letters outside ASCII carry only their text.
-      const int tecla = c.unicode() < 128 && c.isLetterOrNumber() ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
-      QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(caja, &pulsada);
-      QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(caja, &soltada);
-    }
-  }
 };
 
 TEST_F(Editores, ProducerNumberIsShownWithTheMaskAndStoredAsANumber) {

@@ -65,16 +65,6 @@ class Personal : public Registro_Prueba {
   static T* Hijo(QWidget& ventana, const char* nombre) {
     return ventana.findChild<T*>(QString::fromLatin1(nombre));
   }
-  static void Escribir(QWidget* caja, const QString& texto) {
-    caja->setFocus(Qt::TabFocusReason);
-    QTest::qWait(10);
-    for (const QChar c : texto) {
-      const int tecla = c.unicode() < 128 && c.isLetterOrNumber() ? static_cast<int>(c.toUpper().unicode())
-                                                                  : static_cast<int>(Qt::Key_unknown);
-      QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(caja, &pulsada);
-    }
-  }
   // Runs `accion` once the next modal window is shown.
   static void Al_Mostrarse(const std::function<void(QWidget&)>& accion) {
     QTimer::singleShot(50, [accion] {
