@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kAncho = 9690;
 constexpr int kAlto = 7290;
-constexpr int kAlto_Botones = 660;
 
 }  // namespace
 
@@ -43,17 +42,13 @@ frmEntidades::frmEntidades(QWidget* parent)
   Medidas_Twips::Ubicar(grilla, 0, 360, 7500, 1995);
   Usar_Grilla(grilla);
 
-  picButtons_ = new QWidget(this);
-  picButtons_->setObjectName(QStringLiteral("picButtons"));
-  Medidas_Twips::Ubicar(picButtons_, 0, kAlto - kAlto_Botones, kAncho, kAlto_Botones);
-  cmdNueva_ = Registro::Boton(picButtons_, QStringLiteral("cmdNueva"), QStringLiteral("&Nueva"), 360, 120, 1335, 350);
-  cmdEliminar_ =
-      Registro::Boton(picButtons_, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 2040, 120, 1335, 350);
-  cmdModificar_ = Registro::Boton(picButtons_, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 3720,
-                                  120, 1335, 350);
-  cmdCerrar_ = Boton_Cerrar(picButtons_, kAncho - 2000, 0, QStringLiteral("Salir de Entidades"));
-  cmdEliminar_->setEnabled(false);
-  cmdModificar_->setEnabled(false);
+  const Botonera b = Crear_Botonera(kAncho, kAlto, QStringLiteral("cmdNueva"), QStringLiteral("&Nueva"),
+                                    QStringLiteral("Salir de Entidades"));
+  picButtons_ = b.picButtons;
+  cmdNueva_ = b.primero;
+  cmdEliminar_ = b.cmdEliminar;
+  cmdModificar_ = b.cmdModificar;
+  cmdCerrar_ = b.cmdCerrar;
   Al_Pulsar(cmdNueva_, &frmEntidades::cmdNueva_Click);
   Al_Pulsar(cmdEliminar_, &frmEntidades::cmdEliminar_Click);
   Al_Pulsar(cmdModificar_, &frmEntidades::cmdModificar_Click);

@@ -64,19 +64,15 @@ frmPersonal::frmPersonal(QWidget* parent)
   Agregar_Grilla(Grilla_Laboratoristas, {&Rs_Laboratoristas, "N_Laboratorista", &Laboratorista_Seleccionado,
                                          &Hay_Laboratoristas, &CL_Rutinas::Abrir_Laboratoristas});
 
-  picButtons_ = new QWidget(this);
-  picButtons_->setObjectName(QStringLiteral("picButtons"));
-  Medidas_Twips::Ubicar(picButtons_, 0, kAlto - kAlto_Botones, kAncho, kAlto_Botones);
-  cmdAgregar_ = Registro::Boton(picButtons_, QStringLiteral("cmdAgregar"), QStringLiteral("&Agregar"), 360, 120, 1335, 350);
-  cmdEliminar_ =
-      Registro::Boton(picButtons_, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 2040, 120, 1335, 350);
-  cmdModificar_ = Registro::Boton(picButtons_, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 3720,
-                                  120, 1335, 350);
-  cmdCerrar_ = Boton_Cerrar(picButtons_, kAncho - 2000, 0, QStringLiteral("Salir de Personal"));
+  const Botonera b = Crear_Botonera(kAncho, kAlto, QStringLiteral("cmdAgregar"), QStringLiteral("&Agregar"),
+                                    QStringLiteral("Salir de Personal"));
+  picButtons_ = b.picButtons;
+  cmdAgregar_ = b.primero;
+  cmdEliminar_ = b.cmdEliminar;
+  cmdModificar_ = b.cmdModificar;
+  cmdCerrar_ = b.cmdCerrar;
   cmdCerrar_->setMaskColor(12566463);
   cmdCerrar_->setUseMaskColor(true);
-  cmdEliminar_->setEnabled(false);
-  cmdModificar_->setEnabled(false);
   Al_Pulsar(cmdAgregar_, &frmPersonal::cmdAgregar_Click);
   Al_Pulsar(cmdEliminar_, &frmPersonal::cmdEliminar_Click);
   Al_Pulsar(cmdModificar_, &frmPersonal::cmdModificar_Click);

@@ -8,6 +8,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/conjuntos.h"
@@ -51,6 +52,23 @@ Corvanelo::CommandButton* Lista_Registro::Boton_Cerrar(QWidget* padre, int left,
   boton->setToolTipText(ayuda);
   connect(boton, &Corvanelo::CommandButton::Click, this, [this] { Cerrar(); });
   return boton;
+}
+
+Lista_Registro::Botonera Lista_Registro::Crear_Botonera(int ancho, int alto, const QString& nombrePrimero,
+                                                       const QString& textoPrimero, const QString& ayudaCerrar) {
+  constexpr int kAlto_Botones = 660;
+  Botonera b{};
+  b.picButtons = new QWidget(this);
+  b.picButtons->setObjectName(QStringLiteral("picButtons"));
+  Medidas_Twips::Ubicar(b.picButtons, 0, alto - kAlto_Botones, ancho, kAlto_Botones);
+  b.primero = Boton(b.picButtons, nombrePrimero, textoPrimero, 360, 120, 1335, 350);
+  b.cmdEliminar = Boton(b.picButtons, QStringLiteral("cmdEliminar"), QStringLiteral("&Eliminar"), 2040, 120, 1335, 350);
+  b.cmdModificar =
+      Boton(b.picButtons, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 3720, 120, 1335, 350);
+  b.cmdCerrar = Boton_Cerrar(b.picButtons, ancho - 2000, 0, ayudaCerrar);
+  b.cmdEliminar->setEnabled(false);
+  b.cmdModificar->setEnabled(false);
+  return b;
 }
 
 bool Lista_Registro::Mostrar_Entidad(QLabel* etiqueta) {

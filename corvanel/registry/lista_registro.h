@@ -94,6 +94,20 @@ class Lista_Registro : public QDialog {
 
   // The graphical close button, with its tool tip.
   Corvanelo::CommandButton* Boton_Cerrar(QWidget* padre, int left, int top, const QString& ayuda);
+  // The strip of buttons at the bottom of a list window `ancho` by `alto`
+  // twips: `picButtons`, 660 high, with the first button at 360,
+  // "&Eliminar" at 2040 and "&Modificar Datos" at 3720 (1335 by 350, the
+  // last two disabled) and the close button 2000 twips left of the right
+  // edge.
+  struct Botonera {
+    QWidget* picButtons;
+    Corvanelo::CommandButton* primero;
+    Corvanelo::CommandButton* cmdEliminar;
+    Corvanelo::CommandButton* cmdModificar;
+    Corvanelo::CommandButton* cmdCerrar;
+  };
+  Botonera Crear_Botonera(int ancho, int alto, const QString& nombrePrimero, const QString& textoPrimero,
+                          const QString& ayudaCerrar);
   // Names the current entity in the label ("Entidad: " and its name), or
   // hides the label for the default entity; whether it shows.
   static bool Mostrar_Entidad(QLabel* etiqueta);
