@@ -397,4 +397,74 @@ TEST_F(Personal, ChooserWithNoPersonOpensTheEditorOnce) {
   EXPECT_EQ(editores.veces, 1);
 }
 
+TEST_F(Personal, KeysMoveBetweenTabsAndSelectTheFirstRow) {
+  Inspector(1, QStringLiteral("B"));
+  Inspector(2, QStringLiteral("A"));
+  frmPersonal lista;
+  Mostrar(lista);
+  auto* eliminar = lista.findChild<QWidget*>(QStringLiteral("cmdEliminar"));
+  EXPECT_FALSE(eliminar->isEnabled());
+  QTest::keyClick(lista.Grilla_Inspectores, Qt::Key_Down);
+  EXPECT_EQ(lista.Inspector_Seleccionado, 2);  // "A" is the first row
+  EXPECT_TRUE(eliminar->isEnabled());
+  QTest::keyClick(lista.Grilla_Inspectores, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(lista.SSTab1->currentIndex(), 1);
+  EXPECT_EQ(lista.Personal, QStringLiteral("L"));
+  EXPECT_FALSE(eliminar->isEnabled());  // the technicians' list has nobody
+  QTest::keyClick(lista.SSTab1, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(lista.SSTab1->currentIndex(), 0);
+  lista.SSTab1->setTabVisible(1, false);
+  QTest::keyClick(lista.SSTab1, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(lista.SSTab1->currentIndex(), 0);  // a hidden tab is not reached
+}
+
+TEST_F(Personal, OutsideArgentinaTheDocumentIsHidden) {
+  Codigo_Pais = 598;
+  Inspector(1, QStringLiteral("A"), false, 1, 12345678);
+  frmPersonal lista;
+  EXPECT_EQ(lista.Grilla_Inspectores->ColWidth(1), 4500);
+  EXPECT_EQ(lista.Grilla_Inspectores->ColWidth(2), 0);
+  EXPECT_EQ(lista.Grilla_Inspectores->Width(), 9000);
+  lista.Modificando_Personal = true;
+  frmAM_Inspectores editor(lista);
+  Mostrar(editor);
+  EXPECT_FALSE(Hijo<QLineEdit>(editor, "N_Doc")->isVisible());
+  editor.cmdAceptar_Click();  // the stored document is kept
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Inspectores WHERE Tipo_Doc = 1 AND N_Doc = 12345678")), 1);
+}
+
+TEST_F(Personal, EnterMovesOnAndAPressOnCancelSilencesTheSurnameCheck) {
+  frmPersonal lista;
+  frmAM_Laboratoristas editor(lista);
+  Mostrar(editor);
+  auto* apellido = Hijo<QLineEdit>(editor, "Apellido");
+  Escribir(apellido, QStringLiteral("ruiz"));
+  QTest::keyClick(apellido, Qt::Key_Return);
+  EXPECT_TRUE(Hijo<QLineEdit>(editor, "Nombre")->hasFocus());
+  apellido->clear();
+  apellido->setFocus();
+  QTest::qWait(10);
+  ScriptedDialogs dialogos;  // no box at all
+  QTest::mouseClick(editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Laboratoristas")), 0);
+}
+
+TEST_F(Personal, TechnicianAdditionIsConfirmedAndSelectedInTheList) {
+  Laboratorista(1, QStringLiteral("ZAPATA"));
+  frmPersonal lista;
+  lista.SSTab1->setCurrentIndex(1);
+  frmAM_Laboratoristas editor(lista);
+  Mostrar(editor);
+  Escribir(Hijo<QLineEdit>(editor, "Apellido"), QStringLiteral("abad"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El laboratorista se dio de alta"), vb::vbOK);
+  editor.cmdAceptar_Click();
+  EXPECT_EQ(Nombres(*lista.Grilla_Laboratoristas), (QStringList{QStringLiteral("ABAD"), QStringLiteral("ZAPATA")}));
+  EXPECT_EQ(lista.Grilla_Laboratoristas->Row(), 1);
+  EXPECT_EQ(lista.Laboratorista_Seleccionado, 2);
+  EXPECT_TRUE(Descripciones().isEmpty());
+}
+
 }  // namespace
