@@ -9,6 +9,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/medidas_registro.h"
+#include "corvanel/registry/registro_ui.h"
 
 using namespace medidas_registro;
 
@@ -17,6 +18,7 @@ frmAviso_Conf_Tambo::frmAviso_Conf_Tambo(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAviso_Conf_Tambo"));
   Tamano(this, 5220, 2370);
+  Registro::Usar_Letra_Pequena(this);
   lbl = Control<QLabel>(this, "lbl", 120, 120, 4980, 1440);
   lbl->setAlignment(Qt::AlignCenter);
   lbl->setWordWrap(true);

@@ -22,6 +22,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/medidas_registro.h"
+#include "corvanel/registry/registro_ui.h"
 
 using namespace medidas_registro;
 using namespace parametros_tambo;
@@ -93,6 +94,7 @@ QLabel* frmConfiguracion_Tambo::Rotulo(const QString& nombre) const {
 
 void frmConfiguracion_Tambo::Crear_Controles() {
   Tamano(this, 9015, 6090);
+  Registro::Usar_Letra_Pequena(this);
   const auto registrar = [this](QWidget* w, const QString& clave) {
     controles_.insert(clave, w);
     return w;
@@ -225,9 +227,9 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   for (int i = 0; i < 4; ++i) {
     const double t = 360 + i * 360;
     const QString clave = QString::fromLatin1(muestras[i][1]);
-    QLabel* e = rotulo(fraMuestras, clave + QStringLiteral("(0)"), QString::fromUtf8(muestras[i][2]), 120, t, 1860);
+    QLabel* e = rotulo(fraMuestras, clave + QStringLiteral("(0)"), QString::fromUtf8(muestras[i][2]), 120, t, 1740);
     gemelo(e, clave + QStringLiteral("(1)"));
-    lista(fraMuestras, muestras[i][0], 2040, t, 2040, Tipos_Muestra(), e);
+    lista(fraMuestras, muestras[i][0], 1860, t, 2220, Tipos_Muestra(), e);
   }
 
   // Page 1: reproduction.
@@ -259,7 +261,7 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   diasAbiertos->setToolTip(abiertos->toolTip());
   fila(p1, QString(), QStringLiteral("Diagnó&stico de gestación con"), "No_Retorno_Servicio", 1980, 3300, 480,
        QString(), QStringLiteral("días de no retorno a servicio"));
-  auto* fraCiclo = grupo(p1, "Frame5", "Regularidad del Ciclo Estral", 6120, 1260, 2400, 1020);
+  auto* fraCiclo = grupo(p1, "Frame5", "Regularidad del Ciclo Estral", 6000, 2340, 2520, 1020);
   for (auto [clave, texto, nombre, t] : {std::tuple{"", "Míni&mo:", "Minimo_Ciclo_Estral", 300.0},
                                          std::tuple{"", "Má&ximo:", "Maximo_Ciclo_Estral", 660.0}}) {
     QLabel* a = rotulo(fraCiclo, QString::fromLatin1(clave), QString::fromUtf8(texto), 120, t, 900);
