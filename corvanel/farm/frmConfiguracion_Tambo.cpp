@@ -26,6 +26,7 @@
 
 using namespace medidas_registro;
 using namespace parametros_tambo;
+using namespace interruptores;
 
 namespace {
 
@@ -191,14 +192,7 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   lblTituloSuperior->setPalette(azul);
 
   SSTab1 = Control<QTabWidget>(this, "SSTab1", 120, 480, 8775, 4920);
-  const char* titulos[] = {"A&nálisis", "&Reproducción", "S&ecado / Parto", "C&ontroles"};
-  for (int i = 0; i < 4; ++i) {
-    auto* c = new QWidget;
-    c->setObjectName(QStringLiteral("Contenedor"));
-    c->setProperty("Index", i);
-    SSTab1->addTab(c, QString::fromUtf8(titulos[i]));
-    Contenedor << c;
-  }
+  Contenedor = Paginas(SSTab1, {"A&nálisis", "&Reproducción", "S&ecado / Parto", "C&ontroles"});
 
   // Page 0: analyses.
   QWidget* p0 = Contenedor[0];

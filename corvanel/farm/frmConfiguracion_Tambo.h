@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include "corvanel/farm/interruptor_si_no.h"
 #include "corvanel/farm/parametros_tambo.h"
 
 class QCheckBox;
@@ -78,7 +79,7 @@ class frmConfiguracion_Tambo : public QDialog {
 
   controls::FocusCheck* check_;
   QHash<QString, QWidget*> controles_;
-  QHash<QString, parametros_tambo::Interruptor_Si_No*> interruptores_;
+  QHash<QString, interruptores::Interruptor_Si_No*> interruptores_;
   bool cargado_ = true;
   bool primeraActivacion_ = true;
 };

@@ -1,32 +1,22 @@
 #include "corvanel/farm/parametros_tambo.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QLocale>
 #include <QVariant>
 #include <cmath>
 
-#include "common/controls/kvlabel.h"
 #include "common/dao/transaction.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
-#include "corvanel/registry/frmConfiguracion.h"
 
 namespace parametros_tambo {
 namespace {
-
-constexpr controls::OleColor kVerdeClaro = controls::Rgb(128, 255, 128);
-constexpr controls::OleColor kRojoClaro = controls::Rgb(255, 192, 192);
-
-// A reading or save that still fails after this many fresh starts is given up.
-constexpr int kVueltasMaximas = 5;
 
 QChar Separador() { return QChar(static_cast<char16_t>(Separador_Decimal)); }
 
@@ -189,83 +179,7 @@ const Campo_Numerico* Buscar_Campo(const QString& campo) {
 }
 
 // ---------------------------------------------------------------------------
-// Si/No switches
-
-QString Tag(const QWidget* control) { return control->property("Tag").toString(); }
-void setTag(QWidget* control, const QString& valor) { control->setProperty("Tag", valor); }
-
-void Mostrar_Si_No(Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, bool valor) {
-  si->setBackColor(valor ? kVerdeClaro : controls::SystemColor::ButtonFace);
-  si->setSpecialEffect(valor ? 6 : 1);
-  no->setBackColor(valor ? controls::SystemColor::ButtonFace : kRojoClaro);
-  no->setSpecialEffect(valor ? 1 : 6);
-}
-
-Interruptor_Si_No::Interruptor_Si_No(QCheckBox* casilla, Corvanelo::KVlabel* si, Corvanelo::KVlabel* no,
-                                     QObject* padre)
-    : QObject(padre), casilla_(casilla), si_(si), no_(no) {
-  connect(casilla_, &QCheckBox::toggled, this, &Interruptor_Si_No::Aplicar);
-  connect(si_, &Corvanelo::KVlabel::Click, this, [this] {
-    casilla_->setChecked(true);
-    casilla_->setFocus();
-  });
-  connect(no_, &Corvanelo::KVlabel::Click, this, [this] {
-    casilla_->setChecked(false);
-    casilla_->setFocus();
-  });
-}
-
-void Interruptor_Si_No::Dependientes(QVector<QComboBox*> listas, QVector<QLineEdit*> campos,
-                                     QVector<QWidget*> rotulos_si, QVector<QWidget*> rotulos_no) {
-  listas_ = std::move(listas);
-  campos_ = std::move(campos);
-  rotulosSi_ = std::move(rotulos_si);
-  rotulosNo_ = std::move(rotulos_no);
-}
-
-void Interruptor_Si_No::Aplicar() {
-  const bool on = casilla_->isChecked();
-  for (QComboBox* l : listas_) {
-    if (on) {
-      l->setEnabled(true);
-      l->setCurrentIndex(static_cast<int>(std::lround(vb::Val(Tag(l)))));
-    } else {
-      if (l->isEnabled()) setTag(l, QString::number(l->currentIndex()));
-      l->setCurrentIndex(-1);
-      l->setEnabled(false);
-    }
-  }
-  for (QLineEdit* c : campos_) {
-    if (on) {
-      if (!c->isEnabled()) c->setText(Tag(c));
-      c->setPalette(QPalette());
-      c->setEnabled(true);
-    } else {
-      if (c->isEnabled()) setTag(c, c->text());
-      c->clear();
-      QPalette p = c->palette();
-      p.setColor(QPalette::Base, controls::ToQColor(controls::SystemColor::InactiveBorder));
-      c->setPalette(p);
-      c->setEnabled(false);
-    }
-  }
-  for (QWidget* r : rotulosSi_) r->setEnabled(on);
-  for (QWidget* r : rotulosNo_) r->setVisible(!on);
-  Mostrar_Si_No(si_, no_, on);
-}
-
-// ---------------------------------------------------------------------------
 // Reading and save
-
-bool Con_Reintentos(const std::function<void()>& trabajo) {
-  Funciones::Reintentos reintentos;
-  for (int vuelta = 1;; ++vuelta) {
-    if (reintentos.Ejecutar(trabajo)) return true;
-    if (vuelta == kVueltasMaximas) return false;
-    if (configuracion_general::Gancho_Verificar_Configuracion)
-      configuracion_general::Gancho_Verificar_Configuracion();
-  }
-}
 
 namespace {
 
@@ -286,7 +200,7 @@ double Valor_Admitido(const Parametro& p, const QString& texto) {
 
 std::optional<QHash<QString, double>> Leer_Pagina(int pagina) {
   QHash<QString, double> valores;
-  const bool leido = Con_Reintentos([&] {
+  const bool leido = configuracion_general::Con_Reintentos([&] {
     valores.clear();
     dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT * from Valores_Configuracion"));
     for (const Parametro& p : kParametros) {
@@ -469,7 +383,7 @@ std::vector<std::optional<QString>> Valores_A_Guardar(const Campos& c) {
 }
 
 bool Guardar(const std::vector<std::optional<QString>>& valores) {
-  return Con_Reintentos([&] {
+  return configuracion_general::Con_Reintentos([&] {
     dao::RunInTransaction(Base_Datos, [&] {
       dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT * from Valores_Configuracion"));
       for (size_t i = 0; i < kParametros.size(); ++i) {

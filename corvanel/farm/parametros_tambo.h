@@ -1,8 +1,7 @@
 #pragma once
 // What the windows of a farm's parameters share, without a window: the
 // named settings that a new farm receives, how a setting's Valor is written
-// and read, the Si/No switches with the values their fields keep while off,
-// the bounds of the numeric fields, the choice of daily milkings, and the
+// and read, the bounds of the numeric fields, the choice of daily milkings, and the
 // reading and the checked save of the farm defaults.
 //
 // Valor is always written as plain text with a point as decimal mark
@@ -10,7 +9,6 @@
 // same number. The fields show the locale's separator.
 
 #include <QHash>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,15 +16,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QWidget;
-
-namespace Corvanelo {
-class KVlabel;
-}
 
 namespace parametros_tambo {
 
@@ -121,50 +110,9 @@ extern const std::array<Campo_Numerico, 19> kCampos_Numericos;
 const Campo_Numerico* Buscar_Campo(const QString& campo);
 
 // ---------------------------------------------------------------------------
-// Si/No switches
-
-// Kept values live in a control's "Tag" property.
-QString Tag(const QWidget* control);
-void setTag(QWidget* control, const QString& valor);
-
-// The two captions beside a switch: the current answer coloured (light green
-// Si, light red No) and pressed, the other raised on the button face.
-void Mostrar_Si_No(Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, bool valor);
-
-// A check box with its "Si"/"No" captions and the fields it governs. On, the
-// lists and boxes get back the values kept in their Tags and are enabled,
-// the on-captions enabled and the off-captions hidden; off, they keep their
-// values in their Tags, are emptied and disabled, the on-captions disabled
-// and the off-captions shown. A change of the box's value (a click, a
-// caption's click, or code) applies it; Aplicar applies the current value.
-class Interruptor_Si_No : public QObject {
-  Q_OBJECT
-
- public:
-  Interruptor_Si_No(QCheckBox* casilla, Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, QObject* padre);
-  void Dependientes(QVector<QComboBox*> listas, QVector<QLineEdit*> campos, QVector<QWidget*> rotulos_si = {},
-                    QVector<QWidget*> rotulos_no = {});
-  void Aplicar();
-  QCheckBox* Casilla() const { return casilla_; }
-
- private:
-  QCheckBox* casilla_;
-  Corvanelo::KVlabel* si_;
-  Corvanelo::KVlabel* no_;
-  QVector<QComboBox*> listas_;
-  QVector<QLineEdit*> campos_;
-  QVector<QWidget*> rotulosSi_;
-  QVector<QWidget*> rotulosNo_;
-};
-
-// ---------------------------------------------------------------------------
 // Reading and save of the farm defaults
 
-// Runs `trabajo` under the retry convention (Funciones::Reintentos); after
-// an answer below 100 the missing named settings are created
-// (configuracion_general::Gancho_Verificar_Configuracion) and the work starts
-// again, a bounded number of times. False when it was given up.
-bool Con_Reintentos(const std::function<void()>& trabajo);
+// Both run under configuracion_general::Con_Reintentos.
 
 // The stored values of one page's settings, by control name. A missing row
 // is error 3167; a Valor that is empty, no number, or a position outside its
