@@ -321,6 +321,43 @@ TEST_F(FrmConfiguracionTambo, VisitIntervalUnderOfficialRecordingIsAskedAndKeptO
   EXPECT_EQ(Guardado(QStringLiteral("Periodicidad Visita")), QStringLiteral("24"));
 }
 
+TEST_F(FrmConfiguracionTambo, OfficialRecordingQuestionsUndoTheChoiceOnNo) {
+  Control_Lechero_Oficial = true;
+  frmConfiguracion_Tambo f;
+  Mostrar(f);
+  QCheckBox* grasa = f.Casilla(QStringLiteral("Analisis_Grasa_SiNo"));
+  QComboBox* muestra = f.Lista(QStringLiteral("Tipo_Muestra_Grasa"));
+  QComboBox* control = f.Lista(QStringLiteral("Tipo_Control"));
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("La muestra simple no es eceptada"), vb::vbNo);
+    muestra->setFocus();
+    muestra->setCurrentIndex(3);
+    grasa->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return d.Remaining() == 0 && muestra->hasFocus(); }));
+    EXPECT_EQ(muestra->currentIndex(), 1);
+  }
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("el análisis de grasa butirosa es obligatorio"), vb::vbNo);
+    grasa->setFocus();
+    grasa->setChecked(false);
+    f.Casilla(QStringLiteral("Analisis_Proteinas_SiNo"))->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return d.Remaining() == 0; }));
+    EXPECT_TRUE(grasa->isChecked());
+    EXPECT_EQ(muestra->currentIndex(), 1);
+  }
+  f.SSTab1->setCurrentIndex(3);
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("El control alternado no es oficial"), vb::vbNo);
+  control->setFocus();
+  control->setCurrentIndex(1);
+  f.Lista(QStringLiteral("N_Ordenes"))->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return d.Remaining() == 0; }));
+  EXPECT_EQ(control->currentIndex(), 0);
+  EXPECT_TRUE(f.Lista(QStringLiteral("N_Ordenes"))->hasFocus());
+}
+
 TEST_F(FrmConfiguracionTambo, TheNoticeStoresItsBoxAtEveryChange) {
   frmAviso_Conf_Tambo a;
   EXPECT_EQ(a.windowTitle(), QStringLiteral("Aviso de configuración de tambos"));
