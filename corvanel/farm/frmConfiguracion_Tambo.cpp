@@ -373,6 +373,8 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   auto* ctrlTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
   ctrlTab->setContext(Qt::WindowShortcut);
   connect(ctrlTab, &QShortcut::activated, this, &frmConfiguracion_Tambo::Siguiente_Pagina);
+  // Shift is not a way back through the pages.
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
   SSTab1_Click();
 }
 

@@ -390,4 +390,18 @@ TEST_F(FrmConfiguracionTambo, TheGeneralSettingsButtonShowsTheNoticeThenTheWindo
   EXPECT_TRUE(Registros(34).isEmpty());
 }
 
+TEST_F(FrmConfiguracionTambo, CancelClosesWithoutAWarningForARefusedValue) {
+  frmConfiguracion_Tambo f;
+  Mostrar(f);
+  f.SSTab1->setCurrentIndex(1);
+  QLineEdit* repetidora = f.Campo(QStringLiteral("Vaca_Repetidora"));
+  repetidora->setFocus();
+  repetidora->setText(QStringLiteral("1"));
+  QTest::mouseClick(f.cmdCancelar, Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
+  EXPECT_EQ(f.result(), QDialog::Rejected);
+  EXPECT_EQ(Guardado(QStringLiteral("Vaca Repetidora")), QStringLiteral("3"));
+  EXPECT_TRUE(Registros(34).isEmpty());
+}
+
 }  // namespace
