@@ -2,6 +2,7 @@
 
 #include "common/util/globales.h"
 #include "corvanel/base/configuracion.h"
+#include "corvanel/base/mlenguaje.h"
 #include "corvanel/farm/parametros_tambo.h"
 
 namespace {
@@ -118,6 +119,8 @@ Campos Validos() {
 }
 
 TEST(ParametrosTambo, OnlyTheFirstFailedCheckIsReported) {
+  const QString palabra = MLenguaje::Tambo_Minuscula();
+  MLenguaje::setTambo_Minuscula(QStringLiteral("tambo"));
   struct Caso {
     std::vector<std::pair<const char*, const char*>> textos;
     const char* inicio;  // of the expected message
@@ -146,6 +149,7 @@ TEST(ParametrosTambo, OnlyTheFirstFailedCheckIsReported) {
   iguales.texto[QStringLiteral("Minimo_Ciclo_Estral")] = iguales.texto[QStringLiteral("Maximo_Ciclo_Estral")] = "21";
   iguales.texto[QStringLiteral("Celo_Posparto")] = iguales.texto[QStringLiteral("Librado_Servicio")] = "45";
   EXPECT_FALSE(Verificar(iguales, false).has_value());
+  MLenguaje::setTambo_Minuscula(palabra);
 }
 
 TEST(ParametrosTambo, SwitchedOffFieldsAreCheckedNeitherForEmptinessNorBounds) {
