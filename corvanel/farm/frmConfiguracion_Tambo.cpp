@@ -45,8 +45,6 @@ const char* const kCadenaEnter[] = {
 // The first field of each page, where Ctrl+Tab and the activation put the focus.
 const char* const kPrimerCampo[] = {"Analisis_Grasa_SiNo", "Exa_Puerp_SiNo", "Secado_Prenez", "Tipo_Ordene"};
 
-bool Deshabilitado(const QWidget* w) { return w->testAttribute(Qt::WA_ForceDisabled); }
-
 bool Pregunta(const QString& texto) {
   return vb::MsgBox(texto, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton1) == vb::vbYes;
 }
@@ -476,7 +474,7 @@ void frmConfiguracion_Tambo::Enter(const QString& desde) {
       }
       if (desde == QLatin1String("Exa_Puerp_SiNo") && nombre == QLatin1String("Exa_Puerp_Vacas")) continue;
       QWidget* w = controles_.value(nombre);
-      if (w && !Deshabilitado(w)) {
+      if (w && !Apagado(w)) {
         destino = w;
         break;
       }

@@ -17,6 +17,8 @@ constexpr controls::OleColor kRojoClaro = controls::Rgb(255, 192, 192);
 
 }  // namespace
 
+bool Apagado(const QWidget* control) { return control->testAttribute(Qt::WA_ForceDisabled); }
+
 QString Tag(const QWidget* control) { return control->property("Tag").toString(); }
 void setTag(QWidget* control, const QString& valor) { control->setProperty("Tag", valor); }
 
@@ -60,18 +62,18 @@ void Interruptor_Si_No::Aplicar() {
       l->setEnabled(true);
       l->setCurrentIndex(static_cast<int>(std::lround(vb::Val(Tag(l)))));
     } else {
-      if (l->isEnabled()) setTag(l, QString::number(l->currentIndex()));
+      if (!Apagado(l)) setTag(l, QString::number(l->currentIndex()));
       l->setCurrentIndex(-1);
       l->setEnabled(false);
     }
   }
   for (QLineEdit* c : campos_) {
     if (on) {
-      if (!c->isEnabled()) c->setText(Tag(c));
+      if (Apagado(c)) c->setText(Tag(c));
       c->setPalette(QPalette());
       c->setEnabled(true);
     } else {
-      if (c->isEnabled()) setTag(c, c->text());
+      if (!Apagado(c)) setTag(c, c->text());
       c->clear();
       QPalette p = c->palette();
       p.setColor(QPalette::Base, controls::ToQColor(controls::SystemColor::InactiveBorder));

@@ -18,6 +18,10 @@ class KVlabel;
 
 namespace interruptores {
 
+// Whether `control` itself is disabled (by its switch), not merely the page
+// or group it lies on.
+bool Apagado(const QWidget* control);
+
 // Kept values live in a control's "Tag" property.
 QString Tag(const QWidget* control);
 void setTag(QWidget* control, const QString& valor);

@@ -276,6 +276,26 @@ TEST_F(FrmConfiguracionTambo, SwitchesKeepTheirFieldsValuesWhileOff) {
   EXPECT_EQ(tipo->currentIndex(), 2);
 }
 
+TEST_F(FrmConfiguracionTambo, SwitchesOfAPageNotShownKeepTheirValuesToo) {
+  Guardar_Valor(QStringLiteral("Examen Puerperio Si/No"), QStringLiteral("1"));
+  Guardar_Valor(QStringLiteral("Examen Puerperio Vacas Problema"), QStringLiteral("0"));
+  Guardar_Valor(QStringLiteral("Examen Preservicio Vaquillonas Si/No"), QStringLiteral("1"));
+  frmConfiguracion_Tambo f;
+  QLineEdit* vacas = f.Campo(QStringLiteral("Exa_Puerp_Vacas"));
+  EXPECT_TRUE(f.Casilla(QStringLiteral("Exa_Puerp_SiNo"))->isChecked());
+  EXPECT_TRUE(vacas->text().isEmpty());
+  EXPECT_FALSE(interruptores::Apagado(vacas));
+  QLineEdit* edad = f.Campo(QStringLiteral("Exa_Preserv_Vaq_Edad"));
+  EXPECT_EQ(edad->text(), QStringLiteral("15"));
+  ASSERT_EQ(f.SSTab1->currentIndex(), 0);
+  f.Casilla(QStringLiteral("Exa_Preserv_Vaq_SiNo"))->setChecked(false);
+  EXPECT_TRUE(edad->text().isEmpty());
+  EXPECT_FALSE(f.Rotulo(QStringLiteral("lblLabels(42)"))->isHidden());
+  f.Casilla(QStringLiteral("Exa_Preserv_Vaq_SiNo"))->setChecked(true);
+  EXPECT_EQ(edad->text(), QStringLiteral("15"));
+  EXPECT_TRUE(f.Rotulo(QStringLiteral("lblLabels(42)"))->isHidden());
+}
+
 TEST_F(FrmConfiguracionTambo, EnterWalksTheChainAcrossPagesAndCtrlTabWraps) {
   frmConfiguracion_Tambo f;
   Mostrar(f);
