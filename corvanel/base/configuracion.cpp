@@ -1,6 +1,7 @@
 #include "corvanel/base/configuracion.h"
 
 #include "common/platform/system_facts.h"
+#include "corvanel/base/informar_error.h"
 
 namespace CL_Rutinas {
 
@@ -20,3 +21,22 @@ void Seleccionar_Impresora() {
 }
 
 }  // namespace CL_Rutinas
+
+namespace configuracion_general {
+
+namespace {
+// A reading or save that still fails after this many fresh starts (each one
+// after the reporter's message and the missing rows created again) is given up.
+constexpr int kVueltasMaximas = 5;
+}  // namespace
+
+bool Con_Reintentos(const std::function<void()>& trabajo) {
+  Funciones::Reintentos reintentos;
+  for (int vuelta = 1;; ++vuelta) {
+    if (reintentos.Ejecutar(trabajo)) return true;
+    if (vuelta == kVueltasMaximas) return false;
+    if (Gancho_Verificar_Configuracion) Gancho_Verificar_Configuracion();
+  }
+}
+
+}  // namespace configuracion_general

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 
 // Values loaded by frmMenu::Cargar_Configuracion.
 inline qint16 Idioma_Actual = 0;              // Internacional/Idioma
@@ -80,6 +81,20 @@ inline constexpr std::array<Valor_Configuracion, 38> kValores_Configuracion{{
     {"Stock de semen Si/No", "0"},
     {"Examen vacías normales sin celo", "30"},
 }};
+
+namespace configuracion_general {
+
+// Adds every missing named setting with its default
+// (frmMenu::Verificar_Configuracion, set by the main window).
+inline std::function<void()> Gancho_Verificar_Configuracion;
+
+// Runs `trabajo` on the named settings under the retry convention
+// (Funciones::Reintentos); after an answer below 100 the missing settings
+// are created through Gancho_Verificar_Configuracion and the work starts
+// again, at most a few times. False when it was given up.
+bool Con_Reintentos(const std::function<void()>& trabajo);
+
+}  // namespace configuracion_general
 
 namespace CL_Rutinas {
 

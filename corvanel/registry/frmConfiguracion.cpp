@@ -38,6 +38,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/farm/interruptor_si_no.h"
 #include "corvanel/registry/medidas_registro.h"
 #include "corvanel/registry/registro_pendiente_configuracion.h"
 
@@ -49,14 +50,6 @@ const QString kAvisoBackup = QStringLiteral("Aviso_Backup");
 const QString kCircuitos = QStringLiteral("Circuitos Si/No");
 const QString kModo = QStringLiteral("Usar Programa Para");
 const QString kOficial = QStringLiteral("Diruvar Erezido Oficial Si/No");
-
-// A reading or save that still fails after this many fresh starts (each one
-// after the reporter's message and the missing rows created again) ends the
-// program.
-constexpr int kVueltasMaximas = 5;
-
-constexpr controls::OleColor kVerdeClaro = 0x80FF80;
-constexpr controls::OleColor kRojoClaro = 0xC0C0FF;
 
 // Positions the settings rows on the named row; 3167 when there is none.
 void Buscar(dao::Recordset& rs, const QString& nombre) {
@@ -73,19 +66,6 @@ void Escribir(dao::Recordset& rs, const QString& valor) {
 }
 
 QString Uno_Cero(bool valor) { return valor ? QStringLiteral("1") : QStringLiteral("0"); }
-
-// Runs `trabajo` under the retry convention; after an answer below 100 the
-// missing named settings are created and the work starts again. False when
-// it was given up.
-bool Con_Reintentos(const std::function<void()>& trabajo) {
-  Funciones::Reintentos reintentos;
-  for (int vuelta = 1;; ++vuelta) {
-    if (reintentos.Ejecutar(trabajo)) return true;
-    if (vuelta == kVueltasMaximas) return false;
-    if (configuracion_general::Gancho_Verificar_Configuracion)
-      configuracion_general::Gancho_Verificar_Configuracion();
-  }
-}
 
 // A small flag picture for the language frame.
 QPixmap Bandera(const QString& pais) {
@@ -112,14 +92,6 @@ QPixmap Bandera(const QString& pais) {
   g.setBrush(Qt::NoBrush);
   g.drawRect(0, 0, 35, 23);
   return p;
-}
-
-// The yes/no pair of labels beside a check box.
-void Mostrar_Si_No(Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, bool valor) {
-  si->setBackColor(valor ? kVerdeClaro : controls::SystemColor::ButtonFace);
-  si->setSpecialEffect(valor ? 6 : 1);
-  no->setBackColor(valor ? controls::SystemColor::ButtonFace : kRojoClaro);
-  no->setSpecialEffect(valor ? 1 : 6);
 }
 
 }  // namespace
@@ -260,14 +232,7 @@ frmConfiguracion::~frmConfiguracion() = default;
 void frmConfiguracion::Crear_Controles() {
   Tamano(this, 8160, 4800);
   SSTab1 = Control<QTabWidget>(this, "SSTab1", 120, 120, 7920, 3960);
-  const char* titulos[] = {"&General", "&Manejo de Tambos", "&Backup", "&Internacional"};
-  for (int i = 0; i < 4; ++i) {
-    auto* c = new QWidget;
-    c->setObjectName(QStringLiteral("Contenedor"));
-    c->setProperty("Index", i);
-    SSTab1->addTab(c, QString::fromUtf8(titulos[i]));
-    Contenedor << c;
-  }
+  Contenedor = Paginas(SSTab1, {"&General", "&Manejo de Tambos", "&Backup", "&Internacional"});
   const auto opcion = [](QWidget* padre, const char* nombre, const char* texto, double l, double t, double w) {
     return Control_Con_Texto<QRadioButton>(padre, nombre, QString::fromUtf8(texto), l, t, w, 285);
   };
@@ -391,19 +356,12 @@ void frmConfiguracion::Crear_Controles() {
       if (marcada) optAvisoBackup_Click(i);
     });
   connect(Circuitos_SiNo, &QCheckBox::toggled, this, &frmConfiguracion::Circuitos_SiNo_Click);
-  connect(Circuitos_Si, &Corvanelo::KVlabel::Click, this, [this] {
-    Circuitos_SiNo->setChecked(true);
-    Circuitos_SiNo->setFocus();
-  });
-  connect(Circuitos_No, &Corvanelo::KVlabel::Click, this, [this] {
-    Circuitos_SiNo->setChecked(false);
-    Circuitos_SiNo->setFocus();
-  });
+  interruptores::Conectar_Si_No(Circuitos_SiNo, Circuitos_Si, Circuitos_No, this);
   connect(Control_Oficial_SiNo, &QCheckBox::toggled, this, [this](bool marcada) {
     Control_Lechero_Oficial = marcada;
-    Mostrar_Si_No(Control_Oficial_Si, Control_Oficial_No, marcada);
+    interruptores::Mostrar_Si_No(Control_Oficial_Si, Control_Oficial_No, marcada);
   });
-  Mostrar_Si_No(Control_Oficial_Si, Control_Oficial_No, false);
+  interruptores::Mostrar_Si_No(Control_Oficial_Si, Control_Oficial_No, false);
   for (QRadioButton* o : {Varias_Entidades, Una_Entidad, Un_Productor, Un_Tambo})
     connect(o, &QRadioButton::clicked, this, &frmConfiguracion::Modo_Click);
   connect(cmbPais, &QComboBox::currentIndexChanged, this, &frmConfiguracion::cmbPais_Click);
@@ -521,7 +479,7 @@ void frmConfiguracion::cmbPais_Click() {
 
 void frmConfiguracion::Circuitos_SiNo_Click() {
   const bool marcada = Circuitos_SiNo->isChecked();
-  Mostrar_Si_No(Circuitos_Si, Circuitos_No, marcada);
+  interruptores::Mostrar_Si_No(Circuitos_Si, Circuitos_No, marcada);
   cmdCircuitos->setEnabled(marcada);
 }
 

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+#include "corvanel/base/configuracion.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,11 +33,6 @@ class KVlabel;
 
 // The reading and the save of the general settings, without a window.
 namespace configuracion_general {
-
-// Adds every missing named setting with its default
-// (frmMenu::Verificar_Configuracion, set by the main window); the reading
-// and the save run it after the error reporter answered, and start again.
-inline std::function<void()> Gancho_Verificar_Configuracion;
 
 // What the window holds when Aceptar saves.
 struct Eleccion {

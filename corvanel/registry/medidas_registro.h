@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
+#include <QVector>
+#include <initializer_list>
 #include <QWidget>
 
 #include "common/controls/command_button.h"
@@ -43,6 +46,20 @@ inline Corvanelo::CommandButton* Boton(QWidget* padre, const char* nombre, const
   auto* b = Control<Corvanelo::CommandButton>(padre, nombre, left, top, width, height);
   b->setCaption(texto);
   return b;
+}
+
+// One page of `pestanas` per title, each a container named Contenedor with
+// its Index, in order.
+inline QVector<QWidget*> Paginas(QTabWidget* pestanas, std::initializer_list<const char*> titulos) {
+  QVector<QWidget*> paginas;
+  for (const char* titulo : titulos) {
+    auto* c = new QWidget;
+    c->setObjectName(QStringLiteral("Contenedor"));
+    c->setProperty("Index", static_cast<int>(paginas.size()));
+    pestanas->addTab(c, QString::fromUtf8(titulo));
+    paginas << c;
+  }
+  return paginas;
 }
 
 // `texto` broken into lines at blanks so that no line is wider than

@@ -1,5 +1,8 @@
 #include "corvanel/registry/registro_pendiente_configuracion.h"
 
+#include "corvanel/farm/frmAviso_Conf_Tambo.h"
+#include "corvanel/farm/frmConfiguracion_Tambo.h"
+
 namespace Registro_Pendiente {
 
 // Filled by the per-farm registers (the circuits list).
@@ -8,8 +11,14 @@ void Mostrar_Circuitos() {}
 // Filled by the network set-up.
 void Mostrar_Asistente_Configuracion_Red() {}
 
-// Filled by the farm defaults (their notice and their window).
-void Mostrar_Aviso_Conf_Tambo() {}
-void Mostrar_Configuracion_Tambo() {}
+void Mostrar_Aviso_Conf_Tambo() {
+  frmAviso_Conf_Tambo aviso;
+  aviso.exec();
+}
+
+void Mostrar_Configuracion_Tambo() {
+  frmConfiguracion_Tambo ventana;
+  if (ventana.Cargado()) ventana.exec();
+}
 
 }  // namespace Registro_Pendiente

@@ -1,7 +1,7 @@
 #pragma once
 // Windows that the general settings window opens and that come with their
-// own work: each is reached here under one name and does nothing until that
-// work fills its body (registro_pendiente_configuracion.cpp).
+// own work: each is reached here under one name; those whose work is not
+// there yet do nothing (registro_pendiente_configuracion.cpp).
 
 namespace Registro_Pendiente {
 
@@ -18,7 +18,7 @@ void Mostrar_Asistente_Configuracion_Red();
 void Mostrar_Aviso_Conf_Tambo();
 
 // The defaults of new farms (frmConfiguracion_Tambo), modal; it stores its
-// own changes.
+// own changes. Not shown when its values could not be read.
 void Mostrar_Configuracion_Tambo();
 
 }  // namespace Registro_Pendiente

@@ -1,0 +1,63 @@
+#pragma once
+// The Si/No switches of the settings and farm windows: a check box with two
+// KVlabel captions "Si" and "No" beside it, and the fields the switch
+// governs, which keep their last value in their Tag while it is off.
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace Corvanelo {
+class KVlabel;
+}
+
+namespace interruptores {
+
+// Whether `control` itself is disabled (by its switch), not merely the page
+// or group it lies on.
+bool Apagado(const QWidget* control);
+
+// Kept values live in a control's "Tag" property.
+QString Tag(const QWidget* control);
+void setTag(QWidget* control, const QString& valor);
+
+// The two captions beside a switch: the current answer coloured (light green
+// Si, light red No) and pressed, the other raised on the button face.
+void Mostrar_Si_No(Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, bool valor);
+
+// A click on "Si" turns the box on, on "No" off; then the box takes the focus.
+void Conectar_Si_No(QCheckBox* casilla, Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, QObject* contexto);
+
+// A switch with the fields it governs. On, the lists and boxes get back the
+// values kept in their Tags and are enabled, the on-captions enabled and the
+// off-captions hidden; off, they keep their values in their Tags, are
+// emptied and disabled (boxes in the inactive-border colour), the
+// on-captions disabled and the off-captions shown. A change of the box's
+// value (a click, a caption's click, or code) applies it; Aplicar applies
+// the current value.
+class Interruptor_Si_No : public QObject {
+  Q_OBJECT
+
+ public:
+  Interruptor_Si_No(QCheckBox* casilla, Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, QObject* padre);
+  void Dependientes(QVector<QComboBox*> listas, QVector<QLineEdit*> campos, QVector<QWidget*> rotulos_si = {},
+                    QVector<QWidget*> rotulos_no = {});
+  void Aplicar();
+  QCheckBox* Casilla() const { return casilla_; }
+
+ private:
+  QCheckBox* casilla_;
+  Corvanelo::KVlabel* si_;
+  Corvanelo::KVlabel* no_;
+  QVector<QComboBox*> listas_;
+  QVector<QLineEdit*> campos_;
+  QVector<QWidget*> rotulosSi_;
+  QVector<QWidget*> rotulosNo_;
+};
+
+}  // namespace interruptores
