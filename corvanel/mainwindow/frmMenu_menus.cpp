@@ -433,7 +433,6 @@ void frmMenu::Preferencias_Click() {
 }
 
 void frmMenu::Configuracion_Click() {
-  configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
   bool reiniciar = false;
   {
     frmConfiguracion configuracion(this);

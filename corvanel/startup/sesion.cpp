@@ -588,6 +588,7 @@ void Conectar_Ganchos() {
   frmMenu::Ganchos_Sesion = {&Cargar, &Activar, &Descargar, &Error_No_Controlado, &frmInicial::Descargar};
   CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
+  configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
   frmBackup::Ganchos_Sesion = {[] { frmMensaje_Espera::Mostrar(); }, &frmMensaje_Espera::Descargar,
                                [] {
                                  try {

@@ -50,6 +50,7 @@ class ComandosRegistro : public prueba_conjuntos::Conjuntos {
     CL_Rutinas::Abrir_Operaciones();
     frmMenu::Verificar_Configuracion();
     vb::DeleteSetting(QStringLiteral("General"));
+    configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
     menu_ = std::make_unique<frmMenu>();
   }
   void TearDown() override {
