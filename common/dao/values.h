@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QtGlobal>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -65,11 +66,13 @@ QString SqlLiteral(const QVariant& value, bool timeOnly = false);
 // without being copied as it grows.
 class RowStore {
  public:
-  enum Kind : std::uint8_t { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob };
+  // kNoDate: a value of a date field that is no date (a number, a text or
+  // bytes a damaged file holds there); reading it raises error 13.
+  enum Kind : std::uint8_t { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob, kNoDate };
 
   // One cell: its kind, and its payload as kInt's whole number, as the
-  // number of kDouble and kDate (a date's serial), or as the bytes of kText
-  // and kBlob.
+  // number of kDouble and kDate (a date's serial), or as the bytes of
+  // kText, kBlob and kNoDate (a number there as its text).
   class Cell {
    public:
     Kind kind() const { return static_cast<Kind>(*kind_); }
@@ -109,7 +112,9 @@ class RowStore {
   // Appends the statement's current row, its columns from `first` on
   // read as the store's types; the new row's number.
   qint64 AppendRow(sqlite3_stmt* stmt, int first);
+  // A cell of a row and column of the store (checked in debug builds).
   [[gnu::always_inline]] Cell At(qint64 row, int column) const {
+    Q_ASSERT_X(row >= 0 && row < rows_ && column >= 0 && column < columns_, "RowStore::At", "cell out of the store");
     const Run& r = runs_[static_cast<size_t>(row >> kRunShift)];
     const char* bytes = r.memory.data + (row & (kRunRows - 1)) * r.stride;
     Cell c;
