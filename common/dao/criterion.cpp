@@ -24,6 +24,7 @@ struct Criterion::Node {
   bool negated = false;
   Operand subject;
   std::vector<Operand> values;  // Compare, Like: one; In: the list; Between: two
+  std::shared_ptr<const vb::LikePattern> pattern;  // Like with a value: read once
 };
 
 namespace {
@@ -137,6 +138,14 @@ class Parser {
     };
     convert(n->subject);
     for (Operand& o : n->values) convert(o);
+    const Operand* p = n->kind == Criterion::Node::Like ? &n->values.front() : nullptr;
+    if (p && p->kind == Operand::Value && !vb::IsNull(p->value) && !vb::IsEmpty(p->value)) {
+      try {
+        n->pattern = std::make_shared<const vb::LikePattern>(ValueText(p->value), true);
+      } catch (const vb::RuntimeError&) {
+        // a pattern that is none raises when a row is compared with it
+      }
+    }
     return n;
   }
 
@@ -310,7 +319,9 @@ Tri Evaluate(const Criterion::Node& n, const std::function<QVariant(int)>& field
     case N::Like: {
       const QVariant pattern = value(0);
       if (vb::IsNull(subject) || vb::IsNull(pattern) || vb::IsEmpty(subject) || vb::IsEmpty(pattern)) return Unknown;
-      result = vb::Like(ValueText(subject), ValueText(pattern), true) ? True : False;
+      result = (n.pattern ? n.pattern->Matches(ValueText(subject)) : vb::Like(ValueText(subject), ValueText(pattern), true))
+                   ? True
+                   : False;
       break;
     }
     case N::In: {

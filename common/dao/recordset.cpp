@@ -601,7 +601,8 @@ size_t RecordsetImpl::HeldBytes() const {
                  seqs_.capacity() * sizeof(qint64) + heldRow_.capacity() * sizeof(qint32);
   for (const Block& b : blocks_) bytes += b.store.bytes();
   for (const FindIndex& ix : findIndexes_)
-    bytes += (ix.seqs.capacity() + ix.rows.capacity() + ix.others.capacity()) * sizeof(qint32) + ix.keys.capacity() * sizeof(double);
+    bytes += (ix.seqs.capacity() + ix.others.capacity()) * sizeof(qint32) + ix.keys.capacity() * sizeof(double) +
+             ix.groups.capacity() * sizeof(FindIndex::Group);
   return bytes;
 }
 
@@ -1204,6 +1205,7 @@ void Recordset::CancelUpdate() { impl().CancelUpdate(); }
 void Recordset::Delete() { impl().Delete(); }
 void Recordset::Requery() { impl().Requery(); }
 void Recordset::Close() { impl().Close(); }
+size_t Recordset::HeldBytes() const { return impl().HeldBytes(); }
 
 // Typed reads: a cell of the kind asked for is read as it is; anything else
 // goes through the value's conversion (Null as the type's default).

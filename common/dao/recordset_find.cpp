@@ -2,8 +2,11 @@
 // direction of the search, or, for an equality on a field searched before,
 // a look-up in a sorted index of the field's values over the held rows.
 
+#include <QCollatorSortKey>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/dao/recordset_impl.h"
 #include "common/platform/vb_error.h"
@@ -170,20 +173,13 @@ qint64 RecordsetImpl::FindByIndex(const Criterion& criterion, const Criterion::E
   } else {
     const RowStore& store = keyed_ ? held_ : snap_;
     const QString sought = equality.value.toString();
-    auto order = [&](size_t i) { return vb::StrComp(CellText(store.At(ix.rows[i], equality.field)), sought, true); };
-    size_t a = 0, b = ix.rows.size();
-    while (a < b) {
-      const size_t m = (a + b) / 2;
-      if (order(m) < 0) a = m + 1;
-      else b = m;
+    const auto group = std::partition_point(ix.groups.begin(), ix.groups.end(), [&](const FindIndex::Group& g) {
+      return vb::StrComp(CellText(store.At(g.row, equality.field)), sought, true) < 0;
+    });
+    if (group != ix.groups.end() && vb::StrComp(CellText(store.At(group->row, equality.field)), sought, true) == 0) {
+      first = group == ix.groups.begin() ? 0 : static_cast<size_t>((group - 1)->end);
+      last = static_cast<size_t>(group->end);
     }
-    first = a;
-    for (b = ix.rows.size(); a < b;) {
-      const size_t m = (a + b) / 2;
-      if (order(m) <= 0) a = m + 1;
-      else b = m;
-    }
-    last = a;
   }
   auto positionOf = [&](qint64 seq) { return keyed_ ? PositionOfSeq(seq) : seq; };
   auto seqAt = [&](qint64 p) { return keyed_ ? SeqAt(p) : p; };
@@ -256,10 +252,14 @@ bool RecordsetImpl::BuildFindIndex(int field) {
   ix.text = FamilyOf(fields_[static_cast<size_t>(field)].info.type) == Family::Text;
   ix.seqs.clear();
   ix.keys.clear();
-  ix.rows.clear();
+  ix.groups.clear();
   ix.others.clear();
   std::vector<std::pair<double, qint32>> numbers;
-  std::vector<std::pair<QString, std::pair<qint64, qint64>>> texts;  // text, sequence number and row
+  // Texts: the distinct ones (as stored) first, then those the text
+  // comparison finds equal, grouped by their sort keys.
+  std::unordered_map<std::string_view, qint32> distinct;
+  std::vector<qint32> reps;  // a row of each distinct text
+  std::vector<std::pair<qint32, qint32>> textRows;  // sequence number, distinct text
   for (qint64 seq = 0; seq < seqCount; ++seq) {
     qint64 row = seq;
     if (keyed_) {
@@ -273,21 +273,38 @@ bool RecordsetImpl::BuildFindIndex(int field) {
     const RowStore::Cell cell = store.At(row, field);
     if (cell.kind() == RowStore::kNull) continue;  // never equal to anything
     double key = 0;
-    if (!ix.text && CellNumber(cell, &key)) numbers.emplace_back(key, static_cast<qint32>(seq));
-    else if (ix.text && cell.kind() == RowStore::kText) texts.push_back({CellText(cell), {seq, row}});
-    else ix.others.push_back(static_cast<qint32>(seq));
+    if (!ix.text && CellNumber(cell, &key)) {
+      numbers.emplace_back(key, static_cast<qint32>(seq));
+    } else if (ix.text && cell.kind() == RowStore::kText) {
+      const auto [p, n] = cell.bytes();
+      const auto [it, added] = distinct.emplace(std::string_view(p, static_cast<size_t>(n)), qint32(reps.size()));
+      if (added) reps.push_back(static_cast<qint32>(row));
+      textRows.emplace_back(static_cast<qint32>(seq), it->second);
+    } else {
+      ix.others.push_back(static_cast<qint32>(seq));
+    }
   }
   if (ix.text) {
-    // Rows come in the order of their sequence numbers: a stable sort keeps
-    // that order among equal texts.
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const auto& a, const auto& b) { return vb::StrComp(a.first, b.first, true) < 0; });
-    ix.seqs.reserve(texts.size());
-    ix.rows.reserve(texts.size());
-    for (const auto& t : texts) {
-      ix.seqs.push_back(static_cast<qint32>(t.second.first));
-      ix.rows.push_back(static_cast<qint32>(t.second.second));
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(reps.size());
+    for (qint32 row : reps) sortKeys.push_back(vb::TextSortKey(CellText(store.At(row, field))));
+    std::vector<qint32> order(reps.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) { return sortKeys[a].compare(sortKeys[b]) < 0; });
+    std::vector<qint32> groupOf(reps.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i == 0 || sortKeys[order[i - 1]].compare(sortKeys[order[i]]) != 0)
+        ix.groups.push_back({reps[order[i]], 0});
+      groupOf[order[i]] = static_cast<qint32>(ix.groups.size() - 1);
     }
+    // Each group's sequence numbers, in order (the rows came in that order).
+    for (const auto& t : textRows) ++ix.groups[groupOf[t.second]].end;
+    qint32 end = 0;
+    for (FindIndex::Group& g : ix.groups) g.end = end += g.end;
+    ix.seqs.resize(textRows.size());
+    std::vector<qint32> fill(ix.groups.size());
+    for (size_t g = 1; g < ix.groups.size(); ++g) fill[g] = ix.groups[g - 1].end;
+    for (const auto& t : textRows) ix.seqs[static_cast<size_t>(fill[groupOf[t.second]]++)] = t.first;
   } else {
     std::sort(numbers.begin(), numbers.end());
     ix.keys.reserve(numbers.size());

@@ -134,10 +134,14 @@ class RecordsetImpl {
   struct FindIndex {
     int searches = 0;           // equality searches on the field so far
     bool built = false;
-    bool text = false;          // ordered by the text comparison, else by `keys`
+    bool text = false;          // texts, in groups of equal ones; else numbers
     std::vector<qint32> seqs;   // sorted by value, then by sequence number
-    std::vector<double> keys;   // the numbers (dates: their serials) in that order
-    std::vector<qint32> rows;   // texts: the rows of the store that hold them, in that order
+    std::vector<double> keys;   // numbers: the values (dates: their serials) in that order
+    struct Group {
+      qint32 row;  // a row of the store that holds the text (as it was when the index was made)
+      qint32 end;  // where its sequence numbers end in `seqs`
+    };
+    std::vector<Group> groups;  // texts: in the order of the text comparison
     std::vector<qint32> others;  // rows of other kinds, tried one by one
     qint64 builtSeqs = 0;       // rows added since are tried one by one
     size_t builtChanges = 0;    // changed_ at the build: rows changed since are tried one by one

@@ -638,20 +638,23 @@ RowStore::Payload RowStore::Payload::Number(Kind kind, double d) {
   return c;
 }
 
-inline void RowStore::Put(int column, const Payload& cell) {
-  Run* r = &runs_.back();
-  std::uint32_t at = r->at[static_cast<size_t>(column)];
-  bool wide = r->at[static_cast<size_t>(column) + 1] - at == 8;
+RowStore::Target RowStore::LastRow() {
+  Run& r = runs_.back();
+  return {r.memory.data + (rows_ & (kRunRows - 1)) * r.stride, r.at.data()};
+}
+
+inline void RowStore::Put(Target& t, int column, const Payload& cell) {
+  std::uint32_t at = t.at[column];
+  bool wide = t.at[column + 1] - at == 8;
   if (!wide && !cell.fits) {
     Widen(column);
-    r = &runs_.back();
-    at = r->at[static_cast<size_t>(column)];
+    t = LastRow();
+    at = t.at[column];
     wide = true;
   }
-  char* row = r->memory.data + (rows_ & (kRunRows - 1)) * r->stride;
-  row[column] = static_cast<char>(cell.kind);
-  if (wide) std::memcpy(row + at, &cell.wide, sizeof cell.wide);
-  else std::memcpy(row + at, &cell.narrow, sizeof cell.narrow);
+  t.row[column] = static_cast<char>(cell.kind);
+  if (wide) std::memcpy(t.row + at, &cell.wide, sizeof cell.wide);
+  else std::memcpy(t.row + at, &cell.narrow, sizeof cell.narrow);
 }
 
 // Bytes go into the last text block: the first one doubles until it is
@@ -692,6 +695,7 @@ std::int64_t RowStore::PutBytes(const void* p, int n) {
 // stored text as a date, and anything else it holds is no date.
 qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
   if (rows_ == capacity_) Grow();
+  Target target = LastRow();
   const Plan* plans = plans_.data();
   for (int i = 0; i < columns_; ++i) {
     // One call into SQLite per cell: the column's value, then its parts.
@@ -741,7 +745,7 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
       }
       default: cell = Payload::Of(kNull); break;
     }
-    Put(i, cell);
+    Put(target, i, cell);
   }
   return rows_++;
 }

@@ -187,7 +187,13 @@ class RowStore {
     }
     static Payload Number(Kind kind, double d);
   };
-  void Put(int column, const Payload& cell);
+  // Where the row being appended goes (until a payload is widened).
+  struct Target {
+    char* row;
+    const std::uint32_t* at;
+  };
+  Target LastRow();
+  void Put(Target& target, int column, const Payload& cell);
   void Widen(int column);  // in the last run
   std::int64_t PutBytes(const void* p, int n);
 

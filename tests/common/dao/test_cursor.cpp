@@ -223,8 +223,7 @@ TEST_F(DaoTest, FindWalksMatchesInBothDirections) {
   }
 }
 
-// Each criterion is evaluated by SQL in a dynaset and row by row in a
-// snapshot: both must find the same rows.
+// Each criterion finds the same rows in a dynaset and in a snapshot.
 TEST_F(DaoTest, CriteriaFollowTheEngineRules) {
   struct Case {
     const char* criterion;
