@@ -28,20 +28,9 @@ enum class Family { None, Number, Text };
 // How the index of a field orders its values: numbers (yes/no as 1 and 0,
 // dates as their serials) or texts; other fields have no index.
 Family FamilyOf(DataType type) {
-  switch (type) {
-    case DataType::Boolean:
-    case DataType::Byte:
-    case DataType::Integer:
-    case DataType::Long:
-    case DataType::BigInt:
-    case DataType::Currency:
-    case DataType::Single:
-    case DataType::Double:
-    case DataType::Date: return Family::Number;
-    case DataType::Text:
-    case DataType::Memo: return Family::Text;
-    default: return Family::None;
-  }
+  if (IsTextType(type)) return Family::Text;
+  const bool other = type == DataType::Variant || type == DataType::Binary || type == DataType::LongBinary;
+  return other ? Family::None : Family::Number;
 }
 
 // The number a cell of a number field is ordered by; false for a cell of
@@ -55,30 +44,6 @@ bool CellNumber(const RowStore::Cell& c, double* key) {
     case RowStore::kFalse: *key = 0.0; return true;
     default: return false;
   }
-}
-
-// The number a sought value is found by; false for a value of another kind
-// (its field's index cannot find it).
-bool ValueNumber(const QVariant& v, double* key) {
-  switch (v.metaType().id()) {
-    case QMetaType::Bool: *key = v.toBool() ? 1.0 : 0.0; return true;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: *key = v.toDouble(); return true;
-    default: break;
-  }
-  if (v.metaType() == QMetaType::fromType<vb::Date>()) {
-    *key = v.value<vb::Date>().serial;
-    return true;
-  }
-  return false;
 }
 
 QString CellText(const RowStore::Cell& c) {
@@ -155,8 +120,9 @@ qint64 RecordsetImpl::FindByIndex(const Criterion& criterion, const Criterion::E
                                   qint64 hi, bool forward, bool* used) {
   *used = false;
   const Family family = FamilyOf(fields_[static_cast<size_t>(equality.field)].info.type);
-  double key = 0;
-  if (family == Family::None || (family == Family::Number && !ValueNumber(equality.value, &key)) ||
+  const std::optional<double> number = ValueNumber(equality.value);
+  const double key = number.value_or(0);
+  if (family == Family::None || (family == Family::Number && !number) ||
       (family == Family::Text && equality.value.metaType().id() != QMetaType::QString))
     return -1;
   if (findIndexes_.size() != fields_.size()) findIndexes_.assign(fields_.size(), FindIndex());

@@ -785,6 +785,16 @@ QString ValueText(const QVariant& value) {
   }
 }
 
+std::optional<double> ValueNumber(const QVariant& value) {
+  switch (KindOf(value)) {
+    case Kind::Bool: return value.toBool() ? 1.0 : 0.0;
+    case Kind::Int:
+    case Kind::Double: return value.toDouble();
+    case Kind::Date: return DateSerial(value);
+    default: return std::nullopt;
+  }
+}
+
 int CompareValues(const QVariant& a, const QVariant& b, bool* isNull) {
   const Kind ka = KindOf(a), kb = KindOf(b);
   *isNull = ka == Kind::Null || kb == Kind::Null;

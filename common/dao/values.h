@@ -11,6 +11,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -215,5 +216,9 @@ class RowStore {
 int CompareValues(const QVariant& a, const QVariant& b, bool* isNull);
 // The text form of a value for Like.
 QString ValueText(const QVariant& value);
+// The number a value is as CompareValues compares it with another number:
+// numbers as they are, yes/no as 1 and 0, dates as their serials; nothing
+// for a value of another kind.
+std::optional<double> ValueNumber(const QVariant& value);
 
 }  // namespace dao
