@@ -50,12 +50,18 @@ struct FileChanges {
 
 namespace {
 
+// The record of a file's changes, shared by the connections to it while
+// any of them is there.
 std::shared_ptr<FileChanges> FileChangesOf(const QString& canonicalPath) {
   static QMutex mutex;
-  static QHash<QString, std::shared_ptr<FileChanges>> files;
+  static QHash<QString, std::weak_ptr<FileChanges>> files;
   QMutexLocker lock(&mutex);
-  auto& changes = files[canonicalPath];
-  if (!changes) changes = std::make_shared<FileChanges>();
+  std::shared_ptr<FileChanges> changes = files.value(canonicalPath).lock();
+  if (!changes) {
+    for (auto it = files.begin(); it != files.end();) it = it->expired() ? files.erase(it) : std::next(it);
+    changes = std::make_shared<FileChanges>();
+    files.insert(canonicalPath, changes);
+  }
   return changes;
 }
 

@@ -211,3 +211,26 @@ TEST(RowStore, AMovedStoreKeepsItsFieldTypes) {
   sqlite3_finalize(st);
   sqlite3_close(db);
 }
+
+// In debug builds a cell outside the store stops the program where it is
+// asked for; release builds do not check.
+TEST(RowStore, ACellOutsideTheStoreIsCaughtInDebugBuilds) {
+#ifdef QT_NO_DEBUG
+  GTEST_SKIP() << "checked in debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 1, 'a'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  dao::RowStore store;
+  store.Reset({{dao::DataType::Long, 4}, {dao::DataType::Text, 10}});
+  store.AppendRow(st, 0);
+  EXPECT_EQ(store.Value(0, 1), QVariant(QStringLiteral("a")));
+  for (const auto& [row, column] : {std::pair{qint64(1), 0}, std::pair{qint64(-1), 0}, std::pair{qint64(0), 2}})
+    EXPECT_DEATH(store.At(row, column), "cell out of the store");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+#endif
+}
