@@ -343,6 +343,7 @@ void RecordsetImpl::SetRow(qint64 position) {
   at_ = At::Row;
   pos_ = position;
   rowid_ = keyed_ ? rowids_[static_cast<size_t>(position)] : 0;
+  if (!keyed_) snapRow_ = snap_.Row(position);
   jumped_ = false;
   SetFast();
 }
@@ -381,7 +382,7 @@ const RowStore* RecordsetImpl::CurrentRowIn(qint64* row) {
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   const RowStore* store = RowAt(pos_, forward_, jumped_, row);
   if (!store) vb::Raise(RecordDeleted);
-  current_ = {store, *row, generation, rowid_};
+  current_ = {store, *row, generation, rowid_, store->Row(*row)};
   return store;
 }
 

@@ -66,9 +66,9 @@ class RecordsetImpl {
   // Value does. Inline for the common case: a row already at hand.
   [[gnu::always_inline]] std::optional<RowStore::Cell> ReadCell(int index, const QVariant** edited) {
     if (static_cast<unsigned>(index) < static_cast<unsigned>(fieldCount_) && fast_ == at_) {
-      if (!keyed_) return snap_.At(pos_, index);
+      if (!keyed_) return RowStore::At(snapRow_, index);
       if (current_.rowid == rowid_ && current_.generation == generation_->load(std::memory_order_acquire))
-        return current_.store->At(current_.row, index);
+        return RowStore::At(current_.place, index);
     }
     return ReadCellSlow(index, edited);
   }
@@ -129,6 +129,7 @@ class RecordsetImpl {
     qint64 row = -1;
     quint64 generation = 0;
     qint64 rowid = 0;
+    RowStore::RowRef place;
   };
   // A sorted index of one field's values over the held rows, for Find.
   struct FindIndex {
@@ -218,8 +219,9 @@ class RecordsetImpl {
   QString table_;
   int tableId_ = 0;  // of table_, in the connection's record of changes
 
-  // Snapshot rows.
+  // Snapshot rows, and where the current one is.
   RowStore snap_;
+  RowStore::RowRef snapRow_;
 
   // Keyset.
   QString keysetSql_;

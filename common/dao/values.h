@@ -113,17 +113,31 @@ class RowStore {
   // Appends the statement's current row, its columns from `first` on
   // read as the store's types; the new row's number.
   qint64 AppendRow(sqlite3_stmt* stmt, int first);
+  // Where a row is, to read several of its cells; good until a row is
+  // appended or the store emptied.
+  struct RowRef {
+    const RowStore* store = nullptr;
+    const char* bytes = nullptr;
+    const std::uint32_t* at = nullptr;  // where each payload is in the row, and past the last one
+  };
+  [[gnu::always_inline]] RowRef Row(qint64 row) const {
+    Q_ASSERT_X(row >= 0 && row < rows_, "RowStore::Row", "row out of the store");
+    const Run& r = runs_[static_cast<size_t>(row >> kRunShift)];
+    return {this, r.memory.data + (row & (kRunRows - 1)) * r.stride, r.at.data()};
+  }
+  [[gnu::always_inline]] static Cell At(const RowRef& row, int column) {
+    Q_ASSERT_X(column >= 0 && column < row.store->columns_, "RowStore::At", "cell out of the store");
+    Cell c;
+    c.store_ = row.store;
+    c.kind_ = row.bytes + column;
+    c.payload_ = row.bytes + row.at[column];
+    c.wide_ = row.at[column + 1] - row.at[column] == 8;
+    return c;
+  }
   // A cell of a row and column of the store (checked in debug builds).
   [[gnu::always_inline]] Cell At(qint64 row, int column) const {
     Q_ASSERT_X(row >= 0 && row < rows_ && column >= 0 && column < columns_, "RowStore::At", "cell out of the store");
-    const Run& r = runs_[static_cast<size_t>(row >> kRunShift)];
-    const char* bytes = r.memory.data + (row & (kRunRows - 1)) * r.stride;
-    Cell c;
-    c.store_ = this;
-    c.kind_ = bytes + column;
-    c.payload_ = bytes + r.at[static_cast<size_t>(column)];
-    c.wide_ = r.Wide(column);
-    return c;
+    return At(Row(row), column);
   }
   QVariant Value(qint64 row, int column) const { return At(row, column).Value(); }
 
