@@ -1,9 +1,12 @@
 // The database layer against bare SQLite on a table shaped like the events
 // table (a dozen columns: ids, RP text, dates, codes, numbers, a remark).
+// Every benchmark runs once first, unmeasured (a warm-up: the first work of
+// the program would otherwise run slower and flatter ratios taken against
+// it); run with --benchmark_repetitions and take the medians.
 //
 // Reading every field of 1,000,000 rows: through a snapshot (goal: within
-// 1.3 times the bare sqlite3_step loop over the same query in the same run)
-// and through a dynaset (goal: within 2 times), in row-id order (/0/…) and
+// 1.1 times the bare sqlite3_step loop over the same query in the same run)
+// and through a dynaset (goal: within 1.2 times), in row-id order (/0/…) and
 // in the order of the farm-RP-date index (/1/…).
 // - BM_BareStep/q/0 reads each column with sqlite3_column_type and the
 //   matching sqlite3_column_int64/double/text (+bytes): text and dates as
@@ -13,7 +16,13 @@
 //   (Recordset::Value: a QString for a text, a vb::Date for a date);
 //   /q/1 read it through the typed accessor of its field's type
 //   (IntValue, DoubleValue, TextValue, DateValue …; a Null as the default).
-// FindFirst on a key of a 100,000-row dynaset: goal under 1 ms.
+//   The counter bytes_per_row is the memory the result set holds per row.
+// Find on a 100,000-row dynaset in the farm-RP-date order (BM_DynasetFind):
+// goal for an equality on an indexed column 0.1 ms; any criterion no worse
+// than one pass over the dynaset's rows (BM_DynasetPass).
+// A full read of that dynaset after a write (BM_ReadAfterWrite): to another
+// table, as fast as without one; to its own table, only the rows changed
+// are read again.
 // Seek on a table result set: goal under 0.1 ms.
 
 #include <benchmark/benchmark.h>
@@ -50,6 +59,15 @@ const char* kColumns = R"((
   Fecha_Alta DATETIME
 ))";
 
+// The indexes of the 100,000-row table, and a table of notes for writes
+// that do not touch it.
+void AddSmallTableIndexes(dao::Database& db) {
+  db.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Eventos_Tambo_Orden "
+                            "ON Eventos_Tambo (N_Tambo, RP, Fecha_Evento, Cod_Evento)"));
+  db.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Eventos_Tambo_RP ON Eventos_Tambo (RP)"));
+  db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Notas (Id INTEGER PRIMARY KEY, Texto TEXT)"));
+}
+
 // The benchmark database, made once per run in a temporary folder, or kept
 // in the file BENCH_DAO_FILE names (made there when missing).
 const QString& BenchFile() {
@@ -57,7 +75,11 @@ const QString& BenchFile() {
   static const QString path = [] {
     QString file = qEnvironmentVariable("BENCH_DAO_FILE");
     if (file.isEmpty()) file = dir.filePath(QStringLiteral("bench.db"));
-    if (QFile::exists(file)) return file;
+    if (QFile::exists(file)) {
+      dao::Database db = dao::DefaultWorkspace().OpenDatabase(file);
+      AddSmallTableIndexes(db);
+      return file;
+    }
     dao::Database db = dao::DefaultWorkspace().CreateDatabase(file);
     db.Execute(QStringLiteral("CREATE TABLE Eventos ") + QString::fromLatin1(kColumns));
     db.Execute(QStringLiteral("CREATE TABLE Eventos_Tambo ") + QString::fromLatin1(kColumns));
@@ -79,6 +101,7 @@ const QString& BenchFile() {
     }
     db.Execute(QStringLiteral("INSERT INTO Eventos_Tambo SELECT * FROM Eventos WHERE N_Evento <= ?"), {kSmallRows});
     db.CommitTrans();
+    AddSmallTableIndexes(db);
     db.Close();
     return file;
   }();
@@ -129,61 +152,159 @@ void BM_BareStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Reads every field of every row from the current one on, as a QVariant
+// or through the typed accessor of the field's type; false when a field is
+// of a type the benchmark does not read.
+bool ReadRows(dao::Recordset& rs, bool typed, qint64* sum) {
+  const int columns = rs.FieldCount();
+  std::vector<dao::DataType> types;
+  for (int c = 0; c < columns; ++c) types.push_back(rs.FieldAt(c).type);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    for (int c = 0; c < columns; ++c) {
+      if (!typed) {
+        const QVariant v = rs.Value(c);
+        *sum += v.isValid();
+        benchmark::DoNotOptimize(v);
+        continue;
+      }
+      switch (types[c]) {
+        case dao::DataType::Byte:
+        case dao::DataType::Integer:
+        case dao::DataType::Long: *sum += rs.IntValue(c); break;
+        case dao::DataType::Double: *sum += qint64(rs.DoubleValue(c)); break;
+        case dao::DataType::Date: *sum += qint64(rs.DateValue(c).serial); break;
+        case dao::DataType::Text: {
+          const QString s = rs.TextValue(c);
+          *sum += s.size();
+          benchmark::DoNotOptimize(s);
+          break;
+        }
+        default: return false;
+      }
+    }
+  }
+  return true;
+}
+
 // Every field of every row, as a QVariant or through the typed accessor of
 // the field's type.
 void ReadEveryField(benchmark::State& state, dao::RecordsetType type) {
   dao::Database& db = BenchDatabase();
   const bool typed = state.range(1) == 1;
+  size_t held = 0;
   for (auto _ : state) {
     dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(kQueries[state.range(0)]), type);
-    const int columns = rs.FieldCount();
-    std::vector<dao::DataType> types;
-    for (int c = 0; c < columns; ++c) types.push_back(rs.FieldAt(c).type);
+    held = rs.HeldBytes();
     qint64 sum = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      for (int c = 0; c < columns; ++c) {
-        if (!typed) {
-          const QVariant v = rs.Value(c);
-          sum += v.isValid();
-          benchmark::DoNotOptimize(v);
-          continue;
-        }
-        switch (types[c]) {
-          case dao::DataType::Byte:
-          case dao::DataType::Integer:
-          case dao::DataType::Long: sum += rs.IntValue(c); break;
-          case dao::DataType::Double: sum += qint64(rs.DoubleValue(c)); break;
-          case dao::DataType::Date: sum += qint64(rs.DateValue(c).serial); break;
-          case dao::DataType::Text: {
-            const QString s = rs.TextValue(c);
-            sum += s.size();
-            benchmark::DoNotOptimize(s);
-            break;
-          }
-          default: state.SkipWithError("a field type the benchmark does not read"); return;
-        }
-      }
+    if (!ReadRows(rs, typed, &sum)) {
+      state.SkipWithError("a field type the benchmark does not read");
+      return;
     }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes_per_row"] = double(held) / kRows;
 }
 
 void BM_Snapshot(benchmark::State& state) { ReadEveryField(state, dao::RecordsetType::Snapshot); }
 void BM_Dynaset(benchmark::State& state) { ReadEveryField(state, dao::RecordsetType::Dynaset); }
 
-// FindFirst on the key of a farm's events, opened in the order the program
-// keeps them.
-void BM_DynasetFindFirst(benchmark::State& state) {
-  dao::Recordset rs = BenchDatabase().OpenRecordset(
-      QStringLiteral("SELECT * FROM Eventos_Tambo ORDER BY N_Tambo, RP, Fecha_Evento, Cod_Evento"),
-      dao::RecordsetType::Dynaset);
+constexpr char kSmallOrdered[] = "SELECT * FROM Eventos_Tambo ORDER BY N_Tambo, RP, Fecha_Evento, Cod_Evento";
+
+dao::Recordset OpenSmall() {
+  return BenchDatabase().OpenRecordset(QString::fromLatin1(kSmallOrdered), dao::RecordsetType::Dynaset);
+}
+
+// Searches of the 100,000-row dynaset of a farm's events, opened in the
+// order the program keeps them:
+//   /0 FindFirst "N_Evento = ?" (the row-id key), a random one
+//   /1 FindFirst "RP = ?", a random RP (50 rows each)
+//   /2 FindFirst "[N_Tambo] = ?", a random farm (5,000 rows each)
+//   /3 FindNext "[N_Tambo] = ?" through a farm's rows (FindFirst at the end)
+//   /4 FindNext "Observaciones Like ?" with "*parto*" (one row in 13)
+//   /5 FindFirst "Observaciones Like ?" that no row meets: a whole pass
+//   /6 the first search of a field ("RP = ?"), on a dynaset just opened
+//   /7 its second search, which makes the field's index
+void BM_DynasetFind(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  dao::Recordset rs = OpenSmall();
   std::mt19937 rng(7);
+  auto rp = [&] { return QVariant(QString::number(1000 + rng() % 2000)); };
+  const QString byRp = QStringLiteral("RP = ?"), byTambo = QStringLiteral("[N_Tambo] = ?");
+  const QString like = QStringLiteral("Observaciones Like ?");
+  int tambo = 1;
   for (auto _ : state) {
-    rs.FindFirst(QStringLiteral("N_Evento = ?"), {int(1 + rng() % kSmallRows)});
-    benchmark::DoNotOptimize(rs.Value(4));
+    switch (which) {
+      case 0: rs.FindFirst(QStringLiteral("N_Evento = ?"), {int(1 + rng() % kSmallRows)}); break;
+      case 1: rs.FindFirst(byRp, {rp()}); break;
+      case 2: rs.FindFirst(byTambo, {int(1 + rng() % 20)}); break;
+      case 3:
+        rs.FindNext(byTambo, {tambo});
+        if (rs.NoMatch()) rs.FindFirst(byTambo, {tambo = 1 + tambo % 20});
+        break;
+      case 4:
+        rs.FindNext(like, {QStringLiteral("*parto*")});
+        if (rs.NoMatch()) rs.FindFirst(like, {QStringLiteral("*parto*")});
+        break;
+      case 5: rs.FindFirst(like, {QStringLiteral("*nada*")}); break;
+      default: {
+        state.PauseTiming();
+        rs = OpenSmall();
+        if (which == 7) rs.FindFirst(byRp, {rp()});
+        state.ResumeTiming();
+        rs.FindFirst(byRp, {rp()});
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(rs.NoMatch());
   }
-  if (rs.NoMatch()) state.SkipWithError("no match");
+  if (which != 5 && rs.NoMatch()) state.SkipWithError("no match");
+}
+
+// One pass over the rows of the 100,000-row dynaset, open already: every
+// field of every row through the typed accessors.
+void BM_DynasetPass(benchmark::State& state) {
+  dao::Recordset rs = OpenSmall();
+  for (auto _ : state) {
+    rs.MoveFirst();
+    qint64 sum = 0;
+    ReadRows(rs, true, &sum);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kSmallRows);
+}
+
+// A full read of the 100,000-row dynaset after a write (not measured):
+//   /0 none, /1 a row added to another table, /2 one row of its own table
+//   changed, /3 a hundred rows of its own table changed.
+void BM_ReadAfterWrite(benchmark::State& state) {
+  dao::Database& db = BenchDatabase();
+  dao::Recordset rs = OpenSmall();
+  std::mt19937 rng(3);
+  for (auto _ : state) {
+    state.PauseTiming();
+    switch (state.range(0)) {
+      case 1: db.Execute(QStringLiteral("INSERT INTO Notas (Texto) VALUES (?)"), {QStringLiteral("nota")}); break;
+      case 2:
+        db.Execute(QStringLiteral("UPDATE Eventos_Tambo SET Dato_1 = Dato_1 + 1 WHERE N_Evento = ?"),
+                   {int(1 + rng() % kSmallRows)});
+        break;
+      case 3: {
+        const int first = int(1 + rng() % (kSmallRows - 1000));
+        db.Execute(QStringLiteral("UPDATE Eventos_Tambo SET Dato_1 = Dato_1 + 1 "
+                                  "WHERE N_Evento >= ? AND N_Evento < ? AND N_Evento % 10 = 0"),
+                   {first, first + 1000});
+        break;
+      }
+      default: break;
+    }
+    rs.MoveFirst();
+    state.ResumeTiming();
+    qint64 sum = 0;
+    ReadRows(rs, true, &sum);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kSmallRows);
 }
 
 // Seek on the primary key (/0) and on farm and RP of the events index (/1).
@@ -202,10 +323,13 @@ void BM_TableSeek(benchmark::State& state) {
 }  // namespace
 
 // Query × (bare: bytes or QString; layer: QVariant or typed).
-BENCHMARK(BM_BareStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Snapshot)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Dynaset)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DynasetFindFirst)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TableSeek)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1)->MinWarmUpTime(0.01);
+BENCHMARK(BM_Snapshot)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1)->MinWarmUpTime(0.01);
+BENCHMARK(BM_Dynaset)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1)->MinWarmUpTime(0.01);
+BENCHMARK(BM_DynasetFind)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_DynasetFind)->DenseRange(6, 7)->Unit(benchmark::kMillisecond)->MinTime(0.2)->MinWarmUpTime(0.01);
+BENCHMARK(BM_DynasetPass)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_ReadAfterWrite)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(0.5)->MinWarmUpTime(0.01);
+BENCHMARK(BM_TableSeek)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
 
 BENCHMARK_MAIN();

@@ -2,15 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <deque>
 
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
@@ -22,14 +27,48 @@ namespace dao {
 namespace {
 
 constexpr qint64 kForeignPollMs = 100;
+constexpr int kEveryTable = -1;        // a change of the whole file
+constexpr int kWholeTable = 0;         // the op of a change of every row of a table
+constexpr size_t kLogLimit = 1 << 17;  // changes kept for result sets that have not caught up yet
+constexpr size_t kRowsPerWrite = 1 << 13;  // a write of more rows counts as one of their tables
 
-std::shared_ptr<std::atomic<quint64>> FileGeneration(const QString& canonicalPath) {
+}  // namespace
+
+struct FileChanges {
+  std::atomic<quint64> generation{1};
+  QMutex mutex;
+  QHash<QString, int> ids;  // table names in lower case
+  struct Entry {
+    quint64 generation;
+    int table;
+    int op;
+    qint64 rowid;
+  };
+  std::deque<Entry> log;   // in the order of their change counts
+  quint64 forgotten = 0;   // changes up to this count left the log
+};
+
+namespace {
+
+// The record of a file's changes, shared by the connections to it while
+// any of them is there.
+std::shared_ptr<FileChanges> FileChangesOf(const QString& canonicalPath) {
   static QMutex mutex;
-  static QHash<QString, std::shared_ptr<std::atomic<quint64>>> counters;
+  static QHash<QString, std::weak_ptr<FileChanges>> files;
   QMutexLocker lock(&mutex);
-  auto& counter = counters[canonicalPath];
-  if (!counter) counter = std::make_shared<std::atomic<quint64>>(1);
-  return counter;
+  std::shared_ptr<FileChanges> changes = files.value(canonicalPath).lock();
+  if (!changes) {
+    for (auto it = files.begin(); it != files.end();) it = it->expired() ? files.erase(it) : std::next(it);
+    changes = std::make_shared<FileChanges>();
+    files.insert(canonicalPath, changes);
+  }
+  return changes;
+}
+
+bool StartsWithWord(const char* sql, const char* word) {
+  if (!sql) return false;
+  while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r') ++sql;
+  return ::strncasecmp(sql, word, std::strlen(word)) == 0;
 }
 
 // The name after "prefix: " in an SQLite message ("no such table: Animales").
@@ -181,6 +220,15 @@ void ReleasePresenceLock(int fd, const QString& canonicalPath) {
   ::close(fd);
 }
 
+QString RebuildPrefix(const QString& fileName) { return fileName + QStringLiteral(".compact-"); }
+
+void RemoveRebuildLeftovers(const QString& canonicalPath) {
+  const QFileInfo info(canonicalPath);
+  const QDir dir = info.absoluteDir();
+  for (const QString& left : dir.entryList({RebuildPrefix(info.fileName()) + u'*'}, QDir::Files | QDir::Hidden))
+    QFile::remove(dir.filePath(left));
+}
+
 void RegisterTextFunctions(sqlite3* db) {
   sqlite3_create_collation_v2(db, "ES", SQLITE_UTF8, nullptr, EsCollation, nullptr);
   sqlite3_create_function_v2(db, "jet_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
@@ -204,10 +252,15 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, const OpenOpti
   c->path_ = QFileInfo(path).canonicalFilePath();
   c->readOnly_ = options.readOnly;
   c->exclusive_ = options.exclusive;
-  c->generation_ = FileGeneration(c->path_);
-  if (options.presenceLock)
+  c->changes_ = FileChangesOf(c->path_);
+  c->generation_ = &c->changes_->generation;
+  if (options.presenceLock) {
     c->lockFd_ = AcquirePresenceLock(c->path_, options.exclusive,
                                      options.exclusive ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
+    // Holding the lock, no compaction or repair of the file is under way:
+    // whatever one left behind is of no use.
+    if (c->lockFd_ >= 0) RemoveRebuildLeftovers(c->path_);
+  }
   const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(QFile::encodeName(c->path_).constData(), &c->db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -219,6 +272,8 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, const OpenOpti
   sqlite3_extended_result_codes(c->db_, 1);
   sqlite3_busy_timeout(c->db_, options.busyTimeoutMs);
   RegisterTextFunctions(c->db_);
+  sqlite3_update_hook(c->db_, &Connection::OnUpdate, c.get());
+  sqlite3_set_authorizer(c->db_, &Connection::OnAuthorize, c.get());
   Statement foreignKeys = c->Prepare(QStringLiteral("PRAGMA foreign_keys=ON"));
   c->Step(foreignKeys.get(), SqlOp::Other);
   try {
@@ -251,10 +306,27 @@ Statement Connection::Prepare(const QString& sql, SqlOp op) const {
   sqlite3* h = db();
   sqlite3_stmt* s = nullptr;
   const void* tail = nullptr;
+  updatedColumns_.clear();
   const int rc = sqlite3_prepare16_v3(h, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &s, &tail);
   if (rc != SQLITE_OK) RaiseEngineError(h, rc, op);
   Statement st(s);
   if (!s) RaiseWithDetail(vb::err::DbQuerySyntax, sql);
+  // An update of a key column changes row ids, of which the engine reports
+  // only the new ones: such a statement counts as changing its whole table.
+  keyWrites_.remove(s);
+  QSet<int> keyTables;
+  for (const KeyUpdate& u : std::exchange(updatedColumns_, {})) {
+    int key = 0;
+    const QByteArray table = u.table.toUtf8(), column = u.column.toUtf8();
+    const bool rowid = u.column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ||
+                       u.column.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0 ||
+                       u.column.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0;
+    if (rowid || (sqlite3_table_column_metadata(h, "main", table.constData(), column.constData(), nullptr, nullptr,
+                                                nullptr, &key, nullptr) == SQLITE_OK &&
+                  key))
+      keyTables.insert(TableId(u.table));
+  }
+  if (!keyTables.isEmpty()) keyWrites_.insert(s, keyTables);
   if (tail) {
     const qsizetype used = (static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(sql.utf16()));
     for (const SqlToken& t : TokenizeSql(sql.mid(used)))
@@ -277,10 +349,12 @@ bool Connection::Step(sqlite3_stmt* stmt, SqlOp op) const {
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) {
     sqlite3_reset(stmt);
+    Settle(stmt);
     return false;
   }
   const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
   sqlite3_reset(stmt);
+  Settle(stmt);
   RaiseEngineError(rc, message, op);
 }
 
@@ -288,17 +362,8 @@ qint64 Connection::Execute(const QString& sql, const QVariantList& values) {
   const SqlOp op = OpOfStatement(sql);
   Statement st = Prepare(sql, op);
   Bind(st.get(), values);
-  const QString keyword = FirstKeyword(sql);
-  const bool ends = keyword == u"COMMIT" || keyword == u"END" || keyword == u"ROLLBACK";
-  const bool writes = !sqlite3_stmt_readonly(st.get()) || ends;
-  try {
-    while (Step(st.get(), op)) {
-    }
-  } catch (...) {
-    if (ends) NoteWrite();
-    throw;
+  while (Step(st.get(), op)) {
   }
-  if (writes) NoteWrite();
   return op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete ? sqlite3_changes64(db_) : 0;
 }
 
@@ -307,6 +372,10 @@ void Connection::ExecuteScript(const QString& sql) {
   const int rc = sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, &error);
   const QString message = error ? QString::fromUtf8(error) : QString();
   sqlite3_free(error);
+  // A script (of the structure, as a rule) counts as changing anything.
+  statementRows_.clear();
+  if (!sqlite3_get_autocommit(db_)) transactionStructure_ = true;
+  schemaReplaces_ = -1;
   NoteWrite();
   if (rc != SQLITE_OK) RaiseEngineError(rc, message, SqlOp::Schema);
 }
@@ -321,7 +390,10 @@ void Connection::PollForeignChanges() {
   sqlite3_stmt* s = dataVersion_.get();
   if (sqlite3_step(s) == SQLITE_ROW) {
     const qint64 version = sqlite3_column_int64(s, 0);
-    if (lastDataVersion_ >= 0 && version != lastDataVersion_) NoteWrite();
+    if (lastDataVersion_ >= 0 && version != lastDataVersion_) {
+      schemaReplaces_ = -1;
+      NoteWrite();
+    }
     lastDataVersion_ = version;
   }
   sqlite3_reset(s);
@@ -338,11 +410,161 @@ void Connection::Close() {
   dataVersion_ = Statement();
   if (db_) {
     if (!sqlite3_get_autocommit(db_)) NoteWrite();  // an open transaction is rolled back
+    sqlite3_update_hook(db_, nullptr, nullptr);
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
   ReleasePresenceLock(lockFd_, path_);
   lockFd_ = -1;
+}
+
+// ---------------------------------------------------------------- changes
+
+void Connection::OnUpdate(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid) {
+  if (std::strcmp(database, "main") != 0) return;  // another file's
+  const Connection* c = static_cast<const Connection*>(self);
+  c->statementRows_.push_back({c->TableIdOf(table), op, rowid});
+}
+
+int Connection::OnAuthorize(void* self, int action, const char* a, const char* b, const char* database,
+                            const char*) {
+  const Connection* c = static_cast<const Connection*>(self);
+  switch (action) {
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+      c->dropping_ = a ? a : "";
+      return SQLITE_OK;
+    case SQLITE_DELETE:
+      // The delete of a table that is being dropped goes as it is.
+      if (a && c->dropping_ == a) {
+        c->dropping_.clear();
+        return SQLITE_OK;
+      }
+      // Ignoring a delete statement only makes the engine delete row by
+      // row, telling each row (a delete of every row would empty the table
+      // at once, unseen).
+      return a && ::strncasecmp(a, "sqlite_", 7) != 0 ? SQLITE_IGNORE : SQLITE_OK;
+    case SQLITE_UPDATE:
+      if (a && b && database && std::strcmp(database, "main") == 0)
+        c->updatedColumns_.push_back({QString::fromUtf8(a), QString::fromUtf8(b)});
+      return SQLITE_OK;
+    default: return SQLITE_OK;
+  }
+}
+
+int Connection::TableIdOf(const char* table) const {
+  if (lastTable_ != table) {
+    lastTableId_ = TableId(QString::fromUtf8(table));
+    lastTable_ = table;
+  }
+  return lastTableId_;
+}
+
+int Connection::TableId(const QString& table) const {
+  QMutexLocker lock(&changes_->mutex);
+  const QString key = table.toLower();
+  auto it = changes_->ids.find(key);
+  if (it == changes_->ids.end()) it = changes_->ids.insert(key, static_cast<int>(changes_->ids.size()) + 1);
+  return *it;
+}
+
+// Whether the schema lets a conflict be resolved by deleting the other row
+// (ON CONFLICT REPLACE, OR REPLACE in a trigger), which the engine does not
+// report. Any mention of the word counts.
+bool Connection::SchemaReplaces() const {
+  if (schemaReplaces_ < 0) {
+    sqlite3_stmt* s = nullptr;
+    schemaReplaces_ = 1;
+    if (sqlite3_prepare_v2(db_, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE sql LIKE '%replace%')", -1, &s,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      schemaReplaces_ = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+  }
+  return schemaReplaces_ != 0;
+}
+
+// A statement ended (done or failed): its rows become known, and those of a
+// transaction it ended or rolled back are told again (others see them now;
+// or they are as they were before).
+void Connection::Settle(sqlite3_stmt* stmt) const {
+  const bool inTransaction = !sqlite3_get_autocommit(db_);
+  const char* sql = sqlite3_sql(stmt);
+  const bool transactionHeld = !transactionRows_.empty() || !transactionWhole_.isEmpty() || transactionStructure_;
+  const bool retell = transactionHeld && (!inTransaction || StartsWithWord(sql, "ROLLBACK"));
+  bool structure = false;
+  if (!sqlite3_stmt_readonly(stmt)) {
+    for (const char* word : {"CREATE", "DROP", "ALTER", "VACUUM"}) structure = structure || StartsWithWord(sql, word);
+  }
+  if (statementRows_.empty() && !structure && !retell) return;
+  QSet<int> whole;
+  if (!statementRows_.empty()) {
+    if (auto it = keyWrites_.constFind(stmt); it != keyWrites_.constEnd()) whole += *it;
+    if (SchemaReplaces() || (sql && ::strcasestr(sql, "replace"))) {
+      for (const RowChange& r : statementRows_)
+        if (r.op != SQLITE_DELETE) whole.insert(r.table);
+    }
+  }
+  if (structure) schemaReplaces_ = -1;
+  const std::vector<RowChange> rows = std::exchange(statementRows_, {});
+  if (inTransaction) {
+    transactionRows_.insert(transactionRows_.end(), rows.begin(), rows.end());
+    transactionWhole_ += whole;
+    transactionStructure_ = transactionStructure_ || structure;
+    if (transactionRows_.size() > kRowsPerWrite) {
+      for (const RowChange& r : transactionRows_) transactionWhole_.insert(r.table);
+      transactionRows_.clear();
+    }
+  }
+  if (!rows.empty() || !whole.isEmpty() || structure) Publish(rows, whole, structure);
+  if (retell) {
+    Publish(transactionRows_, transactionWhole_, transactionStructure_);
+    if (!inTransaction) {
+      transactionRows_.clear();
+      transactionWhole_.clear();
+      transactionStructure_ = false;
+    }
+  }
+}
+
+void Connection::Publish(const std::vector<RowChange>& rows, const QSet<int>& wholeTables, bool wholeFile) const {
+  FileChanges& f = *changes_;
+  QMutexLocker lock(&f.mutex);
+  const quint64 generation = f.generation.load(std::memory_order_relaxed) + 1;
+  if (wholeFile) {
+    f.log.push_back({generation, kEveryTable, 0, 0});
+  } else if (rows.size() > kRowsPerWrite) {
+    QSet<int> tables = wholeTables;
+    for (const RowChange& r : rows) tables.insert(r.table);
+    for (int t : tables) f.log.push_back({generation, t, kWholeTable, 0});
+  } else {
+    for (const RowChange& r : rows) f.log.push_back({generation, r.table, r.op, r.rowid});
+    for (int t : wholeTables) f.log.push_back({generation, t, kWholeTable, 0});
+  }
+  while (f.log.size() > kLogLimit) {
+    f.forgotten = f.log.front().generation;
+    f.log.pop_front();
+  }
+  f.generation.store(generation, std::memory_order_release);
+}
+
+void Connection::NoteWrite() const { Publish({}, {}, true); }
+
+bool Connection::ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const {
+  FileChanges& f = *changes_;
+  QMutexLocker lock(&f.mutex);
+  *wholeTable = false;
+  if (since < f.forgotten) return false;
+  for (auto it = f.log.rbegin(); it != f.log.rend() && it->generation > since; ++it) {
+    if (it->table == kEveryTable) return false;
+    if (it->table != table) continue;
+    if (it->op == kWholeTable) *wholeTable = true;
+    else rows->push_back({it->table, it->op, it->rowid});
+  }
+  return true;
 }
 
 }  // namespace dao

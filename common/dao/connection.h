@@ -1,17 +1,21 @@
 #pragma once
 // One open SQLite connection as the layer uses it: the settings every
 // connection gets, prepared statements, the mapping of SQLite's failures to
-// the engine error numbers the program handles, the change count that tells
-// result sets when their cached rows are stale, and the presence lock that
-// keeps a compaction or an exclusive opening away while others use the file.
+// the engine error numbers the program handles, the record of what writes
+// changed (which tells result sets which of their cached rows are stale),
+// and the presence lock that keeps a compaction or an exclusive opening away
+// while others use the file.
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dao {
@@ -57,6 +61,27 @@ class Statement {
   sqlite3_stmt* s_ = nullptr;
 };
 
+// One row a write changed: the table (an id of Connection::TableId), its
+// row id, and what was done (SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE;
+// an update that changes a row id reports the new one only, so such a
+// write reports its whole table instead).
+struct RowChange {
+  int table = 0;
+  int op = 0;
+  qint64 rowid = 0;
+};
+
+// The changes of one database file made through this process's connections,
+// shared by them, with the change count of the file.
+struct FileChanges;
+
+// Removes what an interrupted compaction or repair of the database file
+// `canonicalPath` left beside it (its copies and their journals). Only for
+// one who holds the file's presence lock.
+void RemoveRebuildLeftovers(const QString& canonicalPath);
+// The name that such leftovers of `fileName` start with.
+QString RebuildPrefix(const QString& fileName);
+
 struct OpenOptions {
   bool exclusive = false;
   bool readOnly = false;
@@ -93,13 +118,21 @@ class Connection {
   // Runs a script of statements without parameters.
   void ExecuteScript(const QString& sql);
 
-  // Changes of the file: counted for every write of this process, and
-  // brought up to date with other processes' writes at most every tenth of
-  // a second (PollForeignChanges). Cached rows taken at one count are
-  // current while the count stays.
+  // Changes of the file: counted for every write of this process that
+  // changed something, and brought up to date with other processes' writes
+  // at most every tenth of a second (PollForeignChanges). Cached rows taken
+  // at one count are current while the count stays.
   quint64 Generation() const { return generation_->load(std::memory_order_acquire); }
-  void NoteWrite() { generation_->fetch_add(1, std::memory_order_acq_rel); }
+  const std::atomic<quint64>& GenerationCounter() const { return *generation_; }
+  // Anything may have changed (a write whose rows are not known).
+  void NoteWrite() const;
   void PollForeignChanges();
+  // The id of a table of the file in ChangesSince (names without regard to case).
+  int TableId(const QString& table) const;
+  // What changed in table `table` after change count `since`: false when
+  // that cannot be told (any row of any table may have changed), else
+  // *wholeTable when any row of the table may have, or the rows in *rows.
+  bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const;
 
   void Register(RecordsetImpl* rs);
   void Unregister(RecordsetImpl* rs);
@@ -114,7 +147,32 @@ class Connection {
   bool readOnly_ = false;
   bool exclusive_ = false;
   int lockFd_ = -1;
-  std::shared_ptr<std::atomic<quint64>> generation_;
+  // What a write did becomes known to others when its statement ends.
+  static void OnUpdate(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
+  static int OnAuthorize(void* self, int action, const char* a, const char* b, const char* database,
+                         const char* trigger);
+  void Settle(sqlite3_stmt* stmt) const;
+  void Publish(const std::vector<RowChange>& rows, const QSet<int>& wholeTables, bool wholeFile) const;
+  bool SchemaReplaces() const;
+  int TableIdOf(const char* table) const;
+
+  std::shared_ptr<FileChanges> changes_;
+  const std::atomic<quint64>* generation_ = nullptr;  // in changes_
+  // The bookkeeping of what this connection's statements change, done as
+  // they are prepared and run.
+  struct KeyUpdate {
+    QString table, column;
+  };
+  mutable std::vector<RowChange> statementRows_;    // the running statement's rows
+  mutable std::vector<RowChange> transactionRows_;  // the open transaction's, of its finished statements
+  mutable QSet<int> transactionWhole_;              // tables the open transaction changed as a whole
+  mutable bool transactionStructure_ = false;       // the open transaction changed the structure
+  mutable std::vector<KeyUpdate> updatedColumns_;     // the statement being prepared updates these
+  mutable QHash<sqlite3_stmt*, QSet<int>> keyWrites_;  // statements that change row ids of these tables
+  mutable int schemaReplaces_ = -1;                    // the schema resolves conflicts by REPLACE (-1: to be read)
+  mutable std::string dropping_;                       // the table the statement being prepared drops
+  mutable std::string lastTable_;                      // the table the last changed row was of
+  mutable int lastTableId_ = 0;
   Statement dataVersion_;
   qint64 lastDataVersion_ = -1;
   qint64 lastPollMs_ = std::numeric_limits<qint64>::min() / 2;

@@ -11,19 +11,20 @@
 namespace dao {
 
 struct Operand {
-  enum Kind { Field, Param, Const } kind = Const;
-  int index = -1;           // Field: the field; Param: the parameter
-  QVariant value;           // Const
+  enum Kind { Field, Value } kind = Value;
+  int index = -1;                     // Field: the field
+  QVariant value;                     // Value: as the comparison reads it
   DataType type = DataType::Variant;  // Field: its type
 };
 
 struct Criterion::Node {
   enum Kind { And, Or, Not, Compare, IsNull, Like, In, Between } kind = Compare;
-  std::shared_ptr<const Node> left, right;  // And, Or; Not uses left
-  QString op;                               // Compare
+  std::vector<std::shared_ptr<const Node>> children;  // And, Or: the terms; Not: one
+  QString op;                                          // Compare
   bool negated = false;
   Operand subject;
   std::vector<Operand> values;  // Compare, Like: one; In: the list; Between: two
+  std::shared_ptr<const vb::LikePattern> pattern;  // Like with a value: read once
 };
 
 namespace {
@@ -42,11 +43,30 @@ enum Tri { False, True, Unknown };
                                              QStringLiteral(" (%1)").arg(text));
 }
 
+// A value compared with a yes/no or date field is read as one.
+QVariant AsFieldValue(const QVariant& value, DataType type) {
+  if (type != DataType::Boolean && type != DataType::Date) return value;
+  try {
+    return ConvertForField(value, {type, 0}, QString());
+  } catch (const vb::RuntimeError&) {
+    return value;
+  }
+}
+
+// The type that a comparison's values take: that of a yes/no or date field
+// among its operands.
+DataType ComparedType(const Criterion::Node& n) {
+  if (n.subject.kind == Operand::Field) return n.subject.type;
+  for (const Operand& v : n.values)
+    if (v.kind == Operand::Field) return v.type;
+  return DataType::Variant;
+}
+
 class Parser {
  public:
   Parser(const QString& text, const std::function<int(const QString&)>& fieldIndex,
-         const std::function<DataType(int)>& fieldType)
-      : text_(text), toks_(TokenizeSql(text)), fieldIndex_(fieldIndex), fieldType_(fieldType) {}
+         const std::function<DataType(int)>& fieldType, const QVariantList& params)
+      : text_(text), toks_(TokenizeSql(text)), fieldIndex_(fieldIndex), fieldType_(fieldType), given_(params) {}
 
   NodePtr Run() {
     if (toks_.empty()) SyntaxError(text_);
@@ -54,7 +74,7 @@ class Parser {
     if (pos_ < toks_.size()) SyntaxError(text_);
     return n;
   }
-  int parameters() const { return params_; }
+  qsizetype parameters() const { return params_; }
 
  private:
   const SqlToken* Peek(size_t ahead = 0) const {
@@ -73,37 +93,63 @@ class Parser {
     ++pos_;
   }
 
-  // One level of And or Or: operands of the next level joined by `word`.
+  // One level of And or Or: operands of the next level joined by `word`,
+  // as one node of them all.
   NodePtr Joined(const char* word, Criterion::Node::Kind kind, NodePtr (Parser::*operand)()) {
     NodePtr n = (this->*operand)();
+    if (!Word(word)) return n;
+    auto joined = MakeNode(kind);
+    joined->children.push_back(n);
     while (Word(word)) {
       ++pos_;
-      auto joined = MakeNode(kind);
-      joined->left = n;
-      joined->right = (this->*operand)();
-      n = joined;
+      joined->children.push_back((this->*operand)());
     }
-    return n;
+    return joined;
   }
   NodePtr Or() { return Joined("OR", Criterion::Node::Or, &Parser::And); }
   NodePtr And() { return Joined("AND", Criterion::Node::And, &Parser::Not); }
   NodePtr Not() {
-    if (Word("NOT")) {
-      ++pos_;
-      auto n = MakeNode(Criterion::Node::Not);
-      n->left = Not();
-      return n;
-    }
-    if (Punct("(")) {
-      ++pos_;
-      NodePtr n = Or();
+    const bool negation = Word("NOT");
+    if (!negation && !Punct("(")) return Predicate();
+    if (++depth_ > Criterion::kMaxNesting)
+      vb::Raise(vb::err::DbExpressionSyntax,
+                vb::ErrorDescription(vb::err::DbExpressionSyntax) +
+                    QStringLiteral(" El criterio anida más de %1 paréntesis o Not.").arg(Criterion::kMaxNesting));
+    ++pos_;
+    NodePtr n;
+    if (negation) {
+      auto not_ = MakeNode(Criterion::Node::Not);
+      not_->children.push_back(Not());
+      n = not_;
+    } else {
+      n = Or();
       Expect(Punct(")"));
-      return n;
     }
-    return Predicate();
+    --depth_;
+    return n;
   }
 
+  // A comparison, its values read as the compared field reads them.
   NodePtr Predicate() {
+    std::shared_ptr<Criterion::Node> n = Comparison();
+    const DataType compared = ComparedType(*n);
+    auto convert = [&](Operand& o) {
+      if (o.kind == Operand::Value) o.value = AsFieldValue(o.value, compared);
+    };
+    convert(n->subject);
+    for (Operand& o : n->values) convert(o);
+    const Operand* p = n->kind == Criterion::Node::Like ? &n->values.front() : nullptr;
+    if (p && p->kind == Operand::Value && !vb::IsNull(p->value) && !vb::IsEmpty(p->value)) {
+      try {
+        n->pattern = std::make_shared<const vb::LikePattern>(ValueText(p->value), true);
+      } catch (const vb::RuntimeError&) {
+        // a pattern that is none raises when a row is compared with it
+      }
+    }
+    return n;
+  }
+
+  std::shared_ptr<Criterion::Node> Comparison() {
     auto n = MakeNode(Criterion::Node::Compare);
     n->subject = Value();
     const SqlToken* t = Peek();
@@ -167,8 +213,8 @@ class Parser {
     if (t->kind == SqlToken::Parameter) {
       if (t->text != u"?") SyntaxError(text_);
       ++pos_;
-      o.kind = Operand::Param;
-      o.index = params_++;
+      if (params_ < given_.size()) o.value = given_[params_];
+      ++params_;
       return o;
     }
     bool negative = false;
@@ -221,65 +267,39 @@ class Parser {
   const QString& text_;
   std::vector<SqlToken> toks_;
   size_t pos_ = 0;
-  int params_ = 0;
+  int depth_ = 0;  // parentheses and Nots around the current place
+  qsizetype params_ = 0;
   const std::function<int(const QString&)>& fieldIndex_;
   const std::function<DataType(int)>& fieldType_;
+  const QVariantList& given_;
 };
 
-// A value compared with a yes/no or date field is read as one.
-QVariant AsFieldValue(const QVariant& value, DataType type) {
-  if (type != DataType::Boolean && type != DataType::Date) return value;
-  try {
-    return ConvertForField(value, {type, 0}, QString());
-  } catch (const vb::RuntimeError&) {
-    return value;
-  }
-}
-
-// The type that a comparison's values take: that of a yes/no or date field
-// among its operands.
-DataType ComparedType(const Criterion::Node& n) {
-  if (n.subject.kind == Operand::Field) return n.subject.type;
-  for (const Operand& v : n.values)
-    if (v.kind == Operand::Field) return v.type;
-  return DataType::Variant;
-}
-
-QVariant OperandValue(const Operand& o, DataType compared, const std::function<QVariant(int)>& field,
-                      const QVariantList& params) {
-  switch (o.kind) {
-    case Operand::Field: return field(o.index);
-    case Operand::Param: return AsFieldValue(params.at(o.index), compared);
-    case Operand::Const: break;
-  }
-  return AsFieldValue(o.value, compared);
+QVariant OperandValue(const Operand& o, const std::function<QVariant(int)>& field) {
+  return o.kind == Operand::Field ? field(o.index) : o.value;
 }
 
 Tri Flip(Tri t) { return t == Unknown ? Unknown : (t == True ? False : True); }
 
-Tri Evaluate(const Criterion::Node& n, const std::function<QVariant(int)>& field, const QVariantList& params) {
+Tri Evaluate(const Criterion::Node& n, const std::function<QVariant(int)>& field) {
   using N = Criterion::Node;
   switch (n.kind) {
-    case N::And: {
-      const Tri a = Evaluate(*n.left, field, params);
-      if (a == False) return False;
-      const Tri b = Evaluate(*n.right, field, params);
-      if (b == False) return False;
-      return a == True && b == True ? True : Unknown;
-    }
+    case N::And:
     case N::Or: {
-      const Tri a = Evaluate(*n.left, field, params);
-      if (a == True) return True;
-      const Tri b = Evaluate(*n.right, field, params);
-      if (b == True) return True;
-      return a == False && b == False ? False : Unknown;
+      // And: False wins, else Unknown; Or: True wins, else Unknown.
+      const Tri decides = n.kind == N::And ? False : True;
+      Tri result = n.kind == N::And ? True : False;
+      for (const NodePtr& child : n.children) {
+        const Tri t = Evaluate(*child, field);
+        if (t == decides) return decides;
+        if (t == Unknown) result = Unknown;
+      }
+      return result;
     }
-    case N::Not: return Flip(Evaluate(*n.left, field, params));
+    case N::Not: return Flip(Evaluate(*n.children.front(), field));
     default: break;
   }
-  const DataType compared = ComparedType(n);
-  const QVariant subject = OperandValue(n.subject, compared, field, params);
-  auto value = [&](size_t i) { return OperandValue(n.values[i], compared, field, params); };
+  const QVariant subject = OperandValue(n.subject, field);
+  auto value = [&](size_t i) { return OperandValue(n.values[i], field); };
   auto compare = [&](const QVariant& b, bool* isNull) { return CompareValues(subject, b, isNull); };
   Tri result = Unknown;
   bool isNull = false;
@@ -299,7 +319,9 @@ Tri Evaluate(const Criterion::Node& n, const std::function<QVariant(int)>& field
     case N::Like: {
       const QVariant pattern = value(0);
       if (vb::IsNull(subject) || vb::IsNull(pattern) || vb::IsEmpty(subject) || vb::IsEmpty(pattern)) return Unknown;
-      result = vb::Like(ValueText(subject), ValueText(pattern), true) ? True : False;
+      result = (n.pattern ? n.pattern->Matches(ValueText(subject)) : vb::Like(ValueText(subject), ValueText(pattern), true))
+                   ? True
+                   : False;
       break;
     }
     case N::In: {
@@ -324,73 +346,37 @@ Tri Evaluate(const Criterion::Node& n, const std::function<QVariant(int)>& field
   return n.negated ? Flip(result) : result;
 }
 
-QString RenderSql(const Criterion::Node& n, const std::function<QString(int)>& columnSql, const QVariantList& params,
-                  QVariantList& values) {
-  using N = Criterion::Node;
-  switch (n.kind) {
-    case N::And:
-    case N::Or:
-      return u'(' + RenderSql(*n.left, columnSql, params, values) +
-             (n.kind == N::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
-             RenderSql(*n.right, columnSql, params, values) + u')';
-    case N::Not: return QStringLiteral("(NOT ") + RenderSql(*n.left, columnSql, params, values) + u')';
-    default: break;
+void CollectEqualities(const Criterion::Node& n, std::vector<Criterion::Equality>& out) {
+  if (n.kind == Criterion::Node::And) {
+    for (const NodePtr& child : n.children) CollectEqualities(*child, out);
+  } else if (n.kind == Criterion::Node::Compare && n.op == u"=" && !n.negated) {
+    const Operand& a = n.subject;
+    const Operand& b = n.values.front();
+    if (a.kind == Operand::Field && b.kind == Operand::Value) out.push_back({a.index, b.value});
+    else if (b.kind == Operand::Field && a.kind == Operand::Value) out.push_back({b.index, a.value});
   }
-  const DataType compared = ComparedType(n);
-  auto operand = [&](const Operand& o) -> QString {
-    if (o.kind == Operand::Field) return columnSql(o.index);
-    values.append(AsFieldValue(o.kind == Operand::Param ? params.at(o.index) : o.value, compared));
-    return u'?' + QString::number(values.size());
-  };
-  bool text = n.subject.kind == Operand::Field && IsTextType(n.subject.type);
-  for (const Operand& v : n.values)
-    if (v.kind == Operand::Field && IsTextType(v.type)) text = true;
-  const QString collate = text ? QStringLiteral(" COLLATE \"ES\"") : QString();
-  const QString subject = operand(n.subject);
-  const QString no = n.negated ? QStringLiteral("NOT ") : QString();
-  switch (n.kind) {
-    case N::Compare: return u'(' + subject + collate + u' ' + n.op + u' ' + operand(n.values[0]) + u')';
-    case N::IsNull: return u'(' + subject + (n.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
-    case N::Like:
-      return u'(' + no + QStringLiteral("jet_like(") + subject + QStringLiteral(", ") + operand(n.values[0]) +
-             QStringLiteral("))");
-    case N::In: {
-      QStringList list;
-      for (const Operand& v : n.values) list << operand(v);
-      return u'(' + subject + collate + u' ' + no + QStringLiteral("IN (") + list.join(QStringLiteral(", ")) +
-             QStringLiteral("))");
-    }
-    case N::Between: {
-      const QString lo = operand(n.values[0]);
-      return u'(' + subject + collate + u' ' + no + QStringLiteral("BETWEEN ") + lo + QStringLiteral(" AND ") +
-             operand(n.values[1]) + u')';
-    }
-    default: break;
-  }
-  return QString();
 }
 
 }  // namespace
 
 Criterion Criterion::Parse(const QString& text, const std::function<int(const QString&)>& fieldIndex,
-                           const std::function<DataType(int)>& fieldType, int parameterCount) {
-  Parser parser(text, fieldIndex, fieldType);
+                           const std::function<DataType(int)>& fieldType, const QVariantList& params) {
+  Parser parser(text, fieldIndex, fieldType, params);
   Criterion c;
   c.root_ = parser.Run();
-  if (parser.parameters() > parameterCount)
+  if (parser.parameters() > params.size())
     vb::Raise(vb::err::DbTooFewParameters, vb::ErrorDescription(vb::err::DbTooFewParameters) +
                                                QStringLiteral(" Se esperaba %1.").arg(parser.parameters()));
-  if (parser.parameters() < parameterCount) vb::Raise(vb::err::DbInvalidArgument);
+  if (parser.parameters() < params.size()) vb::Raise(vb::err::DbInvalidArgument);
   return c;
 }
 
-QString Criterion::ToSql(const std::function<QString(int)>& columnSql, const QVariantList& params,
-                         QVariantList& values) const {
-  return RenderSql(*root_, columnSql, params, values);
-}
+bool Criterion::Matches(const std::function<QVariant(int)>& field) const { return Evaluate(*root_, field) == True; }
 
-bool Criterion::Matches(const std::function<QVariant(int)>& field, const QVariantList& params) const {
-  return Evaluate(*root_, field, params) == True;
+std::vector<Criterion::Equality> Criterion::Equalities() const {
+  std::vector<Equality> out;
+  CollectEqualities(*root_, out);
+  return out;
 }
 
 }  // namespace dao

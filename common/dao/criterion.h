@@ -12,12 +12,14 @@
 // numbers, True, False or Null; a quoted text is refused (3077), so no value
 // is ever part of the text. Text compares without regard to case, the
 // Spanish way, accents distinct; Null compares as unknown, so a condition
-// on a Null value does not hold.
+// on a Null value does not hold. A condition nested deeper than
+// kMaxNesting parentheses and Nots is refused (3077).
 
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/dao/dao_types.h"
 
@@ -26,25 +28,27 @@ namespace dao {
 class Criterion {
  public:
   struct Node;
+  static constexpr int kMaxNesting = 256;
 
   // `fieldIndex` gives a name's field (-1 when unknown: error 3070) and
   // `fieldType` its type: a value compared with a yes/no or date field is
-  // read as one (-1 as True, a day number as a date). `parameterCount` is
-  // how many values the caller gives: fewer "?" than values raises 3001,
-  // more raises 3061.
+  // read as one (-1 as True, a day number as a date). `params` are the
+  // values of the "?" in order: fewer "?" than values raises 3001, more
+  // raises 3061.
   static Criterion Parse(const QString& text, const std::function<int(const QString&)>& fieldIndex,
-                         const std::function<DataType(int)>& fieldType, int parameterCount);
-
-  // The condition as SQL over the fields' columns (`columnSql` gives a
-  // field's quoted column); every value becomes a numbered parameter
-  // appended to `values`.
-  QString ToSql(const std::function<QString(int)>& columnSql, const QVariantList& params,
-                QVariantList& values) const;
+                         const std::function<DataType(int)>& fieldType, const QVariantList& params);
 
   // Whether a row meets the condition; `field` reads the row's fields.
-  bool Matches(const std::function<QVariant(int)>& field, const QVariantList& params) const;
+  bool Matches(const std::function<QVariant(int)>& field) const;
 
-  bool IsNull() const { return !root_; }
+  // The equalities "field = value" that every row meeting the condition
+  // meets (those joined to the rest by And), each value as the comparison
+  // reads it.
+  struct Equality {
+    int field = -1;
+    QVariant value;
+  };
+  std::vector<Equality> Equalities() const;
 
  private:
   std::shared_ptr<const Node> root_;

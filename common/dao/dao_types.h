@@ -22,7 +22,9 @@
 //
 // An autonumber is `INTEGER PRIMARY KEY AUTOINCREMENT` (numbers never reused).
 // A Null value reads as vb::Null(). The zero date is stored as "1899-12-30";
-// a time of day without a date as "HH:MM:SS". Do not declare MEMO: SQLite
+// a time of day without a date as "HH:MM:SS". Anything else a date field
+// holds (a number, another text, bytes, a date before the year 100: what a
+// damaged or foreign file may hold) is no date and reads as error 13. Do not declare MEMO: SQLite
 // gives that name numeric affinity and would store the text "007" as 7.
 // Text columns compare as declared (binary unless COLLATE NOCASE); queries
 // that must sort or match names the Spanish way say `COLLATE ES` (registered

@@ -125,7 +125,8 @@ class Workspace {
   void SetBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
 
   // 3024 when the file does not exist, 3343 when it is not a database or is
-  // damaged, 3045/3356 when it is in use the other way.
+  // damaged, 3045/3356 when it is in use the other way. What a compaction
+  // or repair of the file that was interrupted left beside it goes.
   Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false) const;
   // A new, empty database; 3204 when the file exists.
   Database CreateDatabase(const QString& path) const;
@@ -142,8 +143,10 @@ class Workspace {
   QStringList IntegrityCheck(const QString& path) const;
   // Repairs a file whose integrity check fails by rebuilding it from the
   // rows of its tables (indexes built again, never copied); true when it
-  // did. Raises 3343 when the file cannot be rebuilt, and leaves it
-  // unchanged.
+  // did. Raises 3343 when the file cannot be rebuilt or its structure holds
+  // anything but definitions of tables, indexes, views and triggers, 3201
+  // when rows of the rebuilt file refer to rows that are not there (none is
+  // dropped); the file is left unchanged then.
   bool RepairDatabase(const QString& path) const;
 
  private:

@@ -65,6 +65,61 @@ qint64 Number(Connection& c, const QString& sql) {
   return value;
 }
 
+struct SchemaEntry {
+  QString type, name, sql;
+};
+
+[[noreturn]] void RefuseRepair(int number, const QString& why) {
+  vb::Raise(number, QStringLiteral("No se puede reparar la base de datos: ") + why);
+}
+
+[[noreturn]] void RefuseEntry(const SchemaEntry& e) {
+  RefuseRepair(vb::err::NotADatabase,
+               QStringLiteral("su estructura contiene una instrucción que no es la definición de una tabla, un "
+                              "índice, una vista o un desencadenador (%1).")
+                   .arg(e.name));
+}
+
+// The repair takes from a damaged file's structure only the definitions of
+// tables, indexes, views and triggers, each of the kind the entry says.
+void CheckSchemaEntry(const SchemaEntry& e) {
+  const std::vector<SqlToken> tokens = TokenizeSql(e.sql);
+  auto word = [&](size_t i) { return i < tokens.size() && tokens[i].kind == SqlToken::Word ? tokens[i].text : QString(); };
+  const QString type = e.type.toUpper();
+  const QString what = word(1) == u"UNIQUE" && type == u"INDEX" ? word(2) : word(1);
+  const bool known = type == u"TABLE" || type == u"INDEX" || type == u"VIEW" || type == u"TRIGGER";
+  if (word(0) != u"CREATE" || what != type || !known) RefuseEntry(e);
+}
+
+// Runs a definition of the damaged file's structure, which must be one
+// statement and read as one.
+void Define(Connection& c, const SchemaEntry& e) {
+  try {
+    c.Execute(e.sql);
+  } catch (const vb::RuntimeError& error) {
+    if (error.Number() == vb::err::DbQuerySyntax) RefuseEntry(e);
+    throw;
+  }
+}
+
+// Rows of the rebuilt file that refer to rows that are not there are
+// reported, never dropped: the repair stops and the file stays as it was.
+void CheckRelations(Connection& c) {
+  QStringList pairs;
+  Statement st = c.Prepare(QStringLiteral("SELECT DISTINCT \"table\", parent FROM pragma_foreign_key_check ORDER BY 1, 2"));
+  while (c.Step(st.get(), SqlOp::Read)) {
+    const auto text = [&](int column) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column)));
+    };
+    pairs << QStringLiteral("de %1 a %2").arg(text(0), text(1));
+  }
+  if (!pairs.isEmpty())
+    RefuseRepair(vb::err::RelatedRecordRequired,
+                 QStringLiteral("hay filas que se refieren a filas que no están (%1). No se quitó ninguna y la base "
+                                "de datos quedó como estaba.")
+                     .arg(pairs.join(QStringLiteral("; "))));
+}
+
 // Writes into `rebuilt` (an empty file) what the database file `damaged`
 // holds, as the engine's compaction does but without ever reading an index
 // of `damaged`: the tables are created, their rows copied by a scan of
@@ -72,7 +127,8 @@ qint64 Number(Connection& c, const QString& sql) {
 // again from the rows; then the views and triggers, the autonumbers
 // reached and the file's settings. Statistics of the query planner are
 // left out (ANALYZE makes them again). Raises 3343 when the rows of a table
-// cannot be read.
+// cannot be read or the structure holds a statement other than those
+// definitions, 3201 when rows refer to rows that are not there.
 void RebuildInto(const QString& damaged, const QString& rebuilt, int busyTimeoutMs) {
   OpenOptions options;
   options.busyTimeoutMs = busyTimeoutMs;
@@ -89,10 +145,7 @@ void RebuildInto(const QString& damaged, const QString& rebuilt, int busyTimeout
   };
   copySettings({"page_size", "auto_vacuum"});  // before the first table
 
-  struct Entry {
-    QString type, name, sql;
-  };
-  std::vector<Entry> schema;
+  std::vector<SchemaEntry> schema;
   bool numbered = false;  // autonumbers were given
   {
     Statement st = c->Prepare(QStringLiteral("SELECT type, name, sql FROM damaged.sqlite_master ORDER BY rowid"));
@@ -100,22 +153,23 @@ void RebuildInto(const QString& damaged, const QString& rebuilt, int busyTimeout
       return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column)));
     };
     while (c->Step(st.get(), SqlOp::Read)) {
-      Entry e{text(0), text(1), text(2)};
+      SchemaEntry e{text(0), text(1), text(2)};
       if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) numbered = true;
       // The engine's own tables and the indexes of keys come with the tables.
       if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) continue;
+      CheckSchemaEntry(e);
       schema.push_back(e);
     }
   }
-  auto each = [&](const QString& type, const std::function<void(const Entry&)>& action) {
-    for (const Entry& e : schema)
+  auto each = [&](const QString& type, const std::function<void(const SchemaEntry&)>& action) {
+    for (const SchemaEntry& e : schema)
       if (e.type == type) action(e);
   };
   c->Execute(QStringLiteral("BEGIN"));
   try {
-    each(QStringLiteral("table"), [&](const Entry& e) { c->Execute(e.sql); });
+    each(QStringLiteral("table"), [&](const SchemaEntry& e) { Define(*c, e); });
     // NOT INDEXED and a WHERE keep the engine from copying an index as it is.
-    each(QStringLiteral("table"), [&](const Entry& e) {
+    each(QStringLiteral("table"), [&](const SchemaEntry& e) {
       c->Execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 NOT INDEXED WHERE 1").arg(QuoteName(e.name)));
     });
     // The autonumbers reached, of the tables that still have them.
@@ -125,7 +179,7 @@ void RebuildInto(const QString& damaged, const QString& rebuilt, int busyTimeout
                                 "WHERE name IN (SELECT name FROM main.sqlite_master)"));
     }
     for (const char* type : {"index", "view", "trigger"})
-      each(QLatin1String(type), [&](const Entry& e) { c->Execute(e.sql); });
+      each(QLatin1String(type), [&](const SchemaEntry& e) { Define(*c, e); });
     c->Execute(QStringLiteral("COMMIT"));
   } catch (...) {
     if (!sqlite3_get_autocommit(c->db())) sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -133,6 +187,7 @@ void RebuildInto(const QString& damaged, const QString& rebuilt, int busyTimeout
   }
   copySettings({"user_version", "application_id"});
   c->Execute(QStringLiteral("DETACH damaged"));
+  CheckRelations(*c);
 }
 
 // A closed database file rebuilt beside it: its presence lock held
@@ -146,10 +201,8 @@ class Rebuilding {
     original_ = info_.canonicalFilePath();
     lock_ = AcquirePresenceLock(original_, true, vb::err::DbFileInUse);
     dir_ = info_.absoluteDir();
-    prefix_ = info_.fileName() + QStringLiteral(".compact-");
-    // A copy left by a compaction or repair that was interrupted is of no use.
-    for (const QString& stale : dir_.entryList({prefix_ + u'*'}, QDir::Files | QDir::Hidden))
-      QFile::remove(dir_.filePath(stale));
+    prefix_ = RebuildPrefix(info_.fileName());
+    RemoveRebuildLeftovers(original_);
   }
   ~Rebuilding() {
     for (const QString& file : made_) {

@@ -41,7 +41,11 @@ struct ResetOnExit {
 
 RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType type, const QString& source,
                              const QVariantList& params, bool readOnly)
-    : conn_(std::move(conn)), type_(type), readOnly_(readOnly || conn_->readOnly()), params_(params) {
+    : conn_(std::move(conn)),
+      generation_(&conn_->GenerationCounter()),
+      type_(type),
+      readOnly_(readOnly || conn_->readOnly()),
+      params_(params) {
   conn_->db();  // 3420 on a closed database
   const bool isSql = IsSqlStatement(source);
   if (type_ == RecordsetType::Default) type_ = isSql ? RecordsetType::Dynaset : RecordsetType::Table;
@@ -54,6 +58,7 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType typ
   conn_->Register(this);
   if (Count() > 0) SetRow(0);
   else GoBof();
+  SetFast();
 }
 
 RecordsetImpl::~RecordsetImpl() {
@@ -104,6 +109,7 @@ void RecordsetImpl::OpenTable(const QString& source) {
   for (const ColumnInfo& col : ReadColumns(*conn_, table_)) fields_.push_back(BaseField(col, col.name));
   IndexFields();
   keyed_ = true;
+  tableId_ = conn_->TableId(table_);
   updatable_ = !readOnly_;
   BuildKeysetSqlForIndex();
   PrepareRowStatements();
@@ -131,6 +137,7 @@ void RecordsetImpl::OpenQuery(const QString& sql) {
   IndexFields();
   if (type_ == RecordsetType::Dynaset && SetUpKeyset(sql, st.get())) {
     keyed_ = true;
+    tableId_ = conn_->TableId(table_);
     updatable_ = !readOnly_;
     IndexFields();
     PrepareRowStatements();
@@ -216,46 +223,78 @@ void RecordsetImpl::RebuildKeyset() {
   const quint64 generation = conn_->Generation();
   Statement st = conn_->Prepare(keysetSql_);
   conn_->Bind(st.get(), type_ == RecordsetType::Table ? QVariantList() : params_);
-  keys_.clear();
+  rowids_.clear();
+  seqs_.clear();
   seqOf_.clear();
   seqBuilt_ = false;
   keysAscending_ = true;
-  // A keyset that reads whole rows keeps them, up to a limit of memory.
-  constexpr size_t kBulkBytes = size_t(128) << 20;
-  const bool keepRows = keysetRowidColumn_ > 0;
-  bool keeping = keepRows;
-  DropBulk();
-  bulk_.Reset(types_);
-  qint64 seq = 0;
+  DropFindIndexes();
+  // A keyset that reads whole rows holds them, up to a limit of memory.
+  constexpr size_t kHeldBytes = size_t(128) << 20;
+  const bool holds = keysetRowidColumn_ > 0;
+  bool keeping = holds;
+  held_.Reset(types_);
+  heldRow_.clear();
+  changed_.clear();
+  current_ = {};
   qint64 previous = std::numeric_limits<qint64>::min();
-  while (conn_->Step(st.get(), SqlOp::Read)) {
-    const qint64 rowid = sqlite3_column_int64(st.get(), keysetRowidColumn_);
+  sqlite3_stmt* s = st.get();
+  while (conn_->Step(s, SqlOp::Read)) {
+    const qint64 rowid = sqlite3_column_int64(s, keysetRowidColumn_);
     if (rowid <= previous) keysAscending_ = false;
     previous = rowid;
-    if (keeping && (seq % 1024 != 0 || bulk_.bytes() < kBulkBytes)) bulk_.AppendRow(st.get(), 0);
+    if (keeping && (rowids_.size() % 1024 != 0 || held_.bytes() < kHeldBytes)) held_.AppendRow(s, 0);
     else keeping = false;
-    keys_.push_back({rowid, seq++});
+    rowids_.push_back(rowid);
   }
-  if (keepRows) {
-    bulkGeneration_ = generation;
-    bulkStale_.assign(static_cast<size_t>(bulk_.rows()), 0);
+  nextSeq_ = static_cast<qint64>(rowids_.size());
+  holding_ = keeping;
+  if (holds) {
+    heldRow_.assign(static_cast<size_t>(nextSeq_), kUnheld);
+    for (qint64 i = 0; i < held_.rows(); ++i) heldRow_[static_cast<size_t>(i)] = static_cast<qint32>(i);
   }
-  nextSeq_ = seq;
-  keysetGeneration_ = generation;
+  seen_ = generation;
+  keysetStale_ = false;
   if (at_ == At::Row) pos_ = kUnresolved;
-  else if (at_ == At::Deleted) pos_ = std::clamp<qint64>(pos_, 0, static_cast<qint64>(keys_.size()));
+  else if (at_ == At::Deleted) pos_ = std::clamp<qint64>(pos_, 0, static_cast<qint64>(rowids_.size()));
 }
 
-// A table result set always shows the table as it is: its keyset is taken
-// again once the file changed in a way its own writes did not account for.
+// The changes of the file since the rows were read: the rows of this
+// table that changed are read again when next wanted; everything when it
+// cannot be told which.
+void RecordsetImpl::CatchUp() {
+  if (!keyed_) return;
+  const quint64 now = conn_->Generation();
+  if (now == seen_) return;
+  std::vector<RowChange> rows;
+  bool whole = false;
+  const bool known = conn_->ChangesSince(seen_, tableId_, &rows, &whole);
+  seen_ = now;
+  if (!known || whole) {
+    StaleAll();
+    return;
+  }
+  if (rows.empty()) {
+    if (current_.store) current_.generation = now;  // nothing of this table changed
+    return;
+  }
+  for (const RowChange& r : rows) {
+    StaleRow(r.rowid, false);
+    // A table result set shows the table as it is: its keyset follows rows
+    // added or deleted, and rows whose place in the index may have moved.
+    if (type_ == RecordsetType::Table && (r.op != SQLITE_UPDATE || !indexColumns_.empty())) keysetStale_ = true;
+  }
+}
+
 void RecordsetImpl::EnsureKeyset() {
-  if (keyed_ && type_ == RecordsetType::Table && keysetGeneration_ != conn_->Generation()) RebuildKeyset();
+  if (keysetStale_) RebuildKeyset();
 }
 
 void RecordsetImpl::Refresh() {
   CheckOpen();
   if (!keyed_) return;
   conn_->PollForeignChanges();
+  CatchUp();
   EnsureKeyset();
   ResolvePosition();
 }
@@ -271,49 +310,56 @@ void RecordsetImpl::ResolvePosition() {
   }
 }
 
+qint64 RecordsetImpl::PositionOfSeq(qint64 seq) const {
+  if (seqs_.empty()) return seq >= 0 && seq < static_cast<qint64>(rowids_.size()) ? seq : -1;
+  auto it = std::lower_bound(seqs_.begin(), seqs_.end(), seq);
+  return it != seqs_.end() && *it == seq ? it - seqs_.begin() : -1;
+}
+
 qint64 RecordsetImpl::PositionOf(qint64 rowid) {
   if (keysAscending_) {
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), rowid,
-                               [](const Key& k, qint64 r) { return k.rowid < r; });
-    return it != keys_.end() && it->rowid == rowid ? it - keys_.begin() : -1;
+    auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+    return it != rowids_.end() && *it == rowid ? it - rowids_.begin() : -1;
   }
   if (!seqBuilt_) {
     seqOf_.clear();
-    seqOf_.reserve(keys_.size());
-    for (const Key& k : keys_) seqOf_.emplace(k.rowid, k.seq);
+    seqOf_.reserve(rowids_.size());
+    for (size_t p = 0; p < rowids_.size(); ++p) seqOf_.emplace(rowids_[p], SeqAt(static_cast<qint64>(p)));
     seqBuilt_ = true;
   }
   const auto found = seqOf_.find(rowid);
-  if (found == seqOf_.end()) return -1;
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), found->second,
-                             [](const Key& k, qint64 s) { return k.seq < s; });
-  return it != keys_.end() && it->seq == found->second ? it - keys_.begin() : -1;
+  return found == seqOf_.end() ? -1 : PositionOfSeq(found->second);
 }
 
 qint64 RecordsetImpl::Count() {
   if (!keyed_) return snap_.rows();
+  CatchUp();
   EnsureKeyset();
-  return static_cast<qint64>(keys_.size());
+  return static_cast<qint64>(rowids_.size());
 }
 
 void RecordsetImpl::SetRow(qint64 position) {
   mode_ = EditMode::None;
   at_ = At::Row;
   pos_ = position;
-  rowid_ = keyed_ ? keys_[position].rowid : 0;
+  rowid_ = keyed_ ? rowids_[static_cast<size_t>(position)] : 0;
+  if (!keyed_) snapRow_ = snap_.Row(position);
   jumped_ = false;
+  SetFast();
 }
 
 void RecordsetImpl::GoBof() {
   mode_ = EditMode::None;
   at_ = At::Bof;
   pos_ = -1;
+  SetFast();
 }
 
 void RecordsetImpl::GoEof() {
   mode_ = EditMode::None;
   at_ = At::Eof;
   pos_ = -1;
+  SetFast();
 }
 
 // ---------------------------------------------------------------- rows
@@ -325,78 +371,131 @@ const RowStore* RecordsetImpl::CurrentRowIn(qint64* row) {
     *row = pos_;
     return &snap_;
   }
+  CatchUp();
   const quint64 generation = conn_->Generation();
   if (current_.store && current_.generation == generation && current_.rowid == rowid_) {
     *row = current_.row;
     return current_.store;
   }
-  const RowStore* store = CachedRow(rowid_, row, true);
+  EnsureKeyset();
+  ResolvePosition();
+  if (at_ == At::Deleted) vb::Raise(RecordDeleted);
+  const RowStore* store = RowAt(pos_, forward_, jumped_, row);
   if (!store) vb::Raise(RecordDeleted);
-  current_ = {store, *row, generation, rowid_};
+  current_ = {store, *row, generation, rowid_, store->Row(*row)};
   return store;
 }
 
-const RowStore* RecordsetImpl::CachedRow(qint64 rowid, qint64* row, bool fetch) {
-  const quint64 generation = conn_->Generation();
-  if (bulkGeneration_ != 0) {
-    if (bulkGeneration_ == generation) {
-      const qint64 p = at_ == At::Row && rowid == rowid_ && pos_ >= 0 ? pos_ : PositionOf(rowid);
-      const qint64 seq = p >= 0 ? keys_[p].seq : -1;
-      if (seq >= 0 && seq < bulk_.rows() && !bulkStale_[seq]) {
-        *row = seq;
-        return &bulk_;
-      }
-    } else {
-      DropBulk();
-    }
+const RowStore* RecordsetImpl::RowAt(qint64 position, bool forward, bool alone, qint64* row) {
+  if (!keyed_) {
+    *row = position;
+    return &snap_;
   }
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    for (Block& b : blocks_) {
-      if (!b.valid || b.generation != generation) continue;
-      auto it = std::lower_bound(b.rowids.begin(), b.rowids.end(), rowid);
-      if (it == b.rowids.end() || *it != rowid) continue;
-      const size_t i = it - b.rowids.begin();
-      b.used = ++useClock_;
-      if (b.rowOf[i] == -2) ReadAgain(b, i);
-      if (b.rowOf[i] < 0) return nullptr;
-      *row = b.rowOf[i];
-      return &b.store;
+  const qint64 rowid = rowids_[static_cast<size_t>(position)];
+  if (!heldRow_.empty()) {
+    const size_t seq = static_cast<size_t>(SeqAt(position));
+    if (heldRow_[seq] == kToRead) FillHeld(position, forward, alone);
+    const qint32 h = heldRow_[seq];
+    if (h >= 0) {
+      *row = h;
+      return &held_;
     }
-    if (!fetch) break;
-    FetchBlock(rowid);
+    if (h == kGone) return nullptr;
   }
-  return nullptr;
+  const RowStore* store = nullptr;
+  if (!BlockRow(rowid, &store, row)) {
+    FetchBlock(position, forward, alone);
+    BlockRow(rowid, &store, row);
+  }
+  return store;
 }
 
-// Reads the rows around the current position in the direction of travel,
-// or the one row asked for after a jump.
-void RecordsetImpl::FetchBlock(qint64 rowid) {
-  std::vector<qint64> wanted;
-  if (at_ == At::Row && rowid == rowid_ && pos_ >= 0 && !jumped_) {
-    const qint64 n = static_cast<qint64>(keys_.size());
-    const qint64 from = forward_ ? pos_ : std::max<qint64>(0, pos_ - kBlockRows + 1);
-    const qint64 to = forward_ ? std::min<qint64>(n, pos_ + kBlockRows) : pos_ + 1;
-    for (qint64 p = from; p < to; ++p) wanted.push_back(keys_[p].rowid);
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-  } else {
-    wanted.push_back(rowid);
+// Whether a cached block holds the row; *store is null when it is gone.
+bool RecordsetImpl::BlockRow(qint64 rowid, const RowStore** store, qint64* row) {
+  for (Block& b : blocks_) {
+    if (!b.valid) continue;
+    auto it = std::lower_bound(b.rowids.begin(), b.rowids.end(), rowid);
+    if (it == b.rowids.end() || *it != rowid) continue;
+    const size_t i = it - b.rowids.begin();
+    b.used = ++useClock_;
+    if (b.rowOf[i] == kToRead) ReadAgain(b, i);
+    *store = b.rowOf[i] >= 0 ? &b.store : nullptr;
+    *row = b.rowOf[i];
+    return true;
   }
-  const quint64 generation = conn_->Generation();
-  Block& b = FreshBlock(wanted);
+  return false;
+}
+
+// The row ids of the positions from `position` on in the direction of
+// travel (one alone after a jump) that `wanted` accepts, up to a block.
+template <typename Accept>
+static std::vector<std::pair<qint64, qint64>> Ahead(const std::vector<qint64>& rowids, qint64 position, bool forward,
+                                                    bool alone, int most, Accept accept) {
+  std::vector<std::pair<qint64, qint64>> out;  // row id, position
+  const qint64 n = static_cast<qint64>(rowids.size());
+  const int limit = alone ? 1 : most;
+  for (qint64 p = position, looked = 0; p >= 0 && p < n && static_cast<int>(out.size()) < limit && looked < 4 * most;
+       p += forward ? 1 : -1, ++looked) {
+    if (accept(p)) out.emplace_back(rowids[static_cast<size_t>(p)], p);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A statement that reads the rows of the ascending row ids (and maybe
+// others between them, to be skipped), bound.
+sqlite3_stmt* RecordsetImpl::RowsStatement(const std::vector<qint64>& rowids) {
   sqlite3_stmt* st;
-  if (wanted.size() == 1) {
+  if (rowids.size() == 1) {
     st = oneRow_.get();
-    sqlite3_bind_int64(st, 1, wanted[0]);
-  } else if (wanted.back() - wanted.front() < 4 * static_cast<qint64>(wanted.size())) {
+    sqlite3_bind_int64(st, 1, rowids[0]);
+  } else if (rowids.back() - rowids.front() < 4 * static_cast<qint64>(rowids.size())) {
     st = rangeRows_.get();
-    sqlite3_bind_int64(st, 1, wanted.front());
-    sqlite3_bind_int64(st, 2, wanted.back());
+    sqlite3_bind_int64(st, 1, rowids.front());
+    sqlite3_bind_int64(st, 2, rowids.back());
   } else {
     st = listRows_.get();
     for (int i = 0; i < kBlockRows; ++i)
-      sqlite3_bind_int64(st, i + 1, wanted[std::min<size_t>(i, wanted.size() - 1)]);
+      sqlite3_bind_int64(st, i + 1, rowids[std::min<size_t>(static_cast<size_t>(i), rowids.size() - 1)]);
   }
+  return st;
+}
+
+// Reads the held rows to be read from `position` on into the held rows.
+void RecordsetImpl::FillHeld(qint64 position, bool forward, bool alone) {
+  const auto wanted = Ahead(rowids_, position, forward, alone, kBlockRows,
+                            [&](qint64 p) { return heldRow_[static_cast<size_t>(SeqAt(p))] == kToRead; });
+  // Rows read again are added to the store: when it holds twice what it
+  // shows, it starts again.
+  if (held_.rows() + static_cast<qint64>(wanted.size()) > 2 * static_cast<qint64>(rowids_.size()) + 1024) {
+    held_.Reset(types_);
+    for (qint32& h : heldRow_)
+      if (h >= 0) h = kToRead;
+    changed_.clear();
+    DropFindIndexes();
+  }
+  current_ = {};
+  std::vector<qint64> ids;
+  for (const auto& w : wanted) ids.push_back(w.first);
+  sqlite3_stmt* st = RowsStatement(ids);
+  for (const auto& w : wanted) heldRow_[static_cast<size_t>(SeqAt(w.second))] = kGone;
+  while (conn_->Step(st, SqlOp::Read)) {
+    const qint64 r = sqlite3_column_int64(st, 0);
+    auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(r, std::numeric_limits<qint64>::min()));
+    if (it == wanted.end() || it->first != r) continue;
+    heldRow_[static_cast<size_t>(SeqAt(it->second))] = static_cast<qint32>(held_.AppendRow(st, 1));
+  }
+}
+
+// Reads the rows around `position` in the direction of travel, or the one
+// row asked for after a jump, into a block.
+void RecordsetImpl::FetchBlock(qint64 position, bool forward, bool alone) {
+  const auto ahead = Ahead(rowids_, position, forward, alone, kBlockRows, [](qint64) { return true; });
+  std::vector<qint64> wanted;
+  for (const auto& a : ahead) wanted.push_back(a.first);
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  Block& b = FreshBlock(wanted);
+  sqlite3_stmt* st = RowsStatement(wanted);
   std::vector<std::pair<qint64, qint32>> got;
   while (conn_->Step(st, SqlOp::Read)) {
     const qint64 r = sqlite3_column_int64(st, 0);
@@ -410,24 +509,21 @@ void RecordsetImpl::FetchBlock(qint64 rowid) {
     if (g < got.size() && got[g].first == wanted[i]) b.rowOf[i] = got[g].second;
   }
   b.valid = true;
-  b.generation = generation;
   b.used = ++useClock_;
 }
 
-// The block to reuse (a stale one, else the one used longest ago), emptied
+// The block to reuse (an empty one, else the one used longest ago), emptied
 // for the rows `wanted`.
 RecordsetImpl::Block& RecordsetImpl::FreshBlock(const std::vector<qint64>& wanted) {
-  const quint64 generation = conn_->Generation();
-  auto stale = [&](const Block& b) { return !b.valid || b.generation != generation; };
   Block* block = &blocks_[0];
   for (Block& b : blocks_)
-    if ((stale(b) && !stale(*block)) || (stale(b) == stale(*block) && b.used < block->used)) block = &b;
+    if ((!b.valid && block->valid) || (b.valid == block->valid && b.used < block->used)) block = &b;
   current_ = {};
   Block& b = *block;
   b.valid = false;
   b.store.Reset(types_);
   b.rowids = wanted;
-  b.rowOf.assign(wanted.size(), -1);
+  b.rowOf.assign(wanted.size(), kGone);
   return b;
 }
 
@@ -435,7 +531,6 @@ void RecordsetImpl::KeepRow(sqlite3_stmt* st, qint64 rowid) {
   Block& b = FreshBlock({rowid});
   b.rowOf[0] = static_cast<qint32>(b.store.AppendRow(st, 1));
   b.valid = true;
-  b.generation = conn_->Generation();
   b.used = ++useClock_;
 }
 
@@ -447,72 +542,69 @@ void RecordsetImpl::ReadAgain(Block& b, size_t i) {
     ResetOnExit reset{st};
     b.rowOf[i] = static_cast<qint32>(b.store.AppendRow(st, 1));
   } else {
-    b.rowOf[i] = -1;
+    b.rowOf[i] = kGone;
   }
 }
 
-std::optional<std::vector<QVariant>> RecordsetImpl::ReadFresh(qint64 rowid) {
-  sqlite3_stmt* st = oneRow_.get();
-  sqlite3_bind_int64(st, 1, rowid);
-  if (!conn_->Step(st, SqlOp::Read)) return std::nullopt;
-  ResetOnExit reset{st};
-  RowStore row;
-  row.Reset(types_);
-  row.AppendRow(st, 1);
-  std::vector<QVariant> values;
-  for (int i = 0; i < FieldCount(); ++i) values.push_back(row.Value(0, i));
-  return values;
-}
-
-void RecordsetImpl::ForgetRow(qint64 rowid) {
+// The row is to be read again (or is gone) wherever it is kept.
+void RecordsetImpl::StaleRow(qint64 rowid, bool gone) {
   current_ = {};
+  const qint32 mark = gone ? kGone : kToRead;
   for (Block& b : blocks_) {
     auto it = std::lower_bound(b.rowids.begin(), b.rowids.end(), rowid);
-    if (b.valid && it != b.rowids.end() && *it == rowid) b.rowOf[it - b.rowids.begin()] = -1;
+    if (b.valid && it != b.rowids.end() && *it == rowid) b.rowOf[it - b.rowids.begin()] = mark;
   }
+  if (heldRow_.empty()) return;
+  const qint64 p = PositionOf(rowid);
+  if (p < 0) return;
+  qint32& h = heldRow_[static_cast<size_t>(SeqAt(p))];
+  if (h == kUnheld) return;
+  if (h >= 0) changed_.push_back(static_cast<qint32>(SeqAt(p)));
+  h = mark;
 }
 
-// This result set wrote one row: cached rows stay valid when that was the
-// only change since they were read, with that row read again (or gone).
-void RecordsetImpl::AdoptOwnWrite(quint64 before, qint64 rowid, bool deleted, bool orderChanged) {
-  const quint64 now = conn_->Generation();
-  const bool onlyOurs = now == before + 1;
-  current_ = {};
-  for (Block& b : blocks_) {
-    if (!b.valid) continue;
-    if (!onlyOurs || b.generation != before) {
-      b.valid = false;
-      continue;
-    }
-    b.generation = now;
-    auto it = std::lower_bound(b.rowids.begin(), b.rowids.end(), rowid);
-    if (it != b.rowids.end() && *it == rowid) b.rowOf[it - b.rowids.begin()] = deleted ? -1 : -2;
-  }
-  if (type_ == RecordsetType::Table && onlyOurs && !orderChanged && keysetGeneration_ == before)
-    keysetGeneration_ = now;
-  if (bulkGeneration_ != 0) {
-    if (!onlyOurs || bulkGeneration_ != before) {
-      DropBulk();
-    } else {
-      bulkGeneration_ = now;
-      const qint64 p = PositionOf(rowid);
-      if (p >= 0 && keys_[p].seq < static_cast<qint64>(bulkStale_.size())) bulkStale_[keys_[p].seq] = 1;
-    }
-  }
-}
-
-void RecordsetImpl::DropBulk() {
-  if (bulkGeneration_ == 0 && bulk_.rows() == 0) return;
-  bulkGeneration_ = 0;
-  bulk_ = RowStore();
-  bulkStale_.clear();
-  current_ = {};
-}
-
-void RecordsetImpl::InvalidateCache() {
+// Every row is to be read again, and a table result set takes its keyset again.
+void RecordsetImpl::StaleAll() {
   current_ = {};
   for (Block& b : blocks_) b.valid = false;
-  DropBulk();
+  if (type_ == RecordsetType::Table) keysetStale_ = true;
+  DropHeld();
+}
+
+void RecordsetImpl::DropHeld() {
+  current_ = {};
+  if (heldRow_.empty()) return;
+  held_.Reset(types_);
+  for (qint32& h : heldRow_)
+    if (h != kUnheld) h = kToRead;
+  changed_.clear();
+  DropFindIndexes();
+}
+
+// This result set wrote one row: when that was the only change of its table
+// since it caught up, that row alone is read again (and its keyset, which
+// followed the write, stays); otherwise it catches up.
+void RecordsetImpl::AdoptOwnWrite(quint64 before, qint64 rowid, bool deleted, bool orderChanged) {
+  std::vector<RowChange> rows;
+  bool whole = false;
+  if (seen_ == before && conn_->ChangesSince(before, tableId_, &rows, &whole) && !whole &&
+      std::all_of(rows.begin(), rows.end(), [&](const RowChange& r) { return r.rowid == rowid; })) {
+    seen_ = conn_->Generation();
+    StaleRow(rowid, deleted);
+    if (type_ == RecordsetType::Table && orderChanged) keysetStale_ = true;
+    return;
+  }
+  CatchUp();
+}
+
+size_t RecordsetImpl::HeldBytes() const {
+  size_t bytes = snap_.bytes() + held_.bytes() + rowids_.capacity() * sizeof(qint64) +
+                 seqs_.capacity() * sizeof(qint64) + heldRow_.capacity() * sizeof(qint32);
+  for (const Block& b : blocks_) bytes += b.store.bytes();
+  for (const FindIndex& ix : findIndexes_)
+    bytes += (ix.seqs.capacity() + ix.others.capacity()) * sizeof(qint32) + ix.keys.capacity() * sizeof(double) +
+             ix.groups.capacity() * sizeof(FindIndex::Group);
+  return bytes;
 }
 
 // ---------------------------------------------------------------- fields
@@ -541,6 +633,8 @@ int RecordsetImpl::FieldIndexOrRaise(const QString& name) const {
 std::optional<RowStore::Cell> RecordsetImpl::ReadCellSlow(int index, const QVariant** edited) {
   if (closed_ || index < 0 || index >= FieldCount()) FieldAt(index);  // raises
   if (mode_ != EditMode::None) {
+    // A stored value that is no date stays one until a value is given.
+    if (noDate_[index] && !dirty_[index]) vb::Raise(vb::err::TypeMismatch);
     *edited = &buffer_[index];
     return std::nullopt;
   }
@@ -597,6 +691,7 @@ void RecordsetImpl::MoveNext() {
       break;
     case At::Row: p = pos_ + 1; break;
     case At::Deleted: p = pos_; break;
+    default: break;
   }
   if (p >= n) GoEof();
   else SetRow(p);
@@ -615,6 +710,7 @@ void RecordsetImpl::MovePrevious() {
       break;
     case At::Row:
     case At::Deleted: p = pos_ - 1; break;
+    default: break;
   }
   if (p < 0) GoBof();
   else SetRow(p);
@@ -628,6 +724,7 @@ void RecordsetImpl::Move(qint64 rows) {
     if (at_ != At::Row) vb::Raise(NoCurrentRecord);
     mode_ = EditMode::None;
     current_ = {};
+    SetFast();
     return;
   }
   qint64 base = 0;
@@ -642,6 +739,7 @@ void RecordsetImpl::Move(qint64 rows) {
       break;
     case At::Row: base = pos_; break;
     case At::Deleted: base = rows > 0 ? pos_ - 1 : pos_; break;
+    default: break;
   }
   forward_ = rows > 0;
   const qint64 target = base + rows;
@@ -721,8 +819,7 @@ void RecordsetImpl::SetIndex(const QString& name) {
   seekStatements_.clear();
   BuildKeysetSqlForIndex();
   RebuildKeyset();
-  InvalidateCache();
-  if (!keys_.empty()) SetRow(0);
+  if (!rowids_.empty()) SetRow(0);
   else GoBof();
 }
 
@@ -737,6 +834,7 @@ void RecordsetImpl::Seek(const QString& comparison, const QVariantList& key) {
   if (n < 1 || n > static_cast<int>(indexColumns_.size()) || !kOps.contains(op))
     vb::Raise(vb::err::DbInvalidArgument);
   mode_ = EditMode::None;
+  SetFast();
   const QString cacheKey = op + QString::number(n);
   auto it = seekStatements_.find(cacheKey);
   if (it == seekStatements_.end()) {
@@ -803,72 +901,6 @@ void RecordsetImpl::Seek(const QString& comparison, const QVariantList& key) {
   }
 }
 
-// ---------------------------------------------------------------- Find
-
-void RecordsetImpl::Find(FindKind kind, const QString& text, const QVariantList& values) {
-  CheckOpen();
-  if (type_ == RecordsetType::Table) vb::Raise(vb::err::DbOperationNotSupported);
-  mode_ = EditMode::None;
-  const Criterion criterion = Criterion::Parse(
-      text, [this](const QString& name) { return FieldIndex(name); },
-      [this](int i) { return fields_[i].info.type; }, static_cast<int>(values.size()));
-  Refresh();
-  const qint64 n = Count();
-  qint64 lo = 0, hi = n - 1;
-  const bool forward = kind == FindKind::First || kind == FindKind::Next;
-  if (kind == FindKind::Next) {
-    switch (at_) {
-      case At::Bof: lo = 0; break;
-      case At::Row: lo = pos_ + 1; break;
-      case At::Deleted: lo = pos_; break;
-      case At::Eof: lo = n; break;
-    }
-  } else if (kind == FindKind::Previous) {
-    switch (at_) {
-      case At::Eof: hi = n - 1; break;
-      case At::Row:
-      case At::Deleted: hi = pos_ - 1; break;
-      case At::Bof: hi = -1; break;
-    }
-  }
-  qint64 found = -1;
-  if (lo <= hi)
-    found = keyed_ ? FindBySql(criterion, values, lo, hi, forward) : FindByScan(criterion, values, lo, hi, forward);
-  noMatch_ = found < 0;
-  if (!noMatch_) {
-    SetRow(found);
-    jumped_ = true;
-  }
-}
-
-qint64 RecordsetImpl::FindBySql(const Criterion& criterion, const QVariantList& values, qint64 lo, qint64 hi,
-                                bool forward) {
-  QVariantList bound;
-  const QString where = criterion.ToSql([this](int f) { return QuoteName(fields_[f].column); }, values, bound);
-  const QString sql = QStringLiteral("SELECT _rowid_ FROM ") + QuoteName(table_) + QStringLiteral(" WHERE ") + where;
-  if (sql != findSql_ || !findStatement_) {
-    findStatement_ = conn_->Prepare(sql);
-    findSql_ = sql;
-  }
-  sqlite3_stmt* st = findStatement_.get();
-  conn_->Bind(st, bound);
-  qint64 best = -1;
-  while (conn_->Step(st, SqlOp::Read)) {
-    const qint64 p = PositionOf(sqlite3_column_int64(st, 0));
-    if (p < lo || p > hi) continue;
-    if (best < 0 || (forward ? p < best : p > best)) best = p;
-  }
-  return best;
-}
-
-qint64 RecordsetImpl::FindByScan(const Criterion& criterion, const QVariantList& values, qint64 lo, qint64 hi,
-                                 bool forward) {
-  for (qint64 p = forward ? lo : hi; forward ? p <= hi : p >= lo; p += forward ? 1 : -1) {
-    if (criterion.Matches([&](int f) { return snap_.Value(p, f); }, values)) return p;
-  }
-  return -1;
-}
-
 // ---------------------------------------------------------------- changes
 
 void RecordsetImpl::AddNew() {
@@ -878,7 +910,9 @@ void RecordsetImpl::AddNew() {
   for (int i = 0; i < FieldCount(); ++i)
     if (fields_[i].defaultValue.isValid()) buffer_[i] = fields_[i].defaultValue;
   dirty_.assign(fields_.size(), 0);
+  noDate_.assign(fields_.size(), 0);
   mode_ = EditMode::AddNew;
+  SetFast();
 }
 
 void RecordsetImpl::Edit() {
@@ -887,15 +921,28 @@ void RecordsetImpl::Edit() {
   Refresh();
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   if (at_ != At::Row) vb::Raise(NoCurrentRecord);
-  auto fresh = ReadFresh(rowid_);
-  if (!fresh) {
-    ForgetRow(rowid_);
+  // The row as it is now.
+  sqlite3_stmt* st = oneRow_.get();
+  sqlite3_bind_int64(st, 1, rowid_);
+  if (!conn_->Step(st, SqlOp::Read)) {
+    StaleRow(rowid_, true);
     vb::Raise(RecordDeleted);
   }
-  buffer_ = std::move(*fresh);
+  ResetOnExit reset{st};
+  RowStore row;
+  row.Reset(types_);
+  row.AppendRow(st, 1);
+  buffer_.assign(fields_.size(), vb::Null());
+  noDate_.assign(fields_.size(), 0);
+  for (int i = 0; i < FieldCount(); ++i) {
+    const RowStore::Cell cell = row.At(0, i);
+    if (cell.kind() == RowStore::kNoDate) noDate_[static_cast<size_t>(i)] = 1;
+    else buffer_[static_cast<size_t>(i)] = cell.Value();
+  }
   dirty_.assign(fields_.size(), 0);
   editRowid_ = rowid_;
   mode_ = EditMode::Edit;
+  SetFast();
 }
 
 QStringList RecordsetImpl::ParentKeyColumns() {
@@ -931,6 +978,7 @@ void RecordsetImpl::Update() {
     }
   }
   sqlite3* db = conn_->db();
+  CatchUp();
   const quint64 before = conn_->Generation();
   if (mode_ == EditMode::AddNew) {
     const QString sql = columns.isEmpty()
@@ -942,11 +990,14 @@ void RecordsetImpl::Update() {
     conn_->Bind(st.get(), values);
     conn_->Step(st.get(), SqlOp::Insert);
     const qint64 added = sqlite3_last_insert_rowid(db);
-    conn_->NoteWrite();
     if (type_ == RecordsetType::Dynaset) {
-      if (!keys_.empty() && added <= keys_.back().rowid) keysAscending_ = false;
-      keys_.push_back({added, nextSeq_++});
-      if (seqBuilt_) seqOf_.emplace(added, keys_.back().seq);
+      // The row joins the keyset at its end.
+      if (!rowids_.empty() && added <= rowids_.back()) keysAscending_ = false;
+      rowids_.push_back(added);
+      if (!seqs_.empty()) seqs_.push_back(nextSeq_);
+      if (seqBuilt_) seqOf_.emplace(added, nextSeq_);
+      if (!heldRow_.empty() || holding_) heldRow_.push_back(holding_ ? kToRead : kUnheld);
+      ++nextSeq_;
     }
     lastModified_ = added;
     AdoptOwnWrite(before, added, false, true);
@@ -963,10 +1014,10 @@ void RecordsetImpl::Update() {
     conn_->Step(st.get(), op);
     if (sqlite3_changes64(db) == 0) {
       mode_ = EditMode::None;
-      ForgetRow(editRowid_);
+      SetFast();
+      StaleRow(editRowid_, true);
       vb::Raise(RecordDeleted);
     }
-    conn_->NoteWrite();
     qint64 rowid = editRowid_;
     if (newRowid) {
       // The key that is the row id changed: the keyset follows it.
@@ -974,15 +1025,16 @@ void RecordsetImpl::Update() {
       if (p >= 0) {
         if (seqBuilt_) {
           seqOf_.erase(editRowid_);
-          seqOf_.emplace(*newRowid, keys_[p].seq);
+          seqOf_.emplace(*newRowid, SeqAt(p));
         }
-        keys_[p].rowid = *newRowid;
-        keysAscending_ = keysAscending_ && (p == 0 || keys_[p - 1].rowid < *newRowid) &&
-                         (p + 1 == static_cast<qint64>(keys_.size()) || *newRowid < keys_[p + 1].rowid);
+        rowids_[static_cast<size_t>(p)] = *newRowid;
+        keysAscending_ = keysAscending_ && (p == 0 || rowids_[static_cast<size_t>(p) - 1] < *newRowid) &&
+                         (p + 1 == static_cast<qint64>(rowids_.size()) || *newRowid < rowids_[static_cast<size_t>(p) + 1]);
       }
       if (rowid_ == editRowid_) rowid_ = *newRowid;
       rowid = *newRowid;
-      InvalidateCache();
+      StaleAll();
+      seen_ = conn_->Generation();
     } else {
       AdoptOwnWrite(before, rowid, false, orderChanged);
     }
@@ -993,6 +1045,7 @@ void RecordsetImpl::Update() {
   mode_ = EditMode::None;
   buffer_.clear();
   dirty_.clear();
+  SetFast();
 }
 
 void RecordsetImpl::CancelUpdate() {
@@ -1001,12 +1054,14 @@ void RecordsetImpl::CancelUpdate() {
   mode_ = EditMode::None;
   buffer_.clear();
   dirty_.clear();
+  SetFast();
 }
 
 void RecordsetImpl::Delete() {
   CheckOpen();
   if (!updatable_) vb::Raise(vb::err::DbReadOnly);
   mode_ = EditMode::None;
+  SetFast();
   Refresh();
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   if (at_ != At::Row) vb::Raise(NoCurrentRecord);
@@ -1017,27 +1072,36 @@ void RecordsetImpl::Delete() {
   sqlite3_bind_int64(st.get(), 1, rowid_);
   conn_->Step(st.get(), SqlOp::Delete);
   if (sqlite3_changes64(conn_->db()) == 0) {
-    ForgetRow(rowid_);
+    StaleRow(rowid_, true);
     vb::Raise(RecordDeleted);
   }
-  conn_->NoteWrite();
   const qint64 gone = rowid_;
-  keys_.erase(keys_.begin() + pos_);
+  // The row leaves the keyset; the sequence numbers of the others stay.
+  if (seqs_.empty()) {
+    seqs_.resize(rowids_.size());
+    for (size_t p = 0; p < seqs_.size(); ++p) seqs_[p] = static_cast<qint64>(p);
+  }
+  StaleRow(gone, true);
+  rowids_.erase(rowids_.begin() + pos_);
+  seqs_.erase(seqs_.begin() + pos_);
   if (seqBuilt_) seqOf_.erase(gone);
   at_ = At::Deleted;  // pos_ now indexes the row that followed
+  SetFast();
   AdoptOwnWrite(before, gone, true, false);
 }
 
 void RecordsetImpl::Requery() {
   CheckOpen();
   mode_ = EditMode::None;
-  InvalidateCache();
+  current_ = {};
+  for (Block& b : blocks_) b.valid = false;
   if (keyed_) {
     RebuildKeyset();
   } else {
     Statement st = conn_->Prepare(sql_);
     conn_->Bind(st.get(), params_);
     LoadSnapshot(st.get());
+    DropFindIndexes();
   }
   GoBof();
   if (Count() > 0) SetRow(0);
@@ -1054,16 +1118,20 @@ void RecordsetImpl::Invalidate() {
   oneRow_ = Statement();
   rangeRows_ = Statement();
   listRows_ = Statement();
-  findStatement_ = Statement();
   seekStatements_.clear();
   snap_ = RowStore();
-  DropBulk();
-  keys_.clear();
+  held_ = RowStore();
+  heldRow_.clear();
+  changed_.clear();
+  rowids_.clear();
+  seqs_.clear();
   seqOf_.clear();
+  findIndexes_.clear();
   for (Block& b : blocks_) b = Block();
   current_ = {};
   buffer_.clear();
   mode_ = EditMode::None;
+  SetFast();
 }
 
 // ---------------------------------------------------------------- handles
@@ -1138,6 +1206,7 @@ void Recordset::CancelUpdate() { impl().CancelUpdate(); }
 void Recordset::Delete() { impl().Delete(); }
 void Recordset::Requery() { impl().Requery(); }
 void Recordset::Close() { impl().Close(); }
+size_t Recordset::HeldBytes() const { return impl().HeldBytes(); }
 
 // Typed reads: a cell of the kind asked for is read as it is; anything else
 // goes through the value's conversion (Null as the type's default).

@@ -138,6 +138,10 @@ class Recordset {
   void Requery();
   void Close();
 
+  // The memory the result set holds for its rows (and its keyset and
+  // indexes), in bytes.
+  size_t HeldBytes() const;
+
  private:
   friend class Database;
   explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}

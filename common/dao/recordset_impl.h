@@ -3,13 +3,22 @@
 //
 // A snapshot (and a read-only dynaset over several tables) holds its rows in
 // a RowStore. Table and dynaset kinds hold a keyset: the row ids in the
-// result set's order, each with a sequence number that grows along it, so
-// that a row id finds its position after rows were added or deleted. Their
-// rows are read in blocks (a run of positions, or one row after a jump) into
-// a small cache of rows that is valid while the file's change count stays
-// as it was; this result set's own writes are patched in instead of
-// emptying it. A dynaset also keeps the rows it read when it took its
-// keyset, by sequence number, for as long as nothing else changes the file.
+// result set's order, each with a sequence number that grows along it (the
+// position itself until a row is deleted from it), so that a row id finds
+// its position after rows were added or deleted.
+//
+// A dynaset holds its rows too, by sequence number: those its SELECT gave
+// when it took its keyset, and those read again since. A table result set
+// reads its rows in blocks (a run of positions, or one row after a jump)
+// into a small cache. Held and cached rows stay while the file's change
+// count stays; when it moves, the connection tells which rows of the table
+// changed, and only those are read again (all of them when it cannot tell:
+// a write of another process, a change of the structure).
+//
+// Find works on the result set's own rows: one pass over them, or, for an
+// equality on a field searched before, a sorted index of the field's values
+// over the held rows (built at the second search on the field, kept while
+// few rows change).
 
 #include <QHash>
 #include <array>
@@ -56,11 +65,10 @@ class RecordsetImpl {
   // *edited pointing at the value being edited (AddNew, Edit). Raises as
   // Value does. Inline for the common case: a row already at hand.
   [[gnu::always_inline]] std::optional<RowStore::Cell> ReadCell(int index, const QVariant** edited) {
-    if (static_cast<unsigned>(index) < static_cast<unsigned>(fieldCount_) && !closed_ && mode_ == EditMode::None &&
-        at_ == At::Row) {
-      if (!keyed_) return snap_.At(pos_, index);
-      if (current_.store && current_.rowid == rowid_ && current_.generation == conn_->Generation())
-        return current_.store->At(current_.row, index);
+    if (static_cast<unsigned>(index) < static_cast<unsigned>(fieldCount_) && fast_ == at_) {
+      if (!keyed_) return RowStore::At(snapRow_, index);
+      if (current_.rowid == rowid_ && current_.generation == generation_->load(std::memory_order_acquire))
+        return RowStore::At(current_.place, index);
     }
     return ReadCellSlow(index, edited);
   }
@@ -103,19 +111,17 @@ class RecordsetImpl {
   void Close();
   void CheckOpen() const;
 
+  // Memory the result set holds for its rows, keyset and indexes.
+  size_t HeldBytes() const;
+
  private:
-  enum class At { Bof, Row, Deleted, Eof };
+  enum class At : std::uint8_t { Bof, Row, Deleted, Eof, None };
   std::optional<RowStore::Cell> ReadCellSlow(int index, const QVariant** edited);
-  struct Key {
-    qint64 rowid;
-    qint64 seq;
-  };
   struct Block {
     bool valid = false;
-    quint64 generation = 0;
     quint64 used = 0;
     std::vector<qint64> rowids;  // ascending
-    std::vector<qint32> rowOf;   // row in `store`; -1 gone, -2 to be read again
+    std::vector<qint32> rowOf;   // row in `store`; kGone, kToRead
     RowStore store;
   };
   struct CurrentRow {
@@ -123,9 +129,30 @@ class RecordsetImpl {
     qint64 row = -1;
     quint64 generation = 0;
     qint64 rowid = 0;
+    RowStore::RowRef place;
+  };
+  // A sorted index of one field's values over the held rows, for Find.
+  struct FindIndex {
+    int searches = 0;           // equality searches on the field so far
+    bool built = false;
+    bool text = false;          // texts, in groups of equal ones; else numbers
+    std::vector<qint32> seqs;   // sorted by value, then by sequence number
+    std::vector<double> keys;   // numbers: the values (dates: their serials) in that order
+    struct Group {
+      qint32 row;  // a row of the store that holds the text (as it was when the index was made)
+      qint32 end;  // where its sequence numbers end in `seqs`
+    };
+    std::vector<Group> groups;  // texts: in the order of the text comparison
+    std::vector<qint32> others;  // rows of other kinds, tried one by one
+    qint64 builtSeqs = 0;       // rows added since are tried one by one
+    size_t builtChanges = 0;    // changed_ at the build: rows changed since are tried one by one
   };
   static constexpr qint64 kUnresolved = -2;
   static constexpr int kBlockRows = 64;
+  // Held rows: a row of held_, or one of these.
+  static constexpr qint32 kUnheld = -1;  // beyond the memory kept: read through the blocks
+  static constexpr qint32 kToRead = -2;  // to be read (again)
+  static constexpr qint32 kGone = -3;    // no longer in the table
 
   void OpenTable(const QString& source);
   void OpenQuery(const QString& sql);
@@ -137,30 +164,47 @@ class RecordsetImpl {
   void BuildKeysetSqlForIndex();
   void RebuildKeyset();
   void EnsureKeyset();
+  void CatchUp();
   void Refresh();
   void ResolvePosition();
+  qint64 SeqAt(qint64 position) const { return seqs_.empty() ? position : seqs_[static_cast<size_t>(position)]; }
+  qint64 PositionOfSeq(qint64 seq) const;
   qint64 PositionOf(qint64 rowid);
   qint64 Count();
   void SetRow(qint64 position);
   void GoBof();
   void GoEof();
+  void SetFast() { fast_ = closed_ || mode_ != EditMode::None ? At::None : At::Row; }
   // The store and row of the current row: 3021 without one, 3167 when it is gone.
   const RowStore* CurrentRowIn(qint64* row);
-  const RowStore* CachedRow(qint64 rowid, qint64* row, bool fetch);
-  void FetchBlock(qint64 rowid);
+  // The store and row of the row at `position`, read when it is not at hand
+  // (with the rows after it in the direction `forward`, or alone); nothing
+  // when it is gone.
+  const RowStore* RowAt(qint64 position, bool forward, bool alone, qint64* row);
+  bool BlockRow(qint64 rowid, const RowStore** store, qint64* row);
+  void FetchBlock(qint64 position, bool forward, bool alone);
+  void FillHeld(qint64 position, bool forward, bool alone);
   Block& FreshBlock(const std::vector<qint64>& wanted);
+  sqlite3_stmt* RowsStatement(const std::vector<qint64>& rowids);
   void KeepRow(sqlite3_stmt* stmt, qint64 rowid);
   void ReadAgain(Block& block, size_t index);
-  std::optional<std::vector<QVariant>> ReadFresh(qint64 rowid);
-  void ForgetRow(qint64 rowid);
+  void StaleRow(qint64 rowid, bool gone);
+  void StaleAll();
+  void DropHeld();
   void AdoptOwnWrite(quint64 before, qint64 rowid, bool deleted, bool orderChanged);
-  void InvalidateCache();
-  void DropBulk();
   QStringList ParentKeyColumns();
-  qint64 FindBySql(const Criterion& criterion, const QVariantList& values, qint64 lo, qint64 hi, bool forward);
-  qint64 FindByScan(const Criterion& criterion, const QVariantList& values, qint64 lo, qint64 hi, bool forward);
+
+  // Find (recordset_find.cpp).
+  qint64 FindRow(const Criterion& criterion, qint64 lo, qint64 hi, bool forward);
+  qint64 FindByIndex(const Criterion& criterion, const Criterion::Equality& equality, qint64 lo, qint64 hi,
+                     bool forward, bool* used);
+  qint64 FindByScan(const Criterion& criterion, qint64 lo, qint64 hi, bool forward);
+  bool MatchesAt(const Criterion& criterion, qint64 position, bool forward, bool alone);
+  bool BuildFindIndex(int field);
+  void DropFindIndexes();
 
   std::shared_ptr<Connection> conn_;
+  const std::atomic<quint64>* generation_;  // the connection's change count
   RecordsetType type_;
   bool readOnly_ = false;
   bool updatable_ = false;
@@ -173,24 +217,32 @@ class RecordsetImpl {
   int fieldCount_ = 0;  // fields_.size(), for the reads that check it every time
   QHash<QString, int> byName_;
   QString table_;
+  int tableId_ = 0;  // of table_, in the connection's record of changes
 
-  // Snapshot rows.
+  // Snapshot rows, and where the current one is.
   RowStore snap_;
+  RowStore::RowRef snapRow_;
 
   // Keyset.
   QString keysetSql_;
   int keysetRowidColumn_ = 0;
-  std::vector<Key> keys_;
+  std::vector<qint64> rowids_;  // by position
+  std::vector<qint64> seqs_;    // by position; empty while each is its position
   qint64 nextSeq_ = 0;
   bool keysAscending_ = true;
   bool seqBuilt_ = false;
   std::unordered_map<qint64, qint64> seqOf_;
-  quint64 keysetGeneration_ = 0;
+  quint64 seen_ = 0;           // the change count the keyset and rows are up to date with
+  bool keysetStale_ = false;   // table kind: the keyset is to be taken again
   Statement oneRow_, rangeRows_, listRows_;
+
+  // Held rows (dynaset).
+  RowStore held_;
+  std::vector<qint32> heldRow_;  // by sequence number
+  std::vector<qint32> changed_;  // sequence numbers of held rows made kToRead, in order
+  bool holding_ = false;         // rows are held (until the memory for them runs out)
+  // Cached rows (table kind, and rows not held).
   std::array<Block, 4> blocks_;
-  RowStore bulk_;                 // rows read with the keyset, by sequence number
-  quint64 bulkGeneration_ = 0;    // the change count they hold for; 0: none
-  std::vector<char> bulkStale_;   // rows changed here since, by sequence number
   quint64 useClock_ = 0;
   CurrentRow current_;
   bool forward_ = true;
@@ -202,8 +254,10 @@ class RecordsetImpl {
   std::vector<QString> indexExprs_;  // each index column as SQL, with its collation when not the column's
   std::map<QString, Statement> seekStatements_;
 
-  // Position.
+  // Position. `fast_` is At::Row when the current row's cells may be read
+  // straight away (a row, not edited, open), else At::None.
   At at_ = At::Bof;
+  At fast_ = At::None;
   qint64 pos_ = -1;
   qint64 rowid_ = 0;
   bool noMatch_ = false;
@@ -213,12 +267,12 @@ class RecordsetImpl {
   EditMode mode_ = EditMode::None;
   std::vector<QVariant> buffer_;
   std::vector<char> dirty_;
+  std::vector<char> noDate_;  // Edit: fields whose stored value is no date
   qint64 editRowid_ = 0;
   std::optional<QStringList> parentKeyColumns_;
 
-  // Find: the last statement it ran.
-  QString findSql_;
-  Statement findStatement_;
+  // Find.
+  std::vector<FindIndex> findIndexes_;  // by field
 };
 
 }  // namespace dao

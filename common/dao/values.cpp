@@ -130,9 +130,10 @@ std::optional<double> TextDate(const QString& text) {
   if (ParseStoredDate(t, &serial)) return serial;
   for (const char* format : {"d/M/yyyy", "d/M/yy", "d/M/yyyy H:mm:ss", "d/M/yyyy H:mm"}) {
     const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(format));
-    if (dt.isValid()) return vb::Date::FromQDateTime(dt).serial;
-    const QDate d = QDate::fromString(t, QString::fromLatin1(format));
-    if (d.isValid()) return vb::Date::FromQDate(d).serial;
+    const QDate d = dt.isValid() ? dt.date() : QDate::fromString(t, QString::fromLatin1(format));
+    if (!d.isValid()) continue;
+    serial = dt.isValid() ? vb::Date::FromQDateTime(dt).serial : vb::Date::FromQDate(d).serial;
+    if (vb::Date::InRange(serial)) return serial;
   }
   return std::nullopt;
 }
@@ -268,7 +269,7 @@ bool ParseStoredDate(const char* s, int n, double* serial) {
   const int century = TwoDigits(s), year = TwoDigits(s + 2), m = TwoDigits(s + 5), d = TwoDigits(s + 8);
   if ((century < 0) | (year < 0) | (m < 1) | (m > 12) | (d < 1)) return false;
   const int y = century * 100 + year;
-  if (d > DaysInMonth(y, m)) return false;
+  if (y < 100 || d > DaysInMonth(y, m)) return false;  // years before 100 are no dates
   if (n > 10) {
     if ((s[10] != ' ' && s[10] != 'T') || !ParseTime(s + 11, n - 11, &fraction)) return false;
   }
@@ -335,9 +336,13 @@ QVariant ConvertForField(const QVariant& value, const ColumnType& type, const QS
     }
     case DataType::Date:
       switch (k) {
-        case Kind::Date: return QVariant::fromValue(vb::Date(DateSerial(value)));
+        case Kind::Date:
         case Kind::Int:
-        case Kind::Double: return QVariant::fromValue(vb::Date(value.toDouble()));
+        case Kind::Double: {
+          const double serial = k == Kind::Date ? DateSerial(value) : value.toDouble();
+          if (!vb::Date::InRange(serial)) ConversionError(vb::err::DbNumericOverflow, field);
+          return QVariant::fromValue(vb::Date(serial));
+        }
         case Kind::Text: {
           auto serial = TextDate(value.toString());
           if (!serial) return fail();
@@ -487,6 +492,7 @@ RowStore::~RowStore() { Free(); }
 
 void RowStore::Swap(RowStore& o) noexcept {
   std::swap(columns_, o.columns_);
+  std::swap(plans_, o.plans_);
   std::swap(rows_, o.rows_);
   std::swap(capacity_, o.capacity_);
   std::swap(runs_, o.runs_);
@@ -632,20 +638,23 @@ RowStore::Payload RowStore::Payload::Number(Kind kind, double d) {
   return c;
 }
 
-inline void RowStore::Put(int column, const Payload& cell) {
-  Run* r = &runs_.back();
-  std::uint32_t at = r->at[static_cast<size_t>(column)];
-  bool wide = r->at[static_cast<size_t>(column) + 1] - at == 8;
+RowStore::Target RowStore::LastRow() {
+  Run& r = runs_.back();
+  return {r.memory.data + (rows_ & (kRunRows - 1)) * r.stride, r.at.data()};
+}
+
+inline void RowStore::Put(Target& t, int column, const Payload& cell) {
+  std::uint32_t at = t.at[column];
+  bool wide = t.at[column + 1] - at == 8;
   if (!wide && !cell.fits) {
     Widen(column);
-    r = &runs_.back();
-    at = r->at[static_cast<size_t>(column)];
+    t = LastRow();
+    at = t.at[column];
     wide = true;
   }
-  char* row = r->memory.data + (rows_ & (kRunRows - 1)) * r->stride;
-  row[column] = static_cast<char>(cell.kind);
-  if (wide) std::memcpy(row + at, &cell.wide, sizeof cell.wide);
-  else std::memcpy(row + at, &cell.narrow, sizeof cell.narrow);
+  t.row[column] = static_cast<char>(cell.kind);
+  if (wide) std::memcpy(t.row + at, &cell.wide, sizeof cell.wide);
+  else std::memcpy(t.row + at, &cell.narrow, sizeof cell.narrow);
 }
 
 // Bytes go into the last text block: the first one doubles until it is
@@ -681,11 +690,12 @@ std::int64_t RowStore::PutBytes(const void* p, int n) {
 }
 
 // Numbers go to whole numbers in whole-number fields (a double only when
-// it has a fraction), to doubles in the others, to dates in date fields and
-// to True/False in boolean ones; a text field takes any number as its text;
-// a date field reads its stored text as a date (any other text stays text).
+// it has a fraction), to doubles in the others and to True/False in boolean
+// ones; a text field takes any number as its text; a date field reads its
+// stored text as a date, and anything else it holds is no date.
 qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
   if (rows_ == capacity_) Grow();
+  Target target = LastRow();
   const Plan* plans = plans_.data();
   for (int i = 0; i < columns_; ++i) {
     // One call into SQLite per cell: the column's value, then its parts.
@@ -694,22 +704,20 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
     Payload cell;
     switch (sqlite3_value_type(value)) {
       case SQLITE_INTEGER: {
-        if (plan == Plan::Text) goto text;
+        if (plan == Plan::Text || plan == Plan::Date) goto text;
         const std::int64_t v = sqlite3_value_int64(value);
         switch (plan) {
           case Plan::Boolean: cell = Payload::Of(v != 0 ? kTrue : kFalse); break;
           case Plan::Real: cell = Payload::Number(kDouble, static_cast<double>(v)); break;
-          case Plan::Date: cell = Payload::Number(kDate, static_cast<double>(v)); break;
           default: cell = Payload::Whole(kInt, v); break;
         }
         break;
       }
       case SQLITE_FLOAT: {
-        if (plan == Plan::Text) goto text;
+        if (plan == Plan::Text || plan == Plan::Date) goto text;
         const double d = sqlite3_value_double(value);
         switch (plan) {
           case Plan::Boolean: cell = Payload::Of(d != 0.0 ? kTrue : kFalse); break;
-          case Plan::Date: cell = Payload::Number(kDate, d); break;
           case Plan::Whole:
             if (d == std::trunc(d) && std::fabs(d) < 9.2e18) {
               cell = Payload::Whole(kInt, static_cast<std::int64_t>(d));
@@ -725,18 +733,19 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
         const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
         const int n = sqlite3_value_bytes(value);
         double serial;
-        if (plan == Plan::Date && ParseStoredDate(p, n, &serial)) cell = Payload::Number(kDate, serial);
-        else cell = Payload::Whole(kText, PutBytes(p, n));
+        if (plan != Plan::Date) cell = Payload::Whole(kText, PutBytes(p, n));
+        else if (ParseStoredDate(p, n, &serial)) cell = Payload::Number(kDate, serial);
+        else cell = Payload::Whole(kNoDate, PutBytes(p, n));
         break;
       }
       case SQLITE_BLOB: {
         const void* p = sqlite3_value_blob(value);
-        cell = Payload::Whole(kBlob, PutBytes(p, sqlite3_value_bytes(value)));
+        cell = Payload::Whole(plan == Plan::Date ? kNoDate : kBlob, PutBytes(p, sqlite3_value_bytes(value)));
         break;
       }
       default: cell = Payload::Of(kNull); break;
     }
-    Put(i, cell);
+    Put(target, i, cell);
   }
   return rows_++;
 }
@@ -759,6 +768,7 @@ QVariant RowStore::Cell::Value() const {
       const auto [p, n] = bytes();
       return QVariant(QByteArray(p, n));
     }
+    case kNoDate: vb::Raise(vb::err::TypeMismatch);
     default: return vb::Null();
   }
 }
@@ -772,6 +782,16 @@ QString ValueText(const QVariant& value) {
     case Kind::Date: return DateStorageText(vb::Date(DateSerial(value)));
     case Kind::Bytes: return QString::fromUtf8(value.toByteArray());
     default: return value.toString();
+  }
+}
+
+std::optional<double> ValueNumber(const QVariant& value) {
+  switch (KindOf(value)) {
+    case Kind::Bool: return value.toBool() ? 1.0 : 0.0;
+    case Kind::Int:
+    case Kind::Double: return value.toDouble();
+    case Kind::Date: return DateSerial(value);
+    default: return std::nullopt;
   }
 }
 

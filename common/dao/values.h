@@ -8,8 +8,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <QtGlobal>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,11 +67,13 @@ QString SqlLiteral(const QVariant& value, bool timeOnly = false);
 // without being copied as it grows.
 class RowStore {
  public:
-  enum Kind : std::uint8_t { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob };
+  // kNoDate: a value of a date field that is no date (a number, a text or
+  // bytes a damaged file holds there); reading it raises error 13.
+  enum Kind : std::uint8_t { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob, kNoDate };
 
   // One cell: its kind, and its payload as kInt's whole number, as the
-  // number of kDouble and kDate (a date's serial), or as the bytes of kText
-  // and kBlob.
+  // number of kDouble and kDate (a date's serial), or as the bytes of
+  // kText, kBlob and kNoDate (a number there as its text).
   class Cell {
    public:
     Kind kind() const { return static_cast<Kind>(*kind_); }
@@ -109,15 +113,31 @@ class RowStore {
   // Appends the statement's current row, its columns from `first` on
   // read as the store's types; the new row's number.
   qint64 AppendRow(sqlite3_stmt* stmt, int first);
-  [[gnu::always_inline]] Cell At(qint64 row, int column) const {
+  // Where a row is, to read several of its cells; good until a row is
+  // appended or the store emptied.
+  struct RowRef {
+    const RowStore* store = nullptr;
+    const char* bytes = nullptr;
+    const std::uint32_t* at = nullptr;  // where each payload is in the row, and past the last one
+  };
+  [[gnu::always_inline]] RowRef Row(qint64 row) const {
+    Q_ASSERT_X(row >= 0 && row < rows_, "RowStore::Row", "row out of the store");
     const Run& r = runs_[static_cast<size_t>(row >> kRunShift)];
-    const char* bytes = r.memory.data + (row & (kRunRows - 1)) * r.stride;
+    return {this, r.memory.data + (row & (kRunRows - 1)) * r.stride, r.at.data()};
+  }
+  [[gnu::always_inline]] static Cell At(const RowRef& row, int column) {
+    Q_ASSERT_X(column >= 0 && column < row.store->columns_, "RowStore::At", "cell out of the store");
     Cell c;
-    c.store_ = this;
-    c.kind_ = bytes + column;
-    c.payload_ = bytes + r.at[static_cast<size_t>(column)];
-    c.wide_ = r.Wide(column);
+    c.store_ = row.store;
+    c.kind_ = row.bytes + column;
+    c.payload_ = row.bytes + row.at[column];
+    c.wide_ = row.at[column + 1] - row.at[column] == 8;
     return c;
+  }
+  // A cell of a row and column of the store (checked in debug builds).
+  [[gnu::always_inline]] Cell At(qint64 row, int column) const {
+    Q_ASSERT_X(row >= 0 && row < rows_ && column >= 0 && column < columns_, "RowStore::At", "cell out of the store");
+    return At(Row(row), column);
   }
   QVariant Value(qint64 row, int column) const { return At(row, column).Value(); }
 
@@ -182,7 +202,13 @@ class RowStore {
     }
     static Payload Number(Kind kind, double d);
   };
-  void Put(int column, const Payload& cell);
+  // Where the row being appended goes (until a payload is widened).
+  struct Target {
+    char* row;
+    const std::uint32_t* at;
+  };
+  Target LastRow();
+  void Put(Target& target, int column, const Payload& cell);
   void Widen(int column);  // in the last run
   std::int64_t PutBytes(const void* p, int n);
 
@@ -204,5 +230,9 @@ class RowStore {
 int CompareValues(const QVariant& a, const QVariant& b, bool* isNull);
 // The text form of a value for Like.
 QString ValueText(const QVariant& value);
+// The number a value is as CompareValues compares it with another number:
+// numbers as they are, yes/no as 1 and 0, dates as their serials; nothing
+// for a value of another kind.
+std::optional<double> ValueNumber(const QVariant& value);
 
 }  // namespace dao

@@ -22,6 +22,20 @@ ShortDateCache& Cache() {
   return cache;
 }
 
+QString DefaultShortDatePattern() {
+  const QString own = QLocale().dateFormat(QLocale::ShortFormat);
+  return IsShortDatePattern(own) ? own : QStringLiteral("dd/MM/yyyy");
+}
+
+// Keeps `pattern` when it is a short-date pattern; otherwise the default,
+// written in the store in its place.
+QString Checked(const QString& pattern) {
+  if (IsShortDatePattern(pattern)) return pattern;
+  const QString fallback = DefaultShortDatePattern();
+  vb::SaveSetting(QString::fromLatin1(kRegionalSection), QString::fromLatin1(kShortDateKey), fallback);
+  return fallback;
+}
+
 }  // namespace
 
 int DialCodeOf(QLocale::Territory territory) {
@@ -102,12 +116,34 @@ QChar GroupSeparator() {
   return s.isEmpty() ? QChar(u',') : s.front();
 }
 
+bool IsShortDatePattern(const QString& pattern) {
+  int day = 0, month = 0, year = 0;  // the runs of each letter
+  for (qsizetype i = 0; i < pattern.size();) {
+    const QChar c = pattern[i].toLower();
+    qsizetype j = i;
+    while (j < pattern.size() && pattern[j].toLower() == c) ++j;
+    const qsizetype run = j - i;
+    if (c == u'd') {
+      if (run > 2 || day++) return false;
+    } else if (c == u'm') {
+      if (run > 4 || month++) return false;
+    } else if (c == u'y') {
+      if ((run != 2 && run != 4) || year++) return false;
+    } else if (c.isLetterOrNumber() || QStringLiteral("#%\"\\").contains(c)) {
+      return false;
+    }
+    i = j;
+  }
+  return day == 1 && month == 1 && year == 1;
+}
+
 QString ShortDatePattern() {
   ShortDateCache& cache = Cache();
   QMutexLocker lock(&cache.mutex);
   if (!cache.loaded) {
-    cache.pattern = vb::GetSetting(QString::fromLatin1(kRegionalSection), QString::fromLatin1(kShortDateKey),
-                                   QLocale().dateFormat(QLocale::ShortFormat));
+    const QString pattern = vb::GetSetting(QString::fromLatin1(kRegionalSection), QString::fromLatin1(kShortDateKey),
+                                           DefaultShortDatePattern());
+    cache.pattern = Checked(pattern);
     cache.loaded = true;
   }
   return cache.pattern;
@@ -116,9 +152,16 @@ QString ShortDatePattern() {
 void SetShortDatePattern(const QString& pattern) {
   ShortDateCache& cache = Cache();
   QMutexLocker lock(&cache.mutex);
-  vb::SaveSetting(QString::fromLatin1(kRegionalSection), QString::fromLatin1(kShortDateKey), pattern);
-  cache.pattern = pattern;
+  if (IsShortDatePattern(pattern))
+    vb::SaveSetting(QString::fromLatin1(kRegionalSection), QString::fromLatin1(kShortDateKey), pattern);
+  cache.pattern = Checked(pattern);
   cache.loaded = true;
+}
+
+void ReloadShortDatePattern() {
+  ShortDateCache& cache = Cache();
+  QMutexLocker lock(&cache.mutex);
+  cache.loaded = false;
 }
 
 }  // namespace platform

@@ -24,9 +24,18 @@ int DecimalSeparatorCode();
 QChar GroupSeparator();
 
 // The short-date pattern in the system's notation ("dd/MM/yy", "d/M/yyyy"):
-// d and dd day, M and MM month, yy and yyyy year. Until the program sets
-// one, the locale's own.
+// d and dd day, M and MM month (MMM and MMMM its name), yy and yyyy year,
+// each once, the letters in either case, between separators that are no
+// letter, digit, "#", "%", quote or backslash. Until the program sets one,
+// the locale's own. A pattern that is not such a pattern (empty, "c",
+// "ddddd" …), in the settings store or given to SetShortDatePattern, is
+// taken as the locale's (as "dd/MM/yyyy" when the locale's is none either)
+// and that one is written in its place.
 QString ShortDatePattern();
 void SetShortDatePattern(const QString& pattern);
+bool IsShortDatePattern(const QString& pattern);
+// The pattern is read again from the settings store at its next use (the
+// store was changed from outside the program).
+void ReloadShortDatePattern();
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/platform/vb_error.h"
+
 namespace vb {
 namespace {
 
@@ -13,8 +15,10 @@ double TimeFraction(const QTime& t) {
 }
 
 // Whole days and milliseconds into the day, the time rounded to the
-// millisecond; a time that rounds to midnight moves to the next day.
+// millisecond; a time that rounds to midnight moves to the next day. A
+// serial out of the range of dates is an overflow.
 void Split(double serial, qint64& days, qint64& ms) {
+  if (!Date::InRange(serial)) Raise(err::Overflow);
   const double whole = std::trunc(serial);
   days = static_cast<qint64>(whole);
   ms = std::llround(std::fabs(serial - whole) * kMsPerDay);

@@ -3,7 +3,9 @@
 // fraction is the time of day, as the program stores, compares and adds
 // dates. Serial 0 is the zero date (30/12/1899), below every real date.
 // Before the zero date the whole part counts back and the fraction still
-// counts forward: -1.25 is 29/12/1899 06:00.
+// counts forward: -1.25 is 29/12/1899 06:00. Dates range from 1/1/100 to
+// 31/12/9999: turning a serial outside them (or one that is no number)
+// into a day or a time raises the overflow error (6).
 
 #include <QDate>
 #include <QDateTime>
@@ -29,6 +31,8 @@ struct Date {
   // zero date. Nothing for a text that is none of these.
   static std::optional<Date> FromIso(const QString& text);
   static constexpr Date Zero() { return Date(0.0); }
+  // Whether `serial` is a date from 1/1/100 to 31/12/9999 (false for NaN).
+  static constexpr bool InRange(double serial) { return serial > -657435.0 && serial < 2958466.0; }
 
   bool IsZero() const { return serial == 0.0; }
   // The whole days (the date without its time) and the time of day.

@@ -210,7 +210,7 @@ std::optional<Date> ParseDateText(const QString& text) {
 QString DateText(const Date& d) {
   const QString time = d.toIsoTime();
   if (d.toQDate() == kZeroDate) return time;
-  const QString date = Format(d.DatePart(), platform::ShortDatePattern());
+  const QString date = ShortDateText(d);
   return d.HasTime() ? date + u' ' + time : date;
 }
 

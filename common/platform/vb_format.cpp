@@ -163,7 +163,10 @@ QString FormatNumber(double x, const QString& mask) {
 
 QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
-QString FormatDate(const Date& d, const std::vector<Piece>& pieces) {
+// The short-date pattern holds only day, month and year (IsShortDatePattern),
+// so writing it never comes back here for "ddddd" or "c": those two are
+// written only by a mask that is not the pattern itself (`outer`).
+QString FormatDate(const Date& d, const std::vector<Piece>& pieces, bool outer = true) {
   const QDate date = d.toQDate();
   QString out;
   bool afterHour = false;
@@ -179,7 +182,7 @@ QString FormatDate(const Date& d, const std::vector<Piece>& pieces) {
       if (n == 1) out += QString::number(date.day());
       else if (n == 2) out += Two(date.day());
       else if (n <= 4) out += WeekdayName(Weekday(d), n == 3);
-      else out += Format(d.DatePart(), platform::ShortDatePattern());
+      else if (outer) out += ShortDateText(d);
     } else if (c == u'm' && afterHour && n <= 2) {
       out += n == 1 ? QString::number(Minute(d)) : Two(Minute(d));
     } else if (c == u'm') {
@@ -203,7 +206,7 @@ QString FormatDate(const Date& d, const std::vector<Piece>& pieces) {
       const int jan1 = Weekday(Date::FromQDate(QDate(date.year(), 1, 1)));
       out += QString::number(n == 1 ? Weekday(d) : (date.dayOfYear() + jan1 - 2) / 7 + 1);
     } else if (c == u'c') {
-      out += DateText(d);
+      if (outer) out += DateText(d);
     } else {
       out += p.text;  // "." "," "%" "0" "#" in a date mask stand for themselves
     }
@@ -227,6 +230,10 @@ QString WeekdayName(int weekday, bool abbreviate) {
   if (weekday < 1 || weekday > 7) Raise(err::InvalidProcedureCall);
   const QString name = QString::fromUtf8(names[weekday - 1]);
   return abbreviate ? name.left(3) : name;
+}
+
+QString ShortDateText(const Date& value) {
+  return FormatDate(value.DatePart(), Pieces(platform::ShortDatePattern()), false);
 }
 
 QString Format(const Date& value, const QString& mask) {

@@ -36,6 +36,9 @@ QString Format(const QVariant& value, const QString& mask = {});
 QString Format(double value, const QString& mask);
 QString Format(const Date& value, const QString& mask);
 
+// The day of `value` in the short-date pattern (platform::ShortDatePattern).
+QString ShortDateText(const Date& value);
+
 // Spanish month and day names: month 1 to 12, day 1 (Sunday) to 7.
 QString MonthName(int month, bool abbreviate = false);
 QString WeekdayName(int weekday, bool abbreviate = false);

@@ -35,13 +35,19 @@ const QCollator& TextCollator() {
 
 QChar Fold(QChar c, bool textCompare) { return textCompare ? c.toCaseFolded() : c; }
 
+}  // namespace
+
 // One element of a compiled pattern.
-struct PatternItem {
+struct LikePattern::Item {
   enum Kind { Literal, AnyOne, AnyRun, Digit, List, Nothing } kind;
   QChar ch = {};                                     // Literal
   bool negated = false;                              // List
   std::vector<std::pair<QChar, QChar>> ranges = {};  // List: single characters are ranges of one
 };
+
+namespace {
+
+using PatternItem = LikePattern::Item;
 
 std::vector<PatternItem> CompilePattern(const QString& pattern, bool textCompare) {
   std::vector<PatternItem> items;
@@ -203,6 +209,8 @@ int StrComp(const QString& a, const QString& b, bool textCompare) {
   return (r > 0) - (r < 0);
 }
 
+QCollatorSortKey TextSortKey(const QString& text) { return TextCollator().sortKey(text); }
+
 QChar AnsiToChar(int ansiCode) {
   CheckArgument(ansiCode >= 0 && ansiCode <= 255);
   if (ansiCode >= 128 && ansiCode < 160) return QChar(kAnsiHigh[ansiCode - 128]);
@@ -235,12 +243,22 @@ bool IsAnsiLetterOrDigit(int ansiCode) {
 }
 
 bool Like(const QString& text, const QString& pattern, bool textCompare) {
-  const std::vector<PatternItem> items = CompilePattern(pattern, textCompare);
+  return LikePattern(pattern, textCompare).Matches(text);
+}
+
+LikePattern::LikePattern(const QString& pattern, bool textCompare)
+    : items_(std::make_shared<const std::vector<Item>>(CompilePattern(pattern, textCompare))),
+      textCompare_(textCompare) {}
+
+bool LikePattern::Matches(const QString& original) const {
+  QString text = original;
+  if (textCompare_)
+    for (QChar& c : text) c = Fold(c, true);
   const qsizetype n = text.size();
   // reach[j]: the first j characters of the text are matched by the items so far.
   std::vector<char> reach(n + 1, 0), next(n + 1, 0);
   reach[0] = 1;
-  for (const PatternItem& item : items) {
+  for (const PatternItem& item : *items_) {
     std::fill(next.begin(), next.end(), 0);
     if (item.kind == PatternItem::AnyRun) {
       bool any = false;
@@ -249,7 +267,7 @@ bool Like(const QString& text, const QString& pattern, bool textCompare) {
       next = reach;
     } else {
       for (qsizetype j = 0; j < n; ++j) {
-        if (reach[j] && MatchesOne(item, Fold(text[j], textCompare))) next[j + 1] = 1;
+        if (reach[j] && MatchesOne(item, text[j])) next[j + 1] = 1;
       }
     }
     reach.swap(next);

@@ -8,7 +8,10 @@
 // for: Latin-1, with the Windows additions in codes 128 to 159 (€, Š, Œ …).
 
 #include <QChar>
+#include <QCollatorSortKey>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace vb {
 
@@ -60,10 +63,26 @@ bool IsAnsiLetterOrDigit(QChar c);
 bool IsAnsiLetterOrDigit(int ansiCode);
 bool IsAnsiLetter(QChar c);
 
+// The sort key of a text under text comparison: two keys compare as
+// StrComp(…, true) compares their texts.
+QCollatorSortKey TextSortKey(const QString& text);
+
 // Pattern comparison: "?" any one character, "*" any run of characters
 // (also none), "#" one digit, "[abc]" or "[a-z]" one character of the list,
 // "[!abc]" one character outside it; "[*]" stands for "*" itself. A pattern
 // with an unclosed "[" or a descending range raises error 93.
 bool Like(const QString& text, const QString& pattern, bool textCompare = false);
+
+// A Like pattern read once, to match many texts.
+class LikePattern {
+ public:
+  LikePattern(const QString& pattern, bool textCompare);
+  bool Matches(const QString& text) const;
+  struct Item;  // one element of the pattern
+
+ private:
+  std::shared_ptr<const std::vector<Item>> items_;
+  bool textCompare_;
+};
 
 }  // namespace vb

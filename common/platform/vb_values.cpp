@@ -230,8 +230,7 @@ Date CDate(const QVariant& v) {
     default: break;
   }
   const double serial = CDbl(v);
-  // 1/1/100 to 31/12/9999.
-  if (!(serial >= -657434.0 && serial < 2958466.0)) Raise(err::Overflow);
+  if (!Date::InRange(serial)) Raise(err::Overflow);
   return Date(serial);
 }
 

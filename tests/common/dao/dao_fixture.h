@@ -76,15 +76,7 @@ class DaoTest : public ::testing::Test {
   dao::Database db;
 };
 
-// The error number `action` raises; 0 when it raises none.
-inline int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const vb::RuntimeError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 // Runs the sqlite3 command-line program on a file: what it prints.
 inline QString Sqlite3(const QString& file, const QString& sql) {

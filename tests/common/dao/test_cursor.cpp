@@ -1,5 +1,6 @@
 // The cursor of result sets: moves, BOF/EOF, counts, bookmarks, Seek and Find.
 
+#include "common/dao/criterion.h"
 #include "dao_fixture.h"
 
 using dao::RecordsetType;
@@ -222,8 +223,7 @@ TEST_F(DaoTest, FindWalksMatchesInBothDirections) {
   }
 }
 
-// Each criterion is evaluated by SQL in a dynaset and row by row in a
-// snapshot: both must find the same rows.
+// Each criterion finds the same rows in a dynaset and in a snapshot.
 TEST_F(DaoTest, CriteriaFollowTheEngineRules) {
   struct Case {
     const char* criterion;
@@ -368,4 +368,34 @@ TEST_F(DaoTest, LargeResultSetsWalkChangeAndDeleteEveryRow) {
     for (int i = 1; i < 1000; i += 2) odd << sorted[i];
     EXPECT_EQ(left, odd);
   }
+}
+
+// A criterion nested deeper than the limit is refused as a criterion error
+// (it would otherwise take as much stack as it has parentheses); within the
+// limit, and along chains of And and Or of any length, it is evaluated.
+TEST_F(DaoTest, CriteriaNestedTooDeeplyAreRefused) {
+  dao::Recordset rs = OpenAll(db, RecordsetType::Dynaset);
+  auto nested = [](int depth, const QString& open, const QString& close) {
+    return open.repeated(depth) + QStringLiteral("N_Animal = ?") + close.repeated(depth);
+  };
+  for (const auto& [open, close] : {std::pair{QStringLiteral("("), QStringLiteral(")")},
+                                    std::pair{QStringLiteral("Not Not "), QString()}}) {
+    SCOPED_TRACE(open.toStdString());
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst(nested(20'000, open, close), {3}); }), vb::err::DbExpressionSyntax);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst(nested(200'000, open, QString()), {3}); }), vb::err::DbExpressionSyntax);
+    const int within = open == u"(" ? dao::Criterion::kMaxNesting : dao::Criterion::kMaxNesting / 2;
+    rs.FindFirst(nested(within, open, close), {3});
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.Value(0).toInt(), 3);
+  }
+  QStringList terms;
+  QVariantList values;
+  for (int i = 0; i < 20'000; ++i) {
+    terms << QStringLiteral("N_Animal = ?");
+    values << (i == 19'999 ? 6 : 100 + i);
+  }
+  rs.FindFirst(terms.join(QStringLiteral(" Or ")), values);
+  EXPECT_EQ(rs.Value(0).toInt(), 6);
+  rs.FindFirst(QStringLiteral("N_Tambo = 2") + QStringLiteral(" And N_Tambo = 2").repeated(20'000));
+  EXPECT_EQ(rs.Value(0).toInt(), 5);
 }

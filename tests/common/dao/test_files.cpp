@@ -9,6 +9,30 @@ using dao_test::DaoTest;
 using dao_test::ErrorOf;
 using dao_test::Sqlite3;
 
+namespace {
+
+// Overwrites the first page of each index named, as a damaged disk would;
+// the file's integrity check fails afterwards.
+void DamageIndexes(const QString& path, const QStringList& indexes) {
+  const qint64 pageSize = Sqlite3(path, QStringLiteral("PRAGMA page_size")).toLongLong();
+  QList<int> roots;
+  for (const QString& index : indexes)
+    roots << Sqlite3(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(index)).toInt();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  for (int root : roots) {
+    ASSERT_GT(root, 1);
+    file.seek((root - 1) * pageSize);
+    file.write(QByteArray(pageSize, char(0x5a)));
+  }
+}
+
+QStringList Leftovers(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
 TEST_F(DaoTest, NewFileIsOwnerOnlyAndEveryConnectionIsSetUp) {
   const QFile::Permissions p = QFileInfo(path).permissions();
   EXPECT_TRUE(p & QFile::ReadOwner);
@@ -51,7 +75,7 @@ TEST_F(DaoTest, CompactionKeepsDataAndAutonumbersAndNeedsTheFileClosed) {
   db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, '300')"));
   EXPECT_EQ(db.LastInsertId(), 9);  // numbers are never given again
   EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(path).isEmpty());
-  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_EQ(Leftovers(folder.path()), QStringList());
 }
 
 TEST_F(DaoTest, InterruptedCompactionLeavesTheOriginal) {
@@ -119,7 +143,7 @@ TEST_F(DaoTest, DamagedFilesAreReportedAs3343) {
   const QByteArray broken = FileBytes();
   EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().RepairDatabase(path); }), vb::err::NotADatabase);
   EXPECT_EQ(FileBytes(), broken);
-  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_EQ(Leftovers(folder.path()), QStringList());
 }
 
 // Pages of indexes overwritten (of an index of the program's and of the
@@ -138,11 +162,6 @@ TEST_F(DaoTest, RepairBuildsDamagedIndexesAgainFromTheirTables) {
   db.Execute(QStringLiteral("CREATE VIEW Nombrados AS SELECT N_Animal, Nombre FROM Animales WHERE Nombre IS NOT NULL"));
   db.Execute(QStringLiteral("CREATE TRIGGER Tambos_Baja AFTER DELETE ON Tambos "
                             "BEGIN DELETE FROM Animales WHERE N_Tambo = old.N_Tambo; END"));
-  const int pageSize = db.Scalar(QStringLiteral("PRAGMA page_size")).toInt();
-  QList<int> roots;
-  for (const char* index : {"Animales_Tambo_RP", "sqlite_autoindex_Tambos_1"})
-    roots << db.Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(index)})
-                 .toInt();
   db.Close();
   auto contents = [&] {
     return Sqlite3(path, QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal")) + u'\n' +
@@ -152,14 +171,7 @@ TEST_F(DaoTest, RepairBuildsDamagedIndexesAgainFromTheirTables) {
   };
   const QString before = contents();
   ASSERT_GT(before.count(u'\n'), 3000);
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  for (int root : roots) {
-    ASSERT_GT(root, 1);
-    file.seek(qint64(root - 1) * pageSize);
-    file.write(QByteArray(pageSize, char(0x5a)));
-  }
-  file.close();
+  DamageIndexes(path, {QStringLiteral("Animales_Tambo_RP"), QStringLiteral("sqlite_autoindex_Tambos_1")});
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
   EXPECT_FALSE(dao::DefaultWorkspace().IntegrityCheck(path).isEmpty());
   const QByteArray damaged = FileBytes();
@@ -172,7 +184,7 @@ TEST_F(DaoTest, RepairBuildsDamagedIndexesAgainFromTheirTables) {
   EXPECT_EQ(contents(), before);
   EXPECT_EQ(Sqlite3(path, QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
   EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup);
-  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_EQ(Leftovers(folder.path()), QStringList());
 
   // The indexes work again: keys stay unique, Seek finds by them, and
   // autonumbers go on from where they were.
@@ -194,4 +206,66 @@ TEST_F(DaoTest, RepairBuildsDamagedIndexesAgainFromTheirTables) {
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE N_Tambo = 2")).toInt(), 0);
   db.Close();
   EXPECT_FALSE(dao::DefaultWorkspace().RepairDatabase(path));  // a sound file: nothing to do
+}
+
+// A damaged file whose structure holds anything but definitions of tables,
+// indexes, views and triggers (which the engine would run as they are) is
+// not repaired: the repair says why, and the file stays as it was.
+TEST_F(DaoTest, RepairRefusesAStructureOfOtherStatements) {
+  db.Execute(QStringLiteral("CREATE TABLE Notas (Texto TEXT)"));
+  db.Close();
+  DamageIndexes(path, {QStringLiteral("Animales_Tambo_RP")});
+  const struct {
+    const char* entry;
+    const char* sql;
+  } cases[] = {
+      {"Notas", "PRAGMA writable_schema = ON; "
+                "UPDATE sqlite_master SET sql = 'CREATE TABLE Notas (Texto TEXT); DROP TABLE Animales' WHERE name = 'Notas'"},
+      {"Notas", "PRAGMA writable_schema = ON; "
+                "UPDATE sqlite_master SET sql = 'CREATE TEMP TABLE Notas (Texto TEXT)' WHERE name = 'Notas'"},
+      {"Busqueda", "DROP TABLE Notas; CREATE VIRTUAL TABLE Busqueda USING fts4(Texto)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    Sqlite3(path, QString::fromLatin1(c.sql));
+    const QByteArray damaged = FileBytes();
+    ASSERT_FALSE(dao::DefaultWorkspace().IntegrityCheck(path).isEmpty());
+    try {
+      dao::DefaultWorkspace().RepairDatabase(path);
+      ADD_FAILURE() << "repaired";
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_EQ(e.Number(), vb::err::NotADatabase);
+      EXPECT_EQ(e.Description(), QStringLiteral("No se puede reparar la base de datos: su estructura contiene una "
+                                                "instrucción que no es la definición de una tabla, un índice, una "
+                                                "vista o un desencadenador (%1).")
+                                     .arg(QLatin1String(c.entry)));
+    }
+    EXPECT_EQ(FileBytes(), damaged);
+    EXPECT_EQ(Leftovers(folder.path()), QStringList());
+  }
+}
+
+// Rows that refer to rows that are not there (written while the relations
+// were not enforced) stop the repair, which names the tables and drops
+// none of them.
+TEST_F(DaoTest, RepairReportsRowsWhoseRelatedRowIsMissing) {
+  db.Close();
+  Sqlite3(path, QStringLiteral("PRAGMA foreign_keys = OFF; INSERT INTO Animales (N_Tambo, RP) VALUES (9, 'X1'), (9, 'X2')"));
+  DamageIndexes(path, {QStringLiteral("Animales_Tambo_RP")});
+  const QByteArray damaged = FileBytes();
+  try {
+    dao::DefaultWorkspace().RepairDatabase(path);
+    ADD_FAILURE() << "repaired";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), vb::err::RelatedRecordRequired);
+    EXPECT_EQ(e.Description(), QStringLiteral("No se puede reparar la base de datos: hay filas que se refieren a filas "
+                                              "que no están (de Animales a Tambos). No se quitó ninguna y la base de "
+                                              "datos quedó como estaba."));
+  }
+  EXPECT_EQ(FileBytes(), damaged);
+  EXPECT_EQ(Leftovers(folder.path()), QStringList());
+  // Once the missing row is there, the repair goes through with every row.
+  Sqlite3(path, QStringLiteral("INSERT INTO Tambos VALUES (9, 'Nuevo')"));
+  EXPECT_TRUE(dao::DefaultWorkspace().RepairDatabase(path));
+  EXPECT_EQ(Sqlite3(path, QStringLiteral("SELECT count(*) FROM Animales")), QStringLiteral("10"));
 }

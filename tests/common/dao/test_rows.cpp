@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/dao/values.h"
 #include "dao_fixture.h"
 
 using dao::RecordsetType;
@@ -134,4 +135,102 @@ TEST_F(DaoTest, ManyRowsOfEveryKindReadBackAsTheyWereStored) {
     EXPECT_EQ(i, kRows);
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// A damaged file may hold anything in a date field: a number, a text or
+// bytes that are no date, a date before the year 100. Such a value reads as
+// the type error, never as a date; the rest of its row reads as it is, and
+// the row can be given a date again.
+TEST_F(DaoTest, ADateFieldHoldingNoDateReadsAsTypeMismatch) {
+  const char* const stored[] = {"-1e48", "3e6", "45000", "'ayer'", "'0050-01-01'", "x'00ff'"};
+  for (RecordsetType kind : kKinds) {
+    SCOPED_TRACE(KindName(kind));
+    for (const char* value : stored) {
+      SCOPED_TRACE(value);
+      db.Execute(QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = %1 WHERE N_Animal = 2").arg(QLatin1String(value)));
+      dao::Recordset rs = kind == RecordsetType::Table
+                              ? db.OpenRecordset(QStringLiteral("Animales"), kind)
+                              : db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"), kind);
+      const int fecha = rs.FieldIndex(QStringLiteral("Fecha_Nacimiento"));
+      rs.MoveNext();
+      EXPECT_EQ(ErrorOf([&] { rs.Value(fecha); }), vb::err::TypeMismatch);
+      EXPECT_EQ(ErrorOf([&] { rs.DateValue(fecha); }), vb::err::TypeMismatch);
+      EXPECT_EQ(ErrorOf([&] { rs.TextValue(fecha); }), vb::err::TypeMismatch);
+      EXPECT_FALSE(rs.IsNullValue(fecha));
+      EXPECT_EQ(rs.TextValue(rs.FieldIndex(QStringLiteral("Nombre"))), QStringLiteral("nube"));
+      if (kind != RecordsetType::Snapshot) {
+        rs.Edit();
+        EXPECT_EQ(ErrorOf([&] { rs.Value(fecha); }), vb::err::TypeMismatch);
+        rs.SetValue(fecha, QDate(2020, 1, 2));
+        EXPECT_EQ(rs.DateValue(fecha).toQDate(), QDate(2020, 1, 2));
+        rs.Update();
+        EXPECT_EQ(rs.DateValue(fecha).toQDate(), QDate(2020, 1, 2));
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Fecha_Nacimiento FROM Animales WHERE N_Animal = 2")),
+                  QVariant::fromValue(vb::Date::FromQDate(QDate(2020, 1, 2))));
+      }
+    }
+  }
+  db.Execute(QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = 3e6 WHERE N_Animal = 2"));
+  EXPECT_EQ(ErrorOf([&] { db.Scalar(QStringLiteral("SELECT Fecha_Nacimiento FROM Animales WHERE N_Animal = 2")); }),
+            vb::err::TypeMismatch);
+  // A search over the field meets the row as the text it holds.
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
+  rs.FindFirst(QStringLiteral("Fecha_Nacimiento < ?"), {QDate(2100, 1, 1)});
+  EXPECT_EQ(rs.Value(0).toInt(), 1);
+  rs.FindNext(QStringLiteral("Fecha_Nacimiento < ?"), {QDate(2100, 1, 1)});
+  EXPECT_EQ(rs.Value(0).toInt(), 3);
+  // A number out of the range of dates does not go into a date field.
+  rs.Edit();
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Fecha_Nacimiento"), 1e300); }), vb::err::DbNumericOverflow);
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Fecha_Nacimiento"), QVariant::fromValue(vb::Date(-1e48))); }),
+            vb::err::DbNumericOverflow);
+  rs.CancelUpdate();
+}
+
+// A store moved into another keeps reading its fields by their types.
+TEST(RowStore, AMovedStoreKeepsItsFieldTypes) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT '2024-03-15', 7, 1", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const std::vector<dao::ColumnType> types = {{dao::DataType::Date, 8}, {dao::DataType::Text, 10},
+                                              {dao::DataType::Boolean, 1}};
+  dao::RowStore first;
+  first.Reset(types);
+  dao::RowStore moved(std::move(first));
+  moved.AppendRow(st, 0);
+  dao::RowStore assigned;
+  assigned = std::move(moved);
+  assigned.AppendRow(st, 0);
+  for (qint64 row = 0; row < 2; ++row) {
+    EXPECT_EQ(assigned.Value(row, 0).value<vb::Date>(), vb::Date::FromQDate(QDate(2024, 3, 15)));
+    EXPECT_EQ(assigned.Value(row, 1), QVariant(QStringLiteral("7")));
+    EXPECT_EQ(assigned.Value(row, 2), QVariant(true));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+// In debug builds a cell outside the store stops the program where it is
+// asked for; release builds do not check.
+TEST(RowStore, ACellOutsideTheStoreIsCaughtInDebugBuilds) {
+#ifdef QT_NO_DEBUG
+  GTEST_SKIP() << "checked in debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 1, 'a'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  dao::RowStore store;
+  store.Reset({{dao::DataType::Long, 4}, {dao::DataType::Text, 10}});
+  store.AppendRow(st, 0);
+  EXPECT_EQ(store.Value(0, 1), QVariant(QStringLiteral("a")));
+  for (const auto& [row, column] : {std::pair{qint64(1), 0}, std::pair{qint64(-1), 0}, std::pair{qint64(0), 2}})
+    EXPECT_DEATH(store.At(row, column), "cell out of the store");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+#endif
 }

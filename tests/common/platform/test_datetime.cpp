@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/platform/vb_datetime.h"
+#include "common/platform/vb_format.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "platform_test_helpers.h"
@@ -199,4 +202,26 @@ TEST(VbDateTime, DatesAreWrittenInTheShortDatePattern) {
   platform::SetShortDatePattern(QStringLiteral("d/M/yy"));
   EXPECT_EQ(vb::DateText(vb::Date(38061)), QStringLiteral("15/3/04"));
   EXPECT_EQ(platform::ShortDatePattern(), QStringLiteral("d/M/yy"));
+}
+
+// Serials outside 1/1/100 to 31/12/9999, and values that are no number,
+// raise the overflow error wherever they become a day or a time.
+TEST(VbDateTime, SerialsOutOfTheRangeOfDatesOverflow) {
+  ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yyyy"));
+  const double outside[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e48, 3e6, 2958466.0, -657435.0, 9.3e18};
+  for (double serial : outside) {
+    SCOPED_TRACE(serial);
+    const vb::Date d(serial);
+    EXPECT_EQ(ErrorOf([&] { vb::CDate(QVariant(serial)); }), vb::err::Overflow);
+    EXPECT_EQ(ErrorOf([&] { d.toQDate(); }), vb::err::Overflow);
+    EXPECT_EQ(ErrorOf([&] { d.toIso(); }), vb::err::Overflow);
+    EXPECT_EQ(ErrorOf([&] { vb::Year(d); }), vb::err::Overflow);
+    EXPECT_EQ(ErrorOf([&] { vb::CStr(d); }), vb::err::Overflow);
+    EXPECT_EQ(ErrorOf([&] { vb::Format(serial, QStringLiteral("dd/mm/yyyy")); }), vb::err::Overflow);
+    EXPECT_EQ(ErrorOf([&] { vb::Format(QVariant(serial), QStringLiteral("dd/mm/yyyy")); }), vb::err::Overflow);
+  }
+  // The first and the last day are dates.
+  EXPECT_EQ(vb::CStr(vb::CDate(QVariant(-657434.0))), QStringLiteral("01/01/0100"));
+  EXPECT_EQ(vb::Format(2958465.5, QStringLiteral("dd/mm/yyyy hh:nn")), QStringLiteral("31/12/9999 12:00"));
+  EXPECT_EQ(vb::Date(-657434.5).toIso(), QStringLiteral("0100-01-01 12:00:00"));
 }

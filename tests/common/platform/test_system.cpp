@@ -9,6 +9,8 @@
 #include "common/platform/locale_settings.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
+#include "common/platform/vb_format.h"
+#include "common/platform/vb_values.h"
 #include "platform_test_helpers.h"
 #include "test_support.h"
 
@@ -166,6 +168,44 @@ TEST(Locale, SeparatorsAndShortDatePattern) {
   EXPECT_EQ(platform::ShortDatePattern(), initial);
   ScopedRegional c(QLocale::c(), initial);
   EXPECT_EQ(platform::DecimalSeparatorCode(), 46);
+}
+
+// A short-date pattern that is no such pattern, in the settings file or
+// set by the program, would have every date written through itself ("c",
+// "ddddd"): the locale's own is taken instead and written in its place.
+TEST(Locale, AShortDatePatternThatIsNoneIsTakenAsTheLocalesAndWrittenBack) {
+  ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yyyy"));
+  ASSERT_EQ(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("d/M/yy"));
+  const QString section = QStringLiteral("Configuracion_Regional"), key = QStringLiteral("Formato_Fecha_Corta");
+  const vb::Date d = *vb::Date::FromIso(QStringLiteral("2004-03-05 08:07:09"));
+  const char* const none[] = {"",           "c",        "ddddd",         "C",         "dd/MM/yyyy c", "dd/MM",
+                              "dd/MM/yyy",  "d/M/y",    "dd/MM/yyyy dd", "hh:nn",     "dd/MM/yy 0",   "\"x\" dd/MM/yy",
+                              "ddd/MM/yy",  "dd/MMMMM/yy"};
+  for (const char* pattern : none) {
+    SCOPED_TRACE(pattern);
+    vb::SaveSetting(section, key, QString::fromUtf8(pattern));
+    platform::ReloadShortDatePattern();
+    EXPECT_EQ(vb::CStr(d), QStringLiteral("5/3/04 08:07:09"));
+    EXPECT_EQ(vb::Format(d, QStringLiteral("ddddd")), QStringLiteral("5/3/04"));
+    EXPECT_EQ(vb::Format(d, QStringLiteral("c")), QStringLiteral("5/3/04 08:07:09"));
+    EXPECT_EQ(platform::ShortDatePattern(), QStringLiteral("d/M/yy"));
+    EXPECT_EQ(vb::GetSetting(section, key), QStringLiteral("d/M/yy"));
+    platform::SetShortDatePattern(QString::fromUtf8(pattern));
+    EXPECT_EQ(platform::ShortDatePattern(), QStringLiteral("d/M/yy"));
+    EXPECT_EQ(vb::GetSetting(section, key), QStringLiteral("d/M/yy"));
+  }
+  const struct {
+    const char* pattern;
+    const char* text;
+  } patterns[] = {{"dd/MM/yy", "05/03/04"}, {"yyyy-MM-dd", "2004-03-05"}, {"d MMM yyyy", "5 mar 2004"},
+                  {"dd.mm.yyyy", "05.03.2004"}};
+  for (const auto& p : patterns) {
+    SCOPED_TRACE(p.pattern);
+    vb::SaveSetting(section, key, QString::fromUtf8(p.pattern));
+    platform::ReloadShortDatePattern();
+    EXPECT_EQ(vb::Format(d, QStringLiteral("ddddd")), QString::fromUtf8(p.text));
+    EXPECT_EQ(vb::GetSetting(section, key), QString::fromUtf8(p.pattern));
+  }
 }
 
 TEST(SettingsStore, NamesAreMatchedWithoutRegardToCase) {
