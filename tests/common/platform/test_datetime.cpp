@@ -7,6 +7,7 @@
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "platform_test_helpers.h"
+#include "test_support.h"
 
 using platform_testing::Argentina;
 using platform_testing::ScopedRegional;
@@ -22,15 +23,6 @@ vb::Date Iso(const char* text) {
 }
 
 // Fixes "now" for the life of the object.
-class FixedClock {
- public:
-  explicit FixedClock(const char* now) : previous_(vb::SetClock([d = Iso(now)] { return d; })) {}
-  ~FixedClock() { vb::SetClock(previous_); }
-
- private:
-  vb::Clock previous_;
-};
-
 
 }  // namespace
 
@@ -56,7 +48,7 @@ TEST(VbDateTime, DateSerialCarriesOverAndReadsTwoDigitYears) {
 }
 
 TEST(VbDateTime, ZeroDateLiesBelowEveryDateTheProgramKeeps) {
-  FixedClock clock("2003-05-15 09:00:00");
+  const testing_support::FixedClock clock(Iso("2003-05-15 09:00:00"));
   EXPECT_LT(vb::Date::Zero(), vb::DateSerial(1900, 1, 1));
   EXPECT_LT(vb::Date::Zero(), vb::DateSerial(30, 1, 1));
   EXPECT_LT(vb::Date::Zero(), vb::Today());
@@ -130,7 +122,7 @@ TEST(VbDateTime, DateDiffCountsBoundaries) {
 }
 
 TEST(VbDateTime, DateTextsAreReadInTheShortDateOrder) {
-  FixedClock clock("2003-05-15");
+  const testing_support::FixedClock clock(Iso("2003-05-15"));
   ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yy"));
   struct Case {
     const char* text;
