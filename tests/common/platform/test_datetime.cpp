@@ -22,8 +22,6 @@ vb::Date Iso(const char* text) {
   return d.value_or(vb::Date());
 }
 
-// Fixes "now" for the life of the object.
-
 }  // namespace
 
 TEST(VbDateTime, DateSerialCarriesOverAndReadsTwoDigitYears) {
