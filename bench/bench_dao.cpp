@@ -223,8 +223,10 @@ dao::Recordset OpenSmall() {
 //   /3 FindNext "[N_Tambo] = ?" through a farm's rows (FindFirst at the end)
 //   /4 FindNext "Observaciones Like ?" with "*parto*" (one row in 13)
 //   /5 FindFirst "Observaciones Like ?" that no row meets: a whole pass
-//   /6 the first search of a field ("RP = ?"), on a dynaset just opened
-//   /7 its second search, which makes the field's index
+//   /6 FindFirst "RP = ? Or RP = ?" (one random RP twice): a criterion no
+//      index serves, as the first search of a field: a pass up to the match
+//   /7 the second search of a field ("RP = ?", on a dynaset just opened),
+//      which makes the field's index
 void BM_DynasetFind(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   dao::Recordset rs = OpenSmall();
@@ -247,10 +249,15 @@ void BM_DynasetFind(benchmark::State& state) {
         if (rs.NoMatch()) rs.FindFirst(like, {QStringLiteral("*parto*")});
         break;
       case 5: rs.FindFirst(like, {QStringLiteral("*nada*")}); break;
+      case 6: {
+        const QVariant v = rp();
+        rs.FindFirst(QStringLiteral("RP = ? Or RP = ?"), {v, v});
+        break;
+      }
       default: {
         state.PauseTiming();
         rs = OpenSmall();
-        if (which == 7) rs.FindFirst(byRp, {rp()});
+        rs.FindFirst(byRp, {rp()});
         state.ResumeTiming();
         rs.FindFirst(byRp, {rp()});
         break;
@@ -326,8 +333,8 @@ void BM_TableSeek(benchmark::State& state) {
 BENCHMARK(BM_BareStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1)->MinWarmUpTime(0.01);
 BENCHMARK(BM_Snapshot)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1)->MinWarmUpTime(0.01);
 BENCHMARK(BM_Dynaset)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1)->MinWarmUpTime(0.01);
-BENCHMARK(BM_DynasetFind)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
-BENCHMARK(BM_DynasetFind)->DenseRange(6, 7)->Unit(benchmark::kMillisecond)->MinTime(0.2)->MinWarmUpTime(0.01);
+BENCHMARK(BM_DynasetFind)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_DynasetFind)->Arg(7)->Unit(benchmark::kMillisecond)->MinTime(0.2)->MinWarmUpTime(0.01);
 BENCHMARK(BM_DynasetPass)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_ReadAfterWrite)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(0.5)->MinWarmUpTime(0.01);
 BENCHMARK(BM_TableSeek)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
