@@ -234,3 +234,28 @@ TEST(RowStore, ACellOutsideTheStoreIsCaughtInDebugBuilds) {
   sqlite3_close(db);
 #endif
 }
+
+// A store emptied and filled again (the cache of a table result set, at
+// every Seek) keeps the memory it had, also when a row needs the wide form
+// of a field each time.
+TEST(RowStore, AStoreFilledAgainKeepsItsSize) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 2.5, 5000000000, 'x'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const std::vector<dao::ColumnType> types = {
+      {dao::DataType::Double, 8}, {dao::DataType::BigInt, 8}, {dao::DataType::Text, 10}};
+  dao::RowStore store;
+  size_t settled = 0;
+  for (int i = 0; i < 2000; ++i) {
+    store.Reset(types);
+    store.AppendRow(st, 0);
+    if (i == 10) settled = store.bytes();
+  }
+  EXPECT_EQ(store.bytes(), settled);
+  EXPECT_EQ(store.Value(0, 0), QVariant(2.5));
+  EXPECT_EQ(store.Value(0, 1), QVariant(qint64(5000000000)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
