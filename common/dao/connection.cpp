@@ -1,8 +1,8 @@
 #include "common/dao/connection.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>

@@ -36,7 +36,6 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& values) {
   Connection& c = conn();
   Statement st = c.Prepare(sql, OpOfStatement(sql));
   c.Bind(st.get(), values);
-  const bool writes = !sqlite3_stmt_readonly(st.get());
   QVariant result = vb::Null();
   if (c.Step(st.get(), OpOfStatement(sql))) {
     const char* declared = sqlite3_column_decltype(st.get(), 0);
@@ -47,7 +46,6 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& values) {
     while (c.Step(st.get(), OpOfStatement(sql))) {
     }
   }
-  if (writes) c.NoteWrite();
   return result;
 }
 

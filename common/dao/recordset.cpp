@@ -29,6 +29,23 @@ QString Marks(int from, int count) {
   return marks.join(QStringLiteral(", "));
 }
 
+// The row ids, with their positions, of the positions from `position` on
+// in the direction of travel (one alone after a jump) that `accept` takes,
+// up to `most`, in the order of the row ids.
+template <typename Accept>
+std::vector<std::pair<qint64, qint64>> Ahead(const std::vector<qint64>& rowids, qint64 position, bool forward,
+                                             bool alone, int most, Accept accept) {
+  std::vector<std::pair<qint64, qint64>> out;  // row id, position
+  const qint64 n = static_cast<qint64>(rowids.size());
+  const int limit = alone ? 1 : most;
+  for (qint64 p = position, looked = 0; p >= 0 && p < n && static_cast<int>(out.size()) < limit && looked < 4 * most;
+       p += forward ? 1 : -1, ++looked) {
+    if (accept(p)) out.emplace_back(rowids[static_cast<size_t>(p)], p);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // Resets a statement that stopped on a row, so that it holds no lock.
 struct ResetOnExit {
   sqlite3_stmt* s;
@@ -426,22 +443,6 @@ bool RecordsetImpl::BlockRow(qint64 rowid, const RowStore** store, qint64* row) 
   return false;
 }
 
-// The row ids of the positions from `position` on in the direction of
-// travel (one alone after a jump) that `wanted` accepts, up to a block.
-template <typename Accept>
-static std::vector<std::pair<qint64, qint64>> Ahead(const std::vector<qint64>& rowids, qint64 position, bool forward,
-                                                    bool alone, int most, Accept accept) {
-  std::vector<std::pair<qint64, qint64>> out;  // row id, position
-  const qint64 n = static_cast<qint64>(rowids.size());
-  const int limit = alone ? 1 : most;
-  for (qint64 p = position, looked = 0; p >= 0 && p < n && static_cast<int>(out.size()) < limit && looked < 4 * most;
-       p += forward ? 1 : -1, ++looked) {
-    if (accept(p)) out.emplace_back(rowids[static_cast<size_t>(p)], p);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // A statement that reads the rows of the ascending row ids (and maybe
 // others between them, to be skipped), bound.
 sqlite3_stmt* RecordsetImpl::RowsStatement(const std::vector<qint64>& rowids) {
@@ -466,8 +467,9 @@ void RecordsetImpl::FillHeld(qint64 position, bool forward, bool alone) {
   const auto wanted = Ahead(rowids_, position, forward, alone, kBlockRows,
                             [&](qint64 p) { return heldRow_[static_cast<size_t>(SeqAt(p))] == kToRead; });
   // Rows read again are added to the store: when it holds twice what it
-  // shows, it starts again.
-  if (held_.rows() + static_cast<qint64>(wanted.size()) > 2 * static_cast<qint64>(rowids_.size()) + 1024) {
+  // shows, it starts again (not while a search goes through its indexes).
+  if (!finding_ &&
+      held_.rows() + static_cast<qint64>(wanted.size()) > 2 * static_cast<qint64>(rowids_.size()) + 1024) {
     held_.Reset(types_);
     for (qint32& h : heldRow_)
       if (h >= 0) h = kToRead;

@@ -80,7 +80,15 @@ void RecordsetImpl::Find(FindKind kind, const QString& text, const QVariantList&
       default: hi = n - 1; break;
     }
   }
-  const qint64 found = lo <= hi ? FindRow(criterion, lo, hi, forward) : -1;
+  finding_ = true;
+  qint64 found = -1;
+  try {
+    if (lo <= hi) found = FindRow(criterion, lo, hi, forward);
+  } catch (...) {
+    finding_ = false;
+    throw;
+  }
+  finding_ = false;
   noMatch_ = found < 0;
   if (!noMatch_) {
     SetRow(found);

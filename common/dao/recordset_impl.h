@@ -273,6 +273,7 @@ class RecordsetImpl {
 
   // Find.
   std::vector<FindIndex> findIndexes_;  // by field
+  bool finding_ = false;                // held rows and indexes stay while a search runs
 };
 
 }  // namespace dao

@@ -534,7 +534,9 @@ void RowStore::Reset(const std::vector<ColumnType>& types) {
   if (!runs_.empty()) {
     Run& r = runs_[0];
     LayOut(r, std::vector<bool>(static_cast<size_t>(columns)));
-    r.capacity = std::min<qint64>(kRunRows, static_cast<qint64>(r.memory.size / r.stride));
+    // As many rows as before: laid out narrow again the memory would hold
+    // more, and each widening would then take a larger piece than the last.
+    r.capacity = std::min<qint64>(r.capacity, static_cast<qint64>(r.memory.size / r.stride));
     capacity_ = r.capacity;
   }
   // The first text block stays, unless it held one text larger than a block.

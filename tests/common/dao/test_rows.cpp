@@ -18,6 +18,27 @@ const char* KindName(RecordsetType t) {
   return t == RecordsetType::Table ? "table" : t == RecordsetType::Dynaset ? "dynaset" : "snapshot";
 }
 
+// The one row a query of constants gives, from a database in memory.
+class OneRow {
+ public:
+  explicit OneRow(const char* sql) {
+    sqlite3_open(":memory:", &db_);
+    sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr);
+    EXPECT_EQ(sqlite3_step(st_), SQLITE_ROW) << sql;
+  }
+  ~OneRow() {
+    sqlite3_finalize(st_);
+    sqlite3_close(db_);
+  }
+  OneRow(const OneRow&) = delete;
+  OneRow& operator=(const OneRow&) = delete;
+  sqlite3_stmt* get() const { return st_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+};
+
 }  // namespace
 
 TEST_F(DaoTest, TypedReadsGiveTheFieldsValuesNullAsTheDefault) {
@@ -189,11 +210,8 @@ TEST_F(DaoTest, ADateFieldHoldingNoDateReadsAsTypeMismatch) {
 
 // A store moved into another keeps reading its fields by their types.
 TEST(RowStore, AMovedStoreKeepsItsFieldTypes) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT '2024-03-15', 7, 1", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const OneRow row("SELECT '2024-03-15', 7, 1");
+  sqlite3_stmt* st = row.get();
   const std::vector<dao::ColumnType> types = {{dao::DataType::Date, 8}, {dao::DataType::Text, 10},
                                               {dao::DataType::Boolean, 1}};
   dao::RowStore first;
@@ -208,8 +226,6 @@ TEST(RowStore, AMovedStoreKeepsItsFieldTypes) {
     EXPECT_EQ(assigned.Value(row, 1), QVariant(QStringLiteral("7")));
     EXPECT_EQ(assigned.Value(row, 2), QVariant(true));
   }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
 }
 
 // In debug builds a cell outside the store stops the program where it is
@@ -219,18 +235,33 @@ TEST(RowStore, ACellOutsideTheStoreIsCaughtInDebugBuilds) {
   GTEST_SKIP() << "checked in debug builds only";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 1, 'a'", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const OneRow row("SELECT 1, 'a'");
+  sqlite3_stmt* st = row.get();
   dao::RowStore store;
   store.Reset({{dao::DataType::Long, 4}, {dao::DataType::Text, 10}});
   store.AppendRow(st, 0);
   EXPECT_EQ(store.Value(0, 1), QVariant(QStringLiteral("a")));
   for (const auto& [row, column] : {std::pair{qint64(1), 0}, std::pair{qint64(-1), 0}, std::pair{qint64(0), 2}})
     EXPECT_DEATH(store.At(row, column), "cell out of the store");
-  sqlite3_finalize(st);
-  sqlite3_close(db);
 #endif
+}
+
+// A store emptied and filled again (the cache of a table result set, at
+// every Seek) keeps the memory it had, also when a row needs the wide form
+// of a field each time.
+TEST(RowStore, AStoreFilledAgainKeepsItsSize) {
+  const OneRow row("SELECT 2.5, 5000000000, 'x'");
+  sqlite3_stmt* st = row.get();
+  const std::vector<dao::ColumnType> types = {
+      {dao::DataType::Double, 8}, {dao::DataType::BigInt, 8}, {dao::DataType::Text, 10}};
+  dao::RowStore store;
+  size_t settled = 0;
+  for (int i = 0; i < 2000; ++i) {
+    store.Reset(types);
+    store.AppendRow(st, 0);
+    if (i == 10) settled = store.bytes();
+  }
+  EXPECT_EQ(store.bytes(), settled);
+  EXPECT_EQ(store.Value(0, 0), QVariant(2.5));
+  EXPECT_EQ(store.Value(0, 1), QVariant(qint64(5000000000)));
 }
