@@ -4,14 +4,14 @@
 #include <QLabel>
 
 #include "common/controls/command_button.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/medidas_registro.h"
 #include "corvanel/registry/registro_ui.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 
 frmAviso_Conf_Tambo::frmAviso_Conf_Tambo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

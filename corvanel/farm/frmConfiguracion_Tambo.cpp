@@ -14,6 +14,7 @@
 #include "common/controls/focus_check.h"
 #include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/units.h"
 #include "common/util/globales.h"
@@ -21,10 +22,9 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/medidas_registro.h"
 #include "corvanel/registry/registro_ui.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 using namespace parametros_tambo;
 using namespace interruptores;
 

@@ -5,23 +5,14 @@
 #include <QTimer>
 #include <cmath>
 
+#include "common/controls/medidas_twips.h"
 #include "common/platform/units.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 
-namespace {
-
-QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, int x, int y, int ancho, int alto) {
-  auto* etiqueta = new QLabel(texto, padre);
-  etiqueta->setObjectName(nombre);
-  etiqueta->setGeometry(platform::TwipsToPixelsX(x), platform::TwipsToPixelsY(y), platform::TwipsToPixelsX(ancho),
-                        platform::TwipsToPixelsY(alto));
-  return etiqueta;
-}
-
-}  // namespace
+using Medidas_Twips::Etiqueta;
 
 frmAviso_Carga::frmAviso_Carga(QWidget* parent)
     : controls::Carga_Con_Progreso(parent), timerPosicionamiento_(new QTimer(this)) {

@@ -16,6 +16,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/common_dialog_control.h"
 #include "common/controls/kvlabel.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
@@ -29,7 +30,6 @@
 #include "corvanel/base/version_programa.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/lots/loteo.h"
-#include "common/controls/medidas_twips.h"
 #include "pictolan/CImagenesCorvanelo.h"
 
 using namespace Medidas_Twips;

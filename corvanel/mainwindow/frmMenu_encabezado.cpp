@@ -6,6 +6,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/vb_format.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
@@ -13,7 +14,6 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "common/controls/medidas_twips.h"
 
 using namespace Medidas_Twips;
 

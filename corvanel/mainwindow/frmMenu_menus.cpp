@@ -11,6 +11,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
@@ -18,21 +19,20 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
-#include "common/controls/medidas_twips.h"
-#include "corvanel/base/opciones_tambo.h"
+#include "corvanel/registry/frmConfiguracion.h"
 #include "corvanel/registry/frmEntidades.h"
 #include "corvanel/registry/frmPersonal.h"
+#include "corvanel/registry/frmPreferencias.h"
 #include "corvanel/registry/frmProductores.h"
+#include "corvanel/registry/frmSeleccionar.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/registry/frmConfiguracion.h"
-#include "corvanel/registry/frmPreferencias.h"
-#include "corvanel/registry/frmSeleccionar.h"
 
 using namespace Medidas_Twips;
 

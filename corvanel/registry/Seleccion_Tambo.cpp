@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/controls/medidas_twips.h"
 #include "common/dao/recordset.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
@@ -24,10 +25,9 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
-#include "corvanel/registry/medidas_registro.h"
 
-using medidas_registro::Control;
-using medidas_registro::Ubicar;
+using Medidas_Twips::Control;
+using Medidas_Twips::Ubicar;
 
 namespace seleccion_tambo {
 
@@ -147,7 +147,7 @@ Seleccion_Tambo::Seleccion_Tambo(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Seleccion_Tambo"));
   const auto etiqueta = [this](const char* nombre, const QString& texto, double l, double t, double w, double h,
                                Qt::Alignment alineacion = Qt::AlignLeft) {
-    auto* e = medidas_registro::Control_Con_Texto<QLabel>(this, nombre, texto, l, t, w, h);
+    auto* e = Medidas_Twips::Control_Con_Texto<QLabel>(this, nombre, texto, l, t, w, h);
     e->setAlignment(alineacion | Qt::AlignTop);
     return e;
   };

@@ -18,6 +18,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
+#include "common/controls/medidas_twips.h"
 #include "common/dao/recordset.h"
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
@@ -28,7 +29,6 @@
 #include "common/util/globales.h"
 #include "common/util/listas.h"
 #include "common/util/rutinas.h"
-#include "corvanel/datafolder/frmPersonalizacion_Aviso_Backup.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/claves_registro.h"
@@ -38,11 +38,11 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/datafolder/frmPersonalizacion_Aviso_Backup.h"
 #include "corvanel/farm/interruptor_si_no.h"
-#include "corvanel/registry/medidas_registro.h"
 #include "corvanel/registry/registro_pendiente_configuracion.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 
 namespace {
 

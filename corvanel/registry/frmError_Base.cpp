@@ -9,6 +9,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_format.h"
@@ -17,15 +18,8 @@
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/medidas_registro.h"
 
-using namespace medidas_registro;
-
-namespace {
-
-const auto Etiqueta = Control_Con_Texto<QLabel>;
-
-}  // namespace
+using namespace Medidas_Twips;
 
 frmError_Base::frmError_Base(std::function<void()> restaurar, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

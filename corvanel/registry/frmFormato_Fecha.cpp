@@ -5,15 +5,15 @@
 #include <QLabel>
 
 #include "common/controls/command_button.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/locale_settings.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/medidas_registro.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 
 frmFormato_Fecha::frmFormato_Fecha(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "common/controls/command_button.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
@@ -13,9 +14,8 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/frmSeleccionar_Imagen_Fondo.h"
-#include "corvanel/registry/medidas_registro.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <QSignalBlocker>
 
 #include "common/controls/command_button.h"
+#include "common/controls/medidas_twips.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/medidas_registro.h"
 #include "corvanel/registry/personal.h"
 #include "corvanel/registry/registro_ui.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 
 frmSeleccion_Inspector::frmSeleccion_Inspector(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,6 +1,7 @@
 #include "corvanel/registry/frmSeleccionar.h"
 
 #include "common/controls/command_button.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/vb_error.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
@@ -8,9 +9,8 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/registry/Seleccion_Tambo.h"
-#include "corvanel/registry/medidas_registro.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 
 frmSeleccionar::frmSeleccionar(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -8,15 +8,15 @@
 #include <QTimer>
 
 #include "common/controls/command_button.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/frmPreferencias.h"
-#include "corvanel/registry/medidas_registro.h"
 #include "pictolan/CImagenesCorvanelo.h"
 
-using namespace medidas_registro;
+using namespace Medidas_Twips;
 
 namespace {
 

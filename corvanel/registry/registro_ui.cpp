@@ -12,23 +12,6 @@
 
 namespace Registro {
 
-Corvanelo::CommandButton* Boton(QWidget* padre, const QString& nombre, const QString& texto, int left, int top,
-                                int width, int height) {
-  auto* boton = new Corvanelo::CommandButton(padre);
-  boton->setObjectName(nombre);
-  boton->setCaption(texto);
-  Medidas_Twips::Ubicar(boton, left, top, width, height);
-  return boton;
-}
-
-QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, int left, int top, int width,
-                 int height) {
-  auto* etiqueta = new QLabel(texto, padre);
-  etiqueta->setObjectName(nombre);
-  Medidas_Twips::Ubicar(etiqueta, left, top, width, height);
-  return etiqueta;
-}
-
 void Usar_Letra_Pequena(QWidget* ventana) {
   QFont letra = ventana->font();
   letra.setPointSizeF(8);

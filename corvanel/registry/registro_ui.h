@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/controls/medidas_twips.h"
+
 class QLabel;
 class QWidget;
 
@@ -16,12 +18,9 @@ class CommandButton;
 
 namespace Registro {
 
-// A CommandButton named and captioned, at a place and size in twips.
-Corvanelo::CommandButton* Boton(QWidget* padre, const QString& nombre, const QString& texto, int left, int top,
-                                int width, int height);
-// A label named and captioned, at a place and size in twips.
-QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, int left, int top, int width,
-                 int height);
+// Buttons and labels named and placed in twips.
+using Medidas_Twips::Boton;
+using Medidas_Twips::Etiqueta;
 
 // Gives the window the small type of the program's windows (8 points), so
 // the captions fit their designed sizes.
