@@ -13,6 +13,46 @@ QSettings Store() {
                    QString::fromLatin1(kProgramTitle));
 }
 
+// A value's name may hold any character, as a registry value's does; the
+// INI file takes "/" and "\\" as separators of its own, so they are written
+// as "%2F" and "%5C", and "%" itself as "%25".
+QString EscapedKey(const QString& key) {
+  QString out;
+  out.reserve(key.size());
+  for (const QChar c : key) {
+    if (c == u'%') {
+      out += QStringLiteral("%25");
+    } else if (c == u'/') {
+      out += QStringLiteral("%2F");
+    } else if (c == u'\\') {
+      out += QStringLiteral("%5C");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString UnescapedKey(const QString& key) {
+  QString out;
+  out.reserve(key.size());
+  for (qsizetype i = 0; i < key.size(); ++i) {
+    const QStringView code = QStringView(key).mid(i, 3);
+    if (code.compare(u"%25", Qt::CaseInsensitive) == 0) {
+      out += u'%';
+    } else if (code.compare(u"%2F", Qt::CaseInsensitive) == 0) {
+      out += u'/';
+    } else if (code.compare(u"%5C", Qt::CaseInsensitive) == 0) {
+      out += u'\\';
+    } else {
+      out += key[i];
+      continue;
+    }
+    i += 2;
+  }
+  return out;
+}
+
 QString Find(const QStringList& names, const QString& name) {
   for (const QString& n : names) {
     if (n.compare(name, Qt::CaseInsensitive) == 0) return n;
@@ -27,7 +67,7 @@ QString StoredSection(QSettings& s, const QString& section) { return Find(s.chil
 QString Path(QSettings& s, const QString& section, const QString& key) {
   const QString group = StoredSection(s, section);
   s.beginGroup(group);
-  const QString stored = Find(s.childKeys(), key);
+  const QString stored = Find(s.childKeys(), EscapedKey(key));
   s.endGroup();
   return group + u'/' + stored;
 }
@@ -58,7 +98,7 @@ QList<QPair<QString, QString>> GetAllSettings(const QString& section) {
   QSettings s = Store();
   s.beginGroup(StoredSection(s, section));
   QList<QPair<QString, QString>> out;
-  for (const QString& k : s.childKeys()) out.append({k, s.value(k).toString()});
+  for (const QString& k : s.childKeys()) out.append({UnescapedKey(k), s.value(k).toString()});
   s.endGroup();
   return out;
 }

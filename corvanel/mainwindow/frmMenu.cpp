@@ -240,6 +240,8 @@ void frmMenu::Crear_Controles() {
   QLabel* titulo_icono = Etiqueta(Contenedor, QStringLiteral("lblIcono"), QStringLiteral("Label1"));
   titulo_icono->hide();
   lblIcono.append(titulo_icono);
+  for (QWidget* w : {static_cast<QWidget*>(icono), static_cast<QWidget*>(titulo_icono), static_cast<QWidget*>(Contenedor)})
+    w->installEventFilter(this);
 
   Caja_Dialogo = new Corvanelo::CommonDialogEx(Contenedor);
   Caja_Dialogo->setObjectName(QStringLiteral("Caja_Dialogo"));
@@ -294,6 +296,7 @@ void frmMenu::closeEvent(QCloseEvent* event) {
 bool frmMenu::eventFilter(QObject* objeto, QEvent* event) {
   if (objeto == this && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
     Alt_Presionada = (controls::ShiftCode(static_cast<QKeyEvent*>(event)->modifiers()) & 4) != 0;
+  if (Evento_Accesos(objeto, event)) return true;
   return QMainWindow::eventFilter(objeto, event);
 }
 

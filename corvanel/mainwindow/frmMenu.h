@@ -159,11 +159,39 @@ class frmMenu : public QMainWindow {
   // routine is declared with its designed name and left for that work to
   // fill (frmMenu_pendientes.cpp).
   void Cargar_Menu_Listados_Personales();
-  void Cargar_Accesos_Directos();
   void Generar_Listado_Fijo(QString& clave);
   void Generar_Listado_Personal(qint32 N_Listado);
   // The import of the bull register from Temp/Toro.dbf in the data folder.
   void Abrir_Archivo_Toros();
+
+  // ---- Desktop shortcuts (frmMenu_accesos.cpp): icons with a caption on
+  // the desktop, each a farm to make current or a menu item to run, kept
+  // in the settings section Accesos_Directos (accesos_directos.h).
+  // Rebuilds every icon from the store.
+  void Cargar_Accesos_Directos();
+  // Loads the shortcut of `destino` into the icon of that index. A target
+  // that does not exist hides its icon; a value that cannot be read leaves
+  // it hidden and stored.
+  void Cargar_Acceso_Directo(const QString& destino, qint16 indice);
+  // The caption of that index centred under its picture.
+  void Ubicar_Etiqueta_Icono(int indice);
+  // Whether the farm of a farm target exists, or the menus show the items
+  // of a menu target (disabled ones too).
+  bool Validar_Acceso_Directo(const QString& destino);
+  // Opens the shortcut of that index: makes its farm current and activates
+  // the window, or runs its menu item (pops its submenu up).
+  void Abrir_Acceso_Directo(int indice);
+  // The target kept by the icon of that index.
+  QString Destino_Icono(int indice) const;
+  // Mouse events of the icons and their captions (x, y in twips inside the
+  // control) and of the desktop.
+  void Icono_MouseDown(int indice, Qt::MouseButton boton, double x, double y);
+  void Icono_MouseMove(int indice, Qt::MouseButtons botones, double x, double y);
+  void Icono_MouseUp(int indice);
+  void Contenedor_MouseDown(Qt::MouseButton boton, double x, double y);
+  // Where the next new shortcut goes, in twips.
+  qint32 Nuevo_X = 0;
+  qint32 Nuevo_Y = 0;
 
   // ---- Desktop panels (frmMenu_paneles.cpp). The start-up guide shows the
   // first registration still missing; the backup reminder then shows when
@@ -261,10 +289,10 @@ class frmMenu : public QMainWindow {
   QLabel* lblUltimoBackup;
   QLabel* lblDetallesAvisoBackup;
   QHash<int, QLabel*> lbl;
-  // Desktop shortcuts: the icons, their captions and the icon store.
+  // Desktop shortcuts: the icons and their captions (pictures:
+  // iconos_accesos.h).
   QVector<QLabel*> Icono;
   QVector<QLabel*> lblIcono;
-  QVector<QPixmap> Iconos_Accesos;
   Corvanelo::CommonDialogEx* Caja_Dialogo;
   // The user-defined reports of the Personales menu, one item per report,
   // whose Tag (the item's data(), a text) is the report's number; element 0
@@ -305,6 +333,16 @@ class frmMenu : public QMainWindow {
   // Stacks the panel's shown labels, each as high as its text needs, and
   // fits the panel's height to them, its bottom staying where it was.
   void Ajustar_Panel(QWidget* panel, std::initializer_list<QLabel*> etiquetas);
+
+  // The mouse events of the shortcuts and the desktop; true when taken.
+  bool Evento_Accesos(QObject* objeto, QEvent* event);
+  // Makes the icon and caption elements up to that index.
+  void Crear_Elementos_Icono(int indice);
+  // Icon and caption of an element of either array; -1 for other objects.
+  int Indice_Icono(const QObject* objeto) const;
+  // Where the press began inside the pressed control, in twips.
+  qint32 Desplazamiento_X = 0;
+  qint32 Desplazamiento_Y = 0;
 
   // The explanation of the guide's step last shown.
   QString Texto_Mas_Informacion;

@@ -1,20 +1,17 @@
 // The main window's routines whose work belongs to other parts of the
-// program (the user-defined reports, the desktop shortcuts, the fixed
-// reports, the bull-register import, and the commands that open windows of
-// other parts). Each is reached from the window already; its body is filled
+// program (the user-defined reports, the fixed reports, the bull-register
+// import, and the commands that open windows of other parts). Each is reached from the window already; its body is filled
 // by that part's own work and does nothing until then.
 
 #include "corvanel/mainwindow/frmMenu.h"
 
 // ---- Desktop and reports.
 void frmMenu::Cargar_Menu_Listados_Personales() {}  // the user-defined reports menu
-void frmMenu::Cargar_Accesos_Directos() {}          // the desktop shortcuts
 void frmMenu::Generar_Listado_Fijo(QString&) {}     // the fixed-report chain
 void frmMenu::Generar_Listado_Personal(qint32) {}   // the user-defined report runner
 void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
-void frmMenu::Acceso_Directo1_Click() {}          // the shortcut wizard
 void frmMenu::Tablas_Click() {}                   // frmTablas
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Controles_Gral_Click() {}           // frmControles
@@ -26,8 +23,3 @@ void frmMenu::Stock_Semen_Click() {}              // frmSemen
 void frmMenu::Consultar_Padron_Toros_Click() {}   // frmSeleccionar_Toro
 void frmMenu::mnuActualizaciones_Toros_Servicio_Natural_Click() {}  // frmTorosServicioNatural
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal
-void frmMenu::Acceso_Directo_Click() {}           // the shortcut wizard
-void frmMenu::Icono_Abrir_Click() {}              // the desktop shortcuts
-void frmMenu::Icono_Cambiar_Etiqueta_Click() {}
-void frmMenu::Icono_Eliminar_Click() {}
-void frmMenu::Icono_Propiedades_Click() {}

@@ -79,6 +79,29 @@ TEST(SettingsStore, TextValuesBySectionAndKey) {
   EXPECT_TRUE(vb::SettingsFilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
+TEST(SettingsStore, KeysOfAnyCharacterComeBackUnchanged) {
+  const QStringList keys = {QStringLiteral("&Archivo'C&rear acceso directo"),
+                            QStringLiteral("&Archivo'&Apagar Computadora\tCtrl+A"),
+                            QStringLiteral("&Listados'&Personales'Ca&rga/descarga \\ 50% = 2%2F; #x [a]"),
+                            QStringLiteral("&Listados'&Animales'&Producción"), QStringLiteral(" espacios "),
+                            QStringLiteral("E1P12T3")};
+  for (int i = 0; i < keys.size(); ++i) vb::SaveSetting("Accesos_Directos", keys[i], QString::number(i));
+  for (int i = 0; i < keys.size(); ++i) EXPECT_EQ(vb::GetSetting("Accesos_Directos", keys[i]), QString::number(i));
+  QStringList listed;
+  for (const auto& [key, value] : vb::GetAllSettings("Accesos_Directos")) {
+    listed << key;
+    EXPECT_EQ(value, QString::number(keys.indexOf(key))) << key.toStdString();
+  }
+  listed.sort();
+  QStringList expected = keys;
+  expected.sort();
+  EXPECT_EQ(listed, expected);
+  vb::DeleteSetting("Accesos_Directos", keys[2]);
+  EXPECT_EQ(vb::GetSetting("Accesos_Directos", keys[2], "x"), QStringLiteral("x"));
+  EXPECT_EQ(vb::GetAllSettings("Accesos_Directos").size(), keys.size() - 1);
+  vb::DeleteSetting("Accesos_Directos");
+}
+
 TEST(SettingsStore, MalformedNumberFallsBackAndIsRewritten) {
   vb::SaveSetting("Internacional", "Pais", "abc");
   EXPECT_EQ(vb::GetSettingLong("Internacional", "Pais", 54), 54);
