@@ -48,7 +48,8 @@ frmPropiedades_Acceso::frmPropiedades_Acceso(frmMenu& menu, QWidget* parent)
   setObjectName(QStringLiteral("frmPropiedades_Acceso"));
   Tamano(this, 3645, 4140);
   Icono = Control<QLabel>(this, QStringLiteral("Icono"), 240, 240, 480, 480);
-  lblIcono = Etiqueta(this, QStringLiteral("lblIcono"), QStringLiteral("Label1"), 960, 360, 2520, 255);
+  lblIcono = Etiqueta(this, QStringLiteral("lblIcono"), QStringLiteral("Label1"), 960, 240, 2520, 480);
+  lblIcono->setWordWrap(true);
   Line2_0 = Linea(this, 960);
   lblTipo = Etiqueta(this, QStringLiteral("lblTipo"), QStringLiteral("Tipo:"), 240, 1140, 3285, 255);
   lblRuta1 = Etiqueta(this, QStringLiteral("lblRuta1"), QStringLiteral("Ruta"), 240, 1500, 3285, 255);

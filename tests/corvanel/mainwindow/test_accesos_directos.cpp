@@ -742,3 +742,32 @@ TEST_F(Accesos, APictureChangedInThePropertiesIsWrittenOnlyWhenAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shows the desktop with shortcuts, the wizard and the properties window
+// for a look; run by hand with a display.
+TEST_F(Accesos, DISABLED_Show) {
+  Tambo_Corriente();
+  Guardar(QStringLiteral("&Archivo'&Preferencias"), QStringLiteral("Preferencias'1'325'4725"));
+  Guardar(QStringLiteral("&Listados'&Personales'Dise&ño"), QStringLiteral("Diseño de listados'2'1625'4725"));
+  Guardar(QStringLiteral("E1P1T1"), QStringLiteral("Seleccionar tambo El Tambo'3'2925'4725"));
+  Refrescar();
+  menu_->resize(900, 650);
+  menu_->Cargar_Accesos_Directos();
+  QTest::qWait(300);
+  frmElementos_Menu a(*menu_);
+  a.move(420, 40);
+  a.show();
+  a.Arbol_Menu->setCurrentItem(Nodo(a.Arbol_Menu, {QStringLiteral("Listados"), QStringLiteral("Animales")}));
+  menu_->Icono_Actual = static_cast<qint16>(Indice(QStringLiteral("E1P1T1")));
+  frmPropiedades_Acceso p(*menu_);
+  p.show();
+  p.move(40, 300);
+  QTest::qWait(qEnvironmentVariableIntValue("CORVANEL_ESPERA_MS"));
+  a.Mostrar_Paso(2);
+  a.move(420, 330);
+  QTest::qWait(qEnvironmentVariableIntValue("CORVANEL_ESPERA_MS"));
+}
+
+}  // namespace
