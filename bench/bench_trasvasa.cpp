@@ -6,7 +6,10 @@
 
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 #include <string>
 
 #include "common/dao/database.h"
@@ -43,9 +46,8 @@ Datos& Tabla() {
 // The program's way: the table opened in key order, each value as CStr
 // writes it, the lines in code page 1252 into a file that replaces the old
 // one when whole.
-void BM_Exportar_Tabla(benchmark::State& state) {
-  Datos& d = Tabla();
-  for (auto _ : state) {
+void Exportar(Datos& d) {
+  {
     dao::Database db = dao::DefaultWorkspace().OpenDatabase(d.base, false, true);
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + dao::QuoteName(QStringLiteral("Controles")) +
                                              QStringLiteral(" ORDER BY ") + dao::QuoteName(QStringLiteral("RP")),
@@ -63,17 +65,15 @@ void BM_Exportar_Tabla(benchmark::State& state) {
     db.Close();
     benchmark::DoNotOptimize(ultima);
   }
-  state.SetItemsProcessed(state.iterations() * kFilas);
 }
 
 // Plain C++: the same query, each column's text, UTF-8 turned into code
 // page 1252 (the names of the table are ASCII, "ú" is one byte), the same
 // separators, written with stdio.
-void BM_Lectura_Directa(benchmark::State& state) {
-  Datos& d = Tabla();
+void Directa(Datos& d) {
   const std::string ruta = d.base.toStdString();
   const std::string salida = (d.salida + QStringLiteral(".directa")).toStdString();
-  for (auto _ : state) {
+  {
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
@@ -113,11 +113,51 @@ void BM_Lectura_Directa(benchmark::State& state) {
     sqlite3_finalize(s);
     sqlite3_close(db);
   }
+}
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void BM_Exportar_Tabla(benchmark::State& state) {
+  for (auto _ : state) Exportar(Tabla());
   state.SetItemsProcessed(state.iterations() * kFilas);
+}
+
+void BM_Lectura_Directa(benchmark::State& state) {
+  for (auto _ : state) Directa(Tabla());
+  state.SetItemsProcessed(state.iterations() * kFilas);
+}
+
+// Both ways one after the other in each iteration, so that a busy machine
+// weighs on both alike: "ratio" is the export's processor time over the
+// bare read's, the median of the iterations.
+void BM_Proporcion(benchmark::State& state) {
+  std::vector<double> proporciones;
+  for (auto _ : state) {
+    const double t0 = CpuSeconds();
+    Exportar(Tabla());
+    const double t1 = CpuSeconds();
+    Directa(Tabla());
+    const double t2 = CpuSeconds();
+    proporciones.push_back((t1 - t0) / (t2 - t1));
+  }
+  std::sort(proporciones.begin(), proporciones.end());
+  state.counters["ratio"] = proporciones[proporciones.size() / 2];
 }
 
 }  // namespace
 
 BENCHMARK(BM_Exportar_Tabla)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Lectura_Directa)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(BM_Proporcion)->Unit(benchmark::kMillisecond)->Iterations(7);
+int main(int argc, char** argv) {
+  // The table is made before any timing starts.
+  Tabla();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

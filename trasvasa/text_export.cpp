@@ -3,8 +3,12 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <array>
+#include <charconv>
 
+#include "common/dao/values.h"
 #include "common/platform/vb_strings.h"
+#include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
 
 namespace Trasvasa {
 namespace {
@@ -69,12 +73,34 @@ TextExport::TextExport(std::vector<ExportColumn> columns, bool padded, QIODevice
 
 void TextExport::Cell(QStringView text, int width) {
   replaced_ += AppendAnsi(text, bytes_);
+  EndCell(text.size(), width);
+}
+
+void TextExport::EndCell(qsizetype length, int width) {
   if (!padded_) {
     bytes_.append('\t');
     return;
   }
-  const qsizetype spaces = width - text.size();
+  const qsizetype spaces = width - length;
   if (spaces > 0) std::fill_n(Room(bytes_, spaces), spaces, ' ');
+}
+
+void TextExport::ValueCell(const QVariant& value, int width) {
+  // Whole numbers straight to digits, as CStr writes them.
+  qint64 whole = 0;
+  switch (value.typeId()) {
+    case QMetaType::Int: whole = value.toInt(); break;
+    case QMetaType::LongLong: whole = value.toLongLong(); break;
+    case QMetaType::QString: Cell(QStringView(*static_cast<const QString*>(value.constData())), width); return;
+    default:
+      Cell(QStringView(vb::IsNull(value) ? QString() : vb::CStr(value)), width);
+      return;
+  }
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+  const qsizetype n = end - digits;
+  std::copy(digits, end, Room(bytes_, n));
+  EndCell(n, width);
 }
 
 void TextExport::EndLine() {
@@ -98,10 +124,21 @@ bool TextExport::WriteRows(dao::Recordset& rs, const std::function<bool(qint64)>
   if (rs.RecordCount() == 0) return true;
   QElapsedTimer clock;
   clock.start();
+  // Text fields are read as text straight away (TextValue is CStr of the
+  // value, Null giving ""); others as values.
+  std::vector<char> text;
+  for (const ExportColumn& c : columns_) text.push_back(dao::IsTextType(rs.FieldAt(c.field).type));
   qint64 position = 0;
   int untilLook = kRowsPerLook;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++position) {
-    for (const ExportColumn& c : columns_) Cell(rs.TextValue(c.field), c.width);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      const ExportColumn& c = columns_[i];
+      if (text[i]) {
+        Cell(rs.TextValue(c.field), c.width);
+      } else {
+        ValueCell(rs.Value(c.field), c.width);
+      }
+    }
     EndLine();
     *last = position;
     if (--untilLook > 0) continue;

@@ -61,6 +61,9 @@ class TextExport {
 
  private:
   void Cell(QStringView text, int width);
+  void ValueCell(const QVariant& value, int width);
+  // The TAB, or the spaces that fill the column, after a text of `length`.
+  void EndCell(qsizetype length, int width);
   void EndLine();
   void Spill();
 
