@@ -113,8 +113,10 @@ frmExportador_Base::frmExportador_Base(QWidget* parent) : QWidget(parent) {
   Ubicar(cmdCerrar, 0, 0, 0, 465);
   resize(platform::TwipsToPixelsX(9600), platform::TwipsToPixelsY(7200));
 
-  connect(lstTablas, &QListWidget::currentRowChanged, this, [this](int fila) {
-    if (fila >= 0) Proteger([this] { lstTablas_Click(); });
+  // A choice by mouse or keyboard; the current row the list takes when it
+  // gets the focus chooses nothing.
+  connect(lstTablas, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!lstTablas->selectedItems().isEmpty()) Proteger([this] { lstTablas_Click(); });
   });
   connect(cmdArchivo, &Corvanelo::CommandButton::Click, this, [this] { Proteger([this] { cmdArchivo_Click(); }); });
   connect(cmdClipBoard, &Corvanelo::CommandButton::Click, this,
@@ -162,8 +164,9 @@ void frmExportador_Base::Cargar_Tablas() {
 }
 
 void frmExportador_Base::lstTablas_Click() {
-  const QListWidgetItem* item = lstTablas->currentItem();
-  if (!item) return;
+  const QList<QListWidgetItem*> elegidos = lstTablas->selectedItems();
+  if (elegidos.isEmpty()) return;
+  const QListWidgetItem* item = elegidos.first();
   Tabla_Actual = Nombres_Tablas.value(item->data(Qt::UserRole).toInt());
   Cargar_Campos(Tabla_Actual);
   cmdClipBoard->setEnabled(true);
@@ -274,7 +277,8 @@ void frmExportador_Base::cmdArchivo_Click() {
     return;
   }
   setCursor(Qt::WaitCursor);
-  const QListWidgetItem* item = lstTablas->currentItem();
+  const QList<QListWidgetItem*> elegidos = lstTablas->selectedItems();
+  const QListWidgetItem* item = elegidos.isEmpty() ? nullptr : elegidos.first();
   Caja->setDefaultExt(QStringLiteral(".txt"));
   Caja->setFileName((item ? item->text() : Tabla_Actual) + QStringLiteral(".txt"));
   Caja->setCancelError(false);

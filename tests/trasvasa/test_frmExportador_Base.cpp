@@ -394,3 +394,27 @@ TEST(Copias, ASecondCopyWithTheFlagHandsOverAndEndsWithoutItBothRun) {
     }
   }
 }
+
+TEST_F(Exportador, TheFocusAloneChoosesNoTable) {
+  frmExportador_Base& v = Abrir();
+  v.show();
+  v.activateWindow();
+  v.lstTablas->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(v.Tabla_Actual.isEmpty());
+  EXPECT_FALSE(v.cmdArchivo->isEnabled());
+}
+
+// Shows the progress window as it looks part-way (run by hand: the picture
+// goes to the file named by TRASVASA_IMAGEN).
+TEST_F(Exportador, DISABLED_ShowProgressWindow) {
+  frmExportador_Base& v = Abrir();
+  v.CantidadRegistros = 10000;
+  frmMensaje_Espera espera(&v);
+  espera.Timer_Progreso->stop();
+  for (int i = 0; i < 4; ++i) {
+    v.NumeroRegistroActual = 700 + 100 * i;
+    espera.Timer_Progreso_Timer();
+  }
+  espera.grab().save(qEnvironmentVariable("TRASVASA_IMAGEN"));
+}
