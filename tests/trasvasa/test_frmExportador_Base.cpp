@@ -60,6 +60,16 @@ class Exportador : public ::testing::Test {
     ModuloExportadorBase::Reemplazar_Fin_Programa(anterior_);
   }
 
+  // Changes the database before the program opens it.
+  void Preparar(const QString& sql, const QVariantList& valores = {}) {
+    dao::Database db = dao::DefaultWorkspace().OpenDatabase(ruta_);
+    if (valores.isEmpty()) {
+      db.ExecuteScript(sql);
+    } else {
+      db.Execute(sql, valores);
+    }
+    db.Close();
+  }
   frmExportador_Base& Abrir(const QString& linea = {}) {
     ventana_ = std::make_unique<frmExportador_Base>();
     EXPECT_TRUE(ventana_->Form_Load(linea.isEmpty() ? QLatin1Char('"') + ruta_ + QStringLiteral("\" 0") : linea));
@@ -222,12 +232,8 @@ TEST_F(Exportador, AnExistingFileIsKeptOnNoAndReplacedOnYes) {
 }
 
 TEST_F(Exportador, ACancelledExportLeavesTheExistingFileByteForByte) {
-  {
-    dao::Database db = dao::DefaultWorkspace().OpenDatabase(ruta_);
-    db.Execute(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 3 UNION ALL SELECT x + 1 FROM c WHERE x < 400000) "
-                              "INSERT INTO T SELECT x, 'fila' FROM c"));
-    db.Close();
-  }
+  Preparar(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 3 UNION ALL SELECT x + 1 FROM c WHERE x < 400000) "
+                           "INSERT INTO T SELECT x, 'fila' FROM c"));
   frmExportador_Base& v = Abrir();
   Elegir(QStringLiteral("T"));
   const QString archivo = carpeta_.file(QStringLiteral("salida.txt"));
@@ -295,11 +301,7 @@ TEST_F(Exportador, TheClipboardGetsTheSameLinesAsPlainText) {
 }
 
 TEST_F(Exportador, CharactersOutsideTheCodePageBecomeQuestionMarksAndAreCounted) {
-  {
-    dao::Database db = dao::DefaultWorkspace().OpenDatabase(ruta_);
-    db.Execute(QStringLiteral("UPDATE T SET B = ? WHERE A = 1"), {QStringLiteral("ñ€Ω")});
-    db.Close();
-  }
+  Preparar(QStringLiteral("UPDATE T SET B = ? WHERE A = 1"), {QStringLiteral("ñ€Ω")});
   frmExportador_Base& v = Abrir();
   Elegir(QStringLiteral("T"));
   v.chkColumnas->setChecked(false);
@@ -420,12 +422,8 @@ TEST_F(Exportador, DISABLED_ShowProgressWindow) {
 }
 
 TEST_F(Exportador, AnErrorWhileConvertingIsShownAndEndsTheProgramWithoutWriting) {
-  {
-    dao::Database db = dao::DefaultWorkspace().OpenDatabase(ruta_);
-    db.ExecuteScript(QStringLiteral("CREATE TABLE F (N INTEGER PRIMARY KEY, D DATE);"
-                                    "INSERT INTO F VALUES (1, 'no es una fecha');"));
-    db.Close();
-  }
+  Preparar(QStringLiteral("CREATE TABLE F (N INTEGER PRIMARY KEY, D DATE);"
+                           "INSERT INTO F VALUES (1, 'no es una fecha');"));
   frmExportador_Base& v = Abrir();
   Elegir(QStringLiteral("F"));
   const QString archivo = carpeta_.file(QStringLiteral("f.txt"));
