@@ -131,18 +131,28 @@ void BM_Lectura_Directa(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFilas);
 }
 
-// Both ways one after the other in each iteration, so that a busy machine
-// weighs on both alike: "ratio" is the export's processor time over the
+// Both ways one after the other in each iteration, in turns, so that a busy
+// machine weighs on both alike: "ratio" is the export's processor time over the
 // bare read's, the median of the iterations.
 void BM_Proporcion(benchmark::State& state) {
   std::vector<double> proporciones;
+  bool exportarPrimero = true;
   for (auto _ : state) {
-    const double t0 = CpuSeconds();
-    Exportar(Tabla());
-    const double t1 = CpuSeconds();
-    Directa(Tabla());
-    const double t2 = CpuSeconds();
-    proporciones.push_back((t1 - t0) / (t2 - t1));
+    // Each goes first every other time.
+    double exportar = 0;
+    double directa = 0;
+    for (int vez = 0; vez < 2; ++vez) {
+      const bool toca = (vez == 0) == exportarPrimero;
+      const double t0 = CpuSeconds();
+      if (toca) {
+        Exportar(Tabla());
+      } else {
+        Directa(Tabla());
+      }
+      (toca ? exportar : directa) = CpuSeconds() - t0;
+    }
+    exportarPrimero = !exportarPrimero;
+    proporciones.push_back(exportar / directa);
   }
   std::sort(proporciones.begin(), proporciones.end());
   state.counters["ratio"] = proporciones[proporciones.size() / 2];
