@@ -1,9 +1,24 @@
 #include <QApplication>
-#include <cstdio>
+
+#include "common/platform/fixed_windows.h"
+#include "common/platform/vb_error.h"
+#include "trasvasa/ModuloExportadorBase.h"
+#include "trasvasa/frmExportador_Base.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Trasvasa"));
-  std::fputs("Trasvasa: la exportación de tablas todavía no está disponible.\n", stderr);
-  return 1;
+  QApplication::setApplicationName(QString::fromLatin1(Trasvasa::kTitulo));
+  platform::KeepFixedDialogsWithoutMinMaxButtons();
+  Trasvasa::frmExportador_Base ventana;
+  try {
+    const QString linea = Trasvasa::ModuloExportadorBase::Linea_Comandos(QCoreApplication::arguments().mid(1));
+    if (!ventana.Form_Load(linea)) return 0;
+  } catch (const vb::RuntimeError& e) {
+    Trasvasa::ModuloExportadorBase::Terminar_Con_Error(e);
+    return 1;
+  }
+  ventana.showMaximized();
+  const int codigo = QApplication::exec();
+  Trasvasa::ModuloExportadorBase::Cerrar_Base();
+  return codigo;
 }

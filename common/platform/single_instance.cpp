@@ -18,10 +18,12 @@ const QByteArray kAnswer = "OK\n";
 
 }  // namespace
 
-QString SingleInstance::DefaultName() {
+QString SingleInstance::DefaultName() { return NameFor(QString::fromLatin1(vb::kProgramTitle)); }
+
+QString SingleInstance::NameFor(const QString& title) {
   QString user = UserName();
   user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-  const QString name = QString::fromLatin1(vb::kProgramTitle) + u'-' + user;
+  const QString name = title + u'-' + user;
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return QDir(runtime).filePath(name);
   return name;

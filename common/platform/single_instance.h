@@ -17,6 +17,8 @@ class SingleInstance : public QObject {
   // The name of the program's socket: its title and the user's name, in
   // the user's runtime folder when there is one.
   static QString DefaultName();
+  // The same name for a program of another title.
+  static QString NameFor(const QString& title);
 
   explicit SingleInstance(const QString& name = DefaultName(), QObject* parent = nullptr);
   ~SingleInstance() override;

@@ -1,0 +1,78 @@
+#pragma once
+// Process-wide state of the table export program and its start-up helpers:
+// the command line, the database it reads, and the end of the program when
+// an error reaches no handler.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "common/dao/database.h"
+#include "common/platform/vb_error.h"
+
+namespace Trasvasa {
+
+// The program's title: the caption of its message boxes and the name under
+// which a running copy is found.
+inline constexpr char kTitulo[] = "Trasvasa";
+
+namespace ModuloExportadorBase {
+
+// Full path of the database file.
+extern QString Ruta_Base;
+// The database, open for reading only until the program ends.
+extern dao::Database Base_Origen;
+
+// Splits a command line into at most `Maximo` arguments (entries 0 to n−1
+// here): a double quote turns the quoted state over and stays in the
+// argument; a TAB always ends an argument, a space only outside quotes;
+// runs of separators give no empty argument. Once `Maximo` arguments are
+// taken, the rest of the line is ignored.
+QStringList Argumentos_Linea_Comandos(const QString& linea, int Maximo = 10);
+
+// The text without blanks at both ends and, when it both begins and ends
+// with a double quote (two characters at least), without them. A lone
+// double quote stays as it is.
+QString Quitar_Comillas(const QString& texto);
+
+// The command line the program reads from its arguments: joined by blanks,
+// an argument holding a blank between double quotes, so that it is split
+// back whole.
+QString Linea_Comandos(const QStringList& argumentos);
+
+// Opens Ruta_Base into Base_Origen for reading only: the program never
+// writes to the database. Raises the layer's errors (3024 no file, 3343 not
+// a database …).
+void Abrir_Base_Datos();
+// Closes Base_Origen when it is open.
+void Cerrar_Base();
+
+// The name a running copy listens under.
+QString Nombre_Instancia();
+
+// Shows an error that reached no handler, with its number and description,
+// then ends the program.
+void Terminar_Con_Error(const vb::RuntimeError& error);
+// Runs `manejador`; an error it raises ends the program as above. Every
+// handler of an event of the windows runs through it, so that no error
+// crosses Qt's event loop.
+void Proteger(const std::function<void()>& manejador);
+
+// What ending the program does: by default the database is closed and the
+// application leaves its event loops with code 1. Tests put their own in
+// its place; the previous one is returned.
+using Fin_Programa = std::function<void(int codigo)>;
+Fin_Programa Reemplazar_Fin_Programa(Fin_Programa fin);
+void Terminar_Programa(int codigo);
+
+}  // namespace ModuloExportadorBase
+
+namespace Funciones {
+
+// Asks the copy of this program that listens under `nombre` to come to the
+// front; true when it answered, and this copy is then to end.
+bool Activar_Instancia_Anterior(const QString& nombre);
+
+}  // namespace Funciones
+
+}  // namespace Trasvasa
