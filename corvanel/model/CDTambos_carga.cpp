@@ -294,6 +294,7 @@ void CDTambos::Cargar_Datos_Tambo() {
     CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
     dao::Recordset& registro = raiz_->T_Aux_Toros;
     int sinAnimal = 0;
+    QHash<int, QString> nombresToros;
     for (; !f.Fin(); f.Siguiente()) {
       const QString rpEvento = f.Texto(rp);
       const bool conAnimal = !rpEvento.isEmpty() && animales.Posición() > 0 && animales.Buscar(rpEvento, false, true);
@@ -312,10 +313,17 @@ void CDTambos::Cargar_Datos_Tambo() {
           if (toro < -1) {
             if (toros.Buscar(toro, false)) eventos.setNombreToro(toros.Nombre());
           } else {
-            if (!registro.IsNothing()) {
-              registro.Seek(QStringLiteral("="), {toro});
-              if (!registro.NoMatch()) eventos.setNombreToro(registro.TextValue(registro.FieldIndex(QStringLiteral("Nombre_Toro"))));
+            // Each bull is sought in the register once per load.
+            auto nombre = nombresToros.find(toro);
+            if (nombre == nombresToros.end()) {
+              QString hallado;
+              if (!registro.IsNothing()) {
+                registro.Seek(QStringLiteral("="), {toro});
+                if (!registro.NoMatch()) hallado = registro.TextValue(registro.FieldIndex(QStringLiteral("Nombre_Toro")));
+              }
+              nombre = nombresToros.insert(toro, hallado);
             }
+            eventos.setNombreToro(*nombre);
             if (ajustes.LLevaStockSemen) eventos.setApodoToro(c.apodos.value(toro));
           }
           eventos.setNúmeroInseminador(f.Entero(inseminador));
