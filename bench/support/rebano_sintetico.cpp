@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "common/dao/database.h"
 #include "common/platform/vb_variant.h"
@@ -68,6 +69,126 @@ QString Crear(const QString& archivo, int animales, int eventos) {
 }
 
 }  // namespace
+
+// --- A whole farm with its history ---------------------------------------------
+
+namespace {
+
+// Binds the values (int, double, text, or an invalid value for Null) and
+// steps the statement once.
+void Insertar(sqlite3_stmt* st, std::initializer_list<QVariant> valores) {
+  int i = 1;
+  for (const QVariant& v : valores) {
+    if (!v.isValid()) sqlite3_bind_null(st, i);
+    else if (v.typeId() == QMetaType::Int) sqlite3_bind_int(st, i, v.toInt());
+    else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(st, i, v.toDouble());
+    else {
+      const QByteArray texto = v.toString().toUtf8();
+      sqlite3_bind_text(st, i, texto.constData(), texto.size(), SQLITE_TRANSIENT);
+    }
+    ++i;
+  }
+  sqlite3_step(st);
+  sqlite3_reset(st);
+}
+
+QString Iso(const QDate& dia) { return dia.toString(Qt::ISODate); }
+
+void CrearTambo(const QString& archivo, int animales, int anios) {
+  QFile::copy(Funciones::Ruta_Plantilla_Trabajo(), archivo);
+  QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  sqlite3* db = nullptr;
+  sqlite3_open(archivo.toUtf8().constData(), &db);
+  sqlite3_exec(db, "PRAGMA foreign_keys = OFF; BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_exec(db,
+               "INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (1, 'Entidad');"
+               "INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod) VALUES (1, 1, 'Productor');"
+               "INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, N_Ordenes) VALUES (1, 1, 1, 'Tambo', 2);",
+               nullptr, nullptr, nullptr);
+  auto preparar = [db](const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    return st;
+  };
+  sqlite3_stmt* animal = preparar(
+      "INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Nombre_Animal, Fecha_Nacimiento, RC, HBA_Animal, "
+      "HBA_Padre, Raza, Categoria, Lote_1, Fecha_Alta, AltaPorNacimiento) VALUES (1, 1, 1, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, 1)");
+  sqlite3_stmt* evento = preparar(
+      "INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, Codigo2, Codigo3, "
+      "Codigo4, Codigo5, Codigo_Comentario, HBA_Toro, RP_Cria, N_Partos, N_Responsable, N_Inseminador, "
+      "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, ?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, ?, ?, ?)");
+  sqlite3_stmt* control = preparar(
+      "INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, N_Laboratorista, "
+      "CantidadOrdenes, Hora_Inicio_1Ordene, Hora_Inicio_2Ordene, Fecha_Alta) VALUES (1, 1, 1, ?, 1, 1, 2, "
+      "'05:00:00', '17:00:00', ?)");
+  sqlite3_stmt* produccion = preparar(
+      "INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Leche1, Leche2, Leche3, Grasa1, "
+      "Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
+      "VALUES (1, 1, 1, ?, ?, ?, ?, -1, ?, -1, -1, ?, -1, -1, -1, -1, -1, ?, -1, -1)");
+  std::mt19937 rng(20240615);
+  const QDate fin(2024, 12, 31);
+  const QDate inicio = fin.addYears(-anios);
+  // Each cow's lactations: calving day and dry-off day, to place the test days.
+  std::vector<std::vector<std::pair<QDate, QDate>>> lactancias(animales);
+  for (int i = 0; i < animales; ++i) {
+    const QString rp = QString::number(100000 + i);
+    const QDate nacimiento = inicio.addDays(static_cast<int>(rng() % (anios * 365 - 6 * 365 + 1)));
+    Insertar(animal, {rp, QStringLiteral("Vaca %1").arg(i), Iso(nacimiento), int(rng() % 100000),
+                      int(1000000 + i), int(200000 + rng() % 500), QStringLiteral("Lote 1"),
+                      Iso(nacimiento)});
+    QDate parto = nacimiento.addDays(720 + static_cast<int>(rng() % 120));
+    const int partos = 3 + static_cast<int>(rng() % 3);
+    for (int p = 0; p < partos && parto < fin; ++p) {
+      Insertar(evento, {rp, Iso(parto), 0, int(1 + rng() % 5), 2, QVariant(), QStringLiteral("C%1-%2").arg(i).arg(p),
+                        int(1 + rng() % 3), QVariant(), 1, Iso(parto)});
+      QDate dia = parto.addDays(45);
+      for (int s = 0; s < 3 && dia < fin; ++s, dia = dia.addDays(21)) {
+        Insertar(evento, {rp, Iso(dia), 3, 0, 0, QVariant(), QVariant(), QVariant(), QVariant(), 0, Iso(dia)});
+        Insertar(evento, {rp, Iso(dia), 2, 0, 0, int(1000 + rng() % 300), QVariant(), int(1 + rng() % 3),
+                          int(1 + rng() % 3), 0, Iso(dia)});
+      }
+      const QDate tacto = dia.addDays(40);
+      if (tacto < fin) Insertar(evento, {rp, Iso(tacto), 5, 4, 0, QVariant(), QVariant(), QVariant(), QVariant(), 0, Iso(tacto)});
+      const QDate secado = parto.addDays(305);
+      if (secado < fin) Insertar(evento, {rp, Iso(secado), 4, 0, 0, QVariant(), QVariant(), QVariant(), QVariant(), 0, Iso(secado)});
+      lactancias[i].emplace_back(parto, secado);
+      parto = parto.addDays(365 + static_cast<int>(rng() % 60));
+    }
+  }
+  for (QDate mes(inicio.year(), inicio.month(), 10); mes < fin; mes = mes.addMonths(1)) {
+    Insertar(control, {Iso(mes), Iso(mes)});
+    for (int i = 0; i < animales; ++i) {
+      for (const auto& [parto, secado] : lactancias[i]) {
+        if (parto <= mes && mes < secado) {
+          const double leche = 10 + (rng() % 250) / 10.0;
+          Insertar(produccion, {Iso(mes), QString::number(100000 + i), leche, leche * 0.8,
+                                3 + (rng() % 15) / 10.0, 3 + (rng() % 8) / 10.0, double(100 + rng() % 900)});
+          break;
+        }
+      }
+    }
+  }
+  sqlite3_exec(db,
+               "INSERT INTO Responsables VALUES (1, 1, 1, 1, 'Responsable 1'), (1, 1, 1, 2, 'Responsable 2');"
+               "INSERT INTO Inseminadores VALUES (1, 1, 1, 1, 'Inseminador 1'), (1, 1, 1, 2, 'Inseminador 2');"
+               "COMMIT",
+               nullptr, nullptr, nullptr);
+  for (sqlite3_stmt* st : {animal, evento, control, produccion}) sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+const QString& Tambo_Completo(int animales, int anios) {
+  static QTemporaryDir carpeta;
+  static std::map<std::pair<int, int>, QString> bases;
+  QString& ruta = bases[{animales, anios}];
+  if (ruta.isEmpty()) {
+    ruta = carpeta.filePath(QStringLiteral("Tambo-%1-%2.db").arg(animales).arg(anios));
+    CrearTambo(ruta, animales, anios);
+  }
+  return ruta;
+}
 
 const QString& Base(int animales, int eventos) {
   static QTemporaryDir carpeta;

@@ -25,6 +25,16 @@ const QString& Base(int animales, int eventos);
 // 1 of producer 1 of entity 1 current.
 void Abrir_Tambo(int animales, int eventos);
 
+// A farm of `animales` cows with `anios` years of their history up to the
+// end of 2024 (each cow 3 to 5 lactations: calving, heats, services with
+// register bulls, palpations, dry-off), a monthly test day in each year
+// with a production row for every cow in milk then, and a few responsible
+// persons and inseminators: entity 1, producer 1, farm 1 in a working
+// database of the data folder made in a temporary folder, once per run and
+// size. Written with bare prepared statements, in one transaction.
+// Returns the data folder's working database.
+const QString& Tambo_Completo(int animales, int anios);
+
 // Steps through the rows of a prepared statement, reading every column of
 // every row with sqlite3_column_*; the sum of what was read keeps the
 // compiler honest.

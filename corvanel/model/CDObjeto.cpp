@@ -6,6 +6,7 @@
 
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
+#include "corvanel/model/frmCarga_Tambo.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ CDObjeto::CDObjeto(Fuentes fuentes) : CDObjeto(SinCargar{}, std::move(fuentes)) 
 }
 
 CDObjeto::~CDObjeto() = default;
+
+frmCarga_Tambo& CDObjeto::frmCarga() {
+  if (!frmCarga_) frmCarga_ = std::make_unique<frmCarga_Tambo>();
+  return *frmCarga_;
+}
 
 CDEntidades& CDObjeto::Entidad() { return *entidad_; }
 CDInspectores& CDObjeto::Inspector() { return *inspector_; }

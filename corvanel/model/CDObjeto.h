@@ -24,6 +24,9 @@
 #include "corvanel/model/CDProductores.h"
 #include "corvanel/model/CDTablas.h"
 
+class frmCarga_Tambo;
+struct Expresion;
+
 class CDObjeto {
  public:
   // Where the tree reads from, given by whoever makes the root: the working
@@ -46,6 +49,16 @@ class CDObjeto {
   ~CDObjeto();
   CDObjeto(const CDObjeto&) = delete;
   CDObjeto& operator=(const CDObjeto&) = delete;
+
+  // Where the tree reads from.
+  const Fuentes& Origen_Datos() const { return fuentes_; }
+  // The progress window of the farm loads, made at its first use and kept
+  // for later loads.
+  frmCarga_Tambo& frmCarga();
+  // Whether the row under the cursor of `fila` (a farm, animal, event or
+  // control list) meets the condition: True, False or Null (counted as
+  // False by the callers).
+  QVariant ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& fila);
 
   // The table Toros of the bull register, opened as a table-type result set
   // on the index "ÍndHBA" (the farm load seeks bulls in it by herd-book
@@ -171,6 +184,7 @@ class CDObjeto {
   std::vector<vb::Date> fechas_;  // the dates numbered 2, 3, … in order of first use
   QString tablaActual_;
   CDTabla::Referencia nodoTablaActual_;
+  std::unique_ptr<frmCarga_Tambo> frmCarga_;
   bool cargandoTambo_ = false;
   bool hayTambosCargados_ = false;
   int respuestaProduccion_ = 0;

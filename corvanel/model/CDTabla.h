@@ -82,6 +82,8 @@ class CDTabla {
   void setPosición(int nValor);
   bool Eof() const { return eof_; }
   CDObjeto* Raiz() const { return raiz_; }
+  // Whether the cursor stands on a row (not 0, not past the last row).
+  bool HayFilaActual() const { return EnFila(); }
 
   // The named field of the row under the cursor. Only the farm, animal,
   // control and lot lists have fields by name; the others raise 438.

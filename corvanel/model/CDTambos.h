@@ -1,18 +1,26 @@
 #pragma once
 // The farms of one establishment: a node table of the full form whose rows
-// registered after the root's as-of date are hidden. This is the part that
-// the organisation of the tree relies on (number, entry date, cursor, count,
-// search, links) and the settings the loading writes. The farm's records
-// (animals, controls, lots, production), its indicators and its fields by
-// name belong to the farm list proper; the three members under "Farm
-// records" are where they come in.
+// registered after the root's as-of date are hidden. Each row holds the
+// farm's settings as the general load of the tree wrote them and the farm's
+// records: its animals (with their events), controls, production, registers
+// and lots. The records are read from the working database the first time
+// one of the row's lists is asked for, behind the root's progress window,
+// on a read-only connection of the load's own; the tree never writes.
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "common/platform/vb_date.h"
+#include "corvanel/model/CDAnimales.h"
+#include "corvanel/model/CDControles.h"
+#include "corvanel/model/CDLotes.h"
+#include "corvanel/model/CDProduccion.h"
 #include "corvanel/model/CDTabla.h"
+#include "corvanel/model/CDTorosServicioNatural.h"
 
 class CDEstablecimientos;
+class CDSemen;
 struct Expresion;
 
 // The settings of one farm as the loading of the tree writes them from its
@@ -84,6 +92,18 @@ struct AjustesTambo {
   vb::Date FechaAnteÚltimoLoteo;
 };
 
+// The lists of one farm row. A load gives the row new ones; the old ones
+// are unlinked from the tree and dropped.
+struct ColeccionesTambo {
+  std::unique_ptr<CDAnimales> Animal;
+  std::unique_ptr<CDControles> Control;
+  std::unique_ptr<CDResponsables> Responsable;
+  std::unique_ptr<CDInseminadores> Inseminador;
+  std::unique_ptr<CDTorosServicioNatural> ToroServicioNatural;
+  std::unique_ptr<CDLotes> Lote;
+  std::unique_ptr<CDProduccion> Producción;
+};
+
 class CDTambos : public CDTablaCompleta {
  public:
   CDTambos();
@@ -91,36 +111,194 @@ class CDTambos : public CDTablaCompleta {
 
   int Número() const { return numero_[cursor_]; }
   void setNúmero(int nValor) { numero_[cursor_] = nValor; }
-  // The settings of the row under the cursor.
+  // The settings of the row under the cursor, as a whole and one by one.
   const AjustesTambo& Ajustes() const { return ajustes_[cursor_]; }
   AjustesTambo& Ajustes() { return ajustes_[cursor_]; }
+  int NEntidad() const { return Ajustes().NEntidad; }
+  int NProductor() const { return Ajustes().NProductor; }
+  QString NombreEst() const { return Ajustes().NombreEst; }
+  QString PrefijoEst() const { return Ajustes().PrefijoEst; }
+  QString Dirección() const { return Ajustes().Dirección; }
+  QString Localidad() const { return Ajustes().Localidad; }
+  QString Provincia() const { return Ajustes().Provincia; }
+  QString Teléfono() const { return Ajustes().Teléfono; }
+  QString CódigoPostal() const { return Ajustes().CódigoPostal; }
+  int NTermo() const { return Ajustes().NTermo; }
+  int CodCircuito() const { return Ajustes().CodCircuito; }
+  int NúmeroInspector() const { return Ajustes().NúmeroInspector; }
+  float HectareasTotal() const { return Ajustes().HectareasTotal; }
+  float HectareasVacasLecheras() const { return Ajustes().HectareasVacasLecheras; }
   bool HaceServicioNatural() const { return Ajustes().HaceServicioNatural; }
+  bool LLevaStockSemen() const { return Ajustes().LLevaStockSemen; }
+  vb::Date FechaSuspensión() const { return Ajustes().FechaSuspensión; }
+  vb::Date FinSuspensión() const { return Ajustes().FinSuspensión; }
+  bool LlevaAnálisisGrasa() const { return Ajustes().LlevaAnálisisGrasa; }
+  bool LlevaAnálisisProteínas() const { return Ajustes().LlevaAnálisisProteínas; }
+  bool LlevaAnálisisLactosa() const { return Ajustes().LlevaAnálisisLactosa; }
+  bool LlevaAnálisisCelulasSomaticas() const { return Ajustes().LlevaAnálisisCelulasSomaticas; }
+  int TipoMuestraGrasa() const { return Ajustes().TipoMuestraGrasa; }
+  int TipoMuestraProteínas() const { return Ajustes().TipoMuestraProteínas; }
+  int TipoMuestraLactosa() const { return Ajustes().TipoMuestraLactosa; }
+  int TipoMuestraCelulasSomaticas() const { return Ajustes().TipoMuestraCelulasSomaticas; }
+  int CantidadOrdenes() const { return Ajustes().CantidadOrdenes; }
+  vb::Date Hora1Ordeñe() const { return Ajustes().Hora1Ordeñe; }
+  vb::Date Hora2Ordeñe() const { return Ajustes().Hora2Ordeñe; }
+  vb::Date Hora3Ordeñe() const { return Ajustes().Hora3Ordeñe; }
+  int DíasNoRetornoServicio() const { return Ajustes().DíasNoRetornoServicio; }
+  int DíasLibradoServicio() const { return Ajustes().DíasLibradoServicio; }
+  int DíasSecadoPreñez() const { return Ajustes().DíasSecadoPreñez; }
+  float SecadoProducciónPreñada() const { return Ajustes().SecadoProducciónPreñada; }
+  int DíasPeriodicidadVisita() const { return Ajustes().DíasPeriodicidadVisita; }
+  int DíasCeloPosParto() const { return Ajustes().DíasCeloPosParto; }
+  int DíasMínimoCicloEstral() const { return Ajustes().DíasMínimoCicloEstral; }
+  int DíasMáximoCicloEstral() const { return Ajustes().DíasMáximoCicloEstral; }
+  int DíasAvisoParto() const { return Ajustes().DíasAvisoParto; }
+  float RecuentoCelularAlto() const { return Ajustes().RecuentoCelularAlto; }
+  bool ExamenPuerp() const { return Ajustes().ExamenPuerp; }
+  int DíasExamenPuerpVacas() const { return Ajustes().DíasExamenPuerpVacas; }
+  bool ExamenPreservVaquillonas() const { return Ajustes().ExamenPreservVaquillonas; }
+  int ExamenPreservVaquillonasEdad() const { return Ajustes().ExamenPreservVaquillonasEdad; }
+  int DíasAbiertos() const { return Ajustes().DíasAbiertos; }
+  int DiasNoCeloVN() const { return Ajustes().DiasNoCeloVN; }
+  int VacaRepetidora() const { return Ajustes().VacaRepetidora; }
+  int DíasSecadoVacias() const { return Ajustes().DíasSecadoVacias; }
+  float SecadoVaciasProducción() const { return Ajustes().SecadoVaciasProducción; }
+  int DíasMínimoGestación() const { return Ajustes().DíasMínimoGestación; }
+  int DíasMáximoGestación() const { return Ajustes().DíasMáximoGestación; }
+  int TipoOrdeñe() const { return Ajustes().TipoOrdeñe; }
+  int TipoControl() const { return Ajustes().TipoControl; }
+  int LlevaProdReprod() const { return Ajustes().LlevaProdReprod; }
+  bool CargarComentario() const { return Ajustes().CargarComentario; }
+  bool CargarResponsableDeAcción() const { return Ajustes().CargarResponsableDeAcción; }
+  bool RealizaLoteo() const { return Ajustes().RealizaLoteo; }
+  bool BorradorPorNombre() const { return Ajustes().BorradorPorNombre; }
+  bool VacasSecasEnBorrador() const { return Ajustes().VacasSecasEnBorrador; }
+  int LoteAnimalesActual() const { return Ajustes().LoteAnimalesActual; }
+  int CodLoteoActual() const { return Ajustes().CodLoteoActual; }
+  vb::Date FechaÚltimoLoteo() const { return Ajustes().FechaÚltimoLoteo; }
+  vb::Date FechaAnteÚltimoLoteo() const { return Ajustes().FechaAnteÚltimoLoteo; }
+
+  // The farm's display number: entity, producer and farm numbers formatted
+  // with their masks and joined by " - " (005 - 0012 - 03).
+  QString NúmeroCompleto() const;
+  // The name of the farm's inspector in the tree's inspector list ("" when
+  // not there).
+  QString NombreInspector();
+
+  // --- The farm's records (loaded at the first use of any of them) ------------
+  CDAnimales& Animal();
+  CDControles& Control();
+  CDResponsables& Responsable();
+  CDInseminadores& Inseminador();
+  CDTorosServicioNatural& ToroServicioNatural();
+  CDLotes& Lote();
+  // Internal to the tree: the production store of the row, never loading.
+  CDProduccion& Producción() { return *colecciones_[cursor_]->Producción; }
+  // Whether the row's records were asked for (and so loaded, or loading).
+  bool DatosCargados() const { return datosCargados_[cursor_]; }
+  // The events of the last load that named no animal of the farm (an empty
+  // RP or an RP without animal) and were left out.
+  int EventosSinAnimal() const { return eventosSinAnimal_[cursor_]; }
+
+  // Whether walks over the farm's animals show the animals sold or dead by
+  // the as-of date, and whether they disregard the animals' entry dates.
+  // Writing either marks the animal count stale (loading the records).
+  bool MostrarAnimalesDescartados() const { return mostrarDescartados_[cursor_]; }
+  void setMostrarAnimalesDescartados(bool nValor);
+  bool IgnorarFechasDeAltaDeAnimales() const { return ignorarFechasAlta_[cursor_]; }
+  void setIgnorarFechasDeAltaDeAnimales(bool nValor);
+
+  // Values of the farm's last control up to the as-of date ("00:00:00" as
+  // the times, "" and 0 without controls); the control list's cursor and
+  // flags are put back afterwards.
+  QString HoraInicio1OrdeñeUltControl();
+  QString HoraInicio2OrdeñeUltControl();
+  QString HoraInicio3OrdeñeUltControl();
+  QString HoraFin1OrdeñeUltControl();
+  QString HoraFin2OrdeñeUltControl();
+  QString HoraFin3OrdeñeUltControl();
+  QString NombreInspectorUltimoControl();
+  int CantidadOrdenesUltimoControl();
 
   void AddNew();
-  // The visible farm with that number (walking search). The message of a
-  // failed search comes with the farm list proper.
-  bool Buscar(int nNTambo);
+  // The visible farm with that number (walking search). Not found: with
+  // `Mensaje`, "El tambo 12 no existía a la fecha " and the as-of date.
+  bool Buscar(int nNTambo, bool Mensaje = false);
 
   CDEstablecimientos* Parent() const { return parent_; }
   // Internal to the tree: links the table to its establishment list and that
   // list's root, or clears both.
   void setParent(CDEstablecimientos* nValor);
 
-  // --- Farm records: filled in by the farm list proper. -------------------
-  // Whether the farm under the cursor meets the condition (its own row for
-  // "Tambos", its animals, controls or semen stock for the other tables).
-  // Until the farm's records exist, no farm meets any condition.
+  // Whether the farm under the cursor meets the condition: its own row for
+  // "Tambos", one of its animals for "Animales" and "Eventos", one of its
+  // controls for "Controles", its tank's stock for "Semen", "Compras Semen"
+  // and "Servicios"; no other table.
   bool CumpleExpresión(const Expresion& nExpresión);
   // Discards the loaded records of the farm under the cursor (0) or of the
-  // farm with that number, so that they load again at their next use.
+  // farm with that number, so that they load again at their next use; the
+  // farm's tank too when it keeps semen stock.
   void Invalidar(int nNTambo);
+  // The stock of the farm's tank; a tank row is added to the
+  // establishment's tank list when none has the farm's tank number.
+  CDSemen& Semen();
   // The list of the farm under the cursor that the root's TablaActual
-  // chooses for "Animales", "Controles", "Lotes" and "Producciones"; none
-  // until the farm's records exist.
+  // chooses for "Animales", "Controles", "Lotes" and "Producciones" (the
+  // records load first, but for "Producciones").
   CDTabla* ListaDeTabla(const QString& nombreTabla);
 
+  // --- The load (internal to the tree) -------------------------------------
+  // Opens the load's own read-only connection to the working database.
+  void Aux_Abrir_Base();
+  // Loads the records of the row under the cursor behind the root's
+  // progress window. A failure closes the window, leaves the row unloaded
+  // (the next use loads again) and reaches the caller.
+  void Abrir_Datos_Tambo();
+  // Fills the row being loaded from the load's open rows; run by the
+  // progress window.
+  void Cargar_Datos_Tambo();
+  // How far the fill has got, 0 to 100.
+  int PorcentajeCarga() const;
+  // Gives the row under the cursor new empty lists.
+  void Renovar_Colecciones();
+  // Fills the row's lots from the farm's current lotting.
+  void Cargar_Lotes();
+  // Clears the row's herd indicators and marks its records unloaded.
+  void Inicializar_Indicadores();
+  // What the fill calls after each animal, event and production row to let
+  // the progress window run; unset, Carga_Con_Progreso::Ceder.
+  static inline std::function<void()> Ceder_Carga;
+
+  // Internal to the tree: the lists, settings and flags of a row whatever
+  // the cursor.
+  ColeccionesTambo& ColeccionesDeFila(int fila) { return *colecciones_[fila]; }
+  const AjustesTambo& AjustesDeFila(int fila) const { return ajustes_[fila]; }
+  bool MostrarAnimalesDescartadosDeFila(int fila) const { return mostrarDescartados_[fila]; }
+  bool IgnorarFechasDeAltaDeAnimalesDeFila(int fila) const { return ignorarFechasAlta_[fila]; }
+
+ protected:
+  void InvalidarHijos(int fila) override;
+  void LiberarHijos(int fila) override;
+
  private:
+  struct EstadoCarga;
+  // The lists of the row under the cursor, loading the records first when
+  // they were not asked for yet.
+  ColeccionesTambo& Cargadas();
+  void SoltarColecciones(ColeccionesTambo& colecciones);
+  void EnlazarColecciones(int fila);
+  // A last-control value read with the control list's cursor put back.
+  template <class Leer>
+  auto UltimoControl(Leer leer, decltype(leer(std::declval<CDControles&>())) sinControles);
+
   CDEstablecimientos* parent_ = nullptr;
   arbol::Columna<int> numero_{*this};
   arbol::Columna<AjustesTambo> ajustes_{*this};
+  arbol::Columna<std::unique_ptr<ColeccionesTambo>> colecciones_{*this};
+  arbol::Columna<bool> datosCargados_{*this};
+  arbol::Columna<bool> mostrarDescartados_{*this};
+  arbol::Columna<bool> ignorarFechasAlta_{*this};
+  arbol::Columna<int> eventosSinAnimal_{*this};
+  arbol::Columna<int> nFechaIndicadores_{*this};
+  std::unique_ptr<EstadoCarga> carga_;
 };

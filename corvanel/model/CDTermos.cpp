@@ -6,7 +6,10 @@ CDTermos::CDTermos() : CDTablaCompleta(true) {}
 
 CDTermos::~CDTermos() = default;
 
-void CDTermos::AddNew() { AgregarFila(); }
+void CDTermos::AddNew() {
+  const int fila = AgregarFila();
+  semen_[fila] = std::make_unique<CDSemen>();
+}
 
 bool CDTermos::Buscar(int nNTermo) {
   return BuscarFila([&](int fila) { return nTermo_[fila] == nNTermo; });
@@ -20,5 +23,5 @@ void CDTermos::setParent(CDEstablecimientos* nValor) {
 void CDTermos::Invalidar(int nNTermo) {
   if (nNTermo > 0 && !Buscar(nNTermo)) return;
   if (!EnFila()) return;
-  // The tank's stock is replaced here once the tank list holds it.
+  semen_[cursor_] = std::make_unique<CDSemen>();
 }

@@ -33,10 +33,16 @@ class LecturaFilas {
   static bool Logico(const QVariant& valor);
   static vb::Date Fecha(const QVariant& valor);
 
-  QString Texto(int campo) const { return Texto(Valor(campo)); }
-  int Entero(int campo) const { return Entero(Valor(campo)); }
-  bool Logico(int campo) const { return Logico(Valor(campo)); }
-  vb::Date Fecha(int campo) const { return Fecha(Valor(campo)); }
+  // The same of a field of the current row, read without making a value on
+  // the way.
+  QString Texto(int campo) const { return filas_.TextValue(campo); }
+  int Entero(int campo) const { return filas_.IntValue(campo); }
+  double Doble(int campo) const { return filas_.DoubleValue(campo); }
+  bool Logico(int campo) const { return filas_.BoolValue(campo); }
+  vb::Date Fecha(int campo) const { return filas_.DateValue(campo); }
+  bool Nulo(int campo) const { return filas_.IsNullValue(campo); }
+  // The number of rows.
+  qint64 Cantidad() const { return filas_.RecordCount(); }
 
  private:
   dao::Recordset filas_;

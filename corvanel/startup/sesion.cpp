@@ -29,6 +29,8 @@
 #include "common/util/numeros_coma.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/herd/reglas_lactancia.h"
+#include "corvanel/model/CDEventos.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/configuracion.h"
@@ -587,6 +589,7 @@ void Atender_Pedido_Terminacion() {
 void Conectar_Ganchos() {
   frmMenu::Ganchos_Sesion = {&Cargar, &Activar, &Descargar, &Error_No_Controlado, &frmInicial::Descargar};
   CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
+  CDEventos::Cantidad_Crias_A_Registrar = &CL_Funciones::Cantidad_Crias_A_Registrar;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
   frmBackup::Ganchos_Sesion = {[] { frmMensaje_Espera::Mostrar(); }, &frmMensaje_Espera::Descargar,

@@ -1,0 +1,155 @@
+// The load of one farm's records into the data tree (a 10,000-cow farm with
+// 20 years of events and monthly test days; as of 31 December 2024 the
+// controls and production of the last year are loaded), behind its progress
+// window, against a bare SQLite read of the same rows and columns: the same
+// statements with the same bound values, every column of every row read
+// with sqlite3_column_*.
+//
+// Goal: the load within 2 times the bare read, in the same run. BM_Razon
+// times both alternately and reports the ratio as "razon"; BM_CargaTambo
+// reports the memory the loaded records hold per animal ("bytes_animal",
+// from the allocator) and the growth of the process's peak resident size
+// over the first load per animal ("pico_animal").
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <chrono>
+
+#include "bench/support/rebano_sintetico.h"
+#include "common/controls/carga_con_progreso.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/model/CDEstablecimientos.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+
+namespace {
+
+constexpr int kAnimales = 10'000;
+constexpr int kAnios = 20;
+// The as-of date and the start of its one-year window.
+const char* const kFecha = "2024-12-31";
+const char* const kDesde = "2023-12-31";
+
+const QString& Base() { return rebano_sintetico::Tambo_Completo(kAnimales, kAnios); }
+
+std::unique_ptr<CDObjeto> NuevaRaiz() {
+  auto raiz = std::make_unique<CDObjeto>(CDObjeto::Fuentes{Base(), Funciones::Ruta_Plantilla_Toros(), {}});
+  raiz->setFecha(vb::Date::FromIso(QString::fromLatin1(kFecha)).value());
+  raiz->SeleccionarTambo(1, 1, 1);
+  return raiz;
+}
+
+CDTambos& Tambo(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
+
+// The statements of the load with the farm's numbers (and the window's
+// start where the load binds it).
+std::int64_t LecturaDirecta() {
+  static const char* const kConsultas[] = {
+      "SELECT COUNT(*) FROM Controles WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ?",
+      "SELECT COUNT(*) FROM Produccion WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ?",
+      "SELECT * FROM Animales WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 ORDER BY RP",
+      "SELECT * FROM Eventos WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 ORDER BY RP, Fecha_Evento, N_Evento",
+      "SELECT * FROM Controles WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ? "
+      "ORDER BY Fecha_Control",
+      "SELECT * FROM Produccion WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ? "
+      "ORDER BY Fecha_Control, RP",
+      "SELECT Fecha_Control, MAX(Leche2 <> -1), MAX(Leche3 <> -1), MAX(Grasa1 <> -1), MAX(Grasa2 <> -1), "
+      "MAX(Grasa3 <> -1), MAX(Proteina1 <> -1), MAX(Proteina2 <> -1), MAX(Proteina3 <> -1), MAX(Lactosa1 <> -1), "
+      "MAX(Lactosa2 <> -1), MAX(Lactosa3 <> -1), MAX(Cel_Som1 <> -1), MAX(Cel_Som2 <> -1), MAX(Cel_Som3 <> -1) "
+      "FROM Produccion WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ? "
+      "GROUP BY Fecha_Control",
+      "SELECT * FROM Responsables WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 ORDER BY N_Responsable",
+      "SELECT * FROM Inseminadores WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 ORDER BY N_Inseminador",
+      "SELECT * FROM Toros_Servicio_Natural WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1",
+      "SELECT HBA_Toro, Apodo FROM Stock_Semen WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Termo = 0",
+  };
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(Base().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::int64_t suma = 0;
+  for (const char* consulta : kConsultas) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, consulta, -1, &st, nullptr);
+    if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_text(st, 1, kDesde, -1, SQLITE_STATIC);
+    suma += rebano_sintetico::Sumar_Filas(st);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return suma;
+}
+
+long PicoResidenteKb() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_maxrss;
+}
+
+void BM_CargaTambo(benchmark::State& state) {
+  Base();
+  double bytesAnimal = 0, picoAnimal = 0;
+  static bool primera = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
+    const std::size_t antes = mallinfo2().uordblks;
+    const long picoAntes = PicoResidenteKb();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Tambo(*raiz).Animal().Cantidad());
+    state.PauseTiming();
+    bytesAnimal = static_cast<double>(mallinfo2().uordblks - antes) / kAnimales;
+    if (primera) {
+      picoAnimal = static_cast<double>(PicoResidenteKb() - picoAntes) * 1024.0 / kAnimales;
+      primera = false;
+    }
+    raiz->LiberarReferencias();
+    raiz.reset();
+    state.ResumeTiming();
+  }
+  state.counters["bytes_animal"] = bytesAnimal;
+  if (picoAnimal > 0) state.counters["pico_animal"] = picoAnimal;
+}
+BENCHMARK(BM_CargaTambo)->Unit(benchmark::kMillisecond);
+
+void BM_LecturaDirecta(benchmark::State& state) {
+  Base();
+  for (auto _ : state) benchmark::DoNotOptimize(LecturaDirecta());
+}
+BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond);
+
+void BM_Razon(benchmark::State& state) {
+  Base();
+  using Reloj = std::chrono::steady_clock;
+  Reloj::duration carga{}, lectura{};
+  for (auto _ : state) {
+    std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
+    const auto t0 = Reloj::now();
+    benchmark::DoNotOptimize(Tambo(*raiz).Animal().Cantidad());
+    const auto t1 = Reloj::now();
+    raiz->LiberarReferencias();
+    raiz.reset();
+    const auto t2 = Reloj::now();
+    benchmark::DoNotOptimize(LecturaDirecta());
+    const auto t3 = Reloj::now();
+    carga += t1 - t0;
+    lectura += t3 - t2;
+  }
+  using Segundos = std::chrono::duration<double>;
+  state.counters["razon"] = Segundos(carga).count() / Segundos(lectura).count();
+}
+BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The progress window needs the widgets; it is drawn off the screen.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

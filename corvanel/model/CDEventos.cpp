@@ -1,0 +1,218 @@
+#include "corvanel/model/CDEventos.h"
+
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
+#include "common/util/globales.h"
+#include "corvanel/model/CDAnimales.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+#include "corvanel/model/CEventos.h"
+#include "corvanel/model/CTablas.h"
+
+namespace {
+
+constexpr int kServicio = 2;
+constexpr int kParto = 0;
+constexpr int kIndicacionEspecial = 17;
+constexpr int kPartosAlInicio = 100;
+
+}  // namespace
+
+CDEventos::CDEventos() = default;
+CDEventos::~CDEventos() = default;
+
+int CDEventos::Ranura(int n) {
+  if (n < 1 || n > 5) vb::Raise(vb::err::SubscriptOutOfRange);
+  return n - 1;
+}
+
+void CDEventos::setFechaEvento(const vb::Date& nValor) { fila().FechaEvento = vb::RoundHalfEven(nValor.serial); }
+
+// --- Cursor --------------------------------------------------------------------
+
+bool CDEventos::PosteriorALaFecha(int fila) const { return vb::Date(filas_[fila].FechaEvento) > FechaRaiz(); }
+
+void CDEventos::ActualizarEOFyBOF() {
+  eof_ = cursor_ > Filas();
+  if (cursor_ == 0) {
+    bof_ = true;
+    cursor_ = 1;
+  } else {
+    bof_ = false;
+  }
+}
+
+void CDEventos::MoveFirst() {
+  cursor_ = 1;
+  ActualizarEOFyBOF();
+  if (!eof_ && PosteriorALaFecha(1)) MoveNext();
+}
+
+void CDEventos::MoveNext() {
+  ++cursor_;
+  ActualizarEOFyBOF();
+}
+
+void CDEventos::MovePrevious() {
+  for (;;) {
+    --cursor_;
+    ActualizarEOFyBOF();
+    if (bof_) return;
+    if (cursor_ > Filas() || !PosteriorALaFecha(cursor_)) return;
+  }
+}
+
+void CDEventos::MoveLast() {
+  if (Cantidad() == 0) vb::Raise(367, QStringLiteral("No hay eventos, debe preguntar por cantidad"));
+  cursor_ = Filas();
+  ActualizarEOFyBOF();
+  while (PosteriorALaFecha(cursor_)) {
+    if (cursor_ == 1) {
+      bof_ = true;
+      return;
+    }
+    --cursor_;
+  }
+}
+
+int CDEventos::Cantidad() {
+  if (cantidad_ == -1) {
+    if (cursor_ == 0) {
+      cantidad_ = 0;
+    } else {
+      const int cursor = cursor_;
+      const bool eof = eof_, bof = bof_;
+      int cuenta = 0;
+      for (MoveFirst(); !eof_; MoveNext()) ++cuenta;
+      cantidad_ = cuenta;
+      cursor_ = cursor;
+      eof_ = eof;
+      bof_ = bof;
+    }
+  }
+  return cantidad_;
+}
+
+void CDEventos::AddNew() {
+  AgregarFila();
+  cantidad_ = -1;
+}
+
+bool CDEventos::CumpleExpresión(const Expresion& nExpresión) {
+  if (!raiz_) return false;
+  const QVariant respuesta = raiz_->ItemCumpleExpresión(nExpresión, *this);
+  return !vb::IsNull(respuesta) && respuesta.toBool();
+}
+
+void CDEventos::setParent(CDAnimales* nValor) {
+  parent_ = nValor;
+  TomarRaizDe(nValor);
+}
+
+// --- Names -------------------------------------------------------------------------
+
+const CDEventos::Nombres& CDEventos::NombresDeFila() {
+  if (!nombres_[cursor_]) CargarNombres();
+  return *nombres_[cursor_];
+}
+
+QString CDEventos::NombreResponsable() { return NombresDeFila().Responsable; }
+QString CDEventos::NombreInseminador() { return NombresDeFila().Inseminador; }
+QString CDEventos::Comentario() { return NombresDeFila().Comentario; }
+QString CDEventos::AbreviaturaComentario() { return NombresDeFila().AbreviaturaComentario; }
+QString CDEventos::Tipificacion(int n) { return NombresDeFila().Tipificaciones.at(Ranura(n)); }
+QString CDEventos::AbreviaturaTipificacion(int n) { return NombresDeFila().Abreviaturas.at(Ranura(n)); }
+
+namespace {
+
+// The description and abbreviation of code `codigo` of the tree's table
+// `tabla` in `tablas`; nothing changes when the table or the code is absent.
+void BuscarCodigo(CDTablas& tablas, int tabla, int codigo, QString& descripcion, QString& abreviatura) {
+  if (!tablas.Buscar(tabla, false)) return;
+  CDTipificaciones& codigos = tablas.Tipificacion();
+  if (!codigos.Buscar(codigo, false)) return;
+  descripcion = codigos.Descripción();
+  abreviatura = codigos.Abreviatura();
+}
+
+}  // namespace
+
+// The names of the row under the cursor. The look-ups run without messages;
+// a name not found stays empty. An event code missing from the catalogue
+// raises its error and the row stays without names.
+void CDEventos::CargarNombres() {
+  auto nombres = std::make_unique<Nombres>();
+  const Fila& f = fila();
+  if (f.CódigoEvento < kPartosAlInicio) {
+    CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
+    const int filaTambo = parent_ ? parent_->FilaTambo() : 0;
+    if (f.NúmeroResponsable > 0 && tambo) {
+      CDResponsables& responsables = *tambo->ColeccionesDeFila(filaTambo).Responsable;
+      if (responsables.Buscar(f.NúmeroResponsable, false)) nombres->Responsable = responsables.NombreResponsable();
+    }
+    if (f.CódigoEvento == kServicio && f.NúmeroInseminador > 0 && tambo) {
+      CDInseminadores& inseminadores = *tambo->ColeccionesDeFila(filaTambo).Inseminador;
+      if (inseminadores.Buscar(f.NúmeroInseminador, false)) nombres->Inseminador = inseminadores.NombreInseminador();
+    }
+    CEventos& tipos = Tipos_Evento();
+    tipos.BuscarCodigo(f.CódigoEvento);
+    if (raiz_) {
+      for (int i = 1; i <= 5; ++i) {
+        const std::shared_ptr<CTabla> tabla = tipos.Tabla(i);
+        if (!tabla) continue;
+        BuscarCodigo(raiz_->Tabla(), tabla->Numero, f.Tipificaciones[i - 1], nombres->Tipificaciones[i - 1],
+                     nombres->Abreviaturas[i - 1]);
+      }
+      if (f.CódigoComentario > 0) {
+        BuscarCodigo(raiz_->TablaComentarios(), f.CódigoEvento + 100, f.CódigoComentario, nombres->Comentario,
+                     nombres->AbreviaturaComentario);
+      }
+    }
+  }
+  nombres_[cursor_] = std::move(nombres);
+}
+
+QString CDEventos::DescripciónEvento() {
+  const Nombres& nombres = NombresDeFila();
+  const Fila& f = fila();
+  QString t = Tipos_Evento().NombrePorCod_Evento(f.CódigoEvento, false);
+  if (f.CódigoEvento == kIndicacionEspecial) t += u':';
+  if (f.Tipificaciones[0] > 0) {
+    const QString& tip1 = nombres.Tipificaciones[0];
+    if (tip1.left(t.size()).compare(t, Qt::CaseInsensitive) == 0) t = tip1;
+    else t += u' ' + tip1;
+  }
+  if (f.Tipificaciones[1] > 0) t += u' ' + nombres.Abreviaturas[1];
+  for (int i = 3; i <= 5; ++i) {
+    if (f.Tipificaciones[i - 1] > 0) t += u' ' + nombres.Tipificaciones[i - 1];
+  }
+  const QString numeroToro = QString::number(f.HBAToro);
+  switch (f.CódigoEvento) {
+    case kServicio: {
+      if (f.HBAToro == -1 || f.HBAToro == 0) return t + QStringLiteral(" sin/inf. toro");
+      const CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
+      const AjustesTambo ajustes = tambo ? tambo->AjustesDeFila(parent_->FilaTambo()) : AjustesTambo{};
+      if (ajustes.LLevaStockSemen) {
+        return t + QStringLiteral(" toro: ") + (f.ApodoToro.isEmpty() ? numeroToro : f.ApodoToro);
+      }
+      if (ajustes.HaceServicioNatural) return t + QStringLiteral(" toro: ") + f.NombreToro;
+      return t + (Usar_HBA ? QStringLiteral(" HBA toro: ") : QStringLiteral(" toro: ")) + numeroToro;
+    }
+    case kPartosAlInicio:
+      return t + QStringLiteral(": ") + QString::number(f.N_Parto);
+    case kParto: {
+      const int crias =
+          Cantidad_Crias_A_Registrar ? Cantidad_Crias_A_Registrar(f.Tipificaciones[0], f.Tipificaciones[2]) : 0;
+      auto pendiente = [](const QString& rp, const QString& texto) { return rp.startsWith(u'?') ? texto : rp; };
+      if (crias == 1) return t + QStringLiteral(" RP cría: ") + pendiente(f.RPCría1, QStringLiteral("Pendiente"));
+      if (crias == 2) {
+        return t + QStringLiteral(" RP crías: ") + pendiente(f.RPCría1, QStringLiteral("RP cría 1 pendiente")) +
+               QStringLiteral(" y ") + pendiente(f.RPCría2, QStringLiteral("RP cria 2 pendiente"));
+      }
+      return t;
+    }
+    default:
+      return t;
+  }
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The reproductive and health events of one animal, in ascending date, as
+// the farm's load appends them; afterwards only read. A table with a cursor,
+// an end flag and a beginning flag: MoveFirst skips a first event dated
+// after the as-of date, MoveNext has no date test, MovePrevious and MoveLast
+// stop on events dated on or before it. The names behind an event's codes
+// are looked up on first demand, once per row.
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "common/platform/vb_date.h"
+#include "corvanel/model/CDTabla.h"
+
+class CDAnimales;
+struct Expresion;
+
+class CDEventos : public CDTabla {
+ public:
+  CDEventos();
+  ~CDEventos() override;
+
+  // --- Stored columns -------------------------------------------------------
+  QString RP() const { return fila().RP; }
+  void setRP(const QString& nValor) { fila().RP = nValor; }
+  // Kept as a whole day number: writing rounds to the nearest day (half to
+  // even), reading gives that day at midnight.
+  vb::Date FechaEvento() const { return vb::Date(fila().FechaEvento); }
+  void setFechaEvento(const vb::Date& nValor);
+  int CódigoEvento() const { return fila().CódigoEvento; }
+  void setCódigoEvento(int nValor) { fila().CódigoEvento = nValor; }
+  int HBAToro() const { return fila().HBAToro; }
+  void setHBAToro(int nValor) { fila().HBAToro = nValor; }
+  QString NombreToro() const { return fila().NombreToro; }
+  void setNombreToro(const QString& nValor) { fila().NombreToro = nValor; }
+  QString ApodoToro() const { return fila().ApodoToro; }
+  void setApodoToro(const QString& nValor) { fila().ApodoToro = nValor; }
+  // Typifications 1 to 5.
+  int CódigoTipificacion(int n) const { return fila().Tipificaciones.at(Ranura(n)); }
+  void setCódigoTipificacion(int n, int nValor) { fila().Tipificaciones.at(Ranura(n)) = nValor; }
+  int CódigoTipificacion1() const { return CódigoTipificacion(1); }
+  int CódigoTipificacion2() const { return CódigoTipificacion(2); }
+  int CódigoTipificacion3() const { return CódigoTipificacion(3); }
+  int CódigoTipificacion4() const { return CódigoTipificacion(4); }
+  int CódigoTipificacion5() const { return CódigoTipificacion(5); }
+  int CódigoComentario() const { return fila().CódigoComentario; }
+  void setCódigoComentario(int nValor) { fila().CódigoComentario = nValor; }
+  QString RPCría1() const { return fila().RPCría1; }
+  void setRPCría1(const QString& nValor) { fila().RPCría1 = nValor; }
+  QString RPCría2() const { return fila().RPCría2; }
+  void setRPCría2(const QString& nValor) { fila().RPCría2 = nValor; }
+  int N_Parto() const { return fila().N_Parto; }
+  void setN_Parto(int nValor) { fila().N_Parto = nValor; }
+  int NúmeroResponsable() const { return fila().NúmeroResponsable; }
+  void setNúmeroResponsable(int nValor) { fila().NúmeroResponsable = nValor; }
+  int NúmeroInseminador() const { return fila().NúmeroInseminador; }
+  void setNúmeroInseminador(int nValor) { fila().NúmeroInseminador = nValor; }
+  bool IniciaNuevaLactancia() const { return fila().IniciaNuevaLactancia; }
+  void setIniciaNuevaLactancia(bool nValor) { fila().IniciaNuevaLactancia = nValor; }
+  vb::Date FechaAlta() const { return fila().FechaAlta; }
+  void setFechaAlta(const vb::Date& nValor) { fila().FechaAlta = nValor; }
+
+  // --- Names behind the codes (looked up once per row) -----------------------
+  QString NombreResponsable();
+  QString NombreInseminador();
+  QString Comentario();
+  QString AbreviaturaComentario();
+  QString Tipificacion(int n);
+  QString AbreviaturaTipificacion(int n);
+  QString Tipificacion1() { return Tipificacion(1); }
+  QString Tipificacion2() { return Tipificacion(2); }
+  QString Tipificacion3() { return Tipificacion(3); }
+  QString Tipificacion4() { return Tipificacion(4); }
+  QString Tipificacion5() { return Tipificacion(5); }
+  QString AbreviaturaTipificacion1() { return AbreviaturaTipificacion(1); }
+  QString AbreviaturaTipificacion2() { return AbreviaturaTipificacion(2); }
+  QString AbreviaturaTipificacion3() { return AbreviaturaTipificacion(3); }
+  QString AbreviaturaTipificacion4() { return AbreviaturaTipificacion(4); }
+  QString AbreviaturaTipificacion5() { return AbreviaturaTipificacion(5); }
+  // The one-line text of the event under the cursor.
+  QString DescripciónEvento();
+
+  // --- Cursor ------------------------------------------------------------------
+  void MoveFirst();
+  void MoveNext();
+  void MovePrevious();
+  // Error 367 when Cantidad is 0.
+  void MoveLast();
+  int Cantidad();
+  void AddNew();
+  bool Bof() const { return bof_; }
+  // Internal to the tree: restore saved flags.
+  void setEof(bool nValor) { eof_ = nValor; }
+  void setBof(bool nValor) { bof_ = nValor; }
+
+  // Whether the event under the cursor meets the condition (a Null answer
+  // counts as False).
+  bool CumpleExpresión(const Expresion& nExpresión);
+
+  CDAnimales* Parent() const { return parent_; }
+  // Internal to the tree: links the table to its animal list and that
+  // list's root, or clears both.
+  void setParent(CDAnimales* nValor);
+  // Internal to the tree: the count is counted again at its next use.
+  void InvalidarCantidad() { cantidad_ = -1; }
+
+  // How many calves of a calving get an RP of their own, from its calf-sex
+  // and calf-state codes; set by the session to the herd rules. Unset, a
+  // calving names no calf.
+  static inline std::function<int(int sexo, int estado)> Cantidad_Crias_A_Registrar;
+
+ private:
+  struct Fila {
+    QString RP;
+    double FechaEvento = 0;
+    int CódigoEvento = 0;
+    int HBAToro = 0;
+    QString NombreToro;
+    QString ApodoToro;
+    std::array<int, 5> Tipificaciones{};
+    int CódigoComentario = 0;
+    QString RPCría1;
+    QString RPCría2;
+    int N_Parto = 0;
+    int NúmeroResponsable = 0;
+    int NúmeroInseminador = 0;
+    bool IniciaNuevaLactancia = false;
+    vb::Date FechaAlta;
+  };
+  // The names of a row, made when first asked for.
+  struct Nombres {
+    QString Responsable, Inseminador, Comentario, AbreviaturaComentario;
+    std::array<QString, 5> Tipificaciones, Abreviaturas;
+  };
+
+  static int Ranura(int n);
+  Fila& fila() { return filas_[cursor_]; }
+  const Fila& fila() const { return filas_[cursor_]; }
+  const Nombres& NombresDeFila();
+  void CargarNombres();
+  void ActualizarEOFyBOF();
+  bool PosteriorALaFecha(int fila) const;
+
+  CDAnimales* parent_ = nullptr;
+  bool bof_ = false;
+  int cantidad_ = -1;
+  arbol::Columna<Fila> filas_{*this};
+  arbol::Columna<std::unique_ptr<Nombres>> nombres_{*this};
+};

@@ -1,0 +1,501 @@
+// The load of a farm's records into its row of the farm list: the animals,
+// the natural-service bulls, the events (each given to its animal), the
+// controls with what their production holds, the production, the
+// responsible persons and the inseminators, read on a read-only connection
+// of the load's own, every value bound as a parameter. A Null takes its
+// column's default. Controls and production are limited to the year before
+// the as-of date when that still leaves at least 5 controls and some
+// production.
+
+#include <QHash>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "common/controls/carga_con_progreso.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_values.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+#include "corvanel/model/LecturaFilas.h"
+#include "corvanel/model/frmCarga_Tambo.h"
+
+using arbol::LecturaFilas;
+
+namespace {
+
+constexpr int kServicio = 2;
+// The condition of each loading flag of a control, in the flags' order.
+const char* const kIndicadores[CDControles::kCantidadIndicadores] = {
+    "Leche2", "Leche3", "Grasa1", "Grasa2", "Grasa3", "Proteina1", "Proteina2",
+    "Proteina3", "Lactosa1", "Lactosa2", "Lactosa3", "Cel_Som1", "Cel_Som2", "Cel_Som3"};
+
+const QString kDelTambo = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?");
+
+}  // namespace
+
+// What a load holds while it runs: its connection, its open rows, the
+// bulls' nicknames of the farm's tank, the controls' flags, its phase and
+// counters.
+struct CDTambos::EstadoCarga {
+  dao::Database base;
+  int fila = 0;
+  QVariantList claves;  // entity, producer, farm
+  std::optional<QVariant> desde;  // the one-year window, when it applies
+  std::optional<LecturaFilas> animales, eventos, controles, produccion, responsables, inseminadores, toros;
+  QHash<int, QString> apodos;
+  std::map<double, std::uint16_t> indicadores;  // by control date
+  int fase = 0;
+  qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
+  qint64 posAnimales = 0, posEventos = 0, posProduccion = 0;
+};
+
+CDTambos::CDTambos() : CDTablaCompleta(true) {}
+
+CDTambos::~CDTambos() = default;
+
+void CDTambos::Aux_Abrir_Base() {
+  if (!raiz_) vb::Raise(vb::err::ObjectVariableNotSet);
+  carga_ = std::make_unique<EstadoCarga>();
+  carga_->base = dao::DefaultWorkspace().OpenDatabase(raiz_->Origen_Datos().Base_Datos, false, true);
+}
+
+namespace {
+
+qint64 Contar(dao::Database& base, const QString& sql, const QVariantList& valores) {
+  LecturaFilas filas(base, sql, valores);
+  return filas.Fin() ? 0 : filas.Entero(0);
+}
+
+}  // namespace
+
+void CDTambos::Abrir_Datos_Tambo() {
+  const int fila = cursor_;
+  // Whatever happens, the load's connection and rows go when it ends.
+  struct Soltar {
+    std::unique_ptr<EstadoCarga>& carga;
+    ~Soltar() { carga.reset(); }
+  } soltar{carga_};
+  try {
+    Aux_Abrir_Base();
+    EstadoCarga& c = *carga_;
+    c.fila = fila;
+    const AjustesTambo& a = ajustes_[fila];
+    c.claves = {a.NEntidad, a.NProductor, numero_[fila]};
+    dao::Database& base = c.base;
+
+    // The one-year window: controls and production after the as-of date
+    // less a year, when that leaves at least 5 controls and some production.
+    const vb::Date fecha = FechaRaiz();
+    const QVariant desde = QVariant::fromValue(
+        vb::Date(vb::RoundHalfEven(vb::DateAdd(QStringLiteral("yyyy"), -1, fecha).serial)));
+    QVariantList conDesde = c.claves;
+    conDesde << desde;
+    const qint64 controlesEnElAnio = Contar(
+        base, QStringLiteral("SELECT COUNT(*) FROM Controles") + kDelTambo + QStringLiteral(" AND Fecha_Control > ?"),
+        conDesde);
+    const qint64 produccionEnElAnio = Contar(
+        base, QStringLiteral("SELECT COUNT(*) FROM Produccion") + kDelTambo + QStringLiteral(" AND Fecha_Control > ?"),
+        conDesde);
+    if (controlesEnElAnio >= 5 && produccionEnElAnio > 0) c.desde = desde;
+    const QString ventana = c.desde ? QStringLiteral(" AND Fecha_Control > ?") : QString();
+    const QVariantList valores = c.desde ? conDesde : c.claves;
+
+    c.animales.emplace(base, QStringLiteral("SELECT * FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
+                       c.claves);
+    c.eventos.emplace(base,
+                      QStringLiteral("SELECT * FROM Eventos") + kDelTambo +
+                          QStringLiteral(" ORDER BY RP, Fecha_Evento, N_Evento"),
+                      c.claves);
+    c.controles.emplace(base,
+                        QStringLiteral("SELECT * FROM Controles") + kDelTambo + ventana +
+                            QStringLiteral(" ORDER BY Fecha_Control"),
+                        valores);
+    c.produccion.emplace(base,
+                         QStringLiteral("SELECT * FROM Produccion") + kDelTambo + ventana +
+                             QStringLiteral(" ORDER BY Fecha_Control, RP"),
+                         valores);
+    // What each control's production holds, for all controls at once.
+    QString flags = QStringLiteral("SELECT Fecha_Control");
+    for (const char* campo : kIndicadores) flags += QStringLiteral(", MAX(%1 <> -1)").arg(QLatin1String(campo));
+    LecturaFilas grupos(base,
+                        flags + QStringLiteral(" FROM Produccion") + kDelTambo + ventana +
+                            QStringLiteral(" GROUP BY Fecha_Control"),
+                        valores);
+    for (; !grupos.Fin(); grupos.Siguiente()) {
+      std::uint16_t bits = 0;
+      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
+        if (grupos.Logico(i + 1)) bits = static_cast<std::uint16_t>(bits | (1u << i));
+      }
+      c.indicadores[grupos.Fecha(0).serial] = bits;
+    }
+
+    c.responsables.emplace(base,
+                           QStringLiteral("SELECT * FROM Responsables") + kDelTambo +
+                               QStringLiteral(" ORDER BY N_Responsable"),
+                           c.claves);
+    c.inseminadores.emplace(base,
+                            QStringLiteral("SELECT * FROM Inseminadores") + kDelTambo +
+                                QStringLiteral(" ORDER BY N_Inseminador"),
+                            c.claves);
+    c.toros.emplace(base, QStringLiteral("SELECT * FROM Toros_Servicio_Natural") + kDelTambo, c.claves);
+    // The nicknames of the bulls of the farm's tank.
+    LecturaFilas stock(base,
+                       QStringLiteral("SELECT HBA_Toro, Apodo FROM Stock_Semen "
+                                      "WHERE N_Entidad = ? AND N_Productor = ? AND N_Termo = ?"),
+                       {a.NEntidad, a.NProductor, a.NTermo});
+    for (; !stock.Fin(); stock.Siguiente()) {
+      const int toro = stock.Entero(0);
+      if (!stock.Nulo(1) && !c.apodos.contains(toro)) c.apodos.insert(toro, stock.Texto(1));
+    }
+
+    Renovar_Colecciones();
+    if (a.RealizaLoteo) Cargar_Lotes();
+
+    c.cantidadAnimales = c.animales->Cantidad();
+    c.cantidadEventos = c.eventos->Cantidad();
+    c.cantidadProduccion = c.produccion->Cantidad();
+
+    raiz_->setCargandoTambo(true);
+    struct Bajar {
+      CDObjeto* raiz;
+      ~Bajar() { raiz->setCargandoTambo(false); }
+    } bajar{raiz_};
+    frmCarga_Tambo& ventanaCarga = raiz_->frmCarga();
+    ventanaCarga.Setear(*this);
+    ventanaCarga.Ejecutar();
+    raiz_->setHay_Tambos_Cargados(true);
+  } catch (...) {
+    // The row stays unloaded: its next use loads it again.
+    datosCargados_[fila] = false;
+    cursor_ = fila;
+    throw;
+  }
+}
+
+int CDTambos::PorcentajeCarga() const {
+  if (!carga_) return 0;
+  const EstadoCarga& c = *carga_;
+  const double total = static_cast<double>(c.cantidadAnimales + c.cantidadEventos + c.cantidadProduccion);
+  double x = 0;
+  switch (c.fase) {
+    case 0:
+      if (total <= 0) return 0;
+      x = 100.0 / total * static_cast<double>(c.posAnimales);
+      break;
+    case 1:
+      if (total <= 0) return 0;
+      x = 100.0 / total * static_cast<double>(c.cantidadAnimales + c.posEventos);
+      break;
+    case 2:
+      if (total <= 0) return 100;
+      x = 100.0 / total * static_cast<double>(c.cantidadEventos + c.cantidadAnimales + c.posProduccion);
+      break;
+    default:
+      return 0;
+  }
+  return static_cast<int>(std::abs(std::floor(x)));
+}
+
+namespace {
+
+void Ceder() {
+  if (CDTambos::Ceder_Carga) CDTambos::Ceder_Carga();
+  else controls::Carga_Con_Progreso::Ceder();
+}
+
+}  // namespace
+
+void CDTambos::Cargar_Datos_Tambo() {
+  EstadoCarga& c = *carga_;
+  cursor_ = c.fila;
+  ColeccionesTambo& lista = *colecciones_[c.fila];
+  const AjustesTambo& ajustes = ajustes_[c.fila];
+
+  // Animals.
+  c.fase = 0;
+  {
+    LecturaFilas& f = *c.animales;
+    const int nombre = f.Campo(QStringLiteral("Nombre_Animal")), rp = f.Campo(QStringLiteral("RP")),
+              rc = f.Campo(QStringLiteral("RC")), nacimiento = f.Campo(QStringLiteral("Fecha_Nacimiento")),
+              ingreso = f.Campo(QStringLiteral("Fecha_Ingreso")),
+              estimada = f.Campo(QStringLiteral("Fecha_Estimada_SiNo")), hba = f.Campo(QStringLiteral("HBA_Animal")),
+              hbaMadre = f.Campo(QStringLiteral("HBA_Madre")), hbaPadre = f.Campo(QStringLiteral("HBA_Padre")),
+              rcMadre = f.Campo(QStringLiteral("RC_Madre")), rpMadre = f.Campo(QStringLiteral("RP_Madre")),
+              rpPadre = f.Campo(QStringLiteral("RP_Padre")), categoria = f.Campo(QStringLiteral("Categoria")),
+              seccion = f.Campo(QStringLiteral("Seccion")), raza = f.Campo(QStringLiteral("Raza")),
+              alta = f.Campo(QStringLiteral("Fecha_Alta")), porNacimiento = f.Campo(QStringLiteral("AltaPorNacimiento")),
+              lote1 = f.Campo(QStringLiteral("Lote_1")), lote2 = f.Campo(QStringLiteral("Lote_2")),
+              origen = f.Campo(QStringLiteral("Cod_Origen"));
+    const bool loteDos = ajustes.LoteAnimalesActual == 2;
+    CDAnimales& animales = *lista.Animal;
+    for (; !f.Fin(); f.Siguiente()) {
+      animales.AddNew();
+      animales.setNombre(f.Texto(nombre));
+      animales.setRP(f.Texto(rp));
+      animales.setRC(f.Entero(rc));
+      animales.setFechaNacimiento(f.Fecha(nacimiento));
+      animales.setFechaIngreso(f.Fecha(ingreso));
+      animales.setFechaNacEsEstimada(f.Logico(estimada));
+      animales.setHBA(f.Entero(hba));
+      animales.setHBAMadre(f.Entero(hbaMadre));
+      animales.setHBAPadre(f.Entero(hbaPadre));
+      animales.setRCMadre(f.Entero(rcMadre));
+      animales.setRPMadre(f.Texto(rpMadre));
+      animales.setRPPadre(f.Texto(rpPadre));
+      animales.setCodigoCategoria(f.Entero(categoria));
+      animales.setCodigoSeccion(f.Entero(seccion));
+      animales.setCodigoRaza(f.Entero(raza));
+      animales.setFechaAlta(f.Fecha(alta));
+      const vb::Date fechaAlta = animales.FechaAlta(), fechaIngreso = animales.FechaIngreso();
+      animales.setFechaAltaOIngreso(fechaAlta < fechaIngreso ? fechaAlta : fechaIngreso);
+      animales.setAltaPorNacimiento(f.Logico(porNacimiento));
+      animales.setLote(f.Texto(loteDos ? lote2 : lote1));
+      animales.setLoteAnterior(f.Texto(loteDos ? lote1 : lote2));
+      animales.setCod_Origen(f.Entero(origen));
+      ++c.posAnimales;
+      Ceder();
+    }
+  }
+
+  // Natural-service bulls.
+  {
+    LecturaFilas& f = *c.toros;
+    const int numero = f.Campo(QStringLiteral("N_Toro")), nombre = f.Campo(QStringLiteral("Nombre")),
+              rp = f.Campo(QStringLiteral("RP")), nacimiento = f.Campo(QStringLiteral("Fecha_Nacimiento")),
+              alta = f.Campo(QStringLiteral("Fecha_Alta")), baja = f.Campo(QStringLiteral("Fecha_Muerte_O_Venta"));
+    auto dia = [&](int campo) { return vb::CLng(f.Fecha(campo).serial); };
+    CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
+    for (; !f.Fin(); f.Siguiente()) {
+      toros.AddNew();
+      toros.setNúmero(QString::number(f.Entero(numero)));
+      toros.setNombre(f.Texto(nombre));
+      toros.setRP(f.Texto(rp));
+      toros.setFechaNacimiento(dia(nacimiento));
+      toros.setFechaAlta(dia(alta));
+      toros.setFechaMuerteOVenta(dia(baja));
+    }
+  }
+
+  // Events, each to the animal with its RP; one that names no animal of the
+  // farm is counted and left out.
+  c.fase = 1;
+  {
+    LecturaFilas& f = *c.eventos;
+    const int comentario = f.Campo(QStringLiteral("Codigo_Comentario")), rp = f.Campo(QStringLiteral("RP")),
+              cria = f.Campo(QStringLiteral("RP_Cria")), cria2 = f.Campo(QStringLiteral("RP_Cria_2")),
+              fecha = f.Campo(QStringLiteral("Fecha_Evento")), codigo = f.Campo(QStringLiteral("Cod_Evento")),
+              hbaToro = f.Campo(QStringLiteral("HBA_Toro")), inseminador = f.Campo(QStringLiteral("N_Inseminador")),
+              partos = f.Campo(QStringLiteral("N_Partos")), responsable = f.Campo(QStringLiteral("N_Responsable")),
+              alta = f.Campo(QStringLiteral("Fecha_Alta")), inicia = f.Campo(QStringLiteral("IniciaNuevaLactancia"));
+    int codigos[5];
+    for (int i = 0; i < 5; ++i) codigos[i] = f.Campo(QStringLiteral("Codigo%1").arg(i + 1));
+    CDAnimales& animales = *lista.Animal;
+    CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
+    dao::Recordset& registro = raiz_->T_Aux_Toros;
+    int sinAnimal = 0;
+    QHash<int, QString> nombresToros;
+    for (; !f.Fin(); f.Siguiente()) {
+      const QString rpEvento = f.Texto(rp);
+      const bool conAnimal = !rpEvento.isEmpty() && animales.Posición() > 0 && animales.Buscar(rpEvento, false, true);
+      if (conAnimal) {
+        CDEventos& eventos = animales.Evento();
+        eventos.AddNew();
+        eventos.setCódigoComentario(f.Entero(comentario));
+        eventos.setRP(rpEvento);
+        eventos.setRPCría1(f.Texto(cria));
+        eventos.setRPCría2(f.Texto(cria2));
+        eventos.setFechaEvento(f.Fecha(fecha));
+        eventos.setCódigoEvento(f.Entero(codigo));
+        const int toro = f.Entero(hbaToro);
+        eventos.setHBAToro(toro);
+        if (eventos.CódigoEvento() == kServicio) {
+          if (toro < -1) {
+            if (toros.Buscar(toro, false)) eventos.setNombreToro(toros.Nombre());
+          } else {
+            // Each bull is sought in the register once per load.
+            auto nombre = nombresToros.find(toro);
+            if (nombre == nombresToros.end()) {
+              QString hallado;
+              if (!registro.IsNothing()) {
+                registro.Seek(QStringLiteral("="), {toro});
+                if (!registro.NoMatch()) hallado = registro.TextValue(registro.FieldIndex(QStringLiteral("Nombre_Toro")));
+              }
+              nombre = nombresToros.insert(toro, hallado);
+            }
+            eventos.setNombreToro(*nombre);
+            if (ajustes.LLevaStockSemen) eventos.setApodoToro(c.apodos.value(toro));
+          }
+          eventos.setNúmeroInseminador(f.Entero(inseminador));
+        }
+        eventos.setN_Parto(f.Entero(partos));
+        eventos.setNúmeroResponsable(f.Entero(responsable));
+        for (int i = 0; i < 5; ++i) eventos.setCódigoTipificacion(i + 1, f.Entero(codigos[i]));
+        eventos.setFechaAlta(f.Fecha(alta));
+        eventos.setIniciaNuevaLactancia(f.Logico(inicia));
+      } else {
+        ++sinAnimal;
+      }
+      ++c.posEventos;
+      Ceder();
+    }
+    eventosSinAnimal_[c.fila] = sinAnimal;
+  }
+
+  // Controls, with what their production holds.
+  {
+    LecturaFilas& f = *c.controles;
+    const int fecha = f.Campo(QStringLiteral("Fecha_Control")), inspector = f.Campo(QStringLiteral("N_Inspector")),
+              laboratorista = f.Campo(QStringLiteral("N_Laboratorista")),
+              entrega = f.Campo(QStringLiteral("Fecha_Entrega_Lab")), alta = f.Campo(QStringLiteral("Fecha_Alta")),
+              ordenes = f.Campo(QStringLiteral("CantidadOrdenes"));
+    const char* const kHoras[] = {"Hora_Inicio_1Ordene", "Hora_Inicio_2Ordene", "Hora_Inicio_3Ordene",
+                                  "Hora_Fin_1Ordene",    "Hora_Fin_2Ordene",    "Hora_Fin_3Ordene"};
+    int horas[6];
+    for (int i = 0; i < 6; ++i) horas[i] = f.Campo(QString::fromLatin1(kHoras[i]));
+    CDControles& controles = *lista.Control;
+    for (; !f.Fin(); f.Siguiente()) {
+      controles.AddNew();
+      const vb::Date dia = f.Fecha(fecha);
+      controles.setFechaControl(dia);
+      controles.setNúmeroInspector(f.Entero(inspector));
+      controles.setNúmeroLaboratorista(f.Entero(laboratorista));
+      if (!f.Nulo(entrega)) controles.setFechaEntragaLaboratorista(f.Fecha(entrega));
+      controles.setFechaAlta(f.Fecha(alta));
+      controles.setCantidadOrdenes(f.Nulo(ordenes) ? ajustes.CantidadOrdenes : f.Entero(ordenes));
+      for (int i = 0; i < 6; ++i) {
+        if (!f.Nulo(horas[i])) controles.setHora(i, f.Texto(horas[i]));
+      }
+      const auto bits = c.indicadores.find(dia.serial);
+      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
+        controles.setHayCargada(i, bits != c.indicadores.end() && ((bits->second >> i) & 1u));
+      }
+    }
+  }
+
+  // Production.
+  c.fase = 2;
+  {
+    LecturaFilas& f = *c.produccion;
+    const int rp = f.Campo(QStringLiteral("RP")), fecha = f.Campo(QStringLiteral("Fecha_Control"));
+    const char* const kGrupos[] = {"Leche", "Grasa", "Proteina", "Lactosa", "Cel_Som"};
+    int campos[5][3];
+    for (int g = 0; g < 5; ++g) {
+      for (int n = 0; n < 3; ++n) campos[g][n] = f.Campo(QStringLiteral("%1%2").arg(QLatin1String(kGrupos[g])).arg(n + 1));
+    }
+    CDProduccion& produccion = *lista.Producción;
+    for (; !f.Fin(); f.Siguiente()) {
+      produccion.AddNew();
+      produccion.setRP(f.Texto(rp));
+      produccion.setFechaControl(f.Fecha(fecha));
+      for (int n = 1; n <= 3; ++n) {
+        produccion.setLeche(n, f.Doble(campos[0][n - 1]));
+        produccion.setPorcentajeGrasa(n, f.Doble(campos[1][n - 1]));
+        produccion.setPorcentajeProteínas(n, f.Doble(campos[2][n - 1]));
+        produccion.setPorcentajeLactosa(n, f.Doble(campos[3][n - 1]));
+        produccion.setCelula(n, f.Doble(campos[4][n - 1]));
+      }
+      ++c.posProduccion;
+      Ceder();
+    }
+  }
+
+  // Responsible persons and inseminators.
+  {
+    LecturaFilas& f = *c.responsables;
+    const int numero = f.Campo(QStringLiteral("N_Responsable")), nombre = f.Campo(QStringLiteral("Nombre_Responsable"));
+    for (; !f.Fin(); f.Siguiente()) {
+      lista.Responsable->AddNew();
+      lista.Responsable->setNúmero(QString::number(f.Entero(numero)));
+      lista.Responsable->setNombreResponsable(f.Texto(nombre));
+    }
+  }
+  {
+    LecturaFilas& f = *c.inseminadores;
+    const int numero = f.Campo(QStringLiteral("N_Inseminador")), nombre = f.Campo(QStringLiteral("Nombre_Inseminador"));
+    for (; !f.Fin(); f.Siguiente()) {
+      lista.Inseminador->AddNew();
+      lista.Inseminador->setNúmero(QString::number(f.Entero(numero)));
+      lista.Inseminador->setNombreInseminador(f.Texto(nombre));
+    }
+  }
+}
+
+// --- Lots ----------------------------------------------------------------------------
+
+namespace {
+
+// A number or text of the lot tables in its plain text form; a Null adds
+// nothing.
+QString Texto(const LecturaFilas& f, int campo) { return f.Nulo(campo) ? QString() : vb::CStr(f.Valor(campo)); }
+
+}  // namespace
+
+void CDTambos::Cargar_Lotes() {
+  dao::Database& base = carga_->base;
+  const QVariantList codigo{ajustes_[cursor_].CodLoteoActual};
+  LecturaFilas loteo(base, QStringLiteral("SELECT * FROM Loteos WHERE Cod_Loteo = ?"), codigo);
+  if (loteo.Fin()) return;
+  CDLotes& lotes = *colecciones_[cursor_]->Lote;
+  int contador = 0;
+  if (loteo.Logico(loteo.Campo(QStringLiteral("Lote_Preparto_SiNo")))) {
+    lotes.AddNew();
+    lotes.setN_Lote(1);
+    lotes.setId_Lote(loteo.Texto(loteo.Campo(QStringLiteral("Id_Lote_Preparto"))));
+    lotes.setDescripción(QStringLiteral("Vacas o vaquillonas con ") +
+                         Texto(loteo, loteo.Campo(QStringLiteral("Dias_Preparto"))) +
+                         QStringLiteral(" días o menos para el parto"));
+    contador = 1;
+  }
+  LecturaFilas f(base, QStringLiteral("SELECT * FROM Lotes WHERE Cod_Loteo = ? ORDER BY N_Lote"), codigo);
+  auto campo = [&](const char* nombre) { return f.Campo(QString::fromLatin1(nombre)); };
+  const int id = campo("Id_Lote"), conDias = campo("Dias_Lactancia_SiNo"), diasDesde = campo("Dias_Lactancia_Desde"),
+            diasHasta = campo("Dias_Lactancia_Hasta"), conProduccion = campo("Produccion_SiNo"),
+            prodDesde = campo("Produccion_Desde"), prodHasta = campo("Produccion_Hasta"),
+            conPartos = campo("Cantidad_Partos_SiNo"), partosDesde = campo("Cantidad_Partos_Desde"),
+            partosHasta = campo("Cantidad_Partos_Hasta"), conEstado = campo("Estado_Reproductivo_SiNo"),
+            estado = campo("Estado_Reproductivo"), operador = campo("Operador");
+  for (; !f.Fin(); f.Siguiente()) {
+    const QString op = f.Texto(operador).toLower() + u' ';
+    QString t;
+    bool junto = false;
+    if (f.Logico(conDias)) {
+      t = QStringLiteral("Vacas entre ") + Texto(f, diasDesde) + QStringLiteral(" y ") + Texto(f, diasHasta) +
+          QStringLiteral(" días de lactancia ");
+      junto = true;
+    } else {
+      t = QStringLiteral("Vacas ");
+    }
+    if (f.Logico(conProduccion)) {
+      if (junto) t += op;
+      junto = true;
+      t += QStringLiteral("con producción de ") + Texto(f, prodDesde) + QStringLiteral(" a ") + Texto(f, prodHasta) +
+           QStringLiteral(" litros ");
+    }
+    if (f.Logico(conPartos)) {
+      if (junto) t += op;
+      junto = true;
+      const QString desde = Texto(f, partosDesde), hasta = Texto(f, partosHasta);
+      if (f.Entero(partosHasta) != f.Entero(partosDesde)) {
+        t += QStringLiteral("de ") + desde + QStringLiteral(" a ") + hasta + QStringLiteral(" partos ");
+      } else if (f.Entero(partosDesde) > 1) {
+        t += QStringLiteral("de ") + desde + QStringLiteral(" partos ");
+      } else {
+        t += QStringLiteral("de 1 parto ");
+      }
+    }
+    if (f.Logico(conEstado)) {
+      if (junto) t += op;
+      t += f.Texto(estado).compare(QStringLiteral("P"), Qt::CaseInsensitive) == 0 ? QStringLiteral("preñadas")
+                                                                                  : QStringLiteral("vacías");
+    }
+    lotes.AddNew();
+    lotes.setN_Lote(++contador);
+    lotes.setId_Lote(f.Texto(id));
+    lotes.setDescripción(t);
+  }
+  lotes.AddNew();
+  lotes.setN_Lote(contador + 1);
+  lotes.setId_Lote(loteo.Texto(loteo.Campo(QStringLiteral("Id_Lote_Restante"))));
+  lotes.setDescripción(QStringLiteral("Lote restante"));
+}

@@ -1,0 +1,345 @@
+// A farm's records in the data tree, loaded from the working database on
+// their first use: the one-year window of controls and production, the
+// progress of the fill, what a control's production holds, the lots, the
+// events of an animal and their attachment, production matched to its
+// animal, Null values and failures.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <vector>
+
+#include "arbol_prueba.h"
+#include "bases_arbol.h"
+#include "common/controls/carga_con_progreso.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/model/CDEstablecimientos.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+#include "test_support.h"
+
+using arbol_prueba::Dia;
+using arbol_prueba::EsperarError;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+class TamboRegistros : public bases_arbol::BasesDePrueba {
+ protected:
+  void SetUp() override {
+    BasesDePrueba::SetUp();
+    controls::Carga_Con_Progreso::Intervalo_Ceder_Ms = 0;
+    Entidad(1, QStringLiteral("Entidad"));
+    Productor(1, 1, QStringLiteral("Productor"));
+  }
+  void TearDown() override {
+    CDTambos::Ceder_Carga = nullptr;
+    controls::Carga_Con_Progreso::Intervalo_Ceder_Ms = 10;
+    BasesDePrueba::TearDown();
+  }
+
+  void TamboUno(QVariantMap otros = {}) { Tambo(1, 1, 1, QStringLiteral("La Esperanza"), std::move(otros)); }
+  void Animal(const QString& rp, QVariantMap otros = {}) {
+    otros[QStringLiteral("RP")] = rp;
+    Insertar(QStringLiteral("Animales"), DelTambo(std::move(otros)));
+  }
+  void Evento(const QString& rp, const QVariant& fecha, int codigo, QVariantMap otros = {}) {
+    otros[QStringLiteral("RP")] = rp;
+    otros[QStringLiteral("Fecha_Evento")] = fecha;
+    otros[QStringLiteral("Cod_Evento")] = codigo;
+    Insertar(QStringLiteral("Eventos"), DelTambo(std::move(otros)));
+  }
+  void Control(const QVariant& fecha, QVariantMap otros = {}) {
+    otros[QStringLiteral("Fecha_Control")] = fecha;
+    Insertar(QStringLiteral("Controles"), DelTambo(std::move(otros)));
+  }
+  void Produccion(const QVariant& fecha, const QString& rp, QVariantMap otros = {}) {
+    otros[QStringLiteral("Fecha_Control")] = fecha;
+    otros[QStringLiteral("RP")] = rp;
+    Insertar(QStringLiteral("Produccion"), DelTambo(std::move(otros)));
+  }
+  static QVariantMap DelTambo(QVariantMap campos) {
+    campos[QStringLiteral("N_Entidad")] = 1;
+    campos[QStringLiteral("N_Productor")] = 1;
+    campos[QStringLiteral("N_Tambo")] = 1;
+    return campos;
+  }
+
+  // A new root at that as-of date, its cursors on farm 1.
+  CDTambos& Abrir(const vb::Date& fecha) {
+    raiz_ = std::make_unique<CDObjeto>(Fuentes());
+    raiz_->setFecha(fecha);
+    EXPECT_TRUE(raiz_->SeleccionarTambo(1, 1, 1));
+    return raiz_->Entidad().Productor().Establecimiento().Tambo();
+  }
+
+  // The dates of the loaded controls, in their order.
+  static std::vector<QDate> Fechas(CDControles& controles) {
+    std::vector<QDate> fechas;
+    for (controles.MoveFirst(); !controles.Eof(); controles.MoveNext()) fechas.push_back(controles.FechaControl().toQDate());
+    return fechas;
+  }
+
+  std::unique_ptr<CDObjeto> raiz_;
+};
+
+TEST_F(TamboRegistros, ControlsAndProductionOfTheLastYearWhenItHoldsFiveControls) {
+  struct Caso {
+    int posteriores;
+    std::size_t cargados;
+  };
+  for (const Caso caso : {Caso{4, 5}, Caso{3, 5}}) {
+    SCOPED_TRACE(caso.posteriores);
+    base_.Execute(QStringLiteral("DELETE FROM Tambos"));
+    TamboUno();
+    Animal(QStringLiteral("A1"));
+    std::vector<QVariant> fechas = {Fecha(2023, 6, 15), Fecha(2023, 6, 20)};
+    for (int i = 0; i < caso.posteriores; ++i) fechas.push_back(Fecha(2023, 8 + i, 1));
+    if (caso.posteriores == 3) fechas.erase(fechas.begin() + 1);  // only 3 after the year's start
+    for (const QVariant& f : fechas) {
+      Control(f);
+      Produccion(f, QStringLiteral("A1"), {{"Leche1", 10}});
+    }
+    CDTambos& tambo = Abrir(Dia(2024, 6, 15));
+    const std::vector<QDate> cargados = Fechas(tambo.Control());
+    if (caso.posteriores == 4) {
+      // Five controls after 15 June 2023: only they and their production.
+      ASSERT_EQ(cargados.size(), 5u);
+      EXPECT_EQ(cargados.front(), QDate(2023, 6, 20));
+      tambo.Animal().MoveFirst();
+      EXPECT_EQ(tambo.Animal().ProducciónControles().Cantidad(), 5);
+    } else {
+      ASSERT_EQ(cargados.size(), 4u);
+      EXPECT_EQ(cargados.front(), QDate(2023, 6, 15));
+      tambo.Animal().MoveFirst();
+      EXPECT_EQ(tambo.Animal().ProducciónControles().Cantidad(), 4);
+    }
+  }
+}
+
+TEST_F(TamboRegistros, FourControlsAfterTheYearsStartLoadEveryControl) {
+  TamboUno();
+  Animal(QStringLiteral("A1"));
+  for (const QVariant& f : {Fecha(2023, 6, 15), Fecha(2023, 6, 20), Fecha(2023, 8, 1), Fecha(2023, 9, 1),
+                            Fecha(2023, 10, 1)}) {
+    Control(f);
+    Produccion(f, QStringLiteral("A1"), {{"Leche1", 10}});
+  }
+  CDTambos& tambo = Abrir(Dia(2024, 6, 15));
+  const std::vector<QDate> cargados = Fechas(tambo.Control());
+  ASSERT_EQ(cargados.size(), 5u);
+  EXPECT_EQ(cargados.front(), QDate(2023, 6, 15));
+}
+
+TEST_F(TamboRegistros, PercentageFollowsAnimalsEventsAndProduction) {
+  TamboUno();
+  for (int a = 1; a <= 10; ++a) Animal(QStringLiteral("A%1").arg(a, 2, 10, QLatin1Char('0')));
+  for (int e = 0; e < 30; ++e) Evento(QStringLiteral("A%1").arg(e % 10 + 1, 2, 10, QLatin1Char('0')), Fecha(2020, 1, 1 + e), 3);
+  for (int c = 0; c < 6; ++c) {
+    Control(Fecha(2024, 1 + c, 10));
+    for (int a = 1; a <= 10; ++a) Produccion(Fecha(2024, 1 + c, 10), QStringLiteral("A%1").arg(a, 2, 10, QLatin1Char('0')));
+  }
+  CDTambos& tambo = Abrir(Dia(2024, 12, 31));
+  std::vector<int> porcentajes;
+  CDTambos::Ceder_Carga = [&] { porcentajes.push_back(tambo.PorcentajeCarga()); };
+  tambo.Animal();
+  ASSERT_EQ(porcentajes.size(), 100u);
+  EXPECT_EQ(porcentajes[10 + 6 - 1], 16);       // after the sixth event
+  EXPECT_EQ(porcentajes[10 + 30 + 53 - 1], 93);  // production position 53
+  EXPECT_EQ(porcentajes.back(), 100);
+  EXPECT_FALSE(raiz_->CargandoTambo());
+  EXPECT_TRUE(raiz_->Hay_Tambos_Cargados());
+
+  // A second read loads nothing again.
+  porcentajes.clear();
+  tambo.Control();
+  tambo.Lote();
+  EXPECT_TRUE(porcentajes.empty());
+  EXPECT_EQ(tambo.Animal().Cantidad(), 10);
+}
+
+TEST_F(TamboRegistros, ControlFlagsSayWhatItsProductionHolds) {
+  TamboUno({{"N_Ordenes", 2}});
+  Animal(QStringLiteral("A1"));
+  Animal(QStringLiteral("A2"));
+  Control(Fecha(2024, 3, 1), {{"Hora_Inicio_1Ordene", "08:30:00"}});
+  Produccion(Fecha(2024, 3, 1), QStringLiteral("A1"), {{"Leche1", 10}, {"Leche2", 8}, {"Leche3", -1}, {"Grasa1", -1}});
+  Produccion(Fecha(2024, 3, 1), QStringLiteral("A2"), {{"Leche1", 12}, {"Leche2", -1}, {"Leche3", -1}, {"Grasa1", 3.5}});
+  Control(Fecha(2024, 4, 1), {{"CantidadOrdenes", 3}});
+  CDControles& controles = Abrir(Dia(2024, 12, 31)).Control();
+  controles.MoveFirst();
+  EXPECT_TRUE(controles.HayCargadaLeche2Ord());
+  EXPECT_FALSE(controles.HayCargadaLeche3Ord());
+  EXPECT_TRUE(controles.HayCargadaGrasa1Ord());
+  EXPECT_FALSE(controles.HayCargadaGrasa2Ord());
+  EXPECT_EQ(controles.CantidadOrdenes(), 2);  // Null: the farm's milkings
+  EXPECT_EQ(controles.HoraInicio1Ordeñe(), QStringLiteral(" 8:30"));
+  EXPECT_EQ(controles.HoraFin1Ordeñe(), QStringLiteral("     "));
+  controles.MoveNext();
+  for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) EXPECT_FALSE(controles.HayCargada(i)) << i;
+  EXPECT_EQ(controles.CantidadOrdenes(), 3);
+}
+
+TEST_F(TamboRegistros, LotsNumberedInOrderEndingWithTheRemainingLot) {
+  TamboUno({{"Realiza_Loteo_SiNo", true}, {"Cod_loteo_Actual", 7}});
+  base_.Execute(QStringLiteral("INSERT INTO Loteos (Cod_Loteo, N_Entidad, N_Productor, N_Tambo, Lote_Preparto_SiNo, "
+                               "Id_Lote_Preparto, Dias_Preparto, Id_Lote_Restante) VALUES (7, 1, 1, 1, 1, 'Preparto', 21, 'Resto')"));
+  base_.Execute(QStringLiteral("INSERT INTO Lotes (Cod_Loteo, N_Lote, Id_Lote, Dias_Lactancia_SiNo, Dias_Lactancia_Desde, "
+                               "Dias_Lactancia_Hasta, Produccion_SiNo, Produccion_Desde, Produccion_Hasta, Operador) "
+                               "VALUES (7, 5, 'Altas', 1, 0, 90, 1, 25, 40, 'Y')"));
+  base_.Execute(QStringLiteral("INSERT INTO Lotes (Cod_Loteo, N_Lote, Id_Lote, Cantidad_Partos_SiNo, Cantidad_Partos_Desde, "
+                               "Cantidad_Partos_Hasta, Estado_Reproductivo_SiNo, Estado_Reproductivo, Operador) "
+                               "VALUES (7, 2, 'Preñadas', 1, 3, 3, 1, 'p', 'O')"));
+  CDLotes& lotes = Abrir(Dia(2024, 6, 1)).Lote();
+  QStringList leidos;
+  for (lotes.MoveFirst(); !lotes.Eof(); lotes.MoveNext()) {
+    leidos << QStringLiteral("%1|%2|%3").arg(lotes.N_Lote()).arg(lotes.Id_Lote(), lotes.Descripción());
+  }
+  EXPECT_EQ(leidos, (QStringList{"1|Preparto|Vacas o vaquillonas con 21 días o menos para el parto",
+                                 "2|Preñadas|Vacas de 3 partos o preñadas",
+                                 "3|Altas|Vacas entre 0 y 90 días de lactancia y con producción de 25 a 40 litros ",
+                                 "4|Resto|Lote restante"}));
+}
+
+TEST_F(TamboRegistros, EventsOfAnAnimalWalkAroundTheAsOfDate) {
+  TamboUno();
+  Animal(QStringLiteral("A1"));
+  Evento(QStringLiteral("A1"), Fecha(2024, 6, 1), 3);
+  Evento(QStringLiteral("a1"), Fecha(2024, 3, 1), 100, {{"N_Partos", 3}});
+  CDAnimales& animales = Abrir(Dia(2024, 4, 1)).Animal();
+  animales.MoveFirst();
+  CDEventos& eventos = animales.Evento();
+  eventos.MoveFirst();
+  EXPECT_EQ(eventos.FechaEvento().toQDate(), QDate(2024, 3, 1));
+  EXPECT_EQ(eventos.DescripciónEvento(), QStringLiteral("Partos al Inicio: 3"));
+  eventos.MoveNext();
+  EXPECT_EQ(eventos.FechaEvento().toQDate(), QDate(2024, 6, 1));
+  EXPECT_EQ(eventos.Cantidad(), 2);
+  eventos.MoveLast();
+  EXPECT_EQ(eventos.FechaEvento().toQDate(), QDate(2024, 3, 1));
+  eventos.setPosición(3);
+  eventos.MovePrevious();
+  EXPECT_EQ(eventos.FechaEvento().toQDate(), QDate(2024, 3, 1));
+}
+
+TEST_F(TamboRegistros, EventsWithoutTheirAnimalAreCountedAndLeftOut) {
+  TamboUno();
+  Animal(QStringLiteral("A1"));
+  Animal(QStringLiteral("B2"));
+  Evento(QStringLiteral("A1"), Fecha(2024, 1, 1), 3);
+  base_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+  Evento(QStringLiteral("ZZ9"), Fecha(2024, 1, 2), 3);
+  Evento(QString(), Fecha(2024, 1, 3), 3);
+  CDTambos& tambo = Abrir(Dia(2024, 6, 1));
+  CDAnimales& animales = tambo.Animal();
+  EXPECT_EQ(tambo.EventosSinAnimal(), 2);
+  ASSERT_TRUE(animales.Buscar(QStringLiteral("a1"), false, true));
+  EXPECT_EQ(animales.Evento().Cantidad(), 1);
+  ASSERT_TRUE(animales.Buscar(QStringLiteral("B2"), false, true));
+  EXPECT_EQ(animales.Evento().Cantidad(), 0);
+  EsperarError([&] { animales.Evento().MoveLast(); }, 367);
+}
+
+TEST_F(TamboRegistros, ProductionBelongsToItsAnimalWhateverTheLetterCase) {
+  TamboUno();
+  Animal(QStringLiteral("A12"));
+  Animal(QStringLiteral("B7"));
+  Control(Fecha(2024, 2, 1));
+  Control(Fecha(2024, 3, 1));
+  Produccion(Fecha(2024, 2, 1), QStringLiteral("a12"), {{"Leche1", 12}, {"Leche2", -1}, {"Leche3", -1}});
+  Produccion(Fecha(2024, 3, 1), QStringLiteral("A12"), {{"Leche1", 20}, {"Grasa1", 3.5}, {"Leche2", -1}, {"Leche3", -1}});
+  Produccion(Fecha(2024, 3, 1), QStringLiteral("B7"), {{"Leche1", 9}});
+  CDTambos& tambo = Abrir(Dia(2024, 12, 31));
+  CDAnimales& animales = tambo.Animal();
+  ASSERT_TRUE(animales.Buscar(QStringLiteral("A12"), false, true));
+  CDProduccion& vista = animales.ProducciónControles();
+  EXPECT_EQ(vista.Cantidad(), 2);
+  vista.MoveLast();
+  EXPECT_DOUBLE_EQ(vista.LecheGral(), 20);
+  EXPECT_NEAR(vista.KilogramosGrasa(1), 0.7, 1e-6);
+  vista.MovePrevious();
+  EXPECT_DOUBLE_EQ(vista.LecheGral(), 12);
+  vista.MovePrevious();
+  EXPECT_TRUE(vista.Bof());
+
+  // The view by control of the last control holds its two rows.
+  CDControles& controles = tambo.Control();
+  controles.MoveLast();
+  EXPECT_EQ(controles.ProducciónAnimales().Cantidad(), 2);
+  ASSERT_TRUE(animales.Buscar(QStringLiteral("B7"), false, true));
+  CDProduccion& porControl = controles.ProducciónAnimales();
+  EXPECT_TRUE(porControl.BuscarAnimalActual());
+  EXPECT_DOUBLE_EQ(porControl.Leche1(), 9);
+}
+
+TEST_F(TamboRegistros, NullValuesTakeTheirDefaults) {
+  TamboUno({{"Lote_animales_Actual", 2}});
+  Animal(QStringLiteral("A1"), {{"Lote_1", "Norte"}, {"Fecha_Alta", Fecha(2024, 5, 10)}, {"Fecha_Ingreso", Fecha(2024, 3, 1)}});
+  Animal(QStringLiteral("A2"), {{"Fecha_Alta", Fecha(2024, 5, 10)}});
+  CDAnimales& animales = Abrir(Dia(2024, 6, 1)).Animal();
+  ASSERT_TRUE(animales.Buscar(QStringLiteral("A1"), false, true));
+  EXPECT_EQ(animales.Lote(), QString());
+  EXPECT_EQ(animales.LoteAnterior(), QStringLiteral("Norte"));
+  EXPECT_EQ(animales.FechaAltaOIngreso().toQDate(), QDate(2024, 3, 1));
+  EXPECT_EQ(animales.RC(), 0);
+  EXPECT_EQ(animales.Nombre(), QString());
+  ASSERT_TRUE(animales.Buscar(QStringLiteral("A2"), false, true));
+  EXPECT_TRUE(animales.FechaAltaOIngreso().IsZero());
+}
+
+TEST_F(TamboRegistros, AFailedLoadLeavesTheFarmUnloadedAndReachesTheReader) {
+  TamboUno();
+  Animal(QStringLiteral("A1"));
+  base_.Execute(QStringLiteral("DROP TABLE Inseminadores"));
+  CDTambos& tambo = Abrir(Dia(2024, 6, 1));
+  EXPECT_ANY_THROW(tambo.Animal());
+  EXPECT_FALSE(tambo.DatosCargados());
+  EXPECT_FALSE(raiz_->CargandoTambo());
+  base_.Execute(QStringLiteral("CREATE TABLE Inseminadores (N_Entidad INTEGER, N_Productor INTEGER, N_Tambo INTEGER, "
+                               "N_Inseminador SMALLINT, Nombre_Inseminador TEXT(35))"));
+  EXPECT_EQ(tambo.Animal().Cantidad(), 1);
+  EXPECT_TRUE(tambo.DatosCargados());
+}
+
+TEST_F(TamboRegistros, InvalidatedFarmLoadsAgainAndTheSearchNamesTheFarm) {
+  TamboUno({{"N_Inspector", 4}});
+  Animal(QStringLiteral("A1"));
+  CDTambos& tambo = Abrir(Dia(2024, 6, 1));
+  EXPECT_EQ(tambo.Animal().Cantidad(), 1);
+  Animal(QStringLiteral("A2"));
+  tambo.Invalidar(0);
+  EXPECT_FALSE(tambo.DatosCargados());
+  EXPECT_EQ(tambo.Animal().Cantidad(), 2);
+  EXPECT_EQ(tambo.NúmeroCompleto(), QStringLiteral("001 - 0001 - 01"));
+  EXPECT_EQ(tambo.NombreInspector(), QString());
+  EXPECT_EQ(tambo.HoraInicio1OrdeñeUltControl(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(tambo.CantidadOrdenesUltimoControl(), 0);
+
+  MLenguaje::setTambo_Minuscula(QStringLiteral("tambo"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El tambo 12 no existía a la fecha "), 1);
+  EXPECT_FALSE(tambo.Buscar(12, true));
+}
+
+TEST_F(TamboRegistros, RegistersFindByNumberWithTheirMessages) {
+  CDTorosServicioNatural toros;
+  EXPECT_FALSE(toros.Buscar(-2, true));  // no row yet: no message
+  toros.MoveFirst();
+  for (int n : {5, 7, 5}) {
+    toros.AddNew();
+    toros.setNúmero(QString::number(n));
+  }
+  toros.setPosición(2);
+  EXPECT_TRUE(toros.Buscar(5));
+  EXPECT_EQ(toros.Posición(), 3);
+  ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El Toro -2 no existe"), 1);
+  EXPECT_FALSE(toros.Buscar(-2, true));
+  CDInseminadores inseminadores;
+  inseminadores.AddNew();
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El Inseminador de acción7 no existe"), 1);
+  EXPECT_FALSE(inseminadores.Buscar(7, true));
+  EXPECT_EQ(dialogos.Remaining(), 0);
+}
+
+}  // namespace
