@@ -166,6 +166,7 @@ void Editor_Registro::Rechazar(QLineEdit* caja, const QString& mensaje, int icon
   Funciones::Senal_Error();
   vb::MsgBox(mensaje, vb::vbOKOnly | icono);
   Marcar(caja, true);
+  Mostrar_Pagina_De(caja);
   caja->setFocus(Qt::OtherFocusReason);
   caja->selectAll();
 }
@@ -184,7 +185,9 @@ bool Editor_Registro::Verificar_Numero(bool alSalir) {
     return false;
   }
   txtNumero_->setText(
-      vb::Format(Numero_Escrito(texto), nivel_ == Nivel::Entidad ? Formato_Entidad : Formato_Productor));
+      vb::Format(Numero_Escrito(texto), nivel_ == Nivel::Entidad ? Formato_Entidad
+                                        : nivel_ == Nivel::Tambo  ? Formato_Tambo
+                                                                  : Formato_Productor));
   return true;
 }
 
@@ -290,8 +293,9 @@ bool Editor_Registro::Flecha_En_Combo(QComboBox* combo, int tecla) const {
 
 void Editor_Registro::Foco_Recibido(QWidget* caja) {
   auto* combo = qobject_cast<QComboBox*>(caja);
-  if (combo) ++llegadas_[combo];
-  const bool desplegar = combo && (!modificando_ || desplegarAlModificar_) && llegadas_[combo] == 1;
+  int llegadas = 0;
+  if (combo) llegadas = llegadasPrograma_ ? ++(*llegadasPrograma_)[combo->objectName()] : ++llegadas_[combo];
+  const bool desplegar = combo && (!modificando_ || desplegarAlModificar_) && llegadas == 1;
   // After the box's own handling, which may select its text.
   QPointer<QWidget> viva(caja);
   QTimer::singleShot(0, this, [this, viva, combo, desplegar] {
