@@ -44,7 +44,7 @@ using interruptores::Tag;
 
 namespace {
 
-constexpr int kAncho = 9495;
+constexpr int kAncho = 11040;
 constexpr int kAlto = 6600;
 constexpr int kUltima = 5;
 
@@ -462,8 +462,8 @@ void frmAM_Tambo::Tipo_Tambo_Click() {
   const struct {
     const char* control;
     double top_solo, left_solo, top, left;
-  } lugares[] = {{"lblLabels(34)", 800, 1840, 450, 2640},
-                 {"Secado_Prenez", 830, 1240, 480, 2040},
+  } lugares[] = {{"lblLabels(34)", 800, 1840, 450, 3240},
+                 {"Secado_Prenez", 830, 1240, 480, 2640},
                  {"Secado_Vacias_Dias_Si", 480, 1780, 1080, 180},
                  {"Secado_Vacias_Dias_No", 480, 2125, 1080, 525},
                  {"Secado_Vacias_Dias_SiNo", 480, 2560, 1080, 960}};

@@ -34,14 +34,14 @@ constexpr double kAnchoRotulos = 2520;
 void frmAM_Tambo::Crear_Controles() {
   Encabezado(QStringLiteral("Nuevo ") + MLenguaje::Tambo_Mayuscula(), 240, 60)->setObjectName(
       QStringLiteral("lblTituloSuperior"));
-  SSTab1 = Medidas_Twips::Control<QTabWidget>(this, QStringLiteral("SSTab1"), 120, 540, 9255, 5340);
+  SSTab1 = Medidas_Twips::Control<QTabWidget>(this, QStringLiteral("SSTab1"), 120, 540, 10800, 5340);
   Contenedor = Paginas(SSTab1, {"&General", "Opc&iones", "A&nálisis", "&Reproducción", "S&ecado / Parto",
                                 "C&ontroles"});
   Crear_General(Contenedor[0]);
   Crear_Opciones(Contenedor[1]);
   Crear_Parametros();
-  cmdAceptar_ = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Continu&ar"), 6600, 6000, 1260, 375);
-  cmdCancelar_ = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 8040, 6000, 1260, 375);
+  cmdAceptar_ = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Continu&ar"), 8160, 6000, 1260, 375);
+  cmdCancelar_ = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 9600, 6000, 1260, 375);
   controles_.insert(QStringLiteral("cmdAceptar"), cmdAceptar_);
   controles_.insert(QStringLiteral("cmdCancelar"), cmdCancelar_);
   foco_->AddCancelButton(cmdCancelar_);
@@ -91,10 +91,10 @@ void frmAM_Tambo::Crear_General(QWidget* p) {
   editar->setToolTip(QStringLiteral("Circuitos"));
   controles_.insert(editar->objectName(), editar);
 
-  auto* superficie = Medidas_Twips::Control<Corvanelo::Frame>(p, QStringLiteral("fraSuperficie"), 7080, 1740, 1980, 2400);
+  auto* superficie = Medidas_Twips::Control<Corvanelo::Frame>(p, QStringLiteral("fraSuperficie"), 7080, 1740, 3600, 2100);
   controles_.insert(superficie->objectName(), superficie);
   const auto hectareas = [&](const char* nombre, int indice, const QString& texto, double top, double alto) {
-    auto* l = Etiqueta(superficie, QStringLiteral("Label25"), texto, 120, top, 1740, alto);
+    auto* l = Etiqueta(superficie, QStringLiteral("Label25"), texto, 120, top, 3360, alto);
     l->setProperty("Index", indice);
     l->setWordWrap(true);
     auto* caja = Caja(QString::fromLatin1(nombre), 4);
@@ -107,7 +107,7 @@ void frmAM_Tambo::Crear_General(QWidget* p) {
     unidad->setProperty("Index", indice + 1);
   };
   hectareas("Hectareas_Total", 0, QStringLiteral("&Total:"), 300, 255);
-  hectareas("Hectareas_Vac_Lech", 2, QStringLiteral("Destinadas a &Vacas Lecheras:"), 1140, 420);
+  hectareas("Hectareas_Vac_Lech", 2, QStringLiteral("Destinadas a &Vacas Lecheras:"), 1080, 255);
 }
 
 void frmAM_Tambo::Crear_Opciones(QWidget* p) {
@@ -145,20 +145,20 @@ void frmAM_Tambo::Crear_Opciones(QWidget* p) {
       ->setChecked(true);
   opcion(inseminacion, "optServicioNatural", QStringLiteral("Servicio natural"), 240, 630, 3900);
 
-  auto* borrador = grupo("fraBorrador", "Borrador", 4560, 120, 4500, 1380);
+  auto* borrador = grupo("fraBorrador", "Borrador", 4800, 120, 5400, 1380);
   auto* ordenado = Etiqueta(borrador, QStringLiteral("lblLabels"), QStringLiteral("Ordenado por:"), 120, 330, 1260, 255);
   ordenado->setProperty("Index", 20);
   opcion(borrador, "optBorradorPorRp", QStringLiteral("R&p"), 1440, 300, 900)->setChecked(true);
   opcion(borrador, "optBorradorPorNombre", QStringLiteral("No&mbre"), 2460, 300, 1200);
-  casilla(borrador, "chkVacasSecasBorrador", QStringLiteral("Imprimir vacas secas en borrador"), 120, 780, 3000)
+  casilla(borrador, "chkVacasSecasBorrador", QStringLiteral("Imprimir vacas secas en borrador"), 120, 780, 3900)
       ->setChecked(true);
-  si_no(borrador, "lblVacasSecasBorrador_Si", "Si", 3180, 780);
-  si_no(borrador, "lblVacasSecasBorrador_No", "No", 3660, 780);
+  si_no(borrador, "lblVacasSecasBorrador_Si", "Si", 4140, 780);
+  si_no(borrador, "lblVacasSecasBorrador_No", "No", 4620, 780);
 
-  auto* stock = grupo("fraStockSemen", "Stock de semen", 4560, 1620, 4500, 1380);
-  casilla(stock, "Stock_Semen_SiNo", QStringLiteral("LLeva &Stock de Semen"), 120, 330, 3000);
-  si_no(stock, "Stock_Semen_Si", "Si", 3180, 330);
-  si_no(stock, "Stock_Semen_No", "No", 3660, 330);
+  auto* stock = grupo("fraStockSemen", "Stock de semen", 4800, 1620, 5400, 1380);
+  casilla(stock, "Stock_Semen_SiNo", QStringLiteral("LLeva &Stock de Semen"), 120, 330, 3900);
+  si_no(stock, "Stock_Semen_Si", "Si", 4140, 330);
+  si_no(stock, "Stock_Semen_No", "No", 4620, 330);
   auto* termo = Medidas_Twips::Control<QComboBox>(stock, QStringLiteral("Termo"), 1080, 840, 2520, 315);
   controles_.insert(termo->objectName(), termo);
   for (int i = 0; i < 2; ++i) {
@@ -174,7 +174,7 @@ void frmAM_Tambo::Crear_Opciones(QWidget* p) {
   paleta.setColor(QPalette::WindowText, paleta.color(QPalette::Light));
   gemelo->setPalette(paleta);
   gemelo->lower();
-  auto* editar = Boton(stock, QStringLiteral("Editar_Termos"), QStringLiteral("..."), 3660, 840, 420, 315);
+  auto* editar = Boton(stock, QStringLiteral("Editar_Termos"), QStringLiteral("..."), 3720, 840, 420, 315);
   editar->setToolTip(QStringLiteral("Termos"));
   controles_.insert(editar->objectName(), editar);
 
@@ -221,9 +221,9 @@ void frmAM_Tambo::Crear_Parametros() {
   for (int i = 0; i < 4; ++i) {
     const double t = 360 + i * 360;
     const QString clave = QString::fromLatin1(muestras[i][1]);
-    QLabel* e = b.Rotulo(muestreo, clave + QStringLiteral("(0)"), QString::fromUtf8(muestras[i][2]), 120, t, 1740);
+    QLabel* e = b.Rotulo(muestreo, clave + QStringLiteral("(0)"), QString::fromUtf8(muestras[i][2]), 120, t, 2040);
     b.Gemelo(e, clave + QStringLiteral("(1)"));
-    b.Lista(muestreo, muestras[i][0], 1860, t, 2640, {}, e);
+    b.Lista(muestreo, muestras[i][0], 2220, t, 2280, {}, e);
   }
 
   // Page 3: reproduction.
@@ -273,16 +273,16 @@ void frmAM_Tambo::Crear_Parametros() {
   // Page 4: drying off and calving.
   QWidget* p4 = Contenedor[4];
   auto* prenadas = b.Grupo(p4, "Frame7", "Secado de Vacas Preñadas", 120, 60, 8880, 1260);
-  QLabel* prenez = etiqueta(prenadas, 10, QStringLiteral("&Por preñez:"), 240, 495, 1740);
-  b.Campo(prenadas, "Secado_Prenez", 2040, 480, 540, prenez);
-  etiqueta(prenadas, 34, QStringLiteral("días antes de la fecha probable del parto"), 2640, 420, 4800);
-  QLabel* produccion = etiqueta(prenadas, 11, QStringLiteral("Por producción in&ferior a:"), 240, 840, 1740);
-  b.Campo(prenadas, "Secado_Produccion_Prenada", 2040, 840, 660, produccion);
-  etiqueta(prenadas, 35, QStringLiteral("litros"), 2790, 840, 1200);
+  QLabel* prenez = etiqueta(prenadas, 10, QStringLiteral("&Por preñez:"), 240, 495, 2340);
+  b.Campo(prenadas, "Secado_Prenez", 2640, 480, 540, prenez);
+  etiqueta(prenadas, 34, QStringLiteral("días antes de la fecha probable del parto"), 3240, 420, 4800);
+  QLabel* produccion = etiqueta(prenadas, 11, QStringLiteral("Por producción in&ferior a:"), 240, 840, 2340);
+  b.Campo(prenadas, "Secado_Produccion_Prenada", 2640, 840, 660, produccion);
+  etiqueta(prenadas, 35, QStringLiteral("litros"), 3390, 840, 1200);
   auto* vacias = b.Grupo(p4, "Frame8", "Secado de Vacas Vacías", 120, 1380, 8880, 1620);
-  QLabel* vaciasProd = etiqueta(vacias, 32, QStringLiteral("Por prod&ucción inferior a:"), 240, 300, 1740);
-  b.Campo(vacias, "Secado_Vacias_Prod", 2040, 300, 660, vaciasProd);
-  etiqueta(vacias, 37, QStringLiteral("litros"), 2790, 300, 1200);
+  QLabel* vaciasProd = etiqueta(vacias, 32, QStringLiteral("Por prod&ucción inferior a:"), 240, 300, 2340);
+  b.Campo(vacias, "Secado_Vacias_Prod", 2640, 300, 660, vaciasProd);
+  etiqueta(vacias, 37, QStringLiteral("litros"), 3390, 300, 1200);
   auto* linea = Medidas_Twips::Control<QFrame>(vacias, QStringLiteral("Line1"), 120, 690, 8640, 30);
   linea->setFrameShape(QFrame::HLine);
   linea->setFrameShadow(QFrame::Sunken);
@@ -312,9 +312,9 @@ void frmAM_Tambo::Crear_Parametros() {
   QLabel* meses = b.Rotulo(p4, QString(),
                            QStringLiteral("Cantidad de meses hacia adelante a mostrar en el listado de vacas a parir "
                                           "(predeterminado es 3):"),
-                           3960, 3120, 4080);
+                           3960, 3060, 4080);
   meses->setWordWrap(true);
-  setHeight(meses, 480);
+  setHeight(meses, 720);
   b.Lista(p4, "cmbMesesListadoVAP", 8160, 3180, 780, {QStringLiteral("3"), QStringLiteral("7")}, meses);
   b.Fila(p4, QString(), QStringLiteral("A&viso del parto:"), "Aviso_Parto", 4260, 1800, 420, QString(),
          QStringLiteral("días antes de la fecha probable del parto"), 240);

@@ -12,6 +12,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/farm/datos_tambo.h"
@@ -62,6 +63,11 @@ class FrmAMTambo : public prueba_registro::Registro_Prueba {
                                             "N_Tambo = ?")
                                  .arg(QString::fromLatin1(columna)),
                              {t});
+  }
+
+  static QString Hora_Guardada(int t) {
+    const QVariant v = Del_Tambo("Hora1_Ordene", t);
+    return vb::IsNull(v) ? QString() : CL_Rutinas::Campo_Fecha(v).toIsoTime();
   }
 
   qint16 separador_ = '.';
@@ -194,15 +200,11 @@ TEST_F(FrmAMTambo, ANewFarmIsStoredWithItsHiddenCodesInOneGoAndBecomesCurrent) {
   EXPECT_EQ(f.SSTab1->currentIndex(), 5);
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tambos")), 0);
   controls::Caja_Hora* hora = f.Hora(0);
-  hora->setFocus();
-  hora->setCursorPosition(0);
-  QTest::keyClicks(hora, QStringLiteral("7"));
-  hora->setCursorPosition(3);
-  QTest::keyClicks(hora, QStringLiteral("3"));
+  hora->setText(QStringLiteral("7 :3 "));
   ASSERT_EQ(hora->displayText(), QStringLiteral("7_:3_"));
   f.cmdAceptar_Click();
   EXPECT_EQ(f.result(), QDialog::Accepted);
-  EXPECT_EQ(Del_Tambo("Hora1_Ordene", 5).toString(), QStringLiteral("07:03:00"));
+  EXPECT_EQ(Hora_Guardada(5), QStringLiteral("07:03:00"));
   EXPECT_EQ(Del_Tambo("Nombre_Est", 5).toString(), QStringLiteral("LA ESTANCIA"));
   EXPECT_EQ(Del_Tambo("Cod_Circuito", 5).toInt(), 0);
   EXPECT_EQ(Del_Tambo("Tipo_Muestra_Proteinas", 5).toInt(), 1);
@@ -233,9 +235,11 @@ TEST_F(FrmAMTambo, AChangedFarmStoresTheChosenOfTwoCircuitsOfOneNameAndKeepsACle
                           "Maximo_Gestacion = 298, Periodicidad_Visita = 20, Llevar_Prod_Reprod = 2"));
   Contexto(1, 1, 3);
   Abrir_Contexto();
+  ASSERT_EQ(Hora_Guardada(3), QStringLiteral("06:30:00"));
   frmTambos lista;
   lista.Modificando_Tambo = true;
   frmAM_Tambo f(lista);
+  EXPECT_EQ(f.Hora(0)->text(), QStringLiteral("06:30"));
   QComboBox* circuito = f.Lista(QStringLiteral("Circuito"));
   EXPECT_EQ(circuito->currentIndex(), 0);
   EXPECT_EQ(f.Campo(QStringLiteral("txtNumero"))->text(), QStringLiteral("03"));
@@ -247,7 +251,7 @@ TEST_F(FrmAMTambo, AChangedFarmStoresTheChosenOfTwoCircuitsOfOneNameAndKeepsACle
   f.cmdAceptar_Click();
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(Del_Tambo("Cod_Circuito", 3).toInt(), 2);
-  EXPECT_EQ(Del_Tambo("Hora1_Ordene", 3).toString(), QStringLiteral("06:30:00"));
+  EXPECT_EQ(Hora_Guardada(3), QStringLiteral("06:30:00"));
   EXPECT_EQ(Del_Tambo("Periodicidad_Visita", 3).toInt(), 30);
   EXPECT_EQ(Registradas(), QStringList{QStringLiteral("19:1/1/3")});
 }
@@ -260,6 +264,27 @@ TEST_F(FrmAMTambo, AFailingSaveLeavesNeitherTheFarmNorItsLogRow) {
   EXPECT_ANY_THROW(datos_tambo::Guardar(f.Leer_Tambo()));
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tambos")), 0);
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Operaciones WHERE Cod_Operacion = 17")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Shows the editor of a new farm and saves a picture of each page into the
+// folder named by CORVANEL_CAPTURAS, to look at its layout.
+TEST_F(FrmAMTambo, DISABLED_ShowEachPage) {
+  Guardar_Valor(QStringLiteral("Circuitos Si/No"), QStringLiteral("1"));
+  Ejecutar(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'NORTE')"));
+  frmTambos lista;
+  frmAM_Tambo f(lista);
+  Identificar(f, QStringLiteral("5"));
+  Mostrar(f);
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QStringLiteral("/tmp"));
+  for (int i = 0; i < 6; ++i) {
+    f.SSTab1->setCurrentIndex(i);
+    QTest::qWait(200);
+    f.grab().save(QStringLiteral("%1/frmAM_Tambo_%2.png").arg(carpeta).arg(i));
+  }
 }
 
 }  // namespace
