@@ -50,10 +50,7 @@ constexpr int kUltima = 5;
 
 using Editor = Registro::Editor_Registro;
 
-bool Tecla_Nombre(int t) {
-  return Editor::Es_Acentuada(t) || Editor::Es_Letra(t) || Editor::Es_Digito(t) || t == ' ' || t == ',' || t == '.';
-}
-bool Tecla_Prefijo(int t) { return Tecla_Nombre(t) || t == '\''; }
+bool Tecla_Prefijo(int t) { return Editor::Es_Tecla_Nombre(t) || t == '\''; }
 bool Tecla_Provincia(int t) {
   return Editor::Es_Acentuada(t) || Editor::Es_Letra(t) || t == ' ' || t == ',' || t == '.';
 }
@@ -80,13 +77,13 @@ frmAM_Tambo::frmAM_Tambo(frmTambos& lista)
     return nullptr;
   };
   Filtrar(txtNumero_, {&Editor::Es_Digito, tab});
-  Filtrar(Nombre_, {&Tecla_Nombre, [this]() -> QWidget* {
+  Filtrar(Nombre_, {&Editor::Es_Tecla_Nombre, [this]() -> QWidget* {
                       if (!Prefijo_->isHidden() && Prefijo_->isEnabled()) return Prefijo_;
                       return txtDireccion_;
                     },
                     true});
   Filtrar(Prefijo_, {&Tecla_Prefijo, tab, true});
-  Filtrar(txtDireccion_, {&Tecla_Nombre, tab, false, true});
+  Filtrar(txtDireccion_, {&Editor::Es_Tecla_Nombre, tab, false, true});
   Filtrar(Provincia_, {&Tecla_Provincia, tab, false, true, false, 16, true});
   Filtrar(Localidad_, {[](int t) { return t != '+' && t != '\'' && t != '"'; }, tab, false, true, true, 35, true});
   Filtrar(Codigo_Postal_,
@@ -659,8 +656,11 @@ void frmAM_Tambo::Al_Salir(QWidget* caja) {
 // ---------------------------------------------------------------------------
 // Registers
 
-void frmAM_Tambo::Volver_De_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(), std::optional<qint32> antes,
-                                     std::optional<qint32> elegido) {
+void frmAM_Tambo::Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(),
+                                 const std::function<std::optional<qint32>(std::optional<qint32>)>& elegir) {
+  const std::optional<qint32> antes = Numero_Elegido(lista);
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  const std::optional<qint32> elegido = elegir(antes);
   (this->*rellenar)();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   Seleccionar_Numero(lista, antes);
@@ -671,28 +671,21 @@ void frmAM_Tambo::Volver_De_Registro(QComboBox* lista, void (frmAM_Tambo::*relle
 }
 
 void frmAM_Tambo::Editar_Circuitos_Click() {
-  QComboBox* lista = Lista(QStringLiteral("Circuito"));
-  const std::optional<qint32> antes = Numero_Elegido(lista);
-  Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  const std::optional<qint32> elegido = Tambo_Pendiente::Elegir_Circuito(this, antes);
-  Volver_De_Registro(lista, &frmAM_Tambo::Cargar_Circuitos, antes, elegido);
+  Abrir_Registro(Lista(QStringLiteral("Circuito")), &frmAM_Tambo::Cargar_Circuitos,
+                 [this](std::optional<qint32> actual) { return Tambo_Pendiente::Elegir_Circuito(this, actual); });
 }
 
 void frmAM_Tambo::Editar_Termos_Click() {
-  QComboBox* lista = Lista(QStringLiteral("Termo"));
-  const std::optional<qint32> antes = Numero_Elegido(lista);
-  Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  const std::optional<qint32> elegido = Tambo_Pendiente::Elegir_Termo(this, antes);
-  Volver_De_Registro(lista, &frmAM_Tambo::Cargar_Termos, antes, elegido);
+  Abrir_Registro(Lista(QStringLiteral("Termo")), &frmAM_Tambo::Cargar_Termos,
+                 [this](std::optional<qint32> actual) { return Tambo_Pendiente::Elegir_Termo(this, actual); });
 }
 
 void frmAM_Tambo::Editar_Inspectores_Click() {
-  QComboBox* lista = Lista(QStringLiteral("Inspector"));
-  const std::optional<qint32> antes = Numero_Elegido(lista);
-  Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  const std::optional<qint32> elegido =
-      Registro::Elegir_Personal(this, Registro::Tipo_Personal::Inspector, antes.value_or(0), false);
-  Volver_De_Registro(lista, &frmAM_Tambo::Cargar_Inspectores, antes, elegido);
+  Abrir_Registro(Lista(QStringLiteral("Inspector")), &frmAM_Tambo::Cargar_Inspectores,
+                 [this](std::optional<qint32> actual) {
+                   return Registro::Elegir_Personal(this, Registro::Tipo_Personal::Inspector, actual.value_or(0),
+                                                    false);
+                 });
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -116,10 +117,12 @@ class frmAM_Tambo : public Registro::Editor_Registro {
   // Selects the entry carrying `numero` (none when absent or empty).
   static void Seleccionar_Numero(QComboBox* lista, std::optional<qint32> numero);
   static std::optional<qint32> Numero_Elegido(const QComboBox* lista);
-  // The register buttons' common steps: refill, select again, focus, and
-  // the locality rebuild of the window's activation.
-  void Volver_De_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(), std::optional<qint32> antes,
-                          std::optional<qint32> elegido);
+  // A register button: `elegir` shows the register on the number chosen in
+  // `lista` and hands back the one chosen there; then the list is refilled,
+  // the entry chosen there (else the one chosen before) selected and
+  // focused, and the locality list rebuilt as at the window's activation.
+  void Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(),
+                      const std::function<std::optional<qint32>(std::optional<qint32>)>& elegir);
 
   frmTambos& lista_;
   QHash<QString, QWidget*> controles_;

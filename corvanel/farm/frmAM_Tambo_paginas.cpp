@@ -196,35 +196,8 @@ void frmAM_Tambo::Crear_Parametros() {
     return b.Rotulo(padre, QStringLiteral("lblLabels(%1)").arg(indice), texto, l, t, w);
   };
 
-  // Page 2: analyses.
-  QWidget* p2 = Contenedor[2];
-  auto* analisis = b.Grupo(p2, "Frame1", "Análisis que se Efectuarán", 120, 120, 4080, 1860);
-  const char* casillas[][4] = {{"Analisis_Grasa_SiNo", "Grasa &Butirosa", "Grasa_Si", "Grasa_No"},
-                               {"Analisis_Proteinas_SiNo", "&Proteínas", "Proteinas_Si", "Proteinas_No"},
-                               {"Analisis_Lactosa_SiNo", "Lac&tosa", "Lactosa_Si", "Lactosa_No"},
-                               {"Analisis_Cel_Som_SiNo", "Células &Somáticas", "Cel_Som_Si", "Cel_Som_No"}};
-  for (int i = 0; i < 4; ++i) {
-    const double t = 360 + i * 360;
-    b.Casilla(analisis, casillas[i][0], QString::fromUtf8(casillas[i][1]), 240, t, 2460);
-    b.Si_No(analisis, casillas[i][2], "Si", 2880, t);
-    b.Si_No(analisis, casillas[i][3], "No", 3360, t);
-  }
-  auto* muestreo = b.Grupo(p2, "Frame9", "Tipo de Muestreo", 4320, 120, 4680, 1860);
-  auto [lblRecuento, recuento, sinUso] =
-      b.Fila(p2, QStringLiteral("lblLabels(17)"), QStringLiteral("Se considerará rec&uento celular alto más de :"),
-             "Recuento_Alto", 2220, 3960, 1215, QString(), QString());
-  b.Gemelo(lblRecuento, QStringLiteral("lblLabels(46)"));
-  const char* muestras[][3] = {{"Tipo_Muestra_Grasa", "Label12", "&De Grasa:"},
-                               {"Tipo_Muestra_Proteinas", "label13", "&De Proteínas:"},
-                               {"Tipo_Muestra_Lactosa", "Label14", "&De Lactosa:"},
-                               {"Tipo_Muestra_Cel_Som", "Label15", "&De Células Somáticas:"}};
-  for (int i = 0; i < 4; ++i) {
-    const double t = 360 + i * 360;
-    const QString clave = QString::fromLatin1(muestras[i][1]);
-    QLabel* e = b.Rotulo(muestreo, clave + QStringLiteral("(0)"), QString::fromUtf8(muestras[i][2]), 120, t, 2040);
-    b.Gemelo(e, clave + QStringLiteral("(1)"));
-    b.Lista(muestreo, muestras[i][0], 2220, t, 2280, {}, e);
-  }
+  // Page 2: analyses (the sample lists are filled at load).
+  b.Pagina_Analisis(Contenedor[2], "Frame9", 4680, 2100, 2280, {});
 
   // Page 3: reproduction.
   QWidget* p3 = Contenedor[3];

@@ -124,36 +124,7 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   Contenedor = Paginas(SSTab1, {"A&nálisis", "&Reproducción", "S&ecado / Parto", "C&ontroles"});
 
   // Page 0: analyses.
-  QWidget* p0 = Contenedor[0];
-  auto* fraAnalisis = grupo(p0, "Frame1", "Análisis que se Efectuarán", 120, 120, 4080, 1860);
-  const char* analisis[][4] = {{"Analisis_Grasa_SiNo", "Grasa &Butirosa", "Grasa_Si", "Grasa_No"},
-                               {"Analisis_Proteinas_SiNo", "&Proteínas", "Proteinas_Si", "Proteinas_No"},
-                               {"Analisis_Lactosa_SiNo", "Lac&tosa", "Lactosa_Si", "Lactosa_No"},
-                               {"Analisis_Cel_Som_SiNo", "Células &Somáticas", "Cel_Som_Si", "Cel_Som_No"}};
-  for (int i = 0; i < 4; ++i) {
-    const double t = 360 + i * 360;
-    casilla(fraAnalisis, analisis[i][0], QString::fromUtf8(analisis[i][1]), 240, t, 2460);
-    si_no(fraAnalisis, analisis[i][2], "Si", 2880, t);
-    si_no(fraAnalisis, analisis[i][3], "No", 3360, t);
-  }
-  // The sample types come after the high count in the focus order; their
-  // frame is made first so that its captions lie under it.
-  auto* fraMuestras = grupo(p0, "Frame2", "Tipo de Muestreo", 4320, 120, 4200, 1860);
-  auto [lblRecuento, recuento, ignorado0] =
-      fila(p0, QStringLiteral("lblLabels(17)"), QStringLiteral("Se considerará rec&uento celular alto más de :"),
-           "Recuento_Alto", 2220, 3960, 1215, QString(), QString());
-  gemelo(lblRecuento, QStringLiteral("lblLabels(46)"));
-  const char* muestras[][3] = {{"Tipo_Muestra_Grasa", "Label12", "&De Grasa:"},
-                               {"Tipo_Muestra_Proteinas", "label13", "&De Proteínas:"},
-                               {"Tipo_Muestra_Lactosa", "Label14", "&De Lactosa:"},
-                               {"Tipo_Muestra_Cel_Som", "Label15", "&De Células Somáticas:"}};
-  for (int i = 0; i < 4; ++i) {
-    const double t = 360 + i * 360;
-    const QString clave = QString::fromLatin1(muestras[i][1]);
-    QLabel* e = rotulo(fraMuestras, clave + QStringLiteral("(0)"), QString::fromUtf8(muestras[i][2]), 120, t, 1740);
-    gemelo(e, clave + QStringLiteral("(1)"));
-    lista(fraMuestras, muestras[i][0], 1860, t, 2220, Tipos_Muestra(), e);
-  }
+  b.Pagina_Analisis(Contenedor[0], "Frame2", 4200, 1740, 2220, Tipos_Muestra());
 
   // Page 1: reproduction.
   QWidget* p1 = Contenedor[1];

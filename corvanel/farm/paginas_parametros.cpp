@@ -107,6 +107,37 @@ std::tuple<QLabel*, QLineEdit*, QLabel*> Paginas_Parametros::Fila(QWidget* padre
   return std::tuple{a, c, d};
 }
 
+void Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo,
+                                         double anchoLista, const QStringList& entradas) {
+  auto* analisis = Grupo(pagina, "Frame1", "Análisis que se Efectuarán", 120, 120, 4080, 1860);
+  const char* casillas[][4] = {{"Analisis_Grasa_SiNo", "Grasa &Butirosa", "Grasa_Si", "Grasa_No"},
+                               {"Analisis_Proteinas_SiNo", "&Proteínas", "Proteinas_Si", "Proteinas_No"},
+                               {"Analisis_Lactosa_SiNo", "Lac&tosa", "Lactosa_Si", "Lactosa_No"},
+                               {"Analisis_Cel_Som_SiNo", "Células &Somáticas", "Cel_Som_Si", "Cel_Som_No"}};
+  for (int i = 0; i < 4; ++i) {
+    const double t = 360 + i * 360;
+    Casilla(analisis, casillas[i][0], QString::fromUtf8(casillas[i][1]), 240, t, 2460);
+    Si_No(analisis, casillas[i][2], "Si", 2880, t);
+    Si_No(analisis, casillas[i][3], "No", 3360, t);
+  }
+  auto* muestras = Grupo(pagina, marco, "Tipo de Muestreo", 4320, 120, ancho, 1860);
+  auto [lblRecuento, recuento, ninguno] =
+      Fila(pagina, QStringLiteral("lblLabels(17)"), QStringLiteral("Se considerará rec&uento celular alto más de :"),
+           "Recuento_Alto", 2220, 3960, 1215, QString(), QString());
+  Gemelo(lblRecuento, QStringLiteral("lblLabels(46)"));
+  const char* listas[][3] = {{"Tipo_Muestra_Grasa", "Label12", "&De Grasa:"},
+                             {"Tipo_Muestra_Proteinas", "label13", "&De Proteínas:"},
+                             {"Tipo_Muestra_Lactosa", "Label14", "&De Lactosa:"},
+                             {"Tipo_Muestra_Cel_Som", "Label15", "&De Células Somáticas:"}};
+  for (int i = 0; i < 4; ++i) {
+    const double t = 360 + i * 360;
+    const QString clave = QString::fromLatin1(listas[i][1]);
+    QLabel* e = Rotulo(muestras, clave + QStringLiteral("(0)"), QString::fromUtf8(listas[i][2]), 120, t, anchoRotulo);
+    Gemelo(e, clave + QStringLiteral("(1)"));
+    Lista(muestras, listas[i][0], 120 + anchoRotulo, t, anchoLista, entradas, e);
+  }
+}
+
 QHash<QString, Interruptor_Si_No*> Paginas_Parametros::Interruptores(QObject* padre) const {
   struct Tabla {
     const char* casilla;

@@ -59,6 +59,14 @@ class Paginas_Parametros {
                                                  const QString& claveDespues, const QString& despues,
                                                  double xAntes = 120);
 
+  // The page of analyses: the four analysis switches with their Si/No
+  // captions in frame Frame1, the frame of sample types (named `marco`,
+  // `ancho` twips wide, made before the high count so that its captions lie
+  // under it), the high count with its twin, and the four sample lists with
+  // their twins (`anchoRotulo` and `anchoLista` wide, holding `entradas`).
+  void Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo, double anchoLista,
+                       const QStringList& entradas);
+
   // The seven switches of the pages (analyses, examinations, drying by days)
   // with the lists, boxes and captions they govern; every control named must
   // have been made.

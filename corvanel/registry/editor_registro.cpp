@@ -49,6 +49,9 @@ bool Editor_Registro::Es_Acentuada(int tecla) {
 }
 bool Editor_Registro::Es_Letra(int tecla) { return tecla >= 65 && tecla <= 122; }
 bool Editor_Registro::Es_Digito(int tecla) { return tecla >= '0' && tecla <= '9'; }
+bool Editor_Registro::Es_Tecla_Nombre(int tecla) {
+  return Es_Letra(tecla) || Es_Digito(tecla) || tecla == ' ' || tecla == ',' || tecla == '.' || Es_Acentuada(tecla);
+}
 bool Editor_Registro::Es_Tecla_Telefono(int tecla) {
   return Es_Digito(tecla) || tecla == ' ' || tecla == '(' || tecla == ')' || tecla == ',' || tecla == '-' ||
          tecla == '/';

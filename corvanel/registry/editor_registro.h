@@ -46,6 +46,8 @@ class Editor_Registro : public QDialog {
   static bool Es_Letra(int tecla);      // codes 65 to 122
   static bool Es_Digito(int tecla);
   static bool Es_Tecla_Telefono(int tecla);  // digits, blank and ( ) , - /
+  // Names and addresses: letters (accented too), digits, blank, comma and full stop.
+  static bool Es_Tecla_Nombre(int tecla);
 
  protected:
   // How a box treats the keys typed into it.
