@@ -32,8 +32,9 @@ constexpr double kAnchoRotulos = 2520;
 }  // namespace
 
 void frmAM_Tambo::Crear_Controles() {
-  Encabezado(QStringLiteral("Nuevo ") + MLenguaje::Tambo_Mayuscula(), 240, 60)->setObjectName(
-      QStringLiteral("lblTituloSuperior"));
+  QLabel* titulo = Encabezado(QStringLiteral("Nuevo ") + MLenguaje::Tambo_Mayuscula(), 240, 60);
+  titulo->setObjectName(QStringLiteral("lblTituloSuperior"));
+  controles_.insert(titulo->objectName(), titulo);
   SSTab1 = Medidas_Twips::Control<QTabWidget>(this, QStringLiteral("SSTab1"), 120, 540, 10800, 5340);
   Contenedor = Paginas(SSTab1, {"&General", "Opc&iones", "A&nálisis", "&Reproducción", "S&ecado / Parto",
                                 "C&ontroles"});

@@ -12,6 +12,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/units.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/opciones_tambo.h"
@@ -254,6 +255,111 @@ TEST_F(FrmAMTambo, AChangedFarmStoresTheChosenOfTwoCircuitsOfOneNameAndKeepsACle
   EXPECT_EQ(Hora_Guardada(3), QStringLiteral("06:30:00"));
   EXPECT_EQ(Del_Tambo("Periodicidad_Visita", 3).toInt(), 30);
   EXPECT_EQ(Registradas(), QStringList{QStringLiteral("19:1/1/3")});
+}
+
+TEST_F(FrmAMTambo, OutsideArgentinaThePrefixRowGoesAndTheRowsBelowMoveUp) {
+  Codigo_Pais = 598;
+  frmTambos lista;
+  frmAM_Tambo f(lista);
+  EXPECT_TRUE(f.Campo(QStringLiteral("Prefijo"))->isHidden());
+  EXPECT_TRUE(f.Rotulo(QStringLiteral("lblPrefijo"))->isHidden());
+  EXPECT_EQ(f.Campo(QStringLiteral("txtDireccion"))->y(), f.Campo(QStringLiteral("Prefijo"))->y());
+  // Each row takes the place of the row above it.
+  EXPECT_EQ(f.Campo(QStringLiteral("txtTelefono"))->y(), platform::TwipsToPixelsY(3180));
+  EXPECT_EQ(f.Lista(QStringLiteral("Circuito"))->y(), platform::TwipsToPixelsY(3660));
+  EXPECT_EQ(f.Lista(QStringLiteral("Provincia"))->y(), platform::TwipsToPixelsY(1740));
+  Mostrar(f);
+  Escribir(f.Campo(QStringLiteral("txtNumero")), QStringLiteral("4"));
+  Escribir(f.Lista(QStringLiteral("Nombre")), QStringLiteral("la loma\r"));
+  EXPECT_TRUE(f.Campo(QStringLiteral("txtDireccion"))->hasFocus());
+  EXPECT_EQ(f.Lista(QStringLiteral("Nombre"))->currentText(), QStringLiteral("LA LOMA"));
+  // A new farm of another country needs no prefix.
+  f.Campo(QStringLiteral("txtDireccion"))->setFocus();
+  Aceptar(f);
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tambos WHERE N_Tambo = 4")), 1);
+}
+
+TEST_F(FrmAMTambo, AReproductionOnlyFarmHidesTwoPagesAndSavesOnTheDryingPage) {
+  frmTambos lista;
+  frmAM_Tambo f(lista);
+  Identificar(f, QStringLiteral("6"));
+  f.Opcion(QStringLiteral("Reproduccion"))->setChecked(true);
+  EXPECT_FALSE(f.SSTab1->isTabVisible(2));
+  EXPECT_FALSE(f.SSTab1->isTabVisible(5));
+  EXPECT_TRUE(f.Control(QStringLiteral("fraBorrador"))->isHidden());
+  f.SSTab1->setCurrentIndex(1);
+  f.Siguiente_Solapa();
+  EXPECT_EQ(f.SSTab1->currentIndex(), 3);
+  f.Siguiente_Solapa();
+  EXPECT_EQ(f.SSTab1->currentIndex(), 4);
+  EXPECT_EQ(qobject_cast<Corvanelo::CommandButton*>(f.Control(QStringLiteral("cmdAceptar")))->Caption(),
+            QStringLiteral("Continu&ar"));
+  f.cmdAceptar_Click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(Del_Tambo("Llevar_Prod_Reprod", 6).toInt(), 1);
+  f.SSTab1->setCurrentIndex(5);
+  f.Siguiente_Solapa();
+  EXPECT_EQ(f.SSTab1->currentIndex(), 0);
+}
+
+TEST_F(FrmAMTambo, NaturalServiceSetsTheStockAsideAndArtificialInseminationBringsItBack) {
+  Ejecutar(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 4, 'T4'), "
+                          "(1, 1, 9, 'T4')"));
+  frmTambos lista;
+  frmAM_Tambo f(lista);
+  QCheckBox* stock = f.Casilla(QStringLiteral("Stock_Semen_SiNo"));
+  QComboBox* termo = f.Lista(QStringLiteral("Termo"));
+  stock->setChecked(true);
+  EXPECT_TRUE(termo->isEnabledTo(f.Contenedor[1]));
+  termo->setCurrentIndex(1);  // the second tank of that name
+  f.Opcion(QStringLiteral("optServicioNatural"))->setChecked(true);
+  EXPECT_FALSE(stock->isChecked());
+  EXPECT_FALSE(stock->isEnabledTo(f.Contenedor[1]));
+  EXPECT_FALSE(f.Rotulo(QStringLiteral("lblTermo(1)"))->isHidden());
+  f.Opcion(QStringLiteral("optInseminacionArtificial"))->setChecked(true);
+  EXPECT_TRUE(stock->isChecked());
+  EXPECT_EQ(termo->currentData().toInt(), 9);
+  Identificar(f, QStringLiteral("2"));
+  Aceptar(f);
+  EXPECT_EQ(Del_Tambo("N_Termo", 2).toInt(), 9);
+  EXPECT_TRUE(Del_Tambo("Stock_Semen_SiNo", 2).toBool());
+}
+
+TEST_F(FrmAMTambo, AKnownEstablishmentLocksItsPrefixAndAnUnknownOneGivesTheTypedOneBack) {
+  Ejecutar(QStringLiteral("INSERT INTO Establecimientos (N_Entidad, N_Productor, Nombre_Est, Prefijo_Est) "
+                          "VALUES (1, 1, 'EL CEIBO', 'EC')"));
+  frmTambos lista;
+  frmAM_Tambo f(lista);
+  Mostrar(f);
+  QLineEdit* prefijo = f.Campo(QStringLiteral("Prefijo"));
+  Escribir(f.Campo(QStringLiteral("txtNumero")), QStringLiteral("3"));
+  Escribir(prefijo, QStringLiteral("xy"));
+  EXPECT_EQ(prefijo->text(), QStringLiteral("XY"));
+  f.Lista(QStringLiteral("Nombre"))->setEditText(QStringLiteral("EL CEIBO"));
+  EXPECT_EQ(prefijo->text(), QStringLiteral("EC"));
+  EXPECT_FALSE(prefijo->isEnabled());
+  f.Lista(QStringLiteral("Nombre"))->setEditText(QStringLiteral("EL CEIBAL"));
+  EXPECT_EQ(prefijo->text(), QStringLiteral("XY"));
+  EXPECT_TRUE(prefijo->isEnabled());
+  EXPECT_EQ(f.Rotulo(QStringLiteral("lblTituloSuperior"))->text(), QStringLiteral("Nuevo Tambo: EL CEIBAL"));
+}
+
+TEST_F(FrmAMTambo, ACancelPressLeavesARefusedValueWithoutAWarning) {
+  frmTambos lista;
+  frmAM_Tambo f(lista);
+  Identificar(f, QStringLiteral("5"));
+  Mostrar(f);
+  f.SSTab1->setCurrentIndex(3);
+  QLineEdit* celo = f.Campo(QStringLiteral("Celo_Posparto"));
+  celo->setFocus();
+  celo->setText(QStringLiteral("0"));
+  ScriptedDialogs d;  // no box may come up
+  QTest::mousePress(f.Control(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+  QTest::mouseRelease(f.Control(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
+  EXPECT_EQ(f.result(), QDialog::Rejected);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tambos")), 0);
 }
 
 TEST_F(FrmAMTambo, AFailingSaveLeavesNeitherTheFarmNorItsLogRow) {
