@@ -161,7 +161,6 @@ frmAM_Tambo::frmAM_Tambo(frmTambos& lista)
   foco_->SetCancelando(false);
   Cargar([this] {
     Cargar_Tipos_Muestra();
-    Cargar_Valor_Circuitos();
     Cargar_Provincias();
     cargando_ = true;
     Cargar_Circuitos();
@@ -169,6 +168,8 @@ frmAM_Tambo::frmAM_Tambo(frmTambos& lista)
     Cargar_Termos();
     Cargar_Establecimientos();
   });
+  // The circuits setting is read under the settings' own retries.
+  if (!cargaFallida_ && !Cargar_Valor_Circuitos()) cargaFallida_ = true;
   if (cargaFallida_) return;
   if (Control_Oficial_Tambo) {
     Control(QStringLiteral("Frame_LLevar"))->hide();
@@ -219,11 +220,12 @@ void frmAM_Tambo::Cargar_Tipos_Muestra() {
   }
 }
 
-void frmAM_Tambo::Cargar_Valor_Circuitos() {
+bool frmAM_Tambo::Cargar_Valor_Circuitos() {
   const std::optional<double> valor = parametros_tambo::Leer_Nombrado(QStringLiteral("Circuitos Si/No"), 0);
-  if (!valor) vb::Raise(vb::err::RecordDeleted);
+  if (!valor) return false;
   if (*valor == 0)
     for (const char* n : {"Circuito", "lblCircuito", "Editar_Circuitos"}) Control(QString::fromLatin1(n))->hide();
+  return true;
 }
 
 namespace {

@@ -98,7 +98,8 @@ class frmAM_Tambo : public Registro::Editor_Registro {
   void Modo_Un_Tambo();
 
   // Loading.
-  void Cargar_Valor_Circuitos();
+  // False when the reading of the setting was given up.
+  bool Cargar_Valor_Circuitos();
   void Cargar_Nuevo();
   void Cargar_Existente();
   void Poner_Pagina(int pagina, const QHash<QString, double>& valores);

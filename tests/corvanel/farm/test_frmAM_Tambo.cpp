@@ -362,6 +362,44 @@ TEST_F(FrmAMTambo, ACancelPressLeavesARefusedValueWithoutAWarning) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tambos")), 0);
 }
 
+TEST_F(FrmAMTambo, SettingsAreReadWithAPointAndAnUnreadableOneGivesItsDefault) {
+  Guardar_Valor(QStringLiteral("Mínimo Ciclo Estral"), QStringLiteral("abc"));
+  Guardar_Valor(QStringLiteral("Máximo Ciclo Estral"), QString());
+  Guardar_Valor(QStringLiteral("Secado Producción Preñada"), QStringLiteral("10.5"));
+  Separador_Decimal = ',';
+  frmTambos lista;
+  frmAM_Tambo f(lista);
+  EXPECT_EQ(f.Campo(QStringLiteral("Minimo_Ciclo_Estral"))->text(), QStringLiteral("17"));
+  EXPECT_EQ(f.Campo(QStringLiteral("Maximo_Ciclo_Estral"))->text(), QStringLiteral("24"));
+  EXPECT_EQ(f.Campo(QStringLiteral("Secado_Produccion_Prenada"))->text(), QStringLiteral("10,5"));
+  Identificar(f, QStringLiteral("5"));
+  Aceptar(f);
+  EXPECT_DOUBLE_EQ(Del_Tambo("Secado_Produccion_Prenada", 5).toDouble(), 10.5);
+}
+
+TEST_F(FrmAMTambo, AFarmRowOfNullsOpensWithTheColumnsDefaults) {
+  Tambo(1, 1, 3, QStringLiteral("TRES"));
+  Contexto(1, 1, 3);
+  Abrir_Contexto();
+  frmTambos lista;
+  lista.Modificando_Tambo = true;
+  frmAM_Tambo f(lista);
+  EXPECT_EQ(f.Campo(QStringLiteral("Celo_Posparto"))->text(), QStringLiteral("0"));
+  EXPECT_EQ(f.Campo(QStringLiteral("Hectareas_Total"))->text(), QString());
+  EXPECT_EQ(f.Campo(QStringLiteral("Periodicidad_Visita"))->text(), QStringLiteral("30"));
+  EXPECT_EQ(f.Lista(QStringLiteral("Inspector"))->currentIndex(), -1);
+  EXPECT_EQ(f.Hora(0)->text(), QStringLiteral(":"));
+  EXPECT_EQ(f.Lista(QStringLiteral("N_Ordenes"))->currentText(), QStringLiteral("2"));
+  EXPECT_TRUE(f.Campo(QStringLiteral("txtDiasAbiertos"))->text().isEmpty());
+  // The save finds what a Null left in need of a value.
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("Debe completar el valor que indica la cantidad de días abiertos"),
+           vb::vbOK);
+  f.cmdAceptar_Click();
+  EXPECT_EQ(d.Remaining(), 0);
+  EXPECT_EQ(f.SSTab1->currentIndex(), 3);
+}
+
 TEST_F(FrmAMTambo, AFailingSaveLeavesNeitherTheFarmNorItsLogRow) {
   Ejecutar(QStringLiteral("CREATE TRIGGER Falla AFTER INSERT ON Establecimientos BEGIN SELECT RAISE(ABORT, 'no'); END"));
   frmTambos lista;
