@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "common/controls/caja_hora.h"
 #include "common/controls/command_button.h"
@@ -398,6 +399,30 @@ TEST_F(FrmAMTambo, AFarmRowOfNullsOpensWithTheColumnsDefaults) {
   f.cmdAceptar_Click();
   EXPECT_EQ(d.Remaining(), 0);
   EXPECT_EQ(f.SSTab1->currentIndex(), 3);
+}
+
+TEST_F(FrmAMTambo, TheFarmsListOpensTheEditorForANewAndForTheSelectedFarm) {
+  Tambo(1, 1, 3, QStringLiteral("TRES"));
+  Contexto(1, 1, 3);
+  Abrir_Contexto();
+  frmTambos lista;
+  Mostrar(lista);
+  QStringList vistos;
+  const auto cerrar = [&] {
+    QTimer::singleShot(100, [&] {
+      if (auto* editor = qobject_cast<frmAM_Tambo*>(QApplication::activeModalWidget())) {
+        vistos << editor->windowTitle() + QLatin1Char('|') + (lista.Modificando_Tambo ? "1" : "0");
+        editor->reject();
+      }
+    });
+  };
+  cerrar();
+  lista.cmdNuevo_Click();
+  cerrar();
+  lista.cmdModificar_Click();
+  EXPECT_EQ(vistos, (QStringList{QStringLiteral("Alta de Tambo - Productor: PRODUCTOR|0"),
+                                 QStringLiteral("Modificación de datos del Tambo - Productor: PRODUCTOR|1")}));
+  EXPECT_FALSE(lista.Modificando_Tambo);
 }
 
 TEST_F(FrmAMTambo, AFailingSaveLeavesNeitherTheFarmNorItsLogRow) {
