@@ -1,5 +1,7 @@
 #include "corvanel/farm/frmConfiguracion_Tambo.h"
 
+#include "corvanel/farm/paginas_parametros.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -29,8 +31,6 @@ using namespace parametros_tambo;
 using namespace interruptores;
 
 namespace {
-
-constexpr double kAltoFila = 315;
 
 // The order in which Enter walks the fields; a disabled one is passed over.
 const char* const kCadenaEnter[] = {
@@ -98,87 +98,18 @@ void frmConfiguracion_Tambo::Crear_Controles() {
     controles_.insert(clave, w);
     return w;
   };
-  // A caption; `clave` "Nombre(i)" names it Nombre with Index i.
-  const auto rotulo = [&](QWidget* padre, const QString& clave, const QString& texto, double l, double t,
-                          double w) {
-    auto* e = new QLabel(texto, padre);
-    Ubicar(e, l, t + 30, w, 255);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\w+)\\((\\d+)\\)$")).match(clave);
-    if (m.hasMatch()) {
-      e->setObjectName(m.captured(1));
-      e->setProperty("Index", m.captured(2).toInt());
-    } else {
-      e->setObjectName(clave.isEmpty() ? QStringLiteral("lblLabels") : clave);
-    }
-    if (!clave.isEmpty()) registrar(e, clave);
-    return e;
-  };
-  // The hidden twin of a caption, without its access key, in the highlight
-  // colour, a little right of and below it: shown while the field is off.
-  const auto gemelo = [&](QLabel* visible, const QString& clave) {
-    QString texto = visible->text();
-    texto.remove(QLatin1Char('&'));
-    auto* e = rotulo(visible->parentWidget(), clave, texto, 0, 0, 0);
-    e->setGeometry(visible->geometry().translated(1, 1));
-    QPalette p = e->palette();
-    p.setColor(QPalette::WindowText, p.color(QPalette::Light));
-    e->setPalette(p);
-    e->lower();
-    e->hide();
-    return e;
-  };
-  const auto campo = [&](QWidget* padre, const char* nombre, double l, double t, double w, QLabel* antes) {
-    auto* c = Control<QLineEdit>(padre, nombre, l, t, w, kAltoFila);
-    registrar(c, QString::fromLatin1(nombre));
-    const Campo_Numerico* n = Buscar_Campo(QString::fromLatin1(nombre));
-    const Regla regla = n->regla;
-    check_->AddNumericField(
-        c, [regla](const QString& texto) { return Mensaje_Regla(regla, Valor_Numerico(texto)); },
-        n->decimal ? QChar(static_cast<char16_t>(Separador_Decimal)) : QChar(), n->largo);
-    if (antes) antes->setBuddy(c);
-    return c;
-  };
-  const auto casilla = [&](QWidget* padre, const char* nombre, const QString& texto, double l, double t, double w) {
-    auto* c = Control_Con_Texto<QCheckBox>(padre, nombre, texto, l, t, w, kAltoFila);
-    c->setLayoutDirection(Qt::RightToLeft);
-    c->installEventFilter(this);
-    registrar(c, QString::fromLatin1(nombre));
-    return c;
-  };
-  const auto si_no = [&](QWidget* padre, const char* nombre, const char* texto, double l, double t) {
-    auto* k = Control<Corvanelo::KVlabel>(padre, nombre, l, t, 450, 285);
-    k->setCaption(QString::fromLatin1(texto));
-    k->setTextAlign(2);
-    registrar(k, QString::fromLatin1(nombre));
-    return k;
-  };
-  const auto lista = [&](QWidget* padre, const char* nombre, double l, double t, double w,
-                         const QStringList& entradas, QLabel* antes) {
-    auto* c = Control<QComboBox>(padre, nombre, l, t, w, kAltoFila);
-    c->addItems(entradas);
-    c->setCurrentIndex(-1);
-    c->installEventFilter(this);
-    registrar(c, QString::fromLatin1(nombre));
-    if (antes) antes->setBuddy(c);
-    return c;
-  };
-  const auto grupo = [&](QWidget* padre, const char* nombre, const char* texto, double l, double t, double w,
-                         double h) {
-    auto* f = Control<Corvanelo::Frame>(padre, nombre, l, t, w, h);
-    f->setCaption(QString::fromUtf8(texto));
-    return f;
-  };
-  // A row: caption, number box, caption after.
-  const auto fila = [&](QWidget* padre, const QString& claveAntes, const QString& antes, const char* nombre,
-                        double t, double xCampo, double anchoCampo, const QString& claveDespues,
-                        const QString& despues, double xAntes = 120) {
-    QLabel* a = antes.isEmpty() ? nullptr : rotulo(padre, claveAntes, antes, xAntes, t, xCampo - xAntes - 60);
-    QLineEdit* c = campo(padre, nombre, xCampo, t, anchoCampo, a);
-    QLabel* d = despues.isEmpty() ? nullptr
-                                  : rotulo(padre, claveDespues, despues, xCampo + anchoCampo + 90, t,
-                                           8400 - xCampo - anchoCampo - 90);
-    return std::tuple{a, c, d};
-  };
+  Paginas_Parametros b(this, check_, controles_, [](const Campo_Numerico& n) -> controls::FocusCheck::Rule {
+    const Regla regla = n.regla;
+    return [regla](const QString& texto) { return Mensaje_Regla(regla, Valor_Numerico(texto)); };
+  });
+  const auto rotulo = [&](auto&&... a) { return b.Rotulo(a...); };
+  const auto gemelo = [&](auto&&... a) { return b.Gemelo(a...); };
+  const auto campo = [&](auto&&... a) { return b.Campo(a...); };
+  const auto casilla = [&](auto&&... a) { return b.Casilla(a...); };
+  const auto si_no = [&](auto&&... a) { return b.Si_No(a...); };
+  const auto lista = [&](auto&&... a) { return b.Lista(a...); };
+  const auto grupo = [&](auto&&... a) { return b.Grupo(a...); };
+  const auto fila = [&](auto&&... a) { return b.Fila(a...); };
 
   lblTituloSuperior = Control<QLabel>(this, "lblTituloSuperior", 120, 60, 6000, 375);
   QFont titulo(QStringLiteral("MS Sans Serif"), 12);
@@ -193,36 +124,7 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   Contenedor = Paginas(SSTab1, {"A&nálisis", "&Reproducción", "S&ecado / Parto", "C&ontroles"});
 
   // Page 0: analyses.
-  QWidget* p0 = Contenedor[0];
-  auto* fraAnalisis = grupo(p0, "Frame1", "Análisis que se Efectuarán", 120, 120, 4080, 1860);
-  const char* analisis[][4] = {{"Analisis_Grasa_SiNo", "Grasa &Butirosa", "Grasa_Si", "Grasa_No"},
-                               {"Analisis_Proteinas_SiNo", "&Proteínas", "Proteinas_Si", "Proteinas_No"},
-                               {"Analisis_Lactosa_SiNo", "Lac&tosa", "Lactosa_Si", "Lactosa_No"},
-                               {"Analisis_Cel_Som_SiNo", "Células &Somáticas", "Cel_Som_Si", "Cel_Som_No"}};
-  for (int i = 0; i < 4; ++i) {
-    const double t = 360 + i * 360;
-    casilla(fraAnalisis, analisis[i][0], QString::fromUtf8(analisis[i][1]), 240, t, 2460);
-    si_no(fraAnalisis, analisis[i][2], "Si", 2880, t);
-    si_no(fraAnalisis, analisis[i][3], "No", 3360, t);
-  }
-  // The sample types come after the high count in the focus order; their
-  // frame is made first so that its captions lie under it.
-  auto* fraMuestras = grupo(p0, "Frame2", "Tipo de Muestreo", 4320, 120, 4200, 1860);
-  auto [lblRecuento, recuento, ignorado0] =
-      fila(p0, QStringLiteral("lblLabels(17)"), QStringLiteral("Se considerará rec&uento celular alto más de :"),
-           "Recuento_Alto", 2220, 3960, 1215, QString(), QString());
-  gemelo(lblRecuento, QStringLiteral("lblLabels(46)"));
-  const char* muestras[][3] = {{"Tipo_Muestra_Grasa", "Label12", "&De Grasa:"},
-                               {"Tipo_Muestra_Proteinas", "label13", "&De Proteínas:"},
-                               {"Tipo_Muestra_Lactosa", "Label14", "&De Lactosa:"},
-                               {"Tipo_Muestra_Cel_Som", "Label15", "&De Células Somáticas:"}};
-  for (int i = 0; i < 4; ++i) {
-    const double t = 360 + i * 360;
-    const QString clave = QString::fromLatin1(muestras[i][1]);
-    QLabel* e = rotulo(fraMuestras, clave + QStringLiteral("(0)"), QString::fromUtf8(muestras[i][2]), 120, t, 1740);
-    gemelo(e, clave + QStringLiteral("(1)"));
-    lista(fraMuestras, muestras[i][0], 1860, t, 2220, Tipos_Muestra(), e);
-  }
+  b.Pagina_Analisis(Contenedor[0], "Frame2", 4200, 1740, 2220, Tipos_Muestra());
 
   // Page 1: reproduction.
   QWidget* p1 = Contenedor[1];
@@ -314,7 +216,7 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   QLabel* e = rotulo(p3, QString(), QStringLiteral("&Tipo de Ordeñe:"), 240, 360, 2760);
   lista(p3, "Tipo_Ordene", 3060, 360, 2700, Tipos_Ordene(), e);
   e = rotulo(p3, QString(), QStringLiteral("Nú&mero de Ordeñes Diarios:"), 240, 840, 2760);
-  lista(p3, "N_Ordenes", 3060, 840, 900, {QStringLiteral("2"), QStringLiteral("3")}, e);
+  lista(p3, "N_Ordenes", 3060, 840, 900, QStringList{QStringLiteral("2"), QStringLiteral("3")}, e);
   e = rotulo(p3, QString(), QStringLiteral("Tipo &de Control:"), 240, 1320, 2760);
   lista(p3, "Tipo_Control", 3060, 1320, 2700, Tipos_Control(), e);
   fila(p3, QString(), QStringLiteral("Período &Visita:"), "Periodicidad_Visita", 1800, 3060, 420, QString(),
@@ -325,36 +227,7 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   registrar(cmdAceptar, QStringLiteral("cmdAceptar"));
   check_->AddCancelButton(cmdCancelar);
 
-  // The switches and what they govern.
-  const auto interruptor = [&](const char* casillaNombre, const char* si, const char* no, QVector<const char*> listas,
-                               QVector<const char*> campos, QVector<const char*> rotulosSi,
-                               QVector<const char*> rotulosNo) {
-    auto* i = new Interruptor_Si_No(Casilla(QString::fromLatin1(casillaNombre)), Si_No(QString::fromLatin1(si)),
-                                    Si_No(QString::fromLatin1(no)), this);
-    QVector<QComboBox*> l;
-    for (const char* n : listas) l << Lista(QString::fromLatin1(n));
-    QVector<QLineEdit*> c;
-    for (const char* n : campos) c << Campo(QString::fromLatin1(n));
-    QVector<QWidget*> rs, rn;
-    for (const char* n : rotulosSi) rs << controles_.value(QString::fromLatin1(n));
-    for (const char* n : rotulosNo) rn << controles_.value(QString::fromLatin1(n));
-    i->Dependientes(l, c, rs, rn);
-    interruptores_.insert(QString::fromLatin1(casillaNombre), i);
-  };
-  interruptor("Analisis_Grasa_SiNo", "Grasa_Si", "Grasa_No", {"Tipo_Muestra_Grasa"}, {}, {"Label12(0)"},
-              {"Label12(1)"});
-  interruptor("Analisis_Proteinas_SiNo", "Proteinas_Si", "Proteinas_No", {"Tipo_Muestra_Proteinas"}, {},
-              {"label13(0)"}, {"label13(1)"});
-  interruptor("Analisis_Lactosa_SiNo", "Lactosa_Si", "Lactosa_No", {"Tipo_Muestra_Lactosa"}, {}, {"Label14(0)"},
-              {"Label14(1)"});
-  interruptor("Analisis_Cel_Som_SiNo", "Cel_Som_Si", "Cel_Som_No", {"Tipo_Muestra_Cel_Som"}, {"Recuento_Alto"},
-              {"Label15(0)", "lblLabels(17)"}, {"Label15(1)", "lblLabels(46)"});
-  interruptor("Exa_Puerp_SiNo", "Exa_Puerp_Si", "Exa_Puerp_No", {}, {"Exa_Puerp_Vacas"}, {"lblLabels(3)"},
-              {"lblLabels(52)"});
-  interruptor("Exa_Preserv_Vaq_SiNo", "Exa_Preserv_Vaq_Si", "Exa_Preserv_Vaq_No", {}, {"Exa_Preserv_Vaq_Edad"},
-              {"lblLabels(21)", "lblLabels(22)"}, {"lblLabels(42)", "lblLabels(43)"});
-  interruptor("Secado_Vacias_Dias_SiNo", "Secado_Vacias_Dias_Si", "Secado_Vacias_Dias_No", {}, {"Secado_Vacias_Dias"},
-              {"lblLabels(31)", "lblLabels(36)"}, {"lblLabels(47)", "lblLabels(49)"});
+  interruptores_ = b.Interruptores(this);
 
   // Handlers.
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmConfiguracion_Tambo::cmdAceptar_Click);
@@ -382,44 +255,9 @@ void frmConfiguracion_Tambo::Crear_Controles() {
 bool frmConfiguracion_Tambo::Cargar_Pagina(int pagina) {
   const std::optional<QHash<QString, double>> valores = Leer_Pagina(pagina);
   if (!valores) return false;
-  const auto aplicar = [this](const char* casilla) { interruptores_.value(QString::fromLatin1(casilla))->Aplicar(); };
-  for (const Parametro& p : kParametros) {
-    if (p.pagina != pagina) continue;
-    const QString nombre = QString::fromLatin1(p.campo);
-    const double v = valores->value(nombre, p.predeterminado);
-    switch (p.forma) {
-      case Forma::Casilla: Casilla(nombre)->setChecked(static_cast<qint16>(v) != 0); break;
-      case Forma::Posicion:
-        Lista(nombre)->setCurrentIndex(static_cast<int>(v));
-        setTag(Lista(nombre), QString::number(static_cast<int>(v)));
-        break;
-      case Forma::Ordenes: {
-        QComboBox* l = Lista(nombre);
-        QStringList entradas;
-        for (int i = 0; i < l->count(); ++i) entradas << l->itemText(i);
-        l->setCurrentIndex(Indice_Ordenes(entradas, static_cast<long>(v)));
-        break;
-      }
-      case Forma::Texto: Campo(nombre)->setText(Texto_Campo(v)); break;
-      case Forma::Texto_Tag:
-      case Forma::Texto_Tag_No_Cero:
-        if (p.forma == Forma::Texto_Tag || v != 0) {
-          Campo(nombre)->setText(Texto_Campo(v));
-          setTag(Campo(nombre), Texto_Campo(v));
-        }
-        break;
-    }
-    if (nombre == QLatin1String("Recuento_Alto"))
-      for (const char* c : {"Analisis_Grasa_SiNo", "Analisis_Proteinas_SiNo", "Analisis_Lactosa_SiNo",
-                            "Analisis_Cel_Som_SiNo"})
-        aplicar(c);
-    else if (nombre == QLatin1String("Exa_Puerp_Vacas"))
-      aplicar("Exa_Puerp_SiNo");
-    else if (nombre == QLatin1String("Exa_Preserv_Vaq_Edad"))
-      aplicar("Exa_Preserv_Vaq_SiNo");
-    else if (nombre == QLatin1String("Secado_Vacias_Dias"))
-      aplicar("Secado_Vacias_Dias_SiNo");
-  }
+  Poner_Valores(
+      pagina, *valores, [this](const QString& nombre) { return controles_.value(nombre); },
+      [this](const char* casilla) { interruptores_.value(QString::fromLatin1(casilla))->Aplicar(); });
   return true;
 }
 

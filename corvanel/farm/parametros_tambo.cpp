@@ -144,6 +144,11 @@ QString Mensaje_Regla(const Regla& regla, double v) {
 
 bool Fuera_De_Visita(double v) { return v < 25 || v > 45; }
 
+QString Mensaje_Campo_Tambo(const Campo_Numerico& campo, double v, bool oficial) {
+  if (campo.regla.tipo == Regla::Visita_Oficial) return oficial && Fuera_De_Visita(v) ? kVisitaOficial : QString();
+  return Mensaje_Regla(campo.regla, v);
+}
+
 namespace {
 constexpr Regla Cero{Regla::Mayor_A_Cero, 0, 0};
 constexpr Regla Rango(double minimo, double maximo) { return {Regla::Minimo_Maximo, minimo, maximo}; }
@@ -198,6 +203,18 @@ double Valor_Admitido(const Parametro& p, const QString& texto) {
 
 }  // namespace
 
+std::optional<double> Leer_Nombrado(const QString& nombre, double predeterminado) {
+  double valor = predeterminado;
+  const bool leido = configuracion_general::Con_Reintentos([&] {
+    dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT * from Valores_Configuracion"));
+    Buscar_Fila(rs, nombre);
+    valor = Leer_Valor(CL_Rutinas::Campo_Texto(rs.Value(QStringLiteral("Valor")))).value_or(predeterminado);
+    rs.Close();
+  });
+  if (!leido) return std::nullopt;
+  return valor;
+}
+
 std::optional<QHash<QString, double>> Leer_Pagina(int pagina) {
   QHash<QString, double> valores;
   const bool leido = configuracion_general::Con_Reintentos([&] {
@@ -225,6 +242,8 @@ struct Comprobacion {
   int pagina;
   const char* mensaje;
   const char* otro = nullptr;  // Orden: the field whose value must not be below campo's
+  const char* mensaje_tambo = nullptr;  // the farm editor's own text, where it has one
+  bool produccion = false;              // in the farm editor, only for a farm that records production
 };
 
 const Comprobacion kComprobaciones[] = {
@@ -245,7 +264,9 @@ const Comprobacion kComprobaciones[] = {
     {Comprobacion::Vacio, "txtDiasAbiertos", nullptr, 1,
      "Debe completar el valor que indica la cantidad de días abiertos"},
     {Comprobacion::Vacio, "txtDiasNoCeloVN", nullptr, 1,
-     "Debe completar el valor que indica la cantidad de días sin celo que se esperará a las vacas vacías normales"},
+     "Debe completar el valor que indica la cantidad de días sin celo que se esperará a las vacas vacías normales",
+     nullptr,
+     "Debe completar el valor que indica la cantidad de días que se aceptará vacas vacías normales sin tener celo"},
     {Comprobacion::Vacio, "Minimo_Ciclo_Estral", nullptr, 1,
      "Debe completar el valor que indica el mínimo de días del ciclo estral"},
     {Comprobacion::Vacio, "Maximo_Ciclo_Estral", nullptr, 1,
@@ -263,12 +284,15 @@ const Comprobacion kComprobaciones[] = {
     {Comprobacion::Vacio, "Secado_Prenez", nullptr, 2,
      "Debe completar el valor que indica con cuantos días de anterioridad al parto se efectuará el secado"},
     {Comprobacion::Vacio, "Secado_Produccion_Prenada", nullptr, 2,
-     "Debe completar el valor que indica por debajo de qué producción se secarán las vacas preñadas"},
+     "Debe completar el valor que indica por debajo de qué producción se secarán las vacas preñadas", nullptr,
+     nullptr, true},
     {Comprobacion::Vacio, "Secado_Vacias_Prod", nullptr, 2,
-     "Debe completar el valor que indica por debajo de qué producción se secarán las vacas vacías"},
+     "Debe completar el valor que indica por debajo de qué producción se secarán las vacas vacías", nullptr, nullptr,
+     true},
     {Comprobacion::Vacio_Si, "Secado_Vacias_Dias", "Secado_Vacias_Dias_SiNo", 2,
      "Está activada la casilla que indica que se hará secado de vacas vacías por una cantidad x de días de "
-     "lactancia, debe indicar cuantos días"},
+     "lactancia, debe indicar cuantos días",
+     nullptr, "Debe indicar con más de cuantos días de lactancia se secarán las vacas vacías"},
     {Comprobacion::Cero_Si, "Secado_Vacias_Dias", "Secado_Vacias_Dias_SiNo", 2,
      "Está activada la casilla que indica que se hará secado de vacas vacías por una cantidad x de días de "
      "lactancia, el valor que indica cuantos días debe ser mayor a 0"},
@@ -306,38 +330,73 @@ bool Aplica(const Campos& c, const QString& campo) {
 
 }  // namespace
 
-std::optional<Falla> Verificar(const Campos& c, bool oficial, bool visitaAceptada) {
-  const auto texto = [&](const char* campo) { return c.texto.value(QString::fromLatin1(campo)); };
-  const auto falla = [](const Comprobacion& k, const QString& mensaje) {
-    return Falla{mensaje, k.pagina, QString::fromLatin1(k.campo)};
-  };
+std::optional<Falla> Verificar_Requeridos(const Campos& c, const Tambo_Verificado* tambo) {
   for (const Comprobacion& k : kComprobaciones) {
     const bool aplica = !k.casilla || c.marcada.value(QString::fromLatin1(k.casilla));
-    if (!aplica) continue;
-    const QString t = texto(k.campo);
-    const bool falla_ = k.tipo == Comprobacion::Cero_Si ? !t.isEmpty() && Valor_Numerico(t) == 0 : t.isEmpty();
-    if (!falla_) continue;
+    if (!aplica || (tambo && k.produccion && !tambo->produccion)) continue;
+    const QString t = c.texto.value(QString::fromLatin1(k.campo));
+    const bool falla = k.tipo == Comprobacion::Cero_Si ? !t.isEmpty() && Valor_Numerico(t) == 0 : t.isEmpty();
+    if (!falla) continue;
+    const char* propio = tambo && k.mensaje_tambo ? k.mensaje_tambo : k.mensaje;
     const QString mensaje =
-        k.mensaje ? QString::fromUtf8(k.mensaje)
-                  : QStringLiteral("Debe completar el valor que indica la periodicidad de la visita al ") +
-                        MLenguaje::Tambo_Minuscula() + QStringLiteral(" por parte del inspector");
-    return falla(k, mensaje);
+        propio ? QString::fromUtf8(propio)
+               : QStringLiteral("Debe completar el valor que indica la periodicidad de la visita al ") +
+                     MLenguaje::Tambo_Minuscula() + QStringLiteral(" por parte del inspector");
+    return Falla{mensaje, k.pagina, QString::fromLatin1(k.campo)};
   }
+  return std::nullopt;
+}
+
+std::optional<Falla> Verificar_Ordenes(const Campos& c) {
+  const auto valor = [&](const char* campo) { return Valor_Numerico(c.texto.value(QString::fromLatin1(campo))); };
+  for (const Comprobacion& k : kOrdenes)
+    if (valor(k.otro) < valor(k.campo)) return Falla{QString::fromUtf8(k.mensaje), k.pagina, QString::fromLatin1(k.campo)};
+  return std::nullopt;
+}
+
+namespace {
+
+// The bounds of the number boxes that hold a value and whose switch is on,
+// in the order of the boxes; `juzgar` gives a refusal or nothing.
+template <class Juzgar>
+std::optional<Falla> Recorrer_Rangos(const Campos& c, Juzgar juzgar) {
   for (const Campo_Numerico& n : kCampos_Numericos) {
     const QString campo = QString::fromLatin1(n.campo);
     const QString t = c.texto.value(campo);
     if (t.isEmpty() || !Aplica(c, campo)) continue;
-    const double v = Valor_Numerico(t);
-    if (n.regla.tipo == Regla::Visita_Oficial) {
-      if (oficial && !visitaAceptada && Fuera_De_Visita(v)) return Falla{kPreguntaVisita, n.pagina, campo, true};
-      continue;
-    }
-    const QString mensaje = Mensaje_Regla(n.regla, v);
-    if (!mensaje.isEmpty()) return Falla{mensaje, n.pagina, campo};
+    if (std::optional<Falla> falla = juzgar(n, campo, Valor_Numerico(t))) return falla;
   }
-  for (const Comprobacion& k : kOrdenes)
-    if (Valor_Numerico(texto(k.otro)) < Valor_Numerico(texto(k.campo))) return falla(k, QString::fromUtf8(k.mensaje));
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Falla> Verificar_Rangos_Tambo(const Campos& c, bool oficial, const Tambo_Verificado& tambo) {
+  return Recorrer_Rangos(c, [&](const Campo_Numerico& n, const QString& campo, double v) -> std::optional<Falla> {
+    // A farm without production hides these boxes: nobody could mend them.
+    if (!tambo.produccion && (n.pagina == 0 || n.pagina == 3 || campo == QLatin1String("Secado_Produccion_Prenada") ||
+                              campo == QLatin1String("Secado_Vacias_Prod")))
+      return std::nullopt;
+    const QString mensaje = Mensaje_Campo_Tambo(n, v, oficial);
+    if (mensaje.isEmpty()) return std::nullopt;
+    return Falla{mensaje, n.pagina, campo, false, true};
+  });
+}
+
+std::optional<Falla> Verificar(const Campos& c, bool oficial, bool visitaAceptada) {
+  if (std::optional<Falla> falla = Verificar_Requeridos(c, nullptr)) return falla;
+  std::optional<Falla> rango =
+      Recorrer_Rangos(c, [&](const Campo_Numerico& n, const QString& campo, double v) -> std::optional<Falla> {
+        if (n.regla.tipo == Regla::Visita_Oficial) {
+          if (oficial && !visitaAceptada && Fuera_De_Visita(v)) return Falla{kPreguntaVisita, n.pagina, campo, true};
+          return std::nullopt;
+        }
+        const QString mensaje = Mensaje_Regla(n.regla, v);
+        if (mensaje.isEmpty()) return std::nullopt;
+        return Falla{mensaje, n.pagina, campo};
+      });
+  if (rango) return rango;
+  return Verificar_Ordenes(c);
 }
 
 std::vector<std::optional<QString>> Valores_A_Guardar(const Campos& c) {

@@ -91,6 +91,9 @@ inline const QString kPreguntaVisita =
     QStringLiteral("El período de visita de un control oficial debe ser entre 25 y 45 días, ¿Aún quiere aceptar el "
                    "valor ingresado?");
 
+inline const QString kVisitaOficial =
+    QStringLiteral("El período de visita de un control oficial debe ser entre 25 y 45 días");
+
 // The message with which `regla` refuses the value `v`; empty when it passes.
 // Visita_Oficial refuses nothing here: it asks (Fuera_De_Visita).
 QString Mensaje_Regla(const Regla& regla, double v);
@@ -108,11 +111,20 @@ struct Campo_Numerico {
 };
 extern const std::array<Campo_Numerico, 19> kCampos_Numericos;
 const Campo_Numerico* Buscar_Campo(const QString& campo);
+// The farm editor's judgement of a number box: the rule's message, and under
+// official recording (`oficial`) a visit interval outside 25 to 45 days is
+// refused with kVisitaOficial instead of being asked about.
+QString Mensaje_Campo_Tambo(const Campo_Numerico& campo, double v, bool oficial);
 
 // ---------------------------------------------------------------------------
 // Reading and save of the farm defaults
 
-// Both run under configuracion_general::Con_Reintentos.
+// These run under configuracion_general::Con_Reintentos.
+
+// The number stored under one name; a Valor that is empty or no number gives
+// `predeterminado`. A missing row is error 3167. Nothing when the reading was
+// given up.
+std::optional<double> Leer_Nombrado(const QString& nombre, double predeterminado);
 
 // The stored values of one page's settings, by control name. A missing row
 // is error 3167; a Valor that is empty, no number, or a position outside its
@@ -135,6 +147,7 @@ struct Falla {
   int pagina = 0;
   QString campo;
   bool pregunta = false;
+  bool rango = false;  // a bound of the box: its text is selected again
 };
 
 // The checks of the save in order: the required and non-zero values, the
@@ -142,6 +155,21 @@ struct Falla {
 // recording as a question, left out when `visitaAceptada`), then the three
 // orderings. Nothing when every check passes.
 std::optional<Falla> Verificar(const Campos& c, bool oficial, bool visitaAceptada = false);
+
+// The same checks one by one, as the farm editor makes them on its pages 2
+// to 5 (a Falla's page is the defaults window's; the editor's is 2 further
+// on). `tambo` tells them apart from the defaults window's: two texts of
+// the farm editor's own, and the production values (the two drying yields,
+// and on the bounds also the pages of analyses and controls, which such a
+// farm hides) only for a farm that records milk production.
+struct Tambo_Verificado {
+  bool produccion = true;
+};
+std::optional<Falla> Verificar_Requeridos(const Campos& c, const Tambo_Verificado* tambo);
+std::optional<Falla> Verificar_Ordenes(const Campos& c);
+// The farm editor's bounds (Mensaje_Campo_Tambo); the defaults window asks
+// about the visit instead (Verificar).
+std::optional<Falla> Verificar_Rangos_Tambo(const Campos& c, bool oficial, const Tambo_Verificado& tambo);
 
 // The 33 values to write, in order; nothing where the row stays unchanged.
 std::vector<std::optional<QString>> Valores_A_Guardar(const Campos& c);

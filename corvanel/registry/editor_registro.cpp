@@ -49,6 +49,9 @@ bool Editor_Registro::Es_Acentuada(int tecla) {
 }
 bool Editor_Registro::Es_Letra(int tecla) { return tecla >= 65 && tecla <= 122; }
 bool Editor_Registro::Es_Digito(int tecla) { return tecla >= '0' && tecla <= '9'; }
+bool Editor_Registro::Es_Tecla_Nombre(int tecla) {
+  return Es_Letra(tecla) || Es_Digito(tecla) || tecla == ' ' || tecla == ',' || tecla == '.' || Es_Acentuada(tecla);
+}
 bool Editor_Registro::Es_Tecla_Telefono(int tecla) {
   return Es_Digito(tecla) || tecla == ' ' || tecla == '(' || tecla == ')' || tecla == ',' || tecla == '-' ||
          tecla == '/';
@@ -166,6 +169,7 @@ void Editor_Registro::Rechazar(QLineEdit* caja, const QString& mensaje, int icon
   Funciones::Senal_Error();
   vb::MsgBox(mensaje, vb::vbOKOnly | icono);
   Marcar(caja, true);
+  Mostrar_Pagina_De(caja);
   caja->setFocus(Qt::OtherFocusReason);
   caja->selectAll();
 }
@@ -184,7 +188,9 @@ bool Editor_Registro::Verificar_Numero(bool alSalir) {
     return false;
   }
   txtNumero_->setText(
-      vb::Format(Numero_Escrito(texto), nivel_ == Nivel::Entidad ? Formato_Entidad : Formato_Productor));
+      vb::Format(Numero_Escrito(texto), nivel_ == Nivel::Entidad ? Formato_Entidad
+                                        : nivel_ == Nivel::Tambo  ? Formato_Tambo
+                                                                  : Formato_Productor));
   return true;
 }
 
@@ -290,8 +296,9 @@ bool Editor_Registro::Flecha_En_Combo(QComboBox* combo, int tecla) const {
 
 void Editor_Registro::Foco_Recibido(QWidget* caja) {
   auto* combo = qobject_cast<QComboBox*>(caja);
-  if (combo) ++llegadas_[combo];
-  const bool desplegar = combo && (!modificando_ || desplegarAlModificar_) && llegadas_[combo] == 1;
+  int llegadas = 0;
+  if (combo) llegadas = llegadasPrograma_ ? ++(*llegadasPrograma_)[combo->objectName()] : ++llegadas_[combo];
+  const bool desplegar = combo && (!modificando_ || desplegarAlModificar_) && llegadas == 1;
   // After the box's own handling, which may select its text.
   QPointer<QWidget> viva(caja);
   QTimer::singleShot(0, this, [this, viva, combo, desplegar] {

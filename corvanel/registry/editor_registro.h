@@ -46,6 +46,8 @@ class Editor_Registro : public QDialog {
   static bool Es_Letra(int tecla);      // codes 65 to 122
   static bool Es_Digito(int tecla);
   static bool Es_Tecla_Telefono(int tecla);  // digits, blank and ( ) , - /
+  // Names and addresses: letters (accented too), digits, blank, comma and full stop.
+  static bool Es_Tecla_Nombre(int tecla);
 
  protected:
   // How a box treats the keys typed into it.
@@ -87,8 +89,12 @@ class Editor_Registro : public QDialog {
   // when refused. `alSalir` is the leave check, which the cancel and
   // number-clicked marks silence.
   bool Verificar_Numero(bool alSalir);
-  // A refused box: message, text selected, error tag, focus back.
+  // A refused box: message, text selected, error tag, its page forward
+  // (Mostrar_Pagina_De), focus back.
   void Rechazar(QLineEdit* caja, const QString& mensaje, int icono);
+  // Brings forward the tab page that holds `caja`; nothing on a window
+  // without pages.
+  virtual void Mostrar_Pagina_De(QWidget* caja) { (void)caja; }
   bool Marcada(const QLineEdit* caja) const;  // its error tag is "1"
   void Marcar(QLineEdit* caja, bool marca);
   // The leave steps of the given names and of the address block that the
@@ -152,6 +158,11 @@ class Editor_Registro : public QDialog {
   // Text pasted into a box with a rule goes through the rule as if typed
   // (refused characters left out, capitals where the box makes them).
   bool filtrarPegado_ = false;
+  // When set, the times each combo box got the focus are counted here by
+  // the box's name, for every opening of the window in the program's run,
+  // instead of per opening: its lists then drop down only at the first
+  // focus since the program started.
+  std::map<QString, int>* llegadasPrograma_ = nullptr;
 
   bool numeroClicado_ = false;
   bool numeroRechazado_ = false;

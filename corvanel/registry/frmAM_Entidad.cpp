@@ -29,9 +29,6 @@ constexpr int kIntentos_Nombre = 3;
 
 using Editor = Registro::Editor_Registro;
 
-bool Tecla_Nombre(int t) {
-  return Editor::Es_Letra(t) || Editor::Es_Digito(t) || t == ' ' || t == ',' || t == '.' || Editor::Es_Acentuada(t);
-}
 bool Tecla_Provincia(int t) {
   return Editor::Es_Letra(t) || t == ' ' || t == ',' || t == '.' || Editor::Es_Acentuada(t);
 }
@@ -81,8 +78,8 @@ frmAM_Entidad::frmAM_Entidad(frmEntidades& lista)
   Enlazar_Combos();
 
   Filtrar(txtNumero_, {&Editor::Es_Digito, [this] { return Nombre_; }});
-  Filtrar(Nombre_, {&Tecla_Nombre, [this] { return Visible_O(txtDireccion_, cmdAceptar_); }, true});
-  Filtrar(txtDireccion_, {&Tecla_Nombre, [this] { return Provincia_; }, false, true});
+  Filtrar(Nombre_, {&Editor::Es_Tecla_Nombre, [this] { return Visible_O(txtDireccion_, cmdAceptar_); }, true});
+  Filtrar(txtDireccion_, {&Editor::Es_Tecla_Nombre, [this] { return Provincia_; }, false, true});
   Filtrar(Provincia_, {&Tecla_Provincia, [this] { return Localidad_; }, false, true, false, 16});
   Filtrar(Localidad_, {[](int t) { return t != '+' && t != '\'' && t != '"'; }, [this] { return Codigo_Postal_; },
                        false, true, true});

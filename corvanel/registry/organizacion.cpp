@@ -12,6 +12,7 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/listas_uso.h"
+#include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/model/objeto_datos.h"
 
@@ -232,19 +233,26 @@ qint32 Numero_Escrito(const QString& texto) {
 
 std::optional<Rechazo> Verificar_Numero_Nuevo(Nivel nivel, const QString& texto) {
   const bool entidad = nivel == Nivel::Entidad;
-  const QString nombre = entidad ? QStringLiteral("Entidad") : QStringLiteral("Productor");
-  if (texto.isEmpty())
-    return Rechazo{QStringLiteral("Debe ingresar el número de ") + nombre, entidad ? vb::vbExclamation : vb::vbCritical};
+  const bool tambo = nivel == Nivel::Tambo;
+  const QString nombre = entidad ? QStringLiteral("Entidad")
+                         : tambo ? MLenguaje::Tambo_Mayuscula()
+                                 : QStringLiteral("Productor");
+  const int iconoVacio = entidad || tambo ? vb::vbExclamation : vb::vbCritical;
+  if (texto.isEmpty()) return Rechazo{QStringLiteral("Debe ingresar el número de ") + nombre, iconoVacio};
   const qint32 numero = Numero_Escrito(texto);
   const bool tomado =
       entidad ? Existe(QStringLiteral("SELECT 1 FROM Entidades WHERE N_Entidad = ?"), {numero})
+      : tambo ? Existe(QStringLiteral("SELECT 1 FROM Tambos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"),
+                       {N_Entidad_Corriente, N_Productor_Corriente, numero})
               : Existe(QStringLiteral("SELECT 1 FROM Productores WHERE N_Entidad = ? AND N_Productor = ?"),
                        {N_Entidad_Corriente, numero});
   if (tomado)
     return Rechazo{QStringLiteral("El número de ") + nombre + QLatin1Char(' ') + QString::number(numero) +
                        QStringLiteral(" ya existe"),
                    vb::vbExclamation};
-  if (numero == 0) return Rechazo{QStringLiteral("El número de ") + nombre + QStringLiteral(" no puede ser 0"), vb::vbCritical};
+  if (numero == 0)
+    return Rechazo{QStringLiteral("El número de ") + nombre + QStringLiteral(" no puede ser 0"),
+                   tambo ? vb::vbExclamation : vb::vbCritical};
   return std::nullopt;
 }
 

@@ -48,7 +48,7 @@ bool Entidad_Tiene_Tambos(int N_Entidad);
 
 // ---- Checks of the editors.
 
-enum class Nivel { Entidad, Productor };
+enum class Nivel { Entidad, Productor, Tambo };
 
 // A refused value: the message and the icon of its box.
 struct Rechazo {
@@ -60,8 +60,9 @@ struct Rechazo {
 qint32 Numero_Escrito(const QString& texto);
 
 // The check of the number of a new entity (or a new producer of the current
-// entity): empty, already taken in the working database, or 0. Nothing when
-// it passes.
+// entity, or a new farm of the current producer): empty, already taken in the
+// working database, or 0. Nothing when it passes. A farm's messages name it
+// with the farm word and all show the exclamation icon.
 std::optional<Rechazo> Verificar_Numero_Nuevo(Nivel nivel, const QString& texto);
 
 // Whether an entity of Rs_Entidades other than the one edited (the current

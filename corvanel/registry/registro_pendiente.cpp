@@ -3,9 +3,16 @@
 
 #include "corvanel/registry/registro_pendiente.h"
 
+#include "corvanel/farm/frmAM_Tambo.h"
+#include "corvanel/registry/frmTambos.h"
+
 namespace Registro {
 
-void Mostrar_frmAM_Tambo(frmTambos&) {}                     // the farm record
+void Mostrar_frmAM_Tambo(frmTambos& lista) {
+  frmAM_Tambo editor(lista);
+  editor.exec();
+}
+
 void Mostrar_frmAnimales(QWidget*) {}                       // the animal browser
 void Mostrar_frmSemen(QWidget*, bool) {}                    // the semen stock
 void Mostrar_frmLoteo(QWidget*) {}                          // the lots windows

@@ -1,9 +1,9 @@
 #pragma once
-// What the registry windows open of other parts of the program that are not
-// built yet: the farm editor, the per-farm windows, the producer's tanks and
-// the grids' pop-up menu. Each is one named call whose body is empty until
-// its own part fills it; the callers already show the hourglass around it and
-// refresh themselves afterwards as they will then.
+// What the registry windows open of other parts of the program: the farm
+// editor, the per-farm windows, the producer's tanks and the grids' pop-up
+// menu. Each is one named call; those whose part is not built yet have an
+// empty body until it fills them; the callers already show the hourglass
+// around it and refresh themselves afterwards as they will then.
 
 #include <QString>
 #include <functional>
@@ -20,7 +20,7 @@ namespace Registro {
 // The farm editor frmAM_Tambo, shown modally over the farms list: it reads
 // `lista.Modificando_Tambo` (True: the farm at the current row of Rs_Tambos;
 // False: a new farm of the current producer), makes a saved farm current and
-// sets the flag back to False when it closes. Filled by the farm record.
+// sets the flag back to False when it closes.
 void Mostrar_frmAM_Tambo(frmTambos& lista);
 // The current farm's animal list frmAnimales. Filled by the animal browser.
 void Mostrar_frmAnimales(QWidget* duenio);
