@@ -1,7 +1,7 @@
 #pragma once
 // What the registry windows open of other parts of the program that are not
-// built yet: the farm editor, the per-farm windows, the producer's tanks and
-// the grids' pop-up menu. Each is one named call whose body is empty until
+// built yet: the farm editor, the per-farm windows and the producer's
+// tanks. Each is one named call whose body is empty until
 // its own part fills it; the callers already show the hourglass around it and
 // refresh themselves afterwards as they will then.
 
@@ -10,10 +10,6 @@
 
 class QWidget;
 class frmTambos;
-
-// True while a grid is being printed; the registry lists ignore their grids'
-// current-cell changes meanwhile. Set by grid printing; False until it lands.
-inline bool Imprimiendo = false;
 
 namespace Registro {
 
@@ -43,12 +39,3 @@ void Mostrar_frmTermos(QWidget* duenio);
 inline std::function<void()> Gancho_Actualizar_Accesos_Directos;
 
 }  // namespace Registro
-
-namespace Funciones {
-
-// The grids' pop-up menu over `ventana`: its captioned buttons (those of the
-// container named `contenedor`, or of the whole window when empty) and the
-// grid commands. Filled by grid printing and export.
-void Mostrar_Menu_Grilla(QWidget* ventana, const QString& contenedor = {});
-
-}  // namespace Funciones
