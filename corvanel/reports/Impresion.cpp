@@ -9,7 +9,6 @@
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/configuracion.h"
-#include "corvanel/base/pantalla.h"
 #include "corvanel/reports/CImpresionGrilla.h"
 #include "corvanel/reports/impresion_comun.h"
 
@@ -24,31 +23,6 @@ constexpr OleColor kGris_Claro = 0xF0F0F0;
 constexpr OleColor kBlanco = 0xFFFFFF;
 constexpr OleColor kNegro = 0;
 constexpr int kMargen_Encabezado = 1000;  // left margin of header lines; top of later pages
-
-// Puts back what a grid print changes, however it ends.
-class Guarda_Impresion {
- public:
-  explicit Guarda_Impresion(FlexGrid& grilla)
-      : grilla_(grilla), fila_(grilla.Row()), columna_(grilla.Col()), visible_(grilla.Visible()) {
-    Pantalla::Fijar_Puntero(Qt::WaitCursor);
-    Imprimiendo = true;
-    grilla_.setVisible(false);
-  }
-  ~Guarda_Impresion() {
-    if (grilla_.Col() != columna_) grilla_.setCol(columna_);
-    if (grilla_.Row() != fila_) grilla_.setRow(fila_);
-    grilla_.setVisible(visible_);
-    Imprimiendo = false;
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-  }
-  Guarda_Impresion(const Guarda_Impresion&) = delete;
-  Guarda_Impresion& operator=(const Guarda_Impresion&) = delete;
-
- private:
-  FlexGrid& grilla_;
-  int fila_, columna_;
-  bool visible_;
-};
 
 int Alto_Fila_Grilla(const FlexGrid& grilla, int fila) {
   return fila >= 0 && fila < grilla.Rows() ? grilla.RowHeight(fila) : 0;
@@ -99,7 +73,7 @@ void Imprimir_Grilla(CImpresionGrilla& Trabajo, std::optional<double> Escala,
     throw vb::RuntimeError(vb::err::ObjectVariableNotSet, vb::ErrorDescription(vb::err::ObjectVariableNotSet));
   FlexGrid& grilla = *Trabajo.Grilla;
   const double escala = Escala.value_or(1.0);
-  Guarda_Impresion guarda(grilla);
+  Guarda_Grilla guarda(grilla, true);
   try {
     Impresora& p = Printer();
     Alto_Fila = Alto_Paginado(grilla, escala);

@@ -16,10 +16,10 @@
 #include "common/platform/vb_values.h"
 #include "common/util/textos.h"
 #include "corvanel/base/carpeta_datos.h"
-#include "corvanel/base/pantalla.h"
 #include "corvanel/reports/ExcelFile.h"
 #include "corvanel/reports/frmAux.h"
 #include "corvanel/reports/fuentes_excel.h"
+#include "corvanel/reports/impresion_comun.h"
 
 using controls::FlexGrid;
 
@@ -42,26 +42,6 @@ qint32 Alineacion_Excel(int alineacion) {
 }
 
 QString Hasta_255(const QString& texto) { return texto.left(kLargo_Maximo); }
-
-// Hides the grid and shows the hourglass while the export reads it; puts
-// both back however it ends.
-class Guarda_Exportacion {
- public:
-  explicit Guarda_Exportacion(FlexGrid& grilla) : grilla_(grilla), visible_(grilla.Visible()) {
-    grilla_.setVisible(false);
-    Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  }
-  ~Guarda_Exportacion() {
-    grilla_.setVisible(visible_);
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-  }
-  Guarda_Exportacion(const Guarda_Exportacion&) = delete;
-  Guarda_Exportacion& operator=(const Guarda_Exportacion&) = delete;
-
- private:
-  FlexGrid& grilla_;
-  bool visible_;
-};
 
 QString Carpeta_Documentos() {
   QString carpeta;
@@ -242,7 +222,7 @@ QString Exportar_Grilla_Excel(FlexGrid& grilla, QString* titulo) {
   int error = 0;
   bool medido = false;
   {
-    Guarda_Exportacion guarda(grilla);
+    Impresion::Guarda_Grilla guarda(grilla, false);
     error = Escribir_Grilla_Excel(grilla, ruta, texto_titulo, [&medido](const Fuente& f) {
       medido = true;
       return frmAux::Instancia().Medir_Texto_Prueba(f);

@@ -80,6 +80,9 @@ class frmAux : public QWidget {
   frmAux();
   void Form_Load();
   QWidget* Ventana(QWidget* ventana) const;
+  // The same, unless it holds a list view: then the user is told that its
+  // list is not searched, copied or saved, and none is given.
+  QWidget* Ventana_Con_Grilla(QWidget* ventana) const;
   bool Buscar_En_Fila(int fila, const QString& texto, bool desde_inicio);
   int Indice_Celda(int fila, int columna) const;
 

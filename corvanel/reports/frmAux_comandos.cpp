@@ -17,11 +17,14 @@
 using controls::FlexGrid;
 using Ventanas_Grilla::Comando;
 
-namespace {
-
-const QString kNo_Hecho = QStringLiteral("Todavía no hecho");
-
-}  // namespace
+QWidget* frmAux::Ventana_Con_Grilla(QWidget* ventana) const {
+  QWidget* w = Ventana(ventana);
+  if (w && Ventanas_Grilla::Hay_Lista(*w)) {
+    vb::MsgBox(QStringLiteral("Todavía no hecho"), vb::vbOKOnly);
+    return nullptr;
+  }
+  return w;
+}
 
 void frmAux::Imprimir_Click(QWidget* ventana) {
   QWidget* w = Ventana(ventana);
@@ -46,12 +49,8 @@ void frmAux::Buscar_Click(QWidget* ventana) { Busqueda(ventana); }
 int frmAux::Indice_Celda(int fila, int columna) const { return Grilla_Busqueda->Cols() * fila + columna; }
 
 bool frmAux::Busqueda(QWidget* ventana) {
-  QWidget* w = Ventana(ventana);
+  QWidget* w = Ventana_Con_Grilla(ventana);
   if (!w) return false;
-  if (Ventanas_Grilla::Hay_Lista(*w)) {
-    vb::MsgBox(kNo_Hecho, vb::vbOKOnly);
-    return false;
-  }
   Grilla_Busqueda = Ventanas_Grilla::Grilla(*w, Comando::Buscar);
   struct Soltar {
     FlexGrid*& grilla;
@@ -99,22 +98,14 @@ bool frmAux::Buscar_En_Fila(int fila, const QString& texto, bool desde_inicio) {
 }
 
 void frmAux::mnuCopiar_Click(QWidget* ventana) {
-  QWidget* w = Ventana(ventana);
+  QWidget* w = Ventana_Con_Grilla(ventana);
   if (!w) return;
-  if (Ventanas_Grilla::Hay_Lista(*w)) {
-    vb::MsgBox(kNo_Hecho, vb::vbOKOnly);
-    return;
-  }
   if (FlexGrid* g = Ventanas_Grilla::Grilla(*w, Comando::Copiar)) Rutinas::Copiar_Grilla_Portapapeles(*g, false);
 }
 
 void frmAux::mnuExportar_Click(QWidget* ventana) {
-  QWidget* w = Ventana(ventana);
+  QWidget* w = Ventana_Con_Grilla(ventana);
   if (!w) return;
-  if (Ventanas_Grilla::Hay_Lista(*w)) {
-    vb::MsgBox(kNo_Hecho, vb::vbOKOnly);
-    return;
-  }
   auto exportacion = Ventanas_Grilla::Exportacion_De(*w);
   if (!exportacion) return;
   QString ruta;
