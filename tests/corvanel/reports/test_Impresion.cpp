@@ -351,3 +351,36 @@ TEST(Imprimir_TextBox, EveryLineOfTheBoxStartsAtX1000) {
   EXPECT_LT(uno->y1, dos->y1);
   EXPECT_LT(dos->y1, tres->y1);
 }
+
+// Prints a grid with a title, header lines, colours and merged cells to the
+// PDF file $CORVANEL_CAPTURA, for a look at the page.
+TEST(Imprimir_Grilla, DISABLED_ShowAPage) {
+  const QString ruta = qEnvironmentVariable("CORVANEL_CAPTURA");
+  if (ruta.isEmpty()) GTEST_SKIP();
+  Impresion::Fijar_Printer(Impresora::PDF(ruta));
+  auto g = reportes_prueba::Grilla(60, 4);
+  g->setFontSize(9);
+  for (int c = 0; c < 4; ++c) g->setColWidth(c, 1800);
+  for (int r = 0; r < 60; ++r) g->setRowHeight(r, 280);
+  g->setTextMatrix(0, 0, QStringLiteral("RP"));
+  g->setTextMatrix(0, 1, QStringLiteral("Nombre"));
+  g->setTextMatrix(0, 2, QStringLiteral("Lactancia"));
+  g->setTextMatrix(0, 3, QStringLiteral("Litros"));
+  for (int r = 1; r < 60; ++r) {
+    g->setTextMatrix(r, 1, QStringLiteral("Vaca número %1").arg(r));
+    g->setTextMatrix(r, 2, r < 20 ? QStringLiteral("Primera") : QStringLiteral("Segunda"));
+    g->setTextMatrix(r, 3, QString::number(r * 7.5, 'f', 1));
+  }
+  g->setMergeCol(2, true);
+  g->setRow(5);
+  g->setCol(1);
+  g->setCellBackColor(0x80FFFF);
+  g->setCellFontBold(true);
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Animales en ordeñe");
+  t.Encabezado(0)->setTexto(QStringLiteral("Tambo: La Esperanza"));
+  t.Encabezado(1)->setTexto(QStringLiteral("Productor: Juan Pérez"));
+  t.Grilla = g.get();
+  Impresion::Imprimir_Grilla(t);
+  Impresion::Fijar_Printer(nullptr);
+}

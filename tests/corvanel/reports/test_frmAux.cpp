@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -291,4 +293,26 @@ TEST(frmAux, PrintUsesTheScaleOnceThenForgetsIt) {
   for (const auto& t : p->Trazos())
     if (t.tipo == Impresion::Impresora::Trazo::Linea && t.grosor == 3 && t.y1 == t.y2) ancho_doble = t.x2 - t.x1;
   EXPECT_EQ(ancho_doble, 2 * (1000 + g->ColWidth(1) + g->ColWidth(2)));
+}
+
+// Shows a list window with the grids' pop-up menu open over it, for a look
+// on a real display; the picture goes to $CORVANEL_CAPTURA when set.
+TEST(frmAux, DISABLED_ShowMenuOverAList) {
+  auto w = Ventana("frmEntidades", QStringLiteral("Entidades"));
+  w->resize(640, 420);
+  auto* g = Grilla_En(w.get(), "Grilla_Entidades", 8, 3);
+  g->setGeometry(10, 10, 620, 330);
+  for (int c = 0; c < 3; ++c) g->setColWidth(c, 2700);
+  Boton(w.get(), "cmdNuevo", QStringLiteral("&Nuevo"))->setGeometry(10, 360, 120, 30);
+  Boton(w.get(), "cmdModificar", QStringLiteral("&Modificar"))->setGeometry(140, 360, 120, 30);
+  Boton(w.get(), "cmdSalir", QStringLiteral("&Salir"))->setGeometry(510, 360, 120, 30);
+  w->show();
+  QTest::qWait(300);
+  frmAux& aux = frmAux::Instancia();
+  aux.Llenar_Menu(w.get());
+  aux.Menu->popup(w->mapToGlobal(QPoint(200, 120)));
+  QTest::qWait(800);
+  const QString captura = qEnvironmentVariable("CORVANEL_CAPTURA");
+  if (!captura.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(captura);
+  aux.Menu->hide();
 }
