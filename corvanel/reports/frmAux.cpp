@@ -53,9 +53,18 @@ QString Titulo_Boton(QAbstractButton* boton) {
   return boton->text();
 }
 
-// The controls of a window in child order, depth first.
+// The controls of a window in child order, depth first; the pages of a
+// tab widget in the order of their tabs (showing a page raises it to the
+// end of its siblings).
 void Recorrer(QObject* padre, std::vector<QObject*>& controles) {
-  for (QObject* hijo : padre->children()) {
+  QObjectList hijos = padre->children();
+  if (auto* paginas = qobject_cast<QStackedWidget*>(padre)) {
+    hijos.clear();
+    for (int i = 0; i < paginas->count(); ++i) hijos << paginas->widget(i);
+    for (QObject* hijo : padre->children())
+      if (!hijos.contains(hijo)) hijos << hijo;
+  }
+  for (QObject* hijo : hijos) {
     if (!hijo->isWidgetType()) continue;
     controles.push_back(hijo);
     Recorrer(hijo, controles);
@@ -163,7 +172,10 @@ void frmAux::Llenar_Menu(QWidget* ventana, const QString& contenedor) {
       QAbstractButton* boton = Boton_Listado(control);
       if (!boton || (!contenedor.isEmpty() && Contenedor(*boton) != contenedor)) continue;
       QAction* entrada = Menu->addAction(Titulo_Boton(boton));
-      entrada->setVisible(boton->isVisibleTo(ventana));
+      // The button's own Visible (not hidden on purpose): one on a tab page
+      // not shown now, or in a window not shown yet, counts as visible.
+      const bool visible_boton = !(boton->testAttribute(Qt::WA_WState_ExplicitShowHide) && boton->isHidden());
+      entrada->setVisible(visible_boton);
       entrada->setEnabled(boton->isEnabled());
       QPointer<QAbstractButton> destino(boton);
       connect(entrada, &QAction::triggered, this, [destino] {
@@ -172,7 +184,7 @@ void frmAux::Llenar_Menu(QWidget* ventana, const QString& contenedor) {
         destino->click();
       });
       Item_Menu.push_back(entrada);
-      visible = visible || boton->isVisibleTo(ventana);
+      visible = visible || visible_boton;
     }
   }
   G1 = Menu->addSeparator();

@@ -119,11 +119,17 @@ TEST(frmAux, AContainerNameListsOnlyItsButtonsATabPageCountingAsItsTabWidget) {
   tab->setObjectName(QStringLiteral("SSTab1"));
   auto* pagina = new QWidget;
   tab->addTab(pagina, QStringLiteral("Compras"));
+  auto* otra = new QWidget;
+  tab->addTab(otra, QStringLiteral("Stock"));
   Boton(pagina, "cmdEnTab", QStringLiteral("En la pestaña"));
+  Boton(otra, "cmdOtraTab", QStringLiteral("En la otra"));
   Boton(w.get(), "cmdFuera", QStringLiteral("Fuera"));
+  w->show();
   frmAux& aux = frmAux::Instancia();
   aux.Llenar_Menu(w.get(), QStringLiteral("SSTab1"));
-  EXPECT_EQ(Entradas(aux), QStringList{QStringLiteral("En la pestaña")});
+  EXPECT_EQ(Entradas(aux), (QStringList{QStringLiteral("En la pestaña"), QStringLiteral("En la otra")}));
+  // A button on the tab not shown keeps its own visibility.
+  EXPECT_TRUE(aux.Item_Menu[1]->isVisible());
 }
 
 TEST(frmAux, ChoosingAButtonEntryFocusesAndClicksIt) {
