@@ -1,5 +1,6 @@
 #include "corvanel/reports/impresora.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -240,6 +241,12 @@ struct Impresora_Programa {
 
 Impresora_Programa& Programa() {
   static Impresora_Programa programa;
+  static const bool al_salir = [] {
+    // The printer goes with the application, not after it.
+    qAddPostRoutine([] { Programa().impresora.reset(); });
+    return true;
+  }();
+  Q_UNUSED(al_salir);
   return programa;
 }
 
