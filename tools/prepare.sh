@@ -9,7 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 unzip fonts-dejavu-core oxygen-icon-theme
+  sqlite3 unzip fonts-dejavu-core oxygen-icon-theme python3-xlrd poppler-utils
 )
 
 missing=()

@@ -32,6 +32,9 @@ inline QString Formato_Fecha_Corta;
 // program's current printer, on which grids and reports print.
 inline bool Hay_Impresora = false;
 inline QString Impresora_Actual;
+// True while a grid is printed: the list windows ignore their grids'
+// current-cell changes meanwhile.
+inline bool Imprimiendo = false;
 
 inline constexpr char kSin_Impresoras[] = "No hay impresoras";
 

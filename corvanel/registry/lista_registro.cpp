@@ -11,10 +11,12 @@
 #include "common/controls/medidas_twips.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/registro_pendiente.h"
+#include "corvanel/reports/frmAux.h"
 #include "corvanel/registry/registro_ui.h"
 
 namespace Registro {

@@ -22,9 +22,3 @@ void Mostrar_frmTorosServicioNatural(QWidget*) {}           // the per-farm regi
 void Mostrar_frmTermos(QWidget*) {}                         // the semen tanks
 
 }  // namespace Registro
-
-namespace Funciones {
-
-void Mostrar_Menu_Grilla(QWidget*, const QString&) {}  // grid printing and export
-
-}  // namespace Funciones

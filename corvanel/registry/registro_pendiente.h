@@ -1,19 +1,15 @@
 #pragma once
 // What the registry windows open of other parts of the program: the farm
-// editor, the per-farm windows, the producer's tanks and the grids' pop-up
-// menu. Each is one named call; those whose part is not built yet have an
-// empty body until it fills them; the callers already show the hourglass
-// around it and refresh themselves afterwards as they will then.
+// editor, the per-farm windows and the producer's tanks. Each is one named
+// call; those whose part is not built yet have an empty body until it fills
+// them; the callers already show the hourglass around it and refresh
+// themselves afterwards as they will then.
 
 #include <QString>
 #include <functional>
 
 class QWidget;
 class frmTambos;
-
-// True while a grid is being printed; the registry lists ignore their grids'
-// current-cell changes meanwhile. Set by grid printing; False until it lands.
-inline bool Imprimiendo = false;
 
 namespace Registro {
 
@@ -43,12 +39,3 @@ void Mostrar_frmTermos(QWidget* duenio);
 inline std::function<void()> Gancho_Actualizar_Accesos_Directos;
 
 }  // namespace Registro
-
-namespace Funciones {
-
-// The grids' pop-up menu over `ventana`: its captioned buttons (those of the
-// container named `contenedor`, or of the whole window when empty) and the
-// grid commands. Filled by grid printing and export.
-void Mostrar_Menu_Grilla(QWidget* ventana, const QString& contenedor = {});
-
-}  // namespace Funciones

@@ -1,0 +1,22 @@
+#pragma once
+// What the helper window reaches in parts of the program that come with
+// their own work; each has a body that does the least until then
+// (frmAux_pendiente.cpp).
+
+class CImpresionGrilla;
+class QWidget;
+
+namespace frmAux_Pendiente {
+
+// The schema-updater control hosted on the helper window (DBUpdater1,
+// Language 0), made as a child of `padre`. Not available yet: answers none.
+QWidget* Crear_DBUpdater(QWidget* padre);
+
+// Fills the print job of the report viewer `ventana` (frmListado_Fijo):
+// with its own header lines (a user-defined report, or one that has them)
+// NoMostrarTítulo and those same line objects; otherwise its name without
+// "_LP" as title and its origin as header line 0. Until the report viewer
+// fills it, the window's caption is the title.
+void Preparar_Impresion_Listado(QWidget& ventana, CImpresionGrilla& trabajo);
+
+}  // namespace frmAux_Pendiente
