@@ -103,7 +103,7 @@ constexpr Par kTextos[] = {
     {61, "Tiempo transcurrido: ", "Elapsed time: "},
     {62, "El archivo DBRef y DBToUpdate deben ser diferentes", "The files DBToUpdate and DBRef must be different"},
     {63, " segundos", " seconds"},
-    {64, "Tablomar 3.0 - Actualizador de la estructura de bases de datos", "Tablomar 3.0 - Database structure updater"},
+    {64, "Tablomar 3.0", "Tablomar 3.0"},
     {65, "Ub&icar", "L&ocate"},
     {66, "U&bicar", "Loca&te"},
     {69, "Página de internet:", "Homepage:"},

@@ -43,38 +43,41 @@ Pagina1::Pagina1(const QList<DBUpdater*>& seleccion, QWidget* parent) : QDialog(
   using namespace Medidas_Twips;
   setObjectName(QStringLiteral("Pagina1"));
   setWindowTitle(QStringLiteral("General"));
-  Tamano(this, 6105, 3465 + 540);
+  // The page's fonts are wider than the ones it was drawn for: the boxes
+  // stand kDx twips further right and the page is wider by as much.
+  constexpr double kDx = 700;
+  Tamano(this, 6105 + kDx + 200, 3465 + 540);
 
-  lblDBRef = Rotulo(this, "lblDBRef", "DB&Ref:", 90, 285, 2205, 240);
-  txtDBRef = Control<QLineEdit>(this, QStringLiteral("txtDBRef"), 2370, 180, 2700, 330);
-  cmdChangeDBRef = Control<QPushButton>(this, QStringLiteral("cmdChangeDBRef"), 5190, 210, 800, 315);
-  lblDBRefPassword = Rotulo(this, "lblDBRefPassword", "Passwor&d:", 90, 645, 2205, 240);
-  txtDBRefPassword = Control<QLineEdit>(this, QStringLiteral("txtDBRefPassword"), 2370, 540, 1500, 330);
-  lblDBToUpdate = Rotulo(this, "lblDBToUpdate", "DBToU&pdate:", 90, 1125, 2205, 240);
-  txtDBToUpdate = Control<QLineEdit>(this, QStringLiteral("txtDBToUpdate"), 2370, 1020, 2700, 330);
-  cmdChangeDBToUpdate = Control<QPushButton>(this, QStringLiteral("cmdChangeDBToUpdate"), 5190, 1050, 800, 315);
-  lblDBToUpdatePassword = Rotulo(this, "lblDBToUpdatePassword", "Pass&word:", 90, 1485, 2205, 240);
-  txtDBToUpdatePassword = Control<QLineEdit>(this, QStringLiteral("txtDBToUpdatePassword"), 2370, 1380, 1500, 330);
+  lblDBRef = Rotulo(this, "lblDBRef", "DB&Ref:", 90, 285, 2205 + kDx, 240);
+  txtDBRef = Control<QLineEdit>(this, QStringLiteral("txtDBRef"), 2370 + kDx, 180, 2700, 330);
+  cmdChangeDBRef = Control<QPushButton>(this, QStringLiteral("cmdChangeDBRef"), 5190 + kDx, 210, 1000, 315);
+  lblDBRefPassword = Rotulo(this, "lblDBRefPassword", "Passwor&d:", 90, 645, 2205 + kDx, 240);
+  txtDBRefPassword = Control<QLineEdit>(this, QStringLiteral("txtDBRefPassword"), 2370 + kDx, 540, 1500, 330);
+  lblDBToUpdate = Rotulo(this, "lblDBToUpdate", "DBToU&pdate:", 90, 1125, 2205 + kDx, 240);
+  txtDBToUpdate = Control<QLineEdit>(this, QStringLiteral("txtDBToUpdate"), 2370 + kDx, 1020, 2700, 330);
+  cmdChangeDBToUpdate = Control<QPushButton>(this, QStringLiteral("cmdChangeDBToUpdate"), 5190 + kDx, 1050, 1000, 315);
+  lblDBToUpdatePassword = Rotulo(this, "lblDBToUpdatePassword", "Pass&word:", 90, 1485, 2205 + kDx, 240);
+  txtDBToUpdatePassword = Control<QLineEdit>(this, QStringLiteral("txtDBToUpdatePassword"), 2370 + kDx, 1380, 1500, 330);
   lblRegisterDeletionForWrongValues =
-      Rotulo(this, "lblRegisterDeletionForWrongValues", "RegisterDeletion&ForWrongValues:", 60, 1920, 2535, 240);
+      Rotulo(this, "lblRegisterDeletionForWrongValues", "RegisterDeletion&ForWrongValues:", 60, 1920, 2535 + kDx, 240);
   cmbRegisterDeletionForWrongValues =
-      Control<QComboBox>(this, QStringLiteral("cmbRegisterDeletionForWrongValues"), 2700, 1860, 2685, 315);
-  lblLanguage = Rotulo(this, "lblLanguage", "&Language:", 60, 2400, 2535, 240);
-  cmbLanguage = Control<QComboBox>(this, QStringLiteral("cmbLanguage"), 2700, 2340, 2685, 315);
+      Control<QComboBox>(this, QStringLiteral("cmbRegisterDeletionForWrongValues"), 2700 + kDx, 1860, 2685, 315);
+  lblLanguage = Rotulo(this, "lblLanguage", "&Language:", 60, 2400, 2535 + kDx, 240);
+  cmbLanguage = Control<QComboBox>(this, QStringLiteral("cmbLanguage"), 2700 + kDx, 2340, 2685, 315);
   chkAutoShowSummary =
-      Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkAutoShowSummary"), QStringLiteral("A&utoShowSummary"), 1320,
-                                   2820, 1980, 285);
+      Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkAutoShowSummary"), QStringLiteral("A&utoShowSummary"),
+                                   1320 + kDx, 2820, 2400, 285);
   chkSaveBackup = Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkSaveBackup"), QStringLiteral("Sa&veBackup"),
-                                               3390, 2820, 2700, 285);
-  chkRunHide = Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkRunHide"), QStringLiteral("RunHid&e"), 1320, 3120,
-                                            1980, 285);
+                                               3390 + kDx + 400, 2820, 2500, 285);
+  chkRunHide = Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkRunHide"), QStringLiteral("RunHid&e"),
+                                            1320 + kDx, 3120, 2400, 285);
   chkConvertOldVersions =
       Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkConvertOldVersions"), QStringLiteral("Co&nvertOldVersions"),
-                                   3390, 3120, 2700, 285);
+                                   3390 + kDx + 400, 3120, 2500, 285);
   Caja = new Corvanelo::CommonDialogEx(this);
   Caja->setObjectName(QStringLiteral("Caja"));
   Caja->hide();
-  Botones = Control<QDialogButtonBox>(this, QStringLiteral("Botones"), 1800, 3540, 4185, 375);
+  Botones = Control<QDialogButtonBox>(this, QStringLiteral("Botones"), 1800 + kDx + 200, 3540, 4185, 375);
   Botones->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply);
 
   lblDBRef->setBuddy(txtDBRef);

@@ -24,7 +24,7 @@ frmMensajeActualizaciónBase::frmMensajeActualizaciónBase(QWidget* parent)
   img->setPixmap(imagenes_tablomar::Imagen_Animacion(1));
   lblTítulo = Etiqueta(this, QStringLiteral("lblTítulo"),
                        QString::fromUtf8("Actualizando la estructura de la base de datos... Por favor espere"), 1200,
-                       480, 3615, 375);
+                       420, 3615, 495);  // two lines of this font
   lblTítulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblTítulo->setWordWrap(true);
   lblMensaje = Etiqueta(this, QStringLiteral("lblMensaje"), QString::fromUtf8("Leyendo información..."), 120, 1260,

@@ -193,3 +193,41 @@ TEST_F(Pagina, PicksAnExistingFileAndKeepsThePathOnCancelOrAMissingName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shows each window of the library for a few seconds, to look at them on a
+// real display. Run by hand only.
+TEST(VentanasTablomar, DISABLED_Show) {
+  const int espera = qEnvironmentVariableIntValue("CORVANEL_ESPERA_MS") > 0
+                         ? qEnvironmentVariableIntValue("CORVANEL_ESPERA_MS")
+                         : 3000;
+  MMensajes::Liberar_Ventana_Progreso();
+  frmMensajeActualizaciónBase& progreso = MMensajes::Ventana_Progreso();
+  progreso.lblTítulo->setText(MMensajes::Texto(1));
+  progreso.show();
+  MMensajes::Mostrar_Estado(MMensajes::Texto(9) + QStringLiteral("2"));
+  MMensajes::Mostrar_Estado(QStringLiteral("|-100"));
+  MMensajes::Mostrar_Estado(QStringLiteral("|40"));
+  MMensajes::Mostrar_Estado(QStringLiteral("|-1"));
+  QTest::qWait(espera);
+  MMensajes::Liberar_Ventana_Progreso();
+
+  tablomar_prueba::Al_Mostrarse_Modal([espera](QWidget& w) {
+    QTimer::singleShot(espera, &w, [&w] { static_cast<frmPreguntaMantener&>(w).cmdKeep->click(); });
+  });
+  frmPreguntaMantener::Preguntar();
+
+  DBUpdater control;
+  tablomar_prueba::Al_Mostrarse_Modal([espera](QWidget& w) {
+    QTimer::singleShot(espera, &w, [&w] { static_cast<frmAbout&>(w).cmdOk->click(); });
+  });
+  control.About();
+
+  control.setDBRef(QStringLiteral("/home/usuario/Corvanelo/BDBlanco.db"));
+  Pagina1 pagina({&control});
+  pagina.show();
+  QTest::qWait(espera);
+}
+
+}  // namespace
