@@ -10,11 +10,13 @@
 
 namespace {
 
-const QString kOrigen = QStringLiteral("Tablomar.DBUpdater");
+[[noreturn]] void Error_Texto(int numero, const QString& descripcion) {
+  vb::Raise(numero, descripcion, QString::fromLatin1(DBUpdater::kOrigen));
+}
 
-[[noreturn]] void Error_Texto(int numero, const QString& descripcion) { vb::Raise(numero, descripcion, kOrigen); }
-
-[[noreturn]] void Valor_Incorrecto() { Error_Texto(DBUpdater::kErrValorIncorrecto, MMensajes::Texto(23)); }
+[[noreturn]] void Valor_Incorrecto() {
+  Error_Texto(DBUpdater::kErrValorIncorrecto, MMensajes::Texto(23));
+}
 
 // The summary's rows: the label's text id and the counter.
 struct Fila {
@@ -57,7 +59,9 @@ const QString kRegisterDeletion = QStringLiteral("RegisterDeletionForWrongValues
 
 }  // namespace
 
-DBUpdater::DBUpdater() { MMensajes::Fijar_Idioma(0); }
+DBUpdater::DBUpdater() {
+  MMensajes::Fijar_Idioma(0);
+}
 
 DBUpdater::~DBUpdater() = default;
 
@@ -142,7 +146,9 @@ QString DBUpdater::Summary() const {
   return texto + MMensajes::Texto(61) + ElapsedTime() + QStringLiteral("\r\n");
 }
 
-void DBUpdater::ShowSummary() { vb::MsgBox(Summary(), vb::vbOKOnly, QStringLiteral("Tablomar")); }
+void DBUpdater::ShowSummary() {
+  vb::MsgBox(Summary(), vb::vbOKOnly, QStringLiteral("Tablomar"));
+}
 
 QString DBUpdater::ElapsedTime() const {
   const vb::Date fin = endTime_.IsZero() ? vb::Now() : endTime_;
@@ -151,8 +157,12 @@ QString DBUpdater::ElapsedTime() const {
   const qint64 ms = startTime_.toQDateTime().msecsTo(fin.toQDateTime());
   const qint64 segundos = ((ms % kMsDia + kMsDia) % kMsDia + 500) / 1000 % 86400;
   const qint64 h = segundos / 3600, m = segundos / 60 % 60, s = segundos % 60;
-  if (h != 0) return QString::number(h) + MMensajes::Texto(43) + QStringLiteral(", ") + QString::number(m) + MMensajes::Texto(42);
-  if (m != 0) return QString::number(m) + MMensajes::Texto(42) + QStringLiteral(", ") + QString::number(s) + MMensajes::Texto(63);
+  if (h != 0)
+    return QString::number(h) + MMensajes::Texto(43) + QStringLiteral(", ") + QString::number(m) +
+           MMensajes::Texto(42);
+  if (m != 0)
+    return QString::number(m) + MMensajes::Texto(42) + QStringLiteral(", ") + QString::number(s) +
+           MMensajes::Texto(63);
   return QString::number(s) + MMensajes::Texto(63);
 }
 
@@ -199,6 +209,7 @@ QVariantMap DBUpdater::WriteProperties() const {
   si_no(kSaveBackup, saveBackup_);
   si_no(kConvertOldVersions, convertOldVersions_);
   if (Language() != dbuEnglish) bag.insert(kLanguage, static_cast<qlonglong>(Language()));
-  if (registerDeletion_ != dbuAutoDeletion) bag.insert(kRegisterDeletion, static_cast<qlonglong>(registerDeletion_));
+  if (registerDeletion_ != dbuAutoDeletion)
+    bag.insert(kRegisterDeletion, static_cast<qlonglong>(registerDeletion_));
   return bag;
 }

@@ -32,7 +32,12 @@ enum dbuLanguageSettings : long { dbuSpanish = 0, dbuEnglish = 1 };
 
 // What the engine does when a new primary key meets rows with Null key
 // fields, or a new relation meets rows that break it.
-enum dbuRegisterDeletionSettings : long { dbuAutoDeletion = 0, dbuNoCreate = 1, dbuAbortUpdate = 2, dbuPromptToUser = 3 };
+enum dbuRegisterDeletionSettings : long {
+  dbuAutoDeletion = 0,
+  dbuNoCreate = 1,
+  dbuAbortUpdate = 2,
+  dbuPromptToUser = 3
+};
 
 class TABLOMAR_EXPORT DBUpdater {
  public:
@@ -43,6 +48,8 @@ class TABLOMAR_EXPORT DBUpdater {
   static constexpr int kErrDBToUpdateNoEncontrado = 4570;
   static constexpr int kErrArchivosIguales = 4571;
   static constexpr int kErrValorIncorrecto = 8734;
+  // The source of the errors the library raises itself.
+  static constexpr char kOrigen[] = "Tablomar.DBUpdater";
 
   // A new updater speaks Spanish, and so, from now on, does every other one
   // of the process.
@@ -164,7 +171,9 @@ class TABLOMAR_EXPORT DBUpdater {
   QVariantMap WriteProperties() const;
 
   // Told the name of each property a setter stored.
-  void setPropertyChanged(std::function<void(const QString& name)> aviso) { propertyChanged_ = std::move(aviso); }
+  void setPropertyChanged(std::function<void(const QString& name)> aviso) {
+    propertyChanged_ = std::move(aviso);
+  }
   // Told each step of a run once it is done: "bloqueada", "respaldada",
   // "copiada", "abiertas", "comparada", "cerradas", "compactada",
   // "reemplazada", "terminada" (or "descartada").

@@ -53,14 +53,16 @@ void Comprobar_Archivos(const Archivos& a, const QString& referencia) {
   for (const QString& copia : {a.respaldo, a.trabajo}) {
     if (!Mismo_Archivo(copia, a.base) && !Mismo_Archivo(copia, referencia)) continue;
     const bool ingles = MMensajes::Desplazamiento_Idioma() != 0;
-    vb::Raise(vb::err::PathFileAccessError,
-              ingles ? QStringLiteral("The file %1 cannot be the backup or work copy of the update: it is DBToUpdate "
-                                      "or DBRef")
-                           .arg(copia)
-                     : QStringLiteral("El archivo %1 no puede ser la copia de respaldo ni la de trabajo de la "
-                                      "actualización: es DBToUpdate o DBRef")
-                           .arg(copia),
-              QStringLiteral("Tablomar.DBUpdater"));
+    vb::Raise(
+        vb::err::PathFileAccessError,
+        ingles
+            ? QStringLiteral("The file %1 cannot be the backup or work copy of the update: it is DBToUpdate "
+                             "or DBRef")
+                  .arg(copia)
+            : QStringLiteral("El archivo %1 no puede ser la copia de respaldo ni la de trabajo de la "
+                             "actualización: es DBToUpdate o DBRef")
+                  .arg(copia),
+        QString::fromLatin1(DBUpdater::kOrigen));
   }
 }
 
@@ -97,7 +99,9 @@ void Cerrar(dao::Database& base) {
 
 }  // namespace
 
-DBUpdater::Motor DBUpdater::Fijar_Motor(Motor motor) { return std::exchange(MotorFijado(), std::move(motor)); }
+DBUpdater::Motor DBUpdater::Fijar_Motor(Motor motor) {
+  return std::exchange(MotorFijado(), std::move(motor));
+}
 
 void DBUpdater::Paso(const char* paso) {
   if (avisoPaso_) avisoPaso_(QString::fromLatin1(paso));
@@ -200,7 +204,11 @@ void DBUpdater::RunUpdate() {
     } catch (const vb::RuntimeError& e) {
       guardado = {e.Number(), e.Description(), e.Source()};
     } catch (const std::exception& e) {
-      guardado = {vb::err::DbEngineError, QString::fromLocal8Bit(e.what()), QStringLiteral("Tablomar.DBUpdater")};
+      guardado = {vb::err::DbEngineError, QString::fromLocal8Bit(e.what()),
+                  QString::fromLatin1(DBUpdater::kOrigen)};
+    } catch (...) {
+      guardado = {vb::err::DbEngineError, vb::ErrorDescription(vb::err::DbEngineError),
+                  QString::fromLatin1(DBUpdater::kOrigen)};
     }
     if (guardado.Numero == 0) guardado.Numero = vb::err::DbEngineError;
     Cerrar(destino);

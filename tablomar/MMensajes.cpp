@@ -1,10 +1,10 @@
 #include "tablomar/MMensajes.h"
 
 #include <QCoreApplication>
-#include <cmath>
 #include <QHash>
 #include <QLabel>
 #include <QProgressBar>
+#include <cmath>
 #include <memory>
 
 #include "common/controls/screen_pointer.h"
@@ -23,7 +23,8 @@ struct Par {
 
 // The table of texts; texts are used as they stand, blanks included.
 constexpr Par kTextos[] = {
-    {1, "Actualizando la estructura de la base de datos... Por favor espere", "Updating database structure... Please wait"},
+    {1, "Actualizando la estructura de la base de datos... Por favor espere",
+     "Updating database structure... Please wait"},
     {2, "Leyendo información...", "Reading information..."},
     {3, "Cerrando base de datos...", "Closing database..."},
     {4, "Terminando actualización...", "Finishing update..."},
@@ -48,16 +49,22 @@ constexpr Par kTextos[] = {
     {23, "El valor es incorrecto", "Wrong value"},
     {24, "Camb&iar", "C&hange"},
     {25, "Cam&biar", "Chan&ge"},
-    {26, "Existen valores nulos en campos que ahora pertenecen a la clave principal en registros de la tabla ",
+    {26,
+     "Existen valores nulos en campos que ahora pertenecen a la clave principal en registros de la tabla ",
      "There are null values in fields that belong to a new primary key in records in the table "},
-    {27, ". Es necesario eliminar estos registros que contienen valores nulos para poder crear esta clave. ¿Hacerlo?",
-     ". It is necessary to delete these records containing null values in order to create the new primary key. "
+    {27,
+     ". Es necesario eliminar estos registros que contienen valores nulos para poder crear esta clave. "
+     "¿Hacerlo?",
+     ". It is necessary to delete these records containing null values in order to create the new primary "
+     "key. "
      "Delete the records?"},
     {28, "Existen registros en la tabla ", "There are records in the table "},
     {29,
-     " que infringen la nuevas reglas de integridad referencial. Es necesario borrar estos registros para poder crear "
+     " que infringen la nuevas reglas de integridad referencial. Es necesario borrar estos registros para "
+     "poder crear "
      "la relación ",
-     " that breaks the new referential integrity rules. It is necessary to delete this records in order to create the "
+     " that breaks the new referential integrity rules. It is necessary to delete this records in order to "
+     "create the "
      "relation "},
     {30, " ¿Hacerlo?", " ¿Delete the records?"},
     {31, "Los registros no fueron eliminados y la clave primario no fue creada",
@@ -65,7 +72,8 @@ constexpr Par kTextos[] = {
     {32, "Los registros no fueron eliminados y la relación no fue creada",
      "The records where not deleted and the relation was not created"},
     {33,
-     "Se terminó prematuramente la actualización de estructura de la base de datos. La actualización está incompleta",
+     "Se terminó prematuramente la actualización de estructura de la base de datos. La actualización está "
+     "incompleta",
      "The structure update of database was aborted. Update is incomplete "},
     {34, "No se creó la clave primaria de la tabla ", "The primary key of table "},
     {35, " debido a que contiene valores nulos en los campos de los registros",
@@ -74,7 +82,8 @@ constexpr Par kTextos[] = {
      " because of null values in the fields of the registers of the table "},
     {37, "La relación ", "The relation "},
     {38, " no fue creada debido a que la tabla ", " was not created because the table "},
-    {39, " contiene registros que tienen valores que infringirían las nuevas reglas de integridad referencial.",
+    {39,
+     " contiene registros que tienen valores que infringirían las nuevas reglas de integridad referencial.",
      " has records that have values breaking the new referential integrity rules."},
     {40, " debido a que no se pudo crear la relación ", " because the relation "},
     {41, " porque la tabla ", " could not be created because the table "},
@@ -98,10 +107,12 @@ constexpr Par kTextos[] = {
     {57, "Índices agregados: ", "Added indexes: "},
     {58, "Cantidad de pasadas por tablas y relaciones anteriores: ",
      "Number of passes on previous tables and relations: "},
-    {59, "Cantidad de pasadas por campos tablas anteriores: ", "Number of passes on previous tables fields: "},
+    {59,
+     "Cantidad de pasadas por campos tablas anteriores: ", "Number of passes on previous tables fields: "},
     {60, "Cantidad de pasadas por relaciones e indices: ", "Number of passes on relations and indexes: "},
     {61, "Tiempo transcurrido: ", "Elapsed time: "},
-    {62, "El archivo DBRef y DBToUpdate deben ser diferentes", "The files DBToUpdate and DBRef must be different"},
+    {62, "El archivo DBRef y DBToUpdate deben ser diferentes",
+     "The files DBToUpdate and DBRef must be different"},
     {63, " segundos", " seconds"},
     {64, "Tablomar 3.0", "Tablomar 3.0"},
     {65, "Ub&icar", "L&ocate"},
@@ -118,7 +129,8 @@ constexpr Par kTextos[] = {
     {78, "Bases de datos de la versión ", "Databases version "},
     {79, " no están soportadas.", " not supported."},
     {80,
-     "La estructura de la base de datos no quedó totalmente actualizada. ¿Quiere mantener o descartar los cambios "
+     "La estructura de la base de datos no quedó totalmente actualizada. ¿Quiere mantener o descartar los "
+     "cambios "
      "hechos?",
      "The database structure is not totally updated. Do you want to keep or discard the changes?"},
     {81, "&Mantener", "&Keep"},
@@ -146,8 +158,12 @@ std::unique_ptr<frmMensajeActualizaciónBase> ventana;
 
 }  // namespace
 
-long Desplazamiento_Idioma() { return desplazamiento; }
-void Fijar_Idioma(long nuevo) { desplazamiento = nuevo; }
+long Desplazamiento_Idioma() {
+  return desplazamiento;
+}
+void Fijar_Idioma(long nuevo) {
+  desplazamiento = nuevo;
+}
 
 QString Texto(long id) {
   const auto it = Tabla().constFind(id + desplazamiento);
@@ -155,14 +171,18 @@ QString Texto(long id) {
   return *it;
 }
 
-QString Estado_Anterior() { return estadoAnterior; }
+QString Estado_Anterior() {
+  return estadoAnterior;
+}
 
 frmMensajeActualizaciónBase& Ventana_Progreso() {
   if (!ventana) ventana = std::make_unique<frmMensajeActualizaciónBase>();
   return *ventana;
 }
 
-bool Hay_Ventana_Progreso() { return ventana != nullptr; }
+bool Hay_Ventana_Progreso() {
+  return ventana != nullptr;
+}
 
 void Liberar_Ventana_Progreso() {
   if (!ventana) return;
@@ -174,7 +194,8 @@ void Mostrar_Estado(const QString& estado) {
   frmMensajeActualizaciónBase& v = Ventana_Progreso();
   if (estado.startsWith(u'|')) {
     const double leido = vb::Val(estado.mid(1));
-    const long valor = leido > 2147483647.0 || leido < -2147483648.0 ? 0 : static_cast<long>(std::nearbyint(leido));
+    const long valor =
+        leido > 2147483647.0 || leido < -2147483648.0 ? 0 : static_cast<long>(std::nearbyint(leido));
     if (valor == -1) {
       v.pgb1->setVisible(true);
     } else if (valor == -2) {
@@ -199,7 +220,9 @@ void Mostrar_Estado(const QString& estado) {
   QCoreApplication::processEvents();
 }
 
-Error& Error_Guardado() { return errorGuardado; }
+Error& Error_Guardado() {
+  return errorGuardado;
+}
 
 void Relanzar_Error() {
   controls::SetScreenPointer(Qt::ArrowCursor);

@@ -17,13 +17,14 @@
 
 namespace {
 
-const char* const kBorrado[] = {" - dbuAutoDeletion", " - dbuNoCreate", " - dbuAbortUpdate", " - dbuPromptToUser"};
+const char* const kBorrado[] = {" - dbuAutoDeletion", " - dbuNoCreate", " - dbuAbortUpdate",
+                                " - dbuPromptToUser"};
 const char* const kIdiomas[] = {" - dbuSpanish", " - dbuEnglish"};
 
 QLabel* Rotulo(QWidget* padre, const char* nombre, const char* texto, double left, double top, double width,
                double height) {
-  QLabel* l = Medidas_Twips::Etiqueta(padre, QString::fromLatin1(nombre), QString::fromLatin1(texto), left, top, width,
-                                      height);
+  QLabel* l = Medidas_Twips::Etiqueta(padre, QString::fromLatin1(nombre), QString::fromLatin1(texto), left,
+                                      top, width, height);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return l;
 }
@@ -39,7 +40,8 @@ void Llenar(QComboBox* lista, const char* const (&items)[N], long posicion) {
 
 }  // namespace
 
-Pagina1::Pagina1(const QList<DBUpdater*>& seleccion, QWidget* parent) : QDialog(parent), seleccion_(seleccion) {
+Pagina1::Pagina1(const QList<DBUpdater*>& seleccion, QWidget* parent)
+    : QDialog(parent), seleccion_(seleccion) {
   using namespace Medidas_Twips;
   setObjectName(QStringLiteral("Pagina1"));
   setWindowTitle(QStringLiteral("General"));
@@ -55,25 +57,28 @@ Pagina1::Pagina1(const QList<DBUpdater*>& seleccion, QWidget* parent) : QDialog(
   txtDBRefPassword = Control<QLineEdit>(this, QStringLiteral("txtDBRefPassword"), 2370 + kDx, 540, 1500, 330);
   lblDBToUpdate = Rotulo(this, "lblDBToUpdate", "DBToU&pdate:", 90, 1125, 2205 + kDx, 240);
   txtDBToUpdate = Control<QLineEdit>(this, QStringLiteral("txtDBToUpdate"), 2370 + kDx, 1020, 2700, 330);
-  cmdChangeDBToUpdate = Control<QPushButton>(this, QStringLiteral("cmdChangeDBToUpdate"), 5190 + kDx, 1050, 1000, 315);
+  cmdChangeDBToUpdate =
+      Control<QPushButton>(this, QStringLiteral("cmdChangeDBToUpdate"), 5190 + kDx, 1050, 1000, 315);
   lblDBToUpdatePassword = Rotulo(this, "lblDBToUpdatePassword", "Pass&word:", 90, 1485, 2205 + kDx, 240);
-  txtDBToUpdatePassword = Control<QLineEdit>(this, QStringLiteral("txtDBToUpdatePassword"), 2370 + kDx, 1380, 1500, 330);
-  lblRegisterDeletionForWrongValues =
-      Rotulo(this, "lblRegisterDeletionForWrongValues", "RegisterDeletion&ForWrongValues:", 60, 1920, 2535 + kDx, 240);
-  cmbRegisterDeletionForWrongValues =
-      Control<QComboBox>(this, QStringLiteral("cmbRegisterDeletionForWrongValues"), 2700 + kDx, 1860, 2685, 315);
+  txtDBToUpdatePassword =
+      Control<QLineEdit>(this, QStringLiteral("txtDBToUpdatePassword"), 2370 + kDx, 1380, 1500, 330);
+  lblRegisterDeletionForWrongValues = Rotulo(this, "lblRegisterDeletionForWrongValues",
+                                             "RegisterDeletion&ForWrongValues:", 60, 1920, 2535 + kDx, 240);
+  cmbRegisterDeletionForWrongValues = Control<QComboBox>(
+      this, QStringLiteral("cmbRegisterDeletionForWrongValues"), 2700 + kDx, 1860, 2685, 315);
   lblLanguage = Rotulo(this, "lblLanguage", "&Language:", 60, 2400, 2535 + kDx, 240);
   cmbLanguage = Control<QComboBox>(this, QStringLiteral("cmbLanguage"), 2700 + kDx, 2340, 2685, 315);
   chkAutoShowSummary =
-      Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkAutoShowSummary"), QStringLiteral("A&utoShowSummary"),
-                                   1320 + kDx, 2820, 2400, 285);
-  chkSaveBackup = Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkSaveBackup"), QStringLiteral("Sa&veBackup"),
-                                               3390 + kDx + 400, 2820, 2500, 285);
+      Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkAutoShowSummary"),
+                                   QStringLiteral("A&utoShowSummary"), 1320 + kDx, 2820, 2400, 285);
+  chkSaveBackup =
+      Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkSaveBackup"), QStringLiteral("Sa&veBackup"),
+                                   3390 + kDx + 400, 2820, 2500, 285);
   chkRunHide = Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkRunHide"), QStringLiteral("RunHid&e"),
                                             1320 + kDx, 3120, 2400, 285);
   chkConvertOldVersions =
-      Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkConvertOldVersions"), QStringLiteral("Co&nvertOldVersions"),
-                                   3390 + kDx + 400, 3120, 2500, 285);
+      Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkConvertOldVersions"),
+                                   QStringLiteral("Co&nvertOldVersions"), 3390 + kDx + 400, 3120, 2500, 285);
   Caja = new Corvanelo::CommonDialogEx(this);
   Caja->setObjectName(QStringLiteral("Caja"));
   Caja->hide();
@@ -90,7 +95,8 @@ Pagina1::Pagina1(const QList<DBUpdater*>& seleccion, QWidget* parent) : QDialog(
   for (QLineEdit* clave : {txtDBRefPassword, txtDBToUpdatePassword}) clave->setEchoMode(QLineEdit::Password);
 
   auto cambio = [this] { changed_ = true; };
-  for (QLineEdit* caja : {txtDBRefPassword, txtDBToUpdatePassword}) connect(caja, &QLineEdit::textChanged, this, cambio);
+  for (QLineEdit* caja : {txtDBRefPassword, txtDBToUpdatePassword})
+    connect(caja, &QLineEdit::textChanged, this, cambio);
   for (QLineEdit* caja : {txtDBRef, txtDBToUpdate})
     connect(caja, &QLineEdit::textChanged, this, [this] {
       changed_ = true;
@@ -107,8 +113,12 @@ Pagina1::Pagina1(const QList<DBUpdater*>& seleccion, QWidget* parent) : QDialog(
       case QDialogButtonBox::Ok:
         if (Aplicar()) accept();
         break;
-      case QDialogButtonBox::Apply: Aplicar(); break;
-      default: reject(); break;
+      case QDialogButtonBox::Apply:
+        Aplicar();
+        break;
+      default:
+        reject();
+        break;
     }
   });
 
@@ -164,7 +174,9 @@ void Pagina1::Poner_Titulos_Botones() {
   cmdChangeDBToUpdate->setText(MMensajes::Texto(txtDBToUpdate->text().isEmpty() ? 66 : 25));
 }
 
-void Pagina1::cmdChangeDBRef_Click() { Elegir_Archivo(txtDBRef, QStringLiteral("Reference database file (*.db)")); }
+void Pagina1::cmdChangeDBRef_Click() {
+  Elegir_Archivo(txtDBRef, QStringLiteral("Reference database file (*.db)"));
+}
 
 void Pagina1::cmdChangeDBToUpdate_Click() {
   Elegir_Archivo(txtDBToUpdate, QStringLiteral("Database file to update (*.db)"));

@@ -34,7 +34,8 @@ void frmAbout::Mostrar() {
 }
 
 frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   using namespace Medidas_Twips;
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("Tablomar"));
@@ -46,8 +47,8 @@ frmAbout::frmAbout(QWidget* parent)
   lbl2 = Etiqueta(this, QStringLiteral("lbl2"), MMensajes::Texto(72), 1080, 690, 4365, 375);
   lbl4 = Etiqueta(this, QStringLiteral("lbl4"), MMensajes::Texto(69), 630, 1860, 1515, 375);
   lbl4->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  lblLinkHomePage =
-      Etiqueta(this, QStringLiteral("lblLinkHomePage"), QString::fromLatin1(kPaginaInternet), 2250, 1860, 3345, 315);
+  lblLinkHomePage = Etiqueta(this, QStringLiteral("lblLinkHomePage"), QString::fromLatin1(kPaginaInternet),
+                             2250, 1860, 3345, 315);
   for (QLabel* l : {lbl1, lbl2, lbl4, lblLinkHomePage}) l->setWordWrap(true);
   lbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lbl2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -60,7 +61,8 @@ frmAbout::frmAbout(QWidget* parent)
   lblLinkHomePage->setPalette(colores);
   lblLinkHomePage->setCursor(Qt::PointingHandCursor);
   controls::OnClick(lblLinkHomePage, [this] { lblLinkHomePage_Click(); });
-  cmdOk = Control_Con_Texto<QPushButton>(this, QStringLiteral("cmdOk"), MMensajes::Texto(70), 2400, 2340, 1275, 315);
+  cmdOk = Control_Con_Texto<QPushButton>(this, QStringLiteral("cmdOk"), MMensajes::Texto(70), 2400, 2340,
+                                         1275, 315);
   cmdOk->setDefault(true);
   connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
   Rutinas::Centrar_Formulario(this);
@@ -76,6 +78,10 @@ void frmAbout::showEvent(QShowEvent* event) {
   activateWindow();
 }
 
-void frmAbout::lblLinkHomePage_Click() { platform::OpenDocument(lblLinkHomePage->text()); }
+void frmAbout::lblLinkHomePage_Click() {
+  platform::OpenDocument(lblLinkHomePage->text());
+}
 
-void frmAbout::cmdOk_Click() { accept(); }
+void frmAbout::cmdOk_Click() {
+  accept();
+}

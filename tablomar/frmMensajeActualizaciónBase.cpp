@@ -9,7 +9,7 @@
 #include "tablomar/imagenes_tablomar.h"
 
 frmMensajeActualizaciónBase::frmMensajeActualizaciónBase(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
   using namespace Medidas_Twips;
   setObjectName(QStringLiteral("frmMensajeActualizaciónBase"));
   setModal(false);
@@ -22,13 +22,14 @@ frmMensajeActualizaciónBase::frmMensajeActualizaciónBase(QWidget* parent)
 
   img = Control<QLabel>(this, QStringLiteral("img"), 480, 360, 480, 480);
   img->setPixmap(imagenes_tablomar::Imagen_Animacion(1));
-  lblTítulo = Etiqueta(this, QStringLiteral("lblTítulo"),
-                       QString::fromUtf8("Actualizando la estructura de la base de datos... Por favor espere"), 1200,
-                       420, 3615, 495);  // two lines of this font
+  lblTítulo =
+      Etiqueta(this, QStringLiteral("lblTítulo"),
+               QString::fromUtf8("Actualizando la estructura de la base de datos... Por favor espere"), 1200,
+               420, 3615, 495);  // two lines of this font
   lblTítulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblTítulo->setWordWrap(true);
-  lblMensaje = Etiqueta(this, QStringLiteral("lblMensaje"), QString::fromUtf8("Leyendo información..."), 120, 1260,
-                        5055, 315);
+  lblMensaje = Etiqueta(this, QStringLiteral("lblMensaje"), QString::fromUtf8("Leyendo información..."), 120,
+                        1260, 5055, 315);
   lblMensaje->setAlignment(Qt::AlignCenter);
   pgb1 = Control<QProgressBar>(this, QStringLiteral("pgb1"), 1200, 1740, 3105, 195);
   pgb1->setRange(0, 100);

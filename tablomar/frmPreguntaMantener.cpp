@@ -26,9 +26,10 @@ frmPreguntaMantener::frmPreguntaMantener(QWidget* parent)
   lblMensaje = Etiqueta(this, QStringLiteral("lblMensaje"), MMensajes::Texto(80), 570, 240, 4005, 675);
   lblMensaje->setAlignment(Qt::AlignCenter);
   lblMensaje->setWordWrap(true);
-  cmdKeep = Control_Con_Texto<QPushButton>(this, QStringLiteral("cmdKeep"), MMensajes::Texto(81), 960, 1140, 1375, 315);
-  cmdDiscard =
-      Control_Con_Texto<QPushButton>(this, QStringLiteral("cmdDiscard"), MMensajes::Texto(82), 2850, 1140, 1375, 315);
+  cmdKeep = Control_Con_Texto<QPushButton>(this, QStringLiteral("cmdKeep"), MMensajes::Texto(81), 960, 1140,
+                                           1375, 315);
+  cmdDiscard = Control_Con_Texto<QPushButton>(this, QStringLiteral("cmdDiscard"), MMensajes::Texto(82), 2850,
+                                              1140, 1375, 315);
   for (QPushButton* b : {cmdKeep, cmdDiscard}) b->setAutoDefault(false);
   connect(cmdKeep, &QPushButton::clicked, this, [this] { cmdKeep_Click(); });
   connect(cmdDiscard, &QPushButton::clicked, this, [this] { cmdDiscard_Click(); });

@@ -20,7 +20,8 @@ inline void Crear_Base(const QString& ruta, const QString& tabla = QStringLitera
   dao::Database db = dao::DefaultWorkspace().CreateDatabase(ruta);
   db.Execute(QStringLiteral("CREATE TABLE \"%1\" (Id INTEGER PRIMARY KEY, Nombre TEXT)").arg(tabla));
   for (int i = 1; i <= 20; ++i)
-    db.Execute(QStringLiteral("INSERT INTO \"%1\" (Nombre) VALUES (?)").arg(tabla), {QStringLiteral("Vaca %1").arg(i)});
+    db.Execute(QStringLiteral("INSERT INTO \"%1\" (Nombre) VALUES (?)").arg(tabla),
+               {QStringLiteral("Vaca %1").arg(i)});
   db.Close();
 }
 

@@ -26,7 +26,8 @@ vb::RuntimeError Error_De(const std::function<void()>& accion) {
 
 TEST(DBUpdater, UpdateChecksItsPathsInOrder) {
   TempFolder carpeta;
-  const QString base = carpeta.file(QStringLiteral("Base-cl.db")), ref = carpeta.file(QStringLiteral("BDBlanco.db"));
+  const QString base = carpeta.file(QStringLiteral("Base-cl.db")),
+                ref = carpeta.file(QStringLiteral("BDBlanco.db"));
   tablomar_prueba::Crear_Base(base);
   tablomar_prueba::Crear_Base(ref);
   const QString falta = carpeta.file(QStringLiteral("no.db"));
@@ -41,7 +42,8 @@ TEST(DBUpdater, UpdateChecksItsPathsInOrder) {
       {ref, {}, 4568, QStringLiteral("Archivo DBToUpdate no especificado")},
       {falta, base, 4569, QStringLiteral("Archivo DBRef ") + falta + QStringLiteral(" no encontrado")},
       {ref, falta, 4570, QStringLiteral("Archivo DBToUpdate ") + falta + QStringLiteral(" no encontrado")},
-      {carpeta.path(), base, 4569, QStringLiteral("Archivo DBRef ") + carpeta.path() + QStringLiteral(" no encontrado")},
+      {carpeta.path(), base, 4569,
+       QStringLiteral("Archivo DBRef ") + carpeta.path() + QStringLiteral(" no encontrado")},
       {base, base, 4571, QStringLiteral("El archivo DBRef y DBToUpdate deben ser diferentes")},
   };
   const QByteArray antes = tablomar_prueba::Bytes(base);
@@ -53,6 +55,7 @@ TEST(DBUpdater, UpdateChecksItsPathsInOrder) {
     const vb::RuntimeError e = Error_De([&] { control.Update(); });
     EXPECT_EQ(e.Number(), c.numero);
     EXPECT_EQ(e.Description(), c.descripcion);
+    EXPECT_EQ(e.Source(), QStringLiteral("Tablomar.DBUpdater"));
     EXPECT_FALSE(control.Running());
   }
   EXPECT_EQ(tablomar_prueba::Bytes(base), antes);
@@ -130,7 +133,8 @@ TEST(DBUpdater, TheSummaryBeforeAnyRunShowsZerosAndTheTimeSinceMidnight) {
 
 TEST(DBUpdater, TheElapsedTimeOfARunCountsFromItsStartToItsEndAcrossMidnight) {
   TempFolder carpeta;
-  const QString base = carpeta.file(QStringLiteral("Base-cl.db")), ref = carpeta.file(QStringLiteral("BDBlanco.db"));
+  const QString base = carpeta.file(QStringLiteral("Base-cl.db")),
+                ref = carpeta.file(QStringLiteral("BDBlanco.db"));
   tablomar_prueba::Crear_Base(base);
   tablomar_prueba::Crear_Base(ref);
   struct Caso {
@@ -212,7 +216,8 @@ TEST(DBUpdater, EverySetterTellsThePropertyItChanged) {
   control.setAutoShowSummary(true);
   control.setLanguage(dbuSpanish);
   EXPECT_EQ(ErrorOf([&] { control.setRegisterDeletionForWrongValues(9); }), 8734);
-  EXPECT_EQ(avisos, (QStringList{QStringLiteral("DBRef"), QStringLiteral("AutoShowSummary"), QStringLiteral("Language")}));
+  EXPECT_EQ(avisos, (QStringList{QStringLiteral("DBRef"), QStringLiteral("AutoShowSummary"),
+                                 QStringLiteral("Language")}));
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ class Actualizacion : public ::testing::Test {
   QString Respaldo() const { return carpeta_.file(QStringLiteral("Bases/Base-cl.bak")); }
   QString Trabajo() const { return carpeta_.file(QStringLiteral("Bases/temp.db")); }
   QString Referencia() const { return carpeta_.file(QStringLiteral("BDBlanco.db")); }
-  QStringList Archivos() const { return QDir(carpeta_.file(QStringLiteral("Bases"))).entryList(QDir::Files | QDir::Hidden); }
+  QStringList Archivos() const {
+    return QDir(carpeta_.file(QStringLiteral("Bases"))).entryList(QDir::Files | QDir::Hidden);
+  }
   void Preparar(DBUpdater& control) const {
     control.setDBRef(Referencia());
     control.setDBToUpdate(Base());
@@ -88,7 +90,8 @@ TEST_F(Actualizacion, AnIncompleteResultIsKeptOrDiscardedAsTheUserAnswers) {
     bool guardar;
     bool descartada;
   };
-  for (const Caso& c : {Caso{"cmdDiscard", false, true}, Caso{"cmdDiscard", true, true}, Caso{"cmdKeep", false, false}}) {
+  for (const Caso& c :
+       {Caso{"cmdDiscard", false, true}, Caso{"cmdDiscard", true, true}, Caso{"cmdKeep", false, false}}) {
     SCOPED_TRACE(c.boton);
     MotorDePrueba motor(tablomar_prueba::Motor_Que_Agrega(false));
     DBUpdater control;
@@ -270,15 +273,16 @@ TEST(ActualizacionHija, DISABLED_AnUpdateOfAChildEndsAtItsStep) {
 }
 
 TEST_F(Actualizacion, AnUpdateKilledAtAnyStepLeavesADatabaseThatOpens) {
-  for (const char* paso :
-       {"bloqueada", "respaldada", "copiada", "abiertas", "comparada", "cerradas", "compactada", "reemplazada", "terminada"}) {
+  for (const char* paso : {"bloqueada", "respaldada", "copiada", "abiertas", "comparada", "cerradas",
+                           "compactada", "reemplazada", "terminada"}) {
     SCOPED_TRACE(paso);
     QString salida;
-    ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("ActualizacionHija.DISABLED_AnUpdateOfAChildEndsAtItsStep"),
-                                              {{QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso)},
-                                               {QStringLiteral("CORVANEL_BASE"), Base()},
-                                               {QStringLiteral("CORVANEL_REFERENCIA"), Referencia()}},
-                                              &salida))
+    ASSERT_TRUE(testing_support::RunChildTest(
+        QStringLiteral("ActualizacionHija.DISABLED_AnUpdateOfAChildEndsAtItsStep"),
+        {{QStringLiteral("CORVANEL_PASO_FINAL"), QString::fromLatin1(paso)},
+         {QStringLiteral("CORVANEL_BASE"), Base()},
+         {QStringLiteral("CORVANEL_REFERENCIA"), Referencia()}},
+        &salida))
         << salida.toStdString();
     EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Base()).isEmpty());
     const bool reemplazada = qstrcmp(paso, "reemplazada") == 0 || qstrcmp(paso, "terminada") == 0;

@@ -88,8 +88,10 @@ TEST(PreguntaMantener, ShowsItsTextsInTheProcessLanguageAndClosesOnlyThroughItsB
     auto& pregunta = static_cast<frmPreguntaMantener&>(w);
     EXPECT_EQ(pregunta.cmdKeep->text(), QStringLiteral("&Keep"));
     EXPECT_EQ(pregunta.cmdDiscard->text(), QStringLiteral("&Discard"));
-    EXPECT_EQ(pregunta.lblMensaje->text(),
-              QStringLiteral("The database structure is not totally updated. Do you want to keep or discard the changes?"));
+    EXPECT_EQ(
+        pregunta.lblMensaje->text(),
+        QStringLiteral(
+            "The database structure is not totally updated. Do you want to keep or discard the changes?"));
     QTest::keyClick(&pregunta, Qt::Key_Escape);
     pregunta.close();
     EXPECT_TRUE(pregunta.isVisible());
@@ -188,7 +190,8 @@ TEST_F(Pagina, PicksAnExistingFileAndKeepsThePathOnCancelOrAMissingName) {
   EXPECT_EQ(pagina.txtDBRef->text(), base_);
   EXPECT_EQ(pagina.cmdChangeDBRef->text(), QStringLiteral("Camb&iar"));
   const QVariantMap detalles = dialogos.Seen().at(0).details;
-  EXPECT_EQ(detalles.value(QStringLiteral("filters")).toStringList(), QStringList{QStringLiteral("SQLite database (*.db)")});
+  EXPECT_EQ(detalles.value(QStringLiteral("filters")).toStringList(),
+            QStringList{QStringLiteral("SQLite database (*.db)")});
   EXPECT_TRUE(control.DBRef().isEmpty());  // only applying changes the updater
 }
 
