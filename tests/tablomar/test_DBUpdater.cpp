@@ -24,12 +24,19 @@ vb::RuntimeError Error_De(const std::function<void()>& accion) {
   return vb::RuntimeError(0, {});
 }
 
-TEST(DBUpdater, UpdateChecksItsPathsInOrder) {
+// Two database files in a folder of their own: one to update, a reference.
+class DBUpdaterConBases : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tablomar_prueba::Crear_Base(base);
+    tablomar_prueba::Crear_Base(ref);
+  }
   TempFolder carpeta;
-  const QString base = carpeta.file(QStringLiteral("Base-cl.db")),
-                ref = carpeta.file(QStringLiteral("BDBlanco.db"));
-  tablomar_prueba::Crear_Base(base);
-  tablomar_prueba::Crear_Base(ref);
+  const QString base = carpeta.file(QStringLiteral("Base-cl.db"));
+  const QString ref = carpeta.file(QStringLiteral("BDBlanco.db"));
+};
+
+TEST_F(DBUpdaterConBases, UpdateChecksItsPathsInOrder) {
   const QString falta = carpeta.file(QStringLiteral("no.db"));
   struct Caso {
     QString dbRef, dbToUpdate;
@@ -131,12 +138,7 @@ TEST(DBUpdater, TheSummaryBeforeAnyRunShowsZerosAndTheTimeSinceMidnight) {
   EXPECT_EQ(dialogos.Seen().at(0).flags, vb::vbOKOnly);
 }
 
-TEST(DBUpdater, TheElapsedTimeOfARunCountsFromItsStartToItsEndAcrossMidnight) {
-  TempFolder carpeta;
-  const QString base = carpeta.file(QStringLiteral("Base-cl.db")),
-                ref = carpeta.file(QStringLiteral("BDBlanco.db"));
-  tablomar_prueba::Crear_Base(base);
-  tablomar_prueba::Crear_Base(ref);
+TEST_F(DBUpdaterConBases, TheElapsedTimeOfARunCountsFromItsStartToItsEndAcrossMidnight) {
   struct Caso {
     QTime inicio;
     int dias;

@@ -81,6 +81,18 @@ TEST(MostrarEstado, StatusLinesRememberThePreviousOneAndTurnThePicture) {
   EXPECT_FALSE(MMensajes::Hay_Ventana_Progreso());
 }
 
+// Presses Alt and `tecla` in the active question; should the question stay
+// open, the test fails and `boton` closes it.
+void Pulsar_Alt(frmPreguntaMantener& pregunta, Qt::Key tecla, QPushButton* boton) {
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&pregunta));
+  QTest::keyClick(&pregunta, tecla, Qt::AltModifier);
+  // The access key presses the button as if by the mouse, which takes a moment.
+  if (!testing_support::WaitUntil([&] { return !pregunta.isVisible(); }, 3000)) {
+    ADD_FAILURE() << "the access key did not answer";
+    boton->click();
+  }
+}
+
 TEST(PreguntaMantener, ShowsItsTextsInTheProcessLanguageAndClosesOnlyThroughItsButtons) {
   DBUpdater control;
   control.setLanguage(dbuEnglish);
@@ -95,11 +107,14 @@ TEST(PreguntaMantener, ShowsItsTextsInTheProcessLanguageAndClosesOnlyThroughItsB
     QTest::keyClick(&pregunta, Qt::Key_Escape);
     pregunta.close();
     EXPECT_TRUE(pregunta.isVisible());
-    QTest::keyClick(&pregunta, Qt::Key_K, Qt::AltModifier);
+    Pulsar_Alt(pregunta, Qt::Key_K, pregunta.cmdKeep);
   });
   EXPECT_FALSE(frmPreguntaMantener::Preguntar());
   control.setLanguage(dbuSpanish);
-  tablomar_prueba::Al_Mostrarse_Modal([](QWidget& w) { QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier); });
+  tablomar_prueba::Al_Mostrarse_Modal([](QWidget& w) {
+    auto& pregunta = static_cast<frmPreguntaMantener&>(w);
+    Pulsar_Alt(pregunta, Qt::Key_D, pregunta.cmdDiscard);
+  });
   EXPECT_TRUE(frmPreguntaMantener::Preguntar());
 }
 
