@@ -43,6 +43,7 @@
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/frmBackup.h"
+#include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Descarga_Memoria.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
@@ -588,6 +589,7 @@ void Conectar_Ganchos() {
   frmMenu::Ganchos_Sesion = {&Cargar, &Activar, &Descargar, &Error_No_Controlado, &frmInicial::Descargar};
   CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
+  frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
   frmBackup::Ganchos_Sesion = {[] { frmMensaje_Espera::Mostrar(); }, &frmMensaje_Espera::Descargar,
                                [] {
