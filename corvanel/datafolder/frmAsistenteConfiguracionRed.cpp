@@ -112,22 +112,22 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(const QString& carpet
                               MRed::kRecursoDatos +
                               QStringLiteral("\". Puede hacerlo Ud. manualmente o sino usar el botón de más abajo para "
                                              "hacerlo automáticamente."),
-                          120, 120, 6240, 720);
-  Etiqueta(pasos[3], QStringLiteral("lblCarpetaDatosPaso3"), QStringLiteral("Carpeta de datos:"), 120, 960, 1500, 300);
-  txtCarpetaDatos = Control<QLineEdit>(pasos[3], QStringLiteral("txtCarpetaDatos"), 1680, 915, 4680, 330);
+                          120, 120, 6240, 960);
+  Etiqueta(pasos[3], QStringLiteral("lblCarpetaDatosPaso3"), QStringLiteral("Carpeta de datos:"), 120, 1200, 1620, 300);
+  txtCarpetaDatos = Control<QLineEdit>(pasos[3], QStringLiteral("txtCarpetaDatos"), 1800, 1155, 4560, 330);
   txtCarpetaDatos->setReadOnly(true);
-  Etiqueta(pasos[3], QStringLiteral("lblEstadoPaso3"), QStringLiteral("Estado actual:"), 120, 1440, 1500, 300);
-  lblCompartidoSiNoPaso3 = Etiqueta(pasos[3], QStringLiteral("lblCompartidoSiNoPaso3"), kNoCompartida, 1680, 1440, 3000, 300);
+  Etiqueta(pasos[3], QStringLiteral("lblEstadoPaso3"), QStringLiteral("Estado actual:"), 120, 1620, 1620, 300);
+  lblCompartidoSiNoPaso3 = Etiqueta(pasos[3], QStringLiteral("lblCompartidoSiNoPaso3"), kNoCompartida, 1800, 1620, 3000, 300);
   Negrita_Azul(lblCompartidoSiNoPaso3);
-  sstCompartirCarpeta = Control<QTabWidget>(pasos[3], QStringLiteral("sstCompartirCarpeta"), 120, 1920, 6240, 1320);
+  sstCompartirCarpeta = Control<QTabWidget>(pasos[3], QStringLiteral("sstCompartirCarpeta"), 120, 2040, 6240, 1200);
   const QVector<QWidget*> formas = Paginas(sstCompartirCarpeta, {"Manual", "Automático"});
   cmdPropiedadesCarpeta = Boton(formas[0], QStringLiteral("cmdPropiedadesCarpeta"),
                                 QStringLiteral("M&ostrar propiedades carpeta"), 1560, 240, 3000, 420);
   cmdCompartirCarpeta = Boton(formas[1], QStringLiteral("cmdCompartirCarpeta"),
                               QStringLiteral("C&ompartir carpeta en la red"), 1560, 240, 3000, 420);
 
-  Etiqueta(pasos[4], QStringLiteral("lblCarpetaDatosPaso4"), QStringLiteral("Carpeta de datos:"), 120, 240, 1500, 300);
-  lblCompartidoSiNoPaso4 = Etiqueta(pasos[4], QStringLiteral("lblCompartidoSiNoPaso4"), kNoCompartida, 1680, 240, 3000, 300);
+  Etiqueta(pasos[4], QStringLiteral("lblCarpetaDatosPaso4"), QStringLiteral("Carpeta de datos:"), 120, 240, 1620, 300);
+  lblCompartidoSiNoPaso4 = Etiqueta(pasos[4], QStringLiteral("lblCompartidoSiNoPaso4"), kNoCompartida, 1800, 240, 3000, 300);
   Negrita_Azul(lblCompartidoSiNoPaso4);
   lblMsgPaso4 = Texto(pasos[4], QStringLiteral("lblMsgPaso4"), QString(), 120, 720, 6240, 2520);
 

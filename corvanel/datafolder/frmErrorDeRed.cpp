@@ -34,6 +34,10 @@ frmErrorDeRed::frmErrorDeRed(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmErrorDeRed"));
   setModal(false);
+  // The designed letter: the texts and buttons are laid out for it.
+  QFont letra = font();
+  letra.setPointSizeF(8);
+  setFont(letra);
   lblMensaje = Etiqueta(this, QStringLiteral("lblMensaje"), QStringLiteral("Mensaje."), 600, 480, 3855, 735);
   lblMensaje->setWordWrap(true);
   lblMensaje->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -45,7 +49,7 @@ frmErrorDeRed::frmErrorDeRed(QWidget* parent)
   cmdSalir = Boton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"), 2760, 1320, 1130, 350);
   cmdConfigurar = Boton(this, QStringLiteral("cmdConfigurar"), QStringLiteral("&Configurar..."), 120, 1920, 1365, 350);
   cmdBuscarEnTodaLaRed = Boton(this, QStringLiteral("cmdBuscarEnTodaLaRed"),
-                               QStringLiteral("&Buscar en otras máquinas en la red..."), 1920, 1920, 2805, 350);
+                               QStringLiteral("&Buscar en otras máquinas en la red..."), 1560, 1920, 3165, 350);
   cmdBuscarEnTodaLaRed->setVisible(false);
   connect(chkMasOpciones, &QToolButton::clicked, this, &frmErrorDeRed::chkMasOpciones_Click);
   connect(cmdReintentar, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdReintentar_Click);
@@ -84,6 +88,8 @@ void frmErrorDeRed::Form_Load() {
     setTop(cmdSalir, Top(cmdSalir) + extra);
     setTop(chkMasOpciones, Top(cmdReintentar));
     setTop(cmdConfigurar, Top(chkMasOpciones) + 600);
+    // Down to just above the buttons: the letters here are wider than designed.
+    setHeight(lblMensaje, Top(cmdReintentar) - 60 - Top(lblMensaje));
   };
   const auto mostrarBuscar = [this] {
     setTop(cmdBuscarEnTodaLaRed, Top(cmdConfigurar));
