@@ -19,6 +19,7 @@
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/dao/values.h"
+#include "common/platform/file_copy.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_strings.h"
 
@@ -192,8 +193,11 @@ int AcquirePresenceLock(const QString& canonicalPath, bool exclusive, int busyEr
   const QByteArray lockPath = LockPath(canonicalPath);
   // A lock taken on a file that its last holder removed meanwhile is taken
   // again on the file made in its place.
+  const mode_t mode = platform::NewFileMode(QFileInfo(canonicalPath).absolutePath());
   for (int attempt = 0; attempt < 8; ++attempt) {
-    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    // Past the user's umask; a file of another user keeps its mode.
+    if (fd >= 0 && mode != 0600) ::fchmod(fd, mode);
     if (fd < 0) fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;  // a folder we cannot write: nothing to coordinate with
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
@@ -238,9 +242,10 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, const OpenOpti
   const QFileInfo info(path);
   if (options.create) {
     if (info.exists()) RaiseWithDetail(vb::err::DbDatabaseExists, path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    const mode_t mode = platform::NewFileMode(info.absolutePath());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) RaiseWithDetail(errno == ENOENT ? vb::err::InvalidPath : vb::err::CouldNotOpenFile, path);
-    ::fchmod(fd, 0600);
+    ::fchmod(fd, mode);
     ::close(fd);
   } else if (!info.exists()) {
     RaiseWithDetail(vb::err::FileNotFoundDb, path);

@@ -85,7 +85,7 @@ QString RebuildPrefix(const QString& fileName);
 struct OpenOptions {
   bool exclusive = false;
   bool readOnly = false;
-  bool create = false;  // a new file, owner read-write only; 3204 when it exists
+  bool create = false;  // a new file, owner read-write only (group too in a folder open to its group); 3204 when it exists
   int busyTimeoutMs = 2000;
   bool presenceLock = true;  // false: the caller holds the file's presence lock itself
 };

@@ -27,6 +27,13 @@ bool SyncToDisk(const QString& path, bool folder) {
   return ok;
 }
 
+unsigned NewFileMode(const QString& folder) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_ISGID) && (st.st_mode & S_IWGRP))
+    return 0660;
+  return 0600;
+}
+
 void CopyFileWhole(const QString& from, const QString& to,
                    const std::function<void(const QString& temporary)>& complete) {
   const QString temporary = to + QStringLiteral(".copia");
@@ -40,6 +47,8 @@ void CopyFileWhole(const QString& from, const QString& to,
     if (::stat(QFile::encodeName(temporary).constData(), &st) != 0 || (st.st_mode & 0077) != 0) Fail(from, to);
     if (complete) complete(temporary);
     if (!SyncToDisk(temporary, false)) Fail(from, to);
+    const unsigned mode = NewFileMode(QFileInfo(to).absolutePath());
+    if (mode != 0600 && ::chmod(QFile::encodeName(temporary).constData(), mode) != 0) Fail(from, to);
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) != 0) Fail(from, to);
   } catch (...) {
     QFile::remove(temporary);

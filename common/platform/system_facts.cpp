@@ -12,8 +12,11 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
+#include <algorithm>
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -75,6 +78,25 @@ QString UserName() {
 }
 
 QString ComputerName() { return QSysInfo::machineHostName(); }
+
+bool IsSuperUser() { return ::geteuid() == 0; }
+
+bool UserInGroup(const QString& group) {
+  const struct group* g = ::getgrnam(group.toLocal8Bit().constData());
+  if (!g) return false;
+  const gid_t wanted = g->gr_gid;
+  if (::getegid() == wanted) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int read = ::getgroups(count, groups.data());
+  return read > 0 && std::find(groups.begin(), groups.begin() + read, wanted) != groups.begin() + read;
+}
+
+QString UserGroupName() {
+  const struct group* g = ::getgrgid(::getegid());
+  return g ? QString::fromLocal8Bit(g->gr_name) : QString();
+}
 
 QString ProgramFolder() { return WithoutTrailingSlash(QCoreApplication::applicationDirPath()); }
 

@@ -16,6 +16,14 @@ namespace platform {
 QString UserName();
 // The computer's network name.
 QString ComputerName();
+// Whether the program runs as the superuser (root).
+bool IsSuperUser();
+// Whether the user running the program belongs to the group `group`
+// (as primary or supplementary group); false for a group that does not exist.
+bool UserInGroup(const QString& group);
+// The name of the primary group of the user running the program (empty
+// when it has none).
+QString UserGroupName();
 // The folder of the running executable, without a trailing "/".
 QString ProgramFolder();
 // The folder for temporary files, without a trailing "/".

@@ -1,5 +1,7 @@
 #include "corvanel/registry/registro_pendiente_configuracion.h"
 
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/farm/frmAviso_Conf_Tambo.h"
 #include "corvanel/farm/frmConfiguracion_Tambo.h"
 
@@ -8,8 +10,10 @@ namespace Registro_Pendiente {
 // Filled by the per-farm registers (the circuits list).
 void Mostrar_Circuitos() {}
 
-// Filled by the network set-up.
-void Mostrar_Asistente_Configuracion_Red() {}
+void Mostrar_Asistente_Configuracion_Red() {
+  frmAsistenteConfiguracionRed asistente(Funciones::Carpeta_Datos());
+  asistente.exec();
+}
 
 void Mostrar_Aviso_Conf_Tambo() {
   frmAviso_Conf_Tambo aviso;

@@ -45,6 +45,7 @@
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/frmBackup.h"
+#include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Descarga_Memoria.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
@@ -591,6 +592,7 @@ void Conectar_Ganchos() {
   CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
   CDEventos::Cantidad_Crias_A_Registrar = &CL_Funciones::Cantidad_Crias_A_Registrar;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
+  frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
   frmBackup::Ganchos_Sesion = {[] { frmMensaje_Espera::Mostrar(); }, &frmMensaje_Espera::Descargar,
                                [] {

@@ -8,6 +8,7 @@
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/power_off.h"
+#include "common/platform/run_program.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 
@@ -112,6 +113,10 @@ void InstallStrictSystemHandlers() {
   platform::SetStartProgramHandler([](const QString& program, const QStringList&) {
     ADD_FAILURE() << "Unexpected start of " << program.toStdString();
     return false;
+  });
+  platform::SetRunProgramHandler([](const QString& program, const QStringList& arguments, int) {
+    ADD_FAILURE() << "Unexpected run of " << program.toStdString() << " " << arguments.join(u' ').toStdString();
+    return platform::ProgramRun{};
   });
 }
 

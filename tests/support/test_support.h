@@ -94,9 +94,9 @@ bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& env
 // Installs the handler that fails a test on any dialog nobody scripted.
 void InstallStrictDialogHandler();
 
-// Installs handlers that fail a test on a power-off request or a program
-// start that the test did not replace: no test switches the computer off
-// or starts another program by accident.
+// Installs handlers that fail a test on a power-off request, a program
+// start or a program run that the test did not replace: no test switches
+// the computer off, starts another program or asks the network by accident.
 void InstallStrictSystemHandlers();
 
 // A new empty folder that lives as long as the object.

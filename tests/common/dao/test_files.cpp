@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include "common/platform/file_copy.h"
 #include "dao_fixture.h"
 
 using dao_test::DaoTest;
@@ -268,4 +271,21 @@ TEST_F(DaoTest, RepairReportsRowsWhoseRelatedRowIsMissing) {
   Sqlite3(path, QStringLiteral("INSERT INTO Tambos VALUES (9, 'Nuevo')"));
   EXPECT_TRUE(dao::DefaultWorkspace().RepairDatabase(path));
   EXPECT_EQ(Sqlite3(path, QStringLiteral("SELECT count(*) FROM Animales")), QStringLiteral("10"));
+}
+
+TEST_F(DaoTest, FolderOpenToItsGroupGetsGroupWritableDatabaseAndLock) {
+  const QString compartida = folder.file(QStringLiteral("compartida"));
+  ASSERT_TRUE(QDir().mkpath(compartida));
+  ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 02770), 0);
+  const QString nueva = compartida + QStringLiteral("/nueva.db");
+  dao::Database base = dao::DefaultWorkspace().CreateDatabase(nueva);
+  const QFile::Permissions grupo = QFile::ReadGroup | QFile::WriteGroup;
+  const QFile::Permissions otros = QFile::ReadOther | QFile::WriteOther;
+  EXPECT_EQ(QFileInfo(nueva).permissions() & (grupo | otros), grupo);
+  EXPECT_EQ(QFileInfo(nueva + QStringLiteral("-lock")).permissions() & (grupo | otros), grupo);
+  base.Close();
+  // A template copied in gets the same.
+  const QString copia = compartida + QStringLiteral("/copia.db");
+  platform::CopyFileWhole(path, copia);
+  EXPECT_EQ(QFileInfo(copia).permissions() & (grupo | otros), grupo);
 }

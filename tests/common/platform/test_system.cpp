@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "common/platform/locale_settings.h"
+#include "common/platform/run_program.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_format.h"
@@ -230,4 +231,33 @@ TEST(SettingsStore, NumbersAreReadInTheLocaleTheyWereWrittenIn) {
   // The default written back reads back as the same number.
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu")), QStringLiteral("0,5"));
   EXPECT_DOUBLE_EQ(vb::GetSettingDouble(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu"), 9), 0.5);
+}
+
+TEST(RunProgram, ArgumentsGoAsTheyAreWithoutInputInTheCLocale) {
+  const auto anterior = platform::SetRunProgramHandler({});
+  const platform::ProgramRun r = platform::RunProgram(
+      QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s|%s|' \"$LC_ALL\" \"$1\"; cat; echo fin >&2; exit 3"),
+                             QStringLiteral("sh"), QStringLiteral("a b;$(x)")});
+  EXPECT_TRUE(r.started);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.output, QStringLiteral("C|a b;$(x)|"));
+  EXPECT_EQ(r.errors, QStringLiteral("fin\n"));
+  EXPECT_FALSE(r.Succeeded());
+
+  const platform::ProgramRun larga = platform::RunProgram(QStringLiteral("sleep"), {QStringLiteral("30")}, 200);
+  EXPECT_TRUE(larga.started);
+  EXPECT_FALSE(larga.finished);
+
+  EXPECT_FALSE(platform::RunProgram(QStringLiteral("no-existe-este-programa"), {}).started);
+  EXPECT_FALSE(platform::ProgramExists(QStringLiteral("no-existe-este-programa")));
+  EXPECT_TRUE(platform::ProgramExists(QStringLiteral("sh")));
+  platform::SetRunProgramHandler(anterior);
+}
+
+TEST(SystemFacts, UserGroups) {
+  const QString grupo = platform::UserGroupName();
+  EXPECT_FALSE(grupo.isEmpty());
+  EXPECT_TRUE(platform::UserInGroup(grupo));
+  EXPECT_FALSE(platform::UserInGroup(QStringLiteral("no-existe-este-grupo")));
 }

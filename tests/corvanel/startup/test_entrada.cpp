@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "entorno_inicio.h"
+#include "tests/corvanel/datafolder/red_simulada.h"
 #include "test_support.h"
 
 namespace {
@@ -152,31 +154,26 @@ TEST_F(EntradaPrograma, DamagedPlacementValuesFallBackToTheirDefaults) {
 }
 
 TEST_F(EntradaPrograma, ShareSwitchesActAndEndWithoutWindowsOrSettings) {
-  struct Caso {
-    const char* linea;
-    const char* esperado;  // in the report of the network routines
-  };
-  const Caso casos[] = {
-      {"AgRecRed:  C:\\Datos ", "Agregar_Recurso_Red(\"Da_corva\", \"C:\\Datos\", \"Datos programa Corvanelo\")"},
-      {"AgRecRed:/srv/datos", "Agregar_Recurso_Red(\"Da_corva\", \"/srv/datos\""},
-      {"ElRecRed: cualquier cosa", "Eliminar_Recurso_Red(\"Da_corva\", 0, quitando el acceso)"},
-  };
+  testing_support::TempFolder carpeta;
+  const QString real = QFileInfo(carpeta.path()).canonicalFilePath();
+  red_prueba::RedSimulada red;
+  red.locales[QStringLiteral("Da_corva")] = {QStringLiteral("/srv/vieja"), QString(), QString()};
   const QByteArray antes = Contenido_Configuracion();
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.linea);
-    testing::internal::CaptureStderr();
-    const bool sigue = CL_Rutinas::Main(QString::fromLatin1(c.linea));
-    const std::string avisos = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(sigue);
-    EXPECT_NE(avisos.find(c.esperado), std::string::npos) << avisos;
-    EXPECT_EQ(platform::OpenWindowCount(), 0);
-  }
-  // Sharing first removes any old share, without withdrawing the access.
-  testing::internal::CaptureStderr();
-  CL_Rutinas::Atender_Linea_Comando(QStringLiteral("AgRecRed:/x"));
-  const std::string avisos = testing::internal::GetCapturedStderr();
-  EXPECT_LT(avisos.find("Eliminar_Recurso_Red(\"Da_corva\", 0, sin quitar el acceso)"),
-            avisos.find("Agregar_Recurso_Red"));
+  // Blanks around the folder go; the old share goes first, its folder's access untouched.
+  EXPECT_FALSE(CL_Rutinas::Main(QStringLiteral("AgRecRed:  ") + carpeta.path() + QStringLiteral("/ ")));
+  EXPECT_EQ(platform::OpenWindowCount(), 0);
+  ASSERT_EQ(red.De(QStringLiteral("net")).size(), 2);
+  EXPECT_EQ(red.De(QStringLiteral("net"))[0], QStringLiteral("net usershare delete Da_corva"));
+  EXPECT_EQ(red.locales.value(QStringLiteral("Da_corva")).path, real);
+  EXPECT_EQ(red.locales.value(QStringLiteral("Da_corva")).comentario, QStringLiteral("Datos programa Corvanelo"));
+
+  // Removing asks for the share's folder, gives it back to its owner and deletes the share.
+  red.corridas.clear();
+  EXPECT_FALSE(CL_Rutinas::Main(QStringLiteral("ElRecRed: cualquier cosa")));
+  EXPECT_TRUE(red.locales.isEmpty());
+  EXPECT_EQ(red.De(QStringLiteral("net")).last(), QStringLiteral("net usershare delete Da_corva"));
+  EXPECT_EQ(QFileInfo(real).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+  EXPECT_EQ(platform::OpenWindowCount(), 0);
   EXPECT_EQ(Contenido_Configuracion(), antes);
 }
 

@@ -12,6 +12,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/sesion.h"
 #include "entorno_inicio.h"
+#include "tests/corvanel/datafolder/red_simulada.h"
 #include "test_support.h"
 
 namespace {
@@ -122,14 +123,16 @@ TEST_F(CarpetaDatos, ComputedOnceUntilSetOrCleared) {
   EXPECT_EQ(Funciones::Carpeta_Datos(), primera);
 }
 
-TEST_F(CarpetaDatos, NetworkClientWithoutServerUsesTheLocalData) {
+TEST_F(CarpetaDatos, NetworkClientWorksInTheMountedShare) {
   Sesion::Conectar_Ganchos();
   Modo_Red = 2;
-  testing::internal::CaptureStderr();
-  const QString carpeta = Funciones::Carpeta_Datos();
-  const std::string avisos = testing::internal::GetCapturedStderr();
-  EXPECT_NE(avisos.find("MRed::Obtener_Path_Red"), std::string::npos) << avisos;
-  EXPECT_EQ(carpeta, Funciones::Carpeta_Datos_Local(platform::ProgramFolder()));
+  testing_support::TempFolder montaje;
+  red_prueba::RedSimulada red;
+  vb::SaveSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed"), QStringLiteral("//establo/Da_corva/"));
+  red.recursosDe[QStringLiteral("establo")] = {QStringLiteral("Da_corva")};
+  red.montajes[QStringLiteral("smb://establo/Da_corva/")] = montaje.path();
+  EXPECT_EQ(Funciones::Carpeta_Datos(), montaje.path());
+  vb::DeleteSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed"));
 }
 
 TEST(SistemaInicio, VersionTestsSayNewerThanEveryWindows) {

@@ -1,0 +1,76 @@
+#pragma once
+// Answers the network-error window as a user would: each time the window
+// shows, the next expected message kind and machine are checked and the
+// next action taken (a button by its name, "cerrar" for the close box,
+// "local" for the answer the set-up gives when the user turned the
+// machine away from client use).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+
+#include "common/controls/command_button.h"
+#include "corvanel/datafolder/frmErrorDeRed.h"
+
+namespace ventana_red {
+
+struct Paso {
+  long mensaje;
+  QString servidor;
+  const char* accion;
+};
+
+class Respuestas {
+ public:
+  explicit Respuestas(std::initializer_list<Paso> pasos) : pasos_(pasos) {
+    reloj_.setInterval(5);
+    QObject::connect(&reloj_, &QTimer::timeout, [this] { Mirar(); });
+    reloj_.start();
+  }
+  int Pendientes() const { return static_cast<int>(pasos_.size()); }
+  // The messages shown, in order.
+  const QStringList& Mensajes() const { return mensajes_; }
+
+ private:
+  void Mirar() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* ventana = qobject_cast<frmErrorDeRed*>(w);
+      if (!ventana || !ventana->isVisible() || ventana == atendida_) continue;
+      atendida_ = ventana;
+      mensajes_ << ventana->lblMensaje->text();
+      if (pasos_.empty()) {
+        ADD_FAILURE() << "Unexpected network-error window: " << ventana->lblMensaje->text().toStdString();
+        ventana->close();
+        return;
+      }
+      const Paso paso = pasos_.front();
+      pasos_.pop_front();
+      EXPECT_EQ(ventana->uCualMensaje, paso.mensaje);
+      EXPECT_EQ(ventana->uServer, paso.servidor);
+      const QString accion = QString::fromLatin1(paso.accion);
+      if (accion == QLatin1String("cerrar")) {
+        ventana->close();
+      } else if (accion == QLatin1String("local")) {
+        ventana->uBotonPresionado = 3;
+        ventana->done(3);
+      } else if (auto* boton = ventana->findChild<Corvanelo::CommandButton*>(accion)) {
+        boton->setValue(true);
+      } else {
+        ADD_FAILURE() << "No button " << paso.accion;
+        ventana->close();
+      }
+      return;
+    }
+  }
+
+  std::deque<Paso> pasos_;
+  QStringList mensajes_;
+  QTimer reloj_;
+  QPointer<frmErrorDeRed> atendida_;
+};
+
+}  // namespace ventana_red
