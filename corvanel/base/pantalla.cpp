@@ -4,17 +4,11 @@
 #include <QCursor>
 #include <QScreen>
 
+#include "common/controls/screen_pointer.h"
+
 namespace Pantalla {
 
-void Fijar_Puntero(Qt::CursorShape forma) {
-  if (forma == Qt::ArrowCursor) {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  } else if (QApplication::overrideCursor()) {
-    QApplication::changeOverrideCursor(QCursor(forma));
-  } else {
-    QApplication::setOverrideCursor(QCursor(forma));
-  }
-}
+void Fijar_Puntero(Qt::CursorShape forma) { controls::SetScreenPointer(forma); }
 
 QRect Geometria() {
   const QScreen* screen = QGuiApplication::primaryScreen();

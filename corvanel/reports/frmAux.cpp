@@ -20,6 +20,7 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/reports/Fuente.h"
 #include "corvanel/reports/frmAux_pendiente.h"
+#include "tablomar/DBUpdater.h"
 
 namespace {
 
@@ -105,11 +106,19 @@ frmAux::frmAux() : QWidget(nullptr) {
   PicMano->setObjectName(QStringLiteral("PicMano"));
   PicMano->setPixmap(Dibujo_Mano());
   PicMano->setVisible(false);
-  dbUpdater_ = frmAux_Pendiente::Crear_DBUpdater(this);
-  if (dbUpdater_) dbUpdater_->setObjectName(QStringLiteral("DBUpdater1"));
 
   Menu = new QMenu(QStringLiteral("Men"), this);
   Menu->setObjectName(QStringLiteral("Menu"));
+}
+
+frmAux::~frmAux() = default;
+
+DBUpdater& frmAux::DBUpdater1() {
+  if (!dbUpdater_) {
+    dbUpdater_ = std::make_unique<DBUpdater>();
+    dbUpdater_->setLanguage(dbuSpanish);
+  }
+  return *dbUpdater_;
 }
 
 void frmAux::Form_Load() {

@@ -13,8 +13,10 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+class DBUpdater;
 class Fuente;
 class QAction;
 class QLabel;
@@ -43,8 +45,8 @@ class frmAux : public QWidget {
   QLabel* PicMano = nullptr;
   // The print scale of the next grid print; 0 for none.
   float EscalaImpresión = 0;
-  // The schema-updater control; none while it is not available.
-  QWidget* DBUpdater1() const { return dbUpdater_; }
+  // The schema-updater control (Language 0), made on first use.
+  DBUpdater& DBUpdater1();
 
   // The pop-up menu and its elements.
   QMenu* Menu = nullptr;
@@ -78,6 +80,7 @@ class frmAux : public QWidget {
 
  private:
   frmAux();
+  ~frmAux() override;
   void Form_Load();
   QWidget* Ventana(QWidget* ventana) const;
   // The same, unless it holds a list view: then the user is told that its
@@ -86,7 +89,7 @@ class frmAux : public QWidget {
   bool Buscar_En_Fila(int fila, const QString& texto, bool desde_inicio);
   int Indice_Celda(int fila, int columna) const;
 
-  QWidget* dbUpdater_ = nullptr;
+  std::unique_ptr<DBUpdater> dbUpdater_;
   QPointer<QWidget> ventanaMenu_;
   controls::FlexGrid* Grilla_Busqueda = nullptr;
   QString Ultimo_Texto_Buscado;

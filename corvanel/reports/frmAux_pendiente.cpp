@@ -9,8 +9,6 @@
 
 namespace frmAux_Pendiente {
 
-QWidget* Crear_DBUpdater(QWidget*) { return nullptr; }  // the schema updater
-
 void Preparar_Impresion_Listado(QWidget& ventana, CImpresionGrilla& trabajo) {  // the report viewer
   trabajo.Título = ventana.windowTitle();
 }

@@ -8,10 +8,6 @@ class QWidget;
 
 namespace frmAux_Pendiente {
 
-// The schema-updater control hosted on the helper window (DBUpdater1,
-// Language 0), made as a child of `padre`. Not available yet: answers none.
-QWidget* Crear_DBUpdater(QWidget* padre);
-
 // Fills the print job of the report viewer `ventana` (frmListado_Fijo):
 // with its own header lines (a user-defined report, or one that has them)
 // NoMostrarTítulo and those same line objects; otherwise its name without

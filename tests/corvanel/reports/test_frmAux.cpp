@@ -20,6 +20,7 @@
 #include "corvanel/reports/CImpresionGrilla.h"
 #include "corvanel/reports/frmAux.h"
 #include "corvanel/reports/ventanas_grilla.h"
+#include "tablomar/DBUpdater.h"
 #include "reportes_prueba.h"
 #include "test_support.h"
 
@@ -74,7 +75,8 @@ TEST(frmAux, OneInstanceMadeOnFirstUseAndFreshAfterUnloading) {
   EXPECT_EQ(a.windowTitle(), QStringLiteral("Form Auxiliar"));
   EXPECT_FALSE(a.isVisible());
   EXPECT_FALSE(a.PicMano->pixmap().isNull());
-  EXPECT_EQ(a.DBUpdater1(), nullptr);  // not available yet
+  EXPECT_EQ(&a.DBUpdater1(), &a.DBUpdater1());
+  EXPECT_EQ(a.DBUpdater1().Language(), dbuSpanish);
   a.EscalaImpresión = 1.5f;
   frmAux::Descargar();
   EXPECT_FALSE(frmAux::Cargado());
