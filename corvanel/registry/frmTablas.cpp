@@ -44,8 +44,8 @@ constexpr int kAncho_Compacto = 9000;
 constexpr int kAlto_Compacto = 6400;
 constexpr int kDesplazamiento_Compacto = 2900;
 constexpr int kAlto_Botones = 660;
-constexpr int kLeft_Botones = 8400;
-constexpr int kAncho_Boton = 1350;
+constexpr int kLeft_Botones = 8330;
+constexpr int kAncho_Boton = 1420;
 constexpr int kAlto_Boton = 375;
 constexpr int kTop_Grilla = 450;
 constexpr int kAlto_Grilla = 4200;
@@ -182,10 +182,12 @@ void frmTablas::Crear_Controles() {
   cmdMostrar_Todos->setEnabled(false);
   Mostrar_Ocultos = Medidas_Twips::Control_Con_Texto<QCheckBox>(this, QStringLiteral("Mostrar_Ocultos"),
                                                                 QStringLiteral("Mo&strar Ocultos"), kLeft_Botones,
-                                                                3250, kAncho_Boton, 300);
+                                                                3250, kAncho_Boton, 450);
+  Mostrar_Ocultos->setText(
+      Medidas_Twips::Texto_En_Lineas(Mostrar_Ocultos, Mostrar_Ocultos->text(), Mostrar_Ocultos->width() - 24));
   Mostrar_Ocultos->setChecked(true);
 
-  lblTablaFija = Control<KVlabel>(this, QStringLiteral("lblTablaFija"), 8380, 3700, 1200, 315);
+  lblTablaFija = Control<KVlabel>(this, QStringLiteral("lblTablaFija"), 8380, 3850, 1200, 315);
   lblTablaFija->setSpecialEffect(kEfecto_Elevado);
   lblTablaFija->setForeColor(kVerde_Oscuro);
   lblTablaFija->setTextAlign(2);
@@ -541,6 +543,7 @@ void frmTablas::Mostrar_Tipificacion() {
       if (g.Rows() > kFilas_Sin_Barra) ancho += kBarra_Vertical;
     }
     g.setWidth(ancho);
+    g.setLeftCol(0);
     g.setRow(0);
     g.setRowSel(0);
     g.setCol(kCol_Descripcion);
@@ -549,6 +552,7 @@ void frmTablas::Mostrar_Tipificacion() {
     Fila_Anterior = 0;
     g.setToolTip(Tabla_Fija() ? QString() : QStringLiteral("Para modificar, eliminar u ocultar seleccione una tipificación"));
     g.setVisible(true);
+    g.setLeftCol(0);
     Llenando_Grilla = false;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdEliminar, cmdModificar, cmdOcultar, cmdOcultar_Todos,
                                                       cmdMostrar_Todos})
@@ -579,6 +583,7 @@ void frmTablas::Procesar_Seleccion() {
     g.setRow(fila);
     Fila_Anterior = fila;
     g.setCol(kCol_Descripcion);
+    g.setLeftCol(0);
     // The entry is found by its table and code.
     const auto codigo = static_cast<qint16>(g.TextMatrix(fila, kCol_Codigo).toInt());
     Registro::Posicionar_Tipificacion(static_cast<qint16>(Tabla), codigo);
