@@ -12,6 +12,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/model/CEventos.h"
+#include "corvanel/registry/organizacion.h"
 
 namespace Registro {
 namespace {
@@ -31,18 +32,6 @@ Tipificacion Leer_Guardada(qint16 tabla, qint16 codigo) {
   Tipificacion t{tabla, codigo, rs.TextValue(0), rs.TextValue(1), rs.BoolValue(2), false};
   rs.Close();
   return t;
-}
-
-bool Existe(const QString& sql, const QVariantList& valores) {
-  const QVariant fila = Base_Datos.Scalar(sql, valores);
-  return fila.isValid() && !vb::IsNull(fila);
-}
-
-void Registrar(qint16 codigo, const QString& descripcion) {
-  COperacion operacion;
-  operacion.Cod_Oper = codigo;
-  operacion.Desc_Oper = descripcion;
-  CL_Rutinas::Registrar_Operacion(operacion);
 }
 
 // "<description> (<abbreviation>)" as the log rows name an entry.
@@ -96,7 +85,7 @@ void Cambiar_En_Todos(bool ocultar, qint16 tabla, qint16 codigo, const QString& 
               .arg(alcance.Texto),
           QVariantList{tabla, codigo} + alcance.Valores);
     }
-    Registrar(Cod_Operacion::Ocultar_Codigo_Todos, Oculto_O_Visible(ocultar, t, nombreTabla) +
+    Registrar_Cambio(Cod_Operacion::Ocultar_Codigo_Todos, Oculto_O_Visible(ocultar, t, nombreTabla) +
                                                        QStringLiteral(" para todos los ") +
                                                        MLenguaje::Tambos_Minuscula());
   });
@@ -120,7 +109,7 @@ void Cambiar_En_Tambo(bool ocultar, qint16 tabla, qint16 codigo, const QString& 
     const QString nombreTambo = Campo_Texto(Base_Datos.Scalar(
         QStringLiteral("SELECT Nombre_Est FROM Tambos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"),
         conjuntos::EPT()));
-    Registrar(Cod_Operacion::Ocultar_Codigo_Tambo, Oculto_O_Visible(ocultar, t, nombreTabla) +
+    Registrar_Cambio(Cod_Operacion::Ocultar_Codigo_Tambo, Oculto_O_Visible(ocultar, t, nombreTabla) +
                                                        QStringLiteral(" para el ") + MLenguaje::Tambo_Minuscula() +
                                                        QLatin1Char(' ') + nombreTambo);
   });
@@ -204,7 +193,7 @@ bool Eliminar_Tipificacion(qint16 tabla, qint16 codigo, const QString& nombreTab
     if (t.Fija) throw Entrada_Fija();
     if (Tipificacion_Usada(tabla, codigo)) return;
     Base_Datos.Execute(QStringLiteral("DELETE FROM Tablas WHERE Tabla = ? AND Codigo = ?"), {tabla, codigo});
-    Registrar(Cod_Operacion::Baja_Codigo, De_Tabla(t, nombreTabla));
+    Registrar_Cambio(Cod_Operacion::Baja_Codigo, De_Tabla(t, nombreTabla));
     eliminada = true;
   });
   return eliminada;
@@ -272,14 +261,14 @@ qint16 Guardar_Tipificacion(bool modificando, qint16 tabla, qint16 codigo, const
       Base_Datos.Execute(
           QStringLiteral("UPDATE Tablas SET Descripcion = ?, Descrip_Abreviada = ? WHERE Tabla = ? AND Codigo = ?"),
           {descripcion, abreviada, tabla, codigo});
-      Registrar(Cod_Operacion::Modificacion_Codigo, Textos(anterior.Descripcion, anterior.Abreviada) +
+      Registrar_Cambio(Cod_Operacion::Modificacion_Codigo, Textos(anterior.Descripcion, anterior.Abreviada) +
                                                         QStringLiteral("' a '") + De_Tabla(nueva, nombreTabla));
     } else {
       codigo = Codigo_Libre(tabla);
       Base_Datos.Execute(QStringLiteral("INSERT INTO Tablas (Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija) "
                                         "VALUES (?, ?, ?, ?, 0)"),
                          {tabla, codigo, descripcion, abreviada});
-      Registrar(Cod_Operacion::Alta_Codigo, De_Tabla(nueva, nombreTabla));
+      Registrar_Cambio(Cod_Operacion::Alta_Codigo, De_Tabla(nueva, nombreTabla));
     }
   });
   return codigo;
