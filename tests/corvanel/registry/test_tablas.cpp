@@ -85,14 +85,6 @@ class Tablas : public Registro_Prueba {
       filas << QStringLiteral("%1/%2/%3").arg(rs.IntValue(0)).arg(rs.IntValue(1)).arg(rs.IntValue(2));
     return filas;
   }
-  static QStringList Descripciones() {
-    QStringList filas;
-    dao::Recordset rs = Base_Datos.OpenRecordset(
-        QStringLiteral("SELECT Cod_Operacion, Descripcion_Operacion FROM Operaciones ORDER BY Nro_Operacion"),
-        dao::RecordsetType::Snapshot);
-    for (; !rs.Eof(); rs.MoveNext()) filas << QString::number(rs.IntValue(0)) + QLatin1Char(':') + rs.TextValue(1);
-    return filas;
-  }
   static QStringList Filas(const controls::FlexGrid& g) {
     QStringList filas;
     for (int r = 1; r < g.Rows(); ++r) filas << g.TextMatrix(r, 0) + QLatin1Char('|') + g.TextMatrix(r, 2);
