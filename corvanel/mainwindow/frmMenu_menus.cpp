@@ -31,6 +31,7 @@
 #include "corvanel/registry/frmPreferencias.h"
 #include "corvanel/registry/frmProductores.h"
 #include "corvanel/registry/frmSeleccionar.h"
+#include "corvanel/registry/frmTablas.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/registro_pendiente.h"
 
@@ -410,6 +411,11 @@ void frmMenu::Productores_Click() {
 
 void frmMenu::Personal_Click() {
   frmPersonal ventana(this);
+  Abrir_Modal(ventana);
+}
+
+void frmMenu::Tablas_Click() {
+  frmTablas ventana(false, this);
   Abrir_Modal(ventana);
 }
 

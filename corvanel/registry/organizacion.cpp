@@ -55,11 +55,6 @@ std::map<int, qint32> Contar(const QString& sql, const QVariantList& valores = {
   return cuentas;
 }
 
-bool Existe(const QString& sql, const QVariantList& valores) {
-  const QVariant fila = Base_Datos.Scalar(sql, valores);
-  return fila.isValid() && !vb::IsNull(fila);
-}
-
 // The table of an organisation level as the editors and deletes write it.
 struct Tabla_Nivel {
   const char* tabla;
@@ -382,6 +377,18 @@ void Eliminar_Tambo(qint32 N_Tambo) {
   CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
   CL_Rutinas::Abrir_Tambos();
   CL_Rutinas::Crear_Objeto_Datos();
+}
+
+bool Existe(const QString& sql, const QVariantList& valores) {
+  const QVariant fila = Base_Datos.Scalar(sql, valores);
+  return fila.isValid() && !vb::IsNull(fila);
+}
+
+void Registrar_Cambio(qint16 codigo, const QString& descripcion) {
+  COperacion operacion;
+  operacion.Cod_Oper = codigo;
+  operacion.Desc_Oper = descripcion;
+  CL_Rutinas::Registrar_Operacion(operacion);
 }
 
 }  // namespace Registro

@@ -148,4 +148,9 @@ void Eliminar_Productor(qint32 N_Productor);
 // tree gets a new root.
 void Eliminar_Tambo(qint32 N_Tambo);
 
+// Whether the query gives a row whose first column is not Null.
+bool Existe(const QString& sql, const QVariantList& valores);
+// One row of the operations log with only its code and description.
+void Registrar_Cambio(qint16 codigo, const QString& descripcion);
+
 }  // namespace Registro

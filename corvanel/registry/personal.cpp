@@ -26,18 +26,6 @@ const Clase_Personal kLaboratoristas{"Laboratoristas", "N_Laboratorista", "Lab",
 QString Tabla(Tipo_Personal tipo) { return QString::fromLatin1(Clase(tipo).Tabla); }
 QString Numero(Tipo_Personal tipo) { return QString::fromLatin1(Clase(tipo).Campo_Numero); }
 
-bool Existe(const QString& sql, const QVariantList& valores) {
-  const QVariant fila = Base_Datos.Scalar(sql, valores);
-  return fila.isValid() && !vb::IsNull(fila);
-}
-
-void Registrar(qint16 codigo, const QString& descripcion) {
-  COperacion operacion;
-  operacion.Cod_Oper = codigo;
-  operacion.Desc_Oper = descripcion;
-  CL_Rutinas::Registrar_Operacion(operacion);
-}
-
 // The stored name, province and locality of the person; 3167 when gone.
 struct Guardado {
   QString Nombre, Provincia, Localidad;
@@ -125,7 +113,7 @@ bool Eliminar_Personal(Tipo_Personal tipo, qint32 numero) {
       descripcion = QStringLiteral("Se ocultó el laboratorista '") + g.Nombre + QLatin1Char('\'');
     else
       descripcion = QStringLiteral("Baja del laboratorista ") + g.Nombre;
-    Registrar(Cod_Operacion::Baja_Personal, descripcion);
+    Registrar_Cambio(Cod_Operacion::Baja_Personal, descripcion);
   });
   Clase(tipo).Abrir();
   CL_Rutinas::Crear_Objeto_Datos();
@@ -173,7 +161,7 @@ qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, con
       CL_Rutinas::Eliminar_Provincia_Sin_Uso(anterior.Provincia);
     }
     if (inspector)
-      Registrar(modificando ? Cod_Operacion::Modificacion_Inspector : Cod_Operacion::Alta_Inspector,
+      Registrar_Cambio(modificando ? Cod_Operacion::Modificacion_Inspector : Cod_Operacion::Alta_Inspector,
                 (modificando ? QStringLiteral("Modif. de datos del Inspector '") : QStringLiteral("Alta del Inspector '")) +
                     d.Nombre);
   });

@@ -53,6 +53,15 @@ class Registro_Prueba : public prueba_conjuntos::Conjuntos {
       filas << QStringLiteral("%1:%2/%3/%4").arg(rs.IntValue(0)).arg(rs.IntValue(1)).arg(rs.IntValue(2)).arg(rs.IntValue(3));
     return filas;
   }
+  // The operations logged, oldest first, as "code:description".
+  static QStringList Descripciones() {
+    QStringList filas;
+    dao::Recordset rs = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT Cod_Operacion, Descripcion_Operacion FROM Operaciones ORDER BY Nro_Operacion"),
+        dao::RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) filas << QString::number(rs.IntValue(0)) + QLatin1Char(':') + rs.TextValue(1);
+    return filas;
+  }
   // The shared result sets as the session leaves them.
   static void Abrir_Contexto() {
     CL_Rutinas::Abrir_Entidades();

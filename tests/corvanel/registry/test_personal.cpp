@@ -48,14 +48,6 @@ class Personal : public Registro_Prueba {
                             "N_Laboratorista) VALUES (1, 1, ?, '2024-01-01', ?, ?)"),
              {t, inspector, laboratorista});
   }
-  static QStringList Descripciones() {
-    QStringList filas;
-    dao::Recordset rs = Base_Datos.OpenRecordset(
-        QStringLiteral("SELECT Cod_Operacion, Descripcion_Operacion FROM Operaciones ORDER BY Nro_Operacion"),
-        dao::RecordsetType::Snapshot);
-    for (; !rs.Eof(); rs.MoveNext()) filas << QString::number(rs.IntValue(0)) + QLatin1Char(':') + rs.TextValue(1);
-    return filas;
-  }
   static QStringList Nombres(const controls::FlexGrid& g) {
     QStringList nombres;
     for (int r = 1; r < g.Rows(); ++r) nombres << g.TextMatrix(r, 0);
