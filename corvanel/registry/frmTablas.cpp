@@ -18,6 +18,7 @@
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
 #include "common/util/globales.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
@@ -30,6 +31,7 @@
 #include "corvanel/registry/registro_pendiente.h"
 #include "corvanel/registry/registro_ui.h"
 #include "corvanel/registry/tipificaciones.h"
+#include "corvanel/reports/frmAux.h"
 
 using controls::FlexGrid;
 using controls::OleColor;

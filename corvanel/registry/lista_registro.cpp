@@ -16,8 +16,8 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/reports/frmAux.h"
 #include "corvanel/registry/registro_ui.h"
+#include "corvanel/reports/frmAux.h"
 
 namespace Registro {
 namespace {
