@@ -4,6 +4,7 @@
 // other parts). Each is reached from the window already; its body is filled
 // by that part's own work and does nothing until then.
 
+#include "corvanel/herd/frmCarga_Animales.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
 // ---- Desktop and reports.
@@ -19,7 +20,6 @@ void frmMenu::Tablas_Click() {}                   // frmTablas
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Controles_Gral_Click() {}           // frmControles
 void frmMenu::Cargar_Eventos_Click() {}           // frmCarga_Eventos
-void frmMenu::Animales_Gral_Click() {}            // frmAnimales
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
@@ -31,3 +31,7 @@ void frmMenu::Icono_Abrir_Click() {}              // the desktop shortcuts
 void frmMenu::Icono_Cambiar_Etiqueta_Click() {}
 void frmMenu::Icono_Eliminar_Click() {}
 void frmMenu::Icono_Propiedades_Click() {}
+
+// frmAnimales, the animal list, comes with its own work; until then the
+// command opens the entry of new animals that the list's "A&ltas" opens.
+void frmMenu::Animales_Gral_Click() { Abrir_Carga_Animales(false); }
