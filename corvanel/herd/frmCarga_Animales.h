@@ -56,6 +56,8 @@ class frmCarga_Animales : public QDialog {
 
   // ---- Layout and helpers.
   void Distribuir_Campos();
+  // What the last layout decided (tops and heights in twips).
+  const carga_animales::Disposicion& Disposicion_Campos() const { return disposicion_; }
   int Altura_Grilla_Produccion() const;
   void Calcular_Edad();
   void Actualizar_Etiquetas_Edad();
