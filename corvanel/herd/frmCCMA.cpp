@@ -35,7 +35,7 @@ const Caja kCajas[] = {
     {"Fecha_Nacimiento", "Fecha de Nacimiento", 2, 720, 1200, 2400},
     {"Nombre", "&Nombre", 1, 720, 1560, 2400},
     {"Raza", "Ra&za", 1, 720, 1920, 2400},
-    {"Categoria", "Ca&tegoría y Sección (H.A.)", 1, 720, 2280, 2520},
+    {"Categoria", "Ca&tegoría y Sección (H.A.)", 1, 720, 2280, 2600},
     {"RC", "&RC", 1, 720, 2640, 2400},
     {"RC_Modi", "RC Mod&i", 0, 720, 3000, 2400},
     {"HBA", "&HBA", 0, 720, 3360, 2400},
@@ -45,13 +45,13 @@ const Caja kCajas[] = {
     {"HBA_Padre", "HBA &Padre", 1, 720, 4800, 2400},
     {"RP_Padre", "RP Pa&dre", 0, 720, 5160, 2400},
     {"Origen", "Ori&gen o proveedor", 0, 720, 5520, 2400},
-    {"Cantidad_Partos", "Cargar cantidad de part&os", 0, 3360, 840, 3700},
+    {"Cantidad_Partos", "Cargar cantidad de part&os", 0, 3360, 840, 3800},
     {"Produccion", "Cargar prod&ucción de lactancias anteriores", 0, 3360, 1200, 3800},
-    {"AutoFechaNacimiento", "Automatizar fecha de nacimiento por cantidad de partos", 0, 3390, 2910, 3700},
-    {"Autoincremento", "Incr&ementar automáticamente RP", 1, 3375, 3375, 3700},
+    {"AutoFechaNacimiento", "Automatizar fecha de nacimiento por cantidad de partos", 0, 3390, 2910, 3800},
+    {"Autoincremento", "Incr&ementar automáticamente RP", 1, 3375, 3375, 3800},
     {"Conservar_Valores_Raza", "Conservar valores de &selección de raza y categoría", 1, 3375, 3735, 3800},
-    {"Conservar_Valores_Gral", "Conservar todos los valorres", 1, 3375, 4185, 3700},
-    {"Avisar", "Avisar si &faltan datos no esenciales", 0, 3360, 4635, 3700},
+    {"Conservar_Valores_Gral", "Conservar todos los valorres", 1, 3375, 4185, 3800},
+    {"Avisar", "Avisar si &faltan datos no esenciales", 0, 3360, 4635, 3800},
 };
 
 // The creation order, in which Cancel puts the remembered values back.
@@ -69,6 +69,17 @@ const char* const kOrdenTab[] = {
     "RP",             "Fecha_Nacimiento", "Conservar_Valores_Gral", "AutoFechaNacimiento", "Origen"};
 
 QString L(const char* texto) { return QString::fromUtf8(texto); }
+
+// A caption longer than its box goes on two lines.
+void Poner_Texto(QCheckBox* casilla, const QString& texto) {
+  const int ancho = casilla->width() - 24;
+  if (QFontMetrics(casilla->font()).horizontalAdvance(texto) > ancho) {
+    casilla->setText(Texto_En_Lineas(casilla, texto, ancho));
+    setHeight(casilla, 420);
+  } else {
+    casilla->setText(texto);
+  }
+}
 
 int Numero(const QString& texto) { return static_cast<int>(std::lround(vb::Val(texto))); }
 
@@ -89,6 +100,9 @@ frmCCMA::frmCCMA(bool Modificando_Animal, QWidget* parent)
   setObjectName(QStringLiteral("frmCCMA"));
   setWindowTitle(L("CONFIGURACIÓN CARGA MANUAL DE ANIMALES"));
   Tamano(this, 7260, 6255);
+  QFont letra = font();
+  letra.setPointSizeF(8);
+  setFont(letra);
 
   Label_Titulo = Etiqueta(this, QStringLiteral("Label_Titulo"),
                           L("Datos que se pedirán para la carga manual de animales"), 600, 180, 6000, 255);
@@ -101,6 +115,7 @@ frmCCMA::frmCCMA(bool Modificando_Animal, QWidget* parent)
   Frame1->setCaption(L("Producción"));
   for (const Caja& c : kCajas) {
     auto* casilla = Control_Con_Texto<QCheckBox>(this, L(c.nombre), L(c.texto), c.left, c.top, c.ancho, 255);
+    Poner_Texto(casilla, L(c.texto));
     if (c.valor == 2) casilla->setTristate(true);
     casilla->setCheckState(c.valor == 2 ? Qt::PartiallyChecked : c.valor == 1 ? Qt::Checked : Qt::Unchecked);
     connect(casilla, &QCheckBox::stateChanged, this, [this, nombre = L(c.nombre)] { Regla(nombre); });
@@ -173,12 +188,12 @@ void frmCCMA::Cerrar_Columna() {
   double y;
   if (Usar_RC) {
     y = 3000;
-    Casilla(QStringLiteral("Conservar_Valores_Raza"))
-        ->setText(L("Conservar valores de &selección de raza y categoría"));
+    Poner_Texto(Casilla(QStringLiteral("Conservar_Valores_Raza")),
+                L("Conservar valores de &selección de raza y categoría"));
   } else {
     for (const char* c : {"RC", "RC_Modi", "RC_Madre", "Categoria"}) Casilla(L(c))->setVisible(false);
     y = 1920;
-    Casilla(QStringLiteral("Conservar_Valores_Raza"))->setText(L("Conservar valores de &selección de raza"));
+    Poner_Texto(Casilla(QStringLiteral("Conservar_Valores_Raza")), L("Conservar valores de &selección de raza"));
   }
   if (!Usar_HBA)
     for (const char* c : {"HBA", "HBA_Madre", "HBA_Padre"}) Casilla(L(c))->setVisible(false);

@@ -4,13 +4,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <memory>
 
@@ -36,6 +34,7 @@
 #include "corvanel/herd/estado_animal.h"
 #include "corvanel/herd/frmCCMA.h"
 #include "corvanel/herd/textos_codigos.h"
+#include "corvanel/registry/registro_ui.h"
 
 using namespace Medidas_Twips;
 
@@ -69,6 +68,19 @@ QComboBox* Lista(QWidget* padre, const char* nombre, double left, double top, do
   l->setEditable(editable);
   if (editable) l->setInsertPolicy(QComboBox::NoInsert);
   return l;
+}
+
+// Keeps a caption within its control on a desktop whose font is wider
+// than the design's: a control that begins left of its container ends
+// where it ended, and a caption that does not fit gets a smaller letter.
+void Ajustar_Texto(QWidget* control, const QString& texto, double margen) {
+  if (control->x() < 0) control->setGeometry(0, control->y(), control->width() + control->x(), control->height());
+  QString plano = texto;
+  plano.remove(QLatin1Char('&'));
+  QFont letra = control->font();
+  while (letra.pointSizeF() > 6.5 && QFontMetrics(letra).horizontalAdvance(plano) > control->width() - margen)
+    letra.setPointSizeF(letra.pointSizeF() - 0.5);
+  control->setFont(letra);
 }
 
 }  // namespace
@@ -236,10 +248,25 @@ void frmCarga_Animales::Crear_Controles() {
   cmdAceptar = Boton(g, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3960, 5880, 1130, 350);
   cmdBorrar = Boton(g, QStringLiteral("cmdBorrar"), QStringLiteral("&Borrar Datos"), 5805, 5880, 1130, 350);
   cmdCerrar = Boton(g, QStringLiteral("cmdCerrar"), QString(), 7920, 5760, 975, 465);
-  QIcon salir = QIcon::fromTheme(QStringLiteral("application-exit"));
-  if (salir.isNull()) salir = QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton);
-  cmdCerrar->setPicture(salir.pixmap(24, 24));
+  cmdCerrar->setStyle(1);
+  cmdCerrar->setPicture(Registro::Imagen_Cerrar());
   for (Corvanelo::CommandButton* b : {cmdConfiguracion, cmdAceptar, cmdBorrar, cmdCerrar}) b->setAutoDefault(false);
+
+  // Access keys of the captions go to their fields.
+  const struct {
+    const char* rotulo;
+    QWidget* campo;
+  } companeros[] = {{"lblRP", RP},           {"lblFecha_Nacimiento", Fecha_Nacimiento}, {"lblEdad1", Edad_Anos},
+                    {"lbl_Label_Anos", Edad_Anos}, {"lblEdad2", Edad_Meses}, {"lbl_Label_Meses", Edad_Meses},
+                    {"lblRaza", Raza},       {"lblCategoria", Categoria}, {"lblSeccion", Seccion},
+                    {"lblRC", RC},           {"lblHBA", HBA},             {"lblNombre", Nombre},
+                    {"lblOrigen", Origen}};
+  for (const auto& c : companeros) Etiqueta(L(c.rotulo))->setBuddy(c.campo);
+  for (QLabel* e : Contenedor_Produccion->findChildren<QLabel*>(QStringLiteral("lblLactancia")))
+    e->setBuddy(Leche[e->property("Index").toInt()]);
+  for (QLabel* e : Contenedor_General->findChildren<QLabel*>())
+    if (e != lblTambo && e != lblFecha_Alta) Ajustar_Texto(e, e == Etiqueta(QStringLiteral("lblEdad2")) ? L("años &y") : e->text(), 2);
+  for (QCheckBox* c : Contenedor_General->findChildren<QCheckBox*>()) Ajustar_Texto(c, c->text(), 22);
 
   Timer_Foco = new QTimer(this);
   Timer_Foco->setObjectName(QStringLiteral("Timer_Foco"));

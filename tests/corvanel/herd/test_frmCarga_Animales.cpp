@@ -398,6 +398,7 @@ TEST_F(CargaAnimales, DISABLED_Show) {
     vb::SaveSetting(carga_animales::kSeccion_Config, QString::fromLatin1(c), QStringLiteral("1"));
   Abrir();
   ventana->show();
+  QTest::qWait(5000);
   config->show();
   QTest::qWait(60000);
 }
