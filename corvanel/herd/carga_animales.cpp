@@ -31,6 +31,34 @@ void Ubicar_En_Marco(Disposicion& d, const QString& campo, double top) {
   d.Top[QStringLiteral("lbl") + campo] = top + 60;
 }
 
+// A parents' frame, `salto` below the last field when any of its fields is
+// asked: the herd-book field `numero` (empty when none is asked) above the
+// RP, each 705 high.
+void Marco_Padres(Disposicion& d, const QString& marco, const QString& numero, const QString& rp, bool rpPedido,
+                  double salto) {
+  if (numero.isEmpty() && !rpPedido) {
+    d.Tag[marco].clear();
+    d.Visible[marco] = false;
+    return;
+  }
+  d.Visible[marco] = true;
+  d.Tag[marco] = QStringLiteral("1");
+  d.Y += salto;
+  d.Top[marco] = d.Y;
+  if (!numero.isEmpty()) {
+    Ubicar_En_Marco(d, numero, 240);
+    d.Alto[marco] = 705;
+    if (rpPedido) {
+      Ubicar_En_Marco(d, rp, 660);
+      d.Alto[marco] = 1125;
+    }
+  } else {
+    Ubicar_En_Marco(d, rp, 240);
+    d.Alto[marco] = 705;
+  }
+  d.Y += d.Alto[marco];
+}
+
 double Top_De(const Disposicion& d, const QString& nombre) {
   const auto it = d.Top.find(nombre);
   return it == d.Top.end() ? 0 : it->second;
@@ -40,7 +68,7 @@ double Top_De(const Disposicion& d, const QString& nombre) {
 
 void Distribuir(const Valor_Caja& caja, Disposicion& d) {
   const auto uno = [&](const char* nombre) { return caja(S(nombre)) == 1; };
-  // Step 2: every governed field and label shows when its box asks for it.
+  // Every governed field and label shows when its box asks for it.
   d.n = 0;
   for (const char* campo : kCampos_Gobernados) {
     const bool pedido = caja(S(campo)) > 0;
@@ -48,12 +76,12 @@ void Distribuir(const Valor_Caja& caja, Disposicion& d) {
     if (pedido) ++d.n;
   }
   for (const char* etiqueta : kEtiquetas_Gobernadas) d.Visible[S(etiqueta)] = caja(S(etiqueta).mid(3)) > 0;
-  // Step 3.
+  // RC Modi with its box; the section with the category.
   const bool rcModi = caja(QStringLiteral("RC_Modi")) > 0;
   for (const char* c : {"RC_Modi_SiNo", "RC_Modi_Si", "RC_Modi_No"}) d.Visible[S(c)] = rcModi;
   d.Visible[QStringLiteral("Seccion")] = d.Visible[QStringLiteral("lblSeccion")] = uno("Categoria");
 
-  // Steps 4 to 10: the fields stacked from the top.
+  // The fields stacked from the top.
   double& Y = d.Y;
   Y = d.n > 10 ? 420 : 600;
   d.Top[QStringLiteral("RP")] = Y;
@@ -86,53 +114,17 @@ void Distribuir(const Valor_Caja& caja, Disposicion& d) {
     d.Top[QStringLiteral("Nombre")] = Y;
   }
 
-  // Steps 11 to 13: the parents' frames.
+  // The parents' frames.
   const QString madre = QStringLiteral("Frame_Madre");
   const QString padre = QStringLiteral("Frame_Padre");
-  if (uno("RP_Madre") || uno("HBA_Madre") || uno("RC_Madre")) {
-    d.Visible[madre] = true;
-    d.Tag[madre] = QStringLiteral("1");
-    Y += 420;
-    d.Top[madre] = Y;
-    if (uno("RC_Madre") || uno("HBA_Madre")) {
-      Ubicar_En_Marco(d, uno("RC_Madre") ? QStringLiteral("RC_Madre") : QStringLiteral("HBA_Madre"), 240);
-      d.Alto[madre] = 705;
-      if (uno("RP_Madre")) {
-        Ubicar_En_Marco(d, QStringLiteral("RP_Madre"), 660);
-        d.Alto[madre] = 1125;
-      }
-    } else {
-      Ubicar_En_Marco(d, QStringLiteral("RP_Madre"), 240);
-      d.Alto[madre] = 705;
-    }
-    Y += d.Alto[madre];
-  } else {
-    d.Tag[madre].clear();
-    d.Visible[madre] = false;
-  }
-  if (uno("RP_Padre") || uno("HBA_Padre")) {
-    d.Visible[padre] = true;
-    d.Tag[padre] = QStringLiteral("1");
-    Y += d.Tag[madre] == QStringLiteral("1") ? 15 : 600;
-    d.Top[padre] = Y;
-    if (uno("HBA_Padre")) {
-      Ubicar_En_Marco(d, QStringLiteral("HBA_Padre"), 240);
-      d.Alto[padre] = 705;
-      if (uno("RP_Padre")) {
-        Ubicar_En_Marco(d, QStringLiteral("RP_Padre"), 660);
-        d.Alto[padre] = 1125;
-      }
-    } else {
-      Ubicar_En_Marco(d, QStringLiteral("RP_Padre"), 240);
-      d.Alto[padre] = 705;
-    }
-    Y += d.Alto[padre];
-  } else {
-    d.Visible[padre] = false;
-    d.Tag[padre].clear();
-  }
+  const QString numeroMadre = uno("RC_Madre") ? QStringLiteral("RC_Madre")
+                              : uno("HBA_Madre") ? QStringLiteral("HBA_Madre")
+                                                 : QString();
+  Marco_Padres(d, madre, numeroMadre, QStringLiteral("RP_Madre"), uno("RP_Madre"), 420);
+  Marco_Padres(d, padre, uno("HBA_Padre") ? QStringLiteral("HBA_Padre") : QString(), QStringLiteral("RP_Padre"),
+               uno("RP_Padre"), d.Tag[madre] == QStringLiteral("1") ? 15 : 600);
 
-  // Step 14: the origin.
+  // The origin.
   if (uno("Origen")) {
     Y += (d.Tag[madre] == QStringLiteral("1") || d.Tag[padre] == QStringLiteral("1")) ? 200 : 470;
     d.Top[QStringLiteral("Origen")] = Y;
@@ -141,7 +133,7 @@ void Distribuir(const Valor_Caja& caja, Disposicion& d) {
     d.Visible[QStringLiteral("Origen")] = false;
   }
 
-  // Step 15: companions follow their fields.
+  // Companions follow their fields.
   const double fecha = Top_De(d, QStringLiteral("Fecha_Nacimiento"));
   d.Top[QStringLiteral("Edad_Anos")] = d.Top[QStringLiteral("Edad_Meses")] = fecha;
   for (const char* c : {"lblEdad1", "lblEdad2", "lblEdad3", "Fecha_Estimada_SiNo", "Fecha_Estimada_Si",
@@ -151,7 +143,7 @@ void Distribuir(const Valor_Caja& caja, Disposicion& d) {
   for (const char* c : {"RC", "HBA", "Nombre", "Raza", "Categoria", "Seccion", "Origen"})
     d.Top[QStringLiteral("lbl") + S(c)] = Top_De(d, S(c)) + 60;
 
-  // Steps 16 to 18.4.
+  // Room below, and the calvings and production frames on the right.
   Y += 2000;
   if (Y < 3700 && uno("Cantidad_Partos")) Y = 3700;
   if (Y < 5500 && uno("Produccion")) Y = 5000;

@@ -44,10 +44,10 @@ struct Disposicion {
   double Left_Frames = 3530;         // left of the calvings and production frames
 };
 
-// Steps 1 to 18.4 of the layout: which fields show and where, up to the
+// The first share of the layout: which fields show and where, up to the
 // point where the calvings handlers run (when the calvings frame is asked).
 void Distribuir(const Valor_Caja& caja, Disposicion& d);
-// Steps 20 and 21, once the window's height is d.Y: the frames' left and
+// The last share, once the window's height is d.Y: the frames' left and
 // the settings button's top.
 void Terminar_Distribucion(const Valor_Caja& caja, Disposicion& d);
 
