@@ -609,6 +609,8 @@ void frmCarga_Animales::cmdConfiguracion_Click() {
   config_.setWindowModality(Qt::ApplicationModal);
   config_.exec();
   unsetCursor();
+  // Activated again, the window lays its fields out anew.
+  if (!isActiveWindow()) activateWindow();
 }
 
 void frmCarga_Animales::closeEvent(QCloseEvent* event) {
@@ -629,6 +631,7 @@ void frmCarga_Animales::closeEvent(QCloseEvent* event) {
 
 void frmCarga_Animales::Timer_Foco_Timer() {
   QWidget* activo = QApplication::focusWidget();
+  if (!activo || activo->window() != this) return;
   if (qobject_cast<QLineEdit*>(activo) || qobject_cast<QCheckBox*>(activo) || qobject_cast<QComboBox*>(activo)) {
     // The typing field of an editable list stands for the list.
     if (auto* lista = qobject_cast<QComboBox*>(activo->parentWidget())) activo = lista;

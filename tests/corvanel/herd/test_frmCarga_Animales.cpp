@@ -404,3 +404,93 @@ TEST_F(CargaAnimales, DISABLED_Show) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CargaAnimales, AnRpOfTheFarmIsRefusedWhateverItsCase) {
+  Animales({QStringLiteral("A11")});
+  Abrir();
+  Mostrar();
+  QTest::keyClicks(ventana->RP, QStringLiteral("a11"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Ese animal ya está ingresado"), vb::vbOK);
+    ventana->Nombre->setFocus();
+    Asentar();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), ventana->RP);
+  EXPECT_EQ(ventana->RP->text(), "A11");
+  // A quote in the RP is a value like any other.
+  ventana->RP->setText(QStringLiteral("1'2"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No ingresó un RP válido"), vb::vbOK);
+  ventana->RP_LostFocus();
+}
+
+TEST_F(CargaAnimales, AnEmptyRangeClearsTheWindowAndRegistersNothing) {
+  Abrir();
+  ventana->RP->setText(QStringLiteral("7"));
+  ventana->Nombre->setText(QStringLiteral("Rosa"));
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/01/20"));
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK).Answer(vb::vbOK, QStringLiteral("12")).Answer(vb::vbOK, QStringLiteral("10"));
+  ventana->Carga_Multiple();
+  EXPECT_EQ(ventana->Nombre->text(), "");
+  EXPECT_EQ(ventana->Raza->currentIndex(), 0);
+  EXPECT_EQ(ventana->Categoria->currentIndex(), 0);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 0);
+}
+
+TEST_F(CargaAnimales, TheOfferToTurnCautionQuestionsOffComesOnce) {
+  Abrir();
+  config->setValor(QStringLiteral("Avisar"), 1);
+  ventana->Avisar_Faltantes = true;
+  ventana->Avisos_Ignorados = 5;
+  ventana->Avisos_Atendidos = 1;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("¿Desea desactivar estas preguntas de precaución?"),
+                    vb::vbYes);
+    ventana->Ofrecer_Desactivar_Avisos();
+    EXPECT_EQ(dialogos.Seen()[0].flags, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2);
+  }
+  EXPECT_FALSE(ventana->Avisar_Faltantes);
+  EXPECT_EQ(config->Valor(QStringLiteral("Avisar")), 0);
+  EXPECT_TRUE(vb::GetSetting(carga_animales::kSeccion_Config, QStringLiteral("Avisar")).isEmpty());
+  ScriptedDialogs ninguno;
+  ventana->Avisos_Ignorados = 6;
+  ventana->Ofrecer_Desactivar_Avisos();
+  ventana->Avisos_Ignorados = 5;
+  ventana->Avisos_Atendidos = 2;
+  ventana->Ofrecer_Desactivar_Avisos();
+}
+
+TEST_F(CargaAnimales, OriginsAreRefilledKeepingTheTypedText) {
+  Abrir();
+  Vector_Origenes = {Origen_Animal{}, Origen_Animal{1, QStringLiteral("Cabaña")}, Origen_Animal{2, QStringLiteral("Feria")}};
+  ventana->Origen->setEditText(QStringLiteral("Remate"));
+  ventana->Cargar_Origenes();
+  EXPECT_EQ(ventana->Origen->count(), 2);
+  EXPECT_EQ(ventana->Origen->currentText(), "Remate");
+}
+
+TEST_F(CargaAnimales, TheSettingsWindowLaysTheFieldsOutAgainAndTheFocusReturns) {
+  Abrir();
+  Mostrar();
+  ventana->Nombre->setFocus();
+  ventana->Timer_Foco_Timer();
+  ventana->cmdConfiguracion->setFocus();
+  ventana->Timer_Foco_Timer();  // a button is never remembered
+  EXPECT_EQ(ventana->Control_Foco.data(), ventana->Nombre);
+  QTimer::singleShot(100, [this] {
+    config->setValor(QStringLiteral("Origen"), 1);
+    config->cmdAceptar_Click();
+  });
+  ventana->cmdConfiguracion_Click();
+  Asentar();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ventana->Nombre; }));
+  EXPECT_FALSE(ventana->Origen->isHidden());
+  EXPECT_EQ(vb::GetSetting(carga_animales::kSeccion_Config, QStringLiteral("Origen")), "1");
+}
+
+}  // namespace
