@@ -529,7 +529,15 @@ void frmCarga_Animales::resizeEvent(QResizeEvent* event) {
 // ---- Activation, keys and buttons.
 
 bool frmCarga_Animales::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  // The window becomes active again after every message box too; only its
+  // first activation and the return from the settings window (below) lay
+  // it out and place the focus.
+  if (event->type() == QEvent::WindowActivate) {
+    if (Primera_Activacion)
+      Form_Activate();
+    else
+      Timer_Foco->start();
+  }
   if (event->type() == QEvent::WindowDeactivate) Timer_Foco->stop();
   return QDialog::event(event);
 }
@@ -609,8 +617,8 @@ void frmCarga_Animales::cmdConfiguracion_Click() {
   config_.setWindowModality(Qt::ApplicationModal);
   config_.exec();
   unsetCursor();
-  // Activated again, the window lays its fields out anew.
-  if (!isActiveWindow()) activateWindow();
+  activateWindow();
+  Form_Activate();
 }
 
 void frmCarga_Animales::closeEvent(QCloseEvent* event) {

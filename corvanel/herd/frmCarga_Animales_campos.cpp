@@ -147,6 +147,7 @@ bool frmCarga_Animales::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmCarga_Animales::Tecla_Campo(QObject* campo, QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) return false;
   if (campo == RP && evento->key() == Qt::Key_F8) {  // with any of Shift, Ctrl and Alt
     Carga_Multiple();
     return true;

@@ -415,7 +415,7 @@ TEST_F(CargaAnimales, AnRpOfTheFarmIsRefusedWhateverItsCase) {
   {
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Ese animal ya está ingresado"), vb::vbOK);
-    ventana->Nombre->setFocus();
+    QTest::keyClick(ventana->RP, Qt::Key_Tab);
     Asentar();
   }
   EXPECT_EQ(QApplication::focusWidget(), ventana->RP);
