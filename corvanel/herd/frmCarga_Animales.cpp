@@ -354,7 +354,12 @@ void frmCarga_Animales::Cargar_Animal() {
   const auto numero = [](const char* campo) { return CL_Rutinas::Campo_Long(Rs_Animales.Value(L(campo))); };
   const auto nulo = [](const char* campo) { return Rs_Animales.Fields(L(campo)).IsNull(); };
   RP->setText(texto("RP"));
-  Fecha_Nacimiento->SetText(Funciones::Fecha_Corta(CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Nacimiento")))));
+  // A birth date never recorded (the zero date) leaves the box empty.
+  const vb::Date nacimiento = CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Nacimiento")));
+  if (nacimiento.IsZero())
+    Fecha_Nacimiento->Clear();
+  else
+    Fecha_Nacimiento->SetText(Funciones::Fecha_Corta(nacimiento));
   Fecha_Nacimiento_LostFocus();
   lblFecha_Alta->setText(QStringLiteral("El animal fue dado de alta el ") +
                          vb::Format(CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Alta"))),
