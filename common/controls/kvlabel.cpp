@@ -1,5 +1,6 @@
 #include "common/controls/kvlabel.h"
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -122,6 +123,26 @@ bool KVlabel::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void Mostrar_Si_No(KVlabel* si, KVlabel* no, bool valor) {
+  constexpr controls::OleColor kVerdeClaro = controls::Rgb(128, 255, 128);
+  constexpr controls::OleColor kRojoClaro = controls::Rgb(255, 192, 192);
+  si->setBackColor(valor ? kVerdeClaro : controls::SystemColor::ButtonFace);
+  si->setSpecialEffect(valor ? 6 : 1);
+  no->setBackColor(valor ? controls::SystemColor::ButtonFace : kRojoClaro);
+  no->setSpecialEffect(valor ? 1 : 6);
+}
+
+void Conectar_Si_No(QCheckBox* casilla, KVlabel* si, KVlabel* no, QObject* contexto) {
+  QObject::connect(si, &KVlabel::Click, contexto, [casilla] {
+    casilla->setChecked(true);
+    casilla->setFocus();
+  });
+  QObject::connect(no, &KVlabel::Click, contexto, [casilla] {
+    casilla->setChecked(false);
+    casilla->setFocus();
+  });
 }
 
 }  // namespace Corvanelo

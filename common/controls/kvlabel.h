@@ -12,6 +12,8 @@
 
 #include "common/controls/control_support.h"
 
+class QCheckBox;
+
 namespace Corvanelo {
 
 class KVlabel : public QWidget {
@@ -74,5 +76,14 @@ class KVlabel : public QWidget {
   std::array<QColor, 4> lineColors_;
   bool labelPressed_ = false;
 };
+
+// The two captions beside a yes/no check box: the current answer coloured
+// (light green Si, light red No) and pressed, the other raised on the button
+// face.
+void Mostrar_Si_No(KVlabel* si, KVlabel* no, bool valor);
+
+// A click on "Si" ticks the box, on "No" unticks it; then the box takes the
+// focus.
+void Conectar_Si_No(QCheckBox* casilla, KVlabel* si, KVlabel* no, QObject* contexto);
 
 }  // namespace Corvanelo

@@ -11,41 +11,17 @@
 #include "corvanel/farm/parametros_tambo.h"
 
 namespace interruptores {
-namespace {
-
-constexpr controls::OleColor kVerdeClaro = controls::Rgb(128, 255, 128);
-constexpr controls::OleColor kRojoClaro = controls::Rgb(255, 192, 192);
-
-}  // namespace
 
 bool Apagado(const QWidget* control) { return control->testAttribute(Qt::WA_ForceDisabled); }
 
 QString Tag(const QWidget* control) { return control->property("Tag").toString(); }
 void setTag(QWidget* control, const QString& valor) { control->setProperty("Tag", valor); }
 
-void Mostrar_Si_No(Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, bool valor) {
-  si->setBackColor(valor ? kVerdeClaro : controls::SystemColor::ButtonFace);
-  si->setSpecialEffect(valor ? 6 : 1);
-  no->setBackColor(valor ? controls::SystemColor::ButtonFace : kRojoClaro);
-  no->setSpecialEffect(valor ? 1 : 6);
-}
-
 Interruptor_Si_No::Interruptor_Si_No(QCheckBox* casilla, Corvanelo::KVlabel* si, Corvanelo::KVlabel* no,
                                      QObject* padre)
     : QObject(padre), casilla_(casilla), si_(si), no_(no) {
   connect(casilla_, &QCheckBox::toggled, this, &Interruptor_Si_No::Aplicar);
   Conectar_Si_No(casilla_, si_, no_, this);
-}
-
-void Conectar_Si_No(QCheckBox* casilla, Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, QObject* contexto) {
-  QObject::connect(si, &Corvanelo::KVlabel::Click, contexto, [casilla] {
-    casilla->setChecked(true);
-    casilla->setFocus();
-  });
-  QObject::connect(no, &Corvanelo::KVlabel::Click, contexto, [casilla] {
-    casilla->setChecked(false);
-    casilla->setFocus();
-  });
 }
 
 void Interruptor_Si_No::Dependientes(QVector<QComboBox*> listas, QVector<QLineEdit*> campos,

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <functional>
 
+#include "common/controls/kvlabel.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -28,12 +30,9 @@ bool Apagado(const QWidget* control);
 QString Tag(const QWidget* control);
 void setTag(QWidget* control, const QString& valor);
 
-// The two captions beside a switch: the current answer coloured (light green
-// Si, light red No) and pressed, the other raised on the button face.
-void Mostrar_Si_No(Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, bool valor);
-
-// A click on "Si" turns the box on, on "No" off; then the box takes the focus.
-void Conectar_Si_No(QCheckBox* casilla, Corvanelo::KVlabel* si, Corvanelo::KVlabel* no, QObject* contexto);
+// The two captions beside a switch (common/controls/kvlabel.h).
+using Corvanelo::Conectar_Si_No;
+using Corvanelo::Mostrar_Si_No;
 
 // A switch with the fields it governs. On, the lists and boxes get back the
 // values kept in their Tags and are enabled, the on-captions enabled and the

@@ -1,8 +1,10 @@
 // The main window's routines whose work belongs to other parts of the
 // program (the user-defined reports, the fixed reports, the bull-register
-// import, and the commands that open windows of other parts). Each is reached from the window already; its body is filled
+// import, and the commands that open windows of other parts). Each is
+// reached from the window already; its body is filled
 // by that part's own work and does nothing until then.
 
+#include "corvanel/herd/frmCarga_Animales.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
 // ---- Desktop and reports.
@@ -15,10 +17,13 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Controles_Gral_Click() {}           // frmControles
 void frmMenu::Cargar_Eventos_Click() {}           // frmCarga_Eventos
-void frmMenu::Animales_Gral_Click() {}            // frmAnimales
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
 void frmMenu::Consultar_Padron_Toros_Click() {}   // frmSeleccionar_Toro
 void frmMenu::mnuActualizaciones_Toros_Servicio_Natural_Click() {}  // frmTorosServicioNatural
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal
+
+// frmAnimales, the animal list, comes with its own work; until then the
+// command opens the entry of new animals that the list's "A&ltas" opens.
+void frmMenu::Animales_Gral_Click() { Abrir_Carga_Animales(false); }

@@ -1,0 +1,496 @@
+// The manual animal entry window: layout from the settings, the header, the
+// load of a stored animal, the birth date and age boxes, the identification
+// checks, the range entry, clearing and closing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "common/controls/command_button.h"
+#include "common/controls/frame.h"
+#include "common/controls/kvlabel.h"
+#include "common/controls/masked_date_box.h"
+#include "common/platform/settings_store.h"
+#include "common/util/globales.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/herd/frmCCMA.h"
+#include "corvanel/herd/frmCarga_Animales.h"
+#include "rebano_prueba.h"
+
+using testing_support::FixedClock;
+using testing_support::ScriptedDialogs;
+using platform::DialogKind;
+
+namespace {
+
+vb::Date F(int d, int m, int a) { return vb::Date::FromQDate(QDate(a, m, d)); }
+
+class CargaAnimales : public prueba_rebano::Rebano {
+ protected:
+  void SetUp() override {
+    Rebano::SetUp();
+    vb::DeleteSetting(carga_animales::kSeccion_Config);
+    CL_Rutinas::Cargar_Palabras_Tambo();
+  }
+  void TearDown() override {
+    ventana.reset();
+    config.reset();
+    Usar_RC = Usar_HBA = true;
+    vb::DeleteSetting(carga_animales::kSeccion_Config);
+    Rebano::TearDown();
+  }
+
+  // Opens the result sets the window reads and the window itself.
+  void Abrir(bool modificando = false) {
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+    Cargar();
+    config = std::make_unique<frmCCMA>(modificando);
+    ventana = std::make_unique<frmCarga_Animales>(modificando, *config);
+  }
+  // Shows it as the active window, activated once.
+  void Mostrar() {
+    ventana->show();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    QCoreApplication::processEvents();
+  }
+  static void Asentar() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  QString Rotulo(const char* nombre) const { return ventana->Etiqueta(QString::fromLatin1(nombre))->text(); }
+  bool Se_Ve(const char* nombre) const {
+    QWidget* w = ventana->Control(QString::fromLatin1(nombre));
+    return w && !w->isHidden();
+  }
+
+  std::unique_ptr<frmCCMA> config;
+  std::unique_ptr<frmCarga_Animales> ventana;
+};
+
+TEST_F(CargaAnimales, ANewAnimalOpensEmptyWithTheDefaultLayout) {
+  Abrir();
+  ASSERT_TRUE(ventana->Cargado());
+  const carga_animales::Disposicion& d = ventana->Disposicion_Campos();
+  EXPECT_EQ(d.n, 7);
+  EXPECT_EQ(d.Y, 7045);
+  const std::map<QString, double> tops{{"RP", 600},          {"Fecha_Nacimiento", 1280}, {"Raza", 1760},
+                                       {"Frame_Madre", 3620}, {"Frame_Padre", 4340}};
+  for (const auto& [nombre, top] : tops) EXPECT_EQ(d.Top.at(nombre), top) << nombre.toStdString();
+  for (const char* c : {"RP", "Nombre", "Raza", "RC", "RC_Madre", "HBA_Padre", "Frame_Madre", "Frame_Padre"})
+    EXPECT_TRUE(Se_Ve(c)) << c;
+  for (const char* c : {"HBA", "RC_Modi_SiNo", "Origen", "RP_Madre", "RP_Padre", "Cantidad_Partos", "Produccion"})
+    EXPECT_FALSE(Se_Ve(c)) << c;
+  EXPECT_EQ(ventana->lblTambo->text(), "Tambo: El Tambo       <  001 - 0001 - 01  >");
+  EXPECT_EQ(ventana->Raza->count(), 14);
+  EXPECT_EQ(ventana->Raza->itemText(0), "Holando Argentino");
+  EXPECT_EQ(ventana->Raza->currentIndex(), -1);
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "__/__/__");
+  EXPECT_TRUE(ventana->lblFecha_Alta->isHidden());
+  EXPECT_EQ(ventana->Partos_Posteriores, 0);
+}
+
+TEST_F(CargaAnimales, WithoutRcAndHbaOnlyTheirFieldsGo) {
+  Usar_RC = Usar_HBA = false;
+  Abrir();
+  const carga_animales::Disposicion& d = ventana->Disposicion_Campos();
+  EXPECT_EQ(d.n, 3);
+  EXPECT_EQ(d.Top.at("Nombre"), 2240);
+  for (const char* c : {"RC", "HBA", "Categoria", "RC_Madre", "HBA_Padre", "Frame_Madre", "Frame_Padre"})
+    EXPECT_FALSE(Se_Ve(c)) << c;
+}
+
+TEST_F(CargaAnimales, ALeftBirthDateGivesTheAge) {
+  FixedClock hoy(F(15, 6, 2005));
+  Abrir();
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("20/06/03"));
+  ventana->Fecha_Nacimiento_LostFocus();
+  EXPECT_EQ(ventana->Edad_Anos->text(), "1");
+  EXPECT_EQ(Rotulo("lblEdad2"), "año &y");
+  EXPECT_EQ(ventana->Edad_Meses->text(), "11");
+  EXPECT_EQ(Rotulo("lblEdad3"), "meses");
+}
+
+TEST_F(CargaAnimales, AnAgeGivesAnEstimatedBirthDate) {
+  FixedClock hoy(F(31, 3, 2005));
+  Abrir();
+  ventana->Modo_Nacimiento = QStringLiteral("E");
+  ventana->Edad_Meses->setText(QStringLiteral("1"));
+  ventana->Edad_Meses_LostFocus();
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "28/02/05");
+  EXPECT_TRUE(ventana->Fecha_Estimada_SiNo->isChecked());
+  EXPECT_EQ(ventana->Fecha_Estimada_Si->SpecialEffect(), 6);
+  EXPECT_EQ(ventana->Fecha_Estimada_No->SpecialEffect(), 1);
+
+  // Whole years: the months box reads 0 for a moment and empties again.
+  ventana->Edad_Anos->setText(QStringLiteral("2"));
+  ventana->Edad_Meses->clear();
+  ventana->Edad_Meses_LostFocus();
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "31/03/03");
+  EXPECT_EQ(ventana->Edad_Meses->text(), "");
+  EXPECT_EQ(Rotulo("lblEdad2"), "años");
+  EXPECT_FALSE(ventana->Etiqueta("lbl_Label_Meses")->isHidden());
+
+  // A date typed (mode "F") is never overwritten by the age.
+  ventana->Modo_Nacimiento = QStringLiteral("F");
+  ventana->Edad_Anos->setText(QStringLiteral("4"));
+  ventana->Edad_Meses_LostFocus();
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "31/03/03");
+}
+
+TEST_F(CargaAnimales, AnIncompleteDateWarnsThenEmptiesSilently) {
+  Abrir();
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("1_/0_/__"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
+    ventana->Fecha_Nacimiento_LostFocus();
+  }
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "01/00/00");
+  ventana->Fecha_Nacimiento_LostFocus();
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "__/__/__");
+  ventana->Fecha_Nacimiento_LostFocus();
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "__/__/__");
+}
+
+TEST_F(CargaAnimales, TypedDatesAndAgesThroughTheKeyboard) {
+  FixedClock hoy(F(15, 6, 2005));
+  Abrir();
+  Mostrar();
+  ASSERT_EQ(QApplication::focusWidget(), ventana->RP);
+  QTest::keyClicks(ventana->RP, QStringLiteral("a12"));
+  EXPECT_EQ(ventana->RP->text(), "A12");
+  QTest::keyClick(ventana->RP, Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);
+  QTest::keyClicks(ventana->Fecha_Nacimiento, QStringLiteral("200603"));
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "20/06/03");
+  EXPECT_TRUE(ventana->Fecha_Nacimiento_Tecleada);
+  // Enter in a filled date box goes to "E&stimada"; leaving computes the age.
+  QTest::keyClick(ventana->Fecha_Nacimiento, Qt::Key_Return);
+  Asentar();
+  EXPECT_EQ(QApplication::focusWidget(), ventana->Fecha_Estimada_SiNo);
+  EXPECT_EQ(ventana->Edad_Anos->text(), "1");
+  // The months box takes no month above 11.
+  ventana->Edad_Meses->setFocus();
+  ventana->Edad_Meses->clear();
+  QTest::keyClicks(ventana->Edad_Meses, QStringLiteral("12"));
+  EXPECT_EQ(ventana->Edad_Meses->text(), "1");
+  EXPECT_EQ(ventana->Modo_Nacimiento, "E");
+  // A future date is refused while the window shows.
+  ventana->Fecha_Nacimiento->setFocus();
+  Asentar();
+  ventana->Fecha_Nacimiento->selectAll();
+  QTest::keyClicks(ventana->Fecha_Nacimiento, QStringLiteral("010106"));
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "01/01/06");
+  EXPECT_EQ(ventana->Modo_Nacimiento, "F");
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("La fecha de nacimiento no puede ser mayor"), vb::vbOK);
+  ventana->Nombre->setFocus();
+  Asentar();
+  EXPECT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);
+}
+
+TEST_F(CargaAnimales, HerdBookNumbersBelow20000AreRefused) {
+  Abrir();
+  config->setValor(QStringLiteral("HBA"), 1);
+  ventana->Distribuir_Campos();
+  ventana->RP->setText(QStringLiteral("10"));
+  Mostrar();
+  ventana->HBA->setFocus();
+  QTest::keyClicks(ventana->HBA, QStringLiteral("1x9999"));
+  EXPECT_EQ(ventana->HBA->text(), "19999");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El HBA ingresado no es válido"), vb::vbOK);
+    ventana->Nombre->setFocus();
+    Asentar();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), ventana->HBA);
+  EXPECT_EQ(ventana->HBA->property("Tag").toString(), "1");
+  ventana->HBA->setText(QStringLiteral("20000"));
+  ScriptedDialogs ninguno;  // accepted without a word
+  ventana->Nombre->setFocus();
+  Asentar();
+  EXPECT_EQ(QApplication::focusWidget(), ventana->Nombre);
+}
+
+TEST_F(CargaAnimales, TheRangeEntryRefusesARangeWithAnAnimal) {
+  Animales({QStringLiteral("5"), QStringLiteral("A11"), QStringLiteral("11")});
+  Abrir();
+  ventana->RP->setText(QStringLiteral("7"));
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/01/20"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Ha ingresado a la opción de carga múltiple"), vb::vbOK)
+      .Expect(DialogKind::InputBox, QStringLiteral("Ingrese primer RP"), vb::vbOK, QStringLiteral("10"))
+      .Expect(DialogKind::InputBox, QStringLiteral("Ingrese último RP"), vb::vbOK, QStringLiteral("12"))
+      .Expect(DialogKind::MessageBox, QStringLiteral("Ya existen algunos animales en ese intervalo"), vb::vbOK);
+  ventana->Carga_Multiple();
+  EXPECT_EQ(dialogos.Seen()[1].details.value(QStringLiteral("default")).toString(), "7");
+  EXPECT_EQ(ventana->RP->text(), "7");  // nothing cleared
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 3);
+}
+
+TEST_F(CargaAnimales, TheRangeEntryNeedsADateAndNumbers) {
+  Abrir();
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Debe ingresar la fecha de edad"), vb::vbOK);
+    ventana->Carga_Multiple();
+  }
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/01/20"));
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK)
+      .Expect(DialogKind::InputBox, QStringLiteral("Ingrese primer RP"), vb::vbCancel, QString())
+      .Expect(DialogKind::MessageBox, QStringLiteral("Debe ingresar un número"), vb::vbOK);
+  ventana->Carga_Multiple();
+}
+
+TEST_F(CargaAnimales, AnEditedAnimalDoesNotMeetItsOwnHerdBookNumber) {
+  Tambo(1, 1, 2, QStringLiteral("Otro"));
+  Animal(QStringLiteral("10"));
+  Ejecutar(QStringLiteral("UPDATE Animales SET HBA_Animal = 123456, Fecha_Alta = ?"), {prueba_rebano::Valor(prueba_rebano::kHoy)});
+  Abrir(true);
+  Animal_Actual(QStringLiteral("10"));
+  ventana = std::make_unique<frmCarga_Animales>(true, *config);
+  ASSERT_EQ(ventana->HBA->text(), "123456");
+  {
+    ScriptedDialogs ninguno;
+    ventana->Numero_Registro_LostFocus(ventana->HBA);
+  }
+  // Another animal of the database with the same number is asked about.
+  Animal(QStringLiteral("20"), prueba_conjuntos::Dia(2020, 1, 1), vb::Null(), -1, 2);
+  Ejecutar(QStringLiteral("UPDATE Animales SET HBA_Animal = 123456 WHERE N_Tambo = 2"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox,
+                  QStringLiteral("Ya hay un animal con ese HBA en el tambo 001 - 0001 - 02, lo cual significa"),
+                  vb::vbNo);
+  ventana->Numero_Registro_LostFocus(ventana->HBA);
+  EXPECT_EQ(ventana->HBA->property("Tag").toString(), "1");
+}
+
+TEST_F(CargaAnimales, AStoredAnimalIsLoadedWithItsCalvingsAndProduction) {
+  FixedClock hoy(F(1, 6, 2024));
+  Animal(QStringLiteral("10"), prueba_conjuntos::Dia(2018, 5, 20));
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Alta = ?, RC = 2345678, RC_Modi = 1, Raza = 0, Categoria = 1, "
+                          "Seccion = 2, RP_Madre = 'a7', Nombre_Animal = 'Rosa', Fecha_Estimada_SiNo = 1"),
+           {prueba_conjuntos::Dia(2020, 3, 4)});
+  Agregar({QStringLiteral("10"), QDate(2020, 3, 4), 100, 0, 0, 0, 0, 0, false, 3});
+  Agregar({QStringLiteral("10"), QDate(2021, 4, 1), 0, 0, 0, 0, 0, 0, true});
+  Agregar({QStringLiteral("10"), QDate(2022, 5, 1), 0, 0, 0, 0, 0, 0, true});
+  for (int l = 1; l <= 3; ++l)
+    Ejecutar(QStringLiteral("INSERT INTO Produccion_Inicio (N_Entidad, N_Productor, N_Tambo, RP, N_Lactancia, Leche, "
+                            "Grasa, Proteinas) VALUES (1, 1, 1, '10', ?, ?, 200, 150)"),
+             {l, 5000 + l});
+  Abrir(true);
+  Animal_Actual(QStringLiteral("10"));
+  ventana = std::make_unique<frmCarga_Animales>(true, *config);
+  ASSERT_TRUE(ventana->Cargado());
+  EXPECT_EQ(ventana->RP->text(), "10");
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "20/05/18");
+  EXPECT_EQ(ventana->Edad_Anos->text(), "6");
+  EXPECT_EQ(ventana->lblFecha_Alta->text(), "El animal fue dado de alta el 04/03/20");
+  EXPECT_TRUE(ventana->Fecha_Estimada_SiNo->isChecked());
+  EXPECT_EQ(ventana->Raza->currentIndex(), 0);
+  EXPECT_EQ(ventana->Categoria->currentIndex(), 1);
+  EXPECT_EQ(ventana->Seccion->currentIndex(), 2);
+  EXPECT_TRUE(ventana->RC_Modi_SiNo->isChecked());
+  EXPECT_EQ(ventana->RP_Madre->text(), "a7");
+  EXPECT_EQ(ventana->N_Partos->text(), "5");
+  EXPECT_EQ(ventana->Partos_Posteriores, 2);
+  EXPECT_EQ(ventana->Leche[2]->text(), "5003");
+  EXPECT_EQ(config->Valor("Cantidad_Partos"), 1);
+  EXPECT_EQ(config->Valor("Produccion"), 1);
+  EXPECT_EQ(config->Valor("RP_Madre"), 1);
+  EXPECT_EQ(config->Valor("HBA"), 0);
+  EXPECT_EQ(config->Valor("Origen"), 0);
+  EXPECT_EQ(config->Label_Titulo->text(), "Datos que se modificarán");
+  EXPECT_TRUE(config->Casilla("Autoincremento")->isHidden());
+  EXPECT_TRUE(ventana->cmdCerrar->isHidden());
+  EXPECT_EQ(ventana->cmdBorrar->Caption(), "&Cancelar");
+}
+
+TEST_F(CargaAnimales, ALoadThatKeepsFailingStartsOverOnceThenGivesUp) {
+  Animal(QStringLiteral("10"));
+  Abrir(true);
+  Animal_Actual(QStringLiteral("10"));
+  Conexion().Execute(QStringLiteral("DELETE FROM Animales"));
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK).Answer(vb::vbOK);  // the reporter, once per start
+  ventana = std::make_unique<frmCarga_Animales>(true, *config);
+  EXPECT_FALSE(ventana->Cargado());
+  EXPECT_EQ(dialogos.Seen().size(), 2u);
+}
+
+TEST_F(CargaAnimales, ClosingWithDataAsksWhetherToSave) {
+  Abrir();
+  Mostrar();
+  ventana->RP->setText(QStringLiteral("10"));
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/01/20"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Desea guardar los datos del animal ingresado"),
+                    vb::vbCancel);
+    ventana->close();
+  }
+  EXPECT_TRUE(ventana->isVisible());
+  EXPECT_EQ(ventana->RP->text(), "10");
+  // The close button pressed by mouse asks nothing.
+  ScriptedDialogs ninguno;
+  QTest::mouseClick(ventana->cmdCerrar, Qt::LeftButton);
+  EXPECT_FALSE(ventana->isVisible());
+}
+
+TEST_F(CargaAnimales, EscClearsANewAnimalWithoutChecks) {
+  vb::SaveSetting(carga_animales::kSeccion_Config, QStringLiteral("Autoincremento"), QStringLiteral("0"));
+  Abrir();
+  Mostrar();
+  ventana->Nombre->setText(QStringLiteral("Rosa"));
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("1_/__/__"));
+  ventana->Fecha_Nacimiento->setFocus();
+  ScriptedDialogs ninguno;
+  QTest::keyClick(ventana->Fecha_Nacimiento, Qt::Key_Escape);
+  Asentar();
+  EXPECT_EQ(ventana->Nombre->text(), "");
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "__/__/__");
+  EXPECT_EQ(QApplication::focusWidget(), ventana->RP);
+  EXPECT_TRUE(ventana->isVisible());
+}
+
+TEST_F(CargaAnimales, CategoryPbEmptiesTheSection) {
+  Abrir();
+  ventana->Seccion->setCurrentIndex(2);
+  ventana->Categoria->setCurrentIndex(0);
+  EXPECT_EQ(ventana->Seccion->currentIndex(), -1);
+  EXPECT_FALSE(ventana->Seccion->isEnabled());
+  ventana->Categoria->setCurrentIndex(1);
+  EXPECT_EQ(ventana->Seccion->currentIndex(), 2);
+  EXPECT_TRUE(ventana->Seccion->isEnabled());
+  // Category and section show for the first breed only.
+  ventana->Raza->setCurrentIndex(1);
+  EXPECT_TRUE(ventana->Categoria->isHidden());
+  ventana->Raza->setCurrentIndex(0);
+  EXPECT_FALSE(ventana->Categoria->isHidden());
+}
+
+TEST_F(CargaAnimales, TheOpenerRebuildsTheCacheAfterNewAnimals) {
+  Animal(QStringLiteral("10"));
+  CL_Rutinas::Abrir_Entidades();
+  CL_Rutinas::Abrir_Productores();
+  CL_Rutinas::Abrir_Tambos();
+  CL_Rutinas::Vaciar_Animales_En_Memoria();
+  QTimer::singleShot(100, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  EXPECT_FALSE(Abrir_Carga_Animales(false));
+  EXPECT_EQ(Cantidad_Animales_En_Memoria, 1);
+}
+
+// Shows the window for a look (run by hand with a display).
+TEST_F(CargaAnimales, DISABLED_Show) {
+  for (const char* c : {"RP_Madre", "RP_Padre", "Origen", "Cantidad_Partos", "RC_Modi"})
+    vb::SaveSetting(carga_animales::kSeccion_Config, QString::fromLatin1(c), QStringLiteral("1"));
+  Abrir();
+  ventana->show();
+  QTest::qWait(5000);
+  config->show();
+  QTest::qWait(60000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CargaAnimales, AnRpOfTheFarmIsRefusedWhateverItsCase) {
+  Animales({QStringLiteral("A11")});
+  Abrir();
+  Mostrar();
+  QTest::keyClicks(ventana->RP, QStringLiteral("a11"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Ese animal ya está ingresado"), vb::vbOK);
+    QTest::keyClick(ventana->RP, Qt::Key_Tab);
+    Asentar();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), ventana->RP);
+  EXPECT_EQ(ventana->RP->text(), "A11");
+  // A quote in the RP is a value like any other.
+  ventana->RP->setText(QStringLiteral("1'2"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No ingresó un RP válido"), vb::vbOK);
+  ventana->RP_LostFocus();
+}
+
+TEST_F(CargaAnimales, AnEmptyRangeClearsTheWindowAndRegistersNothing) {
+  Abrir();
+  ventana->RP->setText(QStringLiteral("7"));
+  ventana->Nombre->setText(QStringLiteral("Rosa"));
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/01/20"));
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK).Answer(vb::vbOK, QStringLiteral("12")).Answer(vb::vbOK, QStringLiteral("10"));
+  ventana->Carga_Multiple();
+  EXPECT_EQ(ventana->Nombre->text(), "");
+  EXPECT_EQ(ventana->Raza->currentIndex(), 0);
+  EXPECT_EQ(ventana->Categoria->currentIndex(), 0);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 0);
+}
+
+TEST_F(CargaAnimales, TheOfferToTurnCautionQuestionsOffComesOnce) {
+  Abrir();
+  config->setValor(QStringLiteral("Avisar"), 1);
+  ventana->Avisar_Faltantes = true;
+  ventana->Avisos_Ignorados = 5;
+  ventana->Avisos_Atendidos = 1;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("¿Desea desactivar estas preguntas de precaución?"),
+                    vb::vbYes);
+    ventana->Ofrecer_Desactivar_Avisos();
+    EXPECT_EQ(dialogos.Seen()[0].flags, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2);
+  }
+  EXPECT_FALSE(ventana->Avisar_Faltantes);
+  EXPECT_EQ(config->Valor(QStringLiteral("Avisar")), 0);
+  EXPECT_TRUE(vb::GetSetting(carga_animales::kSeccion_Config, QStringLiteral("Avisar")).isEmpty());
+  ScriptedDialogs ninguno;
+  ventana->Avisos_Ignorados = 6;
+  ventana->Ofrecer_Desactivar_Avisos();
+  ventana->Avisos_Ignorados = 5;
+  ventana->Avisos_Atendidos = 2;
+  ventana->Ofrecer_Desactivar_Avisos();
+}
+
+TEST_F(CargaAnimales, OriginsAreRefilledKeepingTheTypedText) {
+  Abrir();
+  Vector_Origenes = {Origen_Animal{}, Origen_Animal{1, QStringLiteral("Cabaña")}, Origen_Animal{2, QStringLiteral("Feria")}};
+  ventana->Origen->setEditText(QStringLiteral("Remate"));
+  ventana->Cargar_Origenes();
+  EXPECT_EQ(ventana->Origen->count(), 2);
+  EXPECT_EQ(ventana->Origen->currentText(), "Remate");
+}
+
+TEST_F(CargaAnimales, TheSettingsWindowLaysTheFieldsOutAgainAndTheFocusReturns) {
+  Abrir();
+  Mostrar();
+  ventana->Nombre->setFocus();
+  ventana->Timer_Foco_Timer();
+  ventana->cmdConfiguracion->setFocus();
+  ventana->Timer_Foco_Timer();  // a button is never remembered
+  EXPECT_EQ(ventana->Control_Foco.data(), ventana->Nombre);
+  QTimer::singleShot(100, [this] {
+    config->setValor(QStringLiteral("Origen"), 1);
+    config->cmdAceptar_Click();
+  });
+  ventana->cmdConfiguracion_Click();
+  Asentar();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ventana->Nombre; }));
+  EXPECT_FALSE(ventana->Origen->isHidden());
+  EXPECT_EQ(vb::GetSetting(carga_animales::kSeccion_Config, QStringLiteral("Origen")), "1");
+}
+
+}  // namespace
