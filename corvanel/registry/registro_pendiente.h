@@ -1,7 +1,7 @@
 #pragma once
 // What the registry windows open of other parts of the program that are not
-// built yet: the farm editor, the per-farm windows, the producer's tanks and
-// the grids' pop-up menu. Each is one named call whose body is empty until
+// built yet: the farm editor, the animal, semen and lots windows, the
+// producer's tanks and the grids' pop-up menu. Each is one named call whose body is empty until
 // its own part fills it; the callers already show the hourglass around it and
 // refresh themselves afterwards as they will then.
 
@@ -29,11 +29,6 @@ void Mostrar_frmAnimales(QWidget* duenio);
 void Mostrar_frmSemen(QWidget* duenio, bool Trabajando_Con_Tambos);
 // The lots window frmLoteo. Filled by the lots windows.
 void Mostrar_frmLoteo(QWidget* duenio);
-// The per-farm registers frmResponsables, frmInseminadores and
-// frmTorosServicioNatural. Filled by the per-farm registers.
-void Mostrar_frmResponsables(QWidget* duenio);
-void Mostrar_frmInseminadores(QWidget* duenio);
-void Mostrar_frmTorosServicioNatural(QWidget* duenio);
 // The current producer's tanks frmTermos. Filled by the semen tanks window.
 void Mostrar_frmTermos(QWidget* duenio);
 

@@ -1,12 +1,14 @@
 #include "corvanel/registry/registro_pendiente_configuracion.h"
 
+#include <QApplication>
+
 #include "corvanel/farm/frmAviso_Conf_Tambo.h"
 #include "corvanel/farm/frmConfiguracion_Tambo.h"
+#include "corvanel/registry/frmCircuitos.h"
 
 namespace Registro_Pendiente {
 
-// Filled by the per-farm registers (the circuits list).
-void Mostrar_Circuitos() {}
+void Mostrar_Circuitos() { Registro::Mostrar_frmCircuitos(QApplication::activeWindow()); }
 
 // Filled by the network set-up.
 void Mostrar_Asistente_Configuracion_Red() {}
