@@ -303,7 +303,7 @@ bool Cambiar_Muerte_O_Venta(qint32 N_Toro) {
     const QVariant actual = Base_Datos.Scalar(
         QStringLiteral("SELECT Muerto_O_Vendido FROM %1 WHERE %2 AND N_Toro = ?").arg(kToros, kDelTambo),
         conjuntos::EPT() << N_Toro);
-    if (!actual.isValid()) vb::Raise(kError_Toro_No_Encontrado, QStringLiteral("No se encontró el toro"));
+    if (!actual.isValid() || vb::IsNull(actual)) vb::Raise(kError_Toro_No_Encontrado, QStringLiteral("No se encontró el toro"));
     muerto = !CL_Rutinas::Campo_Booleano(actual);
     const vb::Date fecha = muerto ? vb::Today() : vb::Date::Zero();
     Base_Datos.Execute(QStringLiteral("UPDATE %1 SET Muerto_O_Vendido = ?, Fecha_Muerte_O_Venta = ? WHERE %2 AND "
