@@ -21,7 +21,9 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/registry/editor_registro.h"
 #include "corvanel/registry/frmTorosServicioNatural.h"
+#include "corvanel/registry/lista_nombres.h"
 #include "corvanel/registry/registro_ui.h"
 #include "corvanel/registry/registros_tambo.h"
 
@@ -31,22 +33,14 @@ namespace {
 
 constexpr int kAncho = 5640;
 constexpr int kAlto = 2415;
-constexpr int kRetroceso = 8;
 constexpr int kEspacio = 32;
 const QString kFecha_Vacia = QStringLiteral("__/__/__");
 
-bool Es_Acentuada(int tecla) {
-  switch (tecla) {
-    case 225: case 233: case 237: case 243: case 250: case 241:
-    case 193: case 201: case 205: case 211: case 218: case 209: return true;
-    default: return false;
-  }
-}
-// Keys of a bull's name: backspace, blank, full stop, digits, codes 65 to
-// 122; the accented letters go in as capitals.
+using Registro::Editor_Registro;
+
+// Keys of a bull's name: those of any name, and digits.
 bool Admite_Nombre(int tecla) {
-  return Es_Acentuada(tecla) || tecla == kRetroceso || tecla == kEspacio || tecla == 46 || (tecla >= 48 && tecla <= 57) ||
-         (tecla >= 65 && tecla <= 122);
+  return Registro::Lista_Nombres::Admite_Tecla_Nombre(tecla) || Editor_Registro::Es_Digito(tecla);
 }
 bool Admite_Todo(int) { return true; }
 
@@ -141,7 +135,7 @@ bool frmAM_Toro_Servicio_Natural::Tecla_Nombre(QKeyEvent* evento) {
   if (evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
   const int tecla = controls::KeyAscii(*evento);
   if (tecla == 0) return false;
-  if (Es_Acentuada(tecla)) {
+  if (Editor_Registro::Es_Acentuada(tecla)) {
     txtNombre_->insert(QString(QChar(static_cast<char16_t>(tecla))).toUpper());
     return true;
   }

@@ -23,14 +23,7 @@ frmCircuitos::frmCircuitos(QWidget* parent) : Lista_Nombres(Registro::Tipo_Nombr
 
 namespace Registro {
 
-void Mostrar_frmCircuitos(QWidget* duenio) {
-  frmCircuitos ventana(duenio);
-  ventana.exec();
-}
-
-qint32 Elegir_Circuito(QWidget* duenio, qint32 numero) {
-  frmCircuitos ventana(duenio);
-  return Elegir_En(ventana, numero);
-}
+void Mostrar_frmCircuitos(QWidget* duenio) { Mostrar_Lista<frmCircuitos>(duenio); }
+qint32 Elegir_Circuito(QWidget* duenio, qint32 numero) { return Elegir<frmCircuitos>(duenio, numero); }
 
 }  // namespace Registro

@@ -24,14 +24,7 @@ frmInseminadores::frmInseminadores(QWidget* parent) : Lista_Nombres(Registro::Ti
 
 namespace Registro {
 
-void Mostrar_frmInseminadores(QWidget* duenio) {
-  frmInseminadores ventana(duenio);
-  ventana.exec();
-}
-
-qint32 Elegir_Inseminador(QWidget* duenio, qint32 numero) {
-  frmInseminadores ventana(duenio);
-  return Elegir_En(ventana, numero);
-}
+void Mostrar_frmInseminadores(QWidget* duenio) { Mostrar_Lista<frmInseminadores>(duenio); }
+qint32 Elegir_Inseminador(QWidget* duenio, qint32 numero) { return Elegir<frmInseminadores>(duenio, numero); }
 
 }  // namespace Registro

@@ -24,14 +24,7 @@ frmResponsables::frmResponsables(QWidget* parent) : Lista_Nombres(Registro::Tipo
 
 namespace Registro {
 
-void Mostrar_frmResponsables(QWidget* duenio) {
-  frmResponsables ventana(duenio);
-  ventana.exec();
-}
-
-qint32 Elegir_Responsable(QWidget* duenio, qint32 numero) {
-  frmResponsables ventana(duenio);
-  return Elegir_En(ventana, numero);
-}
+void Mostrar_frmResponsables(QWidget* duenio) { Mostrar_Lista<frmResponsables>(duenio); }
+qint32 Elegir_Responsable(QWidget* duenio, qint32 numero) { return Elegir<frmResponsables>(duenio, numero); }
 
 }  // namespace Registro

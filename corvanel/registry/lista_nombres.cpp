@@ -19,6 +19,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/registry/editor_registro.h"
 #include "corvanel/registry/personal.h"
 #include "corvanel/registry/registro_ui.h"
 
@@ -31,19 +32,6 @@ constexpr int kEspacio = 32;
 constexpr int kRetroceso = 8;
 constexpr int kAncho = 5400;
 
-// The keys a name takes: letters (codes 65 to 122), the accented vowels,
-// Ñ and ñ, the blank, the full stop and backspace.
-bool Es_Acentuada(int tecla) {
-  switch (tecla) {
-    case 193: case 201: case 205: case 211: case 218: case 225: case 233: case 237: case 243: case 250:
-    case 209: case 241: return true;
-    default: return false;
-  }
-}
-bool Admite_Nombre(int tecla) {
-  return Es_Acentuada(tecla) || tecla == kRetroceso || tecla == kEspacio || tecla == 46 || (tecla >= 65 && tecla <= 122);
-}
-
 void Abrir_Conjunto(Tipo_Nombres tipo) {
   switch (tipo) {
     case Tipo_Nombres::Responsables: CL_Rutinas::Abrir_Responsables(); break;
@@ -53,6 +41,11 @@ void Abrir_Conjunto(Tipo_Nombres tipo) {
 }
 
 }  // namespace
+
+bool Lista_Nombres::Admite_Tecla_Nombre(int tecla) {
+  return Editor_Registro::Es_Acentuada(tecla) || Editor_Registro::Es_Letra(tecla) || tecla == kRetroceso ||
+         tecla == kEspacio || tecla == '.';
+}
 
 Lista_Nombres::Lista_Nombres(Tipo_Nombres tipo, const Textos& textos, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -366,14 +359,14 @@ bool Lista_Nombres::Tecla_Nombre(QKeyEvent* evento) {
     txtNombre_->setCursorPosition(caret);
   }
   if (!txtNombre_->text().isEmpty() && tecla == kEnter) cmdAceptarDato_Click();
-  if (Admite_Nombre(tecla)) return false;
+  if (Admite_Tecla_Nombre(tecla)) return false;
   Funciones::Senal_Error();
   return true;
 }
 
 bool Lista_Nombres::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == txtNombre_) {
-    if (controls::FilterPasteEvent(txtNombre_, evento, {&Admite_Nombre, false, 0})) return true;
+    if (controls::FilterPasteEvent(txtNombre_, evento, {&Admite_Tecla_Nombre, false, 0})) return true;
     switch (evento->type()) {
       case QEvent::KeyPress: {
         bool usada = false;

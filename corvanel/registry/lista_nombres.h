@@ -43,6 +43,10 @@ class Lista_Nombres : public QDialog {
     int Largo = 35;             // characters of the name box
   };
 
+  // The keys a name takes: letters (codes 65 to 122), the accented vowels,
+  // Ñ and ñ, the blank, the full stop and backspace.
+  static bool Admite_Tecla_Nombre(int tecla);
+
   // Hide instead of unloading (picker mode).
   bool No_Descargar = false;
 
@@ -103,11 +107,22 @@ class Lista_Nombres : public QDialog {
   bool descargando_ = false;
 };
 
-// Opens the window `ventana` (a register's list) as a picker over `duenio`:
-// the entry of `numero` selected, the window modal with the hourglass
-// while it loads; returns the number of the entry selected when the window
-// hides (the name just stored, or the one the user left selected), or -1
-// when none is.
+// Opens the window `ventana` (a register's list) as a picker: the entry of
+// `numero` selected, the window modal with the hourglass while it loads;
+// returns the number of the entry selected when the window hides (the name
+// just stored, or the one the user left selected), or -1 when none is.
 qint32 Elegir_En(Lista_Nombres& ventana, qint32 numero);
+
+// The window of class `Ventana` over `duenio` for upkeep, and as a picker.
+template <class Ventana>
+void Mostrar_Lista(QWidget* duenio) {
+  Ventana ventana(duenio);
+  ventana.exec();
+}
+template <class Ventana>
+qint32 Elegir(QWidget* duenio, qint32 numero) {
+  Ventana ventana(duenio);
+  return Elegir_En(ventana, numero);
+}
 
 }  // namespace Registro

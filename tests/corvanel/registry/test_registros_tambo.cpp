@@ -50,16 +50,6 @@ class Registros : public Registro_Prueba {
     for (int i = 0; i < lista->count(); ++i) n << lista->item(i)->text();
     return n;
   }
-  template <class T>
-  static T* Hijo(QWidget& ventana, const char* nombre) {
-    return ventana.findChild<T*>(QString::fromLatin1(nombre));
-  }
-  // Runs `accion` on the modal window once it shows.
-  static void Al_Mostrarse(const std::function<void(QWidget&)>& accion) {
-    QTimer::singleShot(50, [accion] {
-      if (QWidget* w = QApplication::activeModalWidget()) accion(*w);
-    });
-  }
 };
 
 class Numeros_Por_Tambo : public Registros, public testing::WithParamInterface<Tipo_Nombres> {};

@@ -53,11 +53,11 @@ class Toros : public Registro_Prueba {
   static Corvanelo::CommandButton* Boton(QWidget& v, const char* nombre) {
     return v.findChild<Corvanelo::CommandButton*>(QString::fromLatin1(nombre));
   }
-  // Runs `accion` on the modal window once it shows.
-  static void Al_Mostrarse(const std::function<void(QWidget&)>& accion) {
-    QTimer::singleShot(50, [accion] {
-      if (QWidget* w = QApplication::activeModalWidget()) accion(*w);
-    });
+  // The list shown with the bull `n` selected.
+  static void Mostrar_Con(frmTorosServicioNatural& ventana, qint32 n) {
+    Mostrar(ventana);
+    ventana.Toro_Corriente = n;
+    ventana.Seleccionar_Corriente();
   }
 };
 
@@ -131,9 +131,7 @@ TEST_F(Toros, DeletingAsksWithNoAsDefaultAndLogs49) {
   Toro(-2, QStringLiteral("Negro"));
   Toro(-3, QStringLiteral("Rojo"));
   frmTorosServicioNatural ventana;
-  Mostrar(ventana);
-  ventana.Toro_Corriente = -3;
-  ventana.Seleccionar_Corriente();
+  Mostrar_Con(ventana, -3);
   ASSERT_TRUE(Boton(ventana, "cmdEliminar")->isEnabled());
   {
     ScriptedDialogs dialogos;
@@ -151,9 +149,7 @@ TEST_F(Toros, MarkingDeadTakesTheBullOffTheListAndTheBoxShowsItInRed) {
   Toro(-2, QStringLiteral("Negro"));
   Toro(-3, QStringLiteral("Rojo"));
   frmTorosServicioNatural ventana;
-  Mostrar(ventana);
-  ventana.Toro_Corriente = -3;
-  ventana.Seleccionar_Corriente();
+  Mostrar_Con(ventana, -3);
   {
     ScriptedDialogs dialogos;
     dialogos.Expect(kMensaje, QStringLiteral("¿Desea anotar el toro 'Rojo' como muerto o vendido?"), vb::vbYes);
@@ -173,9 +169,7 @@ TEST_F(Toros, MarkingDeadTakesTheBullOffTheListAndTheBoxShowsItInRed) {
 TEST_F(Toros, MarkingAVanishedBullWarns) {
   Toro(-2, QStringLiteral("Negro"));
   frmTorosServicioNatural ventana;
-  Mostrar(ventana);
-  ventana.Toro_Corriente = -2;
-  ventana.Seleccionar_Corriente();
+  Mostrar_Con(ventana, -2);
   Ejecutar(QStringLiteral("DELETE FROM Toros_Servicio_Natural"));
   ScriptedDialogs dialogos;
   dialogos.Expect(kMensaje, QStringLiteral("No se encontró el toro"), vb::vbOK);
@@ -209,9 +203,7 @@ TEST_F(Toros, ChangingKeepsTheNumberAndStoresAValidBirthDate) {
   Toro(-2, QStringLiteral("Negro"));
   Toro(-3, QStringLiteral("Blanco"), true);
   frmTorosServicioNatural ventana;
-  Mostrar(ventana);
-  ventana.Toro_Corriente = -2;
-  ventana.Seleccionar_Corriente();
+  Mostrar_Con(ventana, -2);
   Al_Mostrarse([](QWidget& w) {
     auto& editor = static_cast<frmAM_Toro_Servicio_Natural&>(w);
     EXPECT_EQ(editor.txtNombre()->text(), QStringLiteral("Negro"));
