@@ -30,7 +30,7 @@ constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 constexpr int kEspacio = 32;
 constexpr int kRetroceso = 8;
-constexpr int kAncho = 5400;
+constexpr int kAncho = 6600;
 
 void Abrir_Conjunto(Tipo_Nombres tipo) {
   switch (tipo) {
@@ -65,9 +65,9 @@ Lista_Nombres::Lista_Nombres(Tipo_Nombres tipo, const Textos& textos, QWidget* p
     lblTambo_->setFont(letra);
     lblTambo_->setStyleSheet(QStringLiteral("color: #000080;"));
   }
-  lista_ = Medidas_Twips::Control<QListWidget>(this, textos.Nombre_Lista, 120, arriba, 3975, 2535);
+  lista_ = Medidas_Twips::Control<QListWidget>(this, textos.Nombre_Lista, 120, arriba, kAncho - 1545, 2535);
   lista_->setToolTip(QStringLiteral("Seleccione registro para Modificar o Eliminar"));
-  cmdCerrar_ = Boton(this, QStringLiteral("cmdCerrar"), QString(), 4260, arriba, 975, 465);
+  cmdCerrar_ = Boton(this, QStringLiteral("cmdCerrar"), QString(), kAncho - 1215, arriba, 975, 465);
   cmdCerrar_->setStyle(1);
   cmdCerrar_->setPicture(Imagen_Cerrar());
   cmdCerrar_->setToolTipText(textos.Ayuda_Cerrar);
@@ -77,7 +77,7 @@ Lista_Nombres::Lista_Nombres(Tipo_Nombres tipo, const Textos& textos, QWidget* p
                      Circuitos() ? QStringLiteral("Nuevo Circuito:") : QStringLiteral("Nombre:"), 0, editor + 30, 1335,
                      285);
   Label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  txtNombre_ = Medidas_Twips::Control<QLineEdit>(this, QStringLiteral("txtNombre"), 1440, editor, 2655, 315);
+  txtNombre_ = Medidas_Twips::Control<QLineEdit>(this, QStringLiteral("txtNombre"), 1440, editor, kAncho - 2865, 315);
   txtNombre_->setMaxLength(textos.Largo);
   cmdAceptarDato_ = Boton(this, QStringLiteral("cmdAceptarDato"), QStringLiteral("&Aceptar"), 1440, editor + 420, 1215, 350);
   cmdCancelarDato_ =

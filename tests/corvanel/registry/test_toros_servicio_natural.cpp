@@ -16,6 +16,7 @@
 #include "common/platform/vb_datetime.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/registry/frmAM_Toro_Servicio_Natural.h"
+#include "corvanel/registry/frmResponsables.h"
 #include "corvanel/registry/frmTorosServicioNatural.h"
 #include "corvanel/registry/registros_tambo.h"
 #include "tests/corvanel/registry/registro_prueba.h"
@@ -256,6 +257,31 @@ TEST_F(Toros, EventEntryReadsBackTheBullAndKeepsItsOwnPlace) {
   Al_Mostrarse([](QWidget& w) { w.close(); });
   eleccion = Registro::Elegir_Toro_Servicio_Natural(nullptr, -3);
   EXPECT_EQ(eleccion.Toro_Corriente, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Shows the registers' windows on a real display to look at them.
+TEST_F(Toros, DISABLED_Show) {
+  Toro(-2, QStringLiteral("Negro"));
+  Toro(-3, QStringLiteral("Colorado Grande"), true);
+  Ejecutar(QStringLiteral("INSERT INTO Responsables VALUES (1, 1, 1, 1, 'Juan Pérez')"));
+  frmTorosServicioNatural toros;
+  Mostrar(toros);
+  toros.Toro_Corriente = -2;
+  toros.Seleccionar_Corriente();
+  toros.findChild<QCheckBox*>(QStringLiteral("chkMostrar_Muertos_Y_Vendidos"))->click();
+  QTest::qWait(1500);
+  frmResponsables personas;
+  Mostrar(personas);
+  personas.cmdAgregar_Click();
+  personas.move(0, 0);
+  frmAM_Toro_Servicio_Natural editor(toros);
+  editor.show();
+  editor.move(0, 500);
+  QTest::qWait(30000);
 }
 
 }  // namespace
