@@ -129,8 +129,6 @@ frmAM_Toro_Servicio_Natural::frmAM_Toro_Servicio_Natural(frmTorosServicioNatural
   if (toro.Fecha_Nacimiento) txtFecha_Nacimiento_->setText(toro.Fecha_Nacimiento->toQDate().toString(QStringLiteral("dd/MM/yy")));
 }
 
-bool frmAM_Toro_Servicio_Natural::Fecha_Valida(const QString& texto) { return Fecha_De(texto).has_value(); }
-
 bool frmAM_Toro_Servicio_Natural::Tecla_Nombre(QKeyEvent* evento) {
   if (evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
   const int tecla = controls::KeyAscii(*evento);

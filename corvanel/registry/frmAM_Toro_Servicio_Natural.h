@@ -25,10 +25,6 @@ class frmAM_Toro_Servicio_Natural : public QDialog {
  public:
   explicit frmAM_Toro_Servicio_Natural(frmTorosServicioNatural& lista);
 
-  // Whether the text of a date box holds a valid date, day, month and
-  // two-digit year, and which.
-  static bool Fecha_Valida(const QString& texto);
-
   void cmdAceptar_Click();
   void cmdCancelar_Click();
 
