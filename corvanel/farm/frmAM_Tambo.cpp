@@ -34,6 +34,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/farm/tambo_pendiente.h"
 #include "corvanel/herd/textos_codigos.h"
+#include "corvanel/registry/frmCircuitos.h"
 #include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/registro_ui.h"
@@ -674,7 +675,11 @@ void frmAM_Tambo::Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)
 
 void frmAM_Tambo::Editar_Circuitos_Click() {
   Abrir_Registro(Lista(QStringLiteral("Circuito")), &frmAM_Tambo::Cargar_Circuitos,
-                 [this](std::optional<qint32> actual) { return Tambo_Pendiente::Elegir_Circuito(this, actual); });
+                 [this](std::optional<qint32> actual) -> std::optional<qint32> {
+                   const qint32 elegido = Registro::Elegir_Circuito(this, actual.value_or(0));
+                   if (elegido < 0) return std::nullopt;
+                   return elegido;
+                 });
 }
 
 void frmAM_Tambo::Editar_Termos_Click() {

@@ -33,6 +33,7 @@
 #include "corvanel/registry/frmSeleccionar.h"
 #include "corvanel/registry/frmTablas.h"
 #include "corvanel/registry/frmTambos.h"
+#include "corvanel/registry/frmTorosServicioNatural.h"
 #include "corvanel/registry/registro_pendiente.h"
 
 using namespace Medidas_Twips;
@@ -423,6 +424,11 @@ void frmMenu::Tambos_Click() {
   Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
   frmTambos ventana(this);
   Abrir_Modal(ventana);
+}
+
+void frmMenu::mnuActualizaciones_Toros_Servicio_Natural_Click() {
+  frmTorosServicioNatural ventana(this);
+  Abrir_Modal(ventana, kModal_Se_Descarga | kModal_Sin_Puntero);
 }
 
 // ---- Commands that open the registry windows.

@@ -1,10 +1,6 @@
 #include "corvanel/registry/editor_registro.h"
 
 #include <QComboBox>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,17 +345,8 @@ bool Editor_Registro::Tecla(QWidget* caja, const Regla& regla, QKeyEvent* evento
 
 int Editor_Registro::Fin_Texto(const QLineEdit* caja) const { return static_cast<int>(caja->text().size()); }
 
-void Editor_Registro::Pegar(QLineEdit* linea, const Regla& regla, QClipboard::Mode modo) {
-  if (linea->isReadOnly()) return;
-  QString texto;
-  for (const QChar c : QGuiApplication::clipboard()->text(modo)) {
-    const int tecla = c.unicode();
-    if (tecla > 255 || tecla < 32 || !(regla.Admite && regla.Admite(tecla))) continue;
-    texto += regla.Mayusculas ? QString(c).toUpper() : QString(c);
-  }
-  if (regla.Tope > 0 && !linea->hasSelectedText())
-    texto = texto.left(std::max<qsizetype>(0, regla.Tope - linea->text().size()));
-  if (!texto.isEmpty()) linea->insert(texto);
+controls::PasteRule Editor_Registro::Regla_Pegado(const Regla& regla) {
+  return {regla.Admite, regla.Mayusculas, regla.Tope};
 }
 
 bool Editor_Registro::eventFilter(QObject* objeto, QEvent* evento) {
@@ -368,30 +355,8 @@ bool Editor_Registro::eventFilter(QObject* objeto, QEvent* evento) {
     const auto regla = reglas_.find(objeto);
     auto* combo = qobject_cast<QComboBox*>(caja);
     QLineEdit* linea = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(caja);
-    if (regla != reglas_.end() && linea && linea->inputMask().isEmpty()) {
-      if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste)) {
-        Pegar(linea, regla->second, QClipboard::Clipboard);
-        return true;
-      }
-      if (evento->type() == QEvent::MouseButtonRelease &&
-          static_cast<QMouseEvent*>(evento)->button() == Qt::MiddleButton) {
-        Pegar(linea, regla->second, QClipboard::Selection);
-        return true;
-      }
-      if (evento->type() == QEvent::ContextMenu) {
-        // The box's own menu, its paste going through the rule.
-        QMenu* menu = linea->createStandardContextMenu();
-        const Regla r = regla->second;
-        for (QAction* accion : menu->actions())
-          if (accion->objectName() == QLatin1String("edit-paste")) {
-            disconnect(accion, &QAction::triggered, nullptr, nullptr);
-            connect(accion, &QAction::triggered, this, [this, linea, r] { Pegar(linea, r, QClipboard::Clipboard); });
-          }
-        menu->exec(static_cast<QContextMenuEvent*>(evento)->globalPos());
-        delete menu;
-        return true;
-      }
-    }
+    if (regla != reglas_.end() && controls::FilterPasteEvent(linea, evento, Regla_Pegado(regla->second)))
+      return true;
   }
   if (caja) {
     switch (evento->type()) {

@@ -13,12 +13,12 @@
 // loading (from the load to the end of the first activation, the locality
 // typed is kept whatever happens).
 
-#include <QClipboard>
 #include <QDialog>
 #include <QString>
 #include <functional>
 #include <map>
 
+#include "common/controls/paste_filter.h"
 #include "corvanel/registry/organizacion.h"
 
 class QComboBox;
@@ -176,7 +176,7 @@ class Editor_Registro : public QDialog {
   bool Flecha_En_Combo(QComboBox* combo, int tecla) const;
   void Foco_Recibido(QWidget* caja);
   void Primera_Activacion();
-  void Pegar(QLineEdit* linea, const Regla& regla, QClipboard::Mode modo);
+  static controls::PasteRule Regla_Pegado(const Regla& regla);
 
   bool& banderaLista_;
   bool modificando_;

@@ -198,6 +198,8 @@ void Lista_Registro::Ordenar() {
   Seleccionando = antes;
 }
 
+controls::OleColor Lista_Registro::Color_Texto_Normal(int, int) const { return controls::SystemColor::WindowText; }
+
 void Lista_Registro::Pintar_Fila(int fila, controls::OleColor fondo, controls::OleColor texto) {
   controls::FlexGrid& g = *grilla_;
   if (fila < 1 || fila >= g.Rows()) return;
@@ -205,13 +207,13 @@ void Lista_Registro::Pintar_Fila(int fila, controls::OleColor fondo, controls::O
   for (int c = 0; c < g.Cols(); ++c) {
     g.setCol(c);
     g.setCellBackColor(fondo);
-    g.setCellForeColor(texto);
+    g.setCellForeColor(texto == controls::SystemColor::WindowText ? Color_Texto_Normal(fila, c) : texto);
   }
 }
 
 void Lista_Registro::Seleccionar_Fila() {
   controls::FlexGrid& g = *grilla_;
-  if (g.Row() < 1 || Llenando_Grilla || Mouse_En_Encabezado) return;
+  if (g.Row() < 1 || Llenando_Grilla || Mouse_En_Encabezado || Seleccion_Suspendida()) return;
   if (g.Row() == filaSeleccionada_) return;
   const int fila = g.Row();
   Funciones::Reintentos reintentos;
@@ -275,7 +277,8 @@ void Lista_Registro::Grilla_MouseDown(short boton, float x, float y) {
 void Lista_Registro::Ordenar_Por_Encabezado(float x) {
   controls::FlexGrid& g = *grilla_;
   g.setVisible(false);
-  const int columna = Columna_En(anchos_, x);
+  int columna = Columna_En(anchos_, x);
+  if (Ultima_Columna_Orden >= 0 && columna > Ultima_Columna_Orden) columna = Ultima_Columna_Orden;
   const bool antes = Seleccionando;
   Seleccionando = true;
   g.setCol(columna);

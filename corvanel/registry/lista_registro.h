@@ -57,7 +57,7 @@ class Lista_Registro : public QDialog {
 
   // Selects the row of the current entity, producer or farm and scrolls it
   // to the top; nothing when the list is empty.
-  void Seleccionar_Corriente();
+  virtual void Seleccionar_Corriente();
 
  protected:
   // One column of the grid: heading, width in twips, alignment of its cells.
@@ -74,7 +74,7 @@ class Lista_Registro : public QDialog {
     const char* Campo;
     int* Corriente;
     bool* Hay;
-    void (*Abrir)();
+    std::function<void()> Abrir;
   };
 
   // Width the grid grows by for its vertical scroll bar.
@@ -125,6 +125,14 @@ class Lista_Registro : public QDialog {
   // Whether a click on the headings sorts the rows (True unless the window
   // says otherwise).
   bool Ordenar_Con_Encabezado = true;
+  // The last column a click on the headings sorts by: a click further right
+  // sorts by it; -1: every column.
+  int Ultima_Columna_Orden = -1;
+  // The text colour of a cell of a row that is not selected.
+  virtual controls::OleColor Color_Texto_Normal(int fila, int columna) const;
+  // True while the grid's selection events are to be left alone (besides
+  // the list's own flags).
+  virtual bool Seleccion_Suspendida() const { return false; }
   // The shared result sets opened again when the list closes; by default
   // those of the current entity, producer and farm.
   virtual void Reabrir_Conjuntos();

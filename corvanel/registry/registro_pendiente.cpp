@@ -16,9 +16,6 @@ void Mostrar_frmAM_Tambo(frmTambos& lista) {
 void Mostrar_frmAnimales(QWidget*) {}                       // the animal browser
 void Mostrar_frmSemen(QWidget*, bool) {}                    // the semen stock
 void Mostrar_frmLoteo(QWidget*) {}                          // the lots windows
-void Mostrar_frmResponsables(QWidget*) {}                   // the per-farm registers
-void Mostrar_frmInseminadores(QWidget*) {}                  // the per-farm registers
-void Mostrar_frmTorosServicioNatural(QWidget*) {}           // the per-farm registers
 void Mostrar_frmTermos(QWidget*) {}                         // the semen tanks
 
 }  // namespace Registro

@@ -25,11 +25,6 @@ void Mostrar_frmAnimales(QWidget* duenio);
 void Mostrar_frmSemen(QWidget* duenio, bool Trabajando_Con_Tambos);
 // The lots window frmLoteo. Filled by the lots windows.
 void Mostrar_frmLoteo(QWidget* duenio);
-// The per-farm registers frmResponsables, frmInseminadores and
-// frmTorosServicioNatural. Filled by the per-farm registers.
-void Mostrar_frmResponsables(QWidget* duenio);
-void Mostrar_frmInseminadores(QWidget* duenio);
-void Mostrar_frmTorosServicioNatural(QWidget* duenio);
 // The current producer's tanks frmTermos. Filled by the semen tanks window.
 void Mostrar_frmTermos(QWidget* duenio);
 

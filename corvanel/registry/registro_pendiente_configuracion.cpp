@@ -1,14 +1,16 @@
 #include "corvanel/registry/registro_pendiente_configuracion.h"
 
+#include <QApplication>
+
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/farm/frmAviso_Conf_Tambo.h"
 #include "corvanel/farm/frmConfiguracion_Tambo.h"
+#include "corvanel/registry/frmCircuitos.h"
 
 namespace Registro_Pendiente {
 
-// Filled by the per-farm registers (the circuits list).
-void Mostrar_Circuitos() {}
+void Mostrar_Circuitos() { Registro::Mostrar_frmCircuitos(QApplication::activeWindow()); }
 
 void Mostrar_Asistente_Configuracion_Red() {
   frmAsistenteConfiguracionRed asistente(Funciones::Carpeta_Datos());

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "common/util/globales.h"
 #include "corvanel/base/mlenguaje.h"
@@ -87,6 +89,17 @@ class Registro_Prueba : public prueba_conjuntos::Conjuntos {
       QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
       QApplication::sendEvent(caja, &soltada);
     }
+  }
+  // A named control of the window.
+  template <class T>
+  static T* Hijo(QWidget& ventana, const char* nombre) {
+    return ventana.findChild<T*>(QString::fromLatin1(nombre));
+  }
+  // Runs `accion` once the next modal window is shown.
+  static void Al_Mostrarse(const std::function<void(QWidget&)>& accion) {
+    QTimer::singleShot(50, [accion] {
+      if (QWidget* w = QApplication::activeModalWidget()) accion(*w);
+    });
   }
   // Moves the focus from `desde` to `hacia` and lets the leave check run.
   static void Pasar_Foco(QWidget* hacia) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,16 +53,6 @@ class Personal : public Registro_Prueba {
     QStringList nombres;
     for (int r = 1; r < g.Rows(); ++r) nombres << g.TextMatrix(r, 0);
     return nombres;
-  }
-  template <class T>
-  static T* Hijo(QWidget& ventana, const char* nombre) {
-    return ventana.findChild<T*>(QString::fromLatin1(nombre));
-  }
-  // Runs `accion` once the next modal window is shown.
-  static void Al_Mostrarse(const std::function<void(QWidget&)>& accion) {
-    QTimer::singleShot(50, [accion] {
-      if (QWidget* w = QApplication::activeModalWidget()) accion(*w);
-    });
   }
 };
 
