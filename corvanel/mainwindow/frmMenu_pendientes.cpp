@@ -20,6 +20,5 @@ void frmMenu::Animales_Gral_Click() {}            // frmAnimales
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
-void frmMenu::Consultar_Padron_Toros_Click() {}   // frmSeleccionar_Toro
 void frmMenu::mnuActualizaciones_Toros_Servicio_Natural_Click() {}  // frmTorosServicioNatural
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal
