@@ -68,27 +68,27 @@ frmSeleccionar_Toro::frmSeleccionar_Toro(QWidget* parent) : QDialog(parent) {
   optDesde_Stock = Control_Con_Texto<QRadioButton>(Frame_Lugar, QStringLiteral("optDesde_Stock"),
                                                    QStringLiteral("Desde &stock"), 150, 640, 2000, 285);
 
-  Contenedor_Busqueda = Control<QWidget>(this, QStringLiteral("Contenedor_Busqueda"), 2520, 60, 6600, 1100);
+  Contenedor_Busqueda = Control<QWidget>(this, QStringLiteral("Contenedor_Busqueda"), 2520, 60, 4800, 1100);
   lblTexto = Etiqueta(Contenedor_Busqueda, QStringLiteral("lblTexto"), QStringLiteral("&Texto de búsqueda:"), 0, 120,
-                      2800, 255);
-  txtTexto_Busqueda = Control<QLineEdit>(Contenedor_Busqueda, QStringLiteral("txtTexto_Busqueda"), 0, 420, 3000, 330);
+                      2400, 255);
+  txtTexto_Busqueda = Control<QLineEdit>(Contenedor_Busqueda, QStringLiteral("txtTexto_Busqueda"), 0, 420, 2400, 330);
   txtTexto_Busqueda->setMaxLength(35);
   lblTexto->setBuddy(txtTexto_Busqueda);
-  Frame_Criterio = Control<Corvanelo::Frame>(Contenedor_Busqueda, QStringLiteral("Frame_Criterio"), 3180, 0, 2400, 1035);
+  Frame_Criterio = Control<Corvanelo::Frame>(Contenedor_Busqueda, QStringLiteral("Frame_Criterio"), 2520, 0, 2250, 1035);
   Frame_Criterio->setCaption(QStringLiteral("Criterio de búsqueda"));
   optQue_Contenga = Control_Con_Texto<QRadioButton>(Frame_Criterio, QStringLiteral("optQue_Contenga"),
-                                                    QStringLiteral("Que con&tenga"), 150, 240, 2100, 255);
+                                                    QStringLiteral("Que con&tenga"), 150, 240, 2000, 255);
   optQue_Comience = Control_Con_Texto<QRadioButton>(Frame_Criterio, QStringLiteral("optQue_Comience"),
-                                                    QStringLiteral("Que c&omience"), 150, 480, 2100, 255);
+                                                    QStringLiteral("Que c&omience"), 150, 480, 2000, 255);
   optQue_Sea_Igual = Control_Con_Texto<QRadioButton>(Frame_Criterio, QStringLiteral("optQue_Sea_Igual"),
-                                                     QStringLiteral("Que sea &igual"), 150, 720, 2100, 255);
+                                                     QStringLiteral("Que sea &igual"), 150, 720, 2000, 255);
   optQue_Contenga->setChecked(true);
 
-  lblTermo = Etiqueta(this, QStringLiteral("lblTermo"), {}, 2520, 120, 4200, 700);
+  lblTermo = Etiqueta(this, QStringLiteral("lblTermo"), {}, 2520, 120, 4700, 500);
   lblTermo->setWordWrap(true);
   lblTermo->setVisible(false);
   Mostrar_Stock_0 = Control_Con_Texto<QCheckBox>(this, QStringLiteral("Mostrar_Stock_0"),
-                                                 QStringLiteral("Mostrar aunque no haya"), 6840, 300, 2200, 285);
+                                                 QStringLiteral("Mostrar aunque no haya"), 2520, 700, 2800, 285);
   Mostrar_Stock_0->setVisible(false);
 
   List_Toros = Control<QTreeWidget>(this, QStringLiteral("List_Toros"), 15, 1230, 9000, 3000);
@@ -283,7 +283,8 @@ void frmSeleccionar_Toro::Acomodar_Controles() {
   Medidas_Twips::setLeft(cmdAceptar, Medidas_Twips::Left(cmdCancelar) - Width(cmdAceptar) - 400);
   Medidas_Twips::setLeft(cmdBuscar, Medidas_Twips::Left(cmdAceptar) - Width(cmdBuscar) - 400);
   Medidas_Twips::setTop(Barra_Progreso, botones + 70);
-  Barra_Estado->setGeometry(0, height() - Barra_Estado->sizeHint().height(), width(), Barra_Estado->sizeHint().height());
+  const int altoEstado = platform::TwipsToPixelsY(315);
+  Barra_Estado->setGeometry(0, height() - altoEstado, width(), altoEstado);
   cmdAceptar->setVisible(true);
   if (!Botón_Salir) cmdCancelar->setVisible(true);
 }

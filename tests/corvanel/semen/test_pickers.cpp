@@ -187,6 +187,16 @@ TEST_F(Pickers, DISABLED_ShowBullPicker) {
   });
   QTimer::singleShot(3000, &w, [&] { w.Cancelar(); });
   w.Mostrar();
+  Stock(1, 25000, 4, QStringLiteral("Rayo"));
+  frmSeleccionar_Toro s;
+  QTimer::singleShot(3000, &s, [&] { s.Cancelar(); });
+  s.Mostrar();
+  Tambo_Con_Termo(2, 1);
+  CL_Rutinas::Abrir_Tambos();
+  CL_Rutinas::Abrir_Termos();
+  frmSeleccionar_Termo t;
+  QTimer::singleShot(3000, &t, [&] { t.done(0); });
+  t.exec();
 }
 
 }  // namespace
