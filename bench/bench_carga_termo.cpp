@@ -11,9 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <chrono>
 
+#include "bench/support/principal.h"
 #include "bench/support/rebano_sintetico.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/model/CDEstablecimientos.h"
@@ -105,13 +105,4 @@ BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The progress windows need the widgets; they are drawn off the screen.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacion(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return rebano_sintetico::Principal_Con_Ventanas(argc, argv); }

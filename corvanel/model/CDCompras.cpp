@@ -2,11 +2,6 @@
 
 #include "corvanel/model/CDSemen.h"
 
-void CDCompras::setParent(CDSemen* nValor) {
-  parent_ = nValor;
-  TomarRaizDe(nValor);
-}
-
 QVariant CDCompras::ValorDeCampo(const QString& nombre) {
   const auto es = [&](const char* campo) { return arbol::MismoNombre(nombre, QString::fromUtf8(campo)); };
   if (es("HBAToro")) return HBAToro();

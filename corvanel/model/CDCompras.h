@@ -10,7 +10,7 @@
 
 class CDSemen;
 
-class CDCompras : public arbol::TablaSemen {
+class CDCompras : public arbol::TablaSemenDe<CDSemen> {
  public:
   int HBAToro() const { return hbaToro_[cursor_]; }
   void setHBAToro(int nValor) { hbaToro_[cursor_] = nValor; }
@@ -28,16 +28,11 @@ class CDCompras : public arbol::TablaSemen {
   // table it names.
   bool CumpleExpresión(const Expresion& nExpresión) { return FilaCumple(nExpresión); }
 
-  CDSemen* Parent() const { return parent_; }
-  // Internal to the tree: links the list to its stock list and that list's
-  // root, or clears both.
-  void setParent(CDSemen* nValor);
 
  protected:
   QVariant ValorDeCampo(const QString& nombre) override;
 
  private:
-  CDSemen* parent_ = nullptr;
   arbol::Columna<int> hbaToro_{*this};
   arbol::Columna<QString> nFactura_{*this};
   arbol::Columna<QString> centro_{*this};

@@ -28,11 +28,6 @@ bool CDSemen::CumpleExpresión(const Expresion& nExpresión) {
   return false;
 }
 
-void CDSemen::setParent(CDTermos* nValor) {
-  parent_ = nValor;
-  TomarRaizDe(nValor);
-}
-
 QVariant CDSemen::ValorDeCampo(const QString& nombre) {
   const auto es = [&](const char* campo) { return arbol::MismoNombre(nombre, QString::fromUtf8(campo)); };
   if (es("HBAToro")) return HBAToro();

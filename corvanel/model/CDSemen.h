@@ -14,7 +14,7 @@
 
 class CDTermos;
 
-class CDSemen : public arbol::TablaSemen {
+class CDSemen : public arbol::TablaSemenDe<CDTermos> {
  public:
   CDSemen();
   ~CDSemen() override;
@@ -43,10 +43,6 @@ class CDSemen : public arbol::TablaSemen {
   // table: False.
   bool CumpleExpresión(const Expresion& nExpresión);
 
-  CDTermos* Parent() const { return parent_; }
-  // Internal to the tree: links the list to its tank list and that list's
-  // root, or clears both.
-  void setParent(CDTermos* nValor);
 
  protected:
   QVariant ValorDeCampo(const QString& nombre) override;
@@ -54,7 +50,6 @@ class CDSemen : public arbol::TablaSemen {
   void LiberarHijos(int fila) override;
 
  private:
-  CDTermos* parent_ = nullptr;
   arbol::Columna<int> hbaToro_{*this};
   arbol::Columna<int> cantidadStock_{*this};
   arbol::Columna<QString> apodo_{*this};

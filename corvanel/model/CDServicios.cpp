@@ -2,11 +2,6 @@
 
 #include "corvanel/model/CDSemen.h"
 
-void CDServicios::setParent(CDSemen* nValor) {
-  parent_ = nValor;
-  TomarRaizDe(nValor);
-}
-
 QString CDServicios::TextoResultado(int codigo) {
   return codigo == -1 ? QStringLiteral("No hay datos") : QString();
 }

@@ -12,7 +12,7 @@
 
 class CDSemen;
 
-class CDServicios : public arbol::TablaSemen {
+class CDServicios : public arbol::TablaSemenDe<CDSemen> {
  public:
   int HBAToro() const { return hbaToro_[cursor_]; }
   void setHBAToro(int nValor) { hbaToro_[cursor_] = nValor; }
@@ -38,10 +38,6 @@ class CDServicios : public arbol::TablaSemen {
   // table it names.
   bool CumpleExpresión(const Expresion& nExpresión) { return FilaCumple(nExpresión); }
 
-  CDSemen* Parent() const { return parent_; }
-  // Internal to the tree: links the list to its stock list and that list's
-  // root, or clears both.
-  void setParent(CDSemen* nValor);
 
  protected:
   QVariant ValorDeCampo(const QString& nombre) override;
@@ -49,7 +45,6 @@ class CDServicios : public arbol::TablaSemen {
  private:
   static QString TextoResultado(int codigo);
 
-  CDSemen* parent_ = nullptr;
   arbol::Columna<int> hbaToro_{*this};
   arbol::Columna<int> codResultado_{*this};
   arbol::Columna<QString> rp_{*this};

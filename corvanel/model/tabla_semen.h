@@ -35,4 +35,20 @@ class TablaSemen : public CDTablaCompleta {
   QString atributo_;
 };
 
+// The same with its owner: Parent, and the root taken from it.
+template <class Padre>
+class TablaSemenDe : public TablaSemen {
+ public:
+  Padre* Parent() const { return parent_; }
+  // Internal to the tree: links the list to its owner and the owner's root,
+  // or clears both.
+  void setParent(Padre* nValor) {
+    parent_ = nValor;
+    TomarRaizDe(nValor);
+  }
+
+ private:
+  Padre* parent_ = nullptr;
+};
+
 }  // namespace arbol
