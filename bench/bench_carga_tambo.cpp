@@ -16,9 +16,9 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <chrono>
 
+#include "bench/support/principal.h"
 #include "bench/support/rebano_sintetico.h"
 #include "common/controls/carga_con_progreso.h"
 #include "corvanel/base/bases.h"
@@ -143,13 +143,4 @@ BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The progress window needs the widgets; it is drawn off the screen.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacion(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return rebano_sintetico::Principal_Con_Ventanas(argc, argv); }

@@ -190,6 +190,34 @@ const QString& Tambo_Completo(int animales, int anios) {
   return ruta;
 }
 
+const QString& Tambo_Con_Termo(int animales, int anios) {
+  static QTemporaryDir carpeta;
+  static std::map<std::pair<int, int>, QString> bases;
+  QString& ruta = bases[{animales, anios}];
+  if (ruta.isEmpty()) {
+    ruta = carpeta.filePath(QStringLiteral("Termo-%1-%2.db").arg(animales).arg(anios));
+    QFile::copy(Tambo_Completo(animales, anios), ruta);
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sqlite3* db = nullptr;
+    sqlite3_open(ruta.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "BEGIN;"
+                 "INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'Termo');"
+                 "UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1;"
+                 "WITH RECURSIVE t(h) AS (SELECT 1000 UNION ALL SELECT h + 1 FROM t WHERE h < 1299) "
+                 "INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo, Fecha_Alta) "
+                 "SELECT 1, 1, 1, h, h % 40, 'T' || h, '2010-01-01' FROM t;"
+                 "WITH RECURSIVE t(h) AS (SELECT 1000 UNION ALL SELECT h + 1 FROM t WHERE h < 1299), c(n) AS (VALUES (1), (2), (3)) "
+                 "INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Fecha_Factura, "
+                 "Centro_Inseminacion, HBA_Toro, Cantidad_Comprada, Fecha_Alta) "
+                 "SELECT 1, 1, 1, 'F' || n, '2015-0' || n || '-01', 'CIA', h, 20, '2015-0' || n || '-01' FROM t, c;"
+                 "COMMIT",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  return ruta;
+}
+
 const QString& Base(int animales, int eventos) {
   static QTemporaryDir carpeta;
   static std::map<std::pair<int, int>, QString> bases;

@@ -35,6 +35,12 @@ void Abrir_Tambo(int animales, int eventos);
 // Returns the data folder's working database.
 const QString& Tambo_Completo(int animales, int anios);
 
+// The same farm drawing its semen from tank 1 of the producer: the tank
+// holds a stock row for each of the bulls its services use (HBA 1000 to
+// 1299) and three purchases of each. A copy of Tambo_Completo's database,
+// made once per run and size.
+const QString& Tambo_Con_Termo(int animales, int anios);
+
 // Steps through the rows of a prepared statement, reading every column of
 // every row with sqlite3_column_*; the sum of what was read keeps the
 // compiler honest.

@@ -24,6 +24,7 @@
 #include "corvanel/mainwindow/archivo_toros.h"
 #include "corvanel/mainwindow/frmAcerca_De.h"
 #include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/semen/frmSeleccionar_Toro.h"
 
 namespace {
 
@@ -165,4 +166,11 @@ void frmMenu::AcercaDelPrograma_Click() {
   setEnabled(true);
   activateWindow();
   setFocus();
+}
+
+void frmMenu::Consultar_Padron_Toros_Click() {
+  frmSeleccionar_Toro ventana;
+  ventana.No_Stock = true;
+  ventana.Botón_Salir = true;
+  ventana.Mostrar();
 }

@@ -20,7 +20,6 @@ void frmMenu::Cargar_Eventos_Click() {}           // frmCarga_Eventos
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
-void frmMenu::Consultar_Padron_Toros_Click() {}   // frmSeleccionar_Toro
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal
 
 // frmAnimales, the animal list, comes with its own work; until then the

@@ -7,6 +7,7 @@
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/model/frmCarga_Tambo.h"
+#include "corvanel/model/frmCarga_Termo.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ CDObjeto::~CDObjeto() = default;
 frmCarga_Tambo& CDObjeto::frmCarga() {
   if (!frmCarga_) frmCarga_ = std::make_unique<frmCarga_Tambo>();
   return *frmCarga_;
+}
+
+frmCarga_Termo& CDObjeto::frmCargaTermo() {
+  if (!frmCargaTermo_) frmCargaTermo_ = std::make_unique<frmCarga_Termo>();
+  return *frmCargaTermo_;
 }
 
 CDEntidades& CDObjeto::Entidad() { return *entidad_; }

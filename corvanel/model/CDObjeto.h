@@ -25,6 +25,7 @@
 #include "corvanel/model/CDTablas.h"
 
 class frmCarga_Tambo;
+class frmCarga_Termo;
 struct Expresion;
 
 class CDObjeto {
@@ -55,6 +56,8 @@ class CDObjeto {
   // The progress window of the farm loads, made at its first use and kept
   // for later loads.
   frmCarga_Tambo& frmCarga();
+  // The progress window of the tank loads, made at its first use and kept.
+  frmCarga_Termo& frmCargaTermo();
   // Whether the row under the cursor of `fila` (a farm, animal, event or
   // control list) meets the condition: True, False or Null (counted as
   // False by the callers).
@@ -185,6 +188,7 @@ class CDObjeto {
   QString tablaActual_;
   CDTabla::Referencia nodoTablaActual_;
   std::unique_ptr<frmCarga_Tambo> frmCarga_;
+  std::unique_ptr<frmCarga_Termo> frmCargaTermo_;
   bool cargandoTambo_ = false;
   bool hayTambosCargados_ = false;
   int respuestaProduccion_ = 0;

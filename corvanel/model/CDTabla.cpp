@@ -140,7 +140,7 @@ void CDTablaSimple::MoveNext() {
   CalcularEof();
 }
 
-bool CDTablaSimple::BuscarFila(const std::function<bool(int)>& igual) {
+bool CDTabla::BuscarPorIndice(const std::function<bool(int)>& igual) {
   const int inicio = cursor_ < 1 ? 1 : cursor_;
   for (int fila = inicio; fila <= Filas(); ++fila) {
     if (igual(fila)) {

@@ -103,6 +103,11 @@ class CDTabla {
   int AgregarFila();
   // The end flag as MoveFirst and MoveNext compute it.
   void CalcularEof() { eof_ = cursor_ > filas_; }
+  // From the cursor's row to the last, then from row 1 to the row before the
+  // cursor, hidden rows too; the cursor goes to the first row for which
+  // `igual` holds and the end flag stays as it was. Nothing found: the
+  // cursor stays where it was.
+  bool BuscarPorIndice(const std::function<bool(int)>& igual);
 
   // Shows `texto` with an OK button and the program's title.
   static void MostrarMensaje(const QString& texto);
@@ -197,10 +202,7 @@ class CDTablaSimple : public CDTabla {
 
  protected:
   CDTablaSimple() = default;
-  // From the cursor's row to the last, then from row 1 to the row before the
-  // cursor; the cursor goes to the first row for which `igual` holds and the
-  // end flag stays as it was. Nothing found: the cursor stays where it was.
-  bool BuscarFila(const std::function<bool(int)>& igual);
+  bool BuscarFila(const std::function<bool(int)>& igual) { return BuscarPorIndice(igual); }
 };
 
 // The full form: a cached count, a walking search, a writable end flag, the

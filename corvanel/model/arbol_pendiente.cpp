@@ -2,7 +2,7 @@
 // function: an animal's state from its events and its record in the last
 // control (they reset their values to "nothing known" for now), a farm's
 // herd indicators (reset), the query engine's test of a row against a
-// condition (no row meets one) and a tank's semen stock (an empty list).
+// condition (no row meets one).
 
 #include <QVariant>
 
@@ -10,7 +10,6 @@
 #include "corvanel/model/CDAnimales.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
-#include "corvanel/model/CDTermos.h"
 
 void CDAnimales::CalcularEstadoAnimal() {
   Derivados& d = derivados();
@@ -32,5 +31,3 @@ void CDTambos::Inicializar_Indicadores() {
 }
 
 QVariant CDObjeto::ItemCumpleExpresión(const Expresion&, CDTabla&) { return vb::Null(); }
-
-CDSemen& CDTermos::Semen() { return *semen_[cursor_]; }

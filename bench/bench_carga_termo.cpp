@@ -1,0 +1,108 @@
+// The load of a tank's stock into the data tree (the tank of a 10,000-cow
+// farm with 10 years of events, the farm already loaded, as of 31 December
+// 2024): its stock rows with their purchases, and the services of the
+// farm's cows with the results of their palpations, behind its progress
+// window; against a bare SQLite read of the same stock, purchase and
+// service rows (every column of every row read with sqlite3_column_*).
+//
+// Goal: the load within 2 times the bare read, in the same run. BM_Razon
+// times both alternately and reports the ratio as "razon".
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "bench/support/principal.h"
+#include "bench/support/rebano_sintetico.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/model/CDEstablecimientos.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+#include "corvanel/model/CDTermos.h"
+
+namespace {
+
+constexpr int kAnimales = 10'000;
+constexpr int kAnios = 10;
+
+const QString& Base() { return rebano_sintetico::Tambo_Con_Termo(kAnimales, kAnios); }
+
+CDTambos& Tambo(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
+
+// A new root with the farm's records loaded.
+std::unique_ptr<CDObjeto> RaizConTambo() {
+  auto raiz = std::make_unique<CDObjeto>(CDObjeto::Fuentes{Base(), Funciones::Ruta_Plantilla_Toros(), {}});
+  raiz->setFecha(vb::Date::FromIso(QStringLiteral("2024-12-31")).value());
+  raiz->SeleccionarTambo(1, 1, 1);
+  benchmark::DoNotOptimize(Tambo(*raiz).Animal().Cantidad());
+  return raiz;
+}
+
+std::int64_t LecturaDirecta() {
+  static const char* const kConsultas[] = {
+      "SELECT * FROM Stock_Semen WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Termo = 1 ORDER BY HBA_Toro",
+      "SELECT * FROM Compras_Semen WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Termo = 1 ORDER BY HBA_Toro",
+      "SELECT RP, Fecha_Evento, Cod_Evento, HBA_Toro, Codigo1, Fecha_Alta FROM Eventos WHERE N_Entidad = 1 "
+      "AND N_Productor = 1 AND N_Tambo = 1 AND Cod_Evento IN (2, 5) ORDER BY RP, Fecha_Evento, N_Evento",
+  };
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(Base().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::int64_t suma = 0;
+  for (const char* consulta : kConsultas) suma += rebano_sintetico::Leer(db, consulta);
+  sqlite3_close(db);
+  return suma;
+}
+
+void Soltar(std::unique_ptr<CDObjeto>& raiz) {
+  raiz->LiberarReferencias();
+  raiz.reset();
+}
+
+void BM_CargaTermo(benchmark::State& state) {
+  Base();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<CDObjeto> raiz = RaizConTambo();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Tambo(*raiz).Semen().Cantidad());
+    state.PauseTiming();
+    Soltar(raiz);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CargaTermo)->Unit(benchmark::kMillisecond);
+
+void BM_LecturaDirecta(benchmark::State& state) {
+  Base();
+  for (auto _ : state) benchmark::DoNotOptimize(LecturaDirecta());
+}
+BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond);
+
+void BM_Razon(benchmark::State& state) {
+  Base();
+  using Reloj = std::chrono::steady_clock;
+  Reloj::duration carga{}, lectura{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<CDObjeto> raiz = RaizConTambo();
+    state.ResumeTiming();
+    const auto t0 = Reloj::now();
+    benchmark::DoNotOptimize(Tambo(*raiz).Semen().Cantidad());
+    const auto t1 = Reloj::now();
+    benchmark::DoNotOptimize(LecturaDirecta());
+    const auto t2 = Reloj::now();
+    carga += t1 - t0;
+    lectura += t2 - t1;
+    state.PauseTiming();
+    Soltar(raiz);
+    state.ResumeTiming();
+  }
+  using Segundos = std::chrono::duration<double>;
+  state.counters["razon"] = Segundos(carga).count() / Segundos(lectura).count();
+}
+BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return rebano_sintetico::Principal_Con_Ventanas(argc, argv); }
