@@ -365,7 +365,7 @@ void CActualizadorBase::Campos_Anteriores(dao::Database& referencia, dao::Databa
   const dao::TableDef rt = referencia.GetTableDef(tabla);
   for (const dao::FieldDef& f : t.fields) {
     if (Existe_Campo(rt, f.name)) continue;
-    if (!Es_Temporal(f.name)) Sumar(DBUpdater::kDeletedFields);
+    bool dejado = false;
     try {
       destino.DropField(t.name, f.name);
     } catch (const vb::RuntimeError& e) {
@@ -374,11 +374,14 @@ void CActualizadorBase::Campos_Anteriores(dao::Database& referencia, dao::Databa
         if (clave && Existe_Campo(*clave, f.name)) {
           Eliminar_Indice(destino, t.name, clave->name);
           destino.DropField(t.name, f.name);
+        } else {
+          // Held by another index or a relation: the next pass, once they
+          // have gone, deletes it (and counts it then).
+          dejado = true;
         }
-        // Held by another index or a relation: the next pass, once they
-        // have gone, deletes it.
       }
     }
+    if (!dejado && !Es_Temporal(f.name)) Sumar(DBUpdater::kDeletedFields);
     cambio_ = true;
   }
 }

@@ -381,6 +381,59 @@ TEST_F(Motor, AnIndexTheReferenceLacksGoesAfterTheRelationsOnIt) {
   EXPECT_FALSE(destino.GetTableDef(QStringLiteral("Padres")).Index(QStringLiteral("Padres_Codigo")));
 }
 
+TEST_F(Motor, AFieldHeldByAnIndexStillInUseGoesInTheNextPass) {
+  Ambas(
+      "CREATE TABLE Otra (X TEXT(10) NOT NULL PRIMARY KEY);"
+      "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
+  referencia.Execute(QStringLiteral("CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10))"));
+  destino.ExecuteScript(QStringLiteral(
+      "CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10), X TEXT(10));"
+      "CREATE UNIQUE INDEX Padres_X ON Padres (X);"));
+  // A relation of the same name, attributes and fields, between other tables.
+  referencia.CreateRelation({QStringLiteral("R"), QStringLiteral("Otra"), QStringLiteral("Hijos"),
+                             {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
+  destino.CreateRelation({QStringLiteral("R"), QStringLiteral("Padres"), QStringLiteral("Hijos"),
+                          {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
+  EXPECT_TRUE(Correr());
+  EXPECT_EQ(NoCero(), Con(Pasadas(3, 3, 1, 2), {{C::kDeletedRelations, 1},
+                                                {C::kDeletedIndexes, 1},
+                                                {C::kDeletedFields, 1},
+                                                {C::kAddedRelations, 1},
+                                                {C::kAddedRelationsFields, 1}}));
+  EXPECT_FALSE(destino.GetTableDef(QStringLiteral("Padres")).Field(QStringLiteral("X")));
+  EXPECT_EQ(destino.Relations().at(0).table, QStringLiteral("Otra"));
+}
+
+TEST_F(Motor, ATableThatCannotBeDeletedEndsTheCleanupAtItsBound) {
+  Ambas(
+      "CREATE TABLE Otra (X TEXT(10) NOT NULL PRIMARY KEY);"
+      "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
+  destino.Execute(QStringLiteral("CREATE TABLE Vieja (X TEXT(10) NOT NULL PRIMARY KEY)"));
+  referencia.CreateRelation({QStringLiteral("R"), QStringLiteral("Otra"), QStringLiteral("Hijos"),
+                             {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
+  destino.CreateRelation({QStringLiteral("R"), QStringLiteral("Vieja"), QStringLiteral("Hijos"),
+                          {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
+  EXPECT_FALSE(Correr());
+  // One relation and three tables, plus one pass.
+  EXPECT_EQ(NoCero(), (Contadores{{C::kPassesOnPreviousTablesAndRelations, 5}, {C::kPassesOnPreviousTablesFields, 1}}));
+  EXPECT_TRUE(destino.TableExists(QStringLiteral("Vieja")));
+}
+
+TEST_F(Motor, AnIndexThatCannotBeDeletedEndsTheRestartsAtTheirBound) {
+  Ambas(
+      "CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10));"
+      "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
+  referencia.ExecuteScript(QStringLiteral("CREATE UNIQUE INDEX Padres_Unico ON Padres (Codigo);"
+                                          "CREATE INDEX Padres_Codigo ON Padres (Codigo);"));
+  destino.Execute(QStringLiteral("CREATE UNIQUE INDEX Padres_Codigo ON Padres (Codigo)"));
+  for (dao::Database* base : {&referencia, &destino})
+    base->CreateRelation({QStringLiteral("R"), QStringLiteral("Padres"), QStringLiteral("Hijos"),
+                          {{QStringLiteral("Codigo"), QStringLiteral("Codigo_Padre")}}});
+  EXPECT_FALSE(Correr());
+  // Three indexes, plus one start.
+  EXPECT_EQ(NoCero(), (Contadores{{C::kPassesOnPreviousTablesAndRelations, 4}, {C::kPassesOnPreviousTablesFields, 4}}));
+}
+
 TEST_F(Motor, FieldsTheReferenceLacksGoAndLeftoverTemporaryOnesAreNotCounted) {
   referencia.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30));"));
   destino.ExecuteScript(QStringLiteral(
