@@ -75,6 +75,13 @@ class Motor : public ::testing::Test {
     rs.Close();
     return partes.join(u'\n');
   }
+  // A relation of Hijos.Codigo_Padre to the field `campo` of `tabla`.
+  static dao::RelationDef A_Hijos(const char* nombre, const char* tabla, const char* campo) {
+    return {QString::fromLatin1(nombre),
+            QString::fromLatin1(tabla),
+            QStringLiteral("Hijos"),
+            {{QString::fromLatin1(campo), QStringLiteral("Codigo_Padre")}}};
+  }
   QVariantList Columna(const QString& sql) {
     QVariantList valores;
     dao::Recordset rs = destino.OpenRecordset(sql);
@@ -274,10 +281,7 @@ TEST_F(Motor, OrphansGoInOneStatementAndANullKeyIsNoOrphan) {
   Ambas(
       "CREATE TABLE Padres (Codigo TEXT(10) NOT NULL PRIMARY KEY);"
       "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
-  referencia.CreateRelation({QStringLiteral("PadresHijos"),
-                             QStringLiteral("Padres"),
-                             QStringLiteral("Hijos"),
-                             {{QStringLiteral("Codigo"), QStringLiteral("Codigo_Padre")}}});
+  referencia.CreateRelation(A_Hijos("PadresHijos", "Padres", "Codigo"));
   destino.ExecuteScript(QStringLiteral(
       "INSERT INTO Padres VALUES ('A');"
       "INSERT INTO Hijos (Codigo_Padre) VALUES ('O''Brien'), (NULL), ('A'), ('x'' OR ''1''=''1');"));
@@ -296,10 +300,7 @@ TEST_F(Motor, ADeclinedRelationAndItsNamesakeIndexAreNotTriedAgain) {
       "CREATE TABLE Padres (Codigo TEXT(10) NOT NULL PRIMARY KEY);"
       "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
   referencia.Execute(QStringLiteral("CREATE INDEX PadresHijos ON Hijos (Codigo_Padre)"));
-  referencia.CreateRelation({QStringLiteral("PadresHijos"),
-                             QStringLiteral("Padres"),
-                             QStringLiteral("Hijos"),
-                             {{QStringLiteral("Codigo"), QStringLiteral("Codigo_Padre")}}});
+  referencia.CreateRelation(A_Hijos("PadresHijos", "Padres", "Codigo"));
   destino.Execute(QStringLiteral("INSERT INTO Hijos (Codigo_Padre) VALUES ('Z')"));
   ScriptedDialogs cajas;
   cajas.Expect(DialogKind::MessageBox, T(37) + QStringLiteral("PadresHijos") + T(38) + QStringLiteral("Hijos") + T(39),
@@ -315,10 +316,7 @@ TEST_F(Motor, ARelationWaitsForTheIndexItNeedsAndComesInTheNextPass) {
       "CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10));"
       "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
   referencia.Execute(QStringLiteral("CREATE UNIQUE INDEX Padres_Codigo ON Padres (Codigo)"));
-  referencia.CreateRelation({QStringLiteral("PadresHijos"),
-                             QStringLiteral("Padres"),
-                             QStringLiteral("Hijos"),
-                             {{QStringLiteral("Codigo"), QStringLiteral("Codigo_Padre")}}});
+  referencia.CreateRelation(A_Hijos("PadresHijos", "Padres", "Codigo"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Con(Pasadas(1, 1, 1, 3), {{C::kAddedIndexes, 1},
                                                 {C::kAddedIndexesFields, 1},
@@ -366,10 +364,7 @@ TEST_F(Motor, AnIndexTheReferenceLacksGoesAfterTheRelationsOnIt) {
   referencia.Execute(QStringLiteral("CREATE UNIQUE INDEX Padres_Codigo_Unico ON Padres (Codigo)"));
   destino.Execute(QStringLiteral("CREATE UNIQUE INDEX Padres_Codigo ON Padres (Codigo)"));
   for (dao::Database* base : {&referencia, &destino})
-    base->CreateRelation({QStringLiteral("PadresHijos"),
-                          QStringLiteral("Padres"),
-                          QStringLiteral("Hijos"),
-                          {{QStringLiteral("Codigo"), QStringLiteral("Codigo_Padre")}}});
+    base->CreateRelation(A_Hijos("PadresHijos", "Padres", "Codigo"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Con(Pasadas(3, 3, 1, 3), {{C::kDeletedRelations, 1},
                                                 {C::kDeletedIndexes, 1},
@@ -390,10 +385,8 @@ TEST_F(Motor, AFieldHeldByAnIndexStillInUseGoesInTheNextPass) {
       "CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10), X TEXT(10));"
       "CREATE UNIQUE INDEX Padres_X ON Padres (X);"));
   // A relation of the same name, attributes and fields, between other tables.
-  referencia.CreateRelation({QStringLiteral("R"), QStringLiteral("Otra"), QStringLiteral("Hijos"),
-                             {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
-  destino.CreateRelation({QStringLiteral("R"), QStringLiteral("Padres"), QStringLiteral("Hijos"),
-                          {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
+  referencia.CreateRelation(A_Hijos("R", "Otra", "X"));
+  destino.CreateRelation(A_Hijos("R", "Padres", "X"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Con(Pasadas(3, 3, 1, 2), {{C::kDeletedRelations, 1},
                                                 {C::kDeletedIndexes, 1},
@@ -409,10 +402,8 @@ TEST_F(Motor, ATableThatCannotBeDeletedEndsTheCleanupAtItsBound) {
       "CREATE TABLE Otra (X TEXT(10) NOT NULL PRIMARY KEY);"
       "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
   destino.Execute(QStringLiteral("CREATE TABLE Vieja (X TEXT(10) NOT NULL PRIMARY KEY)"));
-  referencia.CreateRelation({QStringLiteral("R"), QStringLiteral("Otra"), QStringLiteral("Hijos"),
-                             {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
-  destino.CreateRelation({QStringLiteral("R"), QStringLiteral("Vieja"), QStringLiteral("Hijos"),
-                          {{QStringLiteral("X"), QStringLiteral("Codigo_Padre")}}});
+  referencia.CreateRelation(A_Hijos("R", "Otra", "X"));
+  destino.CreateRelation(A_Hijos("R", "Vieja", "X"));
   EXPECT_FALSE(Correr());
   // One relation and three tables, plus one pass.
   EXPECT_EQ(NoCero(), (Contadores{{C::kPassesOnPreviousTablesAndRelations, 5}, {C::kPassesOnPreviousTablesFields, 1}}));
@@ -427,8 +418,7 @@ TEST_F(Motor, AnIndexThatCannotBeDeletedEndsTheRestartsAtTheirBound) {
                                           "CREATE INDEX Padres_Codigo ON Padres (Codigo);"));
   destino.Execute(QStringLiteral("CREATE UNIQUE INDEX Padres_Codigo ON Padres (Codigo)"));
   for (dao::Database* base : {&referencia, &destino})
-    base->CreateRelation({QStringLiteral("R"), QStringLiteral("Padres"), QStringLiteral("Hijos"),
-                          {{QStringLiteral("Codigo"), QStringLiteral("Codigo_Padre")}}});
+    base->CreateRelation(A_Hijos("R", "Padres", "Codigo"));
   EXPECT_FALSE(Correr());
   // Three indexes, plus one start.
   EXPECT_EQ(NoCero(), (Contadores{{C::kPassesOnPreviousTablesAndRelations, 4}, {C::kPassesOnPreviousTablesFields, 4}}));
