@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <map>
 
@@ -81,6 +82,34 @@ class Motor : public ::testing::Test {
             QString::fromLatin1(tabla),
             QStringLiteral("Hijos"),
             {{QString::fromLatin1(campo), QStringLiteral("Codigo_Padre")}}};
+  }
+  // What the definitions of a database hold, as text.
+  static QString Definiciones(const dao::Database& base) {
+    QStringList lineas;
+    for (const QString& t : base.TableNames()) {
+      const dao::TableDef def = base.GetTableDef(t);
+      for (const dao::FieldDef& f : def.fields)
+        lineas << QStringLiteral("%1.%2 %3 %4 %5 %6 %7 %8")
+                      .arg(def.name, f.name)
+                      .arg(int(f.type))
+                      .arg(f.size)
+                      .arg(f.required)
+                      .arg(f.autoIncrement)
+                      .arg(f.defaultValue.toString(), f.defaultExpression);
+      for (const dao::IndexDef& i : def.indexes)
+        lineas << QStringLiteral("%1 index %2 (%3) %4 %5 %6")
+                      .arg(def.name, i.name, i.fields.join(u','))
+                      .arg(i.primary)
+                      .arg(i.unique)
+                      .arg(i.descending.count(true));
+    }
+    for (const dao::RelationDef& r : base.Relations()) {
+      QStringList campos;
+      for (const dao::RelationField& f : r.fields) campos << f.name + u'=' + f.foreignName;
+      lineas << QStringLiteral("relation %1 %2 %3 (%4) %5").arg(r.name, r.table, r.foreignTable, campos.join(u',')).arg(r.Attributes());
+    }
+    lineas.sort();
+    return lineas.join(u'\n');
   }
   QVariantList Columna(const QString& sql) {
     QVariantList valores;
@@ -445,6 +474,22 @@ TEST_F(Motor, FieldsTakeTheReferencesOrder) {
   const dao::TableDef t = destino.GetTableDef(QStringLiteral("Tambos"));
   EXPECT_EQ(t.fields.at(0).name + t.fields.at(1).name + t.fields.at(2).name, QStringLiteral("ABC"));
   EXPECT_EQ(destino.Scalar(QStringLiteral("SELECT C FROM Tambos WHERE A = 1")).toDouble(), 2.5);
+}
+
+// The program's own template, made whole in an empty database: a second
+// run finds nothing left to do.
+TEST_F(Motor, AnEmptyDatabaseTakesTheWholeTemplateAndASecondRunChangesNothing) {
+  referencia.Close();
+  ASSERT_TRUE(QFile::remove(RutaReferencia()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANEL_BINARY_DIR "/bin/BDBlanco.db"), RutaReferencia()));
+  referencia = dao::DefaultWorkspace().OpenDatabase(RutaReferencia(), true, true);
+  ScriptedDialogs sin_cajas;
+  EXPECT_TRUE(Correr());
+  EXPECT_EQ(control.AddedTables(), referencia.TableNames().size());
+  EXPECT_EQ(control.AddedRelations(), referencia.Relations().size());
+  EXPECT_TRUE(Correr());
+  EXPECT_EQ(NoCero(), Pasadas());
+  EXPECT_EQ(Definiciones(destino), Definiciones(referencia));
 }
 
 struct CasoValor {
