@@ -18,9 +18,15 @@ using namespace vb::err;
 // database to update.
 constexpr int kErrTablaFaltante = 5489;
 
-QString Texto(long id) { return MMensajes::Texto(id); }
-void Estado(const QString& estado) { MMensajes::Mostrar_Estado(estado); }
-QString Numero(qint64 n) { return QString::number(n); }
+QString Texto(long id) {
+  return MMensajes::Texto(id);
+}
+void Estado(const QString& estado) {
+  MMensajes::Mostrar_Estado(estado);
+}
+QString Numero(qint64 n) {
+  return QString::number(n);
+}
 
 template <typename T>
 const T* Buscar(const QList<T>& lista, const QString& nombre) {
@@ -51,7 +57,9 @@ bool Es_Temporal(const QString& nombre) {
          nombre.endsWith(QLatin1String("_DBU_I"), Qt::CaseInsensitive);
 }
 
-int Tamano(const dao::FieldDef& f) { return f.type == dao::DataType::Text && f.size <= 0 ? 255 : f.size; }
+int Tamano(const dao::FieldDef& f) {
+  return f.type == dao::DataType::Text && f.size <= 0 ? 255 : f.size;
+}
 
 QString Predeterminado(const dao::FieldDef& f) {
   if (!f.defaultExpression.isEmpty()) return f.defaultExpression.trimmed().toUpper();
@@ -63,7 +71,8 @@ QString Predeterminado(const dao::FieldDef& f) {
 // definition: its type, size, autonumber or default differ.
 bool Difiere(const dao::FieldDef& g, const dao::FieldDef& f) {
   return g.Attributes() != f.Attributes() || g.type != f.type || Tamano(g) != Tamano(f) ||
-         (g.type == dao::DataType::Date && g.timeOnly != f.timeOnly) || Predeterminado(g) != Predeterminado(f);
+         (g.type == dao::DataType::Date && g.timeOnly != f.timeOnly) ||
+         Predeterminado(g) != Predeterminado(f);
 }
 
 // The same fields in the same order with the same required flags.
@@ -140,10 +149,13 @@ bool CActualizadorBase::Existe_Indice(const dao::TableDef& tabla, const QString&
 }
 
 bool CActualizadorBase::Tiene_Autonumerico(const dao::TableDef& tabla) {
-  return std::any_of(tabla.fields.begin(), tabla.fields.end(), [](const dao::FieldDef& f) { return f.autoIncrement; });
+  return std::any_of(tabla.fields.begin(), tabla.fields.end(),
+                     [](const dao::FieldDef& f) { return f.autoIncrement; });
 }
 
-bool CActualizadorBase::Relacion_Omitida(const QString& nombre) const { return Contiene(Relaciones_Omitidas, nombre); }
+bool CActualizadorBase::Relacion_Omitida(const QString& nombre) const {
+  return Contiene(Relaciones_Omitidas, nombre);
+}
 
 void CActualizadorBase::Eliminar_Relacion(dao::Database& base, const QString& nombre) {
   const QList<dao::RelationDef> relaciones = base.Relations();
@@ -172,13 +184,16 @@ void CActualizadorBase::Sumar(Contador contador, long cantidad) {
   Control->setContador(contador, Control->Valor_Contador(contador) + cantidad);
 }
 
-long CActualizadorBase::Valor(Contador contador) const { return Control->Valor_Contador(contador); }
+long CActualizadorBase::Valor(Contador contador) const {
+  return Control->Valor_Contador(contador);
+}
 
 CActualizadorBase::Respuesta CActualizadorBase::Politica(const QString& tabla, const QString& relacion) {
   const bool clave = relacion.isEmpty();
   Respuesta respuesta;
   switch (Control->RegisterDeletionForWrongValues()) {
-    case dbuAutoDeletion: return Respuesta::Si;
+    case dbuAutoDeletion:
+      return Respuesta::Si;
     case dbuNoCreate:
       vb::MsgBox(clave ? Texto(34) + tabla + Texto(35) : Texto(37) + relacion + Texto(38) + tabla + Texto(39),
                  vb::vbExclamation);
@@ -192,9 +207,9 @@ CActualizadorBase::Respuesta CActualizadorBase::Politica(const QString& tabla, c
       respuesta = Respuesta::Cancelar;
       break;
     default: {
-      const int boton =
-          vb::MsgBox(clave ? Texto(26) + tabla + Texto(27) : Texto(28) + tabla + Texto(29) + relacion + Texto(30),
-                     vb::vbYesNoCancel);
+      const int boton = vb::MsgBox(
+          clave ? Texto(26) + tabla + Texto(27) : Texto(28) + tabla + Texto(29) + relacion + Texto(30),
+          vb::vbYesNoCancel);
       Estado(QStringLiteral("#"));
       if (boton == vb::vbYes) return Respuesta::Si;
       if (boton == vb::vbNo) {
@@ -297,7 +312,8 @@ void CActualizadorBase::Relaciones_Anteriores(dao::Database& referencia, dao::Da
     const dao::RelationDef* rr = Buscar(suyas, r.name);
     // A relation the reference lacks asks for another pass only once gone;
     // one that differs asks for it in any case.
-    const bool difiere = rr && (r.Attributes() != rr->Attributes() || !Incluidos(Referidos(r), Referidos(*rr)));
+    const bool difiere =
+        rr && (r.Attributes() != rr->Attributes() || !Incluidos(Referidos(r), Referidos(*rr)));
     if (rr && !difiere) continue;
     if (difiere) cambio_ = true;
     try {
@@ -360,7 +376,8 @@ bool CActualizadorBase::Indices_Anteriores(dao::Database& referencia, dao::Datab
   return true;
 }
 
-void CActualizadorBase::Campos_Anteriores(dao::Database& referencia, dao::Database& destino, const QString& tabla) {
+void CActualizadorBase::Campos_Anteriores(dao::Database& referencia, dao::Database& destino,
+                                          const QString& tabla) {
   const dao::TableDef t = destino.GetTableDef(tabla);
   const dao::TableDef rt = referencia.GetTableDef(tabla);
   for (const dao::FieldDef& f : t.fields) {
@@ -391,7 +408,8 @@ void CActualizadorBase::Campos_Anteriores(dao::Database& referencia, dao::Databa
 CActualizadorBase::Fin CActualizadorBase::Tabla(dao::Database& referencia, dao::Database& destino,
                                                 const QString& tabla, int ordinal) {
   const long pasadas = Valor(DBUpdater::kPassesOnTables);
-  Estado(pasadas == 1 ? Texto(11) + Numero(ordinal) : Texto(11) + Numero(ordinal) + Texto(76) + Numero(pasadas));
+  Estado(pasadas == 1 ? Texto(11) + Numero(ordinal)
+                      : Texto(11) + Numero(ordinal) + Texto(76) + Numero(pasadas));
   const dao::TableDef rt = referencia.GetTableDef(tabla);
 
   // The table: a new one is made whole at the end.
@@ -438,7 +456,8 @@ CActualizadorBase::Fin CActualizadorBase::Tabla(dao::Database& referencia, dao::
   return Clave_Primaria(destino, rt, nueva);
 }
 
-bool CActualizadorBase::Cambiar_Tipo_Campos(dao::Database& destino, dao::Database& referencia, const QString& tabla) {
+bool CActualizadorBase::Cambiar_Tipo_Campos(dao::Database& destino, dao::Database& referencia,
+                                            const QString& tabla) {
   const dao::TableDef rt = referencia.GetTableDef(tabla);
   const dao::TableDef actual = destino.GetTableDef(tabla);
   dao::TableDef deseada = actual;
@@ -469,7 +488,8 @@ bool CActualizadorBase::Cambiar_Tipo_Campos(dao::Database& destino, dao::Databas
   return false;
 }
 
-QVariant CActualizadorBase::Valor_Convertido(const dao::FieldDef& de, const dao::FieldDef& a, const QVariant& valor) {
+QVariant CActualizadorBase::Valor_Convertido(const dao::FieldDef& de, const dao::FieldDef& a,
+                                             const QVariant& valor) {
   if (a.autoIncrement) return de.autoIncrement ? valor : vb::Null();
   if (vb::IsNull(valor) || vb::IsEmpty(valor)) return vb::Null();
   try {
@@ -477,10 +497,14 @@ QVariant CActualizadorBase::Valor_Convertido(const dao::FieldDef& de, const dao:
   } catch (const vb::RuntimeError& e) {
     switch (e.Number()) {
       case DbFieldTooSmall:
-        return dao::ConvertForField(valor, {dao::DataType::Memo, 0, false}, a.name).toString().left(Tamano(a));
+        return dao::ConvertForField(valor, {dao::DataType::Memo, 0, false}, a.name)
+            .toString()
+            .left(Tamano(a));
       case DbConversionError:
-      case DbNumericOverflow: return vb::Null();
-      default: throw;
+      case DbNumericOverflow:
+        return vb::Null();
+      default:
+        throw;
     }
   }
 }
@@ -510,8 +534,10 @@ CActualizadorBase::Fin CActualizadorBase::Clave_Primaria(dao::Database& destino,
                   static_cast<long>(destino.DeleteRowsWithNull(nt.name, ri->fields)));
             destino.CreateIndex(rt.name, *ri);
             break;
-          case Respuesta::No: return Fin::Seguir;
-          case Respuesta::Cancelar: return Fin::Incompleta;
+          case Respuesta::No:
+            return Fin::Seguir;
+          case Respuesta::Cancelar:
+            return Fin::Incompleta;
         }
       }
     }

@@ -1,5 +1,3 @@
-#include "tablomar/CActualizadorBase.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +9,7 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
+#include "tablomar/CActualizadorBase.h"
 #include "tablomar/DBUpdater.h"
 #include "tablomar/MMensajes.h"
 #include "tablomar_prueba.h"
@@ -24,7 +23,9 @@ using platform::DialogKind;
 using testing_support::ErrorOf;
 using testing_support::ScriptedDialogs;
 
-QString T(long id) { return MMensajes::Texto(id); }
+QString T(long id) {
+  return MMensajes::Texto(id);
+}
 
 class Motor : public ::testing::Test {
  protected:
@@ -56,10 +57,12 @@ class Motor : public ::testing::Test {
   Contadores NoCero() const {
     Contadores m;
     for (int c = 0; c < DBUpdater::kContadores; ++c)
-      if (const long v = control.Valor_Contador(static_cast<DBUpdater::Contador>(c))) m[static_cast<DBUpdater::Contador>(c)] = v;
+      if (const long v = control.Valor_Contador(static_cast<DBUpdater::Contador>(c)))
+        m[static_cast<DBUpdater::Contador>(c)] = v;
     return m;
   }
-  static Contadores Pasadas(long tablasYRelaciones = 1, long campos = 1, long tablas = 1, long relaciones = 1) {
+  static Contadores Pasadas(long tablasYRelaciones = 1, long campos = 1, long tablas = 1,
+                            long relaciones = 1) {
     return {{C::kPassesOnPreviousTablesAndRelations, tablasYRelaciones},
             {C::kPassesOnPreviousTablesFields, campos},
             {C::kPassesOnTables, tablas},
@@ -106,7 +109,9 @@ class Motor : public ::testing::Test {
     for (const dao::RelationDef& r : base.Relations()) {
       QStringList campos;
       for (const dao::RelationField& f : r.fields) campos << f.name + u'=' + f.foreignName;
-      lineas << QStringLiteral("relation %1 %2 %3 (%4) %5").arg(r.name, r.table, r.foreignTable, campos.join(u',')).arg(r.Attributes());
+      lineas << QStringLiteral("relation %1 %2 %3 (%4) %5")
+                    .arg(r.name, r.table, r.foreignTable, campos.join(u','))
+                    .arg(r.Attributes());
     }
     lineas.sort();
     return lineas.join(u'\n');
@@ -163,11 +168,13 @@ TEST_F(Motor, AnExtraTableGoesAndAMissingFieldIsAdded) {
 
 TEST_F(Motor, TableNamesMatchWithoutRegardToCase) {
   referencia.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30));"));
-  destino.ExecuteScript(QStringLiteral("CREATE TABLE TAMBOS (n_tambo SMALLINT, NOMBRE TEXT(30));"
-                                       "INSERT INTO TAMBOS VALUES (1, 'La Esperanza');"));
+  destino.ExecuteScript(
+      QStringLiteral("CREATE TABLE TAMBOS (n_tambo SMALLINT, NOMBRE TEXT(30));"
+                     "INSERT INTO TAMBOS VALUES (1, 'La Esperanza');"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Pasadas());
-  EXPECT_EQ(Columna(QStringLiteral("SELECT Nombre FROM Tambos")), QVariantList{QStringLiteral("La Esperanza")});
+  EXPECT_EQ(Columna(QStringLiteral("SELECT Nombre FROM Tambos")),
+            QVariantList{QStringLiteral("La Esperanza")});
 }
 
 TEST_F(Motor, ANewTableIsMadeWithItsFieldsKeyAndIndexes) {
@@ -175,13 +182,13 @@ TEST_F(Motor, ANewTableIsMadeWithItsFieldsKeyAndIndexes) {
   referencia.ExecuteScript(QString::fromUtf8(kHato).section(u';', 1, 2) + u';');
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Con(Pasadas(1, 1, 1, 2), {{C::kAddedTables, 1},
-                                      {C::kAddedFields, 4},
-                                      {C::kAddedPrimaryKeys, 1},
-                                      {C::kAddedPrimaryKeysFields, 1},
-                                      {C::kAddedIndexes, 1},
-                                      {C::kAddedIndexesFields, 2},
-                                      {C::kAddedRelations, 1},
-                                      {C::kAddedRelationsFields, 1}}));
+                                                {C::kAddedFields, 4},
+                                                {C::kAddedPrimaryKeys, 1},
+                                                {C::kAddedPrimaryKeysFields, 1},
+                                                {C::kAddedIndexes, 1},
+                                                {C::kAddedIndexesFields, 2},
+                                                {C::kAddedRelations, 1},
+                                                {C::kAddedRelationsFields, 1}}));
   // Another run finds nothing left to do.
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Pasadas());
@@ -194,10 +201,10 @@ TEST_F(Motor, ANewTableIsMadeWithItsFieldsKeyAndIndexes) {
 // A new primary key over a field that holds Nulls, under each policy.
 struct CasoClaveNula {
   long politica;
-  int respuesta;        // to the question of policy 3
+  int respuesta;  // to the question of policy 3
   bool resultado;
-  qint64 filas;         // left in the table
-  bool clave;           // the key was made
+  qint64 filas;  // left in the table
+  bool clave;    // the key was made
   long pasadasRelaciones;
 };
 
@@ -205,14 +212,20 @@ class ClaveNula : public Motor, public ::testing::WithParamInterface<CasoClaveNu
 
 TEST_P(ClaveNula, FollowsThePolicy) {
   const CasoClaveNula caso = GetParam();
-  referencia.ExecuteScript(QStringLiteral("CREATE TABLE Ordenes (N SMALLINT, Nota TEXT(10), PRIMARY KEY (N));"));
-  destino.ExecuteScript(QStringLiteral("CREATE TABLE Ordenes (N SMALLINT, Nota TEXT(10));"
-                                       "INSERT INTO Ordenes VALUES (1, 'a'), (NULL, 'b'), (2, 'c');"));
+  referencia.ExecuteScript(
+      QStringLiteral("CREATE TABLE Ordenes (N SMALLINT, Nota TEXT(10), PRIMARY KEY (N));"));
+  destino.ExecuteScript(
+      QStringLiteral("CREATE TABLE Ordenes (N SMALLINT, Nota TEXT(10));"
+                     "INSERT INTO Ordenes VALUES (1, 'a'), (NULL, 'b'), (2, 'c');"));
   ScriptedDialogs cajas;
   const QString tabla = QStringLiteral("Ordenes");
   switch (caso.politica) {
-    case dbuNoCreate: cajas.Expect(DialogKind::MessageBox, T(34) + tabla + T(35), vb::vbOK); break;
-    case dbuAbortUpdate: cajas.Expect(DialogKind::MessageBox, T(33) + T(36) + tabla + u'.', vb::vbOK); break;
+    case dbuNoCreate:
+      cajas.Expect(DialogKind::MessageBox, T(34) + tabla + T(35), vb::vbOK);
+      break;
+    case dbuAbortUpdate:
+      cajas.Expect(DialogKind::MessageBox, T(33) + T(36) + tabla + u'.', vb::vbOK);
+      break;
     case dbuPromptToUser:
       cajas.Expect(DialogKind::MessageBox, T(26) + tabla + T(27), caso.respuesta);
       if (caso.respuesta != vb::vbYes)
@@ -243,9 +256,11 @@ INSTANTIATE_TEST_SUITE_P(Motor, ClaveNula,
                                            CasoClaveNula{dbuPromptToUser, vb::vbYes, true, 2, true, 1}));
 
 TEST_F(Motor, AFieldDifferingOnlyInRequiredIsSetInPlace) {
-  referencia.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30) NOT NULL);"));
-  destino.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30));"
-                                       "INSERT INTO Tambos VALUES (1, 'La Esperanza');"));
+  referencia.ExecuteScript(
+      QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30) NOT NULL);"));
+  destino.ExecuteScript(
+      QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30));"
+                     "INSERT INTO Tambos VALUES (1, 'La Esperanza');"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Pasadas());
   EXPECT_TRUE(destino.GetTableDef(QStringLiteral("Tambos")).Field(QStringLiteral("Nombre"))->required);
@@ -253,11 +268,12 @@ TEST_F(Motor, AFieldDifferingOnlyInRequiredIsSetInPlace) {
 }
 
 TEST_F(Motor, AShorterTextCutsTheValuesAndKeepsTheRest) {
-  referencia.ExecuteScript(
-      QStringLiteral("CREATE TABLE Notas (Id INTEGER PRIMARY KEY AUTOINCREMENT, Texto TEXT(10), Cantidad INTEGER);"));
+  referencia.ExecuteScript(QStringLiteral(
+      "CREATE TABLE Notas (Id INTEGER PRIMARY KEY AUTOINCREMENT, Texto TEXT(10), Cantidad INTEGER);"));
   destino.ExecuteScript(QStringLiteral(
       "CREATE TABLE Notas (Id INTEGER PRIMARY KEY AUTOINCREMENT, Texto TEXT(50), Cantidad TEXT(10));"
-      "INSERT INTO Notas (Id, Texto, Cantidad) VALUES (4, 'una nota bastante larga', '12'), (9, 'corta', 'doce'),"
+      "INSERT INTO Notas (Id, Texto, Cantidad) VALUES (4, 'una nota bastante larga', '12'), (9, 'corta', "
+      "'doce'),"
       " (11, NULL, '');"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Con(Pasadas(), {{C::kUpdatedFields, 2}}));
@@ -271,14 +287,16 @@ TEST_F(Motor, AShorterTextCutsTheValuesAndKeepsTheRest) {
   EXPECT_EQ(notas.Field(QStringLiteral("Cantidad"))->type, dao::DataType::Long);
   const qsizetype aviso = estados.indexOf(T(74) + QStringLiteral("1..."));
   ASSERT_GE(aviso, 0);
-  EXPECT_EQ(estados.mid(aviso + 1, 4),
-            (QStringList{QStringLiteral("|0"), QStringLiteral("|-3"), QStringLiteral("@"), QStringLiteral("|-2")}));
+  EXPECT_EQ(estados.mid(aviso + 1, 4), (QStringList{QStringLiteral("|0"), QStringLiteral("|-3"),
+                                                    QStringLiteral("@"), QStringLiteral("|-2")}));
 }
 
 TEST_F(Motor, AFieldThatBecomesAnAutonumberNumbersItself) {
-  referencia.ExecuteScript(QStringLiteral("CREATE TABLE Notas (Id INTEGER PRIMARY KEY AUTOINCREMENT, Texto TEXT(10));"));
-  destino.ExecuteScript(QStringLiteral("CREATE TABLE Notas (Id TEXT(5), Texto TEXT(10));"
-                                       "INSERT INTO Notas VALUES ('x', 'a'), (NULL, 'b');"));
+  referencia.ExecuteScript(
+      QStringLiteral("CREATE TABLE Notas (Id INTEGER PRIMARY KEY AUTOINCREMENT, Texto TEXT(10));"));
+  destino.ExecuteScript(
+      QStringLiteral("CREATE TABLE Notas (Id TEXT(5), Texto TEXT(10));"
+                     "INSERT INTO Notas VALUES ('x', 'a'), (NULL, 'b');"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(Columna(QStringLiteral("SELECT Id FROM Notas ORDER BY Id")), (QVariantList{1, 2}));
   EXPECT_TRUE(destino.GetTableDef(QStringLiteral("Notas")).fields[0].autoIncrement);
@@ -291,9 +309,10 @@ TEST_P(BarraDeProgreso, ShowsAbove2000Rows) {
   const auto [filas, barra] = GetParam();
   referencia.ExecuteScript(QStringLiteral("CREATE TABLE Pesadas (Kilos DOUBLE);"));
   destino.ExecuteScript(QStringLiteral("CREATE TABLE Pesadas (Kilos INTEGER);"));
-  destino.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-                                 "INSERT INTO Pesadas SELECT i FROM n"),
-                  {filas});
+  destino.Execute(
+      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                     "INSERT INTO Pesadas SELECT i FROM n"),
+      {filas});
   EXPECT_TRUE(Correr());
   EXPECT_EQ(estados.contains(QStringLiteral("|-1")), barra);
   EXPECT_TRUE(estados.contains(QStringLiteral("|") + QString::number(-filas)));
@@ -304,7 +323,8 @@ TEST_P(BarraDeProgreso, ShowsAbove2000Rows) {
             qint64(filas) * (filas + 1) / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motor, BarraDeProgreso, ::testing::Values(std::pair{2000, false}, std::pair{2001, true}));
+INSTANTIATE_TEST_SUITE_P(Motor, BarraDeProgreso,
+                         ::testing::Values(std::pair{2000, false}, std::pair{2001, true}));
 
 TEST_F(Motor, OrphansGoInOneStatementAndANullKeyIsNoOrphan) {
   Ambas(
@@ -332,8 +352,8 @@ TEST_F(Motor, ADeclinedRelationAndItsNamesakeIndexAreNotTriedAgain) {
   referencia.CreateRelation(A_Hijos("PadresHijos", "Padres", "Codigo"));
   destino.Execute(QStringLiteral("INSERT INTO Hijos (Codigo_Padre) VALUES ('Z')"));
   ScriptedDialogs cajas;
-  cajas.Expect(DialogKind::MessageBox, T(37) + QStringLiteral("PadresHijos") + T(38) + QStringLiteral("Hijos") + T(39),
-               vb::vbOK);
+  cajas.Expect(DialogKind::MessageBox,
+               T(37) + QStringLiteral("PadresHijos") + T(38) + QStringLiteral("Hijos") + T(39), vb::vbOK);
   EXPECT_FALSE(Correr(dbuNoCreate));
   EXPECT_FALSE(destino.RelationExists(QStringLiteral("PadresHijos")));
   EXPECT_FALSE(destino.GetTableDef(QStringLiteral("Hijos")).Index(QStringLiteral("PadresHijos")));
@@ -362,8 +382,9 @@ TEST_F(Motor, ARelationWithOtherCascadesIsMadeAgain) {
                           {{QStringLiteral("N_Tambo"), QStringLiteral("N_Tambo")}},
                           true});
   EXPECT_TRUE(Correr());
-  EXPECT_EQ(NoCero(), Con(Pasadas(2, 1, 1, 2),
-                          {{C::kDeletedRelations, 1}, {C::kAddedRelations, 1}, {C::kAddedRelationsFields, 1}}));
+  EXPECT_EQ(NoCero(),
+            Con(Pasadas(2, 1, 1, 2),
+                {{C::kDeletedRelations, 1}, {C::kAddedRelations, 1}, {C::kAddedRelationsFields, 1}}));
   EXPECT_EQ(destino.Relations().at(0).Attributes(), dao::attr::RelationDeleteCascade);
 }
 
@@ -372,8 +393,8 @@ TEST_F(Motor, AnIndexWithOtherFlagsIsMadeAgain) {
   destino.DropIndex(QStringLiteral("Animales"), QStringLiteral("Animales_RP"));
   destino.Execute(QStringLiteral("CREATE INDEX Animales_RP ON Animales (N_Tambo)"));
   EXPECT_TRUE(Correr());
-  EXPECT_EQ(NoCero(),
-            Con(Pasadas(2, 2, 1, 2), {{C::kDeletedIndexes, 1}, {C::kAddedIndexes, 1}, {C::kAddedIndexesFields, 2}}));
+  EXPECT_EQ(NoCero(), Con(Pasadas(2, 2, 1, 2),
+                          {{C::kDeletedIndexes, 1}, {C::kAddedIndexes, 1}, {C::kAddedIndexesFields, 2}}));
   EXPECT_TRUE(destino.GetTableDef(QStringLiteral("Animales")).Index(QStringLiteral("Animales_RP"))->unique);
 }
 
@@ -409,7 +430,8 @@ TEST_F(Motor, AFieldHeldByAnIndexStillInUseGoesInTheNextPass) {
   Ambas(
       "CREATE TABLE Otra (X TEXT(10) NOT NULL PRIMARY KEY);"
       "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
-  referencia.Execute(QStringLiteral("CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10))"));
+  referencia.Execute(
+      QStringLiteral("CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10))"));
   destino.ExecuteScript(QStringLiteral(
       "CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10), X TEXT(10));"
       "CREATE UNIQUE INDEX Padres_X ON Padres (X);"));
@@ -435,7 +457,8 @@ TEST_F(Motor, ATableThatCannotBeDeletedEndsTheCleanupAtItsBound) {
   destino.CreateRelation(A_Hijos("R", "Vieja", "X"));
   EXPECT_FALSE(Correr());
   // One relation and three tables, plus one pass.
-  EXPECT_EQ(NoCero(), (Contadores{{C::kPassesOnPreviousTablesAndRelations, 5}, {C::kPassesOnPreviousTablesFields, 1}}));
+  EXPECT_EQ(NoCero(),
+            (Contadores{{C::kPassesOnPreviousTablesAndRelations, 5}, {C::kPassesOnPreviousTablesFields, 1}}));
   EXPECT_TRUE(destino.TableExists(QStringLiteral("Vieja")));
 }
 
@@ -443,21 +466,23 @@ TEST_F(Motor, AnIndexThatCannotBeDeletedEndsTheRestartsAtTheirBound) {
   Ambas(
       "CREATE TABLE Padres (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo TEXT(10));"
       "CREATE TABLE Hijos (Id INTEGER PRIMARY KEY AUTOINCREMENT, Codigo_Padre TEXT(10));");
-  referencia.ExecuteScript(QStringLiteral("CREATE UNIQUE INDEX Padres_Unico ON Padres (Codigo);"
-                                          "CREATE INDEX Padres_Codigo ON Padres (Codigo);"));
+  referencia.ExecuteScript(
+      QStringLiteral("CREATE UNIQUE INDEX Padres_Unico ON Padres (Codigo);"
+                     "CREATE INDEX Padres_Codigo ON Padres (Codigo);"));
   destino.Execute(QStringLiteral("CREATE UNIQUE INDEX Padres_Codigo ON Padres (Codigo)"));
-  for (dao::Database* base : {&referencia, &destino})
-    base->CreateRelation(A_Hijos("R", "Padres", "Codigo"));
+  for (dao::Database* base : {&referencia, &destino}) base->CreateRelation(A_Hijos("R", "Padres", "Codigo"));
   EXPECT_FALSE(Correr());
   // Three indexes, plus one start.
-  EXPECT_EQ(NoCero(), (Contadores{{C::kPassesOnPreviousTablesAndRelations, 4}, {C::kPassesOnPreviousTablesFields, 4}}));
+  EXPECT_EQ(NoCero(),
+            (Contadores{{C::kPassesOnPreviousTablesAndRelations, 4}, {C::kPassesOnPreviousTablesFields, 4}}));
 }
 
 TEST_F(Motor, FieldsTheReferenceLacksGoAndLeftoverTemporaryOnesAreNotCounted) {
   referencia.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30));"));
-  destino.ExecuteScript(QStringLiteral(
-      "CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30), Viejo TEXT(5), Nombre_DBU TEXT(30), N_DBU_I INTEGER,"
-      " PRIMARY KEY (N_Tambo, Viejo));"));
+  destino.ExecuteScript(
+      QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT, Nombre TEXT(30), Viejo TEXT(5), Nombre_DBU "
+                     "TEXT(30), N_DBU_I INTEGER,"
+                     " PRIMARY KEY (N_Tambo, Viejo));"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Con(Pasadas(2, 2), {{C::kDeletedFields, 1}, {C::kDeletedIndexes, 1}}));
   QStringList campos;
@@ -467,8 +492,9 @@ TEST_F(Motor, FieldsTheReferenceLacksGoAndLeftoverTemporaryOnesAreNotCounted) {
 
 TEST_F(Motor, FieldsTakeTheReferencesOrder) {
   referencia.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (A SMALLINT, B TEXT(30), C DOUBLE);"));
-  destino.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (C DOUBLE, A SMALLINT);"
-                                       "INSERT INTO Tambos VALUES (2.5, 1);"));
+  destino.ExecuteScript(
+      QStringLiteral("CREATE TABLE Tambos (C DOUBLE, A SMALLINT);"
+                     "INSERT INTO Tambos VALUES (2.5, 1);"));
   EXPECT_TRUE(Correr());
   EXPECT_EQ(NoCero(), Con(Pasadas(), {{C::kAddedFields, 1}}));
   const dao::TableDef t = destino.GetTableDef(QStringLiteral("Tambos"));
@@ -504,7 +530,8 @@ struct CasoValor {
 TEST(ValorConvertido, FollowsTheCopyRules) {
   using dao::DataType;
   const CasoValor casos[] = {
-      {DataType::Text, 50, DataType::Text, 10, QStringLiteral("abcdefghijklmno"), QStringLiteral("abcdefghij")},
+      {DataType::Text, 50, DataType::Text, 10, QStringLiteral("abcdefghijklmno"),
+       QStringLiteral("abcdefghij")},
       {DataType::Text, 50, DataType::Long, 0, QStringLiteral("42"), 42},
       {DataType::Text, 50, DataType::Long, 0, QStringLiteral("cuarenta"), vb::Null()},
       {DataType::Text, 50, DataType::Long, 0, QString(), vb::Null()},
@@ -536,9 +563,11 @@ TEST(MismoNombre, FoldsOnlyTheLettersAToZ) {
 // The whole run: duplicates under a new primary key end it with 3022 and
 // leave the database file as it was.
 TEST_F(Motor, DuplicatesUnderANewKeyEndTheRunAndLeaveTheFileAsItWas) {
-  referencia.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT NOT NULL PRIMARY KEY, Nombre TEXT(30));"));
-  destino.ExecuteScript(QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT NOT NULL, Nombre TEXT(30));"
-                                       "INSERT INTO Tambos VALUES (1, 'a'), (1, 'b');"));
+  referencia.ExecuteScript(
+      QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT NOT NULL PRIMARY KEY, Nombre TEXT(30));"));
+  destino.ExecuteScript(
+      QStringLiteral("CREATE TABLE Tambos (N_Tambo SMALLINT NOT NULL, Nombre TEXT(30));"
+                     "INSERT INTO Tambos VALUES (1, 'a'), (1, 'b');"));
   referencia.Close();
   destino.Close();
   const QByteArray antes = tablomar_prueba::Bytes(RutaDestino());

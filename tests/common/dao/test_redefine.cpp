@@ -15,7 +15,8 @@ TEST_F(DaoTest, RedefineTableConvertsTheListedFieldsAndKeepsTheRest) {
   dao::Database::FieldConversion conversion;
   conversion.fields = QStringList{QStringLiteral("rp"), QStringLiteral("Nombre")};
   QStringList vistos;
-  conversion.convert = [&](const dao::FieldDef& de, const dao::FieldDef& a, const QVariant& valor) -> QVariant {
+  conversion.convert = [&](const dao::FieldDef& de, const dao::FieldDef& a,
+                           const QVariant& valor) -> QVariant {
     vistos << de.name;
     if (vb::IsNull(valor)) return vb::Null();
     if (a.type == dao::DataType::Long) return valor.toString().toInt() + 1000;
@@ -35,7 +36,8 @@ TEST_F(DaoTest, RedefineTableConvertsTheListedFieldsAndKeepsTheRest) {
   EXPECT_TRUE(nueva.fields[0].autoIncrement);
   EXPECT_TRUE(db.RelationExists(QStringLiteral("TamboAnimales")));
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT RP FROM Animales WHERE N_Animal = 2")), 1101);
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")), QStringLiteral("Ñat"));
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")),
+            QStringLiteral("Ñat"));
   EXPECT_TRUE(vb::IsNull(db.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 4"))));
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Fecha_Nacimiento || '' FROM Animales WHERE N_Animal = 3")),
             QStringLiteral("2018-12-31"));
@@ -51,14 +53,16 @@ TEST_F(DaoTest, RedefineTableRefusesAConvertedValueTheNewFieldCannotHold) {
   conversion.convert = [](const dao::FieldDef&, const dao::FieldDef&, const QVariant&) { return vb::Null(); };
   def.fields[def.FieldIndex(QStringLiteral("Nombre"))].required = true;
   const QByteArray antes = FileBytes();
-  EXPECT_EQ(ErrorOf([&] { db.RedefineTable(QStringLiteral("Animales"), def, conversion); }), vb::err::DbFieldRequired);
+  EXPECT_EQ(ErrorOf([&] { db.RedefineTable(QStringLiteral("Animales"), def, conversion); }),
+            vb::err::DbFieldRequired);
   EXPECT_EQ(Count(), 8);
   EXPECT_FALSE(db.GetTableDef(QStringLiteral("Animales")).Field(QStringLiteral("Nombre"))->required);
   EXPECT_EQ(FileBytes(), antes);
 }
 
 TEST_F(DaoTest, RowsWithANullKeyFieldAreDeletedAndCounted) {
-  EXPECT_EQ(db.DeleteRowsWithNull(QStringLiteral("Animales"), {QStringLiteral("RP"), QStringLiteral("nombre")}), 1);
+  EXPECT_EQ(
+      db.DeleteRowsWithNull(QStringLiteral("Animales"), {QStringLiteral("RP"), QStringLiteral("nombre")}), 1);
   EXPECT_EQ(Count(), 7);
   EXPECT_EQ(ErrorOf([&] { db.DeleteRowsWithNull(QStringLiteral("Animales"), {QStringLiteral("Falta")}); }),
             vb::err::ItemNotInCollection);
@@ -89,7 +93,8 @@ TEST_F(DaoTest, RowsWithoutAMatchAreDeletedButNotThoseWithANullForeignField) {
 TEST_F(DaoTest, TheRelationsUsingAnIndexAreNamed) {
   EXPECT_EQ(db.RelationsUsingIndex(QStringLiteral("tambos"), QStringLiteral("PrimaryKey")),
             QStringList{QStringLiteral("TamboAnimales")});
-  EXPECT_TRUE(db.RelationsUsingIndex(QStringLiteral("Animales"), QStringLiteral("Animales_Tambo_RP")).isEmpty());
+  EXPECT_TRUE(
+      db.RelationsUsingIndex(QStringLiteral("Animales"), QStringLiteral("Animales_Tambo_RP")).isEmpty());
   EXPECT_EQ(ErrorOf([&] { db.DropIndex(QStringLiteral("Tambos"), QStringLiteral("PrimaryKey")); }),
             vb::err::IndexUsedByRelationship);
   EXPECT_EQ(ErrorOf([&] { db.RelationsUsingIndex(QStringLiteral("Tambos"), QStringLiteral("Falta")); }),
