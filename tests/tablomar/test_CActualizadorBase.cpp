@@ -154,6 +154,17 @@ TEST_F(Motor, EqualStructuresTakeOnePassOfEachLoopAndChangeNothing) {
   EXPECT_TRUE(sin_cajas.Seen().empty());
 }
 
+TEST_F(Motor, InEnglishEveryStatusComesFromTheEnglishTexts) {
+  Ambas(kHato);
+  control.setLanguage(dbuEnglish);
+  const bool bien = Correr();
+  control.setLanguage(dbuSpanish);
+  EXPECT_TRUE(bien);
+  EXPECT_EQ(estados.first(), QStringLiteral("Verifying previous relations..."));
+  EXPECT_TRUE(estados.contains(QStringLiteral("Verifying table 2")));
+  EXPECT_FALSE(estados.contains(QStringLiteral("Verificando relaciones anteriores...")));
+}
+
 TEST_F(Motor, AnExtraTableGoesAndAMissingFieldIsAdded) {
   Ambas(kHato);
   referencia.Execute(QStringLiteral("ALTER TABLE Tambos ADD COLUMN Localidad TEXT(40)"));
