@@ -153,6 +153,7 @@ const QHash<long, QString>& Tabla() {
 
 long desplazamiento = 0;
 QString estadoAnterior;
+std::function<void(const QString&)> oyenteEstado;
 Error errorGuardado;
 std::unique_ptr<frmMensajeActualizaciónBase> ventana;
 
@@ -190,7 +191,10 @@ void Liberar_Ventana_Progreso() {
   ventana.reset();
 }
 
+void Fijar_Oyente_Estado(std::function<void(const QString& estado)> oyente) { oyenteEstado = std::move(oyente); }
+
 void Mostrar_Estado(const QString& estado) {
+  if (oyenteEstado) oyenteEstado(estado);
   frmMensajeActualizaciónBase& v = Ventana_Progreso();
   if (estado.startsWith(u'|')) {
     const double leido = vb::Val(estado.mid(1));

@@ -7,6 +7,7 @@
 // updater of the process.
 
 #include <QString>
+#include <functional>
 
 #include "tablomar/tablomar_global.h"
 
@@ -33,6 +34,10 @@ TABLOMAR_EXPORT QString Estado_Anterior();
 // picture once; each brings the window to the front and lets the event loop
 // run once.
 TABLOMAR_EXPORT void Mostrar_Estado(const QString& estado);
+
+// Told every status command before it is carried out (an empty one stops
+// telling); for a log of the progress of an update.
+TABLOMAR_EXPORT void Fijar_Oyente_Estado(std::function<void(const QString& estado)> oyente);
 
 // The progress window, created when it does not exist yet.
 TABLOMAR_EXPORT frmMensajeActualizaciónBase& Ventana_Progreso();

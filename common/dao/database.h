@@ -100,6 +100,9 @@ class Database {
   void CreateIndex(const QString& table, const IndexDef& index);
   // 3281 while a relation relies on it.
   void DropIndex(const QString& table, const QString& name);
+  // The relations that rely on the index `name` of `table`: a unique index
+  // whose fields are the fields they refer to.
+  QStringList RelationsUsingIndex(const QString& table, const QString& name) const;
   QList<RelationDef> Relations() const;
   bool RelationExists(const QString& name) const;
   // 3609 without a primary key or unique index on the referenced fields;
@@ -107,13 +110,36 @@ class Database {
   void CreateRelation(const RelationDef& relation);
   void DropRelation(const QString& name);
 
+  // How RedefineTable copies the values of some fields: `convert` takes a
+  // field's old definition, its new one and its old value and gives the
+  // value to store (Null numbers an autonumber); `progress` is told, before
+  // each row, its number from 1 and the number of rows, and once with 0
+  // before the first when there are rows.
+  struct FieldConversion {
+    QStringList fields;  // names in the new definition
+    std::function<QVariant(const FieldDef& from, const FieldDef& to, const QVariant& value)> convert;
+    std::function<void(qint64 row, qint64 rows)> progress;
+  };
+  // Gives the table the definition `def` in one rebuild: its fields are
+  // matched to the old ones by name and keep their values (converted as
+  // `conversion` says); a field new in `def` starts at its default, an
+  // autonumber numbered. The relations of its foreign fields that remain
+  // stay.
+  void RedefineTable(const QString& table, const TableDef& def, const FieldConversion& conversion = {});
+  // Deletes the rows of `table` with a Null in any of `fields`; how many.
+  qint64 DeleteRowsWithNull(const QString& table, const QStringList& fields);
+  // Deletes the rows of the relation's foreign table that the relation
+  // would refuse: no row of its table matches their foreign fields. A row
+  // with a Null in a foreign field needs no match. How many went.
+  qint64 DeleteUnmatchedRows(const RelationDef& relation);
+
  private:
   friend class Workspace;
   explicit Database(std::shared_ptr<Connection> c) : d_(std::move(c)) {}
   Connection& conn() const;
   void RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
-                    const QList<QPair<QString, QString>>& copy);
-  void RebuildTable(const QString& table, const TableDef& def);
+                    const QList<QPair<QString, QString>>& copy, const FieldConversion* conversion = nullptr);
+  void RebuildTable(const QString& table, const TableDef& def, const FieldConversion* conversion = nullptr);
 
   std::shared_ptr<Connection> d_;
   qint64 recordsAffected_ = 0;

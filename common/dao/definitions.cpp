@@ -189,6 +189,76 @@ bool HasRows(Connection& c, const QString& table, const QString& condition = QSt
   return any;
 }
 
+// The relations referring to exactly the fields `fields` of `table`.
+QStringList RelationsReferringTo(const QList<RelationDef>& relations, const QString& table,
+                                 const QSet<QString>& fields) {
+  QStringList names;
+  for (const RelationDef& r : relations) {
+    if (!SameName(r.table, table)) continue;
+    QSet<QString> referenced;
+    for (const RelationField& f : r.fields) referenced.insert(f.name.toLower());
+    if (referenced == fields) names << r.name;
+  }
+  return names;
+}
+
+// Copies the rows of `old` into `temp` row by row, the values of the fields
+// `conversion` names passing through its function.
+void CopyRowsConverting(Connection& c, const TableDef& old, const TableDef& def, const QString& temp,
+                        const QList<QPair<QString, QString>>& copy, const Database::FieldConversion& conversion) {
+  struct Column {
+    QString to, from;
+    const FieldDef* oldField;
+    const FieldDef* newField;
+  };
+  // Plain columns first and converted ones after them, so that the row store
+  // reads only the latter.
+  std::vector<Column> plain, converted;
+  for (const auto& [to, from] : copy) {
+    const Column col{to, from, old.Field(from), def.Field(to)};
+    const bool converts = std::any_of(conversion.fields.begin(), conversion.fields.end(),
+                                      [&](const QString& f) { return SameName(f, to); });
+    (converts ? converted : plain).push_back(col);
+  }
+  QStringList to, from, places;
+  std::vector<ColumnType> types;
+  for (const std::vector<Column>* group : {&plain, &converted})
+    for (const Column& col : *group) {
+      to << QuoteName(col.to);
+      from << QuoteName(col.from);
+      places << QStringLiteral("?");
+    }
+  for (const Column& col : converted)
+    types.push_back({col.oldField->type, col.oldField->size, col.oldField->timeOnly});
+
+  Statement count = c.Prepare(QStringLiteral("SELECT count(*) FROM ") + QuoteName(old.name));
+  c.Step(count.get(), SqlOp::Read);
+  const qint64 rows = sqlite3_column_int64(count.get(), 0);
+  sqlite3_reset(count.get());
+  Statement read = c.Prepare(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                             QuoteName(old.name));
+  Statement write = c.Prepare(QStringLiteral("INSERT INTO ") + QuoteName(temp) + QStringLiteral(" (") +
+                                  to.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                  places.join(QStringLiteral(", ")) + u')',
+                              SqlOp::Insert);
+  if (rows > 0 && conversion.progress) conversion.progress(0, rows);
+  const int first = static_cast<int>(plain.size());
+  RowStore store;
+  qint64 row = 0;
+  while (c.Step(read.get(), SqlOp::Read)) {
+    if (conversion.progress) conversion.progress(++row, rows);
+    for (int k = 0; k < first; ++k) sqlite3_bind_value(write.get(), k + 1, sqlite3_column_value(read.get(), k));
+    store.Reset(types);
+    store.AppendRow(read.get(), first);
+    for (int k = 0; k < static_cast<int>(converted.size()); ++k) {
+      const Column& col = converted[static_cast<size_t>(k)];
+      BindValue(write.get(), first + k + 1, conversion.convert(*col.oldField, *col.newField, store.Value(0, k)),
+                col.newField->timeOnly);
+    }
+    c.Step(write.get(), SqlOp::Insert);
+  }
+}
+
 }  // namespace
 
 int FieldDef::Attributes() const {
@@ -403,16 +473,8 @@ void Database::DropIndex(const QString& table, const QString& name) {
   const std::vector<IndexInfo> indexes = ReadIndexes(c, def.name);
   auto found = std::find_if(indexes.begin(), indexes.end(), [&](const IndexInfo& i) { return SameName(i.name, name); });
   if (found == indexes.end()) RaiseWithDetail(ItemNotInCollection, name);
-  if (found->unique) {
-    QSet<QString> fields;
-    for (const IndexColumn& col : found->columns) fields.insert(col.name.toLower());
-    for (const RelationDef& r : Relations()) {
-      if (!SameName(r.table, def.name)) continue;
-      QSet<QString> referenced;
-      for (const RelationField& f : r.fields) referenced.insert(f.name.toLower());
-      if (referenced == fields) RaiseWithDetail(IndexUsedByRelationship, r.name);
-    }
-  }
+  const QStringList users = RelationsUsingIndex(def.name, found->name);
+  if (!users.isEmpty()) RaiseWithDetail(IndexUsedByRelationship, users.first());
   if (!found->declaredInTable) {
     c.Execute(QStringLiteral("DROP INDEX ") + QuoteName(found->sqliteName));
     return;
@@ -422,6 +484,14 @@ void Database::DropIndex(const QString& table, const QString& name) {
   if (found->primary)
     for (FieldDef& f : def.fields) f.autoIncrement = false;
   RebuildTable(def.name, def);
+}
+
+QStringList Database::RelationsUsingIndex(const QString& table, const QString& name) const {
+  const TableDef def = GetTableDef(table);
+  const IndexDef* index = def.Index(name);
+  if (!index) RaiseWithDetail(ItemNotInCollection, name);
+  if (!index->unique) return {};
+  return RelationsReferringTo(Relations(), def.name, LowerSet(index->fields));
 }
 
 // ---------------------------------------------------------------- relations
@@ -469,9 +539,49 @@ void Database::DropRelation(const QString& name) {
   RebuildTable(child.name, child, relations, copy);
 }
 
+// ---------------------------------------------------------------- rows
+
+qint64 Database::DeleteRowsWithNull(const QString& table, const QStringList& fields) {
+  const TableDef def = GetTableDef(table);
+  if (fields.isEmpty()) vb::Raise(DbInvalidArgument);
+  QStringList conditions;
+  for (const QString& f : fields) {
+    const FieldDef* field = def.Field(f);
+    if (!field) RaiseWithDetail(ItemNotInCollection, f);
+    conditions << QuoteName(field->name) + QStringLiteral(" IS NULL");
+  }
+  return Execute(QStringLiteral("DELETE FROM ") + QuoteName(def.name) + QStringLiteral(" WHERE ") +
+                 conditions.join(QStringLiteral(" OR ")));
+}
+
+qint64 Database::DeleteUnmatchedRows(const RelationDef& relation) {
+  const TableDef parent = GetTableDef(relation.table);
+  const TableDef child = GetTableDef(relation.foreignTable);
+  if (relation.fields.isEmpty()) vb::Raise(DbInvalidArgument);
+  QStringList present, match;
+  for (const RelationField& f : relation.fields) {
+    const FieldDef* p = parent.Field(f.name);
+    const FieldDef* k = child.Field(f.foreignName);
+    if (!p) RaiseWithDetail(ItemNotInCollection, f.name);
+    if (!k) RaiseWithDetail(ItemNotInCollection, f.foreignName);
+    present << QStringLiteral("f.") + QuoteName(k->name) + QStringLiteral(" IS NOT NULL");
+    // The referenced field on the left: its collation decides, as it does
+    // for the relation itself.
+    match << QStringLiteral("p.") + QuoteName(p->name) + QStringLiteral(" = f.") + QuoteName(k->name);
+  }
+  return Execute(QStringLiteral("DELETE FROM ") + QuoteName(child.name) + QStringLiteral(" WHERE rowid IN (SELECT f.rowid FROM ") +
+                 QuoteName(child.name) + QStringLiteral(" AS f WHERE ") + present.join(QStringLiteral(" AND ")) +
+                 QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + QuoteName(parent.name) + QStringLiteral(" AS p WHERE ") +
+                 match.join(QStringLiteral(" AND ")) + QStringLiteral("))"));
+}
+
 // ---------------------------------------------------------------- rebuilding
 
-void Database::RebuildTable(const QString& table, const TableDef& def) {
+void Database::RedefineTable(const QString& table, const TableDef& def, const FieldConversion& conversion) {
+  RebuildTable(table, def, &conversion);
+}
+
+void Database::RebuildTable(const QString& table, const TableDef& def, const FieldConversion* conversion) {
   const TableDef old = GetTableDef(table);
   QList<RelationDef> relations;
   for (const RelationDef& r : Relations())
@@ -484,15 +594,17 @@ void Database::RebuildTable(const QString& table, const TableDef& def) {
   QList<QPair<QString, QString>> copy;
   for (const FieldDef& f : def.fields)
     if (old.FieldIndex(f.name) >= 0) copy.append({f.name, old.fields[old.FieldIndex(f.name)].name});
-  RebuildTable(old.name, def, relations, copy);
+  RebuildTable(old.name, def, relations, copy, conversion);
 }
 
 // The table is made anew under a temporary name with the new definition,
 // its rows copied, the old table dropped and the new one renamed, all in one
 // transaction with foreign keys checked at the end.
 void Database::RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
-                            const QList<QPair<QString, QString>>& copy) {
+                            const QList<QPair<QString, QString>>& copy, const FieldConversion* conversion) {
   Connection& c = conn();
+  const bool converting = conversion && !conversion->fields.isEmpty() && conversion->convert;
+  const TableDef old = converting ? GetTableDef(table) : TableDef();
   if (InTransaction()) vb::Raise(DbNotInTransaction);
   if (c.readOnly()) vb::Raise(DbReadOnly);
   const QString temp = table + QStringLiteral("__rebuild");
@@ -521,7 +633,9 @@ void Database::RebuildTable(const QString& table, const TableDef& def, const QLi
     if (HasRows(c, QStringLiteral("sqlite_master"), QStringLiteral("name = 'sqlite_sequence'")))
       sequence = Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"), {table});
     c.Execute(createSql);
-    if (!copy.isEmpty()) {
+    if (!copy.isEmpty() && converting) {
+      CopyRowsConverting(c, old, def, temp, copy, *conversion);
+    } else if (!copy.isEmpty()) {
       QStringList to, from;
       for (const auto& [newName, oldName] : copy) {
         to << QuoteName(newName);
