@@ -635,7 +635,13 @@ void frmCarga_Animales::closeEvent(QCloseEvent* event) {
       Omitir_Validaciones = false;
       return;
     }
-    if (respuesta == vb::vbYes) cmdAceptar_Click();
+    if (respuesta == vb::vbYes) {
+      cmdAceptar_Click();
+      if (escritura_fallida_) {  // nothing was stored: what was typed stays
+        event->ignore();
+        return;
+      }
+    }
   }
   Timer_Foco->stop();
   Pantalla::Fijar_Puntero(Qt::WaitCursor);

@@ -168,10 +168,17 @@ class frmCarga_Animales : public QDialog {
   bool Tecla_Campo(QObject* campo, QKeyEvent* tecla);
   void Rechazar(QLineEdit* campo, const QString& mensaje);
   void Fijar_Alto(double alto);
+  // The save and the production grid (frmCarga_Animales_guardar.cpp).
+  void Conectar_Produccion();
+  bool Tecla_Grilla(QObject* campo, QKeyEvent* evento);
+  void Produccion_GotFocus(QLineEdit* caja);
+  void Desplazar_Grilla(QLineEdit* caja);
+  int Filas_Lactancia() const;
 
   frmCCMA& config_;
   bool modificando_;
   bool cargado_ = false;
   controls::FocusCheck* check_;
   carga_animales::Disposicion disposicion_;
+  bool escritura_fallida_ = false;  // the last save's writes were rolled back
 };
