@@ -215,7 +215,8 @@ void frmCarga_Animales::N_Partos_LostFocus() {
 
 void frmCarga_Animales::Conectar_Produccion() {
   connect(Scroll_Produccion, &QScrollBar::valueChanged, this, [this](int fila) {
-    if (Moviendo_Barra || fila < 0 || fila >= kFilas) return;
+    // Only the user moves a shown bar; a maximum lowered from code does not scroll.
+    if (Moviendo_Barra || Scroll_Produccion->isHidden() || fila < 0 || fila >= kFilas) return;
     Desplazar_Grilla(Leche[fila]);
   });
 }

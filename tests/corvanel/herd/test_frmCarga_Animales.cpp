@@ -567,4 +567,13 @@ TEST_F(CargaAnimalesPartos, AnEmptyBirthDateStopsTheSaveOnItsBox) {
   EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 0);
 }
 
+TEST_F(CargaAnimalesPartos, DISABLED_Show) {
+  Abrir_Con_Produccion();
+  ventana->show();
+  ventana->N_Partos->setFocus();
+  QTest::keyClicks(ventana->N_Partos, QString::fromLatin1(qgetenv("PARTOS").isEmpty() ? "4" : qgetenv("PARTOS")));
+  ventana->Leche[0]->setFocus();
+  QTest::qWait(60000);
+}
+
 }  // namespace
