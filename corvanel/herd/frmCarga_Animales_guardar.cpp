@@ -77,27 +77,8 @@ void frmCarga_Animales::cmdAceptar_Click() {
   f.Produccion = config_.Valor(QStringLiteral("Produccion")) != 0;
   f.Prod_Lactancia = config_.Valor(QStringLiteral("Prod_Lactancia")) != 0;
 
-  guardar_animal::Avisos a{Avisar_Faltantes, Avisos_Ignorados, Avisos_Atendidos, Raza_Ignorada,
-                           Categoria_Ignorada, RC_Ignorado,     Nombre_Ignorado,  RC_Madre_Ignorado,
-                           HBA_Padre_Ignorado};
-  const auto devolver = [this](const guardar_animal::Avisos& v) {
-    Avisar_Faltantes = v.Avisar_Faltantes;
-    Avisos_Ignorados = v.Ignorados;
-    Avisos_Atendidos = v.Atendidos;
-    Raza_Ignorada = v.Raza_Ignorada;
-    Categoria_Ignorada = v.Categoria_Ignorada;
-    RC_Ignorado = v.RC_Ignorado;
-    Nombre_Ignorado = v.Nombre_Ignorado;
-    RC_Madre_Ignorado = v.RC_Madre_Ignorado;
-    HBA_Padre_Ignorado = v.HBA_Padre_Ignorado;
-  };
   const std::optional<guardar_animal::Parada> parada =
-      guardar_animal::Verificar(f, a, [&](guardar_animal::Avisos& v) {
-        devolver(v);
-        Ofrecer_Desactivar_Avisos();
-        v.Avisar_Faltantes = Avisar_Faltantes;
-      });
-  devolver(a);
+      guardar_animal::Verificar(f, Avisos, [this](guardar_animal::Avisos&) { Ofrecer_Desactivar_Avisos(); });
   if (parada) {
     QWidget* campo = parada->Indice >= 0
                          ? (parada->Campo == QStringLiteral("Leche")   ? Leche[parada->Indice]
