@@ -567,6 +567,20 @@ TEST_F(CargaAnimalesPartos, AnEmptyBirthDateStopsTheSaveOnItsBox) {
   EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 0);
 }
 
+TEST_F(CargaAnimalesPartos, CalvingsEstimateTheAgeUnlessADateWasTyped) {
+  FixedClock hoy(F(15, 6, 2024));
+  Abrir_Con_Produccion();
+  config->setValor(QStringLiteral("AutoFechaNacimiento"), 1);
+  ventana->N_Partos->setText(QStringLiteral("4"));
+  EXPECT_EQ(ventana->Edad_Anos->text(), "6");
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "15/06/18");
+  EXPECT_TRUE(ventana->Fecha_Estimada_SiNo->isChecked());
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/02/19"));
+  ventana->Fecha_Nacimiento_Tecleada = true;
+  ventana->N_Partos->setText(QStringLiteral("2"));
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "01/02/19");
+}
+
 TEST_F(CargaAnimalesPartos, DISABLED_Show) {
   Abrir_Con_Produccion();
   ventana->show();
