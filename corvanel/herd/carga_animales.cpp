@@ -185,6 +185,19 @@ int Altura_Grilla_Produccion(int partos, int posteriores) {
   return 120 + 360 * fila + 600;
 }
 
+bool Admite_Tecla_Partos(const QString& texto, int cursor, bool seleccion, int tecla) {
+  constexpr int kBorrar = 8;
+  const auto digito = [](QChar c) { return c.isDigit() ? c.digitValue() : 0; };
+  const bool es_digito = tecla >= '0' && tecla <= '9';
+  const int primero = texto.isEmpty() ? 0 : digito(texto.at(0));
+  const bool uno = !texto.isEmpty() && texto.at(0) == QLatin1Char('1');
+  if (uno && cursor == 1 && tecla != kBorrar && es_digito && tecla - '0' > 5) return false;
+  if (primero > 1 && !seleccion && tecla != kBorrar &&
+      !(texto.size() == 1 && primero < 6 && cursor == 0 && tecla == '1'))
+    return false;
+  return tecla == kBorrar || es_digito;
+}
+
 std::optional<Edad> Calcular_Edad(const vb::Date& nacimiento, const vb::Date& hoy) {
   const QDate b = nacimiento.toQDate();
   const QDate t = hoy.toQDate();

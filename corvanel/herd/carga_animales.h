@@ -55,6 +55,12 @@ void Terminar_Distribucion(const Valor_Caja& caja, Disposicion& d);
 // `posteriores` came after registration.
 int Altura_Grilla_Produccion(int partos, int posteriores);
 
+// The key filter of the calvings box: whether key `tecla` (its character
+// code; 8 is Backspace) is taken by a box holding `texto` with the caret at
+// `cursor` and `seleccion` characters selected. From left to right it admits
+// 0 to 15; a 1 typed before 2 to 5 gives 12 to 15.
+bool Admite_Tecla_Partos(const QString& texto, int cursor, bool seleccion, int tecla);
+
 // ---- Age.
 
 struct Edad {

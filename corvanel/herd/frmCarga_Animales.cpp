@@ -468,9 +468,10 @@ void frmCarga_Animales::Distribuir_Campos() {
   Contenedor_General->hide();
   const carga_animales::Valor_Caja caja = [this](const QString& nombre) { return config_.Valor(nombre); };
   carga_animales::Disposicion& d = disposicion_;
-  // The current places of what the layout reads.
+  // The current places of what the layout reads (the grid's rows share
+  // their names and belong to the calvings field).
   for (QWidget* w : Contenedor_General->findChildren<QWidget*>())
-    if (!w->objectName().isEmpty()) d.Top[w->objectName()] = Top(w);
+    if (!w->objectName().isEmpty() && w->parentWidget() != Contenedor_Produccion) d.Top[w->objectName()] = Top(w);
   d.Alto[QStringLiteral("Cantidad_Partos")] = Height(Cantidad_Partos);
   carga_animales::Distribuir(caja, d);
 
@@ -635,7 +636,13 @@ void frmCarga_Animales::closeEvent(QCloseEvent* event) {
       Omitir_Validaciones = false;
       return;
     }
-    if (respuesta == vb::vbYes) cmdAceptar_Click();
+    if (respuesta == vb::vbYes) {
+      cmdAceptar_Click();
+      if (escritura_fallida_) {  // nothing was stored: what was typed stays
+        event->ignore();
+        return;
+      }
+    }
   }
   Timer_Foco->stop();
   Pantalla::Fijar_Puntero(Qt::WaitCursor);

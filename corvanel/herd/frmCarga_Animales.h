@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include "corvanel/herd/carga_animales.h"
+#include "corvanel/herd/guardar_animal.h"
 
 class QCheckBox;
 class QComboBox;
@@ -137,15 +138,17 @@ class frmCarga_Animales : public QDialog {
   qint32 Partos_Posteriores = 0;
   int Altura_Ventana = 0;
   bool Distribuyendo = false;
-  bool Avisar_Faltantes = false;
-  int Avisos_Ignorados = 0;
-  int Avisos_Atendidos = 0;
-  bool Raza_Ignorada = false;
-  bool Categoria_Ignorada = false;
-  bool RC_Ignorado = false;
-  bool Nombre_Ignorado = false;
-  bool RC_Madre_Ignorado = false;
-  bool HBA_Padre_Ignorado = false;
+  // The caution questions' state, which the save reads and changes.
+  guardar_animal::Avisos Avisos;
+  bool& Avisar_Faltantes = Avisos.Avisar_Faltantes;
+  int& Avisos_Ignorados = Avisos.Ignorados;
+  int& Avisos_Atendidos = Avisos.Atendidos;
+  bool& Raza_Ignorada = Avisos.Raza_Ignorada;
+  bool& Categoria_Ignorada = Avisos.Categoria_Ignorada;
+  bool& RC_Ignorado = Avisos.RC_Ignorado;
+  bool& Nombre_Ignorado = Avisos.Nombre_Ignorado;
+  bool& RC_Madre_Ignorado = Avisos.RC_Madre_Ignorado;
+  bool& HBA_Padre_Ignorado = Avisos.HBA_Padre_Ignorado;
   bool Moviendo_Barra = false;
   QPointer<QWidget> Control_Foco;
   int Focos_Origen = 0;
@@ -168,10 +171,17 @@ class frmCarga_Animales : public QDialog {
   bool Tecla_Campo(QObject* campo, QKeyEvent* tecla);
   void Rechazar(QLineEdit* campo, const QString& mensaje);
   void Fijar_Alto(double alto);
+  // The save and the production grid (frmCarga_Animales_guardar.cpp).
+  void Conectar_Produccion();
+  bool Tecla_Grilla(QObject* campo, QKeyEvent* evento);
+  void Produccion_GotFocus(QLineEdit* caja);
+  void Desplazar_Grilla(QLineEdit* caja);
+  int Filas_Lactancia() const;
 
   frmCCMA& config_;
   bool modificando_;
   bool cargado_ = false;
   controls::FocusCheck* check_;
   carga_animales::Disposicion disposicion_;
+  bool escritura_fallida_ = false;  // the last save's writes were rolled back
 };

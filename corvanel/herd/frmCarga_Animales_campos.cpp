@@ -120,6 +120,8 @@ void frmCarga_Animales::Conectar_Campos() {
   connect(Timer_Foco, &QTimer::timeout, this, &frmCarga_Animales::Timer_Foco_Timer);
   connect(qApp, &QApplication::focusChanged, this, &frmCarga_Animales::Focus_Changed);
 
+  Conectar_Produccion();
+
   // Key preview: the window sees every key of its fields first.
   for (QWidget* w : Contenedor_General->findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -153,6 +155,7 @@ bool frmCarga_Animales::Tecla_Campo(QObject* campo, QKeyEvent* evento) {
     return true;
   }
   if (evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+  if (Tecla_Grilla(campo, evento)) return true;
   if (campo == Origen) {
     if ((evento->key() == Qt::Key_Down && Origen->currentIndex() == Origen->count() - 1) ||
         (evento->key() == Qt::Key_Up && Origen->currentIndex() == 0))
@@ -243,6 +246,8 @@ void frmCarga_Animales::Focus_Changed(QWidget* antes, QWidget* ahora) {
     if (Fecha_Nacimiento->IsEmpty()) Modo_Nacimiento = QStringLiteral("E");
     auto* caja = static_cast<QLineEdit*>(ahora);
     caja->setCursorPosition(caja->text().size());
+  } else if (ahora->parentWidget() == Contenedor_Produccion && qobject_cast<QLineEdit*>(ahora)) {
+    Produccion_GotFocus(static_cast<QLineEdit*>(ahora));
   } else if (ahora == Origen) {
     ++Focos_Origen;
     if (!Origen->currentText().isEmpty()) Origen->lineEdit()->setCursorPosition(Origen->currentText().size());

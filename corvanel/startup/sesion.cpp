@@ -29,6 +29,7 @@
 #include "common/util/numeros_coma.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/herd/guardar_animal.h"
 #include "corvanel/herd/reglas_lactancia.h"
 #include "corvanel/model/CDEventos.h"
 #include "corvanel/base/carpeta_datos.h"
@@ -44,6 +45,7 @@
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"
+#include "corvanel/datafolder/contadores_backup.h"
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/herd/listado_animales.h"
@@ -591,6 +593,7 @@ void Conectar_Ganchos() {
   frmMenu::Ganchos_Sesion = {&Cargar, &Activar, &Descargar, &Error_No_Controlado, &frmInicial::Descargar};
   CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
   CDEventos::Cantidad_Crias_A_Registrar = &CL_Funciones::Cantidad_Crias_A_Registrar;
+  guardar_animal::Gancho_Contar_Operacion_Backup = &CL_Rutinas::Contar_Operacion_Backup;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
   frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;

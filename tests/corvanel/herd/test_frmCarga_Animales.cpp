@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/operaciones.h"
 #include "corvanel/herd/frmCCMA.h"
 #include "corvanel/herd/frmCarga_Animales.h"
 #include "rebano_prueba.h"
@@ -491,6 +493,101 @@ TEST_F(CargaAnimales, TheSettingsWindowLaysTheFieldsOutAgainAndTheFocusReturns) 
   EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ventana->Nombre; }));
   EXPECT_FALSE(ventana->Origen->isHidden());
   EXPECT_EQ(vb::GetSetting(carga_animales::kSeccion_Config, QStringLiteral("Origen")), "1");
+}
+
+// The calvings box and the production grid of a new animal.
+class CargaAnimalesPartos : public CargaAnimales {
+ protected:
+  void Abrir_Con_Produccion() {
+    Abrir();
+    for (const char* c : {"Cantidad_Partos", "Produccion", "Conservar_Valores_Gral", "Autoincremento"})
+      config->setValor(QString::fromLatin1(c), 1);
+    config->setValor(QStringLiteral("Prod_Lactancia"), -1);
+    config->setValor(QStringLiteral("Avisar"), 0);
+    ventana->Distribuir_Campos();
+  }
+  int Filas_Vistas() const {
+    int n = 0;
+    for (QLineEdit* c : ventana->Leche) n += c->isHidden() ? 0 : 1;
+    return n;
+  }
+};
+
+TEST_F(CargaAnimalesPartos, TheCalvingsBoxTakesZeroToFifteenAndShowsTheirRows) {
+  Abrir_Con_Produccion();
+  Mostrar();
+  ventana->N_Partos->setFocus();
+  QTest::keyClicks(ventana->N_Partos, QStringLiteral("16"));
+  EXPECT_EQ(ventana->N_Partos->text(), "1");
+  EXPECT_EQ(Filas_Vistas(), 1);
+  ventana->N_Partos->clear();
+  EXPECT_EQ(Filas_Vistas(), 0);
+  QTest::keyClicks(ventana->N_Partos, QStringLiteral("3"));
+  ventana->N_Partos->setCursorPosition(0);
+  QTest::keyClicks(ventana->N_Partos, QStringLiteral("1"));
+  EXPECT_EQ(ventana->N_Partos->text(), "13");
+  EXPECT_EQ(Filas_Vistas(), 13);
+  ventana->Leche[12]->setFocus();
+  EXPECT_EQ(ventana->Scroll_Produccion->value(), 12);
+  QTest::keyClick(ventana->Leche[12], Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), ventana->Leche[11]);
+  QTest::keyClicks(ventana->Leche[11], QStringLiteral("1x2"));
+  EXPECT_EQ(ventana->Leche[11]->text(), "12");
+}
+
+TEST_F(CargaAnimalesPartos, AcceptingStoresTheCalvingsAndProposesTheNextRp) {
+  CL_Rutinas::Abrir_Operaciones();
+  Animal(QStringLiteral("124"));
+  Abrir_Con_Produccion();
+  ventana->RP->setText(QStringLiteral("A123"));
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/01/20"));
+  ventana->Raza->setCurrentIndex(0);
+  ventana->N_Partos->setText(QStringLiteral("2"));
+  ScriptedDialogs ninguno;
+  ventana->cmdAceptar_Click();
+  EXPECT_TRUE(ventana->Hubo_Cambios);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT N_Partos FROM Eventos WHERE RP = 'A123'")).toInt(), 2);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Produccion_Inicio")).toInt(), 2);
+  for (int i : {0, 1})
+    for (QLineEdit* c : {ventana->Leche[i], ventana->Grasa[i], ventana->txtProteinas[i]}) EXPECT_EQ(c->text(), "0");
+  EXPECT_EQ(ventana->RP->text(), "125");
+  EXPECT_EQ(ventana->Nombre->text(), "");
+  Rs_Operaciones = dao::Recordset();
+}
+
+TEST_F(CargaAnimalesPartos, AnEmptyBirthDateStopsTheSaveOnItsBox) {
+  Abrir_Con_Produccion();
+  Mostrar();
+  ventana->RP->setText(QStringLiteral("7"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Debe ingresar la fecha de nacimiento"), vb::vbOK);
+  ventana->cmdAceptar_Click();
+  EXPECT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);
+  EXPECT_FALSE(ventana->Hubo_Cambios);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 0);
+}
+
+TEST_F(CargaAnimalesPartos, CalvingsEstimateTheAgeUnlessADateWasTyped) {
+  FixedClock hoy(F(15, 6, 2024));
+  Abrir_Con_Produccion();
+  config->setValor(QStringLiteral("AutoFechaNacimiento"), 1);
+  ventana->N_Partos->setText(QStringLiteral("4"));
+  EXPECT_EQ(ventana->Edad_Anos->text(), "6");
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "15/06/18");
+  EXPECT_TRUE(ventana->Fecha_Estimada_SiNo->isChecked());
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/02/19"));
+  ventana->Fecha_Nacimiento_Tecleada = true;
+  ventana->N_Partos->setText(QStringLiteral("2"));
+  EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "01/02/19");
+}
+
+TEST_F(CargaAnimalesPartos, DISABLED_Show) {
+  Abrir_Con_Produccion();
+  ventana->show();
+  ventana->N_Partos->setFocus();
+  QTest::keyClicks(ventana->N_Partos, QString::fromLatin1(qgetenv("PARTOS").isEmpty() ? "4" : qgetenv("PARTOS")));
+  ventana->Leche[0]->setFocus();
+  QTest::qWait(60000);
 }
 
 }  // namespace
