@@ -6,6 +6,7 @@
 #include "common/util/globales.h"
 #include "corvanel/model/CDAnimales.h"
 #include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/guarda_arbol.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/model/CTablas.h"
@@ -33,31 +34,21 @@ void CDEventos::setFechaEvento(const vb::Date& nValor) { fila().FechaEvento = vb
 
 bool CDEventos::PosteriorALaFecha(int fila) const { return vb::Date(filas_[fila].FechaEvento) > FechaRaiz(); }
 
-void CDEventos::ActualizarEOFyBOF() {
-  eof_ = cursor_ > Filas();
-  if (cursor_ == 0) {
-    bof_ = true;
-    cursor_ = 1;
-  } else {
-    bof_ = false;
-  }
-}
-
 void CDEventos::MoveFirst() {
   cursor_ = 1;
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
   if (!eof_ && PosteriorALaFecha(1)) MoveNext();
 }
 
 void CDEventos::MoveNext() {
   ++cursor_;
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
 }
 
 void CDEventos::MovePrevious() {
   for (;;) {
     --cursor_;
-    ActualizarEOFyBOF();
+    ActualizarEOFyBOF(bof_);
     if (bof_) return;
     if (cursor_ > Filas() || !PosteriorALaFecha(cursor_)) return;
   }
@@ -66,7 +57,7 @@ void CDEventos::MovePrevious() {
 void CDEventos::MoveLast() {
   if (Cantidad() == 0) vb::Raise(367, QStringLiteral("No hay eventos, debe preguntar por cantidad"));
   cursor_ = Filas();
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
   while (PosteriorALaFecha(cursor_)) {
     if (cursor_ == 1) {
       bof_ = true;
@@ -81,14 +72,7 @@ int CDEventos::Cantidad() {
     if (cursor_ == 0) {
       cantidad_ = 0;
     } else {
-      const int cursor = cursor_;
-      const bool eof = eof_, bof = bof_;
-      int cuenta = 0;
-      for (MoveFirst(); !eof_; MoveNext()) ++cuenta;
-      cantidad_ = cuenta;
-      cursor_ = cursor;
-      eof_ = eof;
-      bof_ = bof;
+      cantidad_ = arbol::ContarRecorriendo(*this);
     }
   }
   return cantidad_;

@@ -103,6 +103,10 @@ class CDTabla {
   int AgregarFila();
   // The end flag as MoveFirst and MoveNext compute it.
   void CalcularEof() { eof_ = cursor_ > filas_; }
+  // The end flag and the beginning flag `bof` after a move of a table that
+  // has both: past the last row is the end; a move before row 1 puts the
+  // cursor back on row 1 with the beginning flag set.
+  void ActualizarEOFyBOF(bool& bof);
 
   // Shows `texto` with an OK button and the program's title.
   static void MostrarMensaje(const QString& texto);
