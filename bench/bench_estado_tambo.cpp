@@ -11,9 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <chrono>
 
+#include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
@@ -42,22 +41,13 @@ const QString& Base() {
   return base;
 }
 
-std::unique_ptr<CDObjeto> NuevaRaiz() {
-  auto raiz = std::make_unique<CDObjeto>(CDObjeto::Fuentes{Base(), Funciones::Ruta_Plantilla_Toros(), {}});
-  raiz->setFecha(vb::Date::FromIso(QString::fromLatin1(kFecha)).value());
-  raiz->SeleccionarTambo(1, 1, 1);
-  return raiz;
-}
+std::unique_ptr<CDObjeto> NuevaRaiz() { return rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha); }
 
-CDTambos& Tambo(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
-
-// Loads the farm's records without reading any animal's state.
-void Cargar(CDObjeto& raiz) { benchmark::DoNotOptimize(Tambo(raiz).Control().Cantidad()); }
 
 // Every animal's state (the indicator walk reads each animal's discard, and
 // the state of every animal in the herd) and every indicator and rate.
 double EstadoEIndicadores(CDObjeto& raiz) {
-  CDTambos& tambo = Tambo(raiz);
+  CDTambos& tambo = rebano_sintetico::Tambo_Uno(raiz);
   double suma = tambo.CantidadVacas() + tambo.PorcentajeVacasPreñadas() + tambo.IPP() + tambo.TasaDePreñez();
   suma += tambo.FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeFecha().serial;
   return suma;
@@ -74,7 +64,7 @@ void BM_CargaSola(benchmark::State& state) {
     state.PauseTiming();
     std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
     state.ResumeTiming();
-    Cargar(*raiz);
+    benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz));
     state.PauseTiming();
     Soltar(raiz);
     state.ResumeTiming();
@@ -87,7 +77,7 @@ void BM_EstadoEIndicadores(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
-    Cargar(*raiz);
+    benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz));
     state.ResumeTiming();
     benchmark::DoNotOptimize(EstadoEIndicadores(*raiz));
     state.PauseTiming();
@@ -99,33 +89,17 @@ BENCHMARK(BM_EstadoEIndicadores)->Unit(benchmark::kMillisecond);
 
 void BM_Razon(benchmark::State& state) {
   Base();
-  using Reloj = std::chrono::steady_clock;
-  Reloj::duration carga{}, estado{};
-  for (auto _ : state) {
+  rebano_sintetico::Informar_Razon(state, [] {
     std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
-    const auto t0 = Reloj::now();
-    Cargar(*raiz);
-    const auto t1 = Reloj::now();
-    benchmark::DoNotOptimize(EstadoEIndicadores(*raiz));
-    const auto t2 = Reloj::now();
+    const double carga =
+        rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz)); });
+    const double estado = rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(EstadoEIndicadores(*raiz)); });
     Soltar(raiz);
-    carga += t1 - t0;
-    estado += t2 - t1;
-  }
-  using Segundos = std::chrono::duration<double>;
-  state.counters["razon"] = Segundos(estado).count() / Segundos(carga).count();
+    return std::pair{estado, carga};
+  });
 }
 BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The progress window of the load needs the widgets; it is drawn off the screen.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacion(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return rebano_sintetico::Ejecutar_Con_Ventanas(argc, argv); }

@@ -9,12 +9,12 @@
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
-#include "corvanel/model/guarda_arbol.h"
 #include "corvanel/model/CDOrigenesAnimales.h"
 #include "corvanel/model/CDProduccion.h"
 #include "corvanel/model/CDProductores.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/Expresion.h"
+#include "corvanel/model/guarda_arbol.h"
 
 float arbol::DosDecimales(float valor) {
   return static_cast<float>(vb::Int(static_cast<double>(valor) * 100.0 + 0.5) / 100.0);

@@ -20,20 +20,11 @@
 #include "corvanel/model/CDTablas.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/CEventos.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/guarda_arbol.h"
 
 namespace {
 
-constexpr int kParto = 0;
-constexpr int kServicio = 2;
-constexpr int kCelo = 3;
-constexpr int kSecado = 4;
-constexpr int kTacto = 5;
-constexpr int kVenta = 9;
-constexpr int kRechazo = 10;
-constexpr int kAborto = 15;
-constexpr int kMuerte = 16;
-constexpr int kPartosAlInicio = 100;
 constexpr int kDiasGestacion = 280;
 
 int Dia(const vb::Date& fecha) { return static_cast<int>(vb::RoundHalfEven(fecha.serial)); }
@@ -66,7 +57,7 @@ QString AbreviaturaLibrada(CDEventos& ev, CDObjeto* raiz) {
   const QString propia = ev.AbreviaturaTipificacion1();
   if (!raiz) return propia;
   CEventos& tipos = Tipos_Evento();
-  tipos.BuscarCodigo(kTacto);
+  tipos.BuscarCodigo(Codigo_Evento::Tacto);
   const std::shared_ptr<CTabla> tabla = tipos.Tabla(1);
   if (!tabla) return propia;
   CDTablas& tablas = raiz->Tabla();
@@ -107,13 +98,13 @@ void CDAnimales::CalcularEstadoAnimal() {
     if (fecha > d) continue;
     const int codigo = ev.CódigoEvento();
     const bool inicia = ev.IniciaNuevaLactancia();
-    if (inicia || codigo == kSecado) iniciosOSecados.push_back(p);
-    if (codigo == kMuerte || codigo == kVenta) {
+    if (inicia || codigo == Codigo_Evento::Secado) iniciosOSecados.push_back(p);
+    if (codigo == Codigo_Evento::Muerte || codigo == Codigo_Evento::Venta) {
       e.Descartada = true;
       e.FechaDescarte = fecha;
-      (codigo == kVenta ? e.Vendida : e.Muerta) = true;
+      (codigo == Codigo_Evento::Venta ? e.Vendida : e.Muerta) = true;
     }
-    if (codigo == kPartosAlInicio) e.CantidadPartos += ev.N_Parto();
+    if (codigo == Codigo_Evento::Alta) e.CantidadPartos += ev.N_Parto();
     if (inicia) {
       e.TieneEventoParto = true;
       if (e.CantidadPartos == 0) e.FechaPrimerParto = fecha;
@@ -125,7 +116,7 @@ void CDAnimales::CalcularEstadoAnimal() {
       e.FechaÚltimoParto = fecha;
       ultimoInicio = p;
     }
-    if (codigo == kRechazo) {
+    if (codigo == Codigo_Evento::Rechazo) {
       e.IndicadaRechazo = true;
       e.FechaIndicaciónRechazo = Dia(fecha);
       e.CausaRechazo = ev.Tipificacion1();
@@ -135,7 +126,7 @@ void CDAnimales::CalcularEstadoAnimal() {
   // The last lactation start and the puerperal examination.
   if (ultimoInicio != 0) {
     ev.setPosición(ultimoInicio);
-    if (ev.CódigoEvento() == kAborto) {
+    if (ev.CódigoEvento() == Codigo_Evento::Aborto) {
       e.CódigoTipoÚltimoParto = -1;
       e.CantidadAbortos = 1;
     } else {
@@ -159,9 +150,9 @@ void CDAnimales::CalcularEstadoAnimal() {
     const vb::Date fecha = ev.FechaEvento();
     const int codigo = ev.CódigoEvento();
     if (fecha > d) {
-      if (codigo == kCelo || codigo == kServicio) {
+      if (codigo == Codigo_Evento::Celo || codigo == Codigo_Evento::Servicio) {
         e.ResultadoDiagnósticoPosterior = QStringLiteral("V");
-      } else if (codigo == kTacto && e.CantidadServicios > 0) {
+      } else if (codigo == Codigo_Evento::Tacto && e.CantidadServicios > 0) {
         const int r = ev.CódigoTipificacion1();
         if (r >= 1 && r <= 5) {
           e.FechaDiagnósticoPosterior = fecha;
@@ -172,16 +163,16 @@ void CDAnimales::CalcularEstadoAnimal() {
       }
       continue;
     }
-    if (codigo == kAborto) {
+    if (codigo == Codigo_Evento::Aborto) {
       ++e.CantidadAbortos;
       e.EstadoReproductivo = QStringLiteral("V");
       e.FechaProbablePróximoParto = vb::Date::Zero();
     }
-    if (codigo == kSecado) {
+    if (codigo == Codigo_Evento::Secado) {
       e.DíasLactancia = -2;
       e.FechaÚltimoSecado = fecha;
     }
-    if (codigo == kServicio) {
+    if (codigo == Codigo_Evento::Servicio) {
       ++e.CantidadServicios;
       if (!servida) {
         servida = true;
@@ -193,7 +184,7 @@ void CDAnimales::CalcularEstadoAnimal() {
       cond(0).Quitar();
       e.ResultadoÚltimoDiagnósticoDePreñez.clear();
     }
-    if (codigo == kCelo || codigo == kServicio) {
+    if (codigo == Codigo_Evento::Celo || codigo == Codigo_Evento::Servicio) {
       ++e.CantidadCelos;
       if (!conCelo) {
         conCelo = true;
@@ -204,13 +195,13 @@ void CDAnimales::CalcularEstadoAnimal() {
       cond(4).Quitar();
       if (!e.EstadoReproductivo.isEmpty() && !Igual(e.EstadoReproductivo, "V")) {
         cond(5).Poner(textoDiagnostico + u' ' + Corta(ultimoPositivo) +
-                          (codigo == kCelo ? QStringLiteral(" y con Celo ") : QStringLiteral(" y con Servicio ")) +
+                          (codigo == Codigo_Evento::Celo ? QStringLiteral(" y con Celo ") : QStringLiteral(" y con Servicio ")) +
                           Corta(fecha),
                       Dia(ultimoPositivo));
       }
       e.ResultadoÚltimoDiagnósticoDePreñez.clear();
     }
-    if (codigo == kTacto) {
+    if (codigo == Codigo_Evento::Tacto) {
       const int r = ev.CódigoTipificacion1();
       e.CódigoÚltimoTactoÚtero = r;
       if (r >= 1 && r <= 5) {
@@ -298,7 +289,7 @@ void CDAnimales::CalcularEstadoAnimal() {
       cantidad = ev.Cantidad();
       for (int p = ultimoServicio + 1; p <= cantidad; ++p) {
         ev.setPosición(p);
-        if (ev.CódigoEvento() != kTacto) continue;
+        if (ev.CódigoEvento() != Codigo_Evento::Tacto) continue;
         const int r = ev.CódigoTipificacion1();
         if (r == 1 || r == 2 || r == 4) chequeo.Quitar();
       }
@@ -316,7 +307,7 @@ void CDAnimales::CalcularEstadoAnimal() {
     ev.setPosición(iniciosOSecados[iniciosOSecados.size() - 1 - static_cast<std::size_t>(k)]);
     const vb::Date fecha = ev.FechaEvento();
     const int codigo = ev.CódigoEvento();
-    const bool parto = codigo == kParto || codigo == kAborto;
+    const bool parto = codigo == Codigo_Evento::Parto || codigo == Codigo_Evento::Aborto;
     if (k == 0) {
       if (!parto) e.DíasSeca = Dias(d, fecha);
     } else if (parto) {
@@ -324,7 +315,7 @@ void CDAnimales::CalcularEstadoAnimal() {
     } else {
       e.DíasSecaAnterior = Dias(fechaSiguiente, fecha);
     }
-    if (!sexoHallado && codigo == kParto) {
+    if (!sexoHallado && codigo == Codigo_Evento::Parto) {
       e.SexoCríaÚltimoParto = ev.AbreviaturaTipificacion1();
       sexoHallado = true;
     }

@@ -6,9 +6,9 @@
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CDObjeto.h"
-#include "corvanel/model/guarda_arbol.h"
 #include "corvanel/model/CDProduccion.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/model/guarda_arbol.h"
 
 CDControles::CDControles() = default;
 CDControles::~CDControles() = default;

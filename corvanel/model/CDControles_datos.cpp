@@ -15,15 +15,10 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDProduccion.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/guarda_arbol.h"
 
 namespace {
-
-constexpr int kParto = 0;
-constexpr int kSecado = 4;
-constexpr int kVenta = 9;
-constexpr int kAborto = 15;
-constexpr int kMuerte = 16;
 
 using Entrada = CDDatosParaInconsistenciasCC::Entrada;
 constexpr int kValores = CDDatosParaInconsistenciasCC::kValores;
@@ -149,8 +144,8 @@ void CDControles::CalcularDatosControl() {
         if (a.Descartada()) {
           if (ev.Cantidad() > 0) {
             for (ev.MoveLast(); !ev.Bof() && ev.FechaEvento() > anterior; ev.MovePrevious()) {
-              if (ev.CódigoEvento() == kVenta) ++r.CantidadVendidas;
-              if (ev.CódigoEvento() == kMuerte) ++r.CantidadVacasMuertas;
+              if (ev.CódigoEvento() == Codigo_Evento::Venta) ++r.CantidadVendidas;
+              if (ev.CódigoEvento() == Codigo_Evento::Muerte) ++r.CantidadVacasMuertas;
             }
           }
           continue;
@@ -158,7 +153,7 @@ void CDControles::CalcularDatosControl() {
         if (ev.Cantidad() > 0) {
           for (ev.MoveLast(); !ev.Bof() && ev.FechaEvento() > anterior; ev.MovePrevious()) {
             switch (ev.CódigoEvento()) {
-              case kParto: {
+              case Codigo_Evento::Parto: {
                 const int partos = a.CantidadPartos();
                 if (partos > 1) ++r.CantidadVacasParidas;
                 if (partos == 1) ++r.CantidadVaquillonasParidas;
@@ -173,8 +168,8 @@ void CDControles::CalcularDatosControl() {
                 }
                 break;
               }
-              case kSecado: ++r.CantidadVacasSecadas; break;
-              case kAborto: ++r.CantidadAbortos; break;
+              case Codigo_Evento::Secado: ++r.CantidadVacasSecadas; break;
+              case Codigo_Evento::Aborto: ++r.CantidadAbortos; break;
               default: break;
             }
           }

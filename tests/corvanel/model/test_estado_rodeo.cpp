@@ -13,6 +13,7 @@
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/model/codigos_evento.h"
 #include "tambo_prueba.h"
 
 using arbol_prueba::Dia;
@@ -20,7 +21,7 @@ using arbol_prueba::EsperarError;
 
 namespace {
 
-constexpr int kParto = 0, kServicio = 2, kCelo = 3, kSecado = 4, kTacto = 5, kVenta = 9, kMuerte = 16;
+namespace Codigo = Codigo_Evento;
 
 // The as-of date of most cases and a day counted back from it.
 const vb::Date kD = Dia(2024, 6, 1);
@@ -48,9 +49,18 @@ class EstadoRodeo : public bases_arbol::TamboDePrueba {
   }
   // An animal born three years before the as-of date.
   void Vaca(const QString& rp) { Animal(rp, {{"Fecha_Nacimiento", Antes(3 * 365)}}); }
-  void Parto(const QString& rp, int diasAntes) { Evento(rp, Antes(diasAntes), kParto, {{"IniciaNuevaLactancia", 1}}); }
+  void Parto(const QString& rp, int diasAntes) { Evento(rp, Antes(diasAntes), Codigo::Parto, {{"IniciaNuevaLactancia", 1}}); }
   void Tacto(const QString& rp, int diasAntes, int resultado) {
-    Evento(rp, Antes(diasAntes), kTacto, {{"Codigo1", resultado}});
+    Evento(rp, Antes(diasAntes), Codigo::Tacto, {{"Codigo1", resultado}});
+  }
+  // Calved 100 days before the as-of date, served 60 and 30 days before it
+  // and found pregnant 5 days before it.
+  void VacaPreñada(const QString& rp) {
+    Vaca(rp);
+    Parto(rp, 100);
+    Evento(rp, Antes(60), Codigo::Servicio);
+    Evento(rp, Antes(30), Codigo::Servicio);
+    Tacto(rp, 5, 4);
   }
   // A production row with every value not recorded but those given.
   void Fila(const QVariant& fecha, const QString& rp, QVariantMap valores) {
@@ -71,11 +81,7 @@ class EstadoRodeo : public bases_arbol::TamboDePrueba {
 
 TEST_F(EstadoRodeo, PregnantCowReadsHerIntervalsAndGestation) {
   Tambo();
-  Vaca(QStringLiteral("V1"));
-  Parto(QStringLiteral("V1"), 100);
-  Evento(QStringLiteral("V1"), Antes(60), kServicio);
-  Evento(QStringLiteral("V1"), Antes(30), kServicio);
-  Tacto(QStringLiteral("V1"), 5, 4);
+  VacaPreñada(QStringLiteral("V1"));
   CDAnimales& v = Leer(QStringLiteral("V1"));
   EXPECT_EQ(v.EstadoReproductivo(), QStringLiteral("P"));
   EXPECT_EQ(v.FechaProbablePróximoParto(), vb::Date(FechaAntes(30).serial + 280));
@@ -96,12 +102,8 @@ TEST_F(EstadoRodeo, PregnantCowReadsHerIntervalsAndGestation) {
 
 TEST_F(EstadoRodeo, HeatAfterThePregnancyLeavesTheStatusAndMakesHerServiceable) {
   Tambo();
-  Vaca(QStringLiteral("V1"));
-  Parto(QStringLiteral("V1"), 100);
-  Evento(QStringLiteral("V1"), Antes(60), kServicio);
-  Evento(QStringLiteral("V1"), Antes(30), kServicio);
-  Tacto(QStringLiteral("V1"), 5, 4);
-  Evento(QStringLiteral("V1"), Antes(2), kCelo);
+  VacaPreñada(QStringLiteral("V1"));
+  Evento(QStringLiteral("V1"), Antes(2), Codigo::Celo);
   CDAnimales& v = Leer(QStringLiteral("V1"));
   EXPECT_EQ(v.CantidadCelos(), 3);
   EXPECT_EQ(v.FechaÚltimoCelo(), FechaAntes(2));
@@ -126,7 +128,7 @@ TEST_F(EstadoRodeo, CategoryFollowsAgeAndCalvings) {
     base_.Execute(QStringLiteral("DELETE FROM Tambos"));
     Tambo();
     Animal(QStringLiteral("A1"), {{"Fecha_Nacimiento", Antes(c.edad)}});
-    if (c.partosAlInicio > 0) Evento(QStringLiteral("A1"), Antes(400), 100, {{"N_Partos", c.partosAlInicio}});
+    if (c.partosAlInicio > 0) Evento(QStringLiteral("A1"), Antes(400), Codigo::Alta, {{"N_Partos", c.partosAlInicio}});
     CDAnimales& a = Leer(QStringLiteral("A1"));
     EXPECT_EQ(a.EsTernera(), c.ternera);
     EXPECT_EQ(a.EsVaquillona(), c.vaquillona);
@@ -147,12 +149,12 @@ TEST_F(EstadoRodeo, PreviousLactationAndDryPeriod) {
   // Calved, dried off 300 days later, 40 days dry at the as-of date.
   Vaca(QStringLiteral("S1"));
   Parto(QStringLiteral("S1"), 340);
-  Evento(QStringLiteral("S1"), Antes(40), kSecado);
+  Evento(QStringLiteral("S1"), Antes(40), Codigo::Secado);
   // Calving A, dry-off 300 days later, calving B 60 days after that.
   Vaca(QStringLiteral("S2"));
   Parto(QStringLiteral("S2"), 400);
-  Evento(QStringLiteral("S2"), Antes(100), kSecado);
-  Evento(QStringLiteral("S2"), Antes(40), kParto, {{"IniciaNuevaLactancia", 1}, {"Codigo1", 5}});
+  Evento(QStringLiteral("S2"), Antes(100), Codigo::Secado);
+  Evento(QStringLiteral("S2"), Antes(40), Codigo::Parto, {{"IniciaNuevaLactancia", 1}, {"Codigo1", 5}});
   CDAnimales& a = Leer(QStringLiteral("S1"));
   EXPECT_EQ(a.DíasLactancia(), -2);
   EXPECT_FALSE(a.EstaEnLactancia());
@@ -172,8 +174,8 @@ TEST_F(EstadoRodeo, SoldAndDeadAnimalLeavesTheWalk) {
   Tambo();
   Vaca(QStringLiteral("A1"));
   Vaca(QStringLiteral("A2"));
-  Evento(QStringLiteral("A1"), Antes(20), kVenta);
-  Evento(QStringLiteral("A1"), Antes(10), kMuerte);
+  Evento(QStringLiteral("A1"), Antes(20), Codigo::Venta);
+  Evento(QStringLiteral("A1"), Antes(10), Codigo::Muerte);
   CDAnimales& a = Leer(QStringLiteral("A1"));
   EXPECT_TRUE(a.Vendida());
   EXPECT_TRUE(a.Muerta());
@@ -199,7 +201,7 @@ TEST_F(EstadoRodeo, PalpationConditionsOfTheVeterinariansList) {
     Tambo({{"No_Retorno_Servicio", c.noRetorno}});
     Vaca(QStringLiteral("V1"));
     Parto(QStringLiteral("V1"), 200);
-    Evento(QStringLiteral("V1"), Antes(50), kServicio);
+    Evento(QStringLiteral("V1"), Antes(50), Codigo::Servicio);
     CDAnimales& v = Leer(QStringLiteral("V1"));
     EXPECT_EQ(v.EnCondiciónTacto2(), c.condicion2);
     if (c.condicion2) {
@@ -215,7 +217,7 @@ TEST_F(EstadoRodeo, OpenDaysAndRepeatBreeding) {
   Parto(QStringLiteral("A1"), 151);
   Vaca(QStringLiteral("R1"));
   Parto(QStringLiteral("R1"), 300);
-  for (int dias : {120, 90, 60}) Evento(QStringLiteral("R1"), Antes(dias), kServicio);
+  for (int dias : {120, 90, 60}) Evento(QStringLiteral("R1"), Antes(dias), Codigo::Servicio);
   CDAnimales& a = Leer(QStringLiteral("A1"));
   EXPECT_TRUE(a.EnCondiciónTacto3());
   EXPECT_EQ(a.DescripciónCondiciónTacto3(), QStringLiteral("Días abiertos: 151 días"));
@@ -229,8 +231,8 @@ TEST_F(EstadoRodeo, StateComputationPutsTheEventCursorBack) {
   Tambo();
   Vaca(QStringLiteral("V1"));
   Parto(QStringLiteral("V1"), 100);
-  Evento(QStringLiteral("V1"), Antes(60), kServicio);
-  Evento(QStringLiteral("V1"), Antes(5), kCelo);
+  Evento(QStringLiteral("V1"), Antes(60), Codigo::Servicio);
+  Evento(QStringLiteral("V1"), Antes(5), Codigo::Celo);
   CDAnimales& v = Leer(QStringLiteral("V1"));
   CDEventos& eventos = v.Evento();
   eventos.MoveFirst();
@@ -238,7 +240,7 @@ TEST_F(EstadoRodeo, StateComputationPutsTheEventCursorBack) {
   EXPECT_EQ(v.CantidadCelos(), 2);
   EXPECT_EQ(eventos.Posición(), 2);
   EXPECT_FALSE(eventos.Eof());
-  EXPECT_EQ(eventos.CódigoEvento(), kServicio);
+  EXPECT_EQ(eventos.CódigoEvento(), Codigo::Servicio);
 }
 
 // --- Lactation totals ---------------------------------------------------------------
@@ -300,7 +302,7 @@ TEST_F(EstadoRodeo, DiscardedAnimalsAreNeverCountedAndTheSwitchIsPutBack) {
   Vaca(QStringLiteral("A1"));
   Parto(QStringLiteral("A1"), 50);
   Vaca(QStringLiteral("A2"));
-  Evento(QStringLiteral("A2"), Antes(10), kVenta);
+  Evento(QStringLiteral("A2"), Antes(10), Codigo::Venta);
   CDTambos& tambo = Abrir(kD);
   tambo.setMostrarAnimalesDescartados(true);
   CDAnimales& animales = tambo.Animal();
@@ -414,7 +416,7 @@ TEST_F(ControlRodeo, HerdCountsAtTheControlsDateLeaveDateAndSwitchAsTheyWere) {
   Vaca(QStringLiteral("A1"));
   Parto(QStringLiteral("A1"), 200);
   Vaca(QStringLiteral("A2"));
-  Evento(QStringLiteral("A2"), Antes(50), kVenta);
+  Evento(QStringLiteral("A2"), Antes(50), Codigo::Venta);
   Parto(QStringLiteral("A2"), 300);
   CDTambos& tambo = Abrir(kD);
   tambo.setMostrarAnimalesDescartados(false);
