@@ -243,6 +243,42 @@ TEST_F(EstadoRodeo, StateComputationPutsTheEventCursorBack) {
   EXPECT_EQ(eventos.CódigoEvento(), Codigo::Servicio);
 }
 
+TEST_F(EstadoRodeo, PuerperalExaminationNamesTheCalvingType) {
+  struct Caso {
+    int tipo;
+    bool servida;
+    QString cola;
+  };
+  for (const Caso& c : {Caso{1, false, QString()}, Caso{2, false, QStringLiteral(" Fetotomía")}, Caso{2, true, {}}}) {
+    SCOPED_TRACE(c.tipo * 10 + c.servida);
+    base_.Execute(QStringLiteral("DELETE FROM Animales"));
+    base_.Execute(QStringLiteral("DELETE FROM Tambos"));
+    Tambo({{"Exa_Puerp_SiNo", 1}, {"Exa_Puerp_Vacas", 20}});
+    Vaca(QStringLiteral("V1"));
+    Evento(QStringLiteral("V1"), Antes(25), Codigo::Parto, {{"IniciaNuevaLactancia", 1}, {"Codigo2", c.tipo}});
+    if (c.servida) Evento(QStringLiteral("V1"), Antes(2), Codigo::Servicio);
+    CDAnimales& v = Leer(QStringLiteral("V1"));
+    EXPECT_EQ(v.EnCondiciónTacto1(), !c.servida);
+    if (!c.servida) {
+      EXPECT_EQ(v.DescripciónCondiciónTacto1(), QStringLiteral("Parto ") + arbol::FechaCorta(FechaAntes(25)) + c.cola);
+    }
+  }
+}
+
+TEST_F(EstadoRodeo, ReleasedToServiceReadsTheEmptyAbbreviation) {
+  Tambo();
+  Vaca(QStringLiteral("V1"));
+  Parto(QStringLiteral("V1"), 100);
+  Evento(QStringLiteral("V1"), Antes(40), Codigo::Servicio);
+  Tacto(QStringLiteral("V1"), 10, 3);
+  CDAnimales& v = Leer(QStringLiteral("V1"));
+  EXPECT_TRUE(v.LibradaAServicio());
+  EXPECT_EQ(v.EstadoReproductivo(), QStringLiteral("V"));
+  EXPECT_EQ(v.ResultadoÚltimoDiagnósticoDePreñez(), QStringLiteral("V"));
+  EXPECT_TRUE(v.FechaProbablePróximoParto().IsZero());
+  EXPECT_TRUE(v.EnCondiciónDeServicio());
+}
+
 // --- Lactation totals ---------------------------------------------------------------
 
 TEST_F(EstadoRodeo, LactationTotalsInterpolateBetweenTestDays) {
@@ -331,6 +367,30 @@ TEST_F(EstadoRodeo, FarmWithoutAnimals) {
   EXPECT_TRUE(tambo.FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeFecha().IsZero());
 }
 
+TEST_F(EstadoRodeo, InvalidationRecomputesTheReferenceDatesAtTheSameDate) {
+  Tambo({{"No_Retorno_Servicio", 40}});
+  const std::pair<int, int> vacas[] = {{60, 10}, {55, 8}, {50, 0}};  // served, palpated pregnant (0: not)
+  for (const auto& [servida, tacto] : vacas) {
+    const QString rp = QStringLiteral("V%1").arg(servida);
+    Vaca(rp);
+    Parto(rp, 200);
+    Evento(rp, Antes(servida), Codigo::Servicio);
+    if (tacto > 0) Tacto(rp, tacto, 4);
+  }
+  CDTambos& tambo = Abrir(kD);
+  const vb::Date antes = tambo.FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeImportancia();
+  EXPECT_FALSE(antes.IsZero());
+  // A cow served and found pregnant earlier moves the anchor of the dates.
+  Vaca(QStringLiteral("V70"));
+  Parto(QStringLiteral("V70"), 200);
+  Evento(QStringLiteral("V70"), Antes(70), Codigo::Servicio);
+  Tacto(QStringLiteral("V70"), 30, 4);
+  tambo.Invalidar(0);
+  const vb::Date despues = tambo.FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeImportancia();
+  EXPECT_NE(despues, antes);
+  EXPECT_EQ(despues, Abrir(kD).FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeImportancia());
+}
+
 TEST(TasasVeintiunDias, RatesFromTheCounts) {
   EXPECT_FLOAT_EQ(arbol::TasaDeDetecciónDeCelos(8, 3), 37.5f);
   EXPECT_FLOAT_EQ(arbol::TasaDeDetecciónDeCelos(3, 1), 33.33f);
@@ -402,6 +462,50 @@ TEST_F(ControlRodeo, SevenOfTenCowsWithDataBuildTheLists) {
   EXPECT_FLOAT_EQ(siete.TotalProducciónLeche1Ord(), 11 + 12 + 13 + 14 + 15 + 16 + 17);
   EXPECT_FLOAT_EQ(siete.PromedioLechePorVaca1Ord(), 14);
   EXPECT_EQ(siete.CantidadVaquillonasParidas(), 10);
+}
+
+TEST_F(ControlRodeo, FiguresAndReportsOfACheckedControl) {
+  Tambo();
+  Control(Antes(60), {{"CantidadOrdenes", 2}});
+  Control(QVariant::fromValue(kD), {{"CantidadOrdenes", 2}});
+  const QVariant d = QVariant::fromValue(kD);
+  // A first calving with two female calves, one dead.
+  Vaca(QStringLiteral("V1"));
+  Evento(QStringLiteral("V1"), Antes(30), Codigo::Parto, {{"IniciaNuevaLactancia", 1}, {"Codigo1", 2}, {"Codigo3", 1}});
+  Fila(d, QStringLiteral("V1"), {{"Leche1", 10}, {"Leche2", 10}});
+  // A second calving.
+  Vaca(QStringLiteral("V2"));
+  Parto(QStringLiteral("V2"), 400);
+  Parto(QStringLiteral("V2"), 20);
+  Fila(d, QStringLiteral("V2"), {{"Leche1", 12}});
+  // Dry, but entered.
+  Vaca(QStringLiteral("S1"));
+  Parto(QStringLiteral("S1"), 400);
+  Evento(QStringLiteral("S1"), Antes(100), Codigo::Secado);
+  Fila(d, QStringLiteral("S1"), {{"Leche1", 8}});
+  // Sold before the control, with data.
+  Vaca(QStringLiteral("X1"));
+  Evento(QStringLiteral("X1"), Antes(10), Codigo::Venta);
+  Fila(d, QStringLiteral("X1"), {{"Leche1", 9}});
+  CDControles& control = Abrir(kD).Control();
+  control.MoveLast();
+  EXPECT_EQ(control.CantidadVaquillonasParidas(), 1);
+  EXPECT_EQ(control.CantidadVacasParidas(), 1);
+  EXPECT_EQ(control.CantidadCríasHembras(), 2);
+  EXPECT_EQ(control.CantidadCríasMuertas(), 1);
+  EXPECT_EQ(control.CantidadVacasSecadas(), 0);
+  EXPECT_EQ(control.CantidadVendidas(), 1);
+  EXPECT_EQ(control.CantidadAnimalesRegistrados1Ord(), 3);
+  EXPECT_EQ(control.CantidadAnimalesRegistrados2Ord(), 1);
+  EXPECT_FLOAT_EQ(control.TotalProducciónLecheGral(), 40);
+  EXPECT_FLOAT_EQ(control.PromedioLechePorVacaDía(), 20);
+  EXPECT_EQ(control.PromedioCelulasSomaticasPorVacaDía(), -1);  // milkings but no cell value
+  EXPECT_EQ(control.InconsistenciasEnCarga(),
+            QStringLiteral("La vaca RP: S1 NO está en lactancia (a la fecha del control) pero SÍ está ingresada.\r\n"
+                           "La vaca RP: X1 está descartada a la fecha del control, sin embargo tiene datos cargados.\r\n"
+                           "\r\nA las siguientes vacas les falta cargar la cantidad de leche del segundo ordeñe. "
+                           "Los RP son: S1, V2.\r\n"));
+  EXPECT_EQ(control.CantidadInconsistenciasEnCarga(), 4);
 }
 
 TEST_F(ControlRodeo, NothingEntered) {
