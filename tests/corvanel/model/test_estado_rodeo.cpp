@@ -279,6 +279,30 @@ TEST_F(EstadoRodeo, ReleasedToServiceReadsTheEmptyAbbreviation) {
   EXPECT_TRUE(v.EnCondiciónDeServicio());
 }
 
+TEST_F(EstadoRodeo, LastControlValuesComeFromTheLastControlUpToTheDate) {
+  Tambo();
+  Vaca(QStringLiteral("V1"));
+  Parto(QStringLiteral("V1"), 100);
+  Vaca(QStringLiteral("V2"));
+  Parto(QStringLiteral("V2"), 100);
+  for (int dias : {40, 10}) Control(Antes(dias));
+  Fila(Antes(40), QStringLiteral("V2"), {{"Leche1", 20}});
+  Fila(Antes(10), QStringLiteral("V1"),
+       {{"Leche1", 10.5}, {"Leche3", 8}, {"Cel_Som1", 200}, {"Cel_Som3", 301}, {"Grasa1", 4}});
+  Control(Antes(-1));  // after the as-of date
+  Fila(Antes(-1), QStringLiteral("V1"), {{"Leche1", 99}});
+  CDAnimales& v = Leer(QStringLiteral("V1"));
+  EXPECT_FLOAT_EQ(v.ÚltimoControlLeche1Ord(), 10.5f);
+  EXPECT_EQ(v.ÚltimoControlLeche2Ord(), 0);
+  EXPECT_FLOAT_EQ(v.ÚltimoControlLeche3Ord(), 8);
+  EXPECT_FLOAT_EQ(v.ÚltimoControlLecheGral(), 18.5f);
+  EXPECT_FLOAT_EQ(v.ÚltimoControlKilosGrasa1Ord(), 0.42f);
+  EXPECT_EQ(v.ÚltimoControlRecuentoCelular(), 250);  // 250.5, half to even
+  // Recorded in the control before the last only: nothing.
+  ASSERT_TRUE(v.Buscar(QStringLiteral("V2"), false, true));
+  EXPECT_EQ(v.ÚltimoControlLecheGral(), 0);
+}
+
 // --- Lactation totals ---------------------------------------------------------------
 
 TEST_F(EstadoRodeo, LactationTotalsInterpolateBetweenTestDays) {
