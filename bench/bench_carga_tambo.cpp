@@ -16,9 +16,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <chrono>
-
-#include "bench/support/principal.h"
+#include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
 #include "common/controls/carga_con_progreso.h"
 #include "corvanel/base/bases.h"
@@ -36,14 +34,8 @@ const char* const kDesde = "2023-12-31";
 
 const QString& Base() { return rebano_sintetico::Tambo_Completo(kAnimales, kAnios); }
 
-std::unique_ptr<CDObjeto> NuevaRaiz() {
-  auto raiz = std::make_unique<CDObjeto>(CDObjeto::Fuentes{Base(), Funciones::Ruta_Plantilla_Toros(), {}});
-  raiz->setFecha(vb::Date::FromIso(QString::fromLatin1(kFecha)).value());
-  raiz->SeleccionarTambo(1, 1, 1);
-  return raiz;
-}
+std::unique_ptr<CDObjeto> NuevaRaiz() { return rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha); }
 
-CDTambos& Tambo(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
 
 // The statements of the load with the farm's numbers (and the window's
 // start where the load binds it).
@@ -97,7 +89,7 @@ void BM_CargaTambo(benchmark::State& state) {
     const std::size_t antes = mallinfo2().uordblks;
     const long picoAntes = PicoResidenteKb();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Tambo(*raiz).Animal().Cantidad());
+    benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz));
     state.PauseTiming();
     bytesAnimal = static_cast<double>(mallinfo2().uordblks - antes) / kAnimales;
     if (primera) {
@@ -121,26 +113,18 @@ BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond);
 
 void BM_Razon(benchmark::State& state) {
   Base();
-  using Reloj = std::chrono::steady_clock;
-  Reloj::duration carga{}, lectura{};
-  for (auto _ : state) {
+  rebano_sintetico::Informar_Razon(state, [] {
     std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
-    const auto t0 = Reloj::now();
-    benchmark::DoNotOptimize(Tambo(*raiz).Animal().Cantidad());
-    const auto t1 = Reloj::now();
+    const double carga =
+        rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz)); });
     raiz->LiberarReferencias();
     raiz.reset();
-    const auto t2 = Reloj::now();
-    benchmark::DoNotOptimize(LecturaDirecta());
-    const auto t3 = Reloj::now();
-    carga += t1 - t0;
-    lectura += t3 - t2;
-  }
-  using Segundos = std::chrono::duration<double>;
-  state.counters["razon"] = Segundos(carga).count() / Segundos(lectura).count();
+    const double lectura = rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(LecturaDirecta()); });
+    return std::pair{carga, lectura};
+  });
 }
 BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return rebano_sintetico::Principal_Con_Ventanas(argc, argv); }
+int main(int argc, char** argv) { return rebano_sintetico::Ejecutar_Con_Ventanas(argc, argv); }

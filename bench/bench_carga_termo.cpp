@@ -13,7 +13,7 @@
 
 #include <chrono>
 
-#include "bench/support/principal.h"
+#include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/model/CDEstablecimientos.h"
@@ -105,4 +105,4 @@ BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return rebano_sintetico::Principal_Con_Ventanas(argc, argv); }
+int main(int argc, char** argv) { return rebano_sintetico::Ejecutar_Con_Ventanas(argc, argv); }

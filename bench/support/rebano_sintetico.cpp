@@ -14,6 +14,9 @@
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/model/CDEstablecimientos.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
 
 namespace rebano_sintetico {
 
@@ -260,5 +263,16 @@ std::int64_t Leer(sqlite3* db, const char* sql) {
   sqlite3_finalize(st);
   return suma;
 }
+
+std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha) {
+  auto raiz = std::make_unique<CDObjeto>(CDObjeto::Fuentes{base, Funciones::Ruta_Plantilla_Toros(), {}});
+  raiz->setFecha(vb::Date::FromIso(QString::fromLatin1(fecha)).value());
+  raiz->SeleccionarTambo(1, 1, 1);
+  return raiz;
+}
+
+CDTambos& Tambo_Uno(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
+
+int Cargar_Tambo_Uno(CDObjeto& raiz) { return Tambo_Uno(raiz).Control().Cantidad(); }
 
 }  // namespace rebano_sintetico

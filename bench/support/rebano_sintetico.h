@@ -9,6 +9,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+class CDObjeto;
+class CDTambos;
 
 namespace rebano_sintetico {
 
@@ -50,5 +54,13 @@ std::int64_t Sumar_Filas(sqlite3_stmt* st);
 // every row with sqlite3_column_*, the farm's numbers bound to its `?`; the
 // sum of what was read keeps the compiler honest.
 std::int64_t Leer(sqlite3* db, const char* sql);
+
+// A root of the data tree over the working database `base` (with the blank
+// bull register) at the as-of date `fecha` (ISO), its cursors on farm 1 of
+// producer 1 of entity 1; that farm's row; the load of its records, which
+// counting its controls runs without reading any animal's state.
+std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha);
+CDTambos& Tambo_Uno(CDObjeto& raiz);
+int Cargar_Tambo_Uno(CDObjeto& raiz);
 
 }  // namespace rebano_sintetico

@@ -6,7 +6,7 @@
 #include "common/platform/vb_values.h"
 #include "common/util/fechas_texto.h"
 #include "corvanel/base/conjuntos.h"
-#include "corvanel/herd/codigos_evento.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/model/CTablas.h"

@@ -5,7 +5,7 @@
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
-#include "corvanel/herd/codigos_evento.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/herd/estado_animal.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
-#include "corvanel/herd/codigos_evento.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/model/CTablas.h"
 

@@ -14,6 +14,7 @@
 #include "corvanel/model/CDProductores.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/Expresion.h"
+#include "corvanel/model/guarda_arbol.h"
 
 float arbol::DosDecimales(float valor) {
   return static_cast<float>(vb::Int(static_cast<double>(valor) * 100.0 + 0.5) / 100.0);
@@ -82,13 +83,7 @@ int CDAnimales::Cantidad() {
     if (cursor_ == 0) {
       cantidad_ = 0;
     } else {
-      const int cursor = cursor_;
-      const bool eof = eof_;
-      int cuenta = 0;
-      for (MoveFirst(); !eof_; MoveNext()) ++cuenta;
-      cantidad_ = cuenta;
-      cursor_ = cursor;
-      eof_ = eof;
+      cantidad_ = arbol::ContarRecorriendo(*this);
     }
   }
   return cantidad_;
@@ -204,16 +199,7 @@ int Anio(const vb::Date& fecha) {
 QString CDAnimales::EdadAlPrimerParto() {
   const vb::Date primerParto = FechaPrimerParto();
   if (primerParto.IsZero()) return {};
-  const double dias = vb::RoundHalfEven(primerParto.serial - FechaNacimiento().serial);
-  const int anios = static_cast<int>(vb::Int(dias / 365));
-  if (anios <= 0) return {};
-  QString texto = QString::number(anios) + (anios == 1 ? QStringLiteral(" año") : QStringLiteral(" años"));
-  const int meses = static_cast<int>(vb::Int((dias - 365.0 * anios) / 30));
-  if (meses > 0) {
-    texto += QStringLiteral(" y ") + QString::number(meses) +
-             (meses == 1 ? QStringLiteral(" mes") : QStringLiteral(" meses"));
-  }
-  return texto;
+  return arbol::TextoEdadEnDias(vb::RoundHalfEven(primerParto.serial - FechaNacimiento().serial));
 }
 
 QString CDAnimales::EstadoEnLactanciaOSeca() {

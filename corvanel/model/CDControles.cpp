@@ -8,6 +8,7 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDProduccion.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/model/guarda_arbol.h"
 
 CDControles::CDControles() = default;
 CDControles::~CDControles() = default;
@@ -128,14 +129,7 @@ int CDControles::Cantidad() {
     if (cursor_ == 0) {
       cantidad_ = 0;
     } else {
-      const int cursor = cursor_;
-      const bool eof = eof_, bof = bof_;
-      int cuenta = 0;
-      for (MoveFirst(); !eof_; MoveNext()) ++cuenta;
-      cantidad_ = cuenta;
-      cursor_ = cursor;
-      eof_ = eof;
-      bof_ = bof;
+      cantidad_ = arbol::ContarRecorriendo(*this);
     }
   }
   return cantidad_;

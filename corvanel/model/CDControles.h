@@ -8,7 +8,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/platform/vb_date.h"
 #include "corvanel/model/CDTabla.h"
@@ -16,6 +19,56 @@
 class CDProduccion;
 class CDTambos;
 struct Expresion;
+
+// What the figures of a control collect per animal for the consistency
+// check of its production: one entry per animal in the herd at the
+// control's date, then one per discarded animal with data.
+struct CDDatosParaInconsistenciasCC {
+  // The production values in the order milk, fat, protein, lactose and
+  // somatic cells, milkings 1 to 3 each.
+  static constexpr int kValores = 15;
+  struct Entrada {
+    QString RP;
+    bool EnLactancia = false;
+    bool FiguraEnControl = false;
+    bool Descartada = false;
+    std::array<bool, kValores> Cargada{};
+    bool TieneCargadoAlgo = false;
+  };
+  std::vector<Entrada> Entradas;
+};
+
+namespace arbol {
+
+// The figures of a control computed from its production and its window of
+// events; index 0 to 2 the milkings, 3 the day.
+struct DatosControl {
+  // Milk, fat, protein, lactose.
+  std::array<std::array<float, 4>, 4> TotalProducción{};
+  // Fat, protein, lactose.
+  std::array<std::array<float, 4>, 3> PorcentajePromedio{};
+  std::array<qint64, 4> SumaCelulas{};
+  std::array<int, 3> CantidadAnimalesCelulas{};
+  std::array<int, 3> CantidadAnimalesRegistrados{};
+  std::array<float, 3> PromedioLechePorVaca{};
+  float PromedioLechePorVacaDía = 0;
+  float PromedioCelulasSomaticasPorVacaDía = 0;
+  int CantidadVacasParidas = 0;
+  int CantidadVaquillonasParidas = 0;
+  int CantidadVacasNuevas = 0;
+  int CantidadVendidas = 0;
+  int CantidadVacasSecadas = 0;
+  int CantidadAbortos = 0;
+  int CantidadCríasMachos = 0;
+  int CantidadCríasHembras = 0;
+  int CantidadCríasMuertas = 0;
+  int CantidadVacasMuertas = 0;
+};
+
+// Int(x × 100 + 0.5) / 100, in double precision, kept as Single.
+float R2(double x);
+
+}  // namespace arbol
 
 class CDControles : public CDTabla {
  public:
@@ -121,6 +174,85 @@ class CDControles : public CDTabla {
   bool Buscar(int nNControl, bool Mensaje = false);
   bool CumpleExpresión(const Expresion& nExpresión);
 
+  // --- The herd at the control's date: the farm's indicator read with the
+  // tree's date moved to the control's (and, for the counts, the discarded
+  // animals shown); the date and the switch are put back afterwards, also
+  // when the reading fails ----------------------------------------------------
+  int CantidadVacasSecas();
+  int CantidadVacasEnLactancia();
+  int CantidadTerneras();
+  int CantidadVaquillonas();
+  int CantidadVacas();
+  int CantidadAnimalesRodeo();
+  float CargaAnimal();
+  // The farm's dairy hectares made whole (half to even).
+  int HectareasVacasLecheras();
+  int PromedioDíasLactancia();
+  int PromedioDíasLactanciaAnterior();
+  int PromedioDíasSeca();
+  int PromedioDíasSecaAnterior();
+
+  // --- Figures of the control (computed once per control) --------------------
+  int CantidadVacasParidas() { return Datos().CantidadVacasParidas; }
+  int CantidadVaquillonasParidas() { return Datos().CantidadVaquillonasParidas; }
+  int CantidadVacasNuevas() { return Datos().CantidadVacasNuevas; }
+  int CantidadVendidas() { return Datos().CantidadVendidas; }
+  int CantidadVacasSecadas() { return Datos().CantidadVacasSecadas; }
+  int CantidadAbortos() { return Datos().CantidadAbortos; }
+  int CantidadCríasHembras() { return Datos().CantidadCríasHembras; }
+  int CantidadCríasMachos() { return Datos().CantidadCríasMachos; }
+  int CantidadCríasMuertas() { return Datos().CantidadCríasMuertas; }
+  int CantidadVacasMuertas() { return Datos().CantidadVacasMuertas; }
+  // Component 0 milk, 1 fat, 2 protein, 3 lactose; milking 1 to 3, 4 the day.
+  float TotalProducción(int componente, int ordeñe);
+  float TotalProducciónLeche1Ord() { return TotalProducción(0, 1); }
+  float TotalProducciónLeche2Ord() { return TotalProducción(0, 2); }
+  float TotalProducciónLeche3Ord() { return TotalProducción(0, 3); }
+  float TotalProducciónLecheGral() { return TotalProducción(0, 4); }
+  float TotalProducciónGrasa1Ord() { return TotalProducción(1, 1); }
+  float TotalProducciónGrasa2Ord() { return TotalProducción(1, 2); }
+  float TotalProducciónGrasa3Ord() { return TotalProducción(1, 3); }
+  float TotalProducciónGrasaGral() { return TotalProducción(1, 4); }
+  float TotalProducciónProteínas1Ord() { return TotalProducción(2, 1); }
+  float TotalProducciónProteínas2Ord() { return TotalProducción(2, 2); }
+  float TotalProducciónProteínas3Ord() { return TotalProducción(2, 3); }
+  float TotalProducciónProteínasGral() { return TotalProducción(2, 4); }
+  float TotalProducciónLactosa1Ord() { return TotalProducción(3, 1); }
+  float TotalProducciónLactosa2Ord() { return TotalProducción(3, 2); }
+  float TotalProducciónLactosa3Ord() { return TotalProducción(3, 3); }
+  float TotalProducciónLactosaGral() { return TotalProducción(3, 4); }
+  // Component 0 fat, 1 protein, 2 lactose; milking 1 to 3, 4 the day.
+  float PorcentajePromedio(int componente, int ordeñe);
+  float PorcentajePromedioGrasa1Ord() { return PorcentajePromedio(0, 1); }
+  float PorcentajePromedioGrasa2Ord() { return PorcentajePromedio(0, 2); }
+  float PorcentajePromedioGrasa3Ord() { return PorcentajePromedio(0, 3); }
+  float PorcentajePromedioGrasaGral() { return PorcentajePromedio(0, 4); }
+  float PorcentajePromedioProteínas1Ord() { return PorcentajePromedio(1, 1); }
+  float PorcentajePromedioProteínas2Ord() { return PorcentajePromedio(1, 2); }
+  float PorcentajePromedioProteínas3Ord() { return PorcentajePromedio(1, 3); }
+  float PorcentajePromedioProteínasGral() { return PorcentajePromedio(1, 4); }
+  float PorcentajePromedioLactosa1Ord() { return PorcentajePromedio(2, 1); }
+  float PorcentajePromedioLactosa2Ord() { return PorcentajePromedio(2, 2); }
+  float PorcentajePromedioLactosa3Ord() { return PorcentajePromedio(2, 3); }
+  float PorcentajePromedioLactosaGral() { return PorcentajePromedio(2, 4); }
+  int CantidadAnimalesRegistrados1Ord() { return Datos().CantidadAnimalesRegistrados[0]; }
+  int CantidadAnimalesRegistrados2Ord() { return Datos().CantidadAnimalesRegistrados[1]; }
+  int CantidadAnimalesRegistrados3Ord() { return Datos().CantidadAnimalesRegistrados[2]; }
+  float PromedioLechePorVaca1Ord() { return Datos().PromedioLechePorVaca[0]; }
+  float PromedioLechePorVaca2Ord() { return Datos().PromedioLechePorVaca[1]; }
+  float PromedioLechePorVaca3Ord() { return Datos().PromedioLechePorVaca[2]; }
+  float PromedioLechePorVacaDía() { return Datos().PromedioLechePorVacaDía; }
+  float PromedioCelulasSomaticasPorVacaDía() { return Datos().PromedioCelulasSomaticasPorVacaDía; }
+  // The per-animal record of the check (filled by the figures and the check).
+  const CDDatosParaInconsistenciasCC& DatosInconsistencias();
+
+  // --- The consistency check of the control's production (once per control)
+  // The text that lists what is missing or does not agree with the herd at
+  // the control's date, and its number: the RPs listed; -1 too few animals
+  // with data yet, -2 nothing entered.
+  QString InconsistenciasEnCarga();
+  int CantidadInconsistenciasEnCarga();
+
   CDTambos* Parent() const { return parent_; }
   // Internal to the tree: links the table to row `fila` of its farm list and
   // takes the root from it, or clears both.
@@ -146,10 +278,41 @@ class CDControles : public CDTabla {
   void ActualizarEOFyBOF();
   void InvalidarVistaProduccion();
 
+  // What the row keeps of its computations, with the date numbers (at the
+  // control's date) they were made at.
+  struct Calculos {
+    int nFechaDatosControl = 0;
+    int nFechaVerificacion = 0;
+    arbol::DatosControl datos;
+    CDDatosParaInconsistenciasCC inconsistencias;
+    QString texto;
+    int cantidad = 0;
+  };
+  Calculos& calculos();
+  const arbol::DatosControl& Datos() {
+    CalcularDatosControl();
+    return calculos().datos;
+  }
+  void CalcularDatosControl();
+  void VerificarCargaControl();
+  // A farm value read as of the control's date.
+  template <class Leer>
+  auto ALaFechaDelControl(bool conDescartados, Leer leer);
+
   CDTambos* parent_ = nullptr;
   int filaTambo_ = 0;
   bool bof_ = false;
   bool busquedaAnimales_ = false;
   int cantidad_ = -1;
   arbol::Columna<Fila> filas_{*this};
+  arbol::Columna<std::unique_ptr<Calculos>> calculos_{*this};
 };
+
+namespace arbol {
+
+// The consistency report of the farm's control dated `fechaControl`, as the
+// control list shows it: the cursor is left on that control; none when the
+// farm has no control of that date at the as-of date.
+std::optional<std::pair<QString, int>> InconsistenciasDelControl(CDControles& controles, const vb::Date& fechaControl);
+
+}  // namespace arbol

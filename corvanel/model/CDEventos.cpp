@@ -9,15 +9,8 @@
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/model/CTablas.h"
-
-namespace {
-
-constexpr int kServicio = 2;
-constexpr int kParto = 0;
-constexpr int kIndicacionEspecial = 17;
-constexpr int kPartosAlInicio = 100;
-
-}  // namespace
+#include "corvanel/model/codigos_evento.h"
+#include "corvanel/model/guarda_arbol.h"
 
 CDEventos::CDEventos() = default;
 CDEventos::~CDEventos() = default;
@@ -33,31 +26,21 @@ void CDEventos::setFechaEvento(const vb::Date& nValor) { fila().FechaEvento = vb
 
 bool CDEventos::PosteriorALaFecha(int fila) const { return vb::Date(filas_[fila].FechaEvento) > FechaRaiz(); }
 
-void CDEventos::ActualizarEOFyBOF() {
-  eof_ = cursor_ > Filas();
-  if (cursor_ == 0) {
-    bof_ = true;
-    cursor_ = 1;
-  } else {
-    bof_ = false;
-  }
-}
-
 void CDEventos::MoveFirst() {
   cursor_ = 1;
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
   if (!eof_ && PosteriorALaFecha(1)) MoveNext();
 }
 
 void CDEventos::MoveNext() {
   ++cursor_;
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
 }
 
 void CDEventos::MovePrevious() {
   for (;;) {
     --cursor_;
-    ActualizarEOFyBOF();
+    ActualizarEOFyBOF(bof_);
     if (bof_) return;
     if (cursor_ > Filas() || !PosteriorALaFecha(cursor_)) return;
   }
@@ -66,7 +49,7 @@ void CDEventos::MovePrevious() {
 void CDEventos::MoveLast() {
   if (Cantidad() == 0) vb::Raise(367, QStringLiteral("No hay eventos, debe preguntar por cantidad"));
   cursor_ = Filas();
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
   while (PosteriorALaFecha(cursor_)) {
     if (cursor_ == 1) {
       bof_ = true;
@@ -81,14 +64,7 @@ int CDEventos::Cantidad() {
     if (cursor_ == 0) {
       cantidad_ = 0;
     } else {
-      const int cursor = cursor_;
-      const bool eof = eof_, bof = bof_;
-      int cuenta = 0;
-      for (MoveFirst(); !eof_; MoveNext()) ++cuenta;
-      cantidad_ = cuenta;
-      cursor_ = cursor;
-      eof_ = eof;
-      bof_ = bof;
+      cantidad_ = arbol::ContarRecorriendo(*this);
     }
   }
   return cantidad_;
@@ -144,14 +120,14 @@ void BuscarCodigo(CDTablas& tablas, int tabla, int codigo, QString& descripcion,
 void CDEventos::CargarNombres() {
   auto nombres = std::make_unique<Nombres>();
   const Fila& f = fila();
-  if (f.CódigoEvento < kPartosAlInicio) {
+  if (f.CódigoEvento < Codigo_Evento::Alta) {
     CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
     const int filaTambo = parent_ ? parent_->FilaTambo() : 0;
     if (f.NúmeroResponsable > 0 && tambo) {
       CDResponsables& responsables = *tambo->ColeccionesDeFila(filaTambo).Responsable;
       if (responsables.Buscar(f.NúmeroResponsable, false)) nombres->Responsable = responsables.NombreResponsable();
     }
-    if (f.CódigoEvento == kServicio && f.NúmeroInseminador > 0 && tambo) {
+    if (f.CódigoEvento == Codigo_Evento::Servicio && f.NúmeroInseminador > 0 && tambo) {
       CDInseminadores& inseminadores = *tambo->ColeccionesDeFila(filaTambo).Inseminador;
       if (inseminadores.Buscar(f.NúmeroInseminador, false)) nombres->Inseminador = inseminadores.NombreInseminador();
     }
@@ -177,7 +153,7 @@ QString CDEventos::DescripciónEvento() {
   const Nombres& nombres = NombresDeFila();
   const Fila& f = fila();
   QString t = Tipos_Evento().NombrePorCod_Evento(f.CódigoEvento, false);
-  if (f.CódigoEvento == kIndicacionEspecial) t += u':';
+  if (f.CódigoEvento == Codigo_Evento::Indicacion_Especial) t += u':';
   if (f.Tipificaciones[0] > 0) {
     const QString& tip1 = nombres.Tipificaciones[0];
     if (tip1.left(t.size()).compare(t, Qt::CaseInsensitive) == 0) t = tip1;
@@ -189,7 +165,7 @@ QString CDEventos::DescripciónEvento() {
   }
   const QString numeroToro = QString::number(f.HBAToro);
   switch (f.CódigoEvento) {
-    case kServicio: {
+    case Codigo_Evento::Servicio: {
       if (f.HBAToro == -1 || f.HBAToro == 0) return t + QStringLiteral(" sin/inf. toro");
       const CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
       const AjustesTambo ajustes = tambo ? tambo->AjustesDeFila(parent_->FilaTambo()) : AjustesTambo{};
@@ -199,9 +175,9 @@ QString CDEventos::DescripciónEvento() {
       if (ajustes.HaceServicioNatural) return t + QStringLiteral(" toro: ") + f.NombreToro;
       return t + (Usar_HBA ? QStringLiteral(" HBA toro: ") : QStringLiteral(" toro: ")) + numeroToro;
     }
-    case kPartosAlInicio:
+    case Codigo_Evento::Alta:
       return t + QStringLiteral(": ") + QString::number(f.N_Parto);
-    case kParto: {
+    case Codigo_Evento::Parto: {
       const int crias =
           Cantidad_Crias_A_Registrar ? Cantidad_Crias_A_Registrar(f.Tipificaciones[0], f.Tipificaciones[2]) : 0;
       auto pendiente = [](const QString& rp, const QString& texto) { return rp.startsWith(u'?') ? texto : rp; };

@@ -140,7 +140,6 @@ class CDEventos : public CDTabla {
   const Fila& fila() const { return filas_[cursor_]; }
   const Nombres& NombresDeFila();
   void CargarNombres();
-  void ActualizarEOFyBOF();
   bool PosteriorALaFecha(int fila) const;
 
   CDAnimales* parent_ = nullptr;

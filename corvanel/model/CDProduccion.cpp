@@ -80,19 +80,9 @@ const std::vector<int>& CDProduccion::FilasDeVista() {
 
 bool CDProduccion::Visible(int f) const { return filas_[f].FechaControl <= FechaRaiz(); }
 
-void CDProduccion::ActualizarEOFyBOF() {
-  eof_ = cursor_ > Filas();
-  if (cursor_ == 0) {
-    bof_ = true;
-    cursor_ = 1;
-  } else {
-    bof_ = false;
-  }
-}
-
 void CDProduccion::MoveFirst() {
   cursor_ = 1;
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
   const std::vector<int>& filas = FilasDeVista();
   if (!eof_ && !(std::binary_search(filas.begin(), filas.end(), 1) && Visible(1))) MoveNext();
 }
@@ -102,12 +92,12 @@ void CDProduccion::MoveNext() {
   for (auto f = std::upper_bound(filas.begin(), filas.end(), cursor_); f != filas.end(); ++f) {
     if (Visible(*f)) {
       cursor_ = *f;
-      ActualizarEOFyBOF();
+      ActualizarEOFyBOF(bof_);
       return;
     }
   }
   cursor_ = Filas() + 1;
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
 }
 
 void CDProduccion::MovePrevious() {
@@ -117,19 +107,19 @@ void CDProduccion::MovePrevious() {
     --f;
     if (Visible(*f)) {
       cursor_ = *f;
-      ActualizarEOFyBOF();
+      ActualizarEOFyBOF(bof_);
       return;
     }
   }
   cursor_ = 0;
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
 }
 
 void CDProduccion::MoveLast() {
   if (Cantidad() == 0) vb::Raise(367, QStringLiteral("No hay producción, debe preguntar por cantidad"));
   const std::vector<int>& filas = FilasDeVista();
   cursor_ = Filas();
-  ActualizarEOFyBOF();
+  ActualizarEOFyBOF(bof_);
   for (auto f = filas.rbegin(); f != filas.rend(); ++f) {
     if (Visible(*f)) {
       cursor_ = *f;

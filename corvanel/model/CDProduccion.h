@@ -115,7 +115,6 @@ class CDProduccion : public CDTabla {
   // order), whatever their date; none without a current one.
   const std::vector<int>& FilasDeVista();
   bool Visible(int fila) const;
-  void ActualizarEOFyBOF();
   bool BuscarActual();
 
   CDTambos* parent_ = nullptr;

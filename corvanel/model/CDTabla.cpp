@@ -117,6 +117,16 @@ int CDTabla::AgregarFila() {
   return cursor_;
 }
 
+void CDTabla::ActualizarEOFyBOF(bool& bof) {
+  eof_ = cursor_ > filas_;
+  if (cursor_ == 0) {
+    bof = true;
+    cursor_ = 1;
+  } else {
+    bof = false;
+  }
+}
+
 void CDTabla::MostrarMensaje(const QString& texto) { vb::MsgBox(texto, vb::vbOKOnly); }
 
 void CDTabla::MensajeNoExistia(const QString& inicio) const {

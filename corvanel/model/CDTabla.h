@@ -108,6 +108,10 @@ class CDTabla {
   // `igual` holds and the end flag stays as it was. Nothing found: the
   // cursor stays where it was.
   bool BuscarPorIndice(const std::function<bool(int)>& igual);
+  // The end flag and the beginning flag `bof` after a move of a table that
+  // has both: past the last row is the end; a move before row 1 puts the
+  // cursor back on row 1 with the beginning flag set.
+  void ActualizarEOFyBOF(bool& bof);
 
   // Shows `texto` with an OK button and the program's title.
   static void MostrarMensaje(const QString& texto);

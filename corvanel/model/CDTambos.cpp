@@ -10,6 +10,7 @@
 #include "corvanel/model/CDProductores.h"
 #include "corvanel/model/CDTermos.h"
 #include "corvanel/model/Expresion.h"
+#include "corvanel/model/guarda_arbol.h"
 
 void CDTambos::AddNew() {
   const int fila = AgregarFila();
@@ -118,6 +119,8 @@ void CDTambos::Invalidar(int nNTambo) {
   datosCargados_[cursor_] = false;
   if (Ajustes().LLevaStockSemen && parent_) parent_->Termo().Invalidar(Ajustes().NTermo);
   Inicializar_Indicadores();
+  // The reference dates follow the reloaded records, also at the same date.
+  nFechaTasas21Dias_[cursor_] = -1;
 }
 
 CDSemen& CDTambos::Semen() {
@@ -158,17 +161,10 @@ CDTabla* CDTambos::ListaDeTabla(const QString& nombreTabla) {
 template <class Leer>
 auto CDTambos::UltimoControl(Leer leer, decltype(leer(std::declval<CDControles&>())) sinControles) {
   CDControles& controles = Control();
-  const bool eof = controles.Eof(), bof = controles.Bof();
-  const int posicion = controles.Posición();
-  auto valor = sinControles;
-  if (controles.Cantidad() > 0) {
-    controles.MoveLast();
-    valor = leer(controles);
-  }
-  controles.setPosición(posicion);
-  controles.setEof(eof);
-  controles.setBof(bof);
-  return valor;
+  arbol::CursorGuardado<CDControles> cursor(controles);
+  if (controles.Cantidad() <= 0) return sinControles;
+  controles.MoveLast();
+  return leer(controles);
 }
 
 namespace {

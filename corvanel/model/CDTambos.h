@@ -8,8 +8,10 @@
 // on a read-only connection of the load's own; the tree never writes.
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/platform/vb_date.h"
 #include "corvanel/model/CDAnimales.h"
@@ -22,6 +24,84 @@
 class CDEstablecimientos;
 class CDSemen;
 struct Expresion;
+
+namespace arbol {
+
+// The herd indicators of one farm as of the tree's date, filled together by
+// one walk over the farm's animals (CDTambos::CalcularIndicadoresTambo). A
+// new or reset farm has them all 0 and the lists empty.
+struct IndicadoresTambo {
+  int CantidadAnimalesRodeo = 0;
+  int CantidadTerneras = 0;
+  int CantidadVaquillonas = 0;
+  int CantidadVacas = 0;
+  int CantidadVacasEnLactancia = 0;
+  int CantidadVacasSecas = 0;
+  int CantidadPreñadasTotal = 0;
+  int CantidadVacasPreñadas = 0;
+  int CantidadVacasPreñadasEnLactancia = 0;
+  int CantidadVacasPreñadasSecas = 0;
+  int CantidadVaquillonasPreñadas = 0;
+  int CantidadPreñadasPrimerServicio = 0;
+  int CantidadVacasProblemaParto = 0;
+  int CantidadVacasProblemaPuerperio = 0;
+  int CantidadVacasRepetidoras = 0;
+  int CantidadVacasDíasAbiertosExcesivos = 0;
+  int CantidadConIndicaciónRechazo = 0;
+  int CantidadAbortos = 0;
+  int CantidadVacasConEventoParto = 0;
+  int CantidadVacasLibradasAServicio = 0;
+  int CantidadVacasEnCondiciónDeServicio = 0;
+  int CantidadVacasServidasUltimos21Dias = 0;
+  int CantidadVacasConCeloUltimos21Dias = 0;
+  int CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez = 0;
+  int CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez_Preñadas = 0;
+  int ServiciosVacasPreñadas = 0;
+  int ServiciosVaquillonasPreñadas = 0;
+  // Lactation days, previous lactation days, dry days, previous dry days:
+  // the mean over the animals whose value is above 0, and their number.
+  std::array<int, 4> PromedioDías{};
+  std::array<int, 4> CantidadPromedioDías{};
+  // IPP, IPPs, IPPc, IPC: the unrounded mean over the cows whose value is
+  // above 0, and their number.
+  std::array<float, 4> Intervalo{};
+  std::array<int, 4> CantidadIntervalo{};
+  float CargaAnimal = 0;
+  float NúmeroDeLactanciaPromedio = 0;
+  QString PromedioDeEdadAlPrimerParto;
+  vb::Date FechaÚltimoDiagnósticoDePreñez;
+  // Day numbers, in walk order: the last service of every cow served since
+  // her last calving; the latest pregnancy diagnosis of every cow with one,
+  // and the last service of the same cows at the same places.
+  std::vector<double> FechasUltimoServicio;
+  std::vector<double> FechasDiagnósticoDePreñez;
+  std::vector<double> FechasServicioConDiagnóstico;
+};
+
+// The reference dates of the twenty-one-day rates: by importance (0 to 2)
+// and by date (3 to 5), each with its count of services; the zero date and
+// 0 where none.
+struct FechasTasas21Dias {
+  std::array<vb::Date, 6> Fecha;
+  std::array<int, 6> Cantidad{};
+};
+
+// The reference dates from the date lists of the indicator walk, the latest
+// diagnosis date and the farm's days without return after a service.
+FechasTasas21Dias CalcularFechasTasas21Dias(std::vector<double> ultimosServicios, std::vector<double> diagnosticos,
+                                           std::vector<double> serviciosDiagnosticados,
+                                           const vb::Date& ultimoDiagnostico, int diasNoRetorno);
+
+// The three rates in percent from the indicator counts; -1 where a rate
+// cannot be computed.
+float TasaDeDetecciónDeCelos(int enCondicion, int conCelo);
+float TasaDeConcepción(int diagnosticadas, int preñadas, int servidas);
+float TasaDePreñez(float concepcion, float deteccion);
+
+// "2 años y 3 meses" for an age in whole days; empty under a year.
+QString TextoEdadEnDias(double dias);
+
+}  // namespace arbol
 
 // The settings of one farm as the loading of the tree writes them from its
 // row of Tambos; each is stored as given and means nothing more here. A new
@@ -208,6 +288,100 @@ class CDTambos : public CDTablaCompleta {
   bool IgnorarFechasDeAltaDeAnimales() const { return ignorarFechasAlta_[cursor_]; }
   void setIgnorarFechasDeAltaDeAnimales(bool nValor);
 
+  // --- Herd indicators as of the tree's date (one walk over the animals per
+  // as-of date, kept until the date changes or the farm is invalidated) ---
+  int CantidadAnimalesRodeo() { return Indicadores().CantidadAnimalesRodeo; }
+  int CantidadTerneras() { return Indicadores().CantidadTerneras; }
+  int CantidadVaquillonas() { return Indicadores().CantidadVaquillonas; }
+  int CantidadVacas() { return Indicadores().CantidadVacas; }
+  int CantidadVacasEnLactancia() { return Indicadores().CantidadVacasEnLactancia; }
+  int CantidadVacasSecas() { return Indicadores().CantidadVacasSecas; }
+  int CantidadPreñadasTotal() { return Indicadores().CantidadPreñadasTotal; }
+  int CantidadVacasPreñadas() { return Indicadores().CantidadVacasPreñadas; }
+  int CantidadVacasPreñadasEnLactancia() { return Indicadores().CantidadVacasPreñadasEnLactancia; }
+  int CantidadVacasPreñadasSecas() { return Indicadores().CantidadVacasPreñadasSecas; }
+  int CantidadVaquillonasPreñadas() { return Indicadores().CantidadVaquillonasPreñadas; }
+  int CantidadPreñadasPrimerServicio() { return Indicadores().CantidadPreñadasPrimerServicio; }
+  int CantidadVacasProblemaParto() { return Indicadores().CantidadVacasProblemaParto; }
+  int CantidadVacasProblemaPuerperio() { return Indicadores().CantidadVacasProblemaPuerperio; }
+  int CantidadVacasRepetidoras() { return Indicadores().CantidadVacasRepetidoras; }
+  int CantidadVacasDíasAbiertosExcesivos() { return Indicadores().CantidadVacasDíasAbiertosExcesivos; }
+  int CantidadConIndicaciónRechazo() { return Indicadores().CantidadConIndicaciónRechazo; }
+  int CantidadAbortos() { return Indicadores().CantidadAbortos; }
+  int CantidadVacasConEventoParto() { return Indicadores().CantidadVacasConEventoParto; }
+  int CantidadVacasLibradasAServicio() { return Indicadores().CantidadVacasLibradasAServicio; }
+  int CantidadVacasEnCondiciónDeServicio() { return Indicadores().CantidadVacasEnCondiciónDeServicio; }
+  int CantidadVacasServidasUltimos21Dias() { return Indicadores().CantidadVacasServidasUltimos21Dias; }
+  int CantidadVacasConCeloUltimos21Dias() { return Indicadores().CantidadVacasConCeloUltimos21Dias; }
+  int CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez() {
+    return Indicadores().CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez;
+  }
+  int CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez_Preñadas() {
+    return Indicadores().CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez_Preñadas;
+  }
+  int CantidadAnimalesConsiderados_IPP() { return Indicadores().CantidadIntervalo[0]; }
+  int CantidadAnimalesConsiderados_IPPs() { return Indicadores().CantidadIntervalo[1]; }
+  int CantidadAnimalesConsiderados_IPPc() { return Indicadores().CantidadIntervalo[2]; }
+  int CantidadAnimalesConsiderados_IPC() { return Indicadores().CantidadIntervalo[3]; }
+  int CantidadAnimalesConsiderados_IPPF() { return CantidadAnimalesConsiderados_IPC(); }
+  int PromedioDíasLactancia() { return Indicadores().PromedioDías[0]; }
+  int PromedioDíasLactanciaAnterior() { return Indicadores().PromedioDías[1]; }
+  int PromedioDíasSeca() { return Indicadores().PromedioDías[2]; }
+  int PromedioDíasSecaAnterior() { return Indicadores().PromedioDías[3]; }
+  int CantAnimPromDíasLact() { return Indicadores().CantidadPromedioDías[0]; }
+  int CantAnimPromDíasLactAnt() { return Indicadores().CantidadPromedioDías[1]; }
+  int CantAnimPromDíasSeca() { return Indicadores().CantidadPromedioDías[2]; }
+  int CantAnimPromDíasSecaAnt() { return Indicadores().CantidadPromedioDías[3]; }
+  // The interval means, made whole: Int(mean + 0.5). IPPF is IPC + 282.
+  float IPP() { return MediaEntera(0); }
+  float IPPs() { return MediaEntera(1); }
+  float IPPc() { return MediaEntera(2); }
+  float IPC() { return MediaEntera(3); }
+  float IPPF() { return IPC() + 282; }
+  float NúmeroDeLactanciaPromedio() { return Indicadores().NúmeroDeLactanciaPromedio; }
+  QString PromedioDeEdadAlPrimerParto() { return Indicadores().PromedioDeEdadAlPrimerParto; }
+  float CargaAnimal() { return Indicadores().CargaAnimal; }
+  vb::Date FechaÚltimoDiagnósticoDePreñez() { return Indicadores().FechaÚltimoDiagnósticoDePreñez; }
+  // Services per pregnancy (Int(x × 100) / 100); -1 without pregnant ones.
+  float ServiciosPorPreñezVacas();
+  float ServiciosPorPreñezVaquillonas();
+  float PromedioPartosGral() const { return 0; }
+  float PromedioPartosVacas() const { return 0; }
+  float IG() const { return 0; }
+  float II() const { return 0; }
+  // Percentages of one count over another, Int(100 / base × count × 100 +
+  // 0.5) / 100; 0 when the base is 0.
+  float PorcentajeVacasEnLactancia();
+  float PorcentajeVacasSecas();
+  float PorcentajeVacasPreñadas();
+  float PorcentajeVacasProblemaParto();
+  float PorcentajeVacasProblemaPuerperio();
+  float PorcentajeVacasEnLactanciaPreñadas();
+  float PorcentajeVacasSecasPreñadas();
+  float PorcentajePreñadasPrimerServicio();
+  float PorcentajeVacasDíasAbiertosExcesivos();
+  float PorcentajeConIndicaciónRechazo();
+  float PorcentajeAbortos();
+  float PorcentajeVacasRepetidoras();
+
+  // --- Twenty-one-day reproduction rates ----------------------------------
+  float TasaDeDetecciónDeCelos();
+  float TasaDeConcepción();
+  float TasaDePreñez();
+  // The reference dates for the rates, kept per as-of date.
+  vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeImportancia() { return FechaTasa(0); }
+  int FechaUltimoServicioParaCalculoDeTasasA21Dias_CantidadToros1_PorOrdenDeImportancia() { return CantidadTasa(0); }
+  vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha2_PorOrdenDeImportancia() { return FechaTasa(1); }
+  int FechaUltimoServicioParaCalculoDeTasasA21Dias_CantidadToros2_PorOrdenDeImportancia() { return CantidadTasa(1); }
+  vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha3_PorOrdenDeImportancia() { return FechaTasa(2); }
+  int FechaUltimoServicioParaCalculoDeTasasA21Dias_CantidadToros3_PorOrdenDeImportancia() { return CantidadTasa(2); }
+  vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeFecha() { return FechaTasa(3); }
+  int FechaUltimoServicioParaCalculoDeTasasA21Dias_CantidadToros1_PorOrdenDeFecha() { return CantidadTasa(3); }
+  vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha2_PorOrdenDeFecha() { return FechaTasa(4); }
+  int FechaUltimoServicioParaCalculoDeTasasA21Dias_CantidadToros2_PorOrdenDeFecha() { return CantidadTasa(4); }
+  vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha3_PorOrdenDeFecha() { return FechaTasa(5); }
+  int FechaUltimoServicioParaCalculoDeTasasA21Dias_CantidadToros3_PorOrdenDeFecha() { return CantidadTasa(5); }
+
   // Values of the farm's last control up to the as-of date ("00:00:00" as
   // the times, "" and 0 without controls); the control list's cursor and
   // flags are put back afterwards.
@@ -275,6 +449,9 @@ class CDTambos : public CDTablaCompleta {
   const AjustesTambo& AjustesDeFila(int fila) const { return ajustes_[fila]; }
   bool MostrarAnimalesDescartadosDeFila(int fila) const { return mostrarDescartados_[fila]; }
   bool IgnorarFechasDeAltaDeAnimalesDeFila(int fila) const { return ignorarFechasAlta_[fila]; }
+  // Writes row `fila`'s switch for discarded animals and marks its animal
+  // count stale, without loading anything.
+  void setMostrarAnimalesDescartadosDeFila(int fila, bool nValor);
 
  protected:
   void InvalidarHijos(int fila) override;
@@ -290,6 +467,18 @@ class CDTambos : public CDTablaCompleta {
   // A last-control value read with the control list's cursor put back.
   template <class Leer>
   auto UltimoControl(Leer leer, decltype(leer(std::declval<CDControles&>())) sinControles);
+  // The indicators of the row under the cursor, computed first when they
+  // are not of the root's current date number.
+  const arbol::IndicadoresTambo& Indicadores() {
+    CalcularIndicadoresTambo();
+    return indicadores_[cursor_];
+  }
+  void CalcularIndicadoresTambo();
+  float MediaEntera(int i);
+  float Porcentaje(int cuenta, int base);
+  void CalcularFechasTasas21Dias();
+  vb::Date FechaTasa(int i);
+  int CantidadTasa(int i);
 
   CDEstablecimientos* parent_ = nullptr;
   arbol::Columna<int> numero_{*this};
@@ -300,5 +489,9 @@ class CDTambos : public CDTablaCompleta {
   arbol::Columna<bool> ignorarFechasAlta_{*this};
   arbol::Columna<int> eventosSinAnimal_{*this};
   arbol::Columna<int> nFechaIndicadores_{*this};
+  arbol::Columna<arbol::IndicadoresTambo> indicadores_{*this};
+  // The date number of the reference dates (-1: never computed).
+  arbol::Columna<int> nFechaTasas21Dias_{*this, -1};
+  arbol::Columna<arbol::FechasTasas21Dias> tasas21Dias_{*this};
   std::unique_ptr<EstadoCarga> carga_;
 };

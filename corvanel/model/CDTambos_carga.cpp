@@ -18,13 +18,13 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/LecturaFilas.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/frmCarga_Tambo.h"
 
 using arbol::LecturaFilas;
 
 namespace {
 
-constexpr int kServicio = 2;
 // The condition of each loading flag of a control, in the flags' order.
 const char* const kIndicadores[CDControles::kCantidadIndicadores] = {
     "Leche2", "Leche3", "Grasa1", "Grasa2", "Grasa3", "Proteina1", "Proteina2",
@@ -309,7 +309,7 @@ void CDTambos::Cargar_Datos_Tambo() {
         eventos.setCódigoEvento(f.Entero(codigo));
         const int toro = f.Entero(hbaToro);
         eventos.setHBAToro(toro);
-        if (eventos.CódigoEvento() == kServicio) {
+        if (eventos.CódigoEvento() == Codigo_Evento::Servicio) {
           if (toro < -1) {
             if (toros.Buscar(toro, false)) eventos.setNombreToro(toros.Nombre());
           } else {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "arbol_prueba.h"
-#include "bases_arbol.h"
+#include "tambo_prueba.h"
 #include "common/controls/carga_con_progreso.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/model/CDEstablecimientos.h"
@@ -24,63 +24,14 @@ using testing_support::ScriptedDialogs;
 
 namespace {
 
-class TamboRegistros : public bases_arbol::BasesDePrueba {
+class TamboRegistros : public bases_arbol::TamboDePrueba {
  protected:
-  void SetUp() override {
-    BasesDePrueba::SetUp();
-    controls::Carga_Con_Progreso::Intervalo_Ceder_Ms = 0;
-    Entidad(1, QStringLiteral("Entidad"));
-    Productor(1, 1, QStringLiteral("Productor"));
-  }
-  void TearDown() override {
-    CDTambos::Ceder_Carga = nullptr;
-    controls::Carga_Con_Progreso::Intervalo_Ceder_Ms = 10;
-    BasesDePrueba::TearDown();
-  }
-
-  void TamboUno(QVariantMap otros = {}) { Tambo(1, 1, 1, QStringLiteral("La Esperanza"), std::move(otros)); }
-  void Animal(const QString& rp, QVariantMap otros = {}) {
-    otros[QStringLiteral("RP")] = rp;
-    Insertar(QStringLiteral("Animales"), DelTambo(std::move(otros)));
-  }
-  void Evento(const QString& rp, const QVariant& fecha, int codigo, QVariantMap otros = {}) {
-    otros[QStringLiteral("RP")] = rp;
-    otros[QStringLiteral("Fecha_Evento")] = fecha;
-    otros[QStringLiteral("Cod_Evento")] = codigo;
-    Insertar(QStringLiteral("Eventos"), DelTambo(std::move(otros)));
-  }
-  void Control(const QVariant& fecha, QVariantMap otros = {}) {
-    otros[QStringLiteral("Fecha_Control")] = fecha;
-    Insertar(QStringLiteral("Controles"), DelTambo(std::move(otros)));
-  }
-  void Produccion(const QVariant& fecha, const QString& rp, QVariantMap otros = {}) {
-    otros[QStringLiteral("Fecha_Control")] = fecha;
-    otros[QStringLiteral("RP")] = rp;
-    Insertar(QStringLiteral("Produccion"), DelTambo(std::move(otros)));
-  }
-  static QVariantMap DelTambo(QVariantMap campos) {
-    campos[QStringLiteral("N_Entidad")] = 1;
-    campos[QStringLiteral("N_Productor")] = 1;
-    campos[QStringLiteral("N_Tambo")] = 1;
-    return campos;
-  }
-
-  // A new root at that as-of date, its cursors on farm 1.
-  CDTambos& Abrir(const vb::Date& fecha) {
-    raiz_ = std::make_unique<CDObjeto>(Fuentes());
-    raiz_->setFecha(fecha);
-    EXPECT_TRUE(raiz_->SeleccionarTambo(1, 1, 1));
-    return raiz_->Entidad().Productor().Establecimiento().Tambo();
-  }
-
   // The dates of the loaded controls, in their order.
   static std::vector<QDate> Fechas(CDControles& controles) {
     std::vector<QDate> fechas;
     for (controles.MoveFirst(); !controles.Eof(); controles.MoveNext()) fechas.push_back(controles.FechaControl().toQDate());
     return fechas;
   }
-
-  std::unique_ptr<CDObjeto> raiz_;
 };
 
 TEST_F(TamboRegistros, ControlsAndProductionOfTheLastYearWhenItHoldsFiveControls) {

@@ -1,5 +1,6 @@
 #pragma once
-// The event codes (Eventos.Cod_Evento) that the herd rules read.
+// The event codes (Eventos.Cod_Evento) that the herd rules and the data
+// tree read.
 
 #include <QtGlobal>
 
@@ -11,6 +12,7 @@ inline constexpr qint16 Celo = 3;
 inline constexpr qint16 Secado = 4;
 inline constexpr qint16 Tacto = 5;
 inline constexpr qint16 Venta = 9;
+inline constexpr qint16 Rechazo = 10;
 inline constexpr qint16 Enfermedad = 11;
 inline constexpr qint16 Medicacion = 12;
 inline constexpr qint16 Analisis = 13;
