@@ -13,7 +13,7 @@ long Numero(const char* clave, long predeterminado) {
 
 bool Campo_Tambo(const char* campo) {
   if (Rs_Tambos.IsNothing() || Rs_Tambos.Bof() || Rs_Tambos.Eof()) return false;
-  return CL_Rutinas::Campo_Long(Rs_Tambos.Value(QString::fromLatin1(campo))) == 1;
+  return CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QString::fromLatin1(campo)));
 }
 
 QString Texto(bool valor) { return valor ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -50,11 +50,11 @@ bool Guardar_Campos_Tambo(bool Cargar_Comentario, bool Cargar_Responsable) {
   bool cambios = false;
   Rs_Tambos.Edit();
   if (Campo_Tambo("Cargar_Comentario_SiNo") != Cargar_Comentario) {
-    Rs_Tambos.SetValue(QStringLiteral("Cargar_Comentario_SiNo"), Cargar_Comentario ? 1 : 0);
+    Rs_Tambos.SetValue(QStringLiteral("Cargar_Comentario_SiNo"), Cargar_Comentario);
     cambios = true;
   }
   if (Campo_Tambo("Cargar_Responsable_SiNo") != Cargar_Responsable) {
-    Rs_Tambos.SetValue(QStringLiteral("Cargar_Responsable_SiNo"), Cargar_Responsable ? 1 : 0);
+    Rs_Tambos.SetValue(QStringLiteral("Cargar_Responsable_SiNo"), Cargar_Responsable);
     cambios = true;
   }
   Rs_Tambos.Update();

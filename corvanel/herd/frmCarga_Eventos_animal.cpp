@@ -272,7 +272,6 @@ void frmCarga_Eventos::Grilla_Historia_SelChange() {
     cmdEliminar->hide();
     if (Fila_Resaltada != 0) Resaltar_Fila(Fila_Resaltada, false);
     Fila_Resaltada = 0;
-    Ultima_Fila_Historia = 0;
     Mostrando_Evento = false;
     return;
   }

@@ -461,3 +461,10 @@ void frmCarga_Eventos::Cargar_Valores_Anteriores(bool buscar) {
   }
   Cargando_Valores_Anteriores = false;
 }
+
+// Leaving the event list after a click that a refused field undoes.
+void frmCarga_Eventos::lstEvento_LostFocus() {
+  if (Tag_RP == QLatin1String("1") || Tag_HBA_Toro == QLatin1String("1") || Tag_RP_Cria[0] == QLatin1String("-1") ||
+      Tag_RP_Cria[1] == QLatin1String("-1"))
+    Volver_Lista_Eventos();
+}
