@@ -143,6 +143,7 @@ void frmCarga_Eventos::Crear_Controles() {
   txtEvento->setReadOnly(true);
   txtEvento->setFrame(false);
   lstEvento = Medidas_Twips::Control<QListWidget>(this, QStringLiteral("lstEvento"), 120, 420, 1500, 4100);
+  lstEvento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lblFecha_Del_Dia = Rotulo(this, QStringLiteral("lblFecha_Del_Dia"), L("Fecha del día:"), 120, 4620, 1500,
                             Qt::AlignCenter);
   Label_Fecha = Rotulo(this, QStringLiteral("Label_Fecha"), QStringLiteral("Fecha"), 420, 4900, 900, Qt::AlignCenter);
@@ -157,26 +158,26 @@ void frmCarga_Eventos::Crear_Controles() {
   Contenedor_Animal->setObjectName(QStringLiteral("Contenedor_Animal"));
   Ubicar(Contenedor_Animal, 1700, 120, 3700, 1300);
   QWidget* a = Contenedor_Animal;
-  lblRP = Rotulo(a, QStringLiteral("lblRP"), QStringLiteral("R&P:"), 0, 60, 1400);
-  RP = Medidas_Twips::Control<QLineEdit>(a, QStringLiteral("RP"), 1450, 0, 750, 315);
+  lblRP = Rotulo(a, QStringLiteral("lblRP"), QStringLiteral("R&P:"), 0, 60, 1550);
+  RP = Medidas_Twips::Control<QLineEdit>(a, QStringLiteral("RP"), 1600, 0, 750, 315);
   RP->setMaxLength(5);
   lblRP->setBuddy(RP);
   Seleccionar_Animal = Boton_Chico(a, QStringLiteral("Seleccionar_Animal"), QStringLiteral("Seleccionar Animal (F6)"),
-                                   2250, 0);
-  chkM_RP = Caja_Mantener(a, QStringLiteral("chkM_RP"), QStringLiteral("Mantener el RP"), 2640, 30);
-  lblFecha_Evento = Rotulo(a, QStringLiteral("lblFecha_Evento"), QStringLiteral("&Fecha del Evento:"), 0, 480, 1400);
-  txtFecha_Evento = Medidas_Twips::Control<controls::MaskedDateBox>(a, QStringLiteral("txtFecha_Evento"), 1450, 420,
+                                   2400, 0);
+  chkM_RP = Caja_Mantener(a, QStringLiteral("chkM_RP"), QStringLiteral("Mantener el RP"), 2790, 30);
+  lblFecha_Evento = Rotulo(a, QStringLiteral("lblFecha_Evento"), QStringLiteral("&Fecha del Evento:"), 0, 480, 1550);
+  txtFecha_Evento = Medidas_Twips::Control<controls::MaskedDateBox>(a, QStringLiteral("txtFecha_Evento"), 1600, 420,
                                                                      950, 315);
   lblFecha_Evento->setBuddy(txtFecha_Evento);
-  chkM_Fecha_Evento = Caja_Mantener(a, QStringLiteral("chkM_Fecha_Evento"), QStringLiteral("Mantener la fecha"), 2440,
+  chkM_Fecha_Evento = Caja_Mantener(a, QStringLiteral("chkM_Fecha_Evento"), QStringLiteral("Mantener la fecha"), 2600,
                                     450);
-  lblHBA_Toro = Rotulo(a, QStringLiteral("lblHBA_Toro"), QStringLiteral("&HBA Toro:"), 0, 900, 1400);
-  HBA_Toro = Medidas_Twips::Control<QLineEdit>(a, QStringLiteral("HBA_Toro"), 1450, 840, 1050, 315);
+  lblHBA_Toro = Rotulo(a, QStringLiteral("lblHBA_Toro"), QStringLiteral("&HBA Toro:"), 0, 900, 1550);
+  HBA_Toro = Medidas_Twips::Control<QLineEdit>(a, QStringLiteral("HBA_Toro"), 1600, 840, 900, 315);
   HBA_Toro->setMaxLength(15);
-  cmbcomboHba_Toro1 = Lista(a, QStringLiteral("cmbcomboHba_Toro1"), 1450, 840, 1350);
+  cmbcomboHba_Toro1 = Lista(a, QStringLiteral("cmbcomboHba_Toro1"), 1600, 840, 1200);
   cmbcomboHba_Toro1->setEditable(true);
   cmbcomboHba_Toro1->setInsertPolicy(QComboBox::NoInsert);
-  cmbcomboHba_Toro2 = Lista(a, QStringLiteral("cmbcomboHba_Toro2"), 1450, 840, 1350);
+  cmbcomboHba_Toro2 = Lista(a, QStringLiteral("cmbcomboHba_Toro2"), 1600, 840, 1200);
   cmbcomboHba_Toro1->hide();
   cmbcomboHba_Toro2->hide();
   lblHBA_Toro->setBuddy(HBA_Toro);
@@ -186,7 +187,7 @@ void frmCarga_Eventos::Crear_Controles() {
   Seleccionar_Toro = Boton_Chico(picSeleccionar_Toro, QStringLiteral("Seleccionar_Toro"),
                                  QStringLiteral("Seleccionar Toro (F7)"), 0, 0);
   chkM_HBA_Toro = Caja_Mantener(a, QStringLiteral("chkM_HBA_Toro"), QStringLiteral("Mantener el HBA"), 2940, 870);
-  lblApodo = Rotulo(a, QStringLiteral("lblApodo"), QString(), 1450, 1170, 2200, Qt::AlignLeft | Qt::AlignVCenter);
+  lblApodo = Rotulo(a, QStringLiteral("lblApodo"), QString(), 1600, 1170, 1900, Qt::AlignLeft | Qt::AlignVCenter);
   if (!Usar_HBA) {
     lblHBA_Toro->setText(QStringLiteral("&Toro:"));
     chkM_HBA_Toro->setToolTip(QStringLiteral("Mantener el valor"));
@@ -231,45 +232,45 @@ void frmCarga_Eventos::Crear_Principal() {
   for (int i = 0; i < 5; ++i) {
     const double top = 300 + i * kFila;
     lblTabla[i] = Rotulo(p, QStringLiteral("lblTabla(%1)").arg(i), QStringLiteral("Tabla %1:").arg(i + 1), 0, top + 30,
-                         1900);
+                         2150);
     lblTabla2[i] = Gemela(lblTabla[i], QStringLiteral("lblTabla2(%1)").arg(i));
-    cmbTabla[i] = Lista(p, QStringLiteral("cmbTabla(%1)").arg(i), 1950, top, 2700);
+    cmbTabla[i] = Lista(p, QStringLiteral("cmbTabla(%1)").arg(i), 2200, top, 2600);
     lblTabla[i]->setBuddy(cmbTabla[i]);
-    chkM_Tabla[i] = Caja_Mantener(p, QStringLiteral("chkM_Tabla(%1)").arg(i), L("Mantener selección de tabla"), 4700,
+    chkM_Tabla[i] = Caja_Mantener(p, QStringLiteral("chkM_Tabla(%1)").arg(i), L("Mantener selección de tabla"), 4850,
                                   top + 30);
-    cmdEditarTabla[i] = Boton_Chico(p, QStringLiteral("cmdEditarTabla(%1)").arg(i), QStringLiteral("Editar tabla"), 5040,
+    cmdEditarTabla[i] = Boton_Chico(p, QStringLiteral("cmdEditarTabla(%1)").arg(i), QStringLiteral("Editar tabla"), 5190,
                                     top);
   }
   const double topC = 300 + 5 * kFila + 60;
   Line1[0] = Linea(p, QStringLiteral("Line1(0)"), 0, topC - 45, 5400);
   Line1[1] = Linea(p, QStringLiteral("Line1(1)"), 0, topC - 30, 5400);
   lblTablaComentarios = Rotulo(p, QStringLiteral("lblTablaComentarios"), QStringLiteral("Comentario:"), 0, topC + 30,
-                               1900);
+                               2150);
   lblTablaComentarios2 = Gemela(lblTablaComentarios, QStringLiteral("lblTablaComentarios2"));
-  cmbTablaComentarios = Lista(p, QStringLiteral("cmbTablaComentarios"), 1950, topC, 2700);
+  cmbTablaComentarios = Lista(p, QStringLiteral("cmbTablaComentarios"), 2200, topC, 2600);
   chkM_TablaComentarios = Caja_Mantener(p, QStringLiteral("chkM_TablaComentarios"), QStringLiteral("Mantener comentario"),
-                                        4700, topC + 30);
+                                        4850, topC + 30);
   cmdEditarTablaComentarios = Boton_Chico(p, QStringLiteral("cmdEditarTablaComentarios"), QStringLiteral("Editar tabla"),
-                                          5040, topC);
+                                          5190, topC);
   const double topR = topC + kFila;
   Line2[0] = Linea(p, QStringLiteral("Line2(0)"), 0, topR - 45, 5400);
   Line2[1] = Linea(p, QStringLiteral("Line2(1)"), 0, topR - 30, 5400);
   lblSeleccionResponsable = Rotulo(p, QStringLiteral("lblSeleccionResponsable"), QStringLiteral("Responsable:"), 0,
-                                   topR + 30, 1900);
+                                   topR + 30, 2150);
   lblSeleccionResponsable2 = Gemela(lblSeleccionResponsable, QStringLiteral("lblSeleccionResponsable2"));
-  cmbSeleccionResponsable = Lista(p, QStringLiteral("cmbSeleccionResponsable"), 1950, topR, 2700);
+  cmbSeleccionResponsable = Lista(p, QStringLiteral("cmbSeleccionResponsable"), 2200, topR, 2600);
   chkM_SeleccionResponsable = Caja_Mantener(p, QStringLiteral("chkM_SeleccionResponsable"),
-                                            L("Mantener responsable de la acción"), 4700, topR + 30);
+                                            L("Mantener responsable de la acción"), 4850, topR + 30);
   cmdEditarResponsables = Boton_Chico(p, QStringLiteral("cmdEditarResponsables"),
-                                      QStringLiteral("Editar responsables de acciones"), 5040, topR);
+                                      QStringLiteral("Editar responsables de acciones"), 5190, topR);
   const double topI = topR + kFila;
   lblSeleccionInseminador = Rotulo(p, QStringLiteral("lblSeleccionInseminador"), QStringLiteral("Inseminador:"), 0,
-                                   topI + 30, 1900);
-  cmbSeleccionInseminador = Lista(p, QStringLiteral("cmbSeleccionInseminador"), 1950, topI, 2700);
+                                   topI + 30, 2150);
+  cmbSeleccionInseminador = Lista(p, QStringLiteral("cmbSeleccionInseminador"), 2200, topI, 2600);
   chkM_SeleccionInseminador = Caja_Mantener(p, QStringLiteral("chkM_SeleccionInseminador"),
-                                            L("Mantener selección de inseminador"), 4700, topI + 30);
+                                            L("Mantener selección de inseminador"), 4850, topI + 30);
   cmdEditarInseminadores = Boton_Chico(p, QStringLiteral("cmdEditarInseminadores"), QStringLiteral("Editar inseminadores"),
-                                       5040, topI);
+                                       5190, topI);
   lblSeleccionResponsable->setBuddy(cmbSeleccionResponsable);
   lblTablaComentarios->setBuddy(cmbTablaComentarios);
   lblSeleccionInseminador->setBuddy(cmbSeleccionInseminador);
@@ -486,6 +487,7 @@ void frmCarga_Eventos::Configurar_Grilla_Historia() {
   const int anchos[] = {900, 1600, 1600, 0};
   for (int c = 0; c < 4; ++c) Grilla_Historia->setColWidth(c, anchos[c]);
   for (int c = 0; c < 3; ++c) Grilla_Historia->setFixedAlignment(c, 1);
+  Grilla_Historia->setScrollBars(controls::FlexGrid::flexScrollBarVertical);
   Grilla_Historia->setRow(0);
 }
 

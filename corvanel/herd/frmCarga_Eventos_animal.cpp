@@ -121,6 +121,7 @@ void frmCarga_Eventos::Mostrar_Historia() {
   Fila_Resaltada = 0;
   QString vacio2;
   CL_Rutinas::Mostrar_Historia_Animal(*Grilla_Historia, vacio2);
+  Grilla_Historia->setLeftCol(0);
   Rs_Eventos.FindFirst(QStringLiteral("RP = ?"), {RP_Actual});
   if (Rs_Eventos.NoMatch()) {
     Barra_Estado->showMessage(QStringLiteral("No registra eventos"));

@@ -378,6 +378,9 @@ TEST_F(CargaEventos, DISABLED_Show) {
   ventana->show();
   ventana->RP->setText(QStringLiteral("M1"));
   Elegir_Evento(5);
+  QTest::qWait(5000);
+  ventana->chkModificar->setChecked(true);
+  ventana->Grilla_Historia->setRow(2);
   QTest::qWait(60000);
 }
 
