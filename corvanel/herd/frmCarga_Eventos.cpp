@@ -802,12 +802,22 @@ void frmCarga_Eventos::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
+// The shared result sets and the event cache rebuilt for what was written.
+void frmCarga_Eventos::Recargar_Conjuntos() {
+  if (uActualizarAnimales) {
+    CL_Rutinas::Abrir_Animales(true, true);
+    uActualizarAnimales = false;
+  }
+  if (uActualizarEventos) {
+    CL_Rutinas::Abrir_Eventos(true, true);
+    uActualizarEventos = false;
+  }
+}
+
 void frmCarga_Eventos::Descargar() {
   if (descargada_) return;
   descargada_ = true;
-  if (uActualizarAnimales) CL_Rutinas::Abrir_Animales(true, true);
-  if (uActualizarEventos) CL_Rutinas::Abrir_Eventos(true, true);
-  uActualizarAnimales = uActualizarEventos = false;
+  Recargar_Conjuntos();
   Posiciones_Mantenidas.clear();
   Carga_Eventos_Pendiente::Descargar_Ventanas();
   Rs_Termos = {};

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "corvanel/herd/configuracion_carga_eventos.h"
@@ -260,8 +261,11 @@ class frmCarga_Eventos : public QDialog {
   void Conectar();
   void Cargar();
   void Descargar();
+  void Recargar_Conjuntos();
   bool Tecla_Ventana(QObject* objeto, QKeyEvent* tecla);
   void Rechazar_RP(const QString& mensaje, bool enfocar);
+  void Editar_Registro(QComboBox* lista, std::optional<int> (*editar)(QWidget*, std::optional<int>),
+                       void (frmCarga_Eventos::*cargar)());
   void Volver_Lista_Eventos();
   void Modo_Modificacion(bool entrar);
   void Mostrar_Error(const vb::RuntimeError& error);

@@ -181,14 +181,7 @@ void frmCarga_Eventos::RP_LostFocus() {
 
 void frmCarga_Eventos::Seleccionar_Animal_Click() {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  if (uActualizarAnimales) {
-    CL_Rutinas::Abrir_Animales(true, true);
-    uActualizarAnimales = false;
-  }
-  if (uActualizarEventos) {
-    CL_Rutinas::Abrir_Eventos(true, true);
-    uActualizarEventos = false;
-  }
+  Recargar_Conjuntos();
   Omitir_Validacion = true;
   const QString elegido = Carga_Eventos_Pendiente::Seleccionar_Animal(this, RP->text());
   Omitir_Validacion = false;
@@ -292,14 +285,7 @@ void frmCarga_Eventos::Grilla_Historia_SelChange() {
 }
 
 void frmCarga_Eventos::cmdGeneralAnimales_Click() {
-  if (uActualizarAnimales) {
-    CL_Rutinas::Abrir_Animales(true, true);
-    uActualizarAnimales = false;
-  }
-  if (uActualizarEventos) {
-    CL_Rutinas::Abrir_Eventos(true, true);
-    uActualizarEventos = false;
-  }
+  Recargar_Conjuntos();
   RP_Corriente = RP->text().trimmed();
   Omitir_Validacion = true;
   Carga_Eventos_Pendiente::Mostrar_Animales(this);
@@ -575,23 +561,28 @@ std::optional<int> Posicion_Persona(const QComboBox* lista) {
 }  // namespace
 
 void frmCarga_Eventos::cmdEditarResponsables_Click() {
-  const QString anotado = cmbSeleccionResponsable->currentText();
-  setCursor(Qt::WaitCursor);
-  const auto elegido = Carga_Eventos_Pendiente::Editar_Responsables(this, Posicion_Persona(cmbSeleccionResponsable));
-  Cargar_Responsables();
-  unsetCursor();
-  Reelegir(cmbSeleccionResponsable, anotado, elegido);
-  if (cmbSeleccionResponsable->isEnabled()) Control_Foco = cmbSeleccionResponsable;
+  Editar_Registro(cmbSeleccionResponsable, &Carga_Eventos_Pendiente::Editar_Responsables,
+                  &frmCarga_Eventos::Cargar_Responsables);
 }
 
 void frmCarga_Eventos::cmdEditarInseminadores_Click() {
-  const QString anotado = cmbSeleccionInseminador->currentText();
+  Editar_Registro(cmbSeleccionInseminador, &Carga_Eventos_Pendiente::Editar_Inseminadores,
+                  &frmCarga_Eventos::Cargar_Inseminadores);
+}
+
+// A register of persons edited from the window: the list is filled again
+// and the person chosen before found again by name, unless the register
+// closed with a person selected.
+void frmCarga_Eventos::Editar_Registro(QComboBox* lista,
+                                       std::optional<int> (*editar)(QWidget*, std::optional<int>),
+                                       void (frmCarga_Eventos::*cargar)()) {
+  const QString anotado = lista->currentText();
   setCursor(Qt::WaitCursor);
-  const auto elegido = Carga_Eventos_Pendiente::Editar_Inseminadores(this, Posicion_Persona(cmbSeleccionInseminador));
-  Cargar_Inseminadores();
+  const auto elegido = editar(this, Posicion_Persona(lista));
+  (this->*cargar)();
   unsetCursor();
-  Reelegir(cmbSeleccionInseminador, anotado, elegido);
-  if (cmbSeleccionInseminador->isEnabled()) Control_Foco = cmbSeleccionInseminador;
+  Reelegir(lista, anotado, elegido);
+  if (lista->isEnabled()) Control_Foco = lista;
 }
 
 // ---- Code tables edited from the window.
