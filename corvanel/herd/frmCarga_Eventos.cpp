@@ -101,15 +101,6 @@ constexpr double kAlto = 6420;
 
 }  // namespace
 
-// ---- Opening from the main menu.
-
-void Abrir_Carga_Eventos_Menu(QWidget* duenio) {
-  Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  frmCarga_Eventos ventana(false, false, duenio);
-  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-  ventana.exec();
-}
-
 // ---- Construction.
 
 frmCarga_Eventos::frmCarga_Eventos(bool desdeEventos, bool desdeProduccion, QWidget* parent)

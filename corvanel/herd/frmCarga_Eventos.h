@@ -41,9 +41,6 @@ class FocusCheck;
 class MaskedDateBox;
 }  // namespace controls
 
-// Opens the window from the main menu: loaded afresh, unloaded when closed.
-void Abrir_Carga_Eventos_Menu(QWidget* duenio);
-
 class frmCarga_Eventos : public QDialog {
   Q_OBJECT
 

@@ -17,7 +17,10 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 // ---- Menu commands that open a window of other work (Abrir_Modal).
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Controles_Gral_Click() {}           // frmControles
-void frmMenu::Cargar_Eventos_Click() { Abrir_Carga_Eventos_Menu(this); }
+void frmMenu::Cargar_Eventos_Click() {  // loaded afresh, unloaded when closed
+  frmCarga_Eventos ventana;
+  Abrir_Modal(ventana, kModal_Se_Descarga);
+}
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen

@@ -21,6 +21,7 @@
 #include "common/util/globales.h"
 #include "common/util/listas.h"
 #include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/configuracion_carga_eventos.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/frmConf_Carga_Eventos.h"
@@ -367,6 +368,86 @@ TEST_F(CargaEventos, TheInseminatorsBlankEntryClearsTheChoice) {
   lista->setCurrentIndex(0);
   lista->setCurrentIndex(2);
   EXPECT_EQ(lista->currentIndex(), -1);
+}
+
+// ---- Bull.
+
+TEST_F(CargaEventos, ARegisterBullBelowOneIsRefusedAndUnknownMarksPass) {
+  Abrir();
+  Elegir_Evento(2);
+  ASSERT_FALSE(ventana->HBA_Toro->isHidden());
+  ventana->HBA_Toro->setText(QStringLiteral("0"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El HBA ingresado no es válido"), vb::vbOK);
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_EQ(ventana->Tag_HBA_Toro, "1");
+  ventana->HBA_Toro->setText(QStringLiteral("??"));
+  {
+    ScriptedDialogs ninguno;
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_EQ(ventana->Tag_HBA_Toro, "");
+  ventana->HBA_Toro->setText(QStringLiteral("1234"));
+  ventana->HBA_Toro_LostFocus();
+  EXPECT_EQ(ventana->Ultimo_Toro, "1234");
+}
+
+TEST_F(CargaEventos, AStockBullNicknameAndTheOnePressSave) {
+  Ejecutar(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 3, 'T')"));
+  Ejecutar(QStringLiteral("UPDATE Tambos SET N_Termo = 3"));
+  Ejecutar(QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo) "
+                          "VALUES (1, 1, 3, 777, 5, 'PEPE'), (1, 1, 3, 888, 0, NULL)"));
+  Tambo_Stock_Semen = true;
+  struct Restaurar {
+    ~Restaurar() { Tambo_Stock_Semen = false; }
+  } restaurar;
+  Abrir();
+  Elegir_Evento(2);
+  ASSERT_EQ(ventana->cmbHba_Toro, ventana->cmbcomboHba_Toro1);
+  EXPECT_EQ(ventana->cmbHba_Toro->count(), 2);
+  ventana->HBA_Toro->setText(QStringLiteral("PEPE"));
+  {
+    ScriptedDialogs ninguno;
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_EQ(ventana->HBA_Toro->text(), "777");
+  EXPECT_EQ(ventana->lblApodo->text(), "(PEPE)");
+  ventana->HBA_Toro->setText(QStringLiteral("888"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Se ha agotado Stock del toro '888'"), vb::vbNo);
+    ventana->HBA_Toro_LostFocus();
+  }
+  // A bull without stock, accepted after a press of Aceptar: the check saves,
+  // the click of that press does not save again.
+  ventana->HBA_Toro->setText(QStringLiteral("999"));
+  ventana->Presionado_Aceptar = true;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No hay Stock del toro '999'"), vb::vbYes);
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_TRUE(ventana->Guardado_Por_Toro);
+  EXPECT_EQ(ventana->Ultimo_Toro, "999");
+  emit ventana->cmdAceptar->Click();
+  EXPECT_FALSE(ventana->Guardado_Por_Toro);
+}
+
+TEST_F(CargaEventos, NaturalServiceKeepsTheBullNumberInStep) {
+  Tambo_Servicio_Natural = true;
+  struct Restaurar {
+    ~Restaurar() { Tambo_Servicio_Natural = false; }
+  } restaurar;
+  Abrir();
+  Elegir_Evento(2);
+  QComboBox* lista = ventana->cmbHba_Toro;
+  ASSERT_EQ(lista, ventana->cmbcomboHba_Toro2);
+  EXPECT_EQ(lista->itemText(0), "[sin datos]");
+  lista->setCurrentIndex(0);
+  EXPECT_EQ(ventana->HBA_Toro->text(), "0");
+  EXPECT_TRUE(ventana->cmbSeleccionInseminador->isHidden());
 }
 
 TEST_F(CargaEventos, DISABLED_Show) {
