@@ -5,6 +5,7 @@
 // by that part's own work and does nothing until then.
 
 #include "corvanel/herd/frmCarga_Animales.h"
+#include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
 // ---- Desktop and reports.
@@ -16,7 +17,10 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 // ---- Menu commands that open a window of other work (Abrir_Modal).
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Controles_Gral_Click() {}           // frmControles
-void frmMenu::Cargar_Eventos_Click() {}           // frmCarga_Eventos
+void frmMenu::Cargar_Eventos_Click() {  // loaded afresh, unloaded when closed
+  frmCarga_Eventos ventana;
+  Abrir_Modal(ventana, kModal_Se_Descarga);
+}
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen

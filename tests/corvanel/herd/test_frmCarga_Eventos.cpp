@@ -1,0 +1,468 @@
+// The event entry window: its settings, the typification lists, the date
+// box, the animal and its history, modification mode with the showing of
+// stored events, and its settings window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
+#include "common/controls/masked_date_box.h"
+#include "common/platform/settings_store.h"
+#include "common/util/globales.h"
+#include "common/util/listas.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/opciones_tambo.h"
+#include "corvanel/herd/configuracion_carga_eventos.h"
+#include "corvanel/herd/frmCarga_Eventos.h"
+#include "corvanel/herd/frmConf_Carga_Eventos.h"
+#include "rebano_prueba.h"
+
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+using prueba_rebano::Ev;
+using prueba_rebano::Hace;
+
+class CargaEventos : public prueba_rebano::Rebano {
+ protected:
+  void SetUp() override {
+    Rebano::SetUp();
+    vb::DeleteSetting(carga_eventos::kSeccion_Config);
+    CL_Rutinas::Cargar_Palabras_Tambo();
+    Cargar_Catalogos();
+    RP_Corriente.clear();
+  }
+  void TearDown() override {
+    ventana.reset();
+    vb::DeleteSetting(carga_eventos::kSeccion_Config);
+    RP_Corriente.clear();
+    Rebano::TearDown();
+  }
+  void Abrir() {
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+    Cargar();
+    ventana = std::make_unique<frmCarga_Eventos>();
+  }
+  void Elegir_Evento(int codigo) {
+    for (int p = 0; p < ventana->lstEvento->count(); ++p)
+      if (ventana->lstEvento->item(p)->data(Qt::UserRole).toInt() == codigo) ventana->lstEvento->setCurrentRow(p);
+    ASSERT_EQ(ventana->Codigo_Evento(), codigo);
+  }
+  static QList<int> Codigos(const QComboBox* lista) {
+    QList<int> c;
+    for (int i = 0; i < lista->count(); ++i) c << lista->itemData(i).toInt();
+    std::sort(c.begin(), c.end());
+    return c;
+  }
+  // Enters modification mode on the animal and shows the stored event.
+  void Mostrar(const QString& rp, qint32 n) {
+    ventana->RP->setText(rp);
+    ventana->chkModificar->setChecked(true);
+    ventana->Grilla_Historia->setRow(ventana->Buscar_Fila_Evento(n));
+  }
+
+  std::unique_ptr<frmCarga_Eventos> ventana;
+};
+
+// ---- Settings.
+
+TEST_F(CargaEventos, WithoutStoredSettingsEverythingIsOnAndKeepModeIsTwo) {
+  Abrir();
+  EXPECT_TRUE(ventana->Historia_SiNo);
+  EXPECT_TRUE(ventana->Permitir_Modificar_Eventos_SiNo);
+  EXPECT_TRUE(ventana->Editar_Tablas_SiNo);
+  EXPECT_TRUE(ventana->PermitirMantenerDatos);
+  EXPECT_TRUE(ventana->Avisar_Stock_Toro);
+  EXPECT_TRUE(ventana->Mostrar_Mensaje_Rechazo);
+  EXPECT_EQ(ventana->Modo_Mantener_Datos, 2);
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Cargar_Comentario_SiNo = 1, Cargar_Responsable_SiNo = 1"));
+  CL_Rutinas::Abrir_Tambos();
+  ventana->Leer_Configuracion_Carga();
+  frmConf_Carga_Eventos conf(*ventana);
+  for (QCheckBox* c : {conf.Historia, conf.Permitir_Modificar_Eventos, conf.Editar_Tablas, conf.chkMantenerDatos,
+                       conf.Cargar_Comentario, conf.Cargar_Responsable, conf.Avisar_Toro, conf.Predeterminar_SiNo})
+    EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+  EXPECT_TRUE(conf.Mantener_Datos_Todos->isChecked());
+}
+
+TEST_F(CargaEventos, StoredValuesReadByTheirOwnRule) {
+  struct Caso {
+    const char* clave;
+    const char* valor;
+    bool esperado;
+  };
+  const Caso casos[] = {
+      {"Permitir_Mantener_Datos", "2", false}, {"Avisar_Stock_Toro", "2", false},
+      {"Mensaje_Rechazo_SiNo", "2", false},    {"Historia_SiNo", "2", true},
+      {"Permitir_Modificar_Eventos_SiNo", "2", true}, {"Editar_Tablas_SiNo", "2", true},
+      {"Historia_SiNo", "0", false},           {"Permitir_Mantener_Datos", "abc", true},
+      {"Historia_SiNo", "x", true},
+  };
+  for (const Caso& c : casos) {
+    vb::DeleteSetting(carga_eventos::kSeccion_Config);
+    vb::SaveSetting(carga_eventos::kSeccion_Config, QString::fromLatin1(c.clave), QString::fromLatin1(c.valor));
+    const carga_eventos::Configuracion k = carga_eventos::Leer_Configuracion();
+    const QString clave = QString::fromLatin1(c.clave);
+    bool leido = clave == "Permitir_Mantener_Datos" ? k.PermitirMantenerDatos
+                 : clave == "Avisar_Stock_Toro"     ? k.Avisar_Stock_Toro
+                 : clave == "Mensaje_Rechazo_SiNo"  ? k.Mostrar_Mensaje_Rechazo
+                 : clave == "Historia_SiNo"         ? k.Historia_SiNo
+                 : clave == "Editar_Tablas_SiNo"    ? k.Editar_Tablas_SiNo
+                                                    : k.Permitir_Modificar_Eventos_SiNo;
+    EXPECT_EQ(leido, c.esperado) << c.clave << "=" << c.valor;
+  }
+  vb::SaveSetting(carga_eventos::kSeccion_Config, QStringLiteral("Modo_Mantener_Datos"), QStringLiteral("z"));
+  EXPECT_EQ(carga_eventos::Leer_Configuracion().Modo_Mantener_Datos, 2);
+}
+
+TEST_F(CargaEventos, TheSettingsWindowWritesOnlyWithPredeterminar) {
+  Abrir();
+  {
+    frmConf_Carga_Eventos conf(*ventana);
+    conf.Predeterminar_SiNo->setChecked(false);
+    conf.Historia->setChecked(false);
+    conf.Cargar_Comentario->setChecked(true);
+    conf.cmdAceptar_Click();
+    EXPECT_TRUE(conf.Aceptado);
+    EXPECT_FALSE(conf.uHuboCambiosTablaTambos);
+  }
+  EXPECT_FALSE(ventana->Historia_SiNo);
+  EXPECT_TRUE(ventana->Permitir_Modificar_Eventos_SiNo);  // left as it was with the history off
+  EXPECT_TRUE(ventana->Cargar_Comentario_SiNo);
+  EXPECT_TRUE(vb::GetAllSettings(carga_eventos::kSeccion_Config).isEmpty());
+  {
+    frmConf_Carga_Eventos conf(*ventana);
+    conf.chkMantenerDatos->setChecked(false);
+    conf.cmdAceptar_Click();
+    EXPECT_TRUE(conf.uHuboCambiosTablaTambos);
+  }
+  EXPECT_EQ(vb::GetSetting(carga_eventos::kSeccion_Config, QStringLiteral("Historia_SiNo")), "0");
+  EXPECT_EQ(vb::GetSetting(carga_eventos::kSeccion_Config, QStringLiteral("Permitir_Mantener_Datos")), "0");
+  EXPECT_EQ(vb::GetSetting(carga_eventos::kSeccion_Config, QStringLiteral("Permitir_Modificar_Eventos_SiNo"), "-"), "-");
+  EXPECT_EQ(vb::GetSetting(carga_eventos::kSeccion_Config, QStringLiteral("Modo_Mantener_Datos"), "-"), "-");
+  dao::Recordset t = conjuntos::Abrir(QStringLiteral("SELECT Cargar_Comentario_SiNo FROM Tambos"));
+  EXPECT_TRUE(t.BoolValue(0));
+}
+
+// ---- Event types and typification lists.
+
+TEST_F(CargaEventos, TwinFemalesOfferOnlyTwinStatesAndDropAStateChosenBefore) {
+  Abrir();
+  Elegir_Evento(0);
+  QComboBox* sexo = ventana->cmbTabla[0];
+  QComboBox* estado = ventana->cmbTabla[2];
+  ASSERT_TRUE(Funciones::Seleccionar_Item_Por_ItemData(estado, 2));
+  ASSERT_EQ(estado->currentData().toInt(), 2);
+  ASSERT_TRUE(Funciones::Seleccionar_Item_Por_ItemData(sexo, 2));
+  EXPECT_EQ(Codigos(estado), (QList<int>{-1, 0, 3, 4, 5}));
+  EXPECT_EQ(estado->currentIndex(), -1);
+  EXPECT_EQ(estado->itemText(estado->count() - 1), " ");
+  // Two females alive: both calf boxes; one dead of two: only the first.
+  Funciones::Seleccionar_Item_Por_ItemData(estado, 3);
+  EXPECT_TRUE(ventana->RP_Cria[0]->isEnabled());
+  EXPECT_TRUE(ventana->RP_Cria[1]->isEnabled());
+  Funciones::Seleccionar_Item_Por_ItemData(estado, 5);
+  EXPECT_TRUE(ventana->RP_Cria[0]->isEnabled());
+  EXPECT_FALSE(ventana->RP_Cria[1]->isEnabled());
+  // A single female: states 0, 1 and 2.
+  Funciones::Seleccionar_Item_Por_ItemData(sexo, 5);
+  EXPECT_EQ(Codigos(estado), (QList<int>{-1, 0, 1, 2}));
+}
+
+TEST_F(CargaEventos, TheBlankEntryMeansNoCodeAndDependentListsFollow) {
+  Abrir();
+  Elegir_Evento(12);
+  EXPECT_FALSE(ventana->cmbTabla[1]->isEnabled());
+  EXPECT_FALSE(ventana->lblTabla2[1]->isHidden());
+  ventana->cmbTabla[0]->setCurrentIndex(0);
+  EXPECT_TRUE(ventana->cmbTabla[1]->isEnabled());
+  ventana->cmbTabla[0]->setCurrentIndex(ventana->cmbTabla[0]->count() - 1);
+  EXPECT_EQ(ventana->cmbTabla[0]->currentIndex(), -1);
+  EXPECT_FALSE(ventana->cmbTabla[1]->isEnabled());
+  EXPECT_TRUE(ventana->cmbTabla[2]->isHidden());
+}
+
+TEST_F(CargaEventos, ModeTwoPutsAKeptListBackForItsEventType) {
+  Abrir();
+  Elegir_Evento(12);
+  ventana->chkM_Tabla[0]->setChecked(true);
+  ventana->chkM_MouseUp(ventana->chkM_Tabla[0]);
+  ventana->cmbTabla[0]->setCurrentIndex(1);
+  const int codigo = ventana->cmbTabla[0]->currentData().toInt();
+  Elegir_Evento(3);
+  EXPECT_FALSE(ventana->chkM_Tabla[0]->isChecked());
+  Elegir_Evento(12);
+  EXPECT_TRUE(ventana->chkM_Tabla[0]->isChecked());
+  EXPECT_EQ(ventana->cmbTabla[0]->currentData().toInt(), codigo);
+}
+
+// ---- The date box.
+
+TEST_F(CargaEventos, TheDateBoxCompletesRefusesAndWarnsOnce) {
+  Abrir();
+  ventana->show();
+  ventana->txtFecha_Evento->setFocus();
+  ventana->txtFecha_Evento->setCursorPosition(0);
+  QTest::keyClick(ventana->txtFecha_Evento, Qt::Key_5);
+  EXPECT_EQ(ventana->txtFecha_Evento->Text(), "05/__/__");
+  ventana->txtFecha_Evento->Clear();
+  ventana->txtFecha_Evento->setCursorPosition(0);
+  QTest::keyClicks(ventana->txtFecha_Evento, QStringLiteral("34"));
+  EXPECT_EQ(ventana->txtFecha_Evento->Text(), "3_/__/__");
+  ventana->txtFecha_Evento->SetText(QStringLiteral("12/__/__"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
+    ventana->txtFecha_Evento_LostFocus();
+  }
+  EXPECT_EQ(ventana->txtFecha_Evento->Text(), "12/00/00");
+  ventana->txtFecha_Evento_LostFocus();
+  EXPECT_EQ(ventana->txtFecha_Evento->Text(), "__/__/__");
+}
+
+// ---- The animal and its history.
+
+TEST_F(CargaEventos, ASoldAnimalIsRefusedUnlessModifying) {
+  Animal_De(QStringLiteral("V1"), 900);
+  Agregar(Ev{QStringLiteral("V1"), Hace(30), 2});
+  Agregar(Ev{QStringLiteral("V1"), Hace(10), 9});
+  Abrir();
+  ventana->RP->setText(QStringLiteral("V1"));
+  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "Vendida");
+  EXPECT_FALSE(ventana->Barra_Estado->isHidden());
+  EXPECT_FALSE(ventana->chkModificar->isHidden());
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Ese animal ha sido descartado"), vb::vbOK);
+    ventana->RP_LostFocus();
+  }
+  EXPECT_EQ(ventana->Tag_RP, "1");
+  ventana->chkModificar->setChecked(true);
+  {
+    ScriptedDialogs ninguno;
+    ventana->RP_LostFocus();
+  }
+  EXPECT_EQ(ventana->Tag_RP, "");
+  EXPECT_EQ(ventana->Grilla_Historia->BackColor(), 0xE0FCFFu);
+  EXPECT_GE(ventana->Grilla_Historia->Rows(), 3);
+}
+
+TEST_F(CargaEventos, AnApostropheInTheRpFindsNothing) {
+  Animal_De(QStringLiteral("A1"), 900);
+  Abrir();
+  ventana->RP->setText(QStringLiteral("A'1"));
+  EXPECT_FALSE(ventana->cmdMas_Datos->isEnabled());
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No ingresó un RP válido"), vb::vbOK);
+  ventana->RP_LostFocus();
+}
+
+// ---- Stored events.
+
+TEST_F(CargaEventos, AStoredCalvingAndServiceShowUnknownMarks) {
+  Animal_De(QStringLiteral("M1"), 1200);
+  Ev parto{QStringLiteral("M1"), Hace(100), 0};
+  parto.c1 = 2;
+  parto.c3 = 3;
+  const qint32 n_parto = Agregar(parto);
+  Ev cinco = parto;
+  cinco.fecha = Hace(400);
+  cinco.c1 = 5;
+  const qint32 n_cinco = Agregar(cinco);
+  Ev servicio{QStringLiteral("M1"), Hace(50), 2};
+  servicio.toro = -1;
+  const qint32 n_servicio = Agregar(servicio);
+  Ev cero = servicio;
+  cero.fecha = Hace(40);
+  cero.toro = 0;
+  cero.inseminador = 0;
+  const qint32 n_cero = Agregar(cero);
+  Abrir();
+  Mostrar(QStringLiteral("M1"), n_parto);
+  EXPECT_EQ(ventana->RP_Cria[0]->text(), "??");
+  EXPECT_EQ(ventana->RP_Cria[1]->text(), "??");
+  EXPECT_TRUE(ventana->RP_Cria[0]->isEnabled());
+  EXPECT_TRUE(ventana->RP_Cria[1]->isEnabled());
+  EXPECT_FALSE(ventana->Contenedor_Principal->isHidden());
+  EXPECT_FALSE(ventana->cmdAceptar->isEnabled());
+  ventana->Grilla_Historia->setRow(ventana->Buscar_Fila_Evento(n_cinco));
+  EXPECT_EQ(ventana->RP_Cria[0]->text(), "??");
+  EXPECT_FALSE(ventana->RP_Cria[1]->isEnabled());
+  ventana->Grilla_Historia->setRow(ventana->Buscar_Fila_Evento(n_servicio));
+  EXPECT_EQ(ventana->HBA_Toro->text(), "??");
+  EXPECT_EQ(ventana->Ultimo_Toro, "??");
+  {
+    ScriptedDialogs ninguno;  // a stored 0 is nobody, without a message
+    ventana->Grilla_Historia->setRow(ventana->Buscar_Fila_Evento(n_cero));
+  }
+  EXPECT_EQ(ventana->HBA_Toro->text(), "??");
+  EXPECT_EQ(ventana->cmbSeleccionInseminador->currentIndex(), -1);
+  // Leaving modification mode gives the keep settings back.
+  ventana->chkModificar->setChecked(false);
+  EXPECT_EQ(ventana->chkModificar->text(), "Modifica&r");
+  EXPECT_FALSE(ventana->lstEvento->isHidden());
+  EXPECT_EQ(ventana->lstEvento->currentRow(), -1);
+}
+
+TEST_F(CargaEventos, AnEventThatCannotBeShownIsReportedAndModificationStays) {
+  Animal_De(QStringLiteral("M1"), 1200);
+  const qint32 n = Agregar(Ev{QStringLiteral("M1"), Hace(50), 2});
+  Agregar(Ev{QStringLiteral("M1"), Hace(40), 3});
+  Abrir();
+  ventana->RP->setText(QStringLiteral("M1"));
+  ventana->chkModificar->setChecked(true);
+  const int fila = ventana->Buscar_Fila_Evento(n);
+  Ejecutar(QStringLiteral("DELETE FROM Eventos WHERE N_Evento = ?"), {n});
+  CL_Rutinas::Abrir_Eventos(false, false);
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("3167"), vb::vbOK);
+    ventana->Grilla_Historia->setRow(fila);
+  }
+  EXPECT_TRUE(ventana->Modificando_Evento);
+  EXPECT_TRUE(ventana->Contenedor_Principal->isHidden());
+  EXPECT_EQ(ventana->Fila_Resaltada, 0);
+  EXPECT_EQ(testing_support::ErrorOf([&] { ventana->Buscar_Fila_Evento(999999); }), 377);
+  EXPECT_EQ(testing_support::ErrorOf([&] { ventana->Seleccionar_Tipo_Evento(4242); }), 378);
+}
+
+TEST_F(CargaEventos, ThePresentationFromTheEventListReportsAMissingRow) {
+  Animal_De(QStringLiteral("M1"), 1200);
+  Agregar(Ev{QStringLiteral("M1"), Hace(50), 2});
+  Abrir();
+  ventana->Desde_frmEventos = true;
+  ventana->Presentar_Evento = true;
+  ventana->RP_Desde_Eventos = QStringLiteral("M1");
+  ventana->N_Evento_Desde_Eventos = 999999;
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("377"), vb::vbOK);
+  ventana->Form_Activate();
+  EXPECT_TRUE(ventana->Modificando_Evento);
+  EXPECT_FALSE(ventana->RP->isEnabled());
+}
+
+// ---- Persons.
+
+TEST_F(CargaEventos, TheInseminatorsBlankEntryClearsTheChoice) {
+  Ejecutar(QStringLiteral("INSERT INTO Inseminadores (N_Entidad, N_Productor, N_Tambo, N_Inseminador, "
+                          "Nombre_Inseminador) VALUES (1, 1, 1, 1, 'Zoe'), (1, 1, 1, 2, 'Ana')"));
+  Abrir();
+  QComboBox* lista = ventana->cmbSeleccionInseminador;
+  ASSERT_EQ(lista->count(), 3);
+  EXPECT_EQ(lista->itemText(0), "Ana");
+  EXPECT_EQ(lista->itemText(2), " ");
+  lista->setCurrentIndex(0);
+  lista->setCurrentIndex(2);
+  EXPECT_EQ(lista->currentIndex(), -1);
+}
+
+// ---- Bull.
+
+TEST_F(CargaEventos, ARegisterBullBelowOneIsRefusedAndUnknownMarksPass) {
+  Abrir();
+  Elegir_Evento(2);
+  ASSERT_FALSE(ventana->HBA_Toro->isHidden());
+  ventana->HBA_Toro->setText(QStringLiteral("0"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El HBA ingresado no es válido"), vb::vbOK);
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_EQ(ventana->Tag_HBA_Toro, "1");
+  ventana->HBA_Toro->setText(QStringLiteral("??"));
+  {
+    ScriptedDialogs ninguno;
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_EQ(ventana->Tag_HBA_Toro, "");
+  ventana->HBA_Toro->setText(QStringLiteral("1234"));
+  ventana->HBA_Toro_LostFocus();
+  EXPECT_EQ(ventana->Ultimo_Toro, "1234");
+}
+
+TEST_F(CargaEventos, AStockBullNicknameAndTheOnePressSave) {
+  Ejecutar(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 3, 'T')"));
+  Ejecutar(QStringLiteral("UPDATE Tambos SET N_Termo = 3"));
+  Ejecutar(QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo) "
+                          "VALUES (1, 1, 3, 777, 5, 'PEPE'), (1, 1, 3, 888, 0, NULL)"));
+  Tambo_Stock_Semen = true;
+  struct Restaurar {
+    ~Restaurar() { Tambo_Stock_Semen = false; }
+  } restaurar;
+  Abrir();
+  Elegir_Evento(2);
+  ASSERT_EQ(ventana->cmbHba_Toro, ventana->cmbcomboHba_Toro1);
+  EXPECT_EQ(ventana->cmbHba_Toro->count(), 2);
+  ventana->HBA_Toro->setText(QStringLiteral("PEPE"));
+  {
+    ScriptedDialogs ninguno;
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_EQ(ventana->HBA_Toro->text(), "777");
+  EXPECT_EQ(ventana->lblApodo->text(), "(PEPE)");
+  ventana->HBA_Toro->setText(QStringLiteral("888"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Se ha agotado Stock del toro '888'"), vb::vbNo);
+    ventana->HBA_Toro_LostFocus();
+  }
+  // A bull without stock, accepted after a press of Aceptar: the check saves,
+  // the click of that press does not save again.
+  ventana->HBA_Toro->setText(QStringLiteral("999"));
+  ventana->Presionado_Aceptar = true;
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No hay Stock del toro '999'"), vb::vbYes);
+    ventana->HBA_Toro_LostFocus();
+  }
+  EXPECT_TRUE(ventana->Guardado_Por_Toro);
+  EXPECT_EQ(ventana->Ultimo_Toro, "999");
+  emit ventana->cmdAceptar->Click();
+  EXPECT_FALSE(ventana->Guardado_Por_Toro);
+}
+
+TEST_F(CargaEventos, NaturalServiceKeepsTheBullNumberInStep) {
+  Tambo_Servicio_Natural = true;
+  struct Restaurar {
+    ~Restaurar() { Tambo_Servicio_Natural = false; }
+  } restaurar;
+  Abrir();
+  Elegir_Evento(2);
+  QComboBox* lista = ventana->cmbHba_Toro;
+  ASSERT_EQ(lista, ventana->cmbcomboHba_Toro2);
+  EXPECT_EQ(lista->itemText(0), "[sin datos]");
+  lista->setCurrentIndex(0);
+  EXPECT_EQ(ventana->HBA_Toro->text(), "0");
+  EXPECT_TRUE(ventana->cmbSeleccionInseminador->isHidden());
+}
+
+TEST_F(CargaEventos, DISABLED_Show) {
+  Animal_De(QStringLiteral("M1"), 1200);
+  Agregar(Ev{QStringLiteral("M1"), Hace(50), 2});
+  Agregar(Ev{QStringLiteral("M1"), Hace(40), 3});
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Cargar_Comentario_SiNo = 1, Cargar_Responsable_SiNo = 1"));
+  Abrir();
+  ventana->show();
+  ventana->RP->setText(QStringLiteral("M1"));
+  Elegir_Evento(5);
+  QTest::qWait(5000);
+  ventana->chkModificar->setChecked(true);
+  ventana->Grilla_Historia->setRow(2);
+  QTest::qWait(60000);
+}
+
+}  // namespace
