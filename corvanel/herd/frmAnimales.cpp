@@ -89,6 +89,7 @@ frmAnimales::frmAnimales(QWidget* parent)
     connect(accion, &QAction::triggered, this, [this, b] { Comando_Barra(b); });
   }
   Medidas_Twips::Ubicar(tbr1, 5220, 30, 1890, 420);
+  tbr1->resize(std::max(tbr1->width(), tbr1->sizeHint().width()), tbr1->height());
   tbr1->setVisible(false);
 
   Grilla_Animales = new FlexGrid(this);
@@ -177,7 +178,7 @@ void frmAnimales::Armar_Linea_Tambo() {
 
 void frmAnimales::Ancho_Grilla() {
   int s = 120;
-  for (int c = 0; c < kColumnas; ++c) s += Grilla_Animales->ColWidth(c);
+  for (int c = 0; c < Grilla_Animales->Cols(); ++c) s += Grilla_Animales->ColWidth(c);
   const int interior = Tw(width());
   Grilla_Animales->setWidth(interior > s + 550 ? s : interior - 550);
 }
@@ -194,6 +195,8 @@ void frmAnimales::Ubicar_Controles() {
   const int abajo = Grilla_Animales->Top() + Grilla_Animales->Height();
   Medidas_Twips::Ubicar(Barra_Estado, izquierda, abajo + 60, 3000, 300);
   Medidas_Twips::Ubicar(Mostrar_Descartados, derecha - 2300, abajo + 60 + 50, 2300, 255);
+  Mostrar_Descartados->resize(std::max(Mostrar_Descartados->width(), Mostrar_Descartados->sizeHint().width()),
+                              Mostrar_Descartados->height());
   const int anchoBarra = Tw(tbr1->width());
   int left = derecha - anchoBarra - (Grilla_Animales->RowsExceedHeight() ? 300 : 0);
   left = std::max(left, Tw(lblTambo->geometry().right()) + 200);
