@@ -4,7 +4,7 @@
 // reached from the window already; its body is filled
 // by that part's own work and does nothing until then.
 
-#include "corvanel/herd/frmCarga_Animales.h"
+#include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
@@ -26,6 +26,7 @@ void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal
 
-// frmAnimales, the animal list, comes with its own work; until then the
-// command opens the entry of new animals that the list's "A&ltas" opens.
-void frmMenu::Animales_Gral_Click() { Abrir_Carga_Animales(false); }
+void frmMenu::Animales_Gral_Click() {
+  frmAnimales lista(this);
+  Abrir_Modal(lista, kModal_Se_Descarga);
+}

@@ -4,6 +4,7 @@
 #include "corvanel/registry/registro_pendiente.h"
 
 #include "corvanel/farm/frmAM_Tambo.h"
+#include "corvanel/herd/frmAnimales.h"
 #include "corvanel/registry/frmTambos.h"
 
 namespace Registro {
@@ -13,7 +14,7 @@ void Mostrar_frmAM_Tambo(frmTambos& lista) {
   editor.exec();
 }
 
-void Mostrar_frmAnimales(QWidget*) {}                       // the animal browser
+void Mostrar_frmAnimales(QWidget* duenio) { Abrir_frmAnimales(duenio); }
 void Mostrar_frmSemen(QWidget*, bool) {}                    // the semen stock
 void Mostrar_frmLoteo(QWidget*) {}                          // the lots windows
 void Mostrar_frmTermos(QWidget*) {}                         // the semen tanks

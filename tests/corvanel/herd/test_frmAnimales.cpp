@@ -1,0 +1,165 @@
+// The animal list window over a real working database: the empty farm, the
+// cells and colours of sold animals, the header sort, the keyboard changes
+// and their refill; and a showing to look at.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/herd/filas_animales.h"
+#include "corvanel/herd/frmAnimales.h"
+#include "corvanel/registry/lista_registro.h"
+#include "rebano_prueba.h"
+
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+class ListaAnimales : public prueba_rebano::Rebano {
+ protected:
+  void SetUp() override {
+    Rebano::SetUp();
+    Cargar_Catalogos();
+  }
+  void TearDown() override {
+    ventana.reset();
+    RP_Corriente.clear();
+    Rebano::TearDown();
+  }
+  // Opens the shared result sets and the window, and activates it.
+  void Abrir() {
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+    Cargar();
+    ventana = std::make_unique<frmAnimales>();
+    ventana->Form_Activate();
+  }
+  controls::FlexGrid& Grilla() const { return *ventana->Grilla_Animales; }
+  int Fila_De(const QString& rp) const {
+    for (int r = 1; r < Grilla().Rows(); ++r)
+      if (Grilla().TextMatrix(r, 0) == rp) return r;
+    return -1;
+  }
+  void Seleccionar(const QString& rp) {
+    Grilla().setRow(Fila_De(rp));
+    ventana->Grilla_Animales_Seleccion();
+  }
+  std::unique_ptr<frmAnimales> ventana;
+};
+
+TEST_F(ListaAnimales, AFarmWithoutAnimalsShowsTheDisabledGrid) {
+  Abrir();
+  EXPECT_FALSE(Grilla().isEnabled());
+  EXPECT_EQ(Grilla().Rows(), 2);
+  EXPECT_EQ(Grilla().TextMatrix(0, 0), "RP");
+  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "No hay animales");
+  EXPECT_FALSE(ventana->cmdEventos->isEnabled());
+  EXPECT_FALSE(ventana->cmdFicha->isEnabled());
+  EXPECT_FALSE(ventana->cmdModificar->isEnabled());
+  EXPECT_TRUE(ventana->cmdAltas->isEnabled());
+  for (QAction* a : ventana->tbr1->actions())
+    if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled());
+  // Of the optional columns only the name shows.
+  for (int c : {1, 8, 9, 10, 12}) EXPECT_EQ(Grilla().ColWidth(c), 0) << c;
+  EXPECT_GT(Grilla().ColWidth(2), 0);
+}
+
+TEST_F(ListaAnimales, SoldAnimalReadsVendidaInRedAndLightOrangeWhenSelected) {
+  Animal_De(QStringLiteral("10"), 900);
+  Animal_De(QStringLiteral("11"), 900);
+  Agregar({QStringLiteral("10"), prueba_rebano::Hace(20), 9});
+  Agregar({QStringLiteral("10"), prueba_rebano::Hace(10), 16});
+  Abrir();
+  ventana->Mostrar_Descartados->setChecked(true);
+  ventana->Mostrar_Descartados_Click();
+  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "2 animales");
+  const int r = Fila_De(QStringLiteral("10"));
+  ASSERT_GT(r, 0);
+  EXPECT_EQ(Grilla().TextMatrix(r, 3), "Vendida");
+  for (int c : {1, 4, 5}) EXPECT_TRUE(Grilla().TextMatrix(r, c).isEmpty()) << c;
+  EXPECT_EQ(Grilla().CellData(r, 0).foreColor, 255u);
+  Seleccionar(QStringLiteral("10"));
+  EXPECT_EQ(Grilla().CellData(r, 0).foreColor, 8438015u);
+  EXPECT_EQ(Grilla().CellData(r, 0).backColor, Registro::kColor_Resaltado);
+  EXPECT_EQ(RP_Corriente, "10");
+  EXPECT_TRUE(ventana->cmdModificar->isEnabled());
+  // A history: the Eliminar button is not offered.
+  EXPECT_FALSE(ventana->cmdEliminar->isVisibleTo(ventana.get()));
+  // Without the box ticked the sold animal is not listed.
+  ventana->Mostrar_Descartados->setChecked(false);
+  ventana->Mostrar_Descartados_Click();
+  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "1 animal");
+  EXPECT_EQ(Vista_Listado_Animales, 1);
+}
+
+TEST_F(ListaAnimales, HeaderClicksSortByTheHiddenRpKey) {
+  for (const char* rp : {"9", "10", "100", "2"}) Animal_De(QString::fromLatin1(rp), 900);
+  Abrir();
+  const auto orden = [&] {
+    QStringList rps;
+    for (int r = 1; r < Grilla().Rows(); ++r) rps << Grilla().TextMatrix(r, 0);
+    return rps;
+  };
+  EXPECT_EQ(orden(), (QStringList{"2", "9", "10", "100"}));
+  ventana->Ordenar_Por_Encabezado(100);  // first click: ascending again
+  EXPECT_EQ(orden(), (QStringList{"2", "9", "10", "100"}));
+  ventana->Ordenar_Por_Encabezado(100);
+  EXPECT_EQ(orden(), (QStringList{"100", "10", "9", "2"}));
+}
+
+TEST_F(ListaAnimales, CtrlF8RenumbersAndTheListFollowsTheNewRp) {
+  Animal_De(QStringLiteral("A1"), 900);
+  Animal_De(QStringLiteral("B2"), 900);
+  Abrir();
+  // Nothing while no animal is selected.
+  EXPECT_FALSE(ventana->Tecla_Previa(119, 2));
+  Seleccionar(QStringLiteral("A1"));
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbYes).Answer(vb::vbOK, QStringLiteral("a12")).Answer(vb::vbOK);
+  EXPECT_FALSE(ventana->Tecla_Previa(119, 3));  // Ctrl+Shift: nothing
+  EXPECT_TRUE(ventana->Tecla_Previa(119, 2));
+  EXPECT_GT(Fila_De(QStringLiteral("A12")), 0);
+  EXPECT_EQ(Fila_De(QStringLiteral("A1")), -1);
+  EXPECT_EQ(RP_Corriente, "A12");
+  EXPECT_EQ(ventana->Fila_Resaltada(), 0);
+}
+
+TEST_F(ListaAnimales, EliminarIsOfferedOnlyWithoutHistoryAndDeletes) {
+  Animal_De(QStringLiteral("A1"), 900);
+  Animal_De(QStringLiteral("B2"), 900);
+  Agregar({QStringLiteral("B2"), prueba_rebano::Hace(3), 3});
+  Abrir();
+  Seleccionar(QStringLiteral("B2"));
+  EXPECT_FALSE(ventana->cmdEliminar->isVisibleTo(ventana.get()));
+  Seleccionar(QStringLiteral("A1"));
+  EXPECT_TRUE(ventana->cmdEliminar->isVisibleTo(ventana.get()));
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbYes);
+  ventana->cmdEliminar_Click();
+  EXPECT_EQ(Fila_De(QStringLiteral("A1")), -1);
+  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "1 animal");
+}
+
+// Shows the list for a look (run by hand on a display).
+TEST_F(ListaAnimales, DISABLED_Show) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Realiza_Loteo_SiNo = 1"));
+  for (int i = 1; i <= 30; ++i) Animal_De(QString::number(i), 400 + 20 * i);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa', Lote_1 = 'Lote A', RP_Madre = '77'"));
+  Agregar({QStringLiteral("3"), prueba_rebano::Hace(20), 9});
+  CL_Rutinas::Abrir_Entidades();
+  CL_Rutinas::Abrir_Productores();
+  CL_Rutinas::Abrir_Tambos();
+  Cargar();
+  frmAnimales lista;
+  lista.show();
+  testing_support::WaitUntil([] { return false; }, 600000);
+}
+
+}  // namespace
