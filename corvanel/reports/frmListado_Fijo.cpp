@@ -407,7 +407,11 @@ void frmListado_Fijo::Mostrar_Info_Campos() {
 int frmListado_Fijo::Ancho_Interior() const { return vb::CLng(platform::PixelsToTwipsX(width())); }
 int frmListado_Fijo::Alto_Interior() const { return vb::CLng(platform::PixelsToTwipsY(height())); }
 
-void frmListado_Fijo::Centrar_Grilla() { grilla_->setLeft(Ancho_Interior() / 2 - grilla_->Width() / 2); }
+void frmListado_Fijo::Centrar_Grilla() {
+  grilla_->setLeft(Ancho_Interior() / 2 - grilla_->Width() / 2);
+  // The separator lines go with the grid (hidden while widths are adjusted).
+  if (!ajustando_Columnas) Dibujar_Lineas();
+}
 
 void frmListado_Fijo::Form_Activate() {
   Cargar();

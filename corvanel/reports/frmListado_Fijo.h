@@ -192,6 +192,13 @@ class frmListado_Fijo : public QDialog {
   bool Guardar_En_Ajustes(const std::function<void(dao::Recordset&)>& escribir);
   // Runs a write of the settings tables under the retry convention.
   bool Con_Reintentos(const std::function<void()>& paso, dao::Recordset& rs);
+  // The report and scope into a row being added.
+  void Escribir_Ambito(dao::Recordset& rs) const;
+  // Stores `valor(c)` into `campo` of the row of each column's key in `rs`,
+  // adding the missing rows (with the scope when `conAmbito`), in one
+  // transaction under the retry convention.
+  void Guardar_Por_Columna(dao::Recordset& rs, const std::vector<int>& columnas, const QString& campo,
+                           const std::function<QVariant(int)>& valor, bool conAmbito);
   void Guardar_Estado_Botones();
   void Restaurar_Estado_Botones();
   void Restablecer_Botones_Alineacion();

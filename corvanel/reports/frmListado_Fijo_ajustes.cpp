@@ -75,6 +75,43 @@ bool frmListado_Fijo::Con_Reintentos(const std::function<void()>& paso, dao::Rec
   return hecho;
 }
 
+void frmListado_Fijo::Escribir_Ambito(dao::Recordset& rs) const {
+  rs.SetValue(QStringLiteral("Nombre_Listado"), Nombre);
+  rs.SetValue(QStringLiteral("Origen"), Origen);
+  rs.SetValue(QStringLiteral("N_Entidad"), N_Entidad);
+  rs.SetValue(QStringLiteral("N_Productor"), N_Productor);
+  rs.SetValue(QStringLiteral("Nombre_Est"), Nombre_Est);
+  rs.SetValue(QStringLiteral("N_Tambo"), N_Tambo);
+}
+
+void frmListado_Fijo::Guardar_Por_Columna(dao::Recordset& rs, const std::vector<int>& columnas, const QString& campo,
+                                          const std::function<QVariant(int)>& valor, bool conAmbito) {
+  Con_Reintentos(
+      [&] {
+        rs.Requery();
+        dao::RunInTransaction(Base_Datos, [&] {
+          for (int c : columnas) {
+            const QString clave = Clave(c);
+            rs.FindFirst(QStringLiteral("Id_Columna = ?"), {clave});
+            if (rs.NoMatch()) {
+              rs.AddNew();
+              if (conAmbito) {
+                Escribir_Ambito(rs);
+              } else {
+                rs.SetValue(QStringLiteral("Nombre_Listado"), Nombre);
+              }
+              rs.SetValue(QStringLiteral("Id_Columna"), clave);
+            } else {
+              rs.Edit();
+            }
+            rs.SetValue(campo, valor(c));
+            rs.Update();
+          }
+        });
+      },
+      rs);
+}
+
 bool frmListado_Fijo::Guardar_En_Ajustes(const std::function<void(dao::Recordset&)>& escribir) {
   Cargar();
   dao::Recordset& rs = Rs_Listado_Origen;
@@ -82,12 +119,7 @@ bool frmListado_Fijo::Guardar_En_Ajustes(const std::function<void(dao::Recordset
       [&] {
         if (rs.RecordCount() == 0) {
           rs.AddNew();
-          rs.SetValue(QStringLiteral("Nombre_Listado"), Nombre);
-          rs.SetValue(QStringLiteral("Origen"), Origen);
-          rs.SetValue(QStringLiteral("N_Entidad"), N_Entidad);
-          rs.SetValue(QStringLiteral("N_Productor"), N_Productor);
-          rs.SetValue(QStringLiteral("Nombre_Est"), Nombre_Est);
-          rs.SetValue(QStringLiteral("N_Tambo"), N_Tambo);
+          Escribir_Ambito(rs);
           rs.SetValue(QStringLiteral("CualesColFilSeMuestran"), QStringLiteral(" "));
           rs.SetValue(QStringLiteral("ColumnaOrdenacion"), Listado_Fijo::kSin_Orden);
           rs.Update();
@@ -127,34 +159,9 @@ void frmListado_Fijo::Aplicar_Anchos_Columnas(bool Solo_Aplicar) {
     if (!Solo_Aplicar && !igual) cambiadas.push_back(c);
   }
 
-  if (!cambiadas.empty()) {
-    dao::Recordset& rs = Rs_Columnas_Origen;
-    Con_Reintentos(
-        [&] {
-          rs.Requery();
-          dao::RunInTransaction(Base_Datos, [&] {
-            for (int c : cambiadas) {
-              const QString clave = Clave(c);
-              rs.FindFirst(QStringLiteral("Id_Columna = ?"), {clave});
-              if (rs.NoMatch()) {
-                rs.AddNew();
-                rs.SetValue(QStringLiteral("Nombre_Listado"), Nombre);
-                rs.SetValue(QStringLiteral("Origen"), Origen);
-                rs.SetValue(QStringLiteral("N_Entidad"), N_Entidad);
-                rs.SetValue(QStringLiteral("N_Productor"), N_Productor);
-                rs.SetValue(QStringLiteral("Nombre_Est"), Nombre_Est);
-                rs.SetValue(QStringLiteral("N_Tambo"), N_Tambo);
-                rs.SetValue(QStringLiteral("Id_Columna"), clave);
-              } else {
-                rs.Edit();
-              }
-              rs.SetValue(QStringLiteral("Ancho"), g.ColData(c));
-              rs.Update();
-            }
-          });
-        },
-        rs);
-  }
+  if (!cambiadas.empty())
+    Guardar_Por_Columna(
+        Rs_Columnas_Origen, cambiadas, QStringLiteral("Ancho"), [&g](int c) { return QVariant(g.ColData(c)); }, true);
 
   g.setWidth(static_cast<int>(std::min<qint64>(total + 360, Ancho_Interior() - 240)));
   Dibujar_Lineas();

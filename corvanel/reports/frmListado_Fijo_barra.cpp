@@ -68,6 +68,14 @@ QIcon Dibujo(int indice) {
       d.drawLine(QPointF(x, 5 + i * 4.5), QPointF(x + largo, 5 + i * 4.5));
     }
   };
+  // A level double arrow from x1 to x2.
+  const auto flechas = [&](double x1, double x2) {
+    d.drawLine(QPointF(x1, 12), QPointF(x2, 12));
+    for (double dy : {-3.0, 3.0}) {
+      d.drawLine(QPointF(x1, 12), QPointF(x1 + 3, 12 + dy));
+      d.drawLine(QPointF(x2, 12), QPointF(x2 - 3, 12 + dy));
+    }
+  };
   switch (indice) {
     case 1:  // printer
       d.setBrush(Qt::white);
@@ -95,11 +103,7 @@ QIcon Dibujo(int indice) {
       break;
     case 7:  // column border with arrows
       d.drawLine(QPointF(12, 3), QPointF(12, 21));
-      d.drawLine(QPointF(3, 12), QPointF(21, 12));
-      d.drawLine(QPointF(3, 12), QPointF(6, 9));
-      d.drawLine(QPointF(3, 12), QPointF(6, 15));
-      d.drawLine(QPointF(21, 12), QPointF(18, 9));
-      d.drawLine(QPointF(21, 12), QPointF(18, 15));
+      flechas(3, 21);
       break;
     case 8: {  // a large and a small letter
       QFont f = QApplication::font();
@@ -115,11 +119,7 @@ QIcon Dibujo(int indice) {
     case 9:  // a page with arrows to its edges
       d.setBrush(Qt::white);
       d.drawRect(QRectF(4, 2, 16, 20));
-      d.drawLine(QPointF(6, 12), QPointF(18, 12));
-      d.drawLine(QPointF(6, 12), QPointF(9, 9));
-      d.drawLine(QPointF(6, 12), QPointF(9, 15));
-      d.drawLine(QPointF(18, 12), QPointF(15, 9));
-      d.drawLine(QPointF(18, 12), QPointF(15, 15));
+      flechas(6, 18);
       break;
     case 11: renglones(0); break;
     case 12: renglones(1); break;

@@ -14,10 +14,8 @@
 
 #include "common/controls/flex_grid.h"
 #include "common/controls/medidas_twips.h"
-#include "common/dao/transaction.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_values.h"
-#include "corvanel/base/bases.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 
@@ -207,27 +205,8 @@ void frmListado_Fijo::Alinear_Columna(int columna) {
       for (int c = columna % n; c < g.Cols(); c += n) columnas.push_back(c);
     }
     for (int c : columnas) g.setColAlignment(c, codigo);
-    dao::Recordset& rs = Rs_Columnas;
-    Con_Reintentos(
-        [&] {
-          rs.Requery();
-          dao::RunInTransaction(Base_Datos, [&] {
-            for (int c : columnas) {
-              const QString clave = Clave(c);
-              rs.FindFirst(QStringLiteral("Id_Columna = ?"), {clave});
-              if (rs.NoMatch()) {
-                rs.AddNew();
-                rs.SetValue(QStringLiteral("Nombre_Listado"), Nombre);
-                rs.SetValue(QStringLiteral("Id_Columna"), clave);
-              } else {
-                rs.Edit();
-              }
-              rs.SetValue(QStringLiteral("Alineacion"), codigo + 1);
-              rs.Update();
-            }
-          });
-        },
-        rs);
+    Guardar_Por_Columna(Rs_Columnas, columnas, QStringLiteral("Alineacion"), [codigo](int) { return QVariant(codigo + 1); },
+                        false);
   }
   Restablecer_Botones_Alineacion();
   Restaurar_Estado_Botones();

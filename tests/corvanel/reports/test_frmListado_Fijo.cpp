@@ -501,6 +501,7 @@ TEST_F(ListadoFijo, DISABLED_Show) {
   QTimer::singleShot(100, v.get(), [&] { v->Barra_Herramientas_MouseMove(
                                              static_cast<float>(platform::PixelsToTwipsX(
                                                  v->Barra_Herramientas()->widgetForAction(v->Boton(9))->x() + 5))); });
+  QTimer::singleShot(4000, v.get(), [&] { v->Barra_Herramientas_ButtonClick(7); });
   QTimer::singleShot(60000, v.get(), [&] { v->close(); });
   v->PresentarListado();
 }
