@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -371,6 +372,63 @@ TEST_F(ListadoFijo, WidthAdjustmentStoresOnlyChangedWidthsAndAtLeast90) {
   EXPECT_EQ(g->ColWidth(2), 90);
   EXPECT_EQ(Contar(QStringLiteral("SELECT Ancho FROM ListadoFijoColumnasOrigen WHERE Id_Columna = 'C'")), 90);
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ListadoFijoColumnasOrigen")), 1);
+}
+
+TEST_F(ListadoFijo, ClosingDuringTheWidthAdjustmentStoresTheWidths) {
+  auto v = Nuevo(QStringLiteral("Cerrar"));
+  Llenar(*v, {QStringLiteral("RP"), QStringLiteral("B")}, Filas(3, 2));
+  v->Preparar_Presentacion();
+  v->Barra_Herramientas_ButtonClick(7);
+  v->grdListado()->setColWidth(1, 1234);
+  v->close();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT Ancho FROM ListadoFijoColumnasOrigen WHERE Id_Columna = 'B'")), 1234);
+  EXPECT_EQ(v->grdListado()->Cols(), 2);
+}
+
+TEST_F(ListadoFijo, SearchHighlightsTheFoundCell) {
+  auto v = Nuevo(QStringLiteral("Buscar"));
+  Llenar(*v, {QStringLiteral("RP"), QStringLiteral("Nombre")},
+         {{QStringLiteral("1"), QStringLiteral("Aurora")}, {QStringLiteral("2"), QStringLiteral("Brisa")}});
+  v->Preparar_Presentacion();
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::InputBox, QStringLiteral("Ingrese el texto a buscar"), vb::vbOK, QStringLiteral("bri"));
+    v->Form_KeyDown(118);  // F7
+  }
+  EXPECT_FALSE(v->picResalte()->isHidden());
+  EXPECT_EQ(v->lblResalte()->text(), QStringLiteral("Brisa"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Answer(vb::vbOK, QStringLiteral("zzz"));
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No se encontró el texto"), vb::vbOK);
+    v->Barra_Herramientas_ButtonClick(3);
+  }
+  EXPECT_TRUE(v->picResalte()->isHidden());
+}
+
+TEST_F(ListadoFijo, RowsSwitchedOffTakeTheirSectionTitleAndBlankRow) {
+  auto v = Nuevo(QStringLiteral("Filas"));
+  v->PersonalizarFilas = true;
+  const QStringList etiquetas{QStringLiteral("Sección A"), QStringLiteral("a1"), QStringLiteral("a2"), QString(),
+                              QStringLiteral("Sección B"), QStringLiteral("b1"), QStringLiteral("b2"), QString(),
+                              QStringLiteral("Sección C"), QStringLiteral("c1")};
+  QList<QStringList> filas;
+  for (const QString& e : etiquetas) filas << QStringList{e, QStringLiteral("1")};
+  Llenar(*v, {QString(), QStringLiteral("Valor")}, filas);
+  FlexGrid* g = v->grdListado();
+  for (int r : {1, 5, 9}) {
+    g->setRow(r);
+    g->setCol(0);
+    g->setCellFontUnderline(true);
+  }
+  v->Preparar_Presentacion();
+  const auto oferta = v->Ofrecer_Columnas_Filas();
+  EXPECT_EQ(oferta.items.size(), 5);
+  v->Aceptar_Columnas_Filas({true, true, false, false, true});
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT CualesColFilSeMuestran FROM ListadosFijosOrigen")).toString(),
+            QStringLiteral("1111100111"));
+  const bool vistas[] = {true, true, true, true, false, false, false, false, true, true};
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(g->RowHeight(r) > 0, vistas[r - 1]) << r;
 }
 
 TEST_F(ListadoFijo, AlignmentToolsStoreAndGiveTheButtonsBack) {
