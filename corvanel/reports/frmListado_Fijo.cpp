@@ -423,17 +423,7 @@ void frmListado_Fijo::Form_Activate() {
   Alto_Encabezado = g.RowHeight(0) * g.FixedRows();
   const int n = N();
   if (g.FixedRows() == 2 && n != -1) {
-    for (int m = 1; m <= Listado_Fijo::Cantidad_Tapas(g.Cols(), n); ++m) {
-      while (static_cast<int>(tapas_.size()) <= m) {
-        auto* tapa = new QFrame(this);
-        tapa->setObjectName(QStringLiteral("picTapaColumna"));
-        tapa->setProperty("Index", static_cast<int>(tapas_.size()));
-        MT::Ubicar(tapa, 0, 0, 60, 225);
-        tapa->setAutoFillBackground(true);
-        tapa->setVisible(false);
-        tapas_.push_back(tapa);
-      }
-    }
+    Cargar_Tapas(Listado_Fijo::Cantidad_Tapas(g.Cols(), n));
   }
   Primera_Activacion = false;
   Centrar_Grilla();

@@ -202,6 +202,9 @@ class frmListado_Fijo : public QDialog {
   void Guardar_Estado_Botones();
   void Restaurar_Estado_Botones();
   void Restablecer_Botones_Alineacion();
+  // Loads the heading covers up to element `hasta`, each with its lines
+  // Line1, Line2 (white) and Line3.
+  void Cargar_Tapas(int hasta);
   void Mostrar_Tapas_Columnas();
   void Ocultar_Tapas_Columnas();
   int Tapas_B() const;

@@ -236,13 +236,7 @@ void frmListado_Fijo::Crear_Controles() {
   linea0->setVisible(false);
   linea_.push_back(linea0);
 
-  auto* tapa0 = new QFrame(this);
-  tapa0->setObjectName(QStringLiteral("picTapaColumna"));
-  tapa0->setProperty("Index", 0);
-  MT::Ubicar(tapa0, 0, 0, 60, 225);
-  tapa0->setAutoFillBackground(true);
-  tapa0->setVisible(false);
-  tapas_.push_back(tapa0);
+  Cargar_Tapas(0);
 
   picAncho_ = Panel(this, "picAncho", lblAncho_, "lblAncho");
   picAncho_->setFrameShape(QFrame::Box);

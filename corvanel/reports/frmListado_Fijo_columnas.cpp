@@ -56,18 +56,41 @@ int frmListado_Fijo::Tapas_B() const {
 void frmListado_Fijo::Mostrar_Tapas_Columnas() {
   FlexGrid& g = *grilla_;
   const int n = N();
+  Cargar_Tapas(Tapas_B());
   for (int i = 0; i <= Tapas_B(); ++i) {
-    while (static_cast<int>(tapas_.size()) <= i) {
-      auto* tapa = new QFrame(this);
-      tapa->setObjectName(QStringLiteral("picTapaColumna"));
-      tapa->setProperty("Index", static_cast<int>(tapas_.size()));
-      tapa->setAutoFillBackground(true);
-      tapas_.push_back(tapa);
-    }
     const int columna = std::min((i + 1) * n, g.Cols() - 1);
-    MT::Ubicar(tapas_[i], g.Left() + g.ColPos(columna), g.Top() + 30, 60, g.RowHeight(0) + 15);
+    const int alto = g.RowHeight(0) + 15;
+    MT::Ubicar(tapas_[i], g.Left() + g.ColPos(columna), g.Top() + 30, 60, alto);
+    if (auto* linea3 = tapas_[i]->findChild<QFrame*>(QStringLiteral("Line3")))
+      MT::Ubicar(linea3, 0, alto - 15 - 15, 60, 15);
     tapas_[i]->raise();
     tapas_[i]->setVisible(true);
+  }
+}
+
+void frmListado_Fijo::Cargar_Tapas(int hasta) {
+  while (static_cast<int>(tapas_.size()) <= hasta) {
+    auto* tapa = new QFrame(this);
+    tapa->setObjectName(QStringLiteral("picTapaColumna"));
+    tapa->setProperty("Index", static_cast<int>(tapas_.size()));
+    MT::Ubicar(tapa, 0, 0, 60, 225);
+    tapa->setAutoFillBackground(true);
+    tapa->setVisible(false);
+    // The heading's border drawn again across the cover: a dark line, a
+    // white one under it, and the bottom line.
+    const struct {
+      const char* nombre;
+      const char* color;
+      double arriba;
+    } lineas[] = {{"Line1", "gray", 0}, {"Line2", "white", 15}, {"Line3", "black", 195}};
+    for (const auto& l : lineas) {
+      auto* linea = new QFrame(tapa);
+      linea->setObjectName(QLatin1String(l.nombre));
+      linea->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(l.color)));
+      MT::Ubicar(linea, 0, l.arriba, 60, 15);
+      linea->setVisible(true);
+    }
+    tapas_.push_back(tapa);
   }
 }
 

@@ -477,6 +477,22 @@ TEST_F(ListadoFijo, BlockLayoutAlignsThePositionInEveryBlock) {
   v->Barra_Herramientas_ButtonClick(7);
 }
 
+TEST_F(ListadoFijo, TwoHeadingRowsInBlocksGetACoverPerBlockBorder) {
+  auto v = Nuevo(QStringLiteral("Meses"));
+  v->NumeroDeColumnasDistintas = 2;
+  v->ColumnasVariables = true;
+  Llenar(*v, QStringList(9, QStringLiteral("Mes")), Filas(4, 9));
+  v->grdListado()->setFixedRows(2);
+  v->Preparar_Presentacion();
+  v->Form_Activate();
+  ASSERT_EQ(v->picTapaColumna().size(), 5u);  // 9 / 2 - 1 = 3.5: covers 1 to 4
+  EXPECT_NE(v->picTapaColumna()[4]->findChild<QFrame*>(QStringLiteral("Line3")), nullptr);
+  v->Barra_Herramientas_ButtonClick(7);
+  EXPECT_FALSE(v->picTapaColumna()[0]->isHidden());
+  v->Barra_Herramientas_ButtonClick(7);
+  EXPECT_TRUE(v->picTapaColumna()[0]->isHidden());
+}
+
 TEST_F(ListadoFijo, VisibleColumnsAcceptedAreStoredAndApplied) {
   auto v = Nuevo(QStringLiteral("Visibles"));
   Llenar(*v, {QStringLiteral("RP"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, Filas(3, 4));
