@@ -85,7 +85,25 @@ void Buscar_Version(dao::Recordset& configuracion) {
 void Abrir_Bases() {
   Espacio_Trabajo = &dao::DefaultWorkspace();
   Base_Datos = Espacio_Trabajo->OpenDatabase(Ruta_Base_Datos);
+  Completar_Estructura(Base_Datos);
   Base_Toros = Espacio_Trabajo->OpenDatabase(Funciones::Ruta_Base_Toros());
+}
+
+void Completar_Estructura(dao::Database& base) {
+  const QString tabla = QStringLiteral("ListadosPersonalesCampos");
+  if (!base.TableExists(tabla)) return;
+  const dao::TableDef def = base.GetTableDef(tabla);
+  const auto agregar = [&](const char* nombre, bool autonumerico) {
+    if (def.FieldIndex(QLatin1String(nombre)) >= 0) return;
+    dao::FieldDef campo;
+    campo.name = QLatin1String(nombre);
+    campo.type = dao::DataType::Long;
+    campo.autoIncrement = autonumerico;
+    base.AddField(tabla, campo);
+  };
+  agregar("Id", true);
+  agregar("Categoria", false);
+  agregar("TipoOpciones", false);
 }
 
 void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReemplazar) {

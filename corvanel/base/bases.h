@@ -50,6 +50,12 @@ namespace CL_Rutinas {
 // fails the bull register is not opened. Open connections are replaced.
 void Abrir_Bases();
 
+// Gives a working database made by an earlier build the fields its
+// structure has gained since: the autonumber Id of ListadosPersonalesCampos
+// (numbering the rows it holds) with its Categoria and TipoOpciones. A
+// database that has them is left as it is. Abrir_Bases runs it.
+void Completar_Estructura(dao::Database& base);
+
 // The start-of-session check of the working database, on a connection of
 // its own that it closes before returning (the shared handles are not
 // touched). A damaged file (one the engine cannot read as a database, or

@@ -499,13 +499,16 @@ CREATE TABLE ListadosPersonales (
 );
 
 CREATE TABLE ListadosPersonalesCampos (
+  Id                         INTEGER PRIMARY KEY AUTOINCREMENT,
   N_listado                  INTEGER NOT NULL,
   Posicion                   INTEGER,
   NombreCampo                TEXT(255),
   EtiquetaColumna            TEXT(255),
   Descripcion                TEXT,
   NombreParaUsuario          TEXT(255),
+  Categoria                  INTEGER,
   Tipo                       SMALLINT,
+  TipoOpciones               INTEGER,
   ValorNulo                  TEXT(255),
   Atrib_ColumnaPersonalizada BOOLEAN NOT NULL DEFAULT 0,
   Atrib_Nombre_Fuente        TEXT(50),

@@ -6,11 +6,27 @@
 #include <QWidget>
 
 #include "corvanel/reports/CImpresionGrilla.h"
+#include "corvanel/reports/frmListado_Fijo.h"
 
 namespace frmAux_Pendiente {
 
-void Preparar_Impresion_Listado(QWidget& ventana, CImpresionGrilla& trabajo) {  // the report viewer
-  trabajo.Título = ventana.windowTitle();
+void Preparar_Impresion_Listado(QWidget& ventana, CImpresionGrilla& trabajo) {
+  auto* listado = qobject_cast<frmListado_Fijo*>(&ventana);
+  if (!listado) {
+    trabajo.Título = ventana.windowTitle();
+    return;
+  }
+  if (listado->HayEncabezados() || listado->N_ListadoPersonal > 0) {
+    trabajo.NoMostrarTítulo = true;
+    for (qint32 i = 0;; ++i) {
+      auto linea = listado->Encabezado(i);
+      if (linea->Texto().isEmpty()) break;
+      trabajo.setEncabezado(i, linea);
+    }
+  } else {
+    trabajo.Título = frmListado_Fijo::Sin_LP(listado->Nombre);
+    trabajo.Encabezado(0)->setTexto(listado->Origen);
+  }
 }
 
 }  // namespace frmAux_Pendiente
