@@ -261,8 +261,7 @@ class frmCarga_Eventos : public QDialog {
   void Recargar_Conjuntos();
   bool Tecla_Ventana(QObject* objeto, QKeyEvent* tecla);
   void Rechazar_RP(const QString& mensaje, bool enfocar);
-  void Editar_Registro(QComboBox* lista, std::optional<int> (*editar)(QWidget*, std::optional<int>),
-                       void (frmCarga_Eventos::*cargar)());
+  void Editar_Registro(QComboBox* lista, qint32 (*editar)(QWidget*, qint32), void (frmCarga_Eventos::*cargar)());
   void Volver_Lista_Eventos();
   void Modo_Modificacion(bool entrar);
   void Mostrar_Error(const vb::RuntimeError& error);

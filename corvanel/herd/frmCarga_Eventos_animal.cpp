@@ -33,7 +33,10 @@
 #include "corvanel/model/CEventos.h"
 #include "corvanel/herd/historia_animal.h"
 #include "corvanel/herd/reglas_lactancia.h"
+#include "corvanel/registry/frmInseminadores.h"
+#include "corvanel/registry/frmResponsables.h"
 #include "corvanel/registry/frmTablas.h"
+#include "corvanel/registry/frmTorosServicioNatural.h"
 
 namespace {
 
@@ -483,7 +486,9 @@ void frmCarga_Eventos::Seleccionar_Toro_Click() {
   if (Modo_Natural()) {
     qint32 corriente = 0;
     if (cmbHba_Toro->currentIndex() > 0) corriente = cmbHba_Toro->currentData().toInt();
-    if (Carga_Eventos_Pendiente::Toros_Servicio_Natural(this, corriente)) {
+    const Registro::Eleccion_Toro eleccion = Registro::Elegir_Toro_Servicio_Natural(this, corriente);
+    corriente = eleccion.Toro_Corriente;
+    if (eleccion.uHubo_Modificacion) {
       CL_Rutinas::Abrir_Toros_Servicio_Natural(false);
       Llenar_Toros_Servicio_Natural();
     }
@@ -538,50 +543,44 @@ void frmCarga_Eventos::cmbSeleccionInseminador_Click() {
 
 namespace {
 
-// After a register was edited: the name noted before, unless the register
-// closed with a person selected.
-void Reelegir(QComboBox* lista, const QString& anotado, std::optional<int> elegido) {
+// After a register was edited: the person of number `numero` (-1: none).
+void Reelegir(QComboBox* lista, qint32 numero) {
   lista->setCurrentIndex(-1);
-  if (!anotado.isEmpty() && anotado != QLatin1String(" ")) {
-    for (int i = 0; i < lista->count() - 1; ++i)
-      if (lista->itemText(i) == anotado) {
-        lista->setCurrentIndex(i);
-        break;
-      }
-  }
-  if (elegido && *elegido >= 0 && *elegido < lista->count() - 1) lista->setCurrentIndex(*elegido);
+  if (numero < 0) return;
+  for (int i = 0; i < lista->count(); ++i)
+    if (lista->itemText(i) != QLatin1String(" ") && lista->itemData(i).toInt() == numero) {
+      lista->setCurrentIndex(i);
+      break;
+    }
 }
 
-std::optional<int> Posicion_Persona(const QComboBox* lista) {
-  const int p = lista->currentIndex();
-  if (p < 0 || lista->currentText() == QLatin1String(" ")) return std::nullopt;
-  return p;
+// The number of the person chosen in `lista`; -1 for nobody.
+qint32 Numero_Persona(const QComboBox* lista) {
+  if (lista->currentIndex() < 0 || lista->currentText() == QLatin1String(" ")) return -1;
+  return lista->currentData().toInt();
 }
 
 }  // namespace
 
 void frmCarga_Eventos::cmdEditarResponsables_Click() {
-  Editar_Registro(cmbSeleccionResponsable, &Carga_Eventos_Pendiente::Editar_Responsables,
-                  &frmCarga_Eventos::Cargar_Responsables);
+  Editar_Registro(cmbSeleccionResponsable, &Registro::Elegir_Responsable, &frmCarga_Eventos::Cargar_Responsables);
 }
 
 void frmCarga_Eventos::cmdEditarInseminadores_Click() {
-  Editar_Registro(cmbSeleccionInseminador, &Carga_Eventos_Pendiente::Editar_Inseminadores,
-                  &frmCarga_Eventos::Cargar_Inseminadores);
+  Editar_Registro(cmbSeleccionInseminador, &Registro::Elegir_Inseminador, &frmCarga_Eventos::Cargar_Inseminadores);
 }
 
 // A register of persons edited from the window: the list is filled again
-// and the person chosen before found again by name, unless the register
-// closed with a person selected.
-void frmCarga_Eventos::Editar_Registro(QComboBox* lista,
-                                       std::optional<int> (*editar)(QWidget*, std::optional<int>),
+// and the person the register closed on is chosen, or else the one chosen
+// before, found again by number.
+void frmCarga_Eventos::Editar_Registro(QComboBox* lista, qint32 (*editar)(QWidget*, qint32),
                                        void (frmCarga_Eventos::*cargar)()) {
-  const QString anotado = lista->currentText();
+  const qint32 anotado = Numero_Persona(lista);
   setCursor(Qt::WaitCursor);
-  const auto elegido = editar(this, Posicion_Persona(lista));
+  const qint32 elegido = editar(this, anotado);
   (this->*cargar)();
   unsetCursor();
-  Reelegir(lista, anotado, elegido);
+  Reelegir(lista, elegido >= 0 ? elegido : anotado);
   if (lista->isEnabled()) Control_Foco = lista;
 }
 

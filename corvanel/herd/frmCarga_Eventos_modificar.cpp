@@ -18,7 +18,7 @@
 #include "common/util/cl_funciones.h"
 #include "common/util/listas.h"
 #include "corvanel/base/conjuntos.h"
-#include "corvanel/herd/codigos_evento.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/model/CEventos.h"
 

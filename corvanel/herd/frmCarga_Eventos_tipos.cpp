@@ -18,7 +18,7 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/opciones_tambo.h"
-#include "corvanel/herd/codigos_evento.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/reglas_lactancia.h"
 #include "corvanel/model/CEventos.h"

@@ -15,7 +15,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/listas_uso.h"
 #include "corvanel/base/operaciones.h"
-#include "corvanel/herd/codigos_evento.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/reglas_lactancia.h"
 #include "corvanel/herd/textos_codigos.h"

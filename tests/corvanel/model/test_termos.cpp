@@ -8,6 +8,9 @@
 #include "arbol_prueba.h"
 #include "bases_arbol.h"
 #include "common/controls/carga_con_progreso.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/codetables/tablas_predeterminadas.h"
+#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
@@ -26,6 +29,10 @@ class Termos : public bases_arbol::BasesDePrueba {
  protected:
   void SetUp() override {
     BasesDePrueba::SetUp();
+    // The tree names events through the event types, as in a session.
+    CL_Rutinas::Abrir_Bases();
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    CL_Rutinas::Cargar_Tipos_Evento();
     controls::Carga_Con_Progreso::Intervalo_Ceder_Ms = 0;
     Entidad(1, QStringLiteral("Entidad"));
     Productor(1, 1, QStringLiteral("Productor"));
