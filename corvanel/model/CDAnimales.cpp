@@ -79,14 +79,7 @@ void CDAnimales::MoveNext() {
 }
 
 int CDAnimales::Cantidad() {
-  if (cantidad_ == -1) {
-    if (cursor_ == 0) {
-      cantidad_ = 0;
-    } else {
-      cantidad_ = arbol::ContarRecorriendo(*this);
-    }
-  }
-  return cantidad_;
+  return arbol::CantidadGuardada(*this, cantidad_, cursor_);
 }
 
 void CDAnimales::AddNew() {

@@ -125,14 +125,7 @@ void CDControles::MoveLast() {
 }
 
 int CDControles::Cantidad() {
-  if (cantidad_ == -1) {
-    if (cursor_ == 0) {
-      cantidad_ = 0;
-    } else {
-      cantidad_ = arbol::ContarRecorriendo(*this);
-    }
-  }
-  return cantidad_;
+  return arbol::CantidadGuardada(*this, cantidad_, cursor_);
 }
 
 void CDControles::AddNew() {

@@ -60,14 +60,7 @@ void CDEventos::MoveLast() {
 }
 
 int CDEventos::Cantidad() {
-  if (cantidad_ == -1) {
-    if (cursor_ == 0) {
-      cantidad_ = 0;
-    } else {
-      cantidad_ = arbol::ContarRecorriendo(*this);
-    }
-  }
-  return cantidad_;
+  return arbol::CantidadGuardada(*this, cantidad_, cursor_);
 }
 
 void CDEventos::AddNew() {

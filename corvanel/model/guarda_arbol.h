@@ -81,4 +81,12 @@ int ContarRecorriendo(Tabla& tabla) {
   return cuenta;
 }
 
+// The count a table keeps in `cantidad` (-1 while not counted): a table
+// without rows (cursor 0) counts 0, any other is counted by its walk once.
+template <class Tabla>
+int CantidadGuardada(Tabla& tabla, int& cantidad, int cursor) {
+  if (cantidad == -1) cantidad = cursor == 0 ? 0 : ContarRecorriendo(tabla);
+  return cantidad;
+}
+
 }  // namespace arbol
