@@ -3,8 +3,8 @@
 // with their own work: the animal picker, the animal list, the animal's
 // list of events and the bull picker. Each is one call that
 // shows the window modally with the inputs given and hands back what the
-// user chose. Until those windows are there the calls show nothing and hand
-// back nothing (carga_eventos_pendiente.cpp); the entry keeps its values.
+// user chose. The animal list and the animal's list of events are not there
+// yet: those two calls show nothing (carga_eventos_pendiente.cpp).
 
 #include <QString>
 #include <QtGlobal>
