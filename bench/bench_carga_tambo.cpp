@@ -36,7 +36,6 @@ const QString& Base() { return rebano_sintetico::Tambo_Completo(kAnimales, kAnio
 
 std::unique_ptr<CDObjeto> NuevaRaiz() { return rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha); }
 
-
 // The statements of the load with the farm's numbers (and the window's
 // start where the load binds it).
 std::int64_t LecturaDirecta() {
@@ -96,8 +95,7 @@ void BM_CargaTambo(benchmark::State& state) {
       picoAnimal = static_cast<double>(PicoResidenteKb() - picoAntes) * 1024.0 / kAnimales;
       primera = false;
     }
-    raiz->LiberarReferencias();
-    raiz.reset();
+    rebano_sintetico::Soltar_Raiz(raiz);
     state.ResumeTiming();
   }
   state.counters["bytes_animal"] = bytesAnimal;
@@ -117,8 +115,7 @@ void BM_Razon(benchmark::State& state) {
     std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
     const double carga =
         rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz)); });
-    raiz->LiberarReferencias();
-    raiz.reset();
+    rebano_sintetico::Soltar_Raiz(raiz);
     const double lectura = rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(LecturaDirecta()); });
     return std::pair{carga, lectura};
   });

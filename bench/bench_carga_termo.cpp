@@ -11,12 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
-
 #include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
-#include "corvanel/base/bases.h"
-#include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/CDTermos.h"
@@ -26,18 +22,20 @@ namespace {
 constexpr int kAnimales = 10'000;
 constexpr int kAnios = 10;
 
-const QString& Base() { return rebano_sintetico::Tambo_Con_Termo(kAnimales, kAnios); }
-
-CDTambos& Tambo(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
+// The tank's database with the event types built, as the session has them.
+const QString& Base() {
+  static const QString& base = rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Con_Termo(kAnimales, kAnios));
+  return base;
+}
 
 // A new root with the farm's records loaded.
 std::unique_ptr<CDObjeto> RaizConTambo() {
-  auto raiz = std::make_unique<CDObjeto>(CDObjeto::Fuentes{Base(), Funciones::Ruta_Plantilla_Toros(), {}});
-  raiz->setFecha(vb::Date::FromIso(QStringLiteral("2024-12-31")).value());
-  raiz->SeleccionarTambo(1, 1, 1);
-  benchmark::DoNotOptimize(Tambo(*raiz).Animal().Cantidad());
+  auto raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), "2024-12-31");
+  benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz));
   return raiz;
 }
+
+int CargarTermo(CDObjeto& raiz) { return rebano_sintetico::Tambo_Uno(raiz).Semen().Cantidad(); }
 
 std::int64_t LecturaDirecta() {
   static const char* const kConsultas[] = {
@@ -54,20 +52,15 @@ std::int64_t LecturaDirecta() {
   return suma;
 }
 
-void Soltar(std::unique_ptr<CDObjeto>& raiz) {
-  raiz->LiberarReferencias();
-  raiz.reset();
-}
-
 void BM_CargaTermo(benchmark::State& state) {
   Base();
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<CDObjeto> raiz = RaizConTambo();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Tambo(*raiz).Semen().Cantidad());
+    benchmark::DoNotOptimize(CargarTermo(*raiz));
     state.PauseTiming();
-    Soltar(raiz);
+    rebano_sintetico::Soltar_Raiz(raiz);
     state.ResumeTiming();
   }
 }
@@ -81,25 +74,13 @@ BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond);
 
 void BM_Razon(benchmark::State& state) {
   Base();
-  using Reloj = std::chrono::steady_clock;
-  Reloj::duration carga{}, lectura{};
-  for (auto _ : state) {
-    state.PauseTiming();
+  rebano_sintetico::Informar_Razon(state, [] {
     std::unique_ptr<CDObjeto> raiz = RaizConTambo();
-    state.ResumeTiming();
-    const auto t0 = Reloj::now();
-    benchmark::DoNotOptimize(Tambo(*raiz).Semen().Cantidad());
-    const auto t1 = Reloj::now();
-    benchmark::DoNotOptimize(LecturaDirecta());
-    const auto t2 = Reloj::now();
-    carga += t1 - t0;
-    lectura += t2 - t1;
-    state.PauseTiming();
-    Soltar(raiz);
-    state.ResumeTiming();
-  }
-  using Segundos = std::chrono::duration<double>;
-  state.counters["razon"] = Segundos(carga).count() / Segundos(lectura).count();
+    const double carga = rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(CargarTermo(*raiz)); });
+    const double lectura = rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(LecturaDirecta()); });
+    rebano_sintetico::Soltar_Raiz(raiz);
+    return std::pair{carga, lectura};
+  });
 }
 BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
 

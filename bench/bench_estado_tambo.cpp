@@ -14,9 +14,6 @@
 
 #include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
-#include "corvanel/base/bases.h"
-#include "corvanel/codetables/tablas_predeterminadas.h"
-#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
@@ -31,13 +28,7 @@ const char* const kFecha = "2024-12-31";
 // event types built from them, as the session has them when reports read
 // the tree.
 const QString& Base() {
-  static const QString base = [] {
-    const QString ruta = rebano_sintetico::Tambo_Completo(kAnimales, kAnios);
-    Base_Datos = dao::DefaultWorkspace().OpenDatabase(ruta);
-    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-    CL_Rutinas::Cargar_Tipos_Evento();
-    return ruta;
-  }();
+  static const QString& base = rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Completo(kAnimales, kAnios));
   return base;
 }
 
@@ -53,11 +44,6 @@ double EstadoEIndicadores(CDObjeto& raiz) {
   return suma;
 }
 
-void Soltar(std::unique_ptr<CDObjeto>& raiz) {
-  raiz->LiberarReferencias();
-  raiz.reset();
-}
-
 void BM_CargaSola(benchmark::State& state) {
   Base();
   for (auto _ : state) {
@@ -66,7 +52,7 @@ void BM_CargaSola(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz));
     state.PauseTiming();
-    Soltar(raiz);
+    rebano_sintetico::Soltar_Raiz(raiz);
     state.ResumeTiming();
   }
 }
@@ -81,7 +67,7 @@ void BM_EstadoEIndicadores(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(EstadoEIndicadores(*raiz));
     state.PauseTiming();
-    Soltar(raiz);
+    rebano_sintetico::Soltar_Raiz(raiz);
     state.ResumeTiming();
   }
 }
@@ -94,7 +80,7 @@ void BM_Razon(benchmark::State& state) {
     const double carga =
         rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz)); });
     const double estado = rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(EstadoEIndicadores(*raiz)); });
-    Soltar(raiz);
+    rebano_sintetico::Soltar_Raiz(raiz);
     return std::pair{estado, carga};
   });
 }

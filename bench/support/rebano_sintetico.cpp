@@ -14,6 +14,8 @@
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/codetables/tablas_predeterminadas.h"
+#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
@@ -264,6 +266,13 @@ std::int64_t Leer(sqlite3* db, const char* sql) {
   return suma;
 }
 
+const QString& Con_Tipos_Evento(const QString& ruta) {
+  Base_Datos = dao::DefaultWorkspace().OpenDatabase(ruta);
+  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+  CL_Rutinas::Cargar_Tipos_Evento();
+  return ruta;
+}
+
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha) {
   auto raiz = std::make_unique<CDObjeto>(CDObjeto::Fuentes{base, Funciones::Ruta_Plantilla_Toros(), {}});
   raiz->setFecha(vb::Date::FromIso(QString::fromLatin1(fecha)).value());
@@ -274,5 +283,10 @@ std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha)
 CDTambos& Tambo_Uno(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
 
 int Cargar_Tambo_Uno(CDObjeto& raiz) { return Tambo_Uno(raiz).Control().Cantidad(); }
+
+void Soltar_Raiz(std::unique_ptr<CDObjeto>& raiz) {
+  raiz->LiberarReferencias();
+  raiz.reset();
+}
 
 }  // namespace rebano_sintetico

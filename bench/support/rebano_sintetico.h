@@ -45,6 +45,11 @@ const QString& Tambo_Completo(int animales, int anios);
 // made once per run and size.
 const QString& Tambo_Con_Termo(int animales, int anios);
 
+// Opens `ruta` as the working database, stores the built-in code tables in
+// it and builds the event types from them, as the session has them when the
+// tree names events; gives `ruta` back.
+const QString& Con_Tipos_Evento(const QString& ruta);
+
 // Steps through the rows of a prepared statement, reading every column of
 // every row with sqlite3_column_*; the sum of what was read keeps the
 // compiler honest.
@@ -62,5 +67,7 @@ std::int64_t Leer(sqlite3* db, const char* sql);
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha);
 CDTambos& Tambo_Uno(CDObjeto& raiz);
 int Cargar_Tambo_Uno(CDObjeto& raiz);
+// Releases a root made by Raiz_Tambo_Uno with its references.
+void Soltar_Raiz(std::unique_ptr<CDObjeto>& raiz);
 
 }  // namespace rebano_sintetico

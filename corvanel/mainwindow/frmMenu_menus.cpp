@@ -22,6 +22,8 @@
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/datafolder/frmBackup.h"
+#include "corvanel/herd/frmAnimales.h"
+#include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
@@ -429,6 +431,17 @@ void frmMenu::Tambos_Click() {
 void frmMenu::mnuActualizaciones_Toros_Servicio_Natural_Click() {
   frmTorosServicioNatural ventana(this);
   Abrir_Modal(ventana, kModal_Se_Descarga | kModal_Sin_Puntero);
+}
+
+// ---- The animal list and event entry, loaded afresh and unloaded when closed.
+void frmMenu::Animales_Gral_Click() {
+  frmAnimales lista(this);
+  Abrir_Modal(lista, kModal_Se_Descarga);
+}
+
+void frmMenu::Cargar_Eventos_Click() {
+  frmCarga_Eventos ventana;
+  Abrir_Modal(ventana, kModal_Se_Descarga);
 }
 
 // ---- Commands that open the registry windows.

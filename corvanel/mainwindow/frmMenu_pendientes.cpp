@@ -4,8 +4,6 @@
 // reached from the window already; its body is filled
 // by that part's own work and does nothing until then.
 
-#include "corvanel/herd/frmAnimales.h"
-#include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
 // ---- Desktop and reports.
@@ -17,16 +15,7 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 // ---- Menu commands that open a window of other work (Abrir_Modal).
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Controles_Gral_Click() {}           // frmControles
-void frmMenu::Cargar_Eventos_Click() {  // loaded afresh, unloaded when closed
-  frmCarga_Eventos ventana;
-  Abrir_Modal(ventana, kModal_Se_Descarga);
-}
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal
-
-void frmMenu::Animales_Gral_Click() {
-  frmAnimales lista(this);
-  Abrir_Modal(lista, kModal_Se_Descarga);
-}

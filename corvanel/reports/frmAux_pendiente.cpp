@@ -1,5 +1,5 @@
-// The calls of the helper window whose bodies belong to later parts of the
-// program (see frmAux_pendiente.h).
+// The report viewer's part of a print through the helper window (see
+// frmAux_pendiente.h).
 
 #include "corvanel/reports/frmAux_pendiente.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// What the helper window reaches in parts of the program that come with
-// their own work; each has a body that does the least until then
-// (frmAux_pendiente.cpp).
+// What the helper window asks of the report viewer when it prints one:
+// kept apart so the helper window's commands need not know the viewer.
 
 class CImpresionGrilla;
 class QWidget;
