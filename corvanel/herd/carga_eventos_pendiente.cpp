@@ -1,5 +1,4 @@
-// The windows of carga_eventos_pendiente.h: the pickers, and the animal
-// list and event list, which are not there yet.
+// The pickers of carga_eventos_pendiente.h.
 
 #include "corvanel/herd/carga_eventos_pendiente.h"
 
@@ -22,10 +21,6 @@ QString Seleccionar_Animal(QWidget*, const QString& RP_Busqueda) {
   picker.exec();
   return picker.Animal_Seleccionado;
 }
-
-// Filled by the animal browser.
-void Mostrar_Animales(QWidget*) {}
-void Mostrar_Eventos_Animal(QWidget*) {}
 
 QString Seleccionar_Toro(QWidget* duenio, qint16 Termo, bool No_Stock, const QString& HBA_Busqueda) {
   if (!picker_toros) {

@@ -31,6 +31,7 @@
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/frmAnimales_pendiente.h"
 #include "corvanel/herd/frmCarga_Animales.h"
+#include "corvanel/herd/frmEventos.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/lista_registro.h"
@@ -481,8 +482,12 @@ void frmAnimales::done(int resultado) {
     CL_Rutinas::Abrir_Productores();
     CL_Rutinas::Abrir_Tambos();
     CL_Rutinas::Abrir_Animales(false, false);
+    // The event history goes, and with it the event entry it opened (which
+    // releases the bull picker, the tanks and the semen stock).
+    eventos_.reset();
     if (frmCarga_Eventos_Cargado) {
-      Animales_Pendiente::Descargar_Carga_Eventos();
+      Rs_Termos = {};
+      Rs_Stock_Semen = {};
       frmCarga_Eventos_Cargado = false;
     }
   });
@@ -592,7 +597,8 @@ void frmAnimales::cmdEventos_Click() {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   if (Tambo_Stock_Semen && Rs_Stock_Semen.IsNothing())
     CL_Rutinas::Abrir_Stock_Semen(CL_Rutinas::Campo_Integer(Rs_Tambos.Value(QStringLiteral("N_Termo"))));
-  Animales_Pendiente::Mostrar_frmEventos(*this);
+  if (!eventos_) eventos_ = std::make_unique<frmEventos>(this, this);
+  eventos_->exec();
   if (Hubo_Cambios) {
     Recargar_Listado();
     Hubo_Cambios = false;

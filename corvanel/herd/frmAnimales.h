@@ -8,11 +8,13 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QStatusBar;
 class QToolBar;
+class frmEventos;
 
 namespace Corvanelo {
 class CommandButton;
@@ -103,6 +105,8 @@ class frmAnimales : public QDialog {
   bool Mostrando_Ventana_Hija = false;
   bool mostrada_ = false;
   std::array<int, 13> anchos_{};
+  // The event history, made at its first use and kept until the unload.
+  std::unique_ptr<frmEventos> eventos_;
 };
 
 // Shows the animal list modally over `duenio` and releases it.

@@ -34,6 +34,7 @@
 #include "corvanel/herd/carga_eventos_pendiente.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmConf_Carga_Eventos.h"
+#include "corvanel/herd/frmEventos.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/objeto_datos.h"
@@ -811,6 +812,7 @@ void frmCarga_Eventos::Descargar() {
   Recargar_Conjuntos();
   Posiciones_Mantenidas.clear();
   Carga_Eventos_Pendiente::Descargar_Ventanas();
+  eventos.reset();
   Rs_Termos = {};
   Rs_Stock_Semen = {};
   Rs_Eventos = {};

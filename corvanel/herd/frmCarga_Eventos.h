@@ -27,6 +27,7 @@ class QListWidget;
 class QStatusBar;
 class QTimer;
 class frmTablas;
+class frmEventos;
 class QKeyEvent;
 namespace vb {
 class RuntimeError;
@@ -246,6 +247,9 @@ class frmCarga_Eventos : public QDialog {
   bool Guardado_Por_Toro = false;
   // The code-table editor, kept hidden between uses.
   std::unique_ptr<frmTablas> tablas;
+  // The animal's event history (cmdMas_Datos), made at its first use and
+  // kept until the window unloads.
+  std::unique_ptr<frmEventos> eventos;
 
  protected:
   bool event(QEvent* e) override;

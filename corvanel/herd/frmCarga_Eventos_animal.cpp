@@ -29,7 +29,9 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/carga_eventos_pendiente.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
+#include "corvanel/herd/frmEventos.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/herd/historia_animal.h"
 #include "corvanel/herd/reglas_lactancia.h"
@@ -291,18 +293,42 @@ void frmCarga_Eventos::cmdGeneralAnimales_Click() {
   Recargar_Conjuntos();
   RP_Corriente = RP->text().trimmed();
   Omitir_Validacion = true;
-  Carga_Eventos_Pendiente::Mostrar_Animales(this);
+  {
+    frmAnimales lista(this);
+    lista.DesdefrmCarga_Eventos = true;
+    lista.exec();
+  }
   Omitir_Validacion = false;
   if (!Hay_Animales) {
     close();
     return;
   }
-  RP->setText(RP_Corriente);
+  const QString rp = RP_Corriente.trimmed();
+  if (!rp.isEmpty() && rp != RP->text())
+    RP->setText(rp);
+  else
+    RP_Change();
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 
 void frmCarga_Eventos::cmdMas_Datos_Click() {
   Omitir_Validacion = true;
-  Carga_Eventos_Pendiente::Mostrar_Eventos_Animal(this);
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  if (!eventos) eventos = std::make_unique<frmEventos>(nullptr, this);
+  const QString rp = CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP")));
+  if (Animales_Modificados.contains(rp)) {
+    CL_Rutinas::Abrir_Animales(true, true);
+    CL_Rutinas::Abrir_Eventos(true, true);
+    uActualizarAnimales = false;
+    uActualizarEventos = false;
+    Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {rp});
+    Animales_Modificados = QStringList{QString()};
+    eventos->Mostrar_Todo_Animal();
+  }
+  eventos->Desde_Carga_Eventos = true;
+  if (CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))) == eventos->RP->text()) eventos->RP_Change();
+  eventos->exec();
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   Omitir_Validacion = false;
 }
 
