@@ -464,6 +464,7 @@ void frmEventos::Pista(QObject* objeto) {
 }
 
 bool frmEventos::eventFilter(QObject* objeto, QEvent* e) {
+  if (!cmdCerrar) return QDialog::eventFilter(objeto, e);  // still being built
   if (objeto == RP && e->type() == QEvent::KeyPress) {
     const short ascii = controls::KeyAscii(*static_cast<QKeyEvent*>(e));
     if (ascii == 0 || ascii == 8 || RP->hasSelectedText()) return false;

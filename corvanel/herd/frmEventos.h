@@ -142,7 +142,8 @@ class frmEventos : public QDialog {
   void Dibujar_Pasos();
   void Ocultar_Eventos();
   void Crear_Fila(int r);
-  void Llenar_Fila(int r, int numero);
+  // Fills row r from the current event; true for a calving.
+  bool Llenar_Fila(int r, int numero);
   double Alto_Frame_Eventos() const;
 
   frmAnimales* lista_;

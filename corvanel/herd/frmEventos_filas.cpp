@@ -73,8 +73,9 @@ void frmEventos::Crear_Fila(int r) {
   const int top = Top_Fila(r);
   f.Evento = Medidas_Twips::Control<QWidget>(Contenedor_Eventos, QStringLiteral("Evento"), 0, top, kAncho_Fila, kAlto_Fila);
   f.Evento->setProperty("Index", r);
-  Fondo(f.Evento, kBlanco);
-  f.Fondo = kBlanco;
+  // A new row takes the template's colour as it is now.
+  f.Fondo = filas_.empty() ? kBlanco : filas_[0].Fondo;
+  Fondo(f.Evento, f.Fondo);
   f.Evento->hide();
   const auto etiqueta = [&](const char* nombre, int indice, double left, double t, double ancho, double alto) {
     QLabel* e = Medidas_Twips::Etiqueta(f.Evento, QLatin1String(nombre), QString(), left, t, ancho, alto);
@@ -130,7 +131,7 @@ void frmEventos::Ocultar_Eventos() {
   }
 }
 
-void frmEventos::Llenar_Fila(int r, int numero) {
+bool frmEventos::Llenar_Fila(int r, int numero) {
   Fila_Ventana& v = filas_[static_cast<size_t>(r)];
   v.Evento->setToolTip(QString());
   v.Evento->show();
@@ -145,6 +146,7 @@ void frmEventos::Llenar_Fila(int r, int numero) {
   }
   v.Evento->setToolTip(f.Ayuda);
   if (f.Parto) v.Linea_Lactancia->show();
+  return f.Parto;
 }
 
 void frmEventos::Dibujar_Eventos() {
@@ -169,8 +171,7 @@ void frmEventos::Dibujar_Pasos() {
       const int r = n;
       N_Evento_Fila_.push_back(CL_Rutinas::Campo_Long(Rs_Eventos_Animal.Value(QStringLiteral("N_Evento"))));
       if (static_cast<int>(filas_.size()) < r + 1) Crear_Fila(r);
-      Llenar_Fila(r, r + 1);
-      if (CL_Rutinas::Campo_Long(Rs_Eventos_Animal.Value(QStringLiteral("Cod_Evento"))) == 0) Fila_Ultimo_Parto = r;
+      if (Llenar_Fila(r, r + 1)) Fila_Ultimo_Parto = r;
       ++n;
     }
   }
