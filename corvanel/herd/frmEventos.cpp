@@ -143,16 +143,18 @@ void frmEventos::Crear_Controles() {
   lblAuxiliar->hide();
 
   Crear_Filas_Area();
+  // The column headers lie over the top of the rows frame.
+  Frame_Titulo->raise();
 
   picAbajo = Medidas_Twips::Control<QWidget>(this, QStringLiteral("picAbajo"), 0, 0, kAncho_Contenedor, kAlto_Abajo);
   Contenedor_Datos_Calculados =
-      Medidas_Twips::Control<QWidget>(picAbajo, QStringLiteral("Contenedor_Datos_Calculados"), 270, 0, 5895, 915);
+      Medidas_Twips::Control<QWidget>(picAbajo, QStringLiteral("Contenedor_Datos_Calculados"), 270, 0, 5985, 915);
   Contenedor_Datos_Calculados->setAutoFillBackground(true);
   QPalette fondo = Contenedor_Datos_Calculados->palette();
   fondo.setColor(QPalette::Window, controls::ToQColor(controls::SystemColor::WindowBackground));
   Contenedor_Datos_Calculados->setPalette(fondo);
   const auto dato = [this](const char* nombre, double left, double top) {
-    return Etiqueta(Contenedor_Datos_Calculados, QLatin1String(nombre), QString(), left, top, left == 4200 ? 1695 : 1380, 255);
+    return Etiqueta(Contenedor_Datos_Calculados, QLatin1String(nombre), QString(), left, top, left == 4200 ? 1785 : 1380, 255);
   };
   lblPartos = dato("lblPartos", 60, 30);
   lblLactancia = dato("lblLactancia", 1440, 30);
@@ -164,6 +166,8 @@ void frmEventos::Crear_Controles() {
   lblDias_Gestacion = dato("lblDias_Gestacion", 4200, 330);
   lblIPC = dato("lblIPC", 60, 630);
   lblUltimoServicio = dato("lblUltimoServicio", 1440, 630);
+  // Its right-hand neighbour stays empty: the date has room there.
+  Medidas_Twips::setWidth(lblUltimoServicio, 2700);
   lblPartoProbable = dato("lblPartoProbable", 4200, 630);
 
   cmdModificar = Medidas_Twips::Boton(picAbajo, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar"), 6300, 210, 1335, 350);

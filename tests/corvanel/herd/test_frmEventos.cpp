@@ -329,13 +329,14 @@ TEST_F(VentanaEventos, DISABLED_Show) {
                           "Nombre_Responsable) VALUES (1, 1, 1, 1, 'Juan Pérez')"));
   Agregar({QStringLiteral("10"), Hace(1000), 100, 0, 0, 0, 0, 0, false, 1});
   Agregar({QStringLiteral("10"), Hace(700), 0, 2, 1, 1, 0, 0, true, 0, QStringLiteral("??")});
-  for (int i = 0; i < 6; ++i) Agregar({QStringLiteral("10"), Hace(650 - 40 * i), 2, 0, 0, 0, 0, 4321});
+  for (int i = 0; i < 16; ++i) Agregar({QStringLiteral("10"), Hace(650 - 20 * i), 2, 0, 0, 0, 0, 4321});
   Agregar({QStringLiteral("10"), Hace(300), 0, 1, 1, 1, 0, 0, true});
   Agregar({QStringLiteral("10"), Hace(250), 2, 0, 0, 0, 0, 4321});
   Agregar({QStringLiteral("10"), Hace(200), 5, 4});
   Ejecutar(QStringLiteral("UPDATE Eventos SET N_Responsable = 1"));
   Abrir(QStringLiteral("10"));
   ventana->show();
+  ventana->resize(ventana->width(), 560);
   testing_support::WaitUntil([] { return false; }, 600000);
 }
 
