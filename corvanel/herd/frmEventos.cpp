@@ -46,19 +46,13 @@ constexpr OleColor kCeleste = 0x00FFFF80;
 constexpr double kAncho_Contenedor = 9705;
 constexpr double kAlto_Abajo = 1065;
 
-void Color_Texto(QLabel* etiqueta, OleColor color) {
-  QPalette p = etiqueta->palette();
-  p.setColor(QPalette::WindowText, controls::ToQColor(color));
-  etiqueta->setPalette(p);
-}
-
 QLabel* Etiqueta_Negrita(QWidget* padre, const QString& nombre, const QString& texto, double left, double top,
                          double ancho, OleColor color) {
   QLabel* e = Etiqueta(padre, nombre, texto, left, top, ancho, 255);
   QFont letra = e->font();
   letra.setBold(true);
   e->setFont(letra);
-  Color_Texto(e, color);
+  frmEventos::Color_Texto(e, color);
   return e;
 }
 

@@ -115,6 +115,8 @@ class frmEventos : public QDialog {
     QString Datos_Toro;   // the tag of its first title label
   };
   const std::vector<Fila_Ventana>& Filas() const { return filas_; }
+  // A label's text colour.
+  static void Color_Texto(QLabel* etiqueta, controls::OleColor color);
   int Evento_Marcado() const { return Evento_Marcado_; }
   const std::vector<qint32>& N_Evento_Fila() const { return N_Evento_Fila_; }
   // The event entry window this window opened to modify events, if any.

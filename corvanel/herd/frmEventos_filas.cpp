@@ -36,13 +36,13 @@ void Fondo(QWidget* w, OleColor color) {
   w->setAutoFillBackground(true);
 }
 
-void Color_Texto(QLabel* etiqueta, OleColor color) {
+}  // namespace
+
+void frmEventos::Color_Texto(QLabel* etiqueta, OleColor color) {
   QPalette p = etiqueta->palette();
   p.setColor(QPalette::WindowText, controls::ToQColor(color));
   etiqueta->setPalette(p);
 }
-
-}  // namespace
 
 void frmEventos::Crear_Filas_Area() {
   Frame_Eventos = Medidas_Twips::Control<Corvanelo::Frame>(picContenedor, QStringLiteral("Frame_Eventos"), 240,

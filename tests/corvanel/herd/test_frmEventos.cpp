@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "common/controls/command_button.h"
@@ -64,11 +66,14 @@ class VentanaEventos : public prueba_rebano::Rebano {
   }
   // The shared result sets and the cache loaded, the window made and
   // activated on the animal.
-  void Abrir(const QString& rp) {
+  static void Abrir_Conjuntos() {
     CL_Rutinas::Abrir_Entidades();
     CL_Rutinas::Abrir_Productores();
     CL_Rutinas::Abrir_Tambos();
     Cargar();
+  }
+  void Abrir(const QString& rp) {
+    Abrir_Conjuntos();
     Vista_Listado_Animales = 0;
     CL_Rutinas::Armar_Listado_Animales();
     Animal_Actual(rp);
@@ -211,6 +216,36 @@ TEST_F(VentanaEventos, ClickingARowSelectsItsEventOnceAndOnlyInFullMode) {
   EXPECT_FALSE(ventana->cmdModificar->isEnabled());
 }
 
+TEST_F(VentanaEventos, ThePointerOverARowShowsItsResponsibleAndOverTheBullItsDetails) {
+  Animal_De(QStringLiteral("10"), 900);
+  Ejecutar(QStringLiteral("INSERT INTO Responsables (N_Entidad, N_Productor, N_Tambo, N_Responsable, "
+                          "Nombre_Responsable) VALUES (1, 1, 1, 1, 'Juan')"));
+  Agregar({QStringLiteral("10"), Hace(100), 2, 0, 0, 0, 0, 4321});
+  Agregar({QStringLiteral("10"), Hace(50), 2, 0, 0, 0, 0, 4321});
+  Ejecutar(QStringLiteral("UPDATE Eventos SET N_Responsable = 1 WHERE Fecha_Evento = ?"),
+           {prueba_rebano::Valor(Hace(100))});
+  CL_Rutinas::Abrir_Responsables();
+  Abrir(QStringLiteral("10"));
+  const auto mover = [](QWidget* w) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  const auto& filas = ventana->Filas();
+  mover(filas[0].lblFecha);
+  EXPECT_FALSE(ventana->Barra_Estado->isHidden());
+  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "Responsable: Juan");
+  mover(filas[1].Evento);
+  EXPECT_TRUE(ventana->Barra_Estado->isHidden());
+  // Under "HBA Toro" the bull's details show on the value and on the title.
+  mover(filas[0].lblTipificacion[0]);
+  EXPECT_EQ(filas[0].lblTipificacion[0]->toolTip(), "No se encuentra en padrón");
+  mover(filas[0].lblTitulo_Tabla[0]);
+  EXPECT_EQ(filas[0].lblTitulo_Tabla[0]->toolTip(), "No se encuentra en padrón");
+  mover(filas[0].lblTipificacion[1]);
+  EXPECT_EQ(filas[0].lblTipificacion[1]->toolTip(), "Evento 1");
+}
+
 TEST_F(VentanaEventos, AnEventDeletedByAnotherUserGoesToTheReporterAndTheWindowCloses) {
   Animal_De(QStringLiteral("10"), 900);
   const qint32 n = Agregar({QStringLiteral("10"), Hace(100), 2});
@@ -229,6 +264,7 @@ TEST_F(VentanaEventos, AnEventDeletedByAnotherUserGoesToTheReporterAndTheWindowC
 }
 
 TEST_F(VentanaEventos, ModifyOpensEventEntryOnTheSelectedEventAndShowsTheAnimalAgain) {
+  Animal_De(QStringLiteral("1"), 900);
   Animal_De(QStringLiteral("10"), 900);
   Agregar({QStringLiteral("10"), Hace(100), 2});
   const qint32 n = Agregar({QStringLiteral("10"), Hace(50), 5, 4});
@@ -244,13 +280,17 @@ TEST_F(VentanaEventos, ModifyOpensEventEntryOnTheSelectedEventAndShowsTheAnimalA
     EXPECT_FALSE(carga->RP->isEnabled());
     EXPECT_TRUE(carga->chkModificar->isChecked());
     EXPECT_EQ(carga->Evento_Seleccionado, n);
+    // Entry asks for the animals again: they are reopened on the same animal.
+    carga->uActualizarAnimales = true;
   });
   ventana->cmdModificar_Click();
   EXPECT_TRUE(visto);
   EXPECT_FALSE(ventana->cmdModificar->isEnabled());
   EXPECT_EQ(ventana->Evento_Marcado(), -1);
   EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), "10");
+  EXPECT_FALSE(ventana->Filas()[1].Evento->isHidden());
   ASSERT_NE(ventana->Carga_Eventos(), nullptr);
+  EXPECT_FALSE(ventana->Carga_Eventos()->uActualizarAnimales);
   EXPECT_FALSE(ventana->Carga_Eventos()->isVisible());
 }
 
@@ -258,10 +298,7 @@ TEST_F(VentanaEventos, TheAnimalListOpensTheHistoryOfItsSelectedAnimal) {
   Animal_De(QStringLiteral("10"), 900);
   Animal_De(QStringLiteral("11"), 900);
   Agregar({QStringLiteral("11"), Hace(100), 2});
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
-  Cargar();
+  Abrir_Conjuntos();
   frmAnimales lista;
   lista.Form_Activate();
   RP_Corriente = QStringLiteral("11");
@@ -284,10 +321,7 @@ TEST_F(VentanaEventos, TheAnimalListOpensTheHistoryOfItsSelectedAnimal) {
 TEST_F(VentanaEventos, EventEntryOpensTheHistoryReadOnlyAndTheListWithoutItsEventsButton) {
   Animal_De(QStringLiteral("10"), 900);
   Agregar({QStringLiteral("10"), Hace(100), 2});
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
-  Cargar();
+  Abrir_Conjuntos();
   frmCarga_Eventos carga;
   carga.RP->setText(QStringLiteral("10"));
   ASSERT_TRUE(carga.cmdMas_Datos->isEnabled());
