@@ -115,6 +115,15 @@ frmControles::frmControles(QWidget* parent)
                                    300, 90, 1875, 345);
   cmdInconsistencias = Medidas_Twips::Boton(picButtons, QStringLiteral("cmdInconsistencias"),
                                             QStringLiteral("C&hequear inconsistencias en la carga"), 2340, 90, 3015, 345);
+  // The captions fit their buttons in whatever type the desktop gives.
+  for (Corvanelo::CommandButton* b : {cmdEditar, cmdInconsistencias}) {
+    const int texto = b->fontMetrics().horizontalAdvance(b->objectName() == QStringLiteral("cmdEditar")
+                                                             ? QStringLiteral("Editar datos cargados")
+                                                             : QStringLiteral("Chequear inconsistencias en la carga"));
+    b->resize(std::max(b->width(), texto + 16), b->height());
+  }
+  Medidas_Twips::setLeft(cmdInconsistencias, std::max(2340.0, Medidas_Twips::Left(cmdEditar) +
+                                                                  Medidas_Twips::Width(cmdEditar) + 165));
   cmdCerrar = Medidas_Twips::Boton(picButtons, QStringLiteral("cmdCerrar"), QString(), 0, 0, 975, 465);
   cmdCerrar->setStyle(1);
   cmdCerrar->setPicture(Registro::Imagen_Cerrar());

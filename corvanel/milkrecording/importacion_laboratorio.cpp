@@ -195,4 +195,11 @@ Reparto Repartir(const std::vector<Resultado>& resultados, const Hoja_Visible& h
   return reparto;
 }
 
+std::optional<Reparto> Preparar(const QString& ruta, const Hoja_Visible& hoja, QString& error) {
+  const Lectura lectura = Leer_Archivo(ruta);
+  error = lectura.Error;
+  if (!lectura.Valida()) return std::nullopt;
+  return Repartir(lectura.Resultados, hoja);
+}
+
 }  // namespace Importacion_Laboratorio

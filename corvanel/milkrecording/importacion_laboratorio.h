@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 namespace Importacion_Laboratorio {
@@ -91,6 +92,12 @@ struct Reparto {
 // the user's regional format cut to the cell's 4 characters, the somatic
 // cells as the whole count in plain digits.
 Reparto Repartir(const std::vector<Resultado>& resultados, const Hoja_Visible& hoja);
+
+// The whole import short of the sheet's writing: reads and checks the file
+// at `ruta` and shares its results out over `hoja`. None, with the message
+// to show in `error`, when the file is unreadable or malformed; nothing may
+// then be changed.
+std::optional<Reparto> Preparar(const QString& ruta, const Hoja_Visible& hoja, QString& error);
 
 // The text a value takes in its cell.
 QString Texto_Porcentaje(float valor);

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -82,6 +83,26 @@ TEST_F(ConfigCargaProd, ASampleBoxPassesTheFocusToItsOption) {
   QApplication::sendEvent(f.txtIng[2][1], &foco);
   EXPECT_TRUE(f.opt3->isChecked());
   EXPECT_EQ(f.txtIng[1][0]->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xF0));
+}
+
+}  // namespace
+
+namespace {
+
+// For looking at the windows on a display: written to $CORVANEL_CAPTURAS.
+TEST_F(ConfigCargaProd, DISABLED_Show) {
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QStringLiteral("/tmp"));
+  const auto captura = [&](QWidget& w, const char* nombre) {
+    w.show();
+    QTest::qWait(800);
+    w.grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre) + QStringLiteral(".png"));
+  };
+  qint16 modo = 1, color = 2;
+  bool eventos = true;
+  frmConfig_Carga_Prod f(modo, color, eventos);
+  captura(f, "frmConfig_Carga_Prod");
+  frmTabla_Cel_Som t;
+  captura(t, "frmTabla_Cel_Som");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "common/controls/command_button.h"
@@ -335,6 +336,37 @@ TEST_F(Controles, InconsistenciesWindowPrintsCopiesExplainsAndClosesWithEsc) {
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
   QApplication::sendEvent(f.txtInconsistencias, &esc);
   EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// For looking at the windows on a display: each is shown and written to
+// $CORVANEL_CAPTURAS (a folder) as a picture.
+TEST_F(Controles, DISABLED_Show) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Grasa_SiNo = 1, Analisis_Prot_SiNo = 1, Nombre_Est = ?"),
+           {QStringLiteral("Establecimiento de nombre muy largo que no cabe en la línea del título")});
+  CL_Rutinas::Abrir_Tambos();
+  Control(V(2021, 5, 15));
+  Control(V(2023, 5, 14));
+  Produccion(V(2023, 5, 14), QStringLiteral("10"), 3.5, 3.1);
+  Control(V(2024, 2, 10), 1, QVariant());
+  Produccion(V(2024, 2, 10), QStringLiteral("10"), 3.5);
+  Produccion(V(2024, 2, 10), QStringLiteral("11"), 3.3);
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QStringLiteral("/tmp"));
+  const auto captura = [&](QWidget& w, const char* nombre) {
+    w.show();
+    QTest::qWait(800);
+    w.grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre) + QStringLiteral(".png"));
+  };
+  frmControles f;
+  Seleccionar(f, 3);
+  captura(f, "frmControles");
+  frmInconsistenciasCargaControl i;
+  i.lblControl->setText(Lista_Controles::Titulo_Inconsistencias(F(2024, 2, 10)));
+  i.txtInconsistencias->setPlainText(Lista_Controles::Texto_Inconsistencias(QStringLiteral("Vaca 10: sin parto"), 1));
+  captura(i, "frmInconsistenciasCargaControl");
 }
 
 }  // namespace

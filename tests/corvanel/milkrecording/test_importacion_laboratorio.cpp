@@ -138,6 +138,41 @@ TEST_F(ImportacionLaboratorio, AnUnreadableFileHasItsMessage) {
   EXPECT_EQ(Leer_Archivo(archivo.fileName()).Resultados.size(), 1u);
 }
 
+// A file with "Identif" on its fifth line, a count of 250 thousand and a
+// sample typed on two lines: read from the eighth line, the upper line
+// first; a malformed file changes nothing.
+TEST_F(ImportacionLaboratorio, PreparesTheWholeImportFromAFile) {
+  testing_support::TempFolder carpeta;
+  const auto escribir = [&](const QString& nombre, const QByteArray& texto) {
+    QFile archivo(carpeta.file(nombre));
+    EXPECT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(texto);
+    return archivo.fileName();
+  };
+  const QString bueno = escribir(
+      QStringLiteral("bueno.txt"),
+      Archivo({"Laboratorio", "", "", "", "Identif  Grasa", Linea("21", "9", "9", "9", "9"),
+               Linea("21", "9", "9", "9", "9"), Linea("21", "3.5", "3.2", "", "      250"), Linea("21", "3.9", "", "", "")},
+              "\n"));
+  Hoja_Visible hoja;
+  hoja.Muestras = {"", "21", "7", "21"};
+  QString error;
+  const std::optional<Reparto> r = Preparar(bueno, hoja, error);
+  ASSERT_TRUE(r.has_value()) << error.toStdString();
+  EXPECT_EQ(r->Marcadas, std::vector<int>({1, 3}));
+  ASSERT_EQ(r->Entradas.size(), 4u);
+  EXPECT_EQ(r->Entradas[2].Linea, 1);
+  EXPECT_EQ(r->Entradas[2].Celda, kCelda_Cel_Som);
+  EXPECT_EQ(r->Entradas[2].Texto, "250000");
+  EXPECT_EQ(r->Entradas[3].Linea, 3);
+  EXPECT_EQ(r->Entradas[3].Texto, "3.9");
+
+  const QString malo = escribir(QStringLiteral("malo.txt"),
+                                Archivo({Linea("21", "3.5", "", "", ""), Linea("7", "3,5", "", "", "")}));
+  EXPECT_FALSE(Preparar(malo, hoja, error).has_value());
+  EXPECT_TRUE(error.contains(QStringLiteral("Línea 2, grasa"))) << error.toStdString();
+}
+
 // ---- Sharing the results out over the sheet.
 
 Resultado R(qint32 muestra, float grasa, float proteina = 0, float lactosa = 0, qint64 celulas = 0) {
