@@ -502,12 +502,8 @@ void frmAnimales::mouseMoveEvent(QMouseEvent* event) {
 // ---- Keys.
 
 bool frmAnimales::eventFilter(QObject* objeto, QEvent* evento) {
-  if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->window() == this) {
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    bool usada = false;
-    Proteger([&] { usada = Tecla_Previa(controls::KeyCode(*tecla), controls::ShiftCode(tecla->modifiers())); });
-    return usada;
-  }
+  const auto tecla = [this](int codigo, int shift) { return Tecla_Previa(codigo, shift); };
+  if (Registro::Tecla_Previa_Ventana(this, objeto, evento, tecla)) return true;
   return QDialog::eventFilter(objeto, evento);
 }
 

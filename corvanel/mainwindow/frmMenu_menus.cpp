@@ -26,6 +26,7 @@
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
+#include "corvanel/milkrecording/frmControles.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/registry/frmConfiguracion.h"
 #include "corvanel/registry/frmEntidades.h"
@@ -442,6 +443,12 @@ void frmMenu::Animales_Gral_Click() {
 void frmMenu::Cargar_Eventos_Click() {
   frmCarga_Eventos ventana;
   Abrir_Modal(ventana, kModal_Se_Descarga);
+}
+
+// ---- The control list, loaded afresh and unloaded when closed.
+void frmMenu::Controles_Gral_Click() {
+  frmControles lista(this);
+  Abrir_Modal(lista, kModal_Se_Descarga);
 }
 
 // ---- Commands that open the registry windows.

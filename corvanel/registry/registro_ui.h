@@ -9,7 +9,9 @@
 
 #include "common/controls/medidas_twips.h"
 
+class QEvent;
 class QLabel;
+class QObject;
 class QWidget;
 
 namespace Corvanelo {
@@ -32,5 +34,12 @@ QPixmap Imagen_Cerrar();
 // Runs a handler: a run-time error it raises goes to the central reporter,
 // and an answer that ends the program ends it in order.
 void Proteger(const std::function<void()>& manejador);
+
+// The key preview of a window that sees every key before its controls: a
+// key pressed in `ventana` (or any control of it) goes to `tecla` with its
+// key code and shift state, guarded as by Proteger; true when `tecla` used
+// it up. For the window's eventFilter.
+bool Tecla_Previa_Ventana(const QWidget* ventana, QObject* objeto, QEvent* evento,
+                          const std::function<bool(int codigo, int shift)>& tecla);
 
 }  // namespace Registro

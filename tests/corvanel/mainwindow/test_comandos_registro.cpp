@@ -12,9 +12,11 @@
 #include <memory>
 
 #include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/milkrecording/frmControles.h"
 #include "corvanel/registry/Seleccion_Tambo.h"
 #include "corvanel/registry/frmConfiguracion.h"
 #include "corvanel/registry/frmPreferencias.h"
@@ -101,6 +103,24 @@ TEST_F(ComandosRegistro, ChangingTheWorkingModeRebuildsTheShortcuts) {
   EXPECT_TRUE(menu_->Actualizar_Accesos_Directos);
   EXPECT_TRUE(menu_->Cargar_Menú_Listados);
   EXPECT_FALSE(menu_->Reiniciar_Al_Salir);
+}
+
+// The control list opens on the current farm's controls and is unloaded when closed.
+TEST_F(ComandosRegistro, TheControlListShowsTheFarmsControls) {
+  Tambo_Corriente();
+  CL_Rutinas::Abrir_Entidades();
+  CL_Rutinas::Abrir_Productores();
+  CL_Rutinas::Abrir_Tambos();
+  Base_Datos.Execute(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control) "
+                                    "VALUES (1, 1, 1, ?)"),
+                     {prueba_conjuntos::Dia(2024, 3, 1)});
+  int filas = 0;
+  Al_Aparecer<frmControles>([&filas](frmControles& f) {
+    filas = f.Grilla_Controles->Rows() - 1;
+    f.cmdCerrar->Click();
+  });
+  menu_->Controles_Gral_Click();
+  EXPECT_EQ(filas, 1);
 }
 
 }  // namespace

@@ -1,0 +1,372 @@
+// The control list: old and recent controls, staff names, counts and
+// analysis marks, the selection by the row's date, the one-year rule of the
+// inconsistency check, deletion with its question, its errors and the data
+// tree told, and the inconsistency check through the data tree.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/vb_datetime.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/base/operaciones.h"
+#include "corvanel/herd/textos_codigos.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/milkrecording/frmControles.h"
+#include "corvanel/milkrecording/frmInconsistenciasCargaControl.h"
+#include "corvanel/milkrecording/lista_controles.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/objeto_datos.h"
+#include "corvanel/registry/lista_registro.h"
+#include "corvanel/reports/Impresion.h"
+#include "tests/corvanel/base/conjuntos_prueba.h"
+
+namespace {
+
+using controls::FlexGrid;
+using testing_support::ScriptedDialogs;
+
+vb::Date F(int a, int m, int d) { return vb::Date::FromQDate(QDate(a, m, d)); }
+QVariant V(int a, int m, int d) { return QVariant::fromValue(F(a, m, d)); }
+
+TEST(ListaControles, ThirtySixMonthsAndOneYearRules) {
+  const struct {
+    vb::Date fecha, hoy;
+    bool antiguo, verificable;
+  } casos[] = {
+      {F(2021, 5, 15), F(2024, 5, 15), true, false},   {F(2021, 5, 16), F(2024, 5, 15), false, false},
+      {F(2023, 5, 15), F(2024, 5, 15), false, true},   {F(2023, 5, 14), F(2024, 5, 15), false, false},
+      {F(2021, 2, 28), F(2024, 2, 29), true, false},   {F(2021, 3, 1), F(2024, 2, 29), false, false},
+      {F(2023, 2, 28), F(2024, 2, 29), false, true},   {F(2023, 2, 27), F(2024, 2, 29), false, false},
+      {F(2021, 4, 30), F(2024, 4, 30), true, false},   {F(2024, 6, 1), F(2024, 5, 15), false, true},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Lista_Controles::Es_Antiguo(c.fecha, c.hoy), c.antiguo) << vb::DateText(c.fecha).toStdString();
+    EXPECT_EQ(Lista_Controles::Se_Puede_Verificar(c.fecha, c.hoy), c.verificable)
+        << vb::DateText(c.fecha).toStdString();
+  }
+}
+
+class Controles : public prueba_conjuntos::Conjuntos {
+ protected:
+  void SetUp() override {
+    Conjuntos::SetUp();
+    Tambo_Corriente();
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+    Ejecutar(QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, 'Pérez')"));
+    Ejecutar(QStringLiteral("INSERT INTO Laboratoristas (N_Laboratorista, Nombre_Lab) VALUES (2, 'Gómez')"));
+    Animales({QStringLiteral("10"), QStringLiteral("11")});
+  }
+  void TearDown() override {
+    if (ObjetoDatoGlobal) ObjetoDatoGlobal->LiberarReferencias();
+    ObjetoDatoGlobal.reset();
+    Conjuntos::TearDown();
+  }
+
+  static void Control(const QVariant& fecha, const QVariant& inspector = 1, const QVariant& laboratorista = 2) {
+    Ejecutar(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, "
+                            "N_Laboratorista) VALUES (1, 1, 1, ?, ?, ?)"),
+             {fecha, inspector, laboratorista});
+  }
+  // A production row; -1 where the analysis was not made.
+  static void Produccion(const QVariant& fecha, const QString& rp, double grasa1, double proteina1 = -1,
+                         double grasa2 = -1) {
+    Ejecutar(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Fila, "
+                            "Leche1, Grasa1, Grasa2, Proteina1, Lactosa1, Cel_Som1) "
+                            "VALUES (1, 1, 1, ?, ?, 1, 20, ?, ?, ?, -1, -1)"),
+             {fecha, rp, grasa1, grasa2, proteina1});
+  }
+  static qint64 Cuantos(const char* tabla) {
+    return Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)).toLongLong();
+  }
+  static int Fila_De(const FlexGrid& g, const vb::Date& fecha) {
+    for (int r = 1; r < g.Rows(); ++r)
+      if (g.TextMatrix(r, 0) == vb::DateText(fecha)) return r;
+    return -1;
+  }
+  static void Seleccionar(frmControles& f, int fila) {
+    f.Grilla_Controles->setRow(fila);
+    f.Grilla_Controles_SelChange();
+  }
+  static void Tecla(QWidget* w, Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, tecla, mod);
+    QApplication::sendEvent(w, &e);
+  }
+
+  testing_support::FixedClock reloj_{F(2024, 5, 15)};
+};
+
+TEST_F(Controles, OldControlsAreGreyWithoutCountRecentOnesShowCountAndMarks) {
+  Control(V(2021, 5, 15));
+  Produccion(V(2021, 5, 15), QStringLiteral("10"), 3.5, 3.1);
+  Control(V(2021, 5, 16), 9, QVariant());
+  Produccion(V(2021, 5, 16), QStringLiteral("10"), -1, -1, 3.4);  // fat only in the second milking
+  Produccion(V(2021, 5, 16), QStringLiteral("11"), -1);
+  Control(V(2024, 1, 10));
+  frmControles f;
+  const FlexGrid& g = *f.Grilla_Controles;
+  ASSERT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.TextMatrix(1, 0), vb::DateText(F(2021, 5, 15)));
+  EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("Pérez"));
+  EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("Gómez"));
+  EXPECT_EQ(g.TextMatrix(1, 9), QStringLiteral("."));
+  EXPECT_EQ(g.TextMatrix(1, 3), QString());
+  EXPECT_EQ(g.TextMatrix(1, 4), QString());
+  EXPECT_EQ(g.CellData(1, 0).foreColor, controls::SystemColor::GrayText);
+  // Recent: an unknown inspector and no technician leave their cells empty.
+  EXPECT_EQ(g.TextMatrix(2, 9), QString());
+  EXPECT_EQ(g.TextMatrix(2, 1), QString());
+  EXPECT_EQ(g.TextMatrix(2, 2), QString());
+  EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("2"));
+  EXPECT_EQ(g.TextMatrix(2, 4), QString());  // fat only in the second milking: no mark
+  EXPECT_NE(g.CellData(2, 0).foreColor, controls::SystemColor::GrayText);
+  EXPECT_EQ(g.CellData(2, 4).backColor, 0x00C0FFFFu);
+  // No production: no count, no colour.
+  EXPECT_EQ(g.TextMatrix(3, 3), QString());
+  EXPECT_EQ(g.CellData(3, 4).backColor, 0u);
+  // The old control's marks show no column; the farm analyses nothing.
+  for (int c = 4; c <= 7; ++c) EXPECT_EQ(g.ColWidth(c), 0) << c;
+  for (QLabel* l : f.lblAnalisis) EXPECT_TRUE(l->isHidden());
+  EXPECT_FALSE(f.cmdEditar->isEnabled());
+  EXPECT_FALSE(f.cmdInconsistencias->isEnabled());
+}
+
+TEST_F(Controles, AMarkOrTheFarmsSettingShowsTheAnalysisColumn) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Cel_Som_SiNo = 1"));
+  CL_Rutinas::Abrir_Tambos();
+  Control(V(2024, 1, 10));
+  Produccion(V(2024, 1, 10), QStringLiteral("10"), -1, 3.2);
+  frmControles f;
+  const FlexGrid& g = *f.Grilla_Controles;
+  EXPECT_EQ(g.TextMatrix(1, 5), QStringLiteral("X"));
+  EXPECT_TRUE(g.CellData(1, 5).font.bold());
+  EXPECT_EQ(g.ColWidth(4), 0);
+  EXPECT_EQ(g.ColWidth(5), 300);
+  EXPECT_EQ(g.ColWidth(7), 300);
+  EXPECT_FALSE(f.lblAnalisis[1]->isHidden());
+  EXPECT_FALSE(f.lblAnalisis[3]->isHidden());
+  EXPECT_TRUE(f.lblAnalisis[0]->isHidden());
+}
+
+TEST_F(Controles, AFarmWithoutControlsKeepsOneEmptyRowAndADisabledGrid) {
+  frmControles f;
+  EXPECT_EQ(f.Grilla_Controles->Rows(), 2);
+  EXPECT_FALSE(f.Grilla_Controles->isEnabled());
+  EXPECT_EQ(f.Grilla_Controles->TextMatrix(1, 0), QString());
+}
+
+TEST_F(Controles, SelectionFollowsTheRowsDateAndTheOneYearRule) {
+  for (const QVariant& d : {V(2021, 5, 15), V(2023, 5, 14), V(2023, 5, 15)}) Control(d);
+  frmControles f;
+  const struct {
+    vb::Date fecha;
+    bool inconsistencias;
+  } casos[] = {{F(2023, 5, 15), true}, {F(2023, 5, 14), false}, {F(2021, 5, 15), false}};
+  for (const auto& c : casos) {
+    const int fila = Fila_De(*f.Grilla_Controles, c.fecha);
+    Seleccionar(f, fila);
+    EXPECT_EQ(f.Fila_Seleccionada(), fila);
+    EXPECT_EQ(CL_Rutinas::Campo_Fecha(Rs_Controles.Value(QStringLiteral("Fecha_Control"))), c.fecha);
+    EXPECT_TRUE(f.cmdEditar->isEnabled());
+    EXPECT_EQ(f.cmdInconsistencias->isEnabled(), c.inconsistencias) << vb::DateText(c.fecha).toStdString();
+    EXPECT_EQ(f.Grilla_Controles->CellData(fila, 0).backColor, Registro::kColor_Resaltado);
+  }
+  // The row left gets its own colours back.
+  EXPECT_EQ(f.Grilla_Controles->CellData(Fila_De(*f.Grilla_Controles, F(2023, 5, 15)), 0).backColor,
+            controls::SystemColor::WindowBackground);
+}
+
+// The row's control deleted meanwhile: the central report, then the list
+// reopened and refilled.
+TEST_F(Controles, AControlDeletedMeanwhileIsReportedAndTheListRefilled) {
+  Control(V(2024, 1, 10));
+  Control(V(2024, 2, 10));
+  frmControles f;
+  Ejecutar(QStringLiteral("DELETE FROM Controles WHERE Fecha_Control = ?"), {V(2024, 2, 10)});
+  ScriptedDialogs d;
+  d.Expect(platform::DialogKind::MessageBox, QStringLiteral("eliminado por otro usuario"), vb::vbOK);
+  Seleccionar(f, 2);
+  EXPECT_EQ(f.Grilla_Controles->Rows(), 2);
+  EXPECT_EQ(f.Fila_Seleccionada(), 0);
+}
+
+TEST_F(Controles, CtrlDeleteAsksAndDeletesTheControlWithItsProduction) {
+  Control(V(2024, 1, 10));
+  Produccion(V(2024, 1, 10), QStringLiteral("10"), 3.5);
+  Control(V(2024, 2, 10));
+  CL_Rutinas::Abrir_Animales(false, false);
+  ObjetoDatoGlobal = std::make_unique<CDObjeto>(CDObjeto::SinCargar{});
+  ObjetoDatoGlobal->setFecha(F(2020, 1, 1));
+  const qint64 operaciones = Cuantos("Operaciones");
+  frmControles f;
+  // No selection: nothing.
+  Tecla(f.Grilla_Controles, Qt::Key_Delete, Qt::ControlModifier);
+  Seleccionar(f, 1);
+  {
+    ScriptedDialogs d;
+    d.Expect(platform::DialogKind::MessageBox,
+             QStringLiteral("¿Confirma que quiere eliminar el control de la fecha ") + vb::DateText(F(2024, 1, 10)) +
+                 QStringLiteral("?"),
+             vb::vbNo);
+    Tecla(f.Grilla_Controles, Qt::Key_Delete, Qt::ControlModifier);
+  }
+  EXPECT_EQ(Cuantos("Controles"), 2);
+  EXPECT_EQ(f.Fila_Seleccionada(), 1);
+  {
+    ScriptedDialogs d;
+    d.Answer(vb::vbYes);
+    Tecla(f.Grilla_Controles, Qt::Key_Delete, Qt::ControlModifier);
+  }
+  EXPECT_EQ(Cuantos("Controles"), 1);
+  EXPECT_EQ(Cuantos("Produccion"), 0);
+  EXPECT_EQ(f.Grilla_Controles->Rows(), 2);
+  EXPECT_EQ(f.Grilla_Controles->TextMatrix(1, 0), vb::DateText(F(2024, 2, 10)));
+  EXPECT_FALSE(f.cmdEditar->isEnabled());
+  EXPECT_EQ(Cuantos("Operaciones"), operaciones);
+  // The tree was told: its as-of date is today.
+  EXPECT_EQ(ObjetoDatoGlobal->Fecha(), F(2024, 5, 15));
+}
+
+TEST_F(Controles, AFailedDeletionIsReportedChangesNothingAndRefillsTheList) {
+  Control(V(2024, 1, 10));
+  Produccion(V(2024, 1, 10), QStringLiteral("10"), 3.5);
+  Rs_Animales = dao::Recordset();
+  Ejecutar(QStringLiteral("DELETE FROM Animales WHERE RP = '11'"));
+  CL_Rutinas::Abrir_Animales(false, false);
+  // An animal stored after the animals were opened: the entry-date step fails.
+  Animal(QStringLiteral("12"));
+  Produccion(V(2024, 1, 10), QStringLiteral("12"), 3.5);
+  frmControles f;
+  Seleccionar(f, 1);
+  ScriptedDialogs d;
+  d.Answer(vb::vbYes);
+  d.Expect(platform::DialogKind::MessageBox, QStringLiteral("No se pudo eliminar el control"), vb::vbOK);
+  f.Eliminar_Control();
+  EXPECT_EQ(Cuantos("Controles"), 1);
+  EXPECT_EQ(Cuantos("Produccion"), 2);
+  EXPECT_EQ(f.Grilla_Controles->Rows(), 2);
+  EXPECT_EQ(f.Fila_Seleccionada(), 0);
+  EXPECT_TRUE(d.Texts().back().contains(QStringLiteral("No se encontró el animal")));
+}
+
+TEST_F(Controles, TheCheckShowsTheTreesReport) {
+  Control(V(2024, 5, 1));
+  Control(V(2024, 5, 10));
+  Produccion(V(2024, 5, 10), QStringLiteral("10"), 3.5);
+  ObjetoDatoGlobal = std::make_unique<CDObjeto>(CDObjeto::Fuentes{
+      Funciones::Ruta_Base_Trabajo(), Funciones::Ruta_Base_Toros(), arbol::Lector_Origenes(Funciones::Ruta_Base_Trabajo())});
+  frmControles f;
+  Seleccionar(f, 1);
+  ASSERT_TRUE(f.cmdInconsistencias->isEnabled());
+  {
+    ScriptedDialogs d;
+    d.Expect(platform::DialogKind::MessageBox, QStringLiteral("No hay nada cargado"), vb::vbOK);
+    f.cmdInconsistencias_Click();
+  }
+  EXPECT_EQ(ObjetoDatoGlobal->Fecha(), F(2024, 5, 15));
+  // A control with production: the tree's report in the window or the box.
+  Seleccionar(f, 2);
+  const auto informe = Lista_Controles::Inconsistencias(*ObjetoDatoGlobal, 1, 1, 1, F(2024, 5, 10));
+  ASSERT_TRUE(informe.has_value());
+  if (informe->second >= 1) {
+    QTimer::singleShot(0, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmInconsistenciasCargaControl*>(w)) {
+          EXPECT_TRUE(v->lblControl->text().endsWith(vb::DateText(F(2024, 5, 10)) + QStringLiteral(":")));
+          EXPECT_TRUE(v->txtInconsistencias->toPlainText().contains(QStringLiteral("Total de inconsistencias: ")));
+          v->reject();
+        }
+    });
+    f.cmdInconsistencias_Click();
+  } else {
+    ScriptedDialogs d;
+    d.Expect(platform::DialogKind::MessageBox, informe->first, vb::vbOK);
+    f.cmdInconsistencias_Click();
+  }
+}
+
+// ---- The inconsistencies window.
+
+TEST(InconsistenciasCargaControl, PrintedHeadingTakesTheFarmText) {
+  using F_ = frmInconsistenciasCargaControl;
+  EXPECT_EQ(F_::Encabezado_Impresion(QStringLiteral("Inconsistencias ... 10/01/24:"), QString()),
+            QStringLiteral("Inconsistencias ... 10/01/24:"));
+  EXPECT_EQ(F_::Encabezado_Impresion(QStringLiteral("Inconsistencias ... 10/01/24:"), QStringLiteral("Tambo X")),
+            QStringLiteral("Inconsistencias ... 10/01/24 - Tambo X:"));
+}
+
+TEST_F(Controles, InconsistenciesWindowPrintsCopiesExplainsAndClosesWithEsc) {
+  MLenguaje::setTambo_Mayuscula(QStringLiteral("Tambo"));
+  frmInconsistenciasCargaControl f;
+  f.lblControl->setText(Lista_Controles::Titulo_Inconsistencias(F(2024, 1, 10)));
+  f.txtInconsistencias->setPlainText(Lista_Controles::Texto_Inconsistencias(QStringLiteral("Vaca 10: sin parto"), 1));
+  auto registro = Impresion::Impresora::Registro();
+  Impresion::Impresora* impresora = registro.get();
+  Impresion::Fijar_Printer(std::move(registro));
+  f.tbr1_ButtonClick(1);
+  const QString impreso = impresora->Textos().join(u' ').simplified();
+  EXPECT_TRUE(impreso.contains(QStringLiteral("sin"))) << impreso.toStdString();
+  EXPECT_TRUE(impreso.contains((vb::DateText(F(2024, 1, 10)) + QStringLiteral(" - ") +
+                                CL_Funciones::Descripcion_Tambo() + QStringLiteral(":")).simplified()))
+      << impreso.toStdString();
+  Impresion::Fijar_Printer(nullptr);
+  {
+    ScriptedDialogs d;
+    d.Expect(platform::DialogKind::MessageBox, QStringLiteral("se copiaron al portapapeles"), vb::vbOK);
+    d.Expect(platform::DialogKind::MessageBox, QStringLiteral("errores en la carga del control"), vb::vbOK);
+    f.tbr1_ButtonClick(2);
+    f.cmdPorQue_Click();
+  }
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            f.lblControl->text() + QStringLiteral("\r\n\r\n") + f.txtInconsistencias->toPlainText());
+  EXPECT_TRUE(f.txtInconsistencias->toPlainText().endsWith(QStringLiteral("sin parto\nTotal de inconsistencias: 1.")));
+  f.show();
+  f.txtInconsistencias->setFocus();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+  QApplication::sendEvent(f.txtInconsistencias, &esc);
+  EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// For looking at the windows on a display: each is shown and written to
+// $CORVANEL_CAPTURAS (a folder) as a picture.
+TEST_F(Controles, DISABLED_Show) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Grasa_SiNo = 1, Analisis_Prot_SiNo = 1, Nombre_Est = ?"),
+           {QStringLiteral("Establecimiento de nombre muy largo que no cabe en la línea del título")});
+  CL_Rutinas::Abrir_Tambos();
+  Control(V(2021, 5, 15));
+  Control(V(2023, 5, 14));
+  Produccion(V(2023, 5, 14), QStringLiteral("10"), 3.5, 3.1);
+  Control(V(2024, 2, 10), 1, QVariant());
+  Produccion(V(2024, 2, 10), QStringLiteral("10"), 3.5);
+  Produccion(V(2024, 2, 10), QStringLiteral("11"), 3.3);
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QStringLiteral("/tmp"));
+  const auto captura = [&](QWidget& w, const char* nombre) {
+    w.show();
+    QTest::qWait(800);
+    w.grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre) + QStringLiteral(".png"));
+  };
+  frmControles f;
+  Seleccionar(f, 3);
+  captura(f, "frmControles");
+  frmInconsistenciasCargaControl i;
+  i.lblControl->setText(Lista_Controles::Titulo_Inconsistencias(F(2024, 2, 10)));
+  i.txtInconsistencias->setPlainText(Lista_Controles::Texto_Inconsistencias(QStringLiteral("Vaca 10: sin parto"), 1));
+  captura(i, "frmInconsistenciasCargaControl");
+}
+
+}  // namespace
