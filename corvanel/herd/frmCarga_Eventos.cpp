@@ -348,6 +348,7 @@ void frmCarga_Eventos::Conectar() {
     }
   });
   connect(HBA_Toro, &QLineEdit::textChanged, this, [this] { HBA_Toro_Change(); });
+  for (QLineEdit* c : RP_Cria) connect(c, &QLineEdit::textChanged, this, [this] { Habilitar_Aceptar(); });
   for (QComboBox* c : {cmbcomboHba_Toro1, cmbcomboHba_Toro2}) {
     connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
       if (c == cmbHba_Toro) cmbHba_Toro_Change();
@@ -357,7 +358,7 @@ void frmCarga_Eventos::Conectar() {
     });
   }
   for (QWidget* w : std::initializer_list<QWidget*>{RP, txtFecha_Evento, HBA_Toro, cmbcomboHba_Toro1,
-                                                     cmbcomboHba_Toro2, lstEvento})
+                                                     cmbcomboHba_Toro2, lstEvento, RP_Cria[0], RP_Cria[1]})
     check_->Watch(w);
   connect(check_, &controls::FocusCheck::LostFocus, this, [this](QWidget* w) {
     if (w == RP) RP_LostFocus();
@@ -365,6 +366,8 @@ void frmCarga_Eventos::Conectar() {
     else if (w == HBA_Toro) HBA_Toro_LostFocus();
     else if (w == lstEvento) lstEvento_LostFocus();
     else if (w == cmbHba_Toro) cmbHba_Toro_LostFocus();
+    else if (w == RP_Cria[0]) RP_Cria_LostFocus(0);
+    else if (w == RP_Cria[1]) RP_Cria_LostFocus(1);
   });
   connect(Grilla_Historia, &controls::FlexGrid::RowColChange, this, [this] {
     if (!Mostrando_Evento && !Llenando_Historia) Grilla_Historia_SelChange();
@@ -651,6 +654,8 @@ bool frmCarga_Eventos::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == txtEvento) QTimer::singleShot(0, this, [this] { Pasar_Foco(); });
     if (objeto == RP) RP_GotFocus();
     if (objeto == txtFecha_Evento) txtFecha_Evento_GotFocus();
+    if (objeto == RP_Cria[0]) RP_Cria_GotFocus(0);
+    if (objeto == RP_Cria[1]) RP_Cria_GotFocus(1);
     if (objeto == HBA_Toro || (objeto == cmbHba_Toro && !Modo_Natural())) HBA_Toro_GotFocus();
     if (objeto == chkM_RP || objeto == chkModificar) Omitir_Validacion = true;
   }
@@ -727,6 +732,7 @@ bool frmCarga_Eventos::Tecla_Ventana(QObject* objeto, QKeyEvent* tecla) {
       return true;
     }
   }
+  if (objeto == RP_Cria[0] || objeto == RP_Cria[1]) return RP_Cria_KeyPress(objeto == RP_Cria[0] ? 0 : 1, tecla);
   if ((objeto == HBA_Toro || (cmbHba_Toro && objeto == cmbHba_Toro->lineEdit())) && !tecla->text().isEmpty() &&
       tecla->text().at(0).unicode() >= 32)
     return Filtrar_Tecla_Toro(objeto == HBA_Toro ? HBA_Toro : cmbHba_Toro->lineEdit(), tecla);
@@ -830,6 +836,3 @@ void frmCarga_Eventos::Mostrar_Error(const vb::RuntimeError& error) {
   vb::MsgBox(QStringLiteral("Error %1: %2").arg(error.Number()).arg(texto), vb::vbCritical);
 }
 
-// The save and the delete of an event come with their own work.
-void frmCarga_Eventos::cmdAceptar_Click() { Presionado_Aceptar = false; }
-void frmCarga_Eventos::cmdEliminar_Click() {}

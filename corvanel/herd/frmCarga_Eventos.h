@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "corvanel/herd/configuracion_carga_eventos.h"
+#include "corvanel/herd/guardar_evento.h"
 
 class QCheckBox;
 class QComboBox;
@@ -136,6 +137,15 @@ class frmCarga_Eventos : public QDialog {
   // The save and the delete of an event.
   void cmdAceptar_Click();
   void cmdEliminar_Click();
+  // The calf boxes (index 0 or 1); KeyPress answers whether the key is
+  // dropped or was typed already.
+  void RP_Cria_GotFocus(int c);
+  bool RP_Cria_KeyPress(int c, QKeyEvent* tecla);
+  void RP_Cria_LostFocus(int c);
+  // Notes an animal whose row or events changed while the window is open.
+  void Agregar_Animal_Modificado(const QString& RP_Animal);
+  // What the save reads from the window.
+  guardar_evento::Pantalla_Evento Pantalla_Evento() const;
 
   // Controls by their designed names.
   QWidget* Control(const QString& nombre) const;
@@ -254,6 +264,9 @@ class frmCarga_Eventos : public QDialog {
 
  private:
   void Crear_Controles();
+  void Devolver_Pantalla(const guardar_evento::Pantalla_Evento& p);
+  void Limpiar_No_Mantenidos();
+  void Aplicar_Efectos(const guardar_evento::Efectos& ef);
   void Crear_Principal();
   void Conectar();
   void Cargar();
