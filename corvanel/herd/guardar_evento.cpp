@@ -684,8 +684,8 @@ void Operacion_Evento::Escribir_Filas() {
   }
 
   // The calves.
-  const QString T1 = e_.RP_Cria[0];
-  const QString T2 = e_.RP_Cria[1];
+  const QString T1 = e_.RP_Cria[0].toUpper();
+  const QString T2 = e_.RP_Cria[1].toUpper();
   const bool parto_guardado = e_.Modificando && g_.Cod_Evento == Parto;
   const bool cria1 = e_.Modificando && !vb::IsNull(g_.RP_Cria);
   const bool cria2 = e_.Modificando && !vb::IsNull(g_.RP_Cria_2);
