@@ -83,7 +83,7 @@ void frmCarga_Eventos::Limpiar_No_Mantenidos() {
 void frmCarga_Eventos::Aplicar_Efectos(const guardar_evento::Efectos& ef) {
   uActualizarEventos = true;
   if (ef.Actualizar_Animales) uActualizarAnimales = true;
-  if (ef.Actualizar_Picker) frmSeleccionar_Animal::Instancia().Actualizar = true;
+  if (ef.Actualizar_Picker && frmSeleccionar_Animal::Cargado()) frmSeleccionar_Animal::Instancia().Actualizar = true;
   for (const QString& rp : ef.Animales_Modificados) Agregar_Animal_Modificado(rp);
 }
 

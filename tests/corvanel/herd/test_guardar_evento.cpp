@@ -381,6 +381,23 @@ TEST_F(GuardarEvento, TheCullNoticeCancelledStopsTheSave) {
   EXPECT_FALSE(op.Pantalla().Mostrar_Mensaje_Rechazo);
 }
 
+TEST_F(GuardarEvento, ANewCalvingBeforeTheNextOneTakesItsSireAway) {
+  Agregar(Ev{QStringLiteral("A1"), Hace(400), 2, 0, 0, 0, 0, 123});
+  Abrir();
+  ScriptedDialogs ninguno;
+  ASSERT_TRUE(Guardar(Parto(Hace(120), QStringLiteral("C1"))).Hecho);
+  ASSERT_EQ(Valor(QStringLiteral("SELECT HBA_Padre FROM Animales WHERE RP = 'C1'")).toInt(), 123);
+  Abrir();
+  // The shared events stand on that next calving: it is not left out.
+  Rs_Eventos.FindFirst(QStringLiteral("N_Evento = ?"), {Ultimo_Evento()});
+  Pantalla_Evento p = Parto(Hace(300), QString());
+  p.Tablas[0].Codigo = 1;
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QString::fromUtf8("Esta acción eliminará el HBA del padre del animal C1"), vb::vbOK);
+  EXPECT_TRUE(Guardar(p).Hecho);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT HBA_Padre FROM Animales WHERE RP = 'C1'")).toInt(), 0);
+}
+
 TEST_F(GuardarEvento, AFailureAfterTheFirstWriteLeavesTheDatabaseAsItWas) {
   Poner_Stock(123, 5);
   Agregar(Ev{QStringLiteral("A1"), Hace(100), 100, 0, 0, 0, 0, 0, false, 2});
