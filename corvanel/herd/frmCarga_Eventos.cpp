@@ -811,6 +811,12 @@ void frmCarga_Eventos::Recargar_Conjuntos() {
   }
 }
 
+// The real unload, whoever opened the window.
+void frmCarga_Eventos::Descargar_Ya() {
+  Descargar();
+  done(QDialog::Rejected);
+}
+
 void frmCarga_Eventos::Descargar() {
   if (descargada_) return;
   descargada_ = true;

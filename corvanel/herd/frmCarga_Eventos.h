@@ -32,6 +32,9 @@ class QKeyEvent;
 namespace vb {
 class RuntimeError;
 }
+namespace dao {
+class Recordset;
+}
 
 namespace Corvanelo {
 class CommandButton;
@@ -264,6 +267,9 @@ class frmCarga_Eventos : public QDialog {
 
  private:
   void Crear_Controles();
+  bool Llenar_Registro(QComboBox* lista, void (*abrir)(), dao::Recordset& rs, const bool& hay, const char* nombre,
+                       const char* numero, bool& lleno);
+  void Descargar_Ya();
   void Devolver_Pantalla(const guardar_evento::Pantalla_Evento& p);
   void Limpiar_No_Mantenidos();
   void Aplicar_Efectos(const guardar_evento::Efectos& ef);

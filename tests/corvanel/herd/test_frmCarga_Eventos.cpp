@@ -20,6 +20,7 @@
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "common/util/listas.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/configuracion_carga_eventos.h"
@@ -157,6 +158,28 @@ TEST_F(CargaEventos, TheSettingsWindowWritesOnlyWithPredeterminar) {
   EXPECT_EQ(vb::GetSetting(carga_eventos::kSeccion_Config, QStringLiteral("Modo_Mantener_Datos"), "-"), "-");
   dao::Recordset t = conjuntos::Abrir(QStringLiteral("SELECT Cargar_Comentario_SiNo FROM Tambos"));
   EXPECT_TRUE(t.BoolValue(0));
+}
+
+TEST_F(CargaEventos, AFarmRowThatKeepsFailingIsReportedOnceAndNotAccepted) {
+  Abrir();
+  Funciones::Espera_Reintento_Ms = 0;
+  // A conflicting row written by the trigger stands for one another user
+  // added meanwhile.
+  Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON Tambos "
+                          "BEGIN INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1; END"));
+  {
+    frmConf_Carga_Eventos conf(*ventana);
+    conf.Cargar_Comentario->setChecked(!ventana->Cargar_Comentario_SiNo);
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El Registro ya fue dado de alta por otro usuario"), vb::vbOK);
+    conf.cmdAceptar_Click();
+    EXPECT_FALSE(conf.Aceptado);
+    EXPECT_FALSE(conf.uHuboCambiosTablaTambos);
+    EXPECT_EQ(conf.result(), QDialog::Rejected);
+  }
+  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  Funciones::Espera_Reintento_Ms = 20;
+  EXPECT_FALSE(Rs_Tambos.BoolValue(Rs_Tambos.FieldIndex(QStringLiteral("Cargar_Comentario_SiNo"))));
 }
 
 // ---- Event types and typification lists.
