@@ -27,8 +27,8 @@ frmMensaje_Rechazo::frmMensaje_Rechazo(QWidget* parent)
   No_Mostrar = Control_Con_Texto<QCheckBox>(this, QStringLiteral("No_Mostrar"),
                                             QStringLiteral("No volver a mostrar este mensaje nunca"), 120, 1020, 5475,
                                             285);
-  cmdAceptar = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 960, 1500, 1575, 435);
-  cmdCancelar = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar evento"), 3120, 1500, 1575, 435);
+  cmdAceptar = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 840, 1500, 1800, 435);
+  cmdCancelar = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar evento"), 3075, 1500, 1800, 435);
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, [this] { cmdAceptar_Click(); });
   connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, [this] { cmdCancelar_Click(); });
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());

@@ -574,4 +574,11 @@ TEST_F(CargaEventos, DISABLED_Show) {
   QTest::qWait(60000);
 }
 
+
+TEST(MensajeRechazo, DISABLED_Show) {
+  frmMensaje_Rechazo aviso;
+  aviso.show();
+  QTest::qWait(60000);
+}
+
 }  // namespace
