@@ -26,6 +26,7 @@ QString Seleccionar_Animal(QWidget*, const QString& RP_Busqueda) {
 // Filled by the animal browser.
 void Mostrar_Animales(QWidget*) {}
 void Mostrar_Eventos_Animal(QWidget*) {}
+void Avisar_Cambio_Cantidad_Eventos() {}
 
 QString Seleccionar_Toro(QWidget* duenio, qint16 Termo, bool No_Stock, const QString& HBA_Busqueda) {
   if (!picker_toros) {

@@ -24,6 +24,10 @@ void Mostrar_Animales(QWidget* duenio);
 // The current animal's list of events, as seen from event entry.
 void Mostrar_Eventos_Animal(QWidget* duenio);
 
+// Tells the animal's list of events that an event was deleted from it, so
+// that it shows its last event at its next redraw.
+void Avisar_Cambio_Cantidad_Eventos();
+
 // The bull picker: the tank `Termo`, the bull register when `No_Stock`,
 // `HBA_Busqueda` preselected. The bull's HBA or ID, empty after a cancel.
 QString Seleccionar_Toro(QWidget* duenio, qint16 Termo, bool No_Stock, const QString& HBA_Busqueda);

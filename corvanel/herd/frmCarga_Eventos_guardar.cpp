@@ -18,6 +18,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/herd/carga_eventos_pendiente.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/frmMensaje_Rechazo.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
@@ -134,7 +135,10 @@ void frmCarga_Eventos::cmdEliminar_Click() {
   if (!ef.Hecho) return;
   Aplicar_Efectos(ef);
   chkModificar->setChecked(false);
-  if (Desde_frmEventos) hide();
+  if (Desde_frmEventos) {
+    Carga_Eventos_Pendiente::Avisar_Cambio_Cantidad_Eventos();
+    hide();
+  }
 }
 
 // ---- The calf boxes.
