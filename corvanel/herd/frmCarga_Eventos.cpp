@@ -383,6 +383,7 @@ void frmCarga_Eventos::Conectar() {
   connect(cmdEditarInseminadores, &B::Click, this, [this] { cmdEditarInseminadores_Click(); });
   connect(cmdEditarTablaComentarios, &B::Click, this, [this] { cmdEditarTablaComentarios_Click(); });
   connect(cmdAceptar, &B::MouseDown, this, [this] { Presionado_Aceptar = true; });
+  connect(cmdAceptar, &B::LostFocus, this, [this] { Presionado_Aceptar = false; });
   connect(cmdAceptar, &B::Click, this, [this] {
     if (Guardado_Por_Toro) {
       Guardado_Por_Toro = false;

@@ -159,6 +159,14 @@ std::optional<Parada> Operacion_Evento::Verificar_Pasos(const std::function<bool
     return Parada{QStringLiteral("txtFecha_Evento")};
   }
   const vb::Date fecha = *e_.Fecha;
+  // The event goes to the animal of the box, never to the row a failed
+  // search left current.
+  if (!Rs_Animales.IsNothing() && Hay_Animales) Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {e_.RP});
+  if (Rs_Animales.IsNothing() || !Hay_Animales || Rs_Animales.NoMatch()) {
+    Funciones::Senal_Error();
+    Advertir(QStringLiteral("Ese animal no existe en este ") + MLenguaje::Tambo_Minuscula());
+    return Parada{QStringLiteral("RP")};
+  }
   if (e_.Cod_Evento == Rechazo && e_.Mostrar_Mensaje_Rechazo) {
     if (!Aviso_Rechazo || !Aviso_Rechazo()) {
       vb::MsgBox(L("Se canceló el ingreso del evento"), vb::vbInformation);

@@ -398,6 +398,20 @@ TEST_F(GuardarEvento, ANewCalvingBeforeTheNextOneTakesItsSireAway) {
   EXPECT_EQ(Valor(QStringLiteral("SELECT HBA_Padre FROM Animales WHERE RP = 'C1'")).toInt(), 0);
 }
 
+TEST_F(GuardarEvento, AnRPOfNoAnimalOfTheFarmSavesNothing) {
+  Animal_De(QStringLiteral("A2"), 900);
+  Abrir();
+  Pantalla_Evento p = Pantalla(3, Hace(5));
+  p.RP = p.RP_Actual = QStringLiteral("Z9");
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("Ese animal no existe en este tambo"), vb::vbOK);
+  Operacion_Evento op(p);
+  const auto parada = op.Verificar({});
+  ASSERT_TRUE(parada.has_value());
+  EXPECT_EQ(parada->Campo, "RP");
+  EXPECT_EQ(Contar("Eventos"), 0);
+}
+
 TEST_F(GuardarEvento, AFailureAfterTheFirstWriteLeavesTheDatabaseAsItWas) {
   Poner_Stock(123, 5);
   Agregar(Ev{QStringLiteral("A1"), Hace(100), 100, 0, 0, 0, 0, 0, false, 2});
