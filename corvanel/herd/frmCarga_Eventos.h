@@ -6,7 +6,9 @@
 // activation, keys, clearing, closing); frmCarga_Eventos_tipos.cpp the event
 // type and typification lists with the keep boxes; frmCarga_Eventos_animal.cpp
 // the animal, date, history, bull and persons; frmCarga_Eventos_modificar.cpp
-// the modification mode and the showing of a stored event.
+// the modification mode and the showing of a stored event;
+// frmCarga_Eventos_guardar.cpp the save, the delete and the calf boxes (the
+// work of the save and the delete is guardar_evento's).
 
 #include <QDialog>
 #include <QPointer>
