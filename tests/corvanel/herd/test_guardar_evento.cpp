@@ -412,6 +412,21 @@ TEST_F(GuardarEvento, AnRPOfNoAnimalOfTheFarmSavesNothing) {
   EXPECT_EQ(Contar("Eventos"), 0);
 }
 
+TEST_F(GuardarEvento, AServiceDecidesACalvingInsideTheGestationWindowBothEndsIncluded) {
+  const qint32 parto = Agregar(Ev{QStringLiteral("A1"), Hace(10), 0, 5, 0, 2, 0, 0, true, 0, QStringLiteral("C1")});
+  Abrir();
+  const struct {
+    int dias;
+    bool decide;
+  } casos[] = {{267, false}, {268, true}, {280, true}, {298, true}, {299, false}};
+  Operacion_Evento op(Pantalla(2, Hace(10)));
+  for (const auto& c : casos) {
+    const auto p = op.Buscar_Parto_Del_Servicio(FechaVb(Hace(10 + c.dias)), 0, 0);
+    EXPECT_EQ(p.N_Evento, c.decide ? parto : -3) << c.dias;
+    if (c.decide) EXPECT_EQ(p.RP_Cria, "C1");
+  }
+}
+
 TEST_F(GuardarEvento, AFailureAfterTheFirstWriteLeavesTheDatabaseAsItWas) {
   Poner_Stock(123, 5);
   Agregar(Ev{QStringLiteral("A1"), Hace(100), 100, 0, 0, 0, 0, 0, false, 2});
