@@ -349,6 +349,7 @@ void frmCarga_Eventos::Conectar() {
     }
   });
   connect(HBA_Toro, &QLineEdit::textChanged, this, [this] { HBA_Toro_Change(); });
+  for (QLineEdit* c : RP_Cria) connect(c, &QLineEdit::textChanged, this, [this] { Habilitar_Aceptar(); });
   for (QComboBox* c : {cmbcomboHba_Toro1, cmbcomboHba_Toro2}) {
     connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
       if (c == cmbHba_Toro) cmbHba_Toro_Change();
@@ -358,7 +359,7 @@ void frmCarga_Eventos::Conectar() {
     });
   }
   for (QWidget* w : std::initializer_list<QWidget*>{RP, txtFecha_Evento, HBA_Toro, cmbcomboHba_Toro1,
-                                                     cmbcomboHba_Toro2, lstEvento})
+                                                     cmbcomboHba_Toro2, lstEvento, RP_Cria[0], RP_Cria[1]})
     check_->Watch(w);
   connect(check_, &controls::FocusCheck::LostFocus, this, [this](QWidget* w) {
     if (w == RP) RP_LostFocus();
@@ -366,6 +367,8 @@ void frmCarga_Eventos::Conectar() {
     else if (w == HBA_Toro) HBA_Toro_LostFocus();
     else if (w == lstEvento) lstEvento_LostFocus();
     else if (w == cmbHba_Toro) cmbHba_Toro_LostFocus();
+    else if (w == RP_Cria[0]) RP_Cria_LostFocus(0);
+    else if (w == RP_Cria[1]) RP_Cria_LostFocus(1);
   });
   connect(Grilla_Historia, &controls::FlexGrid::RowColChange, this, [this] {
     if (!Mostrando_Evento && !Llenando_Historia) Grilla_Historia_SelChange();
@@ -381,6 +384,7 @@ void frmCarga_Eventos::Conectar() {
   connect(cmdEditarInseminadores, &B::Click, this, [this] { cmdEditarInseminadores_Click(); });
   connect(cmdEditarTablaComentarios, &B::Click, this, [this] { cmdEditarTablaComentarios_Click(); });
   connect(cmdAceptar, &B::MouseDown, this, [this] { Presionado_Aceptar = true; });
+  connect(cmdAceptar, &B::LostFocus, this, [this] { Presionado_Aceptar = false; });
   connect(cmdAceptar, &B::Click, this, [this] {
     if (Guardado_Por_Toro) {
       Guardado_Por_Toro = false;
@@ -652,6 +656,8 @@ bool frmCarga_Eventos::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == txtEvento) QTimer::singleShot(0, this, [this] { Pasar_Foco(); });
     if (objeto == RP) RP_GotFocus();
     if (objeto == txtFecha_Evento) txtFecha_Evento_GotFocus();
+    if (objeto == RP_Cria[0]) RP_Cria_GotFocus(0);
+    if (objeto == RP_Cria[1]) RP_Cria_GotFocus(1);
     if (objeto == HBA_Toro || (objeto == cmbHba_Toro && !Modo_Natural())) HBA_Toro_GotFocus();
     if (objeto == chkM_RP || objeto == chkModificar) Omitir_Validacion = true;
   }
@@ -728,6 +734,7 @@ bool frmCarga_Eventos::Tecla_Ventana(QObject* objeto, QKeyEvent* tecla) {
       return true;
     }
   }
+  if (objeto == RP_Cria[0] || objeto == RP_Cria[1]) return RP_Cria_KeyPress(objeto == RP_Cria[0] ? 0 : 1, tecla);
   if ((objeto == HBA_Toro || (cmbHba_Toro && objeto == cmbHba_Toro->lineEdit())) && !tecla->text().isEmpty() &&
       tecla->text().at(0).unicode() >= 32)
     return Filtrar_Tecla_Toro(objeto == HBA_Toro ? HBA_Toro : cmbHba_Toro->lineEdit(), tecla);
@@ -806,6 +813,12 @@ void frmCarga_Eventos::Recargar_Conjuntos() {
   }
 }
 
+// The real unload, whoever opened the window.
+void frmCarga_Eventos::Descargar_Ya() {
+  Descargar();
+  done(QDialog::Rejected);
+}
+
 void frmCarga_Eventos::Descargar() {
   if (descargada_) return;
   descargada_ = true;
@@ -832,6 +845,3 @@ void frmCarga_Eventos::Mostrar_Error(const vb::RuntimeError& error) {
   vb::MsgBox(QStringLiteral("Error %1: %2").arg(error.Number()).arg(texto), vb::vbCritical);
 }
 
-// The save and the delete of an event come with their own work.
-void frmCarga_Eventos::cmdAceptar_Click() { Presionado_Aceptar = false; }
-void frmCarga_Eventos::cmdEliminar_Click() {}

@@ -6,7 +6,9 @@
 // activation, keys, clearing, closing); frmCarga_Eventos_tipos.cpp the event
 // type and typification lists with the keep boxes; frmCarga_Eventos_animal.cpp
 // the animal, date, history, bull and persons; frmCarga_Eventos_modificar.cpp
-// the modification mode and the showing of a stored event.
+// the modification mode and the showing of a stored event;
+// frmCarga_Eventos_guardar.cpp the save, the delete and the calf boxes (the
+// work of the save and the delete is guardar_evento's).
 
 #include <QDialog>
 #include <QPointer>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "corvanel/herd/configuracion_carga_eventos.h"
+#include "corvanel/herd/guardar_evento.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +34,9 @@ class frmEventos;
 class QKeyEvent;
 namespace vb {
 class RuntimeError;
+}
+namespace dao {
+class Recordset;
 }
 
 namespace Corvanelo {
@@ -53,6 +59,9 @@ class frmCarga_Eventos : public QDialog {
 
   // ---- Public variables.
   bool Desde_frmEventos = false;
+  // Set when an event opened from the animal's event history was deleted;
+  // that window reads it back when the entry returns.
+  bool Evento_Eliminado_Desde_Eventos = false;
   bool Presentar_Evento = false;
   bool Desde_frmCarga_Produccion = false;
   qint32 Evento_Seleccionado = 0;
@@ -137,6 +146,15 @@ class frmCarga_Eventos : public QDialog {
   // The save and the delete of an event.
   void cmdAceptar_Click();
   void cmdEliminar_Click();
+  // The calf boxes (index 0 or 1); KeyPress answers whether the key is
+  // dropped or was typed already.
+  void RP_Cria_GotFocus(int c);
+  bool RP_Cria_KeyPress(int c, QKeyEvent* tecla);
+  void RP_Cria_LostFocus(int c);
+  // Notes an animal whose row or events changed while the window is open.
+  void Agregar_Animal_Modificado(const QString& RP_Animal);
+  // What the save reads from the window.
+  guardar_evento::Pantalla_Evento Pantalla_Evento() const;
 
   // Controls by their designed names.
   QWidget* Control(const QString& nombre) const;
@@ -258,6 +276,12 @@ class frmCarga_Eventos : public QDialog {
 
  private:
   void Crear_Controles();
+  bool Llenar_Registro(QComboBox* lista, void (*abrir)(), dao::Recordset& rs, const bool& hay, const char* nombre,
+                       const char* numero, bool& lleno);
+  void Descargar_Ya();
+  void Devolver_Pantalla(const guardar_evento::Pantalla_Evento& p);
+  void Limpiar_No_Mantenidos();
+  void Aplicar_Efectos(const guardar_evento::Efectos& ef);
   void Crear_Principal();
   void Conectar();
   void Cargar();

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
@@ -24,6 +25,7 @@
 #include "common/util/key_filters.h"
 #include "common/util/listas.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
@@ -535,10 +537,30 @@ void frmCarga_Eventos::Seleccionar_Toro_Click() {
 
 // ---- Responsible persons and inseminators.
 
+// A list filled under the program's retry convention; after an error the
+// reporter answered, the register is opened again and the window unloads.
+bool frmCarga_Eventos::Llenar_Registro(QComboBox* lista, void (*abrir)(), dao::Recordset& rs, const bool& hay,
+                                       const char* nombre, const char* numero, bool& lleno) {
+  Funciones::Reintentos reintentos;
+  if (reintentos.Ejecutar([&] {
+        abrir();
+        lleno = Llenar_Personas(lista, rs, hay, nombre, numero);
+      }))
+    return true;
+  try {
+    abrir();
+  } catch (const vb::RuntimeError&) {
+    // The window unloads all the same.
+  }
+  QTimer::singleShot(0, this, [this] { Descargar_Ya(); });
+  return false;
+}
+
 void frmCarga_Eventos::Cargar_Responsables() {
-  CL_Rutinas::Abrir_Responsables();
-  const bool hay = Llenar_Personas(cmbSeleccionResponsable, Rs_Responsables, Hay_Responsables, "Nombre_Responsable",
-                                   "N_Responsable");
+  bool hay = false;
+  if (!Llenar_Registro(cmbSeleccionResponsable, &CL_Rutinas::Abrir_Responsables, Rs_Responsables, Hay_Responsables,
+                       "Nombre_Responsable", "N_Responsable", hay))
+    return;
   cmbSeleccionResponsable->setEnabled(hay);
   chkM_SeleccionResponsable->setEnabled(hay && !Modificando_Evento);
   lblSeleccionResponsable->setEnabled(hay);
@@ -546,9 +568,10 @@ void frmCarga_Eventos::Cargar_Responsables() {
 }
 
 void frmCarga_Eventos::Cargar_Inseminadores() {
-  CL_Rutinas::Abrir_Inseminadores();
-  const bool hay = Llenar_Personas(cmbSeleccionInseminador, Rs_Inseminadores, Hay_Inseminadores,
-                                   "Nombre_Inseminador", "N_Inseminador");
+  bool hay = false;
+  if (!Llenar_Registro(cmbSeleccionInseminador, &CL_Rutinas::Abrir_Inseminadores, Rs_Inseminadores,
+                       Hay_Inseminadores, "Nombre_Inseminador", "N_Inseminador", hay))
+    return;
   cmbSeleccionInseminador->setEnabled(hay);
   chkM_SeleccionInseminador->setEnabled(hay && !Modificando_Evento);
   lblSeleccionInseminador->setEnabled(hay);

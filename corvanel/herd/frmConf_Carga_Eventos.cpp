@@ -11,6 +11,8 @@
 #include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
 #include "common/controls/medidas_twips.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
@@ -150,8 +152,24 @@ void frmConf_Carga_Eventos::cmdAceptar_Click() {
     c.Modo_Mantener_Datos = carga_.Modo_Mantener_Datos;
     c.Avisar_Stock_Toro = carga_.Avisar_Stock_Toro;
     carga_eventos::Guardar_Configuracion(c);
-    uHuboCambiosTablaTambos = carga_eventos::Guardar_Campos_Tambo(carga_.Cargar_Comentario_SiNo,
-                                                                   carga_.Cargar_Responsable_SiNo);
+    // The farm row under the program's retry convention; after an error the
+    // reporter answered, the farms are read again (dropping the pending
+    // edit) and the window unloads without accepting.
+    Funciones::Reintentos reintentos;
+    if (!reintentos.Ejecutar([&] {
+          uHuboCambiosTablaTambos = carga_eventos::Guardar_Campos_Tambo(carga_.Cargar_Comentario_SiNo,
+                                                                         carga_.Cargar_Responsable_SiNo);
+        })) {
+      try {
+        CL_Rutinas::Abrir_Tambos();
+      } catch (const vb::RuntimeError&) {
+        // The window unloads all the same.
+      }
+      uHuboCambiosTablaTambos = false;
+      Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+      reject();
+      return;
+    }
   }
   Aceptado = true;
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);

@@ -410,7 +410,10 @@ void frmEventos::cmdModificar_Click() {
   if (lista_) lista_->frmCarga_Eventos_Cargado = true;
   Cambio_Cantidad_Eventos = false;
   Modificando = true;
+  carga.Evento_Eliminado_Desde_Eventos = false;
   carga.exec();
+  // A delete made from here: the rows scroll to the newest event.
+  if (carga.Evento_Eliminado_Desde_Eventos) Cambio_Cantidad_Eventos = true;
   Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {rp});
   setEnabled(false);
   const bool recargar = carga.uActualizarAnimales || carga.uActualizarEventos;

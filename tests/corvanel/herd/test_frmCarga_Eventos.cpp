@@ -20,11 +20,13 @@
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "common/util/listas.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/configuracion_carga_eventos.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/frmConf_Carga_Eventos.h"
+#include "corvanel/herd/frmMensaje_Rechazo.h"
 #include "rebano_prueba.h"
 
 using platform::DialogKind;
@@ -156,6 +158,28 @@ TEST_F(CargaEventos, TheSettingsWindowWritesOnlyWithPredeterminar) {
   EXPECT_EQ(vb::GetSetting(carga_eventos::kSeccion_Config, QStringLiteral("Modo_Mantener_Datos"), "-"), "-");
   dao::Recordset t = conjuntos::Abrir(QStringLiteral("SELECT Cargar_Comentario_SiNo FROM Tambos"));
   EXPECT_TRUE(t.BoolValue(0));
+}
+
+TEST_F(CargaEventos, AFarmRowThatKeepsFailingIsReportedOnceAndNotAccepted) {
+  Abrir();
+  Funciones::Espera_Reintento_Ms = 0;
+  // A conflicting row written by the trigger stands for one another user
+  // added meanwhile.
+  Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON Tambos "
+                          "BEGIN INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1; END"));
+  {
+    frmConf_Carga_Eventos conf(*ventana);
+    conf.Cargar_Comentario->setChecked(!ventana->Cargar_Comentario_SiNo);
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El Registro ya fue dado de alta por otro usuario"), vb::vbOK);
+    conf.cmdAceptar_Click();
+    EXPECT_FALSE(conf.Aceptado);
+    EXPECT_FALSE(conf.uHuboCambiosTablaTambos);
+    EXPECT_EQ(conf.result(), QDialog::Rejected);
+  }
+  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  Funciones::Espera_Reintento_Ms = 20;
+  EXPECT_FALSE(Rs_Tambos.BoolValue(Rs_Tambos.FieldIndex(QStringLiteral("Cargar_Comentario_SiNo"))));
 }
 
 // ---- Event types and typification lists.
@@ -403,6 +427,7 @@ TEST_F(CargaEventos, AStockBullNicknameAndTheOnePressSave) {
   struct Restaurar {
     ~Restaurar() { Tambo_Stock_Semen = false; }
   } restaurar;
+  Animal_De(QStringLiteral("A1"), 1000);
   Abrir();
   Elegir_Evento(2);
   ASSERT_EQ(ventana->cmbHba_Toro, ventana->cmbcomboHba_Toro1);
@@ -422,6 +447,8 @@ TEST_F(CargaEventos, AStockBullNicknameAndTheOnePressSave) {
   }
   // A bull without stock, accepted after a press of Aceptar: the check saves,
   // the click of that press does not save again.
+  ventana->RP->setText(QStringLiteral("A1"));
+  ventana->txtFecha_Evento->SetText(QStringLiteral("01/05/24"));
   ventana->HBA_Toro->setText(QStringLiteral("999"));
   ventana->Presionado_Aceptar = true;
   {
@@ -433,6 +460,7 @@ TEST_F(CargaEventos, AStockBullNicknameAndTheOnePressSave) {
   EXPECT_EQ(ventana->Ultimo_Toro, "999");
   emit ventana->cmdAceptar->Click();
   EXPECT_FALSE(ventana->Guardado_Por_Toro);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE HBA_Toro = 999")).toInt(), 1);
 }
 
 TEST_F(CargaEventos, NaturalServiceKeepsTheBullNumberInStep) {
@@ -450,6 +478,87 @@ TEST_F(CargaEventos, NaturalServiceKeepsTheBullNumberInStep) {
   EXPECT_TRUE(ventana->cmbSeleccionInseminador->isHidden());
 }
 
+TEST_F(CargaEventos, AcceptingSavesTheEventAndClearsForTheNext) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  ventana->RP->setText(QStringLiteral("A1"));
+  Elegir_Evento(3);
+  ventana->txtFecha_Evento->SetText(QStringLiteral("01/05/24"));
+  ASSERT_TRUE(ventana->cmdAceptar->isEnabled());
+  {
+    ScriptedDialogs ninguno;
+    emit ventana->cmdAceptar->Click();
+  }
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE Cod_Evento = 3 AND RP = 'A1'")).toInt(), 1);
+  EXPECT_TRUE(ventana->uActualizarEventos);
+  EXPECT_FALSE(ventana->cmdAceptar->isEnabled());
+  EXPECT_EQ(ventana->RP_Cria[0]->text(), "");
+  EXPECT_TRUE(ventana->Animales_Modificados.contains(QStringLiteral("A1")));
+}
+
+TEST_F(CargaEventos, DeletingTheShownEventEndsModification) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  const qint32 n = Agregar(Ev{QStringLiteral("A1"), Hace(30), 3});
+  Abrir();
+  Mostrar(QStringLiteral("A1"), n);
+  ASSERT_TRUE(ventana->Modificando_Evento);
+  {
+    ScriptedDialogs ninguno;
+    emit ventana->cmdEliminar->Click();
+  }
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE N_Evento = ?"), {n}).toInt(), 0);
+  EXPECT_FALSE(ventana->Modificando_Evento);
+  EXPECT_TRUE(ventana->uActualizarEventos);
+}
+
+TEST_F(CargaEventos, CalfBoxesRefuseEqualRPsButNotPendingMarks) {
+  Animal_De(QStringLiteral("M1"), 1000);
+  Abrir();
+  ventana->RP->setText(QStringLiteral("M1"));
+  Elegir_Evento(0);
+  const struct {
+    const char* uno;
+    const char* dos;
+    bool rechazo;
+  } casos[] = {{"??", "??", false}, {"?", "?", false}, {"B7", "B7", true}};
+  for (const auto& c : casos) {
+    ventana->Tag_RP_Cria = {QString(), QString()};
+    ventana->RP_Cria[0]->setText(QString::fromLatin1(c.uno));
+    ventana->RP_Cria[1]->setText(QString::fromLatin1(c.dos));
+    ScriptedDialogs dialogos;
+    if (c.rechazo) dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No puede ingresar dos Rp iguales"), vb::vbOK);
+    ventana->RP_Cria_LostFocus(1);
+    EXPECT_EQ(ventana->Tag_RP_Cria[1] == QLatin1String("-1"), c.rechazo) << c.uno;
+  }
+  // An RP typed in lower case is taken in capitals.
+  ventana->Tag_RP_Cria = {QString(), QString()};
+  ventana->RP_Cria[0]->setText(QStringLiteral("c5"));
+  ventana->RP_Cria[1]->clear();
+  ScriptedDialogs ninguno;
+  ventana->RP_Cria_LostFocus(0);
+  EXPECT_EQ(ventana->RP_Cria[0]->text(), "C5");
+  EXPECT_EQ(ventana->Tag_RP_Cria[0], "C5");
+}
+
+TEST(MensajeRechazo, OnlyAnAcceptedTickedNoticeTurnsItselfOff) {
+  const struct {
+    bool tildado;
+    bool aceptar;
+    const char* valor;
+  } casos[] = {{true, false, ""}, {false, true, ""}, {true, true, "0"}};
+  for (const auto& c : casos) {
+    vb::DeleteSetting(carga_eventos::kSeccion_Config);
+    frmMensaje_Rechazo aviso;
+    aviso.No_Mostrar->setChecked(c.tildado);
+    if (c.aceptar) emit aviso.cmdAceptar->Click();
+    else emit aviso.cmdCancelar->Click();
+    EXPECT_EQ(aviso.Aceptado, c.aceptar);
+    EXPECT_EQ(vb::GetSetting(carga_eventos::kSeccion_Config, QStringLiteral("Mensaje_Rechazo_SiNo")),
+              QString::fromLatin1(c.valor));
+  }
+  vb::DeleteSetting(carga_eventos::kSeccion_Config);
+}
+
 TEST_F(CargaEventos, DISABLED_Show) {
   Animal_De(QStringLiteral("M1"), 1200);
   Agregar(Ev{QStringLiteral("M1"), Hace(50), 2});
@@ -462,6 +571,13 @@ TEST_F(CargaEventos, DISABLED_Show) {
   QTest::qWait(5000);
   ventana->chkModificar->setChecked(true);
   ventana->Grilla_Historia->setRow(2);
+  QTest::qWait(60000);
+}
+
+
+TEST(MensajeRechazo, DISABLED_Show) {
+  frmMensaje_Rechazo aviso;
+  aviso.show();
   QTest::qWait(60000);
 }
 
