@@ -5,7 +5,6 @@
 namespace Animales_Pendiente {
 
 void Mostrar_frmEventos(frmAnimales&) {}       // the event history window
-void Mostrar_frmFichaAnimal(QWidget*) {}       // the animal card
 void Descargar_Carga_Eventos() {}              // event entry and the bull picker
 
 }  // namespace Animales_Pendiente

@@ -12,9 +12,6 @@ namespace Animales_Pendiente {
 // (frmEventos), shown modally; it sets `lista.Hubo_Cambios` and
 // `lista.frmCarga_Eventos_Cargado` after it modified events.
 void Mostrar_frmEventos(frmAnimales& lista);
-// The card of the animal at the current row of Rs_Animales (frmFichaAnimal),
-// shown modally and released.
-void Mostrar_frmFichaAnimal(QWidget* duenio);
 // At the list's unload, when the event history loaded event entry: the bull
 // picker and event entry released, the tank and stock result sets closed.
 void Descargar_Carga_Eventos();
