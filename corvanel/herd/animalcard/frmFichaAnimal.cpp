@@ -34,6 +34,7 @@
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/registry/registro_ui.h"
 #include "corvanel/reports/frmAux.h"
 
 using Medidas_Twips::Etiqueta;
@@ -44,6 +45,7 @@ namespace {
 constexpr double kAncho_Ventana = 9525;
 constexpr double kAlto_Ventana = 6200;
 constexpr double kArriba_Ventana = 2565;
+
 
 }  // namespace
 
@@ -98,6 +100,8 @@ void frmFichaAnimal::Construir() {
 
   tbr1 = Medidas_Twips::Control<QToolBar>(this, QStringLiteral("tbr1"), 6600, 90, 1480, 390);
   tbr1->setIconSize(QSize(16, 16));
+  tbr1->setMovable(false);
+  tbr1->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; }"));
   const struct {
     QStyle::StandardPixmap icono;
     const char* ayuda;
@@ -114,7 +118,8 @@ void frmFichaAnimal::Construir() {
     Botones_tbr1.push_back(a);
   }
   cmdCerrar = Medidas_Twips::Boton(this, QStringLiteral("cmdCerrar"), QString(), 8940, 90, 420, 390);
-  cmdCerrar->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16));
+  cmdCerrar->setStyle(1);
+  cmdCerrar->setPicture(Registro::Imagen_Cerrar());
   cmdCerrar->setToolTipText(QStringLiteral("Cerrar"));
 
   sst1 = Medidas_Twips::Control<QTabWidget>(this, QStringLiteral("sst1"), 120, 570, 9285, 5520);
@@ -171,14 +176,14 @@ void frmFichaAnimal::Construir_Datos(QWidget* p) {
                {"lblProcedencia", "Procedencia:", &lblProcedencia2, "lblProcedencia2"}};
   double arriba = 300;
   for (const auto& f : filas) {
-    Etiqueta(p, QString::fromLatin1(f.nombre), QString::fromUtf8(f.texto), 300, arriba, 1800, 285)
+    Etiqueta(p, QString::fromLatin1(f.nombre), QString::fromUtf8(f.texto), 60, arriba, 2100, 285)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    *f.valor = Etiqueta(p, QString::fromLatin1(f.nombreValor), QString(), 2250, arriba, 2700, 285);
+    *f.valor = Etiqueta(p, QString::fromLatin1(f.nombreValor), QString(), 2250, arriba, 3000, 285);
     arriba += 450;
   }
-  Frame_Madre = Medidas_Twips::Control<Corvanelo::Frame>(p, QStringLiteral("Frame_Madre"), 5200, 200, 3800, 1700);
+  Frame_Madre = Medidas_Twips::Control<Corvanelo::Frame>(p, QStringLiteral("Frame_Madre"), 5350, 200, 3700, 1700);
   Frame_Madre->setCaption(QStringLiteral("Madre"));
-  Frame_Padre = Medidas_Twips::Control<Corvanelo::Frame>(p, QStringLiteral("Frame_Padre"), 5200, 2100, 3800, 1250);
+  Frame_Padre = Medidas_Twips::Control<Corvanelo::Frame>(p, QStringLiteral("Frame_Padre"), 5350, 2100, 3700, 1250);
   Frame_Padre->setCaption(QStringLiteral("Padre"));
   auto fila = [](QWidget* marco, const char* nombre, const char* texto, const char* nombreValor, double top) {
     Etiqueta(marco, QString::fromLatin1(nombre), QString::fromUtf8(texto), 150, top, 700, 285)

@@ -338,6 +338,12 @@ void frmFichaAnimal::Mostrar_Produccion() {
         grdProduccion->setTextMatrix(fila, c, Produccion_Texto::Texto_Valor(columnas[static_cast<size_t>(c - 1)].valor()));
     }
   }
+  // A column is at least as wide as its widest value, so that no value is cut.
+  for (int c = 1; c < cantidad; ++c)
+    for (int f = 1; f < grdProduccion->Rows(); ++f) {
+      const double ancho = platform::PixelsToTwipsX(1) * medida.horizontalAdvance(grdProduccion->TextMatrix(f, c)) + 120;
+      if (ancho > grdProduccion->ColWidth(c)) grdProduccion->setColWidth(c, static_cast<int>(std::lround(ancho)));
+    }
   Rutinas::Ajustar_Ancho_Grilla(*grdProduccion, 200);
   if (grdProduccion->Rows() > 1) grdProduccion->setTopRow(grdProduccion->Rows() - 1);
   grdProduccion->show();
