@@ -1,9 +1,8 @@
 #include "corvanel/herd/animalcard/CInterpolacion.h"
 
-#include <utility>
 
 #include "common/platform/vb_error.h"
-#include "common/util/grandom.h"
+#include "common/util/vector_sort.h"
 
 void CInterpolacion::AgregarPunto(float x, float y, const QVariant& tag) {
   ++posicion_;
@@ -28,46 +27,9 @@ void CInterpolacion::MoveNext() {
   ActualizarEOF();
 }
 
-void CInterpolacion::IntercambiarPuntos(int32_t i, int32_t j) {
-  const float xi = x_.item(i), yi = y_.item(i);
-  QVariant ti = tags_.item(i);
-  x_.setItem(i, x_.item(j));
-  y_.setItem(i, y_.item(j));
-  tags_.setItem(i, tags_.item(j));
-  x_.setItem(j, xi);
-  y_.setItem(j, yi);
-  tags_.setItem(j, std::move(ti));
-}
-
 void CInterpolacion::Ordenar(int32_t primero, int32_t ultimo) {
-  OrdenarRango(primero < 1 ? 1 : primero, ultimo < 1 ? N() : ultimo);
+  MOrdenarVector::OrdenarVector(&x_, {&y_, &tags_}, primero < 1 ? 1 : primero, ultimo < 1 ? N() : ultimo);
   ordenado_ = true;
-}
-
-void CInterpolacion::OrdenarRango(int32_t primero, int32_t ultimo) {
-  // Quicksort with a random pivot; the shorter part first keeps the depth low.
-  while (primero < ultimo) {
-    if (ultimo - primero == 1) {
-      if (CompararValores(Xk(primero), Xk(ultimo)) > 0) IntercambiarPuntos(primero, ultimo);
-      return;
-    }
-    IntercambiarPuntos(ultimo, GRandom::Instance().Random(primero, ultimo));
-    const float pivote = Xk(ultimo);
-    int32_t i = primero, j = ultimo;
-    do {
-      while (i < j && CompararValores(Xk(i), pivote) <= 0) ++i;
-      while (i < j && CompararValores(Xk(j), pivote) >= 0) --j;
-      if (i < j) IntercambiarPuntos(i, j);
-    } while (i < j);
-    IntercambiarPuntos(i, ultimo);
-    if (i - primero < ultimo - i) {
-      OrdenarRango(primero, i - 1);
-      primero = i + 1;
-    } else {
-      OrdenarRango(i + 1, ultimo);
-      ultimo = i - 1;
-    }
-  }
 }
 
 float CInterpolacion::PuntoY(float x) {

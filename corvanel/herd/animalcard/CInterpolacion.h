@@ -24,7 +24,8 @@ class CInterpolacion {
 
   void AgregarPunto(float x, float y, const QVariant& tag);
   // Sorts the points from `primero` (default 1) to `ultimo` (default the
-  // last) by x; points of equal x may change their order.
+  // last) by x, with a random-pivot quicksort that moves x, y and tag
+  // together; points of equal x may change their order.
   void Ordenar(int32_t primero = 0, int32_t ultimo = 0);
   int32_t Cantidad() const;
   void MoveFirst();
@@ -51,10 +52,7 @@ class CInterpolacion {
   int32_t N() const { return x_.Last(); }
   float Xk(int32_t k) const { return x_.item(k); }
   float Yk(int32_t k) const { return y_.item(k); }
-  static int CompararValores(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
-  void IntercambiarPuntos(int32_t i, int32_t j);
   void ActualizarEOF() { finDatos_ = posicion_ > N(); }
-  void OrdenarRango(int32_t primero, int32_t ultimo);
   float InterpolarParabolas(float x) const;
   float InterpolarLineal(float x) const;
   // a x x + b x + c through points k, k + 1 and k + 2 (a straight line
