@@ -64,13 +64,22 @@ void frmFichaAnimal::Mostrar(QWidget* duenio) {
 
 template <class F>
 void frmFichaAnimal::Manejar(F&& f) {
-  try {
-    f();
-  } catch (const vb::RuntimeError& error) {
+  const auto puntero = [this] {
     unsetCursor();
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
-    if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa();
+  };
+  qint16 respuesta = 0;
+  try {
+    f();
+    return;
+  } catch (const vb::RuntimeError& error) {
+    puntero();
+    respuesta = Funciones::Informar_Error(error);
+  } catch (const std::exception& error) {
+    puntero();
+    respuesta = Funciones::Informar_Error(vb::err::InvalidProcedureCall, QString::fromLocal8Bit(error.what()));
   }
+  if (respuesta >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa();
 }
 
 // ---- Construction.

@@ -228,3 +228,51 @@ TEST(Grafico_Lactancia, DisplayListAndImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The x of the first vertical line of a colour and style.
+double Primera_Linea(const Grafico_Lactancia& g, quint32 color, bool punteada) {
+  for (const Trazo_Grafico& t : g.Dibujo.Trazos())
+    if (t.tipo == Trazo_Grafico::Tipo::Linea && t.color == color && t.punteado == punteada && t.x1 == t.x2 &&
+        t.y1 == 0)
+      return t.x1;
+  return -1;
+}
+
+TEST(Grafico_Lactancia, WeekAndMonthLinesStartAtTheFirstMondayAndTheFirstOfAMonth) {
+  struct Caso {
+    QDate origen;
+    int diasSemana;  // to the first week line
+    int diasMes;     // to the first month line
+  };
+  const Caso casos[] = {{QDate(2024, 1, 1), 0, 0},      // a Monday, the 1st
+                        {QDate(2023, 12, 31), 1, 1},    // a Sunday
+                        {QDate(2024, 1, 2), 6, 30},     // the 2nd
+                        {QDate(2023, 12, 15), 3, 17}};  // a Friday in December
+  for (const Caso& c : casos) {
+    Grafico_Lactancia g = Grafico_Tambo();
+    const qint32 d = Dia(c.origen.year(), c.origen.month(), c.origen.day());
+    ASSERT_TRUE(g.Armar_Grafico({}, {Control(d, 20)}, d + 100));
+    EXPECT_EQ(Primera_Linea(g, 0xF0F0F0, true), vb::RoundHalfEven(c.diasSemana * 8500.0 / 364)) << c.origen.toString().toStdString();
+    EXPECT_EQ(Primera_Linea(g, 0xE8E8E8, false), vb::RoundHalfEven(c.diasMes * 8500.0 / 364)) << c.origen.toString().toStdString();
+  }
+}
+
+TEST(Grafico_Lactancia, ScrollPositionStaysWithinItsRange) {
+  // A lactation start 3 days after the origin gives week -1: the scroll bar stays at 0.
+  Grafico_Lactancia g = Grafico_Tambo();
+  const qint32 d = Dia(2022, 1, 3);
+  ASSERT_TRUE(g.Armar_Grafico({Parto(d + 3)}, {Control(d, 20), Control(d + 10, 22)}, d + 800));
+  EXPECT_TRUE(g.HScroll1_Visible);
+  EXPECT_EQ(g.HScroll1_Value, 0);
+  EXPECT_EQ(g.Left_Pic, 0);
+  // A lactation start beyond the scroll bar's end goes to its maximum, the
+  // picture's right edge on the container's.
+  Grafico_Lactancia h = Grafico_Tambo();
+  ASSERT_TRUE(h.Armar_Grafico({Parto(d + 790)}, {Control(d, 20)}, d + 800));
+  EXPECT_EQ(h.HScroll1_Value, h.HScroll1_Max);
+  EXPECT_DOUBLE_EQ(h.Left_Pic, h.Ancho_Contenedor_Grafico - h.Ancho_Pic);
+}
+
+}  // namespace
