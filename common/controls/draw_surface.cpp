@@ -102,6 +102,9 @@ void DrawSurface::Line(double x1, double y1, double x2, double y2, std::optional
     painter_.setBrush(QBrush(ToQColor(fillColor_), BrushFor(fillStyle_)));
     painter_.drawRect(QRectF(a, b).normalized());
   } else {
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                               Qt::DashDotDotLine};
+    if (drawStyle_ > vbSolid && drawStyle_ <= vbDashDotDot) p.setStyle(kStyles[drawStyle_]);
     painter_.setPen(p);
     painter_.drawLine(a, b);
   }

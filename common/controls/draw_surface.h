@@ -48,6 +48,10 @@ class DrawSurface {
   // Pen width in pixels.
   int DrawWidth() const { return drawWidth_; }
   void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+  // Line styles of segments (boxes are always solid).
+  enum DrawStyleSetting { vbSolid = 0, vbDash = 1, vbDot = 2, vbDashDot = 3, vbDashDotDot = 4 };
+  int DrawStyle() const { return drawStyle_; }
+  void setDrawStyle(int style) { drawStyle_ = style; }
   // Text drawn without erasing what lies under it (else over the BackColor).
   bool FontTransparent() const { return fontTransparent_; }
   void setFontTransparent(bool value) { fontTransparent_ = value; }
@@ -102,6 +106,7 @@ class DrawSurface {
   int fillStyle_ = vbFSTransparent;
   int drawMode_ = vbCopyPen;
   int drawWidth_ = 1;
+  int drawStyle_ = vbSolid;
   bool fontTransparent_ = true;
   double currentX_ = 0;
   double currentY_ = 0;

@@ -98,6 +98,12 @@ void OrdenarVector(VectorRef vector, const std::vector<VectorRef>& parallel) {
   OrdenarTramo();
 }
 
+void OrdenarVector(VectorRef vector, const std::vector<VectorRef>& parallel, int32_t first, int32_t last) {
+  Held().vector = vector;
+  Held().parallel = parallel;
+  OrdenarTramo(first, last);
+}
+
 void OrdenarVector(VectorRef vector, VectorRef parallel) { OrdenarVector(vector, std::vector<VectorRef>{parallel}); }
 
 }  // namespace MOrdenarVector

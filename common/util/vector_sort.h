@@ -22,6 +22,10 @@ namespace MOrdenarVector {
 void OrdenarVector(VectorRef vector, const std::vector<VectorRef>& parallel = {});
 void OrdenarVector(VectorRef vector, VectorRef parallel);
 
+// Sorts elements `first` to `last` of `vector` and permutes the parallel
+// vectors alike.
+void OrdenarVector(VectorRef vector, const std::vector<VectorRef>& parallel, int32_t first, int32_t last);
+
 // Sorts elements `first` (default 1) to `last` (default the vector's `Last`)
 // of the vector held by the current sort.
 void OrdenarTramo(std::optional<int32_t> first = {}, std::optional<int32_t> last = {});

@@ -29,7 +29,7 @@
 #include "corvanel/herd/cambios_animales.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/filas_animales.h"
-#include "corvanel/herd/frmAnimales_pendiente.h"
+#include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/frmCarga_Animales.h"
 #include "corvanel/herd/frmEventos.h"
 #include "corvanel/herd/listado_animales.h"
@@ -605,7 +605,7 @@ void frmAnimales::cmdEventos_Click() {
 void frmAnimales::cmdFicha_Click() {
   if (!Hay_Animal_Seleccionado()) return;
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  Animales_Pendiente::Mostrar_frmFichaAnimal(this);
+  frmFichaAnimal::Mostrar(this);
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 

@@ -23,6 +23,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/herd/frmAnimales.h"
+#include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
@@ -449,6 +450,13 @@ void frmMenu::Cargar_Eventos_Click() {
 void frmMenu::Controles_Gral_Click() {
   frmControles lista(this);
   Abrir_Modal(lista, kModal_Se_Descarga);
+}
+
+// The animal card: a new one at every opening, the main window disabled
+// while it shows.
+void frmMenu::mnuFichasAnimales_Click() {
+  frmFichaAnimal ficha;
+  Abrir_Modal(ficha, kModal_Se_Descarga | kModal_Puntero_Pantalla | kModal_Deshabilitar);
 }
 
 // ---- Commands that open the registry windows.

@@ -14,7 +14,6 @@ void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
 void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
-void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal

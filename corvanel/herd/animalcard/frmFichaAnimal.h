@@ -1,0 +1,178 @@
+#pragma once
+// The animal card: one animal of the current farm, chosen by its RP (typed,
+// picked, or stepped through the farm's animal list), on the pages general
+// data, lactation chart, event history with event details, and production
+// per test day. A change of animal refreshes the page in front at once; the
+// chart is built 501 ms after the last change (10 ms after a final choice),
+// only while its page is in front. The card reads the shared result sets and
+// the event cache and writes nothing to the database.
+//
+// The card's animal is the event cache's current animal; whenever the RP box
+// names an animal, RP_Corriente, the current row of Rs_Animales and the
+// cache's current animal follow it.
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "corvanel/herd/animalcard/grafico_lactancia.h"
+#include "corvanel/herd/animalcard/produccion_control.h"
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QAction;
+
+namespace Corvanelo {
+class CommandButton;
+class Frame;
+class UpDown;
+}  // namespace Corvanelo
+namespace controls {
+class FlexGrid;
+}
+
+class Lienzo_Grafico;
+
+class frmFichaAnimal : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmFichaAnimal(QWidget* parent = nullptr);
+  ~frmFichaAnimal() override;
+
+  // Shows a new card modally on the animal at the current row of
+  // Rs_Animales and releases it when it closes (the animal list's card button).
+  static void Mostrar(QWidget* duenio);
+
+  // Pages of sst1.
+  enum Pagina { kDatos = 0, kGrafico = 1, kEventos = 2, kControles = 3, kImagen = 4 };
+  static constexpr const char* kNo_Existe = "El animal no existe";
+
+  // ---- Controls.
+  QLineEdit* txtLabelRP = nullptr;
+  QLineEdit* RP = nullptr;
+  QLabel* lblNombreAnimal = nullptr;
+  Corvanelo::CommandButton* Seleccionar_Animal = nullptr;
+  Corvanelo::UpDown* UpDown1 = nullptr;
+  Corvanelo::CommandButton* cmdCerrar = nullptr;
+  QTabWidget* sst1 = nullptr;
+  QToolBar* tbr1 = nullptr;
+  std::vector<QAction*> Botones_tbr1;  // buttons 1 to 5 at 0 to 4
+  QStatusBar* stb1 = nullptr;
+  std::vector<QLabel*> Paneles_stb1;
+  QTimer* tmrCambioRP1 = nullptr;
+  QTimer* tmrCambioRP2 = nullptr;
+  // Page 0.
+  Corvanelo::Frame* Frame_Madre = nullptr;
+  Corvanelo::Frame* Frame_Padre = nullptr;
+  QLabel *lblNombre2 = nullptr, *lblFecha_Nacimiento2 = nullptr, *lblRaza2 = nullptr, *lblCategoria2 = nullptr,
+         *lblSeccion2 = nullptr, *lblRC2 = nullptr, *lblHBA2 = nullptr, *lblProcedencia2 = nullptr,
+         *lblRC_Madre2 = nullptr, *lblHBA_Madre2 = nullptr, *lblRP_Madre2 = nullptr, *lblRP_Padre2 = nullptr,
+         *lblHBA_Padre2 = nullptr;
+  // Page 1.
+  QWidget* picContenedor = nullptr;
+  Lienzo_Grafico* pic = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  std::vector<QLabel*> lblEscala;  // 0 to 13
+  // The markers, value labels and identification labels over the picture,
+  // made on first need and reused.
+  std::vector<QLabel*> lblValorProduccion;
+  std::vector<QLabel*> lblEtiqueta;
+  std::vector<QLabel*> lblEtiquetaTramoVariable;
+  // Page 2.
+  controls::FlexGrid* grdEventos = nullptr;
+  QLabel* imgFlecha = nullptr;
+  std::vector<QLabel*> lblEtiquetaDetalleEvento;  // element 0 the template
+  std::vector<QLabel*> lblValorDetalleEvento;
+  // Page 3.
+  controls::FlexGrid* grdProduccion = nullptr;
+
+  // ---- Card state.
+  bool Primera_Activacion = true;
+  bool Cerrar_Al_Activar = false;
+  bool RP_Tuvo_Foco = false;
+  QString RP_Datos_Mostrados;
+  QString RP_Eventos_Mostrados;
+  QString RP_Produccion_Mostrada;
+  QString RP_Graficado;
+  bool Llenando_Eventos = false;
+  bool Columnas_Eventos_Preparadas = false;
+  int Cantidad_Filas_Detalle = 0;
+  bool Exportando_Grilla = false;
+  bool Medicion_Activa = false;
+  // The copy of one production row, keyed by the animal and the control's day.
+  Produccion_Control Produccion_Leida;
+  QString RP_Produccion_Leida;
+  qint32 Fecha_Produccion_Leida = 0;
+  // The chart: its settings (Ajustes, the background uConf_ColorFondo),
+  // its state and what it draws.
+  Grafico_Lactancia Grafico;
+  qint32& uConf_ColorFondo = Grafico.Ajustes.ColorFondo;
+  quint32 Color_Medicion = 0;
+
+  // ---- Operations.
+  void RP_Change();
+  void tmrCambioRP1_Timer();
+  void tmrCambioRP2_Timer();
+  void Seleccionar_Animal_Click();
+  void UpDown1_Change();
+  void UpDown1_MouseUp();
+  void sst1_Click();
+  void tbr1_ButtonClick(int boton);
+  void cmdCerrar_Click();
+  void Vaciar_Pagina_Sin_Animal();
+  void Limpiar_Barra_Estado();
+
+  void Mostrar_Datos_Generales();
+  void Mostrar_Eventos();
+  void Mostrar_Detalle_Evento();
+  void Limpiar_Detalle_Evento();
+  void Agregar_Detalle_Evento(const QString& etiqueta, const QString& valor);
+  void grdEventos_RowColChange();
+  void Leer_Produccion_Control();
+  void Mostrar_Produccion();
+  void grdProduccion_Click();
+
+  void Armar_Grafico();
+  void Limpiar_Grafico();
+  void Aplicar_Colores_Grafico();
+  void HScroll1_Change();
+
+  // The RP of the card's animal (the event cache's current animal).
+  QString RP_Animal_Actual() const;
+  // The RP box names an existing animal.
+  bool Hay_Animal() const;
+
+ signals:
+  // A chart was built for the animal.
+  void Grafico_Armado(const QString& rp);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void Construir();
+  void Construir_Datos(QWidget* pagina);
+  void Construir_Grafico(QWidget* pagina);
+  void Construir_Eventos(QWidget* pagina);
+  void Form_Load();
+  void Form_Activate();
+  // Runs a handler; a run-time error goes to the central reporter.
+  template <class F>
+  void Manejar(F&& f);
+  int Pagina_Actual() const;
+  void Mostrar_Pagina_Sin_Animal_Grafico();
+  // Shows the chart state on the page's widgets.
+  void Mostrar_Grafico();
+  qint32 Maximo_UpDown() const;
+  void Poner_Toolbar(int pagina);
+};

@@ -1,0 +1,210 @@
+// The chart page of the animal card: the deferred build's reading of the
+// animal's events and test days, and the chart state shown on the page.
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <cmath>
+
+#include "common/controls/control_support.h"
+#include "common/controls/medidas_twips.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_variant.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/opciones_tambo.h"
+#include "corvanel/herd/animalcard/frmFichaAnimal.h"
+#include "corvanel/herd/animalcard/frmFichaAnimal_pendiente.h"
+#include "corvanel/herd/animalcard/lienzo_grafico.h"
+#include "corvanel/herd/eventos_en_memoria.h"
+#include "corvanel/reports/frmAux.h"
+
+namespace {
+
+constexpr double kTwips = Lista_Dibujo::kTwips_Por_Pixel;
+// Where the container lies on the chart page, and how far the designed
+// scale labels' tops lie below the page's top.
+constexpr double kLeft_Contenedor = 500;
+constexpr double kTop_Contenedor = 120;
+constexpr double kCorreccion_Escalas = 300;
+
+int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
+qint32 Dia(const vb::Date& d) { return static_cast<qint32>(std::floor(d.serial)); }
+
+QString Estilo_Color(const char* propiedad, quint32 color) {
+  return QStringLiteral("%1: %2;").arg(QLatin1String(propiedad), controls::ToQColor(color).name());
+}
+
+// Element i of a list of labels on `padre`, made on first need.
+QLabel* Elemento(std::vector<QLabel*>& lista, size_t i, QWidget* padre, const QString& nombre) {
+  while (lista.size() <= i) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setProperty("Index", static_cast<int>(lista.size()));
+    l->hide();
+    lista.push_back(l);
+  }
+  return lista[i];
+}
+
+}  // namespace
+
+void frmFichaAnimal::Construir_Grafico(QWidget* p) {
+  picContenedor = Medidas_Twips::Control<QWidget>(p, QStringLiteral("picContenedor"), kLeft_Contenedor,
+                                                  kTop_Contenedor, Grafico_Lactancia::kAncho_Contenedor, 4385);
+  pic = new Lienzo_Grafico(Grafico, picContenedor);
+  pic->setObjectName(QStringLiteral("pic"));
+  pic->setGeometry(0, 0, Px(Grafico_Lactancia::kAncho_Pic), Px(3000));
+  HScroll1 = new QScrollBar(Qt::Horizontal, picContenedor);
+  HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  HScroll1->hide();
+  connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+  for (int i = 0; i < 14; ++i) {
+    QLabel* l = Elemento(lblEscala, static_cast<size_t>(i), p, QStringLiteral("lblEscala"));
+    QFont chica = l->font();
+    chica.setPointSizeF(7);
+    l->setFont(chica);
+  }
+  stb1 = new QStatusBar(p);
+  stb1->setObjectName(QStringLiteral("stb1"));
+  stb1->setSizeGripEnabled(false);
+  Medidas_Twips::Ubicar(stb1, kLeft_Contenedor, 4560, Grafico_Lactancia::kAncho_Contenedor, 300);
+  for (double ancho : {1500.0, 2300.0, 2300.0}) {
+    auto* panel = new QLabel(stb1);
+    panel->setMinimumWidth(platform::TwipsToPixelsX(ancho));
+    stb1->addWidget(panel);
+    Paneles_stb1.push_back(panel);
+  }
+  stb1->setMouseTracking(true);
+  stb1->installEventFilter(this);
+}
+
+void frmFichaAnimal::Aplicar_Colores_Grafico() {
+  Color_Medicion = Grafico.ForeColor() | 0xFF0000u;
+  Mostrar_Grafico();
+}
+
+void frmFichaAnimal::Limpiar_Grafico() {
+  Grafico.Limpiar_Grafico();
+  Limpiar_Barra_Estado();
+  Ficha_Pendiente::Ocultar_Medicion(*this);
+  RP_Graficado.clear();
+  Mostrar_Grafico();
+}
+
+void frmFichaAnimal::HScroll1_Change() {
+  Grafico.HScroll1_Value = HScroll1->value();
+  Grafico.HScroll1_Change();
+  pic->move(Px(Grafico.Left_Pic), 0);
+}
+
+void frmFichaAnimal::Armar_Grafico() {
+  setCursor(Qt::WaitCursor);
+  Grafico.Tambo = {Tambo_Lleva_Produccion, Tambo_Cantidad_Ordenes, Tambo_Analiza_Grasa, Tambo_Analiza_Proteinas,
+                   Tambo_Analiza_Lactosa, Tambo_Analiza_Celulas};
+  Grafico.Ancho_Pestanas = std::round(Medidas_Twips::Width(sst1));
+  picContenedor->hide();
+
+  std::vector<Evento_Grafico> eventos;
+  const Animal_En_Memoria& animal = Animales_En_Memoria.at(static_cast<size_t>(Indice_Animal_En_Memoria));
+  for (qint32 i = 0; i < animal.Cantidad_Eventos && i < static_cast<qint32>(animal.Eventos.size()); ++i) {
+    const Evento_En_Memoria& e = animal.Eventos[static_cast<size_t>(i)];
+    eventos.push_back({Dia(e.Fecha_Evento), e.Cod_Evento, e.IniciaNuevaLactancia});
+  }
+  std::vector<Control_Grafico> controles;
+  CL_Rutinas::Abrir_Produccion_Animal(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))));
+  if (Tambo_Lleva_Produccion && Grafico.Ajustes.GraficarProduccion && Rs_Produccion_Animal.RecordCount() > 0) {
+    for (Rs_Produccion_Animal.MoveFirst(); !Rs_Produccion_Animal.Eof(); Rs_Produccion_Animal.MoveNext()) {
+      Control_Grafico c;
+      c.Fecha_Control = Rs_Produccion_Animal.Value(QStringLiteral("Fecha_Control"));
+      const vb::Date fecha = CL_Rutinas::Campo_Fecha(c.Fecha_Control);
+      c.Fecha = Dia(fecha);
+      c.Ordenes = Tambo_Cantidad_Ordenes;
+      Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {QVariant::fromValue(fecha)});
+      if (!Rs_Controles.NoMatch()) {
+        const QVariant ordenes = Rs_Controles.Value(QStringLiteral("CantidadOrdenes"));
+        if (!vb::IsNull(ordenes) && ordenes.isValid()) c.Ordenes = CL_Rutinas::Campo_Long(ordenes);
+      }
+      Leer_Produccion_Control();
+      c.Valores = Produccion_Leida;
+      controles.push_back(c);
+    }
+  }
+  const bool armado = Grafico.Armar_Grafico(eventos, controles, Dia(vb::Today()));
+  Mostrar_Grafico();
+  if (armado) {
+    RP_Graficado = RP_Animal_Actual();
+    emit Grafico_Armado(RP_Graficado);
+  }
+  unsetCursor();
+}
+
+void frmFichaAnimal::Mostrar_Grafico() {
+  if (!pic) return;
+  const Grafico_Lactancia& g = Grafico;
+  Medidas_Twips::Ubicar(picContenedor, kLeft_Contenedor, kTop_Contenedor, g.Ancho_Contenedor_Grafico, g.Alto_Contenedor);
+  picContenedor->setStyleSheet(QStringLiteral("QWidget#picContenedor{") + Estilo_Color("background", g.BackColor()) +
+                               QStringLiteral("}"));
+  pic->setImagen(g.Imagen());
+  pic->setGeometry(Px(g.Left_Pic), 0, Px(g.Ancho_Pic), Px(g.Alto_Pic));
+  pic->setEnabled(g.Pic_Habilitado);
+  {
+    const QSignalBlocker bloqueo(HScroll1);
+    HScroll1->setGeometry(0, Px(g.HScroll1_Top), Px(g.HScroll1_Width), Px(240));
+    HScroll1->setRange(0, g.HScroll1_Max);
+    HScroll1->setValue(g.HScroll1_Value);
+    HScroll1->setVisible(g.HScroll1_Visible);
+  }
+
+  const QCursor mano(frmAux::Dibujo_Mano());
+  for (size_t i = 0; i < lblValorProduccion.size() || i < g.Marcas_Valor.size(); ++i) {
+    QLabel* l = Elemento(lblValorProduccion, i, pic, QStringLiteral("lblValorProduccion"));
+    if (i >= g.Marcas_Valor.size()) {
+      l->hide();
+      continue;
+    }
+    const Marca_Valor& m = g.Marcas_Valor[i];
+    l->setGeometry(Px(m.Left) - 1, Px(m.Top) - 1, 4, 4);
+    l->setStyleSheet(Estilo_Color("background", m.BackColor) + Estilo_Color("border: 1px solid; border-color", g.ForeColor()));
+    l->setToolTip(m.ToolTipText);
+    l->setProperty("Tag", m.Tag);
+    l->setCursor(mano);
+    l->setVisible(m.Visible);
+  }
+  for (size_t i = 0; i < lblEtiqueta.size() || i < g.Etiquetas_Valor.size(); ++i) {
+    QLabel* l = Elemento(lblEtiqueta, i, pic, QStringLiteral("lblEtiqueta"));
+    if (i >= g.Etiquetas_Valor.size()) {
+      l->hide();
+      continue;
+    }
+    const Etiqueta_Valor& e = g.Etiquetas_Valor[i];
+    l->setFont(Lista_Dibujo::Fuente());
+    l->setText(e.Caption);
+    l->setStyleSheet(Estilo_Color("color", e.ForeColor));
+    l->setGeometry(Px(e.Left), Px(e.Top), Px(e.Width) + 1, Px(e.Height));
+    l->show();
+  }
+  for (size_t i = 0; i < lblEtiquetaTramoVariable.size() || i < g.Etiquetas_Variable.size(); ++i) {
+    QLabel* l = Elemento(lblEtiquetaTramoVariable, i, pic, QStringLiteral("lblEtiquetaTramoVariable"));
+    if (i >= g.Etiquetas_Variable.size()) {
+      l->hide();
+      continue;
+    }
+    const Etiqueta_Variable& e = g.Etiquetas_Variable[i];
+    l->setFont(Lista_Dibujo::Fuente());
+    l->setText(e.Caption);
+    l->setStyleSheet(Estilo_Color("color", e.ForeColor));
+    l->adjustSize();
+    l->move(Px(e.Left), Px(e.Top));
+    l->show();
+  }
+  for (size_t i = 0; i < lblEscala.size(); ++i) {
+    const Etiqueta_Escala& e = g.Escalas[i];
+    lblEscala[i]->setText(e.Caption);
+    lblEscala[i]->adjustSize();
+    Medidas_Twips::setLeft(lblEscala[i], e.Left);
+    Medidas_Twips::setTop(lblEscala[i], e.Top - kCorreccion_Escalas);
+    lblEscala[i]->setVisible(e.Visible);
+  }
+  picContenedor->setVisible(g.Contenedor_Visible);
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "common/controls/flex_grid.h"
+#include "common/controls/up_down.h"
+#include "common/platform/vb_values.h"
+#include "common/util/globales.h"
+#include "corvanel/base/opciones_tambo.h"
+#include "corvanel/herd/animalcard/frmFichaAnimal.h"
+#include "corvanel/herd/animalcard/lienzo_grafico.h"
+#include "test_support.h"
+#include "tests/corvanel/herd/rebano_prueba.h"
+
+namespace {
+
+using namespace prueba_rebano;
+
+class Ficha : public Rebano {
+ protected:
+  void SetUp() override {
+    Rebano::SetUp();
+    Tambo_Lleva_Produccion = true;
+    Tambo_Cantidad_Ordenes = 2;
+    Tambo_Analiza_Grasa = true;
+    Tambo_Analiza_Celulas = true;
+    Cargar_Catalogos();
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+  }
+  void TearDown() override {
+    Tambo_Lleva_Produccion = false;
+    Tambo_Cantidad_Ordenes = 0;
+    Tambo_Analiza_Grasa = Tambo_Analiza_Celulas = false;
+    Cantidad_Listado_En_Lactancia = 0;
+    RP_Corriente.clear();
+    Rebano::TearDown();
+  }
+
+  static void Control(const QDate& dia, int ordenes = 2) {
+    Ejecutar(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, CantidadOrdenes) "
+                            "VALUES (1, 1, 1, ?, ?)"),
+             {Valor(dia), ordenes});
+  }
+  // One production row: milk of milkings 1 and 2, fat of milking 1, cells.
+  static void Produccion(const QString& rp, const QDate& dia, double l1, double l2, double g1 = -1,
+                         std::array<double, 3> cel = {-1, -1, -1}) {
+    Ejecutar(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Leche1, "
+                            "Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, Lactosa1, "
+                            "Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
+                            "VALUES (1, 1, 1, ?, ?, ?, ?, -1, ?, -1, -1, -1, -1, -1, -1, -1, -1, ?, ?, ?)"),
+             {Valor(dia), rp, l1, l2, g1, cel[0], cel[1], cel[2]});
+  }
+
+  // A card shown and activated.
+  static std::unique_ptr<frmFichaAnimal> Abrir() {
+    auto ficha = std::make_unique<frmFichaAnimal>();
+    ficha->show();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !ficha->Primera_Activacion; }));
+    return ficha;
+  }
+};
+
+TEST_F(Ficha, TypingOnTheChartPageBuildsOnceAfterTheLastKeystroke) {
+  Animal_De(QStringLiteral("12"), 900);
+  Animal_De(QStringLiteral("123"), 900);
+  Agregar({QStringLiteral("123"), Hace(100), 0, 5, 0, 0, 0, 0, true});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ficha->RP->clear();
+  QStringList armados;
+  QObject::connect(ficha.get(), &frmFichaAnimal::Grafico_Armado, [&](const QString& rp) { armados << rp; });
+
+  QTest::keyClicks(ficha->RP, QStringLiteral("1"));
+  EXPECT_EQ(ficha->lblNombreAnimal->text(), QStringLiteral("El animal no existe"));
+  ASSERT_FALSE(ficha->Grafico.Dibujo.Trazos().empty());
+  EXPECT_EQ(ficha->Grafico.Dibujo.Trazos().back().texto, QStringLiteral("El animal no existe"));
+  QTest::keyClicks(ficha->RP, QStringLiteral("2"));
+  EXPECT_EQ(ficha->lblNombreAnimal->text(), QString());
+  EXPECT_EQ(RP_Corriente, QStringLiteral("12"));
+  EXPECT_TRUE(ficha->tmrCambioRP1->isActive());
+  QTest::keyClicks(ficha->RP, QStringLiteral("3"));
+  EXPECT_TRUE(ficha->RP_Graficado.isEmpty());
+  EXPECT_TRUE(armados.isEmpty());
+
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !armados.isEmpty(); }));
+  EXPECT_FALSE(ficha->tmrCambioRP1->isActive());
+  EXPECT_FALSE(ficha->tmrCambioRP2->isActive());
+  EXPECT_EQ(armados, QStringList{QStringLiteral("123")});
+  EXPECT_EQ(ficha->RP_Graficado, QStringLiteral("123"));
+  EXPECT_EQ(ficha->UpDown1->Value(), 1);
+}
+
+TEST_F(Ficha, AnRpThatNamesNoAnimalBuildsNoChart) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), Hace(100), 0, 5, 0, 0, 0, 0, true});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return ficha->RP_Graficado == QStringLiteral("12"); }));
+  ficha->RP->setText(QStringLiteral("99"));
+  ficha->tmrCambioRP1->stop();
+  ficha->tmrCambioRP2_Timer();
+  EXPECT_TRUE(ficha->RP_Graficado.isEmpty());
+  EXPECT_EQ(ficha->Grafico.Dibujo.Trazos().size(), 1u);
+  EXPECT_EQ(ficha->Grafico.Dibujo.Trazos().back().texto, QStringLiteral("El animal no existe"));
+  EXPECT_EQ(RP_Corriente, QStringLiteral("12"));
+}
+
+TEST_F(Ficha, RpIsFoundWithoutRegardToCaseAndTheStoredSpellingIsCurrent) {
+  Animal_De(QStringLiteral("B7"), 900);
+  Animal_De(QStringLiteral("C8"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  ficha->RP->setText(QStringLiteral("c8"));
+  EXPECT_EQ(ficha->lblNombreAnimal->text(), QString());
+  EXPECT_EQ(RP_Corriente, QStringLiteral("C8"));
+  EXPECT_EQ(ficha->RP_Animal_Actual(), QStringLiteral("C8"));
+  ficha->RP->setText(QStringLiteral("x'); --"));
+  EXPECT_EQ(ficha->lblNombreAnimal->text(), QStringLiteral("El animal no existe"));
+  EXPECT_EQ(RP_Corriente, QStringLiteral("C8"));
+}
+
+TEST_F(Ficha, ProductionPageShowsTheDerivedValues) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 3, 1), 0, 5, 0, 0, 0, 0, true});
+  for (const QDate& d : {QDate(2024, 3, 1), QDate(2024, 3, 2)}) Control(d);
+  Produccion(QStringLiteral("12"), QDate(2024, 3, 1), 10, 8, 3.5, {200, -1, 301});
+  Produccion(QStringLiteral("12"), QDate(2024, 3, 2), -1, -1, 3.5);
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kControles);
+  controls::FlexGrid& g = *ficha->grdProduccion;
+  QStringList titulos;
+  for (int c = 0; c < g.Cols(); ++c) titulos << g.TextMatrix(0, c);
+  EXPECT_EQ(titulos, QStringList({"Fecha control", "Leche 1º ctrl", "Leche 2º ctrl", "Leche total", "% grasa",
+                                  "Kg. grasa", "Cel. Som."}));
+  ASSERT_EQ(g.Rows(), 2);  // the row without milk is left out
+  QStringList fila;
+  for (int c = 1; c < g.Cols(); ++c) fila << g.TextMatrix(1, c);
+  EXPECT_EQ(fila, QStringList({"10", "8", "18", vb::CStr(3.5f), vb::CStr(0.63f), vb::CStr(250.5f)}));
+  g.setRow(1);
+  g.setCol(0);
+  EXPECT_EQ(g.CellBackColor(), controls::Rgb(255, 255, 208));
+}
+
+TEST_F(Ficha, GeneralDataPage) {
+  Animal_De(QStringLiteral("12"), 900);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa', Raza = 0, Categoria = 1, Seccion = 3, "
+                          "RC = 0, HBA_Animal = 77, RP_Madre = '5'"));
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
+  EXPECT_EQ(ficha->lblNombreAnimal->text(), QStringLiteral("Rosa"));
+  EXPECT_EQ(ficha->lblNombre2->text(), QStringLiteral("Rosa"));
+  EXPECT_EQ(ficha->lblCategoria2->text(), QStringLiteral("CI"));
+  EXPECT_EQ(ficha->lblSeccion2->text(), QStringLiteral("definiitivo"));
+  EXPECT_EQ(ficha->lblRC2->text(), QString());
+  EXPECT_EQ(ficha->lblHBA2->text(), QStringLiteral("77"));
+  EXPECT_EQ(ficha->lblRP_Madre2->text(), QStringLiteral("5"));
+  EXPECT_TRUE(ficha->lblFecha_Nacimiento2->text().startsWith(Hace(900).toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+TEST_F(Ficha, EventDetailOfACalvingWithTwoFemales) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), Hace(30), 0, 2, 0, 0, 0, 0, true, 0, QStringLiteral("901"), QStringLiteral("902")});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
+  controls::FlexGrid& g = *ficha->grdEventos;
+  ASSERT_EQ(g.Rows(), 2);
+  EXPECT_EQ(ficha->Cantidad_Filas_Detalle, 0);
+  g.setRow(0);
+  g.setRow(1);
+  QStringList filas;
+  for (int k = 1; k <= ficha->Cantidad_Filas_Detalle; ++k)
+    filas << ficha->lblEtiquetaDetalleEvento[static_cast<size_t>(k)]->text();
+  EXPECT_EQ(filas.mid(0, 3), QStringList({"Animal:", "Evento:", "Fecha evento:"}));
+  EXPECT_TRUE(filas.contains(QStringLiteral("RP de la cría 1:")));
+  EXPECT_TRUE(filas.contains(QStringLiteral("RP de la cría 2:")));
+  EXPECT_TRUE(ficha->imgFlecha->isVisible());
+}
+
+TEST_F(Ficha, UpDownFollowsTheListViewInForce) {
+  Animales({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+  Cargar();
+  Vista_Listado_Animales = 2;
+  Cantidad_Listado_En_Lactancia = 2;
+  auto ficha = Abrir();
+  EXPECT_EQ(ficha->UpDown1->Max(), 1);
+}
+
+TEST_F(Ficha, FarmWithoutAnimalsSaysSoAndCloses) {
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("No hay animales"), vb::vbOK);
+  frmFichaAnimal ficha;
+  EXPECT_TRUE(ficha.Cerrar_Al_Activar);
+  ficha.show();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !ficha.isVisible(); }));
+}
+
+TEST_F(Ficha, ChartIsPaintedIntoItsImage) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  for (int i = 0; i < 5; ++i) {
+    Control(QDate(2024, 1, 8).addDays(30 * i));
+    Produccion(QStringLiteral("12"), QDate(2024, 1, 8).addDays(30 * i), 12 + i, 10, 3.5, {250000, -1, -1});
+  }
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const QImage& imagen = ficha->pic->Imagen();
+  EXPECT_EQ(imagen.size(), QSize(qRound(8500 / 15.0), qRound(4100 / 15.0)));
+  EXPECT_EQ(ficha->pic->width(), imagen.width());
+  int marcas = 0;
+  for (QLabel* l : ficha->lblValorProduccion) marcas += l->isVisibleTo(ficha->pic) ? 1 : 0;
+  EXPECT_EQ(marcas, 5 * 3);  // total milk, fat kilograms and cells at each control
+  EXPECT_EQ(ficha->lblEscala[6]->text(), QStringLiteral("30 kg"));
+  EXPECT_EQ(ficha->lblEscala[13]->text(), QStringLiteral("300000 cs"));
+}
+
+// Shows the card for a look at it (run with a display).
+TEST_F(Ficha, DISABLED_Show) {
+  Animal_De(QStringLiteral("12"), 900);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa'"));
+  Agregar({QStringLiteral("12"), QDate(2023, 3, 1), 0, 5, 0, 0, 0, 0, true});
+  Agregar({QStringLiteral("12"), QDate(2023, 12, 20), 4});
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 20), 0, 5, 0, 0, 0, 0, true});
+  for (int i = 0; i < 14; ++i) {
+    const QDate d = QDate(2023, 3, 9).addDays(30 * i);
+    if (d > QDate(2023, 12, 20) && d < QDate(2024, 1, 20)) continue;
+    Control(d);
+    Produccion(QStringLiteral("12"), d, 14 + (i % 9) - (i % 9) * (i % 9) / 6.0, 11, 3.2 + i % 3 / 10.0,
+               {150000.0 + 20000 * i, -1, -1});
+  }
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(qEnvironmentVariableIntValue("PAGINA"));
+  QTest::qWait(qEnvironmentVariableIntValue("ESPERA_MS"));
+}
+
+}  // namespace
