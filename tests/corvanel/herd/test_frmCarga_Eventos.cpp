@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -27,6 +29,7 @@
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/frmConf_Carga_Eventos.h"
 #include "corvanel/herd/frmMensaje_Rechazo.h"
+#include "corvanel/registry/frmTablas.h"
 #include "rebano_prueba.h"
 
 using platform::DialogKind;
@@ -75,6 +78,13 @@ class CargaEventos : public prueba_rebano::Rebano {
     ventana->RP->setText(rp);
     ventana->chkModificar->setChecked(true);
     ventana->Grilla_Historia->setRow(ventana->Buscar_Fila_Evento(n));
+  }
+
+  // Runs `accion` on the next modal window once it shows.
+  static void Al_Mostrarse(const std::function<void(QWidget&)>& accion) {
+    QTimer::singleShot(50, [accion] {
+      if (QWidget* w = QApplication::activeModalWidget()) accion(*w);
+    });
   }
 
   std::unique_ptr<frmCarga_Eventos> ventana;
@@ -538,6 +548,101 @@ TEST_F(CargaEventos, CalfBoxesRefuseEqualRPsButNotPendingMarks) {
   ventana->RP_Cria_LostFocus(0);
   EXPECT_EQ(ventana->RP_Cria[0]->text(), "C5");
   EXPECT_EQ(ventana->Tag_RP_Cria[0], "C5");
+}
+
+// ---- Keys, the code-table buttons and the unload.
+
+// The window's keys, seen before the box they are typed in.
+TEST_F(CargaEventos, KeysRecallClearAndLeaveModification) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  const qint32 n = Agregar(Ev{QStringLiteral("A1"), Hace(30), 3});
+  Abrir();
+  ventana->Ultimo_RP = QStringLiteral("A1");
+  ventana->Ultima_Fecha = QStringLiteral("01/05/24");
+
+  QTest::keyClick(ventana->RP, Qt::Key_F4);
+  EXPECT_EQ(ventana->RP->text(), QStringLiteral("A1"));
+  QTest::keyClick(ventana->txtFecha_Evento, Qt::Key_F4);
+  EXPECT_EQ(ventana->txtFecha_Evento->Text(), QStringLiteral("01/05/24"));
+  QTest::keyClick(ventana->txtFecha_Evento, Qt::Key_F3);
+  EXPECT_EQ(ventana->txtFecha_Evento->Text(), QStringLiteral("__/__/__"));
+
+  // Escape and Alt+C or Alt+D each leave modification mode.
+  struct Caso {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mods;
+  };
+  for (const Caso& c : {Caso{Qt::Key_Escape, Qt::NoModifier}, Caso{Qt::Key_C, Qt::AltModifier},
+                        Caso{Qt::Key_D, Qt::AltModifier}}) {
+    Mostrar(QStringLiteral("A1"), n);
+    ASSERT_TRUE(ventana->Modificando_Evento);
+    QTest::keyClick(ventana->lstEvento, c.tecla, c.mods);
+    EXPECT_FALSE(ventana->Modificando_Evento) << c.tecla;
+    EXPECT_FALSE(ventana->chkModificar->isChecked());
+  }
+}
+
+// Enter moves on from the RP and the date, as Tab would.
+TEST_F(CargaEventos, EnterMovesTheFocusOn) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  ventana->show();
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  QTest::qWait(100);  // the focus settles after the activation
+  for (QWidget* caja : {static_cast<QWidget*>(ventana->RP), static_cast<QWidget*>(ventana->txtFecha_Evento)}) {
+    caja->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    const auto enfocada = [caja] {
+      QWidget* f = QApplication::focusWidget();
+      return f && (f == caja || caja->isAncestorOf(f));
+    };
+    ASSERT_TRUE(enfocada()) << caja->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FALSE(enfocada()) << caja->objectName().toStdString();
+  }
+}
+
+// The comments button opens the code tables on the event's comments, keeps
+// them for the next use and gives the focus back to the comments list.
+TEST_F(CargaEventos, TheCommentsButtonOpensTheEventsCommentTable) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  ventana->RP->setText(QStringLiteral("A1"));
+  Elegir_Evento(3);
+  QString rotulo;
+  Al_Mostrarse([&rotulo](QWidget& w) {
+    auto* t = qobject_cast<frmTablas*>(&w);
+    ASSERT_NE(t, nullptr);
+    rotulo = t->Label_Tabla->text();
+    t->cmdCerrar_Click();
+  });
+  ventana->cmdEditarTablaComentarios_Click();
+  EXPECT_EQ(rotulo, QStringLiteral("Tabla: Comentarios, Evento: Celo"));
+  ASSERT_NE(ventana->tablas, nullptr);
+  frmTablas* primera = ventana->tablas.get();
+  Al_Mostrarse([](QWidget& w) { qobject_cast<frmTablas*>(&w)->cmdCerrar_Click(); });
+  ventana->cmdEditarTablaComentarios_Click();
+  EXPECT_EQ(ventana->tablas.get(), primera);
+  if (ventana->cmbTablaComentarios->isEnabled()) EXPECT_EQ(ventana->Control_Foco, ventana->cmbTablaComentarios);
+}
+
+// Closing the window opened from the menu rebuilds what its saves left
+// stale and releases the code tables.
+TEST_F(CargaEventos, TheUnloadReloadsWhatWasWrittenAndReleasesTheTables) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  ventana->tablas = std::make_unique<frmTablas>(true, ventana.get());
+  Animal_De(QStringLiteral("A2"), 900);  // written behind the cache's back
+  ventana->uActualizarAnimales = true;
+  ventana->uActualizarEventos = true;
+  ventana->close();
+  EXPECT_FALSE(ventana->uActualizarAnimales);
+  EXPECT_FALSE(ventana->uActualizarEventos);
+  EXPECT_EQ(ventana->tablas, nullptr);
+  Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {QStringLiteral("A2")});
+  EXPECT_FALSE(Rs_Animales.NoMatch());
 }
 
 TEST(MensajeRechazo, OnlyAnAcceptedTickedNoticeTurnsItselfOff) {
