@@ -24,7 +24,9 @@
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/registry/frmConfiguracion.h"
@@ -442,6 +444,24 @@ void frmMenu::Animales_Gral_Click() {
 void frmMenu::Cargar_Eventos_Click() {
   frmCarga_Eventos ventana;
   Abrir_Modal(ventana, kModal_Se_Descarga);
+}
+
+// ---- Test-day entry; the animals and events are read again afterwards.
+void frmMenu::Registrar_Control_Click() {
+  {
+    frmCarga_Produccion ventana(false, this);
+    ventana.Form_Load();
+    if (ventana.Descargar) {
+      ventana.close();
+    } else {
+      Abrir_Modal(ventana, kModal_Se_Descarga);
+    }
+  }
+  CL_Rutinas::Abrir_Animales(true, true);
+  CL_Rutinas::Abrir_Eventos(true, true);
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  unsetCursor();
+  activateWindow();
 }
 
 // ---- Commands that open the registry windows.

@@ -5,6 +5,7 @@
 // places them.
 
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
 
