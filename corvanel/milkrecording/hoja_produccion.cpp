@@ -83,3 +83,9 @@ bool Hoja_Produccion::Mismo_RP(const QString& a, const QString& b) {
     if (Plegar(a[i]) != Plegar(b[i])) return false;
   return true;
 }
+
+QString Hoja_Produccion::Clave_RP(const QString& rp) {
+  QString clave = rp;
+  for (QChar& c : clave) c = Plegar(c);
+  return clave;
+}

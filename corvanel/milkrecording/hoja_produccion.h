@@ -53,6 +53,8 @@ class Hoja_Produccion {
   // RPs compared as the database compares them (without regard to the case
   // of the letters a to z).
   static bool Mismo_RP(const QString& a, const QString& b);
+  // The RP with the letters a to z made capitals: equal keys, same RP.
+  static QString Clave_RP(const QString& rp);
 
  private:
   struct Fila {

@@ -1,6 +1,7 @@
 #include "corvanel/milkrecording/produccion_control.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
@@ -208,28 +209,24 @@ double Produccion_Control::Numero_Celda(int fila, int valor) const {
   return CL_Funciones::Celulas_Por_Grado(static_cast<qint32>(grado));
 }
 
+QVariant Produccion_Control::Valor_Campo(int fila, int valor) const {
+  const double n = Numero_Celda(fila, valor);
+  if (n == -1) return QVariant::fromValue<qint16>(-1);
+  if (valor < kPrimera_Cel_Som) return vb::CSng(n);
+  if (Modo_Carga_Cel_Som == 1) return static_cast<qint32>(n);
+  return n;
+}
+
 void Produccion_Control::Grabar_Valores_Fila(int fila) {
   const auto& campos = Campos();
-  for (int j = 0; j < Hoja_Produccion::kValores; ++j) {
-    const double n = Numero_Celda(fila, j);
-    QVariant v;
-    if (n == -1) {
-      v = QVariant::fromValue<qint16>(-1);
-    } else if (j < kPrimera_Cel_Som) {
-      v = vb::CSng(n);
-    } else if (Modo_Carga_Cel_Som == 1) {
-      v = static_cast<qint32>(n);
-    } else {
-      v = n;
-    }
-    Rs_Produccion_Control.SetValue(campos[static_cast<size_t>(j)], v);
-  }
+  for (int j = 0; j < Hoja_Produccion::kValores; ++j)
+    Rs_Produccion_Control.SetValue(campos[static_cast<size_t>(j)], Valor_Campo(fila, j));
   Rs_Produccion_Control.Update();
 }
 
-// Adds or edits the stored row of sheet row `fila`; a new row gets Fila
-// `numero`, an existing one only when `fijarNumero`.
-void Produccion_Control::Guardar_Registro(int fila, int numero, bool fijarNumero) {
+// Adds or edits the stored row of sheet row `fila`; a new row gets its
+// index as Fila, an existing one keeps its own.
+void Produccion_Control::Guardar_Registro(int fila) {
   const QString rp = hoja_.RP(fila);
   const vb::Date fecha = Fecha_Control();
   if (!Buscar_Produccion(rp, fecha)) {
@@ -241,10 +238,9 @@ void Produccion_Control::Guardar_Registro(int fila, int numero, bool fijarNumero
     Rs_Produccion_Control.SetValue(QStringLiteral("N_Tambo"), N_Tambo_Corriente);
     Rs_Produccion_Control.SetValue(QStringLiteral("RP"), rp);
     Rs_Produccion_Control.SetValue(QStringLiteral("Fecha_Control"), Dia(fecha));
-    Rs_Produccion_Control.SetValue(QStringLiteral("Fila"), numero);
+    Rs_Produccion_Control.SetValue(QStringLiteral("Fila"), fila);
   } else {
     Rs_Produccion_Control.Edit();
-    if (fijarNumero) Rs_Produccion_Control.SetValue(QStringLiteral("Fila"), numero);
   }
   Grabar_Valores_Fila(fila);
 }
@@ -282,7 +278,7 @@ bool Produccion_Control::Grabar_Fila(int fila) {
   try {
     En_Transaccion([&] {
       if (mover) Quitar_Anterior(fila);
-      if (guardar) Guardar_Registro(fila, fila, false);
+      if (guardar) Guardar_Registro(fila);
     });
   } catch (const vb::RuntimeError& error) {
     Informar(error, rp);
@@ -333,20 +329,9 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
     En_Transaccion([&] {
       faltantes.clear();
       guardadas.clear();
-      const vb::Date fecha = Fecha_Control();
-      int numero = -1;
-      for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
-        Quitar_Anterior(r);
-        const QString& rp = hoja_.RP(r);
-        if (rp.isEmpty()) continue;
-        if (!Buscar_Produccion(rp, fecha) && !Buscar_Animal(rp)) {
-          faltantes << rp;
-          continue;
-        }
-        Guardar_Registro(r, ++numero, true);
-        guardadas.push_back(r);
-      }
+      Guardar_Hoja(faltantes, guardadas);
     });
+    CL_Rutinas::Abrir_Produccion_Control();
   } catch (const vb::RuntimeError& error) {
     Informar(error, {});
     return Cierre::Cancelado;
@@ -359,6 +344,86 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
   }
   if (!faltantes.isEmpty()) vb::MsgBox(Texto_Faltantes(faltantes), vb::vbExclamation);
   return Cierre::Guardado;
+}
+
+// Every row with an RP, numbered in sheet order, written with statements of
+// its own (the whole sheet at once: the stored rows and the farm's animals
+// are read once, not searched row by row). The entry date follows the rule
+// of CL_Rutinas::Adelantar_Fecha_Ingreso: set when empty or later than the
+// test day.
+void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas) {
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) Quitar_Anterior(r);
+  const vb::Date fecha = Fecha_Control();
+  const QVariantList ept = conjuntos::EPT();
+  auto claves = [&](const QString& sql, const QVariantList& valores) {
+    QSet<QString> rps;
+    dao::Recordset rs = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Snapshot, valores);
+    for (; !rs.Eof(); rs.MoveNext()) rps.insert(Hoja_Produccion::Clave_RP(rs.TextValue(0)));
+    return rps;
+  };
+  const QSet<QString> guardados = claves(
+      QStringLiteral("SELECT RP FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                     "AND Fecha_Control = ?"),
+      QVariantList(ept) << Dia(fecha));
+  const QSet<QString> animales =
+      claves(QStringLiteral("SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"), ept);
+
+  const auto& campos = Campos();
+  QString asignaciones = QStringLiteral("Fila = ?");
+  QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo, RP, Fecha_Control, Fila");
+  QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?");
+  for (const QString& campo : campos) {
+    asignaciones += QStringLiteral(", ") + campo + QStringLiteral(" = ?");
+    columnas += QStringLiteral(", ") + campo;
+    marcas += QStringLiteral(", ?");
+  }
+  const QString actualizar = QStringLiteral("UPDATE Produccion SET ") + asignaciones +
+                             QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                            "AND Fecha_Control = ? AND RP = ?");
+  // New rows go in a few at a time, one statement for each group.
+  constexpr int kPor_Sentencia = 50;
+  const QString fila_nueva = QStringLiteral("(") + marcas + QStringLiteral(")");
+  QVariantList nuevas;
+  int pendientes = 0;
+  auto insertar = [&] {
+    if (pendientes == 0) return;
+    QStringList grupos;
+    for (int i = 0; i < pendientes; ++i) grupos << fila_nueva;
+    Base_Datos.Execute(QStringLiteral("INSERT INTO Produccion (") + columnas + QStringLiteral(") VALUES ") +
+                           grupos.join(QStringLiteral(", ")),
+                       nuevas);
+    nuevas.clear();
+    pendientes = 0;
+  };
+
+  int numero = -1;
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
+    const QString& rp = hoja_.RP(r);
+    if (rp.isEmpty()) continue;
+    const QString clave = Hoja_Produccion::Clave_RP(rp);
+    const bool guardada = guardados.contains(clave);
+    if (!guardada && !animales.contains(clave)) {
+      faltantes << rp;
+      continue;
+    }
+    QVariantList valores{++numero};
+    for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(r, j);
+    if (guardada) {
+      Base_Datos.Execute(actualizar, valores << ept << Dia(fecha) << rp);
+    } else {
+      nuevas << ept << rp << Dia(fecha) << valores;
+      if (++pendientes == kPor_Sentencia) insertar();
+    }
+    guardadas.push_back(r);
+  }
+  insertar();
+  // Every animal with production on the test day: its entry date is not
+  // later than the test day.
+  Base_Datos.Execute(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE N_Entidad = ? AND N_Productor = ? "
+                                    "AND N_Tambo = ? AND (Fecha_Ingreso IS NULL OR Fecha_Ingreso > ?) AND RP IN "
+                                    "(SELECT RP FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
+                                    "AND N_Tambo = ? AND Fecha_Control = ?)"),
+                     QVariantList{Dia(fecha)} << ept << Dia(fecha) << ept << Dia(fecha));
 }
 
 void Produccion_Control::Seguir_Fecha_Control(const vb::Date& nueva) {

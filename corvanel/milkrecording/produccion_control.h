@@ -14,7 +14,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
+#include <vector>
 
 #include "common/platform/vb_date.h"
 #include "corvanel/milkrecording/hoja_produccion.h"
@@ -95,8 +97,10 @@ class Produccion_Control {
   static QString Texto_Faltantes(const QStringList& rps);
 
  private:
-  void Guardar_Registro(int fila, int numero, bool fijarNumero);
+  void Guardar_Registro(int fila);
   void Grabar_Valores_Fila(int fila);
+  QVariant Valor_Campo(int fila, int valor) const;
+  void Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas);
   void Quitar_Anterior(int fila);
   void Informar(const vb::RuntimeError& error, const QString& rp);
 

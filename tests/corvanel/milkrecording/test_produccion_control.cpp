@@ -147,6 +147,8 @@ TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
   Animales({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
   Control(kDia);
   Abrir_Control(kDia);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ?"), {Valor(QDate(2024, 5, 25))});
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE RP = 'C3'"), {Valor(QDate(2024, 1, 1))});
   Hoja_Con({QStringLiteral("A1"), QString(), QStringLiteral("B2"), QStringLiteral("C3")});
   hoja.Fijar_Celda(1, 2, QStringLiteral("7"));
   ScriptedDialogs ninguno;
@@ -155,6 +157,14 @@ TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
   EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), 1);
   EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Fila")).toInt(), 2);
   EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Leche1")).toDouble(), -1);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), 7);
+  auto ingreso = [](const char* rp) {
+    return CL_Rutinas::Campo_Fecha(
+               Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Ingreso FROM Animales WHERE RP = ?"), {QString::fromLatin1(rp)}))
+        .toQDate();
+  };
+  EXPECT_EQ(ingreso("A1"), kDia);
+  EXPECT_EQ(ingreso("C3"), QDate(2024, 1, 1));
 }
 
 // A stale RP (an animal deleted since) no longer stops the closing halfway.
