@@ -98,11 +98,14 @@ frmAM_Control::frmAM_Control(frmCarga_Produccion* produccion, QWidget* parent)
          Fecha_Entrega_Lab);
   picHoras = Medidas_Twips::Control<QWidget>(this, QStringLiteral("picHoras"), 90, 2670, 4245, 1395);
   for (int i = 0; i < 6; ++i) {
-    const double left = i % 2 == 0 ? 2055 : 3270;
+    const double left = i % 2 == 0 ? 2255 : 3470;
     Horas[i] = Medidas_Twips::Control<controls::Caja_Hora>(picHoras, QString::fromLatin1("txt") + QString::fromLatin1(kCampos_Hora[i]),
                                                           left, (i / 2) * 480, 615, 285);
     lblHoras[i] = Rotulo(picHoras, QStringLiteral("lbl") + QString::fromLatin1(kCampos_Hora[i]),
                          QString::fromUtf8(kRotulos_Hora[i]), Horas[i]);
+    QFont chica = lblHoras[i]->font();
+    chica.setPointSizeF(std::min(chica.pointSizeF(), 8.0));
+    lblHoras[i]->setFont(chica);
     if (i % 2 == 1) {
       lblHoras[i]->setGeometry(Horas[i - 1]->geometry().right() + 4, Horas[i]->y(),
                                Horas[i]->x() - Horas[i - 1]->geometry().right() - 8, Horas[i]->height());

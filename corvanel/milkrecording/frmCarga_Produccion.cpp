@@ -350,7 +350,7 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   setWidth(lblTitulo[t], izquierda[p] + ancho[p] - izquierda[3 * t]);
   setLeft(lblOrdene, Left(lblTitulo[t]) + Width(lblTitulo[t]) + 90);
   lblOrdene->setVisible(n > 1);
-  setLeft(cmdControl, Left(lblTitulo[t]) + Width(lblTitulo[t]) + 60);
+  setLeft(cmdControl, Left(lblOrdene) - 30);
 
   for (int j = 0; j < 15; ++j) {
     QLineEdit* caja = Lineas[0].txtIng[j];
@@ -376,9 +376,11 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   }
 
   setWidth(Frame_Animales, Width(Contenedor_Animales) + 330);
-  setWidth(Frame_Titulo, Width(Frame_Animales));
-  const double ancho_ventana =
-      std::max(Width(cmdCerrar) + Width(lblTitulo_Fecha_Control) + 1515 + 500, Width(Frame_Animales) + 240);
+  // The heading strip also holds the Control button past the last title.
+  setWidth(Frame_Titulo, std::max(Width(Frame_Animales), Left(cmdControl) + Width(cmdControl) + 60));
+  const double ancho_ventana = std::max({Width(cmdCerrar) + Width(lblTitulo_Fecha_Control) + 1515 + 500,
+                                         Width(Frame_Animales) + 240,
+                                         2 * Width(Frame_Titulo) - Width(Frame_Animales) + 120});
   Ancho_Ventana = ancho_ventana;
   setFixedWidth(platform::TwipsToPixelsX(ancho_ventana));
   setWidth(picAbajo, ancho_ventana);

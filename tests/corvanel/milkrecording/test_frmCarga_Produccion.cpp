@@ -163,3 +163,25 @@ TEST_F(CargaProduccion, PastedTextPassesTheFiltersOfTypedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// For a look at both windows on a display: an edited test day of three
+// milkings with fat and somatic cells, then its header.
+TEST_F(CargaProduccion, DISABLED_Show) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET N_Ordenes = 3, Analisis_Grasa_SiNo = 1, Tipo_Muestra_Grasa = 2, "
+                          "Analisis_Cel_Som_SiNo = 1, Tipo_Muestra_Cel_Som = 0, Analisis_Prot_SiNo = 1"));
+  QStringList rps;
+  for (int i = 1; i <= 40; ++i) rps << QString::number(100 + i);
+  Animales(rps);
+  Control(kDia);
+  for (int i = 0; i < 40; ++i) Fila(kDia, rps[i], i, 20 + i % 7, 140000);
+  Abrir_Control(kDia);
+  ventana = std::make_unique<frmCarga_Produccion>(true);
+  ventana->Form_Load();
+  ventana->show();
+  QTimer::singleShot(3000, ventana.get(), [this] { ventana->cmdControl_Click(); });
+  testing_support::WaitUntil([this] { return !ventana->isVisible(); }, 600000);
+}
+
+}  // namespace
