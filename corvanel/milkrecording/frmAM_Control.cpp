@@ -159,41 +159,31 @@ void frmAM_Control::Mostrar_Fila_Horas(int ordene, bool ver) {
   }
 }
 
-void frmAM_Control::Llenar_Inspectores() {
-  CL_Rutinas::Abrir_Inspectores();
-  Inspector->clear();
-  if (Hay_Inspectores) {
-    QStringList nombres;
-    for (Rs_Inspectores.MoveFirst(); !Rs_Inspectores.Eof(); Rs_Inspectores.MoveNext())
-      nombres << CL_Rutinas::Campo_Texto(Rs_Inspectores.Value(QStringLiteral("Nombre_Insp")));
-    std::sort(nombres.begin(), nombres.end(), [](const QString& a, const QString& b) {
-      return QString::localeAwareCompare(a, b) < 0;
-    });
-    Inspector->addItems(nombres);
-    Inspector->setEnabled(true);
-    Inspector->setCurrentIndex(nombres.size() == 1 ? 0 : -1);
+// The staff that is not hidden, by name; the only one chosen.
+void frmAM_Control::Llenar_Lista(QComboBox* lista, bool inspectores) {
+  if (inspectores) {
+    CL_Rutinas::Abrir_Inspectores();
   } else {
-    Inspector->setEnabled(false);
+    CL_Rutinas::Abrir_Laboratoristas();
   }
+  dao::Recordset& rs = inspectores ? Rs_Inspectores : Rs_Laboratoristas;
+  const QString campo = inspectores ? QStringLiteral("Nombre_Insp") : QStringLiteral("Nombre_Lab");
+  lista->clear();
+  if (!(inspectores ? Hay_Inspectores : Hay_Laboratoristas)) {
+    lista->setEnabled(false);
+    return;
+  }
+  QStringList nombres;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) nombres << CL_Rutinas::Campo_Texto(rs.Value(campo));
+  std::sort(nombres.begin(), nombres.end(),
+            [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+  lista->addItems(nombres);
+  lista->setEnabled(true);
+  lista->setCurrentIndex(nombres.size() == 1 ? 0 : -1);
 }
 
-void frmAM_Control::Llenar_Laboratoristas() {
-  CL_Rutinas::Abrir_Laboratoristas();
-  Laboratorista->clear();
-  if (Hay_Laboratoristas) {
-    QStringList nombres;
-    for (Rs_Laboratoristas.MoveFirst(); !Rs_Laboratoristas.Eof(); Rs_Laboratoristas.MoveNext())
-      nombres << CL_Rutinas::Campo_Texto(Rs_Laboratoristas.Value(QStringLiteral("Nombre_Lab")));
-    std::sort(nombres.begin(), nombres.end(), [](const QString& a, const QString& b) {
-      return QString::localeAwareCompare(a, b) < 0;
-    });
-    Laboratorista->addItems(nombres);
-    Laboratorista->setEnabled(true);
-    Laboratorista->setCurrentIndex(nombres.size() == 1 ? 0 : -1);
-  } else {
-    Laboratorista->setEnabled(false);
-  }
-}
+void frmAM_Control::Llenar_Inspectores() { Llenar_Lista(Inspector, true); }
+void frmAM_Control::Llenar_Laboratoristas() { Llenar_Lista(Laboratorista, false); }
 
 void frmAM_Control::Seleccionar_Por_Numero(QComboBox* lista, bool inspectores, const QVariant& numero) {
   dao::Recordset& rs = inspectores ? Rs_Inspectores : Rs_Laboratoristas;

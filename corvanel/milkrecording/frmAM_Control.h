@@ -86,6 +86,7 @@ class frmAM_Control : public QDialog {
   bool Recien_Cargado() const;
   void Mostrar_Fila_Horas(int ordene, bool ver);
   void Ubicar_Botones();
+  void Llenar_Lista(QComboBox* lista, bool inspectores);
   void Seleccionar_Por_Numero(QComboBox* lista, bool inspectores, const QVariant& numero);
   void Editar_Personal(bool inspectores);
   std::optional<vb::Date> Fecha_Excluida() const;
