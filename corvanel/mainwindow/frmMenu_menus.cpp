@@ -25,7 +25,9 @@
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/milkrecording/frmControles.h"
 #include "corvanel/mainwindow/frmMenu.h"
@@ -457,6 +459,24 @@ void frmMenu::Controles_Gral_Click() {
 void frmMenu::mnuFichasAnimales_Click() {
   frmFichaAnimal ficha;
   Abrir_Modal(ficha, kModal_Se_Descarga | kModal_Puntero_Pantalla | kModal_Deshabilitar);
+}
+
+// ---- Test-day entry; the animals and events are read again afterwards.
+void frmMenu::Registrar_Control_Click() {
+  {
+    frmCarga_Produccion ventana(false, this);
+    ventana.Form_Load();
+    if (ventana.Descargar) {
+      ventana.close();
+    } else {
+      Abrir_Modal(ventana, kModal_Se_Descarga);
+    }
+  }
+  CL_Rutinas::Abrir_Animales(true, true);
+  CL_Rutinas::Abrir_Eventos(true, true);
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  unsetCursor();
+  activateWindow();
 }
 
 // ---- Commands that open the registry windows.

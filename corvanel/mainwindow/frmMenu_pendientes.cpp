@@ -13,7 +13,6 @@ void frmMenu::Generar_Listado_Personal(qint32) {}   // the user-defined report r
 void frmMenu::Abrir_Archivo_Toros() {}              // the bull-register import
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
-void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then the animals and events again
 void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::Stock_Semen_Click() {}              // frmSemen
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal

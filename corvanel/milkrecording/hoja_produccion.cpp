@@ -1,0 +1,91 @@
+#include "corvanel/milkrecording/hoja_produccion.h"
+
+#include "common/platform/vb_error.h"
+
+namespace {
+
+QChar Plegar(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') ? QChar(static_cast<char16_t>(u - 32)) : c;
+}
+
+}  // namespace
+
+void Hoja_Produccion::Recrear(int filas) {
+  filas_.assign(static_cast<size_t>(std::max(filas, 0)), Fila{});
+}
+
+void Hoja_Produccion::Agregar_Fila() {
+  Fila f;
+  f.abierto = true;
+  filas_.push_back(std::move(f));
+}
+
+Hoja_Produccion::Fila& Hoja_Produccion::At(int fila) {
+  if (fila < 0 || fila >= Cantidad_Filas()) vb::Raise(9);
+  return filas_[static_cast<size_t>(fila)];
+}
+
+const Hoja_Produccion::Fila& Hoja_Produccion::At(int fila) const {
+  if (fila < 0 || fila >= Cantidad_Filas()) vb::Raise(9);
+  return filas_[static_cast<size_t>(fila)];
+}
+
+const QString& Hoja_Produccion::Celda(int columna, int fila) const {
+  if (columna < 0 || columna >= kCeldas) vb::Raise(9);
+  return At(fila).celdas[static_cast<size_t>(columna)];
+}
+
+void Hoja_Produccion::Fijar_Celda(int columna, int fila, const QString& texto) {
+  if (columna < 0 || columna >= kCeldas) vb::Raise(9);
+  At(fila).celdas[static_cast<size_t>(columna)] = texto;
+}
+
+bool Hoja_Produccion::RP_Abierto(int fila) const { return At(fila).abierto; }
+void Hoja_Produccion::Fijar_RP_Abierto(int fila, bool abierto) { At(fila).abierto = abierto; }
+
+const QString& Hoja_Produccion::RP_Grabado(int fila) const { return At(fila).grabado; }
+void Hoja_Produccion::Fijar_RP_Grabado(int fila, const QString& rp) { At(fila).grabado = rp; }
+
+const QString& Hoja_Produccion::Valor_Leido(int fila, int valor) const {
+  if (valor < 0 || valor >= kValores) vb::Raise(9);
+  return At(fila).leidos[static_cast<size_t>(valor)];
+}
+
+void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& texto) {
+  if (valor < 0 || valor >= kValores) vb::Raise(9);
+  At(fila).leidos[static_cast<size_t>(valor)] = texto;
+}
+
+bool Hoja_Produccion::Valores_Vacios(int fila) const {
+  const Fila& f = At(fila);
+  for (int j = 1; j < kCeldas; ++j)
+    if (!f.celdas[static_cast<size_t>(j)].isEmpty()) return false;
+  return true;
+}
+
+bool Hoja_Produccion::Todo_Vacio() const {
+  for (int r = 0; r < Cantidad_Filas(); ++r)
+    if (!Valores_Vacios(r)) return false;
+  return true;
+}
+
+int Hoja_Produccion::Buscar_RP(const QString& rp, int excepto) const {
+  if (rp.isEmpty()) return -1;
+  for (int r = 0; r < Cantidad_Filas(); ++r)
+    if (r != excepto && Mismo_RP(filas_[static_cast<size_t>(r)].celdas[0], rp)) return r;
+  return -1;
+}
+
+bool Hoja_Produccion::Mismo_RP(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (Plegar(a[i]) != Plegar(b[i])) return false;
+  return true;
+}
+
+QString Hoja_Produccion::Clave_RP(const QString& rp) {
+  QString clave = rp;
+  for (QChar& c : clave) c = Plegar(c);
+  return clave;
+}

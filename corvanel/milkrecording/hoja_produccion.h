@@ -1,0 +1,70 @@
+#pragma once
+// The production sheet of one test day, without the window: one row per
+// animal line, each with its RP (cell 0) and fifteen values (cells 1 to 15:
+// milk, fat, protein, lactose and somatic cells of milkings 1 to 3), all as
+// text, an empty text for a value not entered. The window shows a few of its
+// rows in its line slots; the storage (grabar_produccion.h) writes them.
+//
+// Rows are only added, never removed: the last row is a blank open row,
+// whose RP may be typed.
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <vector>
+
+class Hoja_Produccion {
+ public:
+  static constexpr int kCeldas = 16;   // the RP and fifteen values
+  static constexpr int kValores = 15;
+
+  // `filas` empty fixed rows.
+  void Recrear(int filas);
+  int Cantidad_Filas() const { return static_cast<int>(filas_.size()); }
+  // Appends a blank open row.
+  void Agregar_Fila();
+
+  // Cell `columna` (0 the RP, 1 to 15 the values) of row `fila`; error 9
+  // outside the sheet.
+  const QString& Celda(int columna, int fila) const;
+  void Fijar_Celda(int columna, int fila, const QString& texto);
+  const QString& RP(int fila) const { return Celda(0, fila); }
+
+  // Whether the row's RP may be typed.
+  bool RP_Abierto(int fila) const;
+  void Fijar_RP_Abierto(int fila, bool abierto);
+
+  // The RP under which the row is stored; empty while it is not.
+  const QString& RP_Grabado(int fila) const;
+  void Fijar_RP_Grabado(int fila, const QString& rp);
+  // The text value `valor` (0 to 14) of the row had when it was read from
+  // the database; empty for a value not read.
+  const QString& Valor_Leido(int fila, int valor) const;
+  void Fijar_Valor_Leido(int fila, int valor, const QString& texto);
+
+  // All fifteen values of the row are empty.
+  bool Valores_Vacios(int fila) const;
+  // Every value of every row is empty.
+  bool Todo_Vacio() const;
+  // The first row other than `excepto` whose RP is the same as `rp` as the
+  // database compares RPs (capitals and small letters alike); -1 when none.
+  int Buscar_RP(const QString& rp, int excepto = -1) const;
+
+  // RPs compared as the database compares them (without regard to the case
+  // of the letters a to z).
+  static bool Mismo_RP(const QString& a, const QString& b);
+  // The RP with the letters a to z made capitals: equal keys, same RP.
+  static QString Clave_RP(const QString& rp);
+
+ private:
+  struct Fila {
+    std::array<QString, kCeldas> celdas;
+    std::array<QString, kValores> leidos;
+    QString grabado;
+    bool abierto = false;
+  };
+  Fila& At(int fila);
+  const Fila& At(int fila) const;
+
+  std::vector<Fila> filas_;
+};

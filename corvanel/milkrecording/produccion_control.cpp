@@ -1,0 +1,447 @@
+#include "corvanel/milkrecording/produccion_control.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include "common/dao/transaction.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_values.h"
+#include "common/util/globales.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/datafolder/contadores_backup.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/herd/estado_animal.h"
+#include "corvanel/herd/eventos_en_memoria.h"
+#include "corvanel/herd/fecha_ingreso.h"
+#include "corvanel/herd/listado_animales.h"
+#include "corvanel/herd/reglas_lactancia.h"
+#include "corvanel/herd/textos_codigos.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/objeto_datos.h"
+
+namespace {
+
+// The fields of the fifteen values, in cell order.
+const std::array<QString, Hoja_Produccion::kValores>& Campos() {
+  static const std::array<QString, Hoja_Produccion::kValores> campos{
+      QStringLiteral("Leche1"),    QStringLiteral("Leche2"),    QStringLiteral("Leche3"),
+      QStringLiteral("Grasa1"),    QStringLiteral("Grasa2"),    QStringLiteral("Grasa3"),
+      QStringLiteral("Proteina1"), QStringLiteral("Proteina2"), QStringLiteral("Proteina3"),
+      QStringLiteral("Lactosa1"),  QStringLiteral("Lactosa2"),  QStringLiteral("Lactosa3"),
+      QStringLiteral("Cel_Som1"),  QStringLiteral("Cel_Som2"),  QStringLiteral("Cel_Som3")};
+  return campos;
+}
+
+constexpr int kPrimera_Cel_Som = 12;
+const QString kNo_Encontrado = QStringLiteral("No se encontró el animal");
+
+QVariant Dia(const vb::Date& d) { return QVariant::fromValue(d); }
+
+// Puts Rs_Animales on the animal; false when the farm has none with that RP.
+bool Buscar_Animal(const QString& rp) {
+  if (Rs_Animales.IsNothing()) return false;
+  Rs_Animales.FindFirst(QStringLiteral("RP = ?"), {rp});
+  return !Rs_Animales.NoMatch();
+}
+
+// Puts Rs_Produccion_Control on the stored row of the RP in this test day.
+bool Buscar_Produccion(const QString& rp, const vb::Date& fecha) {
+  Rs_Produccion_Control.FindFirst(QStringLiteral("RP = ? AND Fecha_Control = ?"), {rp, Dia(fecha)});
+  return !Rs_Produccion_Control.NoMatch();
+}
+
+// A value cell's text as a number, read the way the cells are typed: the
+// locale's decimal separator.
+double Numero_Texto(const QString& texto) {
+  if (const std::optional<double> n = vb::ParseNumber(texto)) return *n;
+  QString plano = texto;
+  plano.replace(QChar(Separador_Decimal), QLatin1Char('.'));
+  return vb::Val(plano);
+}
+
+// Runs a store in one transaction of the working database; on failure the
+// stored rows are read again (the rows a rolled-back store added are gone).
+template <class Trabajo>
+void En_Transaccion(Trabajo&& trabajo) {
+  try {
+    dao::RunInTransaction(Base_Datos, std::forward<Trabajo>(trabajo));
+  } catch (...) {
+    try {
+      CL_Rutinas::Abrir_Produccion_Control();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+vb::Date Produccion_Control::Fecha_Control() {
+  const vb::Date fecha = CL_Rutinas::Campo_Fecha(Rs_Controles.Value(QStringLiteral("Fecha_Control")));
+  return vb::Date(vb::RoundHalfEven(fecha.serial));
+}
+
+// ---- Opening.
+
+qint32 Produccion_Control::Llenar_Hoja() {
+  std::vector<std::pair<qint32, QString>> filas;  // (Fila, RP)
+  qint32 cantidad = 0;
+  CL_Rutinas::Abrir_Produccion_Control();
+  if (Editando && Hay_Produccion_Control) {
+    const int fila = Rs_Produccion_Control.FieldIndex(QStringLiteral("Fila"));
+    const int rp = Rs_Produccion_Control.FieldIndex(QStringLiteral("RP"));
+    for (Rs_Produccion_Control.MoveFirst(); !Rs_Produccion_Control.Eof(); Rs_Produccion_Control.MoveNext())
+      filas.emplace_back(CL_Rutinas::Campo_Long(Rs_Produccion_Control.Value(fila)),
+                         CL_Rutinas::Campo_Texto(Rs_Produccion_Control.Value(rp)));
+    cantidad = filas.back().first + 1;
+  } else {
+    dao::Recordset borrador = conjuntos::Abrir(
+        QStringLiteral("SELECT * FROM Borradores_Tambo WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                       "ORDER BY Fila"),
+        conjuntos::EPT());
+    if (!borrador.Eof()) {
+      for (; !borrador.Eof(); borrador.MoveNext())
+        filas.emplace_back(CL_Rutinas::Campo_Long(borrador.Value(QStringLiteral("Fila"))),
+                           CL_Rutinas::Campo_Texto(borrador.Value(QStringLiteral("RP"))));
+      cantidad = filas.back().first + 1;
+    } else {
+      CL_Rutinas::Abrir_Animales(true, true);
+      CL_Rutinas::Abrir_Eventos(true, true);
+      cantidad = Cantidad_Listado_En_Lactancia;
+      qint32 siguiente = 0;
+      bool falta = false;
+      const qint32 columnas = std::min(Cantidad_Animales_En_Memoria, Listado_Animales.Columnas());
+      for (qint32 i = 0; i < columnas && siguiente < cantidad; ++i) {
+        QString rp = Listado_Animales(Tabla_Listado_Animales::kFila_RP, i);
+        if (rp.trimmed().isEmpty()) continue;
+        if (!Buscar_Animal(rp)) {
+          falta = true;
+          continue;
+        }
+        CL_Rutinas::Calcular_Estado_Animal_En_Memoria(rp);
+        if (En_Lactancia_Animal != 0) filas.emplace_back(siguiente++, rp);
+      }
+      if (falta) vb::MsgBox(kNo_Encontrado, vb::vbExclamation);
+    }
+  }
+  if (cantidad <= 0) {
+    hoja_.Recrear(0);
+    return 0;
+  }
+  hoja_.Recrear(cantidad);
+  for (const auto& [fila, rp] : filas)
+    if (fila >= 0 && fila < cantidad) hoja_.Fijar_Celda(0, fila, rp);
+  hoja_.Agregar_Fila();
+  return cantidad;
+}
+
+void Produccion_Control::Cargar_Valores_Fila(int fila) {
+  const auto& campos = Campos();
+  for (int j = 0; j < Hoja_Produccion::kValores; ++j) {
+    const QVariant v = Rs_Produccion_Control.Value(campos[static_cast<size_t>(j)]);
+    QString texto;
+    if (!vb::IsNull(v) && v.isValid()) {
+      const double n = vb::CDbl(v);
+      if (n > -1) texto = j >= kPrimera_Cel_Som ? vb::CStr(n) : vb::CStr(vb::CSng(n));
+    }
+    hoja_.Fijar_Celda(j + 1, fila, texto);
+    hoja_.Fijar_Valor_Leido(fila, j, texto);
+  }
+}
+
+void Produccion_Control::Cargar_Produccion_Control(qint32 filasIniciales) {
+  const int rp = Rs_Produccion_Control.FieldIndex(QStringLiteral("RP"));
+  if (!Rs_Produccion_Control.IsNothing() && Rs_Produccion_Control.RecordCount() > 0) {
+    for (Rs_Produccion_Control.MoveFirst(); !Rs_Produccion_Control.Eof(); Rs_Produccion_Control.MoveNext()) {
+      const QString RP = CL_Rutinas::Campo_Texto(Rs_Produccion_Control.Value(rp));
+      int fila = hoja_.Buscar_RP(RP);
+      if (fila < 0) {
+        fila = hoja_.Cantidad_Filas() - 1;
+        hoja_.Fijar_Celda(0, fila, RP);
+        hoja_.Agregar_Fila();
+      }
+      Cargar_Valores_Fila(fila);
+      hoja_.Fijar_RP_Grabado(fila, RP);
+    }
+  }
+  for (int r = filasIniciales; r < hoja_.Cantidad_Filas(); ++r) hoja_.Fijar_RP_Abierto(r, true);
+}
+
+// ---- The RP check.
+
+Produccion_Control::Revision Produccion_Control::Revisar_RP(int fila, const QString& rp) {
+  QString mensaje;
+  if (hoja_.Buscar_RP(rp, fila) >= 0) {
+    mensaje = QStringLiteral("El RP ") + rp + QStringLiteral(" ya figura");
+  } else if (rp.isEmpty()) {
+    return Revision::Vacio;
+  } else if (!Buscar_Animal(rp)) {
+    mensaje = QStringLiteral("El animal ") + rp + QStringLiteral(" no existe en este ") + MLenguaje::Tambo_Minuscula();
+  } else {
+    QString RP = rp;
+    qint32 tipo = 0;
+    if (!CL_Funciones::Tiene_Muerte_O_Venta(RP, tipo)) return Revision::Aceptado;
+    if (Editando && Buscar_Produccion(rp, Fecha_Control())) return Revision::Aceptado;
+    mensaje = QStringLiteral("El animal ") + rp + QStringLiteral(" está descartado");
+  }
+  vb::MsgBox(mensaje, vb::vbOKOnly);
+  return Revision::Rechazado;
+}
+
+// ---- Storing.
+
+double Produccion_Control::Numero_Celda(int fila, int valor) const {
+  const QString& texto = hoja_.Celda(valor + 1, fila);
+  if (texto.isEmpty()) return -1;
+  if (valor < kPrimera_Cel_Som) return vb::CSng(Numero_Texto(texto));
+  if (Modo_Carga_Cel_Som != 1) return Numero_Texto(texto);
+  // A stored count that no grade stands for is shown as it was read.
+  const QString& leido = hoja_.Valor_Leido(fila, valor);
+  if (!leido.isEmpty() && texto == leido) {
+    const double contado = Numero_Texto(leido);
+    if (CL_Funciones::Grado_Por_Celulas(static_cast<qint32>(contado)) < 0) return contado;
+  }
+  const double grado = vb::RoundHalfEven(vb::Val(texto));
+  if (grado < 3 || grado > 35) return -1;
+  return CL_Funciones::Celulas_Por_Grado(static_cast<qint32>(grado));
+}
+
+QVariant Produccion_Control::Valor_Campo(int fila, int valor) const {
+  const double n = Numero_Celda(fila, valor);
+  if (n == -1) return QVariant::fromValue<qint16>(-1);
+  if (valor < kPrimera_Cel_Som) return vb::CSng(n);
+  if (Modo_Carga_Cel_Som == 1) return static_cast<qint32>(n);
+  return n;
+}
+
+void Produccion_Control::Grabar_Valores_Fila(int fila) {
+  const auto& campos = Campos();
+  for (int j = 0; j < Hoja_Produccion::kValores; ++j)
+    Rs_Produccion_Control.SetValue(campos[static_cast<size_t>(j)], Valor_Campo(fila, j));
+  Rs_Produccion_Control.Update();
+}
+
+// Adds or edits the stored row of sheet row `fila`; a new row gets its
+// index as Fila, an existing one keeps its own.
+void Produccion_Control::Guardar_Registro(int fila) {
+  const QString rp = hoja_.RP(fila);
+  const vb::Date fecha = Fecha_Control();
+  if (!Buscar_Produccion(rp, fecha)) {
+    if (!Buscar_Animal(rp)) vb::Raise(345, kNo_Encontrado);
+    CL_Rutinas::Adelantar_Fecha_Ingreso(fecha);
+    Rs_Produccion_Control.AddNew();
+    Rs_Produccion_Control.SetValue(QStringLiteral("N_Entidad"), N_Entidad_Corriente);
+    Rs_Produccion_Control.SetValue(QStringLiteral("N_Productor"), N_Productor_Corriente);
+    Rs_Produccion_Control.SetValue(QStringLiteral("N_Tambo"), N_Tambo_Corriente);
+    Rs_Produccion_Control.SetValue(QStringLiteral("RP"), rp);
+    Rs_Produccion_Control.SetValue(QStringLiteral("Fecha_Control"), Dia(fecha));
+    Rs_Produccion_Control.SetValue(QStringLiteral("Fila"), fila);
+  } else {
+    Rs_Produccion_Control.Edit();
+  }
+  Grabar_Valores_Fila(fila);
+}
+
+// The row stored under the row's former RP goes, and its animal's entry
+// date is worked out again without it.
+void Produccion_Control::Quitar_Anterior(int fila) {
+  const QString anterior = hoja_.RP_Grabado(fila);
+  if (anterior.isEmpty() || Hoja_Produccion::Mismo_RP(anterior, hoja_.RP(fila))) return;
+  if (Buscar_Produccion(anterior, Fecha_Control())) {
+    Rs_Produccion_Control.Delete();
+    if (Buscar_Animal(anterior)) CL_Rutinas::Recalcular_Fecha_Ingreso();
+  }
+}
+
+void Produccion_Control::Informar(const vb::RuntimeError& error, const QString& rp) {
+  if (error.Number() == 345 || error.Number() == 401) {
+    vb::MsgBox(error.Description(), vb::vbExclamation);
+    return;
+  }
+  QString texto = error.Description();
+  if (texto.isEmpty()) texto = vb::ErrorDescription(error.Number());
+  QString inicio = QStringLiteral("No se pudo guardar la producción");
+  if (!rp.isEmpty()) inicio += QStringLiteral(" del animal ") + rp;
+  vb::MsgBox(inicio + QStringLiteral(" (error ") + QString::number(error.Number()) + QStringLiteral(": ") + texto +
+                 QStringLiteral(")."),
+             vb::vbCritical);
+}
+
+bool Produccion_Control::Grabar_Fila(int fila) {
+  const QString rp = hoja_.RP(fila);
+  const bool mover = !hoja_.RP_Grabado(fila).isEmpty() && !Hoja_Produccion::Mismo_RP(hoja_.RP_Grabado(fila), rp);
+  const bool guardar = !rp.isEmpty() && (Editando || !hoja_.Valores_Vacios(fila));
+  if (!mover && !guardar) return true;
+  try {
+    En_Transaccion([&] {
+      if (mover) Quitar_Anterior(fila);
+      if (guardar) Guardar_Registro(fila);
+    });
+  } catch (const vb::RuntimeError& error) {
+    Informar(error, rp);
+    return false;
+  }
+  hoja_.Fijar_RP_Grabado(fila, guardar ? rp : QString());
+  if (guardar) {
+    Hubo_Cambios = true;
+    if (!Editando) CL_Rutinas::Contar_Operacion_Backup(3);
+  }
+  return true;
+}
+
+QString Produccion_Control::Texto_Faltantes(const QStringList& rps) {
+  if (rps.size() == 1)
+    return QStringLiteral("No se encontró el animal ") + rps.front() +
+           QStringLiteral(": su fila no se guardó.");
+  return QStringLiteral("No se encontraron los animales ") + rps.join(QStringLiteral(", ")) +
+         QStringLiteral(": sus filas no se guardaron.");
+}
+
+Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
+  try {
+    if (hoja_.Todo_Vacio()) {
+      if (!Editando) {
+        CL_Rutinas::Eliminar_Control();
+        vb::MsgBox(QStringLiteral("Se canceló el ingreso del control"), vb::vbInformation);
+        return Cierre::Eliminado;
+      }
+      const int respuesta =
+          vb::MsgBox(QStringLiteral("¿Quiere eliminar completamente el control del ") + vb::CStr(Fecha_Control()) +
+                         QStringLiteral("?"),
+                     vb::vbYesNoCancel | vb::vbQuestion);
+      if (respuesta == vb::vbCancel) return Cierre::Cancelado;
+      if (respuesta == vb::vbYes) {
+        CL_Rutinas::Eliminar_Control();
+        return Cierre::Eliminado;
+      }
+    }
+  } catch (const vb::RuntimeError& error) {
+    Informar(error, {});
+    return Cierre::Cancelado;
+  }
+
+  QStringList faltantes;
+  std::vector<int> guardadas;
+  try {
+    En_Transaccion([&] {
+      faltantes.clear();
+      guardadas.clear();
+      Guardar_Hoja(faltantes, guardadas);
+    });
+    CL_Rutinas::Abrir_Produccion_Control();
+  } catch (const vb::RuntimeError& error) {
+    Informar(error, {});
+    return Cierre::Cancelado;
+  }
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) hoja_.Fijar_RP_Grabado(r, QString());
+  for (int r : guardadas) hoja_.Fijar_RP_Grabado(r, hoja_.RP(r));
+  if (!guardadas.empty()) {
+    Hubo_Cambios = true;
+    if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
+  }
+  if (!faltantes.isEmpty()) vb::MsgBox(Texto_Faltantes(faltantes), vb::vbExclamation);
+  return Cierre::Guardado;
+}
+
+// Every row with an RP, numbered in sheet order, written with statements of
+// its own (the whole sheet at once: the stored rows and the farm's animals
+// are read once, not searched row by row). The entry date follows the rule
+// of CL_Rutinas::Adelantar_Fecha_Ingreso: set when empty or later than the
+// test day.
+void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas) {
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) Quitar_Anterior(r);
+  const vb::Date fecha = Fecha_Control();
+  const QVariantList ept = conjuntos::EPT();
+  auto claves = [&](const QString& sql, const QVariantList& valores) {
+    QSet<QString> rps;
+    dao::Recordset rs = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Snapshot, valores);
+    for (; !rs.Eof(); rs.MoveNext()) rps.insert(Hoja_Produccion::Clave_RP(rs.TextValue(0)));
+    return rps;
+  };
+  const QSet<QString> guardados = claves(
+      QStringLiteral("SELECT RP FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                     "AND Fecha_Control = ?"),
+      QVariantList(ept) << Dia(fecha));
+  const QSet<QString> animales =
+      claves(QStringLiteral("SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"), ept);
+
+  const auto& campos = Campos();
+  QString asignaciones = QStringLiteral("Fila = ?");
+  QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo, RP, Fecha_Control, Fila");
+  QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?");
+  for (const QString& campo : campos) {
+    asignaciones += QStringLiteral(", ") + campo + QStringLiteral(" = ?");
+    columnas += QStringLiteral(", ") + campo;
+    marcas += QStringLiteral(", ?");
+  }
+  const QString actualizar = QStringLiteral("UPDATE Produccion SET ") + asignaciones +
+                             QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                            "AND Fecha_Control = ? AND RP = ?");
+  // New rows go in a few at a time, one statement for each group.
+  constexpr int kPor_Sentencia = 50;
+  const QString fila_nueva = QStringLiteral("(") + marcas + QStringLiteral(")");
+  QVariantList nuevas;
+  int pendientes = 0;
+  auto insertar = [&] {
+    if (pendientes == 0) return;
+    QStringList grupos;
+    for (int i = 0; i < pendientes; ++i) grupos << fila_nueva;
+    Base_Datos.Execute(QStringLiteral("INSERT INTO Produccion (") + columnas + QStringLiteral(") VALUES ") +
+                           grupos.join(QStringLiteral(", ")),
+                       nuevas);
+    nuevas.clear();
+    pendientes = 0;
+  };
+
+  int numero = -1;
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
+    const QString& rp = hoja_.RP(r);
+    if (rp.isEmpty()) continue;
+    const QString clave = Hoja_Produccion::Clave_RP(rp);
+    const bool guardada = guardados.contains(clave);
+    if (!guardada && !animales.contains(clave)) {
+      faltantes << rp;
+      continue;
+    }
+    QVariantList valores{++numero};
+    for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(r, j);
+    if (guardada) {
+      Base_Datos.Execute(actualizar, valores << ept << Dia(fecha) << rp);
+    } else {
+      nuevas << ept << rp << Dia(fecha) << valores;
+      if (++pendientes == kPor_Sentencia) insertar();
+    }
+    guardadas.push_back(r);
+  }
+  insertar();
+  // Every animal with production on the test day: its entry date is not
+  // later than the test day.
+  Base_Datos.Execute(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE N_Entidad = ? AND N_Productor = ? "
+                                    "AND N_Tambo = ? AND (Fecha_Ingreso IS NULL OR Fecha_Ingreso > ?) AND RP IN "
+                                    "(SELECT RP FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
+                                    "AND N_Tambo = ? AND Fecha_Control = ?)"),
+                     QVariantList{Dia(fecha)} << ept << Dia(fecha) << ept << Dia(fecha));
+}
+
+void Produccion_Control::Seguir_Fecha_Control(const vb::Date& nueva) {
+  try {
+    En_Transaccion([&] {
+      for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
+        const QString& rp = hoja_.RP(r);
+        if (rp.isEmpty() || !Buscar_Produccion(rp, nueva)) continue;
+        if (!Buscar_Animal(rp)) vb::Raise(345, kNo_Encontrado);
+        const vb::Date ingreso = CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Ingreso")));
+        if (nueva.serial < ingreso.serial) {
+          CL_Rutinas::Adelantar_Fecha_Ingreso(nueva);
+        } else {
+          CL_Rutinas::Recalcular_Fecha_Ingreso(nueva);
+        }
+      }
+    });
+  } catch (const vb::RuntimeError& error) {
+    Informar(error, {});
+  }
+}

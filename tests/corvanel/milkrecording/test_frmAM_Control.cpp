@@ -1,0 +1,162 @@
+// The header editor of a test day: the question about the latest test day,
+// the official 25-day interval, the date refused when another test day has
+// it, and the row it adds.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "common/controls/caja_hora.h"
+#include "common/controls/masked_date_box.h"
+#include "common/platform/vb_values.h"
+#include "common/util/fechas_texto.h"
+#include "corvanel/base/opciones_tambo.h"
+#include "corvanel/milkrecording/frmAM_Control.h"
+#include "corvanel/milkrecording/frmCarga_Produccion.h"
+#include "produccion_prueba.h"
+
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+using prueba_produccion::Hace;
+using prueba_produccion::Valor;
+
+class AMControl : public prueba_produccion::Produccion {
+ protected:
+  void SetUp() override {
+    Produccion::SetUp();
+    Ejecutar(QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, 'Pérez')"));
+    Ejecutar(QStringLiteral("UPDATE Tambos SET N_Ordenes = 1"));
+  }
+  void TearDown() override {
+    Control_Oficial_Tambo = false;
+    ventana.reset();
+    Produccion::TearDown();
+  }
+  // The production window during its opening (a new test day), or on the
+  // test day current in Rs_Controles (`editando`).
+  frmAM_Control& Abrir(bool editando) {
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+    ventana = std::make_unique<frmCarga_Produccion>(editando);
+    ventana->Recién_Cargado = !editando;
+    return ventana->Encabezado();
+  }
+  static QString Texto(const QDate& d) { return Funciones::Fecha_Corta(vb::Date::FromQDate(d)); }
+
+  std::unique_ptr<frmCarga_Produccion> ventana;
+};
+
+TEST_F(AMControl, ALatestTestDayUnder25DaysOldOffersToEditIt) {
+  for (int dias : {24, 25}) {
+    Ejecutar(QStringLiteral("DELETE FROM Controles"));
+    Control(Hace(dias));
+    Ejecutar(QStringLiteral("UPDATE Controles SET N_Inspector = 1"));
+    frmAM_Control& encabezado = Abrir(false);
+    ScriptedDialogs dialogos;
+    if (dias < 25)
+      dialogos.Expect(DialogKind::MessageBox,
+                      QStringLiteral("Han pasado 24 días desde el último control, ¿desea editar este?"), vb::vbYes);
+    encabezado.Form_Load();
+    EXPECT_EQ(encabezado.Editando, dias < 25) << dias;
+    if (dias < 25) {
+      EXPECT_EQ(encabezado.windowTitle(), QStringLiteral("DIRUVAR EREZIDO"));
+      EXPECT_EQ(encabezado.Fecha_Control->Text(), Texto(Hace(24)));
+      EXPECT_EQ(encabezado.Inspector->currentText(), QStringLiteral("Pérez"));
+    }
+  }
+}
+
+TEST_F(AMControl, OfficialRecordingKeeps25DaysBetweenTestDays) {
+  Control_Oficial_Tambo = true;
+  const QDate otro(2024, 3, 1);
+  Control(otro);
+  frmAM_Control& encabezado = Abrir(false);
+  {
+    ScriptedDialogs no;
+    encabezado.Form_Load();
+  }
+  struct Caso {
+    QDate fecha;
+    bool aviso;
+  };
+  for (const Caso& c : {Caso{otro.addDays(24), true}, Caso{otro.addDays(-24), true}, Caso{otro, true},
+                        Caso{otro.addDays(25), false}, Caso{otro.addDays(-25), false}}) {
+    encabezado.Fecha_Control->SetMark(QString());
+    encabezado.Fecha_Control->SetText(Texto(c.fecha));
+    ScriptedDialogs dialogos;
+    if (c.aviso)
+      dialogos.Expect(DialogKind::MessageBox,
+                      QStringLiteral("25 días entre controles,\r\nhay un control el ") + vb::CStr(vb::Date::FromQDate(otro)),
+                      vb::vbOK);
+    encabezado.Fecha_Control_LostFocus();
+    EXPECT_EQ(encabezado.Fecha_Control->Mark(), c.aviso ? QStringLiteral("1") : QString()) << c.fecha.toString().toStdString();
+  }
+}
+
+TEST_F(AMControl, AnEditedTestDayNeverConflictsWithItself) {
+  Control_Oficial_Tambo = true;
+  Control(QDate(2024, 3, 1));
+  Abrir_Control(QDate(2024, 3, 1));
+  frmAM_Control& encabezado = Abrir(true);
+  encabezado.Editando = true;
+  encabezado.Form_Load();
+  encabezado.Fecha_Control->SetText(Texto(QDate(2024, 3, 10)));
+  ScriptedDialogs ninguno;
+  encabezado.Fecha_Control_LostFocus();
+}
+
+TEST_F(AMControl, ANewTestDayIsAddedAndADateTakenIsRefusedAlsoWhenEditing) {
+  Control(QDate(2024, 1, 10));
+  frmAM_Control& encabezado = Abrir(false);
+  encabezado.Form_Load();
+  encabezado.Inspector->setCurrentIndex(0);
+  encabezado.Horas[0]->setText(QStringLiteral("0630"));
+  encabezado.Horas[1]->setText(QStringLiteral("0730"));
+  encabezado.Fecha_Control->SetText(Texto(QDate(2024, 1, 10)));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El control de esa fecha ya está ingresado"), vb::vbOK);
+    encabezado.cmdAceptar_Click();
+  }
+  EXPECT_EQ(Controles_Guardados(), 1);
+  encabezado.Fecha_Control->SetText(Texto(QDate(2024, 5, 2)));
+  {
+    ScriptedDialogs ninguno;
+    encabezado.cmdAceptar_Click();
+  }
+  EXPECT_EQ(Controles_Guardados(), 2);
+  EXPECT_EQ(Rs_Controles.Value(QStringLiteral("Fecha_Control")).value<vb::Date>().toQDate(), QDate(2024, 5, 2));
+  EXPECT_EQ(Rs_Controles.Value(QStringLiteral("N_Inspector")).toInt(), 1);
+  EXPECT_EQ(CL_Rutinas::Campo_Fecha(Rs_Controles.Value(QStringLiteral("Hora_Fin_1Ordene"))).toQTime(), QTime(7, 30));
+
+  // Shown again after the opening, the header edits that row; the date of
+  // the other test day is refused.
+  ventana->Recién_Cargado = false;
+  encabezado.Fecha_Control->SetText(Texto(QDate(2024, 1, 10)));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El control de esa fecha ya está ingresado"), vb::vbOK);
+    encabezado.cmdAceptar_Click();
+  }
+  encabezado.Fecha_Control->SetText(Texto(QDate(2024, 5, 3)));
+  encabezado.cmdAceptar_Click();
+  EXPECT_EQ(Controles_Guardados(), 2);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Controles WHERE Fecha_Control = ?"),
+                              {Valor(QDate(2024, 5, 3))})
+                .toInt(),
+            1);
+}
+
+TEST_F(AMControl, CancelDuringTheOpeningClosesTheProductionWindow) {
+  frmAM_Control& encabezado = Abrir(false);
+  encabezado.Form_Load();
+  encabezado.cmdCancelar_Click();
+  EXPECT_TRUE(ventana->Descargar);
+  EXPECT_EQ(Controles_Guardados(), 0);
+}
+
+}  // namespace

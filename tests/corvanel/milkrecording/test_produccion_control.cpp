@@ -1,0 +1,336 @@
+// The production of a test day without the window: the rows the sheet
+// starts with, the RP check, the store of a row, the store at closing and
+// the reading back of a stored test day.
+
+#include <gtest/gtest.h>
+
+#include "common/platform/settings_store.h"
+#include "common/platform/vb_values.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/datafolder/contadores_backup.h"
+#include "corvanel/milkrecording/produccion_control.h"
+#include "produccion_prueba.h"
+
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+const QDate kDia(2024, 5, 20);
+using prueba_rebano::Hace;
+using prueba_rebano::Valor;
+
+class ProduccionControl : public prueba_produccion::Produccion {
+ protected:
+  // A sheet with these RPs, fixed, and a blank open row.
+  void Hoja_Con(const QStringList& rps) {
+    hoja.Recrear(static_cast<int>(rps.size()));
+    for (int r = 0; r < rps.size(); ++r) hoja.Fijar_Celda(0, r, rps[r]);
+    hoja.Agregar_Fila();
+  }
+  Hoja_Produccion hoja;
+  Produccion_Control prod{hoja};
+};
+
+TEST_F(ProduccionControl, GradeModeStoresTheCountOfEachGrade) {
+  const QStringList grados{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("35"), QStringLiteral("36"),
+                           QString()};
+  const std::vector<double> esperados{-1, 140000, 2280000, -1, -1};
+  QStringList rps;
+  for (int i = 0; i < grados.size(); ++i) rps << QStringLiteral("A%1").arg(i);
+  Animales(rps);
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con(rps);
+  prod.Modo_Carga_Cel_Som = 1;
+  for (int i = 0; i < grados.size(); ++i) {
+    hoja.Fijar_Celda(1, i, QStringLiteral("10"));
+    hoja.Fijar_Celda(13, i, grados[i]);
+    ASSERT_TRUE(prod.Grabar_Fila(i));
+    EXPECT_EQ(Guardado(kDia, rps[i], QStringLiteral("Cel_Som1")).toDouble(), esperados[static_cast<size_t>(i)])
+        << grados[i].toStdString();
+    EXPECT_EQ(Guardado(kDia, rps[i], QStringLiteral("Leche2")).toDouble(), -1);
+  }
+}
+
+TEST_F(ProduccionControl, CountModeAndDecimalsAreStoredAsTyped) {
+  Animales({QStringLiteral("A1")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con({QStringLiteral("A1")});
+  prod.Modo_Carga_Cel_Som = 0;
+  hoja.Fijar_Celda(1, 0, QStringLiteral("0"));
+  hoja.Fijar_Celda(4, 0, QLocale().decimalPoint() + QStringLiteral("5").prepend(QStringLiteral("3")));
+  hoja.Fijar_Celda(13, 0, QStringLiteral("250000"));
+  ASSERT_TRUE(prod.Grabar_Fila(0));
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 0);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 250000);
+}
+
+TEST_F(ProduccionControl, AStoredCountWithoutGradeIsStoredAgainUnchanged) {
+  Animales({QStringLiteral("A1")});
+  Control(kDia);
+  Fila(kDia, QStringLiteral("A1"), 0, 12, 100000);
+  Abrir_Control(kDia);
+  prod.Editando = true;
+  ASSERT_EQ(prod.Llenar_Hoja(), 1);
+  prod.Cargar_Produccion_Control(1);
+  EXPECT_EQ(hoja.Celda(13, 0), QStringLiteral("100000"));
+  prod.Modo_Carga_Cel_Som = 1;
+  ASSERT_TRUE(prod.Grabar_Fila(0));
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 100000);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 12);
+}
+
+TEST_F(ProduccionControl, ANewTestStoresOnlyRowsWithAValueAndCountsThem) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con({QStringLiteral("A1"), QStringLiteral("B2")});
+  hoja.Fijar_Celda(15, 1, QStringLiteral("5"));  // only the third milking's cells
+  vb::SaveSetting(Aviso_Backup::kSeccion, Aviso_Backup::Clave_Contador(3), QStringLiteral("0"));
+  ASSERT_TRUE(prod.Grabar_Fila(0));
+  ASSERT_TRUE(prod.Grabar_Fila(1));
+  EXPECT_EQ(Filas_Guardadas(kDia), 1);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), 1);
+  EXPECT_TRUE(prod.Hubo_Cambios);
+  EXPECT_EQ(vb::GetSetting(Aviso_Backup::kSeccion, Aviso_Backup::Clave_Contador(3)), QStringLiteral("1"));
+}
+
+TEST_F(ProduccionControl, TheFirstRowOfAnAnimalMovesItsEntryDateBack) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE RP = 'A1'"), {Valor(QDate(2024, 5, 25))});
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE RP = 'B2'"), {Valor(QDate(2024, 5, 1))});
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con({QStringLiteral("A1"), QStringLiteral("B2")});
+  for (int r : {0, 1}) {
+    hoja.Fijar_Celda(1, r, QStringLiteral("9"));
+    ASSERT_TRUE(prod.Grabar_Fila(r));
+  }
+  auto ingreso = [](const QString& rp) {
+    return Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Ingreso FROM Animales WHERE RP = ?"), {rp});
+  };
+  EXPECT_EQ(ingreso(QStringLiteral("A1")).value<vb::Date>().toQDate(), kDia);
+  EXPECT_EQ(ingreso(QStringLiteral("B2")).value<vb::Date>().toQDate(), QDate(2024, 5, 1));
+}
+
+// A failed store changes nothing (neither the row nor the entry date),
+// says so, and the row is stored at closing.
+TEST_F(ProduccionControl, AFailedRowStoreIsReportedRolledBackAndStoredAtClosing) {
+  Animales({QStringLiteral("A1")});
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE RP = 'A1'"), {Valor(QDate(2024, 5, 25))});
+  Control(kDia);
+  Ejecutar(QStringLiteral("CREATE TRIGGER Rechazo BEFORE INSERT ON Produccion BEGIN "
+                          "SELECT RAISE(ABORT, 'rechazada'); END"));
+  Abrir_Control(kDia);
+  Hoja_Con({QStringLiteral("A1")});
+  hoja.Fijar_Celda(1, 0, QStringLiteral("9"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No se pudo guardar la producción del animal A1"), vb::vbOK);
+    EXPECT_FALSE(prod.Grabar_Fila(0));
+  }
+  EXPECT_EQ(Filas_Guardadas(kDia), 0);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Ingreso FROM Animales WHERE RP = 'A1'"))
+                .value<vb::Date>()
+                .toQDate(),
+            QDate(2024, 5, 25));
+  EXPECT_EQ(hoja.Celda(1, 0), QStringLiteral("9"));
+  Ejecutar(QStringLiteral("DROP TRIGGER Rechazo"));
+  ScriptedDialogs ninguno;
+  EXPECT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 9);
+}
+
+TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ?"), {Valor(QDate(2024, 5, 25))});
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE RP = 'C3'"), {Valor(QDate(2024, 1, 1))});
+  Hoja_Con({QStringLiteral("A1"), QString(), QStringLiteral("B2"), QStringLiteral("C3")});
+  hoja.Fijar_Celda(1, 2, QStringLiteral("7"));
+  ScriptedDialogs ninguno;
+  EXPECT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Fila")).toInt(), 0);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), 1);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Fila")).toInt(), 2);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Leche1")).toDouble(), -1);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), 7);
+  auto ingreso = [](const char* rp) {
+    return CL_Rutinas::Campo_Fecha(
+               Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Ingreso FROM Animales WHERE RP = ?"), {QString::fromLatin1(rp)}))
+        .toQDate();
+  };
+  EXPECT_EQ(ingreso("A1"), kDia);
+  EXPECT_EQ(ingreso("C3"), QDate(2024, 1, 1));
+}
+
+// A stale RP (an animal deleted since) no longer stops the closing halfway.
+TEST_F(ProduccionControl, ClosingLeavesOutMissingAnimalsAndNamesThemOnce) {
+  Animales({QStringLiteral("A1"), QStringLiteral("C3")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con({QStringLiteral("A1"), QStringLiteral("X9"), QStringLiteral("Y8"), QStringLiteral("C3")});
+  hoja.Fijar_Celda(1, 0, QStringLiteral("7"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No se encontraron los animales X9, Y8"), vb::vbOK);
+  EXPECT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
+  EXPECT_EQ(Filas_Guardadas(kDia), 2);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Fila")).toInt(), 1);
+}
+
+TEST_F(ProduccionControl, ANewTestWithoutValuesIsDeletedAtClosing) {
+  Animales({QStringLiteral("A1")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con({QStringLiteral("A1")});
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Se canceló el ingreso del control"), vb::vbOK);
+  EXPECT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Eliminado);
+  EXPECT_EQ(Controles_Guardados(), 0);
+}
+
+TEST_F(ProduccionControl, AnEditedTestWhoseValuesWereClearedAsksWhatToDo) {
+  const QString pregunta = QStringLiteral("¿Quiere eliminar completamente el control del ") +
+                           vb::CStr(vb::Date::FromQDate(kDia)) + QStringLiteral("?");
+  struct Caso {
+    int respuesta;
+    Produccion_Control::Cierre cierre;
+    qint64 controles;
+    QVariant leche;
+  };
+  for (const Caso& c : {Caso{vb::vbCancel, Produccion_Control::Cierre::Cancelado, 1, 12.0},
+                        Caso{vb::vbYes, Produccion_Control::Cierre::Eliminado, 0, QVariant()},
+                        Caso{vb::vbNo, Produccion_Control::Cierre::Guardado, 1, -1.0}}) {
+    Ejecutar(QStringLiteral("DELETE FROM Controles"));
+    Ejecutar(QStringLiteral("DELETE FROM Animales"));
+    Animales({QStringLiteral("A1")});
+    Control(kDia);
+    Fila(kDia, QStringLiteral("A1"), 0, 12);
+    Abrir_Control(kDia);
+    Hoja_Produccion h;
+    Produccion_Control p(h);
+    p.Editando = true;
+    ASSERT_EQ(p.Llenar_Hoja(), 1);
+    p.Cargar_Produccion_Control(1);
+    h.Fijar_Celda(1, 0, QString());
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, pregunta, c.respuesta);
+    EXPECT_EQ(p.Grabar_Control(), c.cierre);
+    EXPECT_EQ(Controles_Guardados(), c.controles);
+    const QVariant leche = Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1"));
+    if (c.leche.isValid()) {
+      EXPECT_EQ(leche.toDouble(), c.leche.toDouble());
+    } else {
+      EXPECT_TRUE(vb::IsNull(leche) || !leche.isValid());
+    }
+  }
+}
+
+TEST_F(ProduccionControl, TheRpCheckComparesAsTheDatabaseDoes) {
+  Animales({QStringLiteral("A12"), QStringLiteral("B1"), QStringLiteral("V1")});
+  prueba_rebano::Ev venta;
+  venta.rp = QStringLiteral("V1");
+  venta.cod = 9;
+  venta.fecha = QDate(2024, 7, 1);  // even after the test day
+  Agregar(venta);
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con({QStringLiteral("A12")});
+  hoja.Fijar_RP_Abierto(0, true);
+  struct Caso {
+    QString rp;
+    Produccion_Control::Revision revision;
+    QString mensaje;
+  };
+  for (const Caso& c : {Caso{QStringLiteral("a12"), Produccion_Control::Revision::Rechazado,
+                             QStringLiteral("El RP a12 ya figura")},
+                        Caso{QStringLiteral("Z'1"), Produccion_Control::Revision::Rechazado,
+                             QStringLiteral("El animal Z'1 no existe en este tambo")},
+                        Caso{QStringLiteral("V1"), Produccion_Control::Revision::Rechazado,
+                             QStringLiteral("El animal V1 está descartado")},
+                        Caso{QStringLiteral("b1"), Produccion_Control::Revision::Aceptado, QString()},
+                        Caso{QString(), Produccion_Control::Revision::Vacio, QString()}}) {
+    ScriptedDialogs dialogos;
+    if (!c.mensaje.isEmpty()) dialogos.Expect(DialogKind::MessageBox, c.mensaje, vb::vbOK);
+    EXPECT_EQ(prod.Revisar_RP(1, c.rp), c.revision) << c.rp.toStdString();
+  }
+  // Its own row is no duplicate.
+  EXPECT_EQ(prod.Revisar_RP(0, QStringLiteral("A12")), Produccion_Control::Revision::Aceptado);
+}
+
+TEST_F(ProduccionControl, AnRpChangedAfterItsRowWasStoredTakesTheRowWithIt) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  Hoja_Con({});
+  hoja.Fijar_Celda(0, 0, QStringLiteral("A1"));
+  hoja.Fijar_Celda(1, 0, QStringLiteral("8"));
+  ASSERT_TRUE(prod.Grabar_Fila(0));
+  hoja.Fijar_Celda(0, 0, QStringLiteral("B2"));
+  ASSERT_TRUE(prod.Grabar_Fila(0));
+  EXPECT_EQ(Filas_Guardadas(kDia), 1);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), 8);
+  hoja.Fijar_Celda(0, 0, QString());
+  ASSERT_TRUE(prod.Grabar_Fila(0));
+  EXPECT_EQ(Filas_Guardadas(kDia), 0);
+}
+
+TEST_F(ProduccionControl, TheSheetFollowsTheFilaOfTheStoredRowsOrOfTheDraft) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
+  Control(kDia);
+  Ejecutar(QStringLiteral("INSERT INTO Borradores_Tambo (N_Entidad, N_Productor, N_Tambo, Fila, RP) VALUES "
+                          "(1, 1, 1, 0, 'C3'), (1, 1, 1, 2, 'A1')"));
+  Abrir_Control(kDia);
+  ASSERT_EQ(prod.Llenar_Hoja(), 3);
+  ASSERT_EQ(hoja.Cantidad_Filas(), 4);
+  EXPECT_EQ(hoja.RP(0), QStringLiteral("C3"));
+  EXPECT_EQ(hoja.RP(1), QString());
+  EXPECT_EQ(hoja.RP(2), QStringLiteral("A1"));
+  EXPECT_FALSE(hoja.RP_Abierto(1));
+  EXPECT_TRUE(hoja.RP_Abierto(3));
+
+  // Edited with stored rows: those, and a stored RP missing from its Fila
+  // gets a row of its own at the end.
+  Fila(kDia, QStringLiteral("B2"), 1, 5);
+  Fila(kDia, QStringLiteral("A1"), 1, 6);
+  CL_Rutinas::Abrir_Produccion_Control();
+  Hoja_Produccion h;
+  Produccion_Control p(h);
+  p.Editando = true;
+  ASSERT_EQ(p.Llenar_Hoja(), 2);
+  p.Cargar_Produccion_Control(2);
+  ASSERT_EQ(h.Cantidad_Filas(), 4);
+  EXPECT_EQ(h.RP(2), h.RP(1) == QStringLiteral("A1") ? QStringLiteral("B2") : QStringLiteral("A1"));
+  EXPECT_TRUE(h.RP_Abierto(2));
+  EXPECT_EQ(h.RP(3), QString());
+}
+
+TEST_F(ProduccionControl, WithoutDraftTheSheetHoldsTheAnimalsInMilk) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Animal_De(QStringLiteral("S1"), 1000);
+  Animal_De(QStringLiteral("B2"), 1000);
+  prueba_rebano::Ev parto;
+  parto.cod = 0;
+  parto.lactancia = true;
+  parto.fecha = Hace(30);
+  for (const QString& rp : {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("S1")}) {
+    parto.rp = rp;
+    Agregar(parto);
+  }
+  prueba_rebano::Ev secado;
+  secado.rp = QStringLiteral("S1");
+  secado.cod = 4;
+  secado.fecha = Hace(5);
+  Agregar(secado);
+  Control(kDia);
+  Abrir_Control(kDia);
+  Vista_Listado_Animales = 2;
+  ASSERT_EQ(prod.Llenar_Hoja(), 2);
+  EXPECT_EQ(hoja.RP(0), QStringLiteral("A1"));
+  EXPECT_EQ(hoja.RP(1), QStringLiteral("B2"));
+}
+
+}  // namespace
