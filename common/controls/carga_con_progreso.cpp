@@ -37,6 +37,7 @@ void Carga_Con_Progreso::Fijar_Intervalos(int accionMs, int progresoMs) {
 
 void Carga_Con_Progreso::Ejecutar() {
   terminada_ = false;
+  falloAvance_ = false;
   error_ = nullptr;
   if (punteroOcupado_ && !punteroPuesto_) {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -61,6 +62,8 @@ void Carga_Con_Progreso::Accion() {
   try {
     if (carga_) carga_();
   } catch (...) {
+    // The load's own error comes first; one kept from reading the
+    // percentage follows from what the load did with it.
     error_ = std::current_exception();
   }
   Terminar();
@@ -80,10 +83,26 @@ void Carga_Con_Progreso::Terminar() {
 }
 
 void Carga_Con_Progreso::Leer_Progreso() {
-  if (!avance_) return;
-  porcentaje_ = avance_();
+  if (!avance_ || falloAvance_) return;
+  const int porcentaje = Leer_Avance();
+  if (falloAvance_) return;
+  porcentaje_ = porcentaje;
   Mostrar_Progreso(porcentaje_);
   emit Progreso(porcentaje_);
+}
+
+int Carga_Con_Progreso::Leer_Avance() {
+  if (!avance_ || falloAvance_) return falloAvance_ ? -1 : 0;
+  try {
+    return avance_();
+  } catch (...) {
+    // Events are running inside the load here: the error cannot unwind
+    // through them, so it waits for the load to return.
+    falloAvance_ = true;
+    if (!error_) error_ = std::current_exception();
+    timerProgreso_->stop();
+    return -1;
+  }
 }
 
 void Carga_Con_Progreso::Mostrar_Progreso(int) {}

@@ -11,7 +11,10 @@
 //
 // Whatever the load does, normally or by raising an error, the window stops
 // its timers, lowers the flags it was given, puts the mouse pointer back and
-// closes; Ejecutar then returns, or raises the load's error again.
+// closes; Ejecutar then returns, or raises the load's error again. An error
+// raised while the percentage is read stops the progress timer and is
+// raised again by Ejecutar in the same way once the load has returned (a
+// load of several steps asks Fallo_Avance between them and stops early).
 //
 // A window of its own derives from this class, lays out its controls and
 // shows the percentage in Mostrar_Progreso; or it uses the class as it is
@@ -56,6 +59,8 @@ class Carga_Con_Progreso : public QDialog {
   // The last percentage read (0 before the first progress tick).
   int Porcentaje() const { return porcentaje_; }
   bool Cargando() const { return cargando_; }
+  // Whether reading the percentage raised an error during this load.
+  bool Fallo_Avance() const { return falloAvance_; }
 
   QTimer* Timer_Accion() const { return timerAccion_; }
   QTimer* Timer_Progreso() const { return timerProgreso_; }
@@ -76,6 +81,9 @@ class Carga_Con_Progreso : public QDialog {
   virtual void Mostrar_Progreso(int porcentaje);
   // Runs one progress tick: reads the percentage and shows it.
   void Leer_Progreso();
+  // Reads the percentage without showing it (0 without a reader). An error
+  // it raises is kept for Ejecutar, stops the progress timer and gives -1.
+  int Leer_Avance();
 
   void closeEvent(QCloseEvent* event) override;
 
@@ -92,6 +100,7 @@ class Carga_Con_Progreso : public QDialog {
   bool punteroPuesto_ = false;
   bool cargando_ = false;
   bool terminada_ = false;
+  bool falloAvance_ = false;
   int porcentaje_ = 0;
   std::exception_ptr error_;
 };
