@@ -1,6 +1,7 @@
 #include "corvanel/reports/frmGrafico_Fijo.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -19,9 +20,15 @@ void En_Twips(QPainter& p) {
   p.scale(1.0 / platform::TwipsPerPixelX(), 1.0 / platform::TwipsPerPixelY());
 }
 
+// A text with its top-left corner at a place in twips, in the painter's
+// font at its own size.
 void Escribir(QPainter& p, const Texto_Grafico& t) {
-  p.drawText(QPointF(t.lugar.x(), t.lugar.y() + QFontMetricsF(p.font()).ascent() * platform::TwipsPerPixelY()),
+  p.save();
+  p.resetTransform();
+  p.drawText(QPointF(t.lugar.x() / platform::TwipsPerPixelX(),
+                     t.lugar.y() / platform::TwipsPerPixelY() + QFontMetricsF(p.font()).ascent()),
              t.texto);
+  p.restore();
 }
 
 }  // namespace
@@ -70,6 +77,13 @@ Trazado_Grafico frmGrafico_Fijo::Trazado() const {
   return Trazar_Grafico(puntos_, area, EtiquetaX, EtiquetaY, [&](const QString& texto) {
     return medidas.horizontalAdvance(texto) * platform::TwipsPerPixelX();
   });
+}
+
+// The toolbar aligned to the top spans the window, so the closing toolbar
+// placed on it far to the right is within reach.
+void frmGrafico_Fijo::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Barra_Herramientas->resize(std::max(width(), Barra_Herramientas->width()), Barra_Herramientas->height());
 }
 
 // Around the area: the axis titles, the ticks and the labels.

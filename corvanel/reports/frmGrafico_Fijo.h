@@ -40,6 +40,7 @@ class frmGrafico_Fijo : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:

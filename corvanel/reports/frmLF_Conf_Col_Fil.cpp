@@ -18,6 +18,8 @@ frmLF_Conf_Col_Fil::frmLF_Conf_Col_Fil(QWidget* parent)
   setWindowTitle(QStringLiteral("Configuración columnas"));
   Tamano(this, 4245, 3915);
   lblTitulo = Etiqueta(this, QStringLiteral("lblTitulo"), QStringLiteral("Columnas que desea ver:"), 480, 120, 1935, 375);
+  // Wider than designed: the title does not fit 1935 twips in this font.
+  setWidth(lblTitulo, 2500);
   lstColumnas = Control<QListWidget>(this, QStringLiteral("lstColumnas"), 120, 480, 2535, 2985);
   cmdAceptarDato = Boton(this, QStringLiteral("cmdAceptarDato"), QStringLiteral("&Aceptar"), 3000, 480, 1130, 350);
   cmdCancelarDato = Boton(this, QStringLiteral("cmdCancelarDato"), QStringLiteral("&Cancelar"), 3000, 930, 1130, 350);

@@ -1,6 +1,7 @@
 #include "corvanel/reports/frmML_Abrir_Listado.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
@@ -91,43 +92,43 @@ frmML_Abrir_Listado::frmML_Abrir_Listado(QWidget* parent)
   // The controls' places are given from the frame's top-left corner; the
   // page starts under the tabs and inside the frame's border.
   const double arriba = platform::PixelsToTwipsY(Paletas->tabBar()->sizeHint().height()) + 30;
-  const auto en_pagina = [&](QWidget* c, double left, double top, double width, double height) {
-    Ubicar(c, left - 30, top - arriba, width, height);
+  const auto en_pagina = [&]<class T>(T* control, const char* nombre, double left, double top, double width,
+                                      double height) {
+    control->setObjectName(QLatin1String(nombre));
+    Ubicar(control, left - 30, top - arriba, width, height);
+    return control;
+  };
+  const auto etiqueta = [&](const char* nombre, const QString& texto, double left, double top, double width) {
+    auto* l = en_pagina(new QLabel(texto, pagina), nombre, left, top, width, 255);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->hide();
+    return l;
+  };
+  const auto fecha = [&](const char* nombre, double top) {
+    auto* f = en_pagina(new Corvanelo::Ingreso_Fecha(pagina), nombre, 4710, top, 915, 315);
+    // Two digits fit the design's boxes in a font the size of the design's
+    // own (8 points); the desktop's may be larger.
+    QFont letra = f->font();
+    letra.setPointSizeF(std::min(letra.pointSizeF(), 8.0));
+    f->setFont(letra);
+    f->hide();
+    return f;
   };
 
-  lbl = new QLabel(QStringLiteral("Suministro de datos:"), pagina);
-  lbl->setObjectName(QStringLiteral("lbl"));
+  lbl = en_pagina(new QLabel(QStringLiteral("Suministro de datos:"), pagina), "lbl", 2280, 525, 2055, 255);
   QFont subrayada = lbl->font();
   subrayada.setUnderline(true);
   lbl->setFont(subrayada);
-  en_pagina(lbl, 2280, 525, 2055, 255);
+  Seleccion = en_pagina(new Seleccion_Tambo(pagina), "Seleccion", 510, 840, 5385, 2475);
+  lblFecha1 = etiqueta("lblFecha1", QStringLiteral("Fecha1:"), 2310, 2760, 2355);
+  ifeFecha = fecha("ifeFecha", 2670);
+  lblFecha2 = etiqueta("lblFecha2", QStringLiteral("Fecha2:"), 2370, 3120, 2295);
+  ifeFecha_Hasta = fecha("ifeFecha_Hasta", 3060);
+  lblFecha1->setBuddy(ifeFecha);
+  lblFecha2->setBuddy(ifeFecha_Hasta);
 
-  Seleccion = new Seleccion_Tambo(pagina);
-  Seleccion->setObjectName(QStringLiteral("Seleccion"));
-  en_pagina(Seleccion, 510, 840, 5385, 2475);
-
-  lblFecha1 = new QLabel(QStringLiteral("Fecha1:"), pagina);
-  lblFecha1->setObjectName(QStringLiteral("lblFecha1"));
-  lblFecha1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  en_pagina(lblFecha1, 2310, 2760, 2355, 255);
-  ifeFecha = new Corvanelo::Ingreso_Fecha(pagina);
-  ifeFecha->setObjectName(QStringLiteral("ifeFecha"));
-  en_pagina(ifeFecha, 4710, 2670, 915, 315);
-  lblFecha2 = new QLabel(QStringLiteral("Fecha2:"), pagina);
-  lblFecha2->setObjectName(QStringLiteral("lblFecha2"));
-  lblFecha2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  en_pagina(lblFecha2, 2370, 3120, 2295, 255);
-  ifeFecha_Hasta = new Corvanelo::Ingreso_Fecha(pagina);
-  ifeFecha_Hasta->setObjectName(QStringLiteral("ifeFecha_Hasta"));
-  en_pagina(ifeFecha_Hasta, 4710, 3060, 915, 315);
-  for (QWidget* c : {static_cast<QWidget*>(lblFecha1), static_cast<QWidget*>(ifeFecha),
-                     static_cast<QWidget*>(lblFecha2), static_cast<QWidget*>(ifeFecha_Hasta)})
-    c->hide();
-
-  Barra_Estado = new QStatusBar(pagina);
-  Barra_Estado->setObjectName(QStringLiteral("Barra_Estado"));
+  Barra_Estado = en_pagina(new QStatusBar(pagina), "Barra_Estado", 60, 3600, 6375, 315);
   Barra_Estado->setSizeGripEnabled(false);
-  en_pagina(Barra_Estado, 60, 3600, 6375, 315);
 
   cmdImprimir = Boton(this, QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), 1800, 4200, 1130, 350);
   cmdImprimir->setEnabled(false);
