@@ -14,14 +14,14 @@ frmConsulta::frmConsulta(QWidget* parent)
   Agregar_Indicador(&Mostrando);
 }
 
-void frmConsulta::Inicializar(CDObjeto& raiz, std::function<void()> recorrido, std::function<int()> progreso) {
-  lblTexto()->setText(Texto_Consulta(raiz));
+void frmConsulta::Inicializar(CDObjeto* raiz, std::function<void()> recorrido, std::function<int()> progreso) {
+  if (raiz) lblTexto()->setText(Texto_Consulta(*raiz));
   pgbProgreso()->setValue(0);
   Fijar_Carga(std::move(recorrido));
   Fijar_Avance(std::move(progreso));
 }
 
-void frmConsulta::Consultar(CDObjeto& raiz, std::function<void()> recorrido, std::function<int()> progreso,
+void frmConsulta::Consultar(CDObjeto* raiz, std::function<void()> recorrido, std::function<int()> progreso,
                             bool* indicador) {
   frmConsulta ventana;
   ventana.Inicializar(raiz, std::move(recorrido), std::move(progreso));

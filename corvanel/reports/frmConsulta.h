@@ -20,14 +20,15 @@ class frmConsulta : public Ventana_Consulta {
   explicit frmConsulta(QWidget* parent = nullptr);
 
   // Prepares the window for one walk over the farm under the cursors of
-  // `raiz`: its text, the bar at 0.
-  void Inicializar(CDObjeto& raiz, std::function<void()> recorrido, std::function<int()> progreso);
+  // `raiz` (without a root the text stays "Realizando consulta..."): its
+  // text, the bar at 0.
+  void Inicializar(CDObjeto* raiz, std::function<void()> recorrido, std::function<int()> progreso);
 
   // Runs the walk behind a new window shown modally and returns when it
   // ended; `indicador`, when given, is up while the window runs the walk. An
   // error of the walk, or of reading its progress, is raised again here
   // after the window closed.
-  static void Consultar(CDObjeto& raiz, std::function<void()> recorrido, std::function<int()> progreso,
+  static void Consultar(CDObjeto* raiz, std::function<void()> recorrido, std::function<int()> progreso,
                         bool* indicador = nullptr);
 
   // Up from the start of the walk until the window closes.

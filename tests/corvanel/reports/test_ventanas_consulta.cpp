@@ -226,7 +226,7 @@ TEST_F(VentanasConsulta, OneWalkComesIntoViewOnlyWhenStillEarlyAndEndsWhenItRetu
       enPantalla = abierta->x() >= 0;
     };
     frmConsulta::Consultar(
-        *raiz_, [&] { consulta.Consultar(); }, [&] { return consulta.ProgresoConsulta(); }, &mostrando);
+        raiz_.get(), [&] { consulta.Consultar(); }, [&] { return consulta.ProgresoConsulta(); }, &mostrando);
     EXPECT_TRUE(visto);
     EXPECT_TRUE(bandera);
     EXPECT_FALSE(mostrando);
@@ -250,7 +250,7 @@ TEST_F(VentanasConsulta, OneWalkAtTwoToNineteenPercentComesIntoView) {
         EXPECT_EQ(f->lblTexto()->text().left(26), QStringLiteral("Realizando consulta tambo "));
       }
   };
-  frmConsulta::Consultar(*raiz_, [&] { consulta.Consultar(); }, [&] { return consulta.ProgresoConsulta(); });
+  frmConsulta::Consultar(raiz_.get(), [&] { consulta.Consultar(); }, [&] { return consulta.ProgresoConsulta(); });
   EXPECT_TRUE(enPantalla);
 }
 
@@ -260,7 +260,7 @@ TEST_F(VentanasConsulta, OneWalkRaisesItsErrorAfterClosing) {
   bool mostrando = false;
   EXPECT_EQ(testing_support::ErrorOf([&] {
               frmConsulta::Consultar(
-                  *raiz_, [&] { consulta.Consultar(); }, [&] { return consulta.ProgresoConsulta(); }, &mostrando);
+                  raiz_.get(), [&] { consulta.Consultar(); }, [&] { return consulta.ProgresoConsulta(); }, &mostrando);
             }),
             13);
   EXPECT_FALSE(mostrando);
