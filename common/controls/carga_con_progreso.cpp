@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QTimer>
 
+#include "common/util/rutinas.h"
+
 namespace controls {
 
 Carga_Con_Progreso::Carga_Con_Progreso(QWidget* parent)
@@ -106,6 +108,20 @@ int Carga_Con_Progreso::Leer_Avance() {
 }
 
 void Carga_Con_Progreso::Mostrar_Progreso(int) {}
+
+void Carga_Con_Progreso::Esperar_Fuera_De_Pantalla() {
+  Rutinas::Geometria_Twips g = Rutinas::Geometria_Formulario(this);
+  g.Left = -g.Width - 100;
+  Rutinas::Aplicar_Geometria(this, g);
+}
+
+bool Carga_Con_Progreso::Posicionar_Si_Temprano(double valor, double maximo, double limite) {
+  if (posicionada_) return true;
+  if (valor <= 1) return false;
+  if (maximo > 0 && valor / maximo < limite) Rutinas::Posicionar_Formulario_Progreso(this, true);
+  posicionada_ = true;
+  return true;
+}
 
 // The window closes itself; Esc and the window manager cannot close it.
 void Carga_Con_Progreso::reject() {

@@ -61,6 +61,8 @@ class Carga_Con_Progreso : public QDialog {
   bool Cargando() const { return cargando_; }
   // Whether reading the percentage raised an error during this load.
   bool Fallo_Avance() const { return falloAvance_; }
+  // Whether the window was brought into view by Posicionar_Si_Temprano.
+  bool Posicionada() const { return posicionada_; }
 
   QTimer* Timer_Accion() const { return timerAccion_; }
   QTimer* Timer_Progreso() const { return timerProgreso_; }
@@ -81,6 +83,14 @@ class Carga_Con_Progreso : public QDialog {
   virtual void Mostrar_Progreso(int porcentaje);
   // Runs one progress tick: reads the percentage and shows it.
   void Leer_Progreso();
+  // Places the window off the screen to the left (its left edge at minus
+  // its width minus 100 twips), where it waits until positioned.
+  void Esperar_Fuera_De_Pantalla();
+  // A window that waits off the screen while quick work runs: the first
+  // time `valor` is above 1, the window comes into view, centred in the
+  // middle of the screen, when `valor` is still below `limite` of `maximo`;
+  // either way the question is then settled. True once settled.
+  bool Posicionar_Si_Temprano(double valor, double maximo, double limite);
   // Reads the percentage without showing it (0 without a reader). An error
   // it raises is kept for Ejecutar, stops the progress timer and gives -1.
   int Leer_Avance();
@@ -101,6 +111,7 @@ class Carga_Con_Progreso : public QDialog {
   bool cargando_ = false;
   bool terminada_ = false;
   bool falloAvance_ = false;
+  bool posicionada_ = false;
   int porcentaje_ = 0;
   std::exception_ptr error_;
 };

@@ -6,7 +6,6 @@
 #include "common/controls/medidas_twips.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_format.h"
-#include "common/util/rutinas.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/model/CDEntidades.h"
 #include "corvanel/model/CDEstablecimientos.h"
@@ -29,9 +28,7 @@ Ventana_Consulta::Ventana_Consulta(const QString& nombre, QWidget* parent) : con
   Fijar_Intervalos(1, 300);
 
   // Load: off the screen to the left until the work shows it is slow.
-  Rutinas::Geometria_Twips g = Rutinas::Geometria_Formulario(this);
-  g.Left = -g.Width - 100;
-  Rutinas::Aplicar_Geometria(this, g);
+  Esperar_Fuera_De_Pantalla();
 }
 
 QString Ventana_Consulta::Texto_Consulta(CDObjeto& raiz) {
@@ -39,14 +36,6 @@ QString Ventana_Consulta::Texto_Consulta(CDObjeto& raiz) {
   return QStringLiteral("Realizando consulta ") + MLenguaje::Tambo_Minuscula() + u' ' + tambo.NúmeroCompleto() +
          QStringLiteral("    Establecimiento: ") + tambo.NombreEst() + QStringLiteral(", a la fecha ") +
          vb::ShortDateText(raiz.Fecha());
-}
-
-bool Ventana_Consulta::Posicionar_Si_Temprano(double valor, double maximo, double limite) {
-  if (posicionada_) return true;
-  if (valor <= 1) return false;
-  if (maximo > 0 && valor / maximo < limite) Rutinas::Posicionar_Formulario_Progreso(this, true);
-  posicionada_ = true;
-  return true;
 }
 
 // Activation: the window goes to the top of the window order, where it is.

@@ -24,21 +24,13 @@ class Ventana_Consulta : public controls::Carga_Con_Progreso {
 
   QLabel* lblTexto() const { return lblTexto_; }
   QProgressBar* pgbProgreso() const { return pgbProgreso_; }
-  // Whether the window was brought into view during this instance's life.
-  bool Posicionada() const { return posicionada_; }
 
  protected:
   Ventana_Consulta(const QString& nombre, QWidget* parent);
-
-  // The first time `valor` is above 1: when it is still below `limite` of
-  // `maximo` the window comes into view, centred in the middle of the
-  // screen; either way the question is settled. True once settled.
-  bool Posicionar_Si_Temprano(double valor, double maximo, double limite);
 
   void showEvent(QShowEvent* event) override;
 
  private:
   QLabel* lblTexto_;
   QProgressBar* pgbProgreso_;
-  bool posicionada_ = false;
 };
