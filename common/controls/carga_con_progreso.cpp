@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QTimer>
 
+#include "common/util/rutinas.h"
+
 namespace controls {
 
 Carga_Con_Progreso::Carga_Con_Progreso(QWidget* parent)
@@ -37,6 +39,7 @@ void Carga_Con_Progreso::Fijar_Intervalos(int accionMs, int progresoMs) {
 
 void Carga_Con_Progreso::Ejecutar() {
   terminada_ = false;
+  falloAvance_ = false;
   error_ = nullptr;
   if (punteroOcupado_ && !punteroPuesto_) {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -61,6 +64,8 @@ void Carga_Con_Progreso::Accion() {
   try {
     if (carga_) carga_();
   } catch (...) {
+    // The load's own error comes first; one kept from reading the
+    // percentage follows from what the load did with it.
     error_ = std::current_exception();
   }
   Terminar();
@@ -80,13 +85,43 @@ void Carga_Con_Progreso::Terminar() {
 }
 
 void Carga_Con_Progreso::Leer_Progreso() {
-  if (!avance_) return;
-  porcentaje_ = avance_();
+  if (!avance_ || falloAvance_) return;
+  const int porcentaje = Leer_Avance();
+  if (falloAvance_) return;
+  porcentaje_ = porcentaje;
   Mostrar_Progreso(porcentaje_);
   emit Progreso(porcentaje_);
 }
 
+int Carga_Con_Progreso::Leer_Avance() {
+  if (!avance_ || falloAvance_) return falloAvance_ ? -1 : 0;
+  try {
+    return avance_();
+  } catch (...) {
+    // Events are running inside the load here: the error cannot unwind
+    // through them, so it waits for the load to return.
+    falloAvance_ = true;
+    if (!error_) error_ = std::current_exception();
+    timerProgreso_->stop();
+    return -1;
+  }
+}
+
 void Carga_Con_Progreso::Mostrar_Progreso(int) {}
+
+void Carga_Con_Progreso::Esperar_Fuera_De_Pantalla() {
+  Rutinas::Geometria_Twips g = Rutinas::Geometria_Formulario(this);
+  g.Left = -g.Width - 100;
+  Rutinas::Aplicar_Geometria(this, g);
+}
+
+bool Carga_Con_Progreso::Posicionar_Si_Temprano(double valor, double maximo, double limite) {
+  if (posicionada_) return true;
+  if (valor <= 1) return false;
+  if (maximo > 0 && valor / maximo < limite) Rutinas::Posicionar_Formulario_Progreso(this, true);
+  posicionada_ = true;
+  return true;
+}
 
 // The window closes itself; Esc and the window manager cannot close it.
 void Carga_Con_Progreso::reject() {

@@ -11,7 +11,10 @@
 //
 // Whatever the load does, normally or by raising an error, the window stops
 // its timers, lowers the flags it was given, puts the mouse pointer back and
-// closes; Ejecutar then returns, or raises the load's error again.
+// closes; Ejecutar then returns, or raises the load's error again. An error
+// raised while the percentage is read stops the progress timer and is
+// raised again by Ejecutar in the same way once the load has returned (a
+// load of several steps asks Fallo_Avance between them and stops early).
 //
 // A window of its own derives from this class, lays out its controls and
 // shows the percentage in Mostrar_Progreso; or it uses the class as it is
@@ -56,6 +59,10 @@ class Carga_Con_Progreso : public QDialog {
   // The last percentage read (0 before the first progress tick).
   int Porcentaje() const { return porcentaje_; }
   bool Cargando() const { return cargando_; }
+  // Whether reading the percentage raised an error during this load.
+  bool Fallo_Avance() const { return falloAvance_; }
+  // Whether the window was brought into view by Posicionar_Si_Temprano.
+  bool Posicionada() const { return posicionada_; }
 
   QTimer* Timer_Accion() const { return timerAccion_; }
   QTimer* Timer_Progreso() const { return timerProgreso_; }
@@ -76,6 +83,17 @@ class Carga_Con_Progreso : public QDialog {
   virtual void Mostrar_Progreso(int porcentaje);
   // Runs one progress tick: reads the percentage and shows it.
   void Leer_Progreso();
+  // Places the window off the screen to the left (its left edge at minus
+  // its width minus 100 twips), where it waits until positioned.
+  void Esperar_Fuera_De_Pantalla();
+  // A window that waits off the screen while quick work runs: the first
+  // time `valor` is above 1, the window comes into view, centred in the
+  // middle of the screen, when `valor` is still below `limite` of `maximo`;
+  // either way the question is then settled. True once settled.
+  bool Posicionar_Si_Temprano(double valor, double maximo, double limite);
+  // Reads the percentage without showing it (0 without a reader). An error
+  // it raises is kept for Ejecutar, stops the progress timer and gives -1.
+  int Leer_Avance();
 
   void closeEvent(QCloseEvent* event) override;
 
@@ -92,6 +110,8 @@ class Carga_Con_Progreso : public QDialog {
   bool punteroPuesto_ = false;
   bool cargando_ = false;
   bool terminada_ = false;
+  bool falloAvance_ = false;
+  bool posicionada_ = false;
   int porcentaje_ = 0;
   std::exception_ptr error_;
 };

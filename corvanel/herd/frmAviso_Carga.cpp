@@ -7,7 +7,6 @@
 
 #include "common/controls/medidas_twips.h"
 #include "common/platform/units.h"
-#include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/eventos_en_memoria.h"
@@ -38,9 +37,7 @@ frmAviso_Carga::frmAviso_Carga(QWidget* parent)
   Fijar_Avance([this] { return Avance(); });
 
   // Load: off the screen to the left until the positioning brings it in.
-  Rutinas::Geometria_Twips g = Rutinas::Geometria_Formulario(this);
-  g.Left = -g.Width - 100;
-  Rutinas::Aplicar_Geometria(this, g);
+  Esperar_Fuera_De_Pantalla();
   lbl_->setText(QStringLiteral("Cargando datos ") + MLenguaje::Tambo_Minuscula() + QStringLiteral("..."));
 }
 
@@ -63,10 +60,7 @@ void frmAviso_Carga::Mostrar_Progreso(int porcentaje) {
 }
 
 void frmAviso_Carga::TimerPosicionamiento_Timer() {
-  const int porcentaje = Porcentaje();
-  if (porcentaje == 0 || porcentaje == 1) return;
-  if (porcentaje < 20) Rutinas::Posicionar_Formulario_Progreso(this, true);
-  timerPosicionamiento_->stop();
+  if (Posicionar_Si_Temprano(Porcentaje(), 100, 0.2)) timerPosicionamiento_->stop();
 }
 
 void frmAviso_Carga::showEvent(QShowEvent* event) {

@@ -23,7 +23,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/reports/frmAux.h"
 #include "corvanel/reports/frmListado_Fijo.h"
-#include "corvanel/reports/frmListado_Fijo_pendiente.h"
+#include "corvanel/reports/frmLF_Conf_Col_Fil.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 
 using controls::FlexGrid;
@@ -414,13 +414,12 @@ frmListado_Fijo::Oferta frmListado_Fijo::Ofrecer_Columnas_Filas() {
 
 void frmListado_Fijo::Columnas_Filas() {
   const Oferta o = Ofrecer_Columnas_Filas();
-  frmListado_Fijo_Pendiente::Columnas_Filas datos;
-  datos.caption = PersonalizarFilas ? QStringLiteral("Configuración filas") : QStringLiteral("Configuración columnas");
-  datos.titulo = PersonalizarFilas ? QStringLiteral("Filas que desea ver:") : QStringLiteral("Columnas que desea ver:");
-  datos.items = o.items;
-  datos.marcas = o.marcas;
-  if (frmListado_Fijo_Pendiente::Configurar_Columnas_Filas(this, datos)) {
-    Aceptar_Columnas_Filas(datos.marcas);
+  std::vector<bool> marcas = o.marcas;
+  if (frmLF_Conf_Col_Fil::Configurar(
+          this, PersonalizarFilas ? QStringLiteral("Configuración filas") : QStringLiteral("Configuración columnas"),
+          PersonalizarFilas ? QStringLiteral("Filas que desea ver:") : QStringLiteral("Columnas que desea ver:"),
+          o.items, marcas)) {
+    Aceptar_Columnas_Filas(marcas);
   } else {
     Centrar_Grilla();
   }

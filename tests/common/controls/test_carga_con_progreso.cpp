@@ -122,3 +122,30 @@ TEST_F(CargaConProgreso, NiEscapeNiCerrarLaInterrumpen) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Con_Lectura : Carga_Con_Progreso {
+  using Carga_Con_Progreso::Leer_Progreso;
+};
+
+TEST_F(CargaConProgreso, AnErrorReadingTheProgressIsRaisedOnceTheLoadReturns) {
+  Con_Lectura ventana;
+  ventana.Fijar_Intervalos(1, 1000000);  // the test gives the progress tick
+  bool siguio = false;
+  ventana.Fijar_Avance([]() -> int { vb::Raise(vb::err::Overflow); });
+  ventana.Fijar_Carga([&] {
+    ventana.Leer_Progreso();
+    siguio = ventana.Fallo_Avance() && !ventana.Timer_Progreso()->isActive();
+  });
+  try {
+    ventana.Ejecutar();
+    ADD_FAILURE() << "no error";
+  } catch (const vb::RuntimeError& error) {
+    EXPECT_EQ(error.Number(), vb::err::Overflow);
+  }
+  EXPECT_TRUE(siguio);  // the load itself decides when to stop
+  EXPECT_FALSE(ventana.isVisible());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -22,6 +23,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/reports/CImpresionGrilla.h"
 #include "corvanel/reports/frmAux.h"
+#include "corvanel/reports/frmLF_Conf_Col_Fil.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 #include "corvanel/reports/ventanas_grilla.h"
@@ -504,9 +506,21 @@ TEST_F(ListadoFijo, VisibleColumnsAcceptedAreStoredAndApplied) {
   EXPECT_GT(v->grdListado()->ColWidth(3), 0);
   EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT CualesColFilSeMuestran FROM ListadosFijosOrigen")).toString(),
             QStringLiteral("101"));
-  // Until the column dialog comes, the command changes nothing.
+  // The command's dialog offers the columns with their ticks; ticking C
+  // again and accepting shows it and stores the choice.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<frmLF_Conf_Col_Fil*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Configuración columnas"));
+    ASSERT_EQ(d->lstColumnas->count(), 3);
+    EXPECT_EQ(d->Marcas(), (std::vector<bool>{true, false, true}));
+    d->lstColumnas->item(1)->setCheckState(Qt::Checked);
+    d->cmdAceptarDato_Click();
+  });
   v->Barra_Herramientas_ButtonClick(5);
-  EXPECT_EQ(v->grdListado()->ColWidth(2), 0);
+  EXPECT_GT(v->grdListado()->ColWidth(2), 0);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT CualesColFilSeMuestran FROM ListadosFijosOrigen")).toString(),
+            QStringLiteral("111"));
 }
 
 TEST_F(ListadoFijo, ZeroBlockWidthCountsAsAnOrdinaryGrid) {
