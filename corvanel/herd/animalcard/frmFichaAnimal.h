@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "corvanel/herd/animalcard/grafico_lactancia.h"
-#include "corvanel/herd/animalcard/produccion_control.h"
+#include "corvanel/herd/animalcard/valores_produccion.h"
 
 class QLabel;
 class QLineEdit;
@@ -107,7 +107,7 @@ class frmFichaAnimal : public QDialog {
   bool Exportando_Grilla = false;
   bool Medicion_Activa = false;
   // The copy of one production row, keyed by the animal and the control's day.
-  Produccion_Control Produccion_Leida;
+  Valores_Produccion Produccion_Leida;
   QString RP_Produccion_Leida;
   qint32 Fecha_Produccion_Leida = 0;
   // The chart: its settings (Ajustes, the background uConf_ColorFondo),

@@ -265,7 +265,7 @@ void frmFichaAnimal::Leer_Produccion_Control() {
   const bool sinFecha = vb::IsNull(fecha) || !fecha.isValid();
   const qint32 dia = sinFecha ? Fecha_Produccion_Leida : Dia(CL_Rutinas::Campo_Fecha(fecha));
   if (dia == Fecha_Produccion_Leida && RP_Animal_Actual() == RP_Produccion_Leida) return;
-  Produccion_Leida = Produccion_Control::Leer(Rs_Produccion_Animal);
+  Produccion_Leida = Valores_Produccion::Leer(Rs_Produccion_Animal);
   RP_Produccion_Leida = RP_Animal_Actual();
   Fecha_Produccion_Leida = dia;
 }
@@ -273,7 +273,7 @@ void frmFichaAnimal::Leer_Produccion_Control() {
 void frmFichaAnimal::Mostrar_Produccion() {
   if (RP_Produccion_Mostrada == RP_Animal_Actual()) return;
   grdProduccion->hide();
-  using C = Produccion_Control;
+  using C = Valores_Produccion;
   struct Columna {
     QString titulo;
     std::function<double()> valor;

@@ -144,7 +144,7 @@ bool Grafico_Lactancia::Participa(int v, qint32 ordenes) const {
 
 bool Grafico_Lactancia::Es_Variable_Kilos(int v) { return v <= 5 || v == 7 || v == 9; }
 
-Grafico_Lactancia::Valores_Control Grafico_Lactancia::Valores_En(const Produccion_Control& p) {
+Grafico_Lactancia::Valores_Control Grafico_Lactancia::Valores_En(const Valores_Produccion& p) {
   Valores_Control r;
   auto poner = [&r](int v, double valor) {
     r.valor[static_cast<size_t>(v)] = static_cast<float>(valor);
@@ -152,8 +152,8 @@ Grafico_Lactancia::Valores_Control Grafico_Lactancia::Valores_En(const Produccio
   };
   poner(1, p.Calcular_Leche_Total());
   for (int i = 0; i < 3; ++i) poner(2 + i, p.Leche[static_cast<size_t>(i)]);
-  const Produccion_Control::Componente componentes[] = {Produccion_Control::Grasa, Produccion_Control::Proteina,
-                                                         Produccion_Control::Lactosa};
+  const Valores_Produccion::Componente componentes[] = {Valores_Produccion::Grasa, Valores_Produccion::Proteina,
+                                                         Valores_Produccion::Lactosa};
   for (int c = 0; c < 3; ++c) {
     const int kilos = 5 + 2 * c;
     poner(kilos, Produccion_Texto::Redondear_2(p.Calcular_Kilos_Total(componentes[c])));

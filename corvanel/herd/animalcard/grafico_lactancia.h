@@ -20,7 +20,7 @@
 #include "corvanel/herd/animalcard/CInterpolacion.h"
 #include "corvanel/herd/animalcard/ajustes_grafico.h"
 #include "corvanel/herd/animalcard/lista_dibujo.h"
-#include "corvanel/herd/animalcard/produccion_control.h"
+#include "corvanel/herd/animalcard/valores_produccion.h"
 
 namespace Grafico {
 
@@ -77,7 +77,7 @@ struct Control_Grafico {
   qint32 Fecha = 0;
   QVariant Fecha_Control;
   qint32 Ordenes = 0;
-  Produccion_Control Valores;
+  Valores_Produccion Valores;
 };
 
 // A mark of the lactation segments: 1 the start of a lactation, 2 a dry-off.
@@ -203,7 +203,7 @@ class Grafico_Lactancia {
     std::array<float, 12> valor{};
     std::array<bool, 12> registrado{};
   };
-  static Valores_Control Valores_En(const Produccion_Control& p);
+  static Valores_Control Valores_En(const Valores_Produccion& p);
   static bool Es_Variable_Kilos(int variable);
   void Abrir_Tramo();
   void Tomar_Evento(const Evento_Grafico& e, bool& terminar);

@@ -17,7 +17,7 @@ Control_Grafico Control(qint32 fecha, double leche, double grasa = -1, double ce
   c.Fecha_Control = QVariant::fromValue(vb::Date(fecha));
   c.Ordenes = 1;
   c.Valores.Leche = {leche, -1, -1};
-  c.Valores.Porcentaje[Produccion_Control::Grasa] = {grasa, -1, -1};
+  c.Valores.Porcentaje[Valores_Produccion::Grasa] = {grasa, -1, -1};
   c.Valores.Cel_Som = {celulas, -1, -1};
   return c;
 }

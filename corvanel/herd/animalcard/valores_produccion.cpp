@@ -1,4 +1,4 @@
-#include "corvanel/herd/animalcard/produccion_control.h"
+#include "corvanel/herd/animalcard/valores_produccion.h"
 
 #include <cmath>
 
@@ -11,9 +11,9 @@ bool Registrado(double v) { return v != kSin_Registro; }
 
 }  // namespace
 
-Produccion_Control Produccion_Control::Leer(const dao::Recordset& produccion) {
+Valores_Produccion Valores_Produccion::Leer(const dao::Recordset& produccion) {
   auto valor = [&](const char* campo) { return vb::CDbl(produccion.Value(QString::fromLatin1(campo))); };
-  Produccion_Control p;
+  Valores_Produccion p;
   static const char* const kLeche[] = {"Leche1", "Leche2", "Leche3"};
   static const char* const kComponentes[3][3] = {{"Grasa1", "Grasa2", "Grasa3"},
                                                  {"Proteina1", "Proteina2", "Proteina3"},
@@ -26,7 +26,7 @@ Produccion_Control Produccion_Control::Leer(const dao::Recordset& produccion) {
   return p;
 }
 
-double Produccion_Control::Calcular_Leche_Total() const {
+double Valores_Produccion::Calcular_Leche_Total() const {
   double suma = 0;
   if (Registrado(Leche[0])) {
     suma = Leche[0];
@@ -40,7 +40,7 @@ double Produccion_Control::Calcular_Leche_Total() const {
   return Produccion_Texto::Redondear_2(suma);
 }
 
-double Produccion_Control::Calcular_Kilos(Componente c, int ordenie) const {
+double Valores_Produccion::Calcular_Kilos(Componente c, int ordenie) const {
   const int i = ordenie - 1;
   const auto& pct = Porcentaje[static_cast<size_t>(c)];
   if (i == 0) return Registrado(Leche[0]) && Registrado(pct[0]) ? pct[0] * Leche[0] / 100 : kSin_Registro;
@@ -53,7 +53,7 @@ double Produccion_Control::Calcular_Kilos(Componente c, int ordenie) const {
   return porcentaje * Leche[i] / 100;
 }
 
-double Produccion_Control::Calcular_Kilos_Total(Componente c) const {
+double Valores_Produccion::Calcular_Kilos_Total(Componente c) const {
   double total = kSin_Registro;
   for (int ordenie = 1; ordenie <= 3; ++ordenie) {
     const double kilos = Calcular_Kilos(c, ordenie);
@@ -62,13 +62,13 @@ double Produccion_Control::Calcular_Kilos_Total(Componente c) const {
   return total;
 }
 
-double Produccion_Control::Calcular_Porcentaje(Componente c) const {
+double Valores_Produccion::Calcular_Porcentaje(Componente c) const {
   const double total = Calcular_Leche_Total();
   const double kilos = Calcular_Kilos_Total(c);
   return total > 0 && kilos > 0 ? 100 / total * kilos : kSin_Registro;
 }
 
-double Produccion_Control::Calcular_Celulas_Somaticas() const {
+double Valores_Produccion::Calcular_Celulas_Somaticas() const {
   qint64 suma = 0;
   int cuenta = 0;
   for (double v : Cel_Som) {

@@ -9,7 +9,7 @@
 #include "common/dao/recordset.h"
 
 // One production row: the fifteen values Leche1 to Cel_Som3.
-struct Produccion_Control {
+struct Valores_Produccion {
   // The components that carry a percentage per milking.
   enum Componente { Grasa = 0, Proteina = 1, Lactosa = 2 };
 
@@ -18,7 +18,7 @@ struct Produccion_Control {
   std::array<double, 3> Cel_Som{-1, -1, -1};
 
   // The fifteen fields of the current row of `produccion`, each as a Double.
-  static Produccion_Control Leer(const dao::Recordset& produccion);
+  static Valores_Produccion Leer(const dao::Recordset& produccion);
 
   // Total milk, rounded to 2 decimals; -1 when no milking is recorded.
   double Calcular_Leche_Total() const;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "common/platform/vb_values.h"
-#include "corvanel/herd/animalcard/produccion_control.h"
+#include "corvanel/herd/animalcard/valores_produccion.h"
 
 namespace {
 
-using C = Produccion_Control;
+using C = Valores_Produccion;
 
-TEST(Produccion_Control, FatOfMilkingOneCoversMilkingTwo) {
+TEST(Valores_Produccion, FatOfMilkingOneCoversMilkingTwo) {
   C p;
   p.Leche = {10, 8, -1};
   p.Porcentaje[C::Grasa] = {3.5, -1, -1};
@@ -23,7 +23,7 @@ TEST(Produccion_Control, FatOfMilkingOneCoversMilkingTwo) {
   EXPECT_EQ(p.Calcular_Porcentaje(C::Proteina), -1);
 }
 
-TEST(Produccion_Control, MeanOfTheRecordedCellCounts) {
+TEST(Valores_Produccion, MeanOfTheRecordedCellCounts) {
   C p;
   p.Cel_Som = {200, -1, 301};
   EXPECT_DOUBLE_EQ(p.Calcular_Celulas_Somaticas(), 250.5);
@@ -33,7 +33,7 @@ TEST(Produccion_Control, MeanOfTheRecordedCellCounts) {
   EXPECT_DOUBLE_EQ(p.Calcular_Celulas_Somaticas(), 101);
 }
 
-TEST(Produccion_Control, TotalMilkAndPercentages) {
+TEST(Valores_Produccion, TotalMilkAndPercentages) {
   struct Caso {
     std::array<double, 3> leche;
     double total;
