@@ -131,11 +131,7 @@ bool CDAnimales::Buscar(const QString& RP, bool Mensaje, bool EnTodos) {
 }
 
 bool CDAnimales::CumpleExpresión(const Expresion& nExpresión) {
-  if (arbol::MismoNombre(nExpresión.Nombre_Tabla, QStringLiteral("Animales"))) {
-    if (!raiz_) return false;
-    const QVariant respuesta = raiz_->ItemCumpleExpresión(nExpresión, *this);
-    return !vb::IsNull(respuesta) && respuesta.toBool();
-  }
+  if (arbol::MismoNombre(nExpresión.Nombre_Tabla, QStringLiteral("Animales"))) return FilaCumpleExpresión(nExpresión);
   return arbol::AlgunoCumple(Evento(), nExpresión);
 }
 
