@@ -167,7 +167,8 @@ bool CCConsulta::BuscarColumna(const QString& nombre) {
 // --- Running ---------------------------------------------------------------------------
 
 void CCConsulta::Consultar() {
-  filas_.clear();
+  valores_.clear();
+  orden_.clear();
   posicion_ = 0;
   indicesResueltos_ = false;
 
@@ -187,6 +188,7 @@ void CCConsulta::Consultar() {
   }
   BuscarColumna(Resaltado());
   columnaResaltado_ = columnaActual_;
+  ancho_ = columnas_.size();
 
   if (CDTambos* tambo = TamboActual()) {
     if (EsTabla("Controles")) cantidadInicial_ = tambo->Control().Cantidad();
@@ -282,17 +284,22 @@ void CCConsulta::ConsultarLista() {
     }
     indicesResueltos_ = true;
   }
+  const bool conResalte = Resalte().CantidadExpresiones() > 0;
+  const std::size_t ancho = ancho_;
   for (lista->MoveFirst(); !lista->Eof(); lista->MoveNext()) {
     if (CumpleFiltro(Filtro(), *lista)) {
-      std::vector<QVariant> fila(columnas_.size());
-      fila[static_cast<std::size_t>(columnaResaltado_)] =
-          Resalte().CantidadExpresiones() > 0 && CumpleFiltro(Resalte(), *lista);
-      for (std::size_t i = 0; i < columnas_.size(); ++i) {
+      const std::size_t inicio = valores_.size();
+      valores_.resize(inicio + ancho);
+      QVariant* fila = valores_.data() + inicio;
+      fila[columnaResaltado_] = conResalte && CumpleFiltro(Resalte(), *lista);
+      for (std::size_t i = 0; i < ancho; ++i) {
         if (static_cast<int>(i) == columnaResaltado_) continue;
-        lista->setAtributo(columnas_[i]);
+        // A name the list does not know reads as Valor reads it, which may
+        // name the Atributo in its error.
+        if (indicesColumnas_[i] == CDTabla::kCampoDesconocido) lista->setAtributo(columnas_[i]);
         fila[i] = lista->ValorCampo(indicesColumnas_[i]);
       }
-      filas_.push_back(std::move(fila));
+      orden_.push_back(static_cast<int>(inicio / ancho));
     }
     Ceder();
   }
@@ -301,20 +308,17 @@ void CCConsulta::ConsultarLista() {
 bool CCConsulta::CumpleFiltro(CCFiltro& filtro, CDTabla& lista) {
   const int n = filtro.CantidadExpresiones();
   if (n == 0) return true;
-  auto conector = [&](Expresion& e) { return e.Condición_Con_Anterior.toLower(); };
-  if (n == 3 && conector(filtro.Expresion2()) == QLatin1String("y") &&
-      conector(filtro.Expresion3()) == QLatin1String("o")) {
+  auto es = [](Expresion& e, const char* conector) { return Mismo(e.Condición_Con_Anterior, conector); };
+  if (n == 3 && es(filtro.Expresion2(), "y") && es(filtro.Expresion3(), "o"))
     filtro.IntercambiarSegundaYTercera();
-  }
   auto a = [&] { return lista.CumpleExpresión(filtro.Expresion1()); };
   auto b = [&] { return lista.CumpleExpresión(filtro.Expresion2()); };
   auto c = [&] { return lista.CumpleExpresión(filtro.Expresion3()); };
   if (n == 1) return a();
-  const bool y2 = conector(filtro.Expresion2()) == QLatin1String("y");
+  const bool y2 = es(filtro.Expresion2(), "y");
   if (n == 2) return y2 ? a() && b() : a() || b();
-  const QString c3 = conector(filtro.Expresion3());
-  if (y2 && c3 == QLatin1String("y")) return a() && b() && c();
-  if (c3 == QLatin1String("o")) return a() || b() || c();
+  if (y2 && es(filtro.Expresion3(), "y")) return a() && b() && c();
+  if (es(filtro.Expresion3(), "o")) return a() || b() || c();
   return a() || (b() && c());
 }
 
@@ -436,12 +440,12 @@ void CCConsulta::MoveNext() {
 
 QVariant CCConsulta::Valor(const std::optional<QString>& nombre) {
   if (nombre) atributo_ = *nombre;
-  if (!BuscarColumna(atributo_)) {
+  if (!BuscarColumna(atributo_) || static_cast<std::size_t>(columnaActual_) >= ancho_) {
     vb::MsgBox(QStringLiteral("El Atributo ") + atributo_ + QStringLiteral(" no existe"), vb::vbOKOnly);
     return {};
   }
   if (posicion_ < 1 || posicion_ > Cantidad()) vb::Raise(vb::err::SubscriptOutOfRange);
-  return filas_[static_cast<std::size_t>(posicion_ - 1)][static_cast<std::size_t>(columnaActual_)];
+  return Celda(posicion_, columnaActual_);
 }
 
 int CCConsulta::ProgresoConsulta() {
@@ -487,7 +491,10 @@ struct CCConsulta::ClaveOrden {
       c.texto = vb::TextSortKey(valor.toString());
     } else if (valor.typeId() == QMetaType::Float) {
       c.clase = Numero;
-      c.numero = valor.toFloat();
+      c.numero = *static_cast<const float*>(valor.constData());
+    } else if (valor.typeId() == QMetaType::Int) {
+      c.clase = Numero;
+      c.numero = *static_cast<const int*>(valor.constData());
     } else {
       c.clase = Numero;
       c.numero = vb::CDbl(valor);  // dates, yes/no and numbers; 13 for anything else
@@ -514,7 +521,7 @@ struct CCConsulta::ClaveOrden {
 void CCConsulta::OrdenarConsulta(int primera, std::optional<int> ultima) {
   const int lo = primera;
   const int hi = ultima.value_or(Cantidad());
-  if (!BuscarColumna(campoOrdenacion_)) {
+  if (!BuscarColumna(campoOrdenacion_) || static_cast<std::size_t>(columnaActual_) >= ancho_) {
     // The rows stay in the order they were collected.
     vb::MsgBox(QStringLiteral("El Atributo ") + campoOrdenacion_ + QStringLiteral(" no existe"),
                vb::vbOKOnly);
@@ -526,8 +533,7 @@ void CCConsulta::OrdenarConsulta(int primera, std::optional<int> ultima) {
   // Places lo..hi of the result, with one key per row made once.
   std::vector<ClaveOrden> claves;
   claves.reserve(static_cast<std::size_t>(hi - lo + 1));
-  for (int f = lo; f <= hi; ++f)
-    claves.push_back(ClaveOrden::De(filas_[static_cast<std::size_t>(f - 1)][columna], esRP));
+  for (int f = lo; f <= hi; ++f) claves.push_back(ClaveOrden::De(Celda(f, columnaActual_), esRP));
   auto clave = [&](int f) -> const ClaveOrden& { return claves[static_cast<std::size_t>(f - lo)]; };
   const bool descendente = descendente_;
   arbol::OrdenRapido(
@@ -544,7 +550,7 @@ void CCConsulta::OrdenarConsulta(int primera, std::optional<int> ultima) {
       },
       [&](int a, int b) {
         if (a == b) return;
-        std::swap(filas_[static_cast<std::size_t>(a - 1)], filas_[static_cast<std::size_t>(b - 1)]);
+        std::swap(orden_[static_cast<std::size_t>(a - 1)], orden_[static_cast<std::size_t>(b - 1)]);
         std::swap(claves[static_cast<std::size_t>(a - lo)], claves[static_cast<std::size_t>(b - lo)]);
       },
       [&] {

@@ -85,7 +85,7 @@ class CCConsulta {
   void Consultar();
 
   // --- The result ------------------------------------------------------------
-  int Cantidad() const { return static_cast<int>(filas_.size()); }
+  int Cantidad() const { return static_cast<int>(orden_.size()); }
   void MoveFirst();
   void MoveNext();
   bool Eof() const { return eof_; }
@@ -174,7 +174,19 @@ class CCConsulta {
   std::vector<int> indicesColumnas_;
   bool indicesResueltos_ = false;
   int columnaResaltado_ = 0;
-  std::vector<std::vector<QVariant>> filas_;
+  // The result: the values of the kept rows one after the other, a row
+  // being one value per column in the order of the column list; and the
+  // rows in their order (row numbers from 0, in the order kept until
+  // sorted).
+  std::vector<QVariant> valores_;
+  std::vector<int> orden_;
+  // The value of column `columna` of the row at place `fila` (from 1).
+  const QVariant& Celda(int fila, int columna) const {
+    return valores_[static_cast<std::size_t>(orden_[static_cast<std::size_t>(fila - 1)]) * ancho_ +
+                    static_cast<std::size_t>(columna)];
+  }
+  // The number of columns of the result's rows.
+  std::size_t ancho_ = 0;
   int posicion_ = 0;
   bool eof_ = false;
   int columnaActual_ = 0;

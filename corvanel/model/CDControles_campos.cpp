@@ -88,16 +88,7 @@ const arbol::CamposPorNombre<CDControles>& CamposDe() {
 
 }  // namespace
 
-std::vector<CDCampo> CDControles::CatalogoControles() {
-  const arbol::CamposPorNombre<CDControles>& tabla = CamposDe();
-  std::vector<CDCampo> campos(static_cast<std::size_t>(tabla.Cantidad()));
-  for (int i = 0; i < tabla.Cantidad(); ++i) {
-    CDCampo& campo = campos[static_cast<std::size_t>(i)];
-    campo.Nombre = QString::fromUtf8(tabla.En(i).nombre);
-    campo.Categoría = tabla.En(i).categoria;
-  }
-  return campos;
-}
+std::vector<CDCampo> CDControles::CatalogoControles() { return CamposDe().Catalogo(); }
 
 std::vector<CDCampo> CDControles::Campos() {
   return CatalogoControles();

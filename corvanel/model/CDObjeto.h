@@ -61,10 +61,16 @@ class CDObjeto {
   frmCarga_Tambo& frmCarga();
   // The progress window of the tank loads, made at its first use and kept.
   frmCarga_Termo& frmCargaTermo();
-  // Whether the row under the cursor of `fila` (a farm, animal, event or
-  // control list) meets the condition: True, False or Null (counted as
-  // False by the callers).
+  // Whether the row under the cursor of `fila` (a list with fields by name)
+  // meets the condition: its first field compared (Operador) with the
+  // condition's right element, as the program compares values in text mode;
+  // a text with "*" or "?" after "=" is a pattern; animal identifications
+  // ("RP…" fields against a text) compare by their sort keys; a Null on
+  // either side never holds. A list without fields raises 438, a name the
+  // list does not know reads as its Valor reads it.
   QVariant ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& fila);
+  // The same as a plain answer (what the lists ask for each row).
+  bool ItemCumple(const Expresion& nExpresión, CDTabla& fila);
 
   // --- The catalogue of reportable fields -----------------------------------
   // The categories of the animal fields: 0 "Datos generales", 1 "Datos

@@ -34,6 +34,56 @@ bool EsPatron(const QVariant& valor) {
   return texto.contains(u'*') || texto.contains(u'?');
 }
 
+// A number as the program compares numbers (a yes/no value is -1 or 0, a
+// date its day number); nothing for any other value.
+std::optional<double> Numero(const QVariant& v, int tipo) {
+  switch (tipo) {
+    case QMetaType::Int:
+      return *static_cast<const int*>(v.constData());
+    case QMetaType::Float:
+      return *static_cast<const float*>(v.constData());
+    case QMetaType::Double:
+      return *static_cast<const double*>(v.constData());
+    case QMetaType::Bool:
+      return *static_cast<const bool*>(v.constData()) ? -1.0 : 0.0;
+    default:
+      break;
+  }
+  if (v.metaType() == QMetaType::fromType<vb::Date>())
+    return static_cast<const vb::Date*>(v.constData())->serial;
+  return std::nullopt;
+}
+
+// The comparison of the program's values in text mode (vb::Compare), read
+// directly for two numbers of the kinds the tree's fields give.
+std::optional<int> Comparar(const QVariant& a, const QVariant& b) {
+  const int ta = a.typeId(), tb = b.typeId();
+  if (ta == QMetaType::Float && tb == QMetaType::Float) {
+    const float x = *static_cast<const float*>(a.constData()), y = *static_cast<const float*>(b.constData());
+    return (x > y) - (x < y);
+  }
+  const bool unaSimple = (ta == QMetaType::Float) != (tb == QMetaType::Float);
+  const bool unaDoble = ta == QMetaType::Double || tb == QMetaType::Double;
+  if (!(unaSimple && unaDoble)) {
+    const std::optional<double> x = Numero(a, ta);
+    if (x) {
+      const std::optional<double> y = Numero(b, tb);
+      if (y) return (*x > *y) - (*x < *y);
+    }
+  }
+  return vb::Compare(a, b, true);
+}
+
+// Whether the condition's text is a pattern, read once per text.
+bool TextoEsPatron(const Expresion& e) {
+  Expresion::Resueltos& r = e.resueltos;
+  if (r.esPatron < 0 || r.textoPatron != e.Texto) {
+    r.esPatron = e.Texto.contains(u'*') || e.Texto.contains(u'?');
+    r.textoPatron = e.Texto;
+  }
+  return r.esPatron == 1;
+}
+
 // The field names of the condition resolved for the class of `fila`, once
 // while the names and the class stay the same.
 void Resolver(const Expresion& e, CDTabla& fila) {
@@ -54,14 +104,20 @@ void Resolver(const Expresion& e, CDTabla& fila) {
 }  // namespace
 
 QVariant CDObjeto::ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& fila) {
+  return ItemCumple(nExpresión, fila);
+}
+
+bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
   const Expresion& e = nExpresión;
   Resolver(e, fila);
-  fila.setAtributo(e.Nombre_Campo_1);
+  // The list's Atributo names the field only where the list may need it
+  // for its error (a name it does not know).
+  if (e.resueltos.indice1 == CDTabla::kCampoDesconocido) fila.setAtributo(e.Nombre_Campo_1);
   QVariant izquierdo = fila.ValorCampo(e.resueltos.indice1);
   QVariant derecho;
   switch (e.Tipo_Elemento_2) {
     case 0:
-      fila.setAtributo(e.Nombre_Campo_2);
+      if (e.resueltos.indice2 == CDTabla::kCampoDesconocido) fila.setAtributo(e.Nombre_Campo_2);
       derecho = fila.ValorCampo(e.resueltos.indice2);
       break;
     case 1:
@@ -89,11 +145,12 @@ QVariant CDObjeto::ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& f
   const Operacion operacion = static_cast<Operacion>(r.operacion);
   if (operacion == Operacion::Ninguna) return false;
   // A pattern matches the value's own text (an animal identification too).
-  if (operacion == Operacion::Igual && EsPatron(derecho)) {
-    const QString patron = derecho.toString();
-    if (!r.like || r.patron != patron) {
-      r.like = std::make_shared<vb::LikePattern>(patron, true);
-      r.patron = patron;
+  const bool patron = e.Tipo_Elemento_2 == 1 ? TextoEsPatron(e) : EsPatron(derecho);
+  if (operacion == Operacion::Igual && patron) {
+    const QString texto = derecho.toString();
+    if (!r.like || r.patron != texto) {
+      r.like = std::make_shared<vb::LikePattern>(texto, true);
+      r.patron = texto;
     }
     return r.like->Matches(vb::IsEmpty(izquierdo) ? QString() : vb::CStr(izquierdo));
   }
@@ -106,7 +163,7 @@ QVariant CDObjeto::ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& f
     }
     derecho = r.claveTexto;
   }
-  const std::optional<int> c = vb::Compare(izquierdo, derecho, true);
+  const std::optional<int> c = Comparar(izquierdo, derecho);
   if (!c) return false;
   switch (operacion) {
     case Operacion::MayorOIgual:

@@ -130,9 +130,7 @@ int CDTabla::IndiceCampo(const QString&) { SinMiembro(); }
 QVariant CDTabla::ValorCampo(int) { SinMiembro(); }
 
 bool CDTabla::FilaCumpleExpresión(const Expresion& nExpresión) {
-  if (!raiz_) return false;
-  const QVariant respuesta = raiz_->ItemCumpleExpresión(nExpresión, *this);
-  return !vb::IsNull(respuesta) && respuesta.toBool();
+  return raiz_ && raiz_->ItemCumple(nExpresión, *this);
 }
 
 int CDTabla::AgregarFila() {

@@ -198,12 +198,7 @@ const QString& PrefijoControl() {
 }  // namespace
 
 std::vector<CDCampo> CDTambos::Campos() {
-  const arbol::CamposPorNombre<CDTambos>& tabla = CamposDe();
-  std::vector<CDCampo> campos(kCatalogados);
-  for (int i = 0; i < kCatalogados; ++i) {
-    campos[static_cast<std::size_t>(i)].Nombre = QString::fromUtf8(tabla.En(i).nombre);
-    campos[static_cast<std::size_t>(i)].Categoría = tabla.En(i).categoria;
-  }
+  std::vector<CDCampo> campos = CamposDe().Catalogo(kCatalogados);
   for (const CDCampo& control : CDControles::CatalogoControles()) {
     CDCampo campo;
     campo.Nombre = PrefijoControl() + control.Nombre;

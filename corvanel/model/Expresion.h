@@ -44,6 +44,9 @@ struct Expresion {
     int operacion = -1;
     QString texto;
     QString claveTexto;
+    // Whether the text last read holds "*" or "?" (-1 not read yet).
+    QString textoPatron;
+    int esPatron = -1;
     // The last pattern read, ready to match many texts.
     QString patron;
     std::shared_ptr<vb::LikePattern> like;

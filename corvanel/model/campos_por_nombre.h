@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/platform/vb_date.h"
+#include "corvanel/model/CDCampo.h"
 
 namespace arbol {
 
@@ -64,7 +65,17 @@ class CamposPorNombre {
     return indice < 0 ? QVariant() : Leer(tabla, indice);
   }
   int Cantidad() const { return static_cast<int>(campos_.size()); }
-  const Campo& En(int indice) const { return campos_[static_cast<std::size_t>(indice)]; }
+  // The catalogue of the first `cantidad` fields (all when negative): each
+  // with its name and category, its other members as in a new CDCampo.
+  std::vector<CDCampo> Catalogo(int cantidad = -1) const {
+    const std::size_t n = cantidad < 0 ? campos_.size() : static_cast<std::size_t>(cantidad);
+    std::vector<CDCampo> catalogo(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      catalogo[i].Nombre = QString::fromUtf8(campos_[i].nombre);
+      catalogo[i].Categoría = campos_[i].categoria;
+    }
+    return catalogo;
+  }
 
  private:
   QString Clave(const QString& nombre) const { return ignorarMayusculas_ ? nombre.toLower() : nombre; }
