@@ -42,6 +42,12 @@ Kind KindOf(const QVariant& v) {
   }
 }
 
+// A Single compared with a Double is compared at single precision.
+bool IsSingleBesideDouble(const QVariant& a, const QVariant& b) {
+  const int ta = a.metaType().id(), tb = b.metaType().id();
+  return (ta == QMetaType::Float && tb == QMetaType::Double) || (ta == QMetaType::Double && tb == QMetaType::Float);
+}
+
 bool IsNumberLike(Kind k) {
   return k == Kind::Number || k == Kind::Integer || k == Kind::Boolean || k == Kind::DateValue;
 }
@@ -338,6 +344,10 @@ std::optional<int> Compare(const QVariant& a, const QVariant& b, bool textCompar
   if (IsNumberLike(ka) && IsNumberLike(kb)) {
     if (ka == Kind::Integer && kb == Kind::Integer) {
       const qint64 x = a.toLongLong(), y = b.toLongLong();
+      return (x > y) - (x < y);
+    }
+    if (IsSingleBesideDouble(a, b)) {
+      const float x = static_cast<float>(CDbl(a)), y = static_cast<float>(CDbl(b));
       return (x > y) - (x < y);
     }
     const double x = CDbl(a), y = CDbl(b);

@@ -89,7 +89,8 @@ QString DecimalDigits(double x, int decimals);
 // Comparison of two values the way the program compares variants: numbers
 // (and dates, booleans) by value, texts as texts (binary, or textual with
 // `textCompare`), a number below any text, Empty as 0 beside a number and
-// as "" beside a text. -1, 0 or 1; nothing when either value is Null.
+// as "" beside a text; a Single beside a Double at single precision. -1, 0
+// or 1; nothing when either value is Null.
 std::optional<int> Compare(const QVariant& a, const QVariant& b, bool textCompare = false);
 // Compare gives 0; false whenever a Null is involved.
 bool Equals(const QVariant& a, const QVariant& b, bool textCompare = false);

@@ -2,9 +2,9 @@
 // Stored codes turned into the texts that windows, reports and the data tree
 // show, and the small look-ups around them:
 //
-// - fixed texts built in here: breed, herd-book category and registration
-//   section (long and short forms), sample type of a milk analysis, and the
-//   somatic-cell grade scale;
+// - fixed texts: breed, herd-book category and registration section (long
+//   and short forms) and sample type of a milk analysis (from
+//   corvanel/base/nombres_codigos.h), and the somatic-cell grade scale;
 // - catalogue texts: a typification code, a comment code, and the one-line
 //   description of an event (Tipos_Evento, Tablas_Codigos,
 //   Tablas_Comentarios; every look-up moves the catalogues' cursors);
@@ -19,24 +19,11 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include "corvanel/base/nombres_codigos.h"
+
 class CTablas;
 
 namespace CL_Funciones {
-
-// Breeds: -1 "", 0 "Holando Argentino" … 13 "Ayrshire", any other
-// "desconocida" (which ends the list for those who ask code after code).
-QString Nombre_Raza(qint32 codigo);
-// Category and section, long forms: -1 "", 0 to 3 the names ("PB" … "CLT";
-// "1", "2", "3", "definiitivo"), any other "<error>" (the end of the list).
-QString Nombre_Categoria(qint32 codigo);
-QString Nombre_Seccion(qint32 codigo);
-// The short forms of the animal list: the same, "Def." for the definitive
-// section, "" for any other code.
-QString Texto_Categoria(qint32 codigo);
-QString Texto_Seccion(qint32 codigo);
-// Sample types: 0 "Muestra Compuesta", 1 "Muestra Proporcional", 2 "Doble
-// Análisis", 3 "Muestra Simple"; "" for any other.
-QString Nombre_Tipo_Muestra(qint16 codigo);
 
 // The somatic-cell scale, grades 3 to 35: the representative count of a
 // grade (-1 outside the scale), and the grade of a count (-1 below 130000 or

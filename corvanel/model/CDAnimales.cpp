@@ -29,7 +29,9 @@ CDAnimales::Derivados& CDAnimales::derivados() {
   return *d;
 }
 
-int CDAnimales::NFechaRaiz() const { return raiz_ ? raiz_->NFecha() : 0; }
+int CDAnimales::NFechaRaiz() const {
+  return raiz_ ? raiz_->NFecha() : 0;
+}
 
 CDProduccion& CDAnimales::ProducciónControles() {
   if (!parent_) vb::Raise(vb::err::ObjectVariableNotSet);
@@ -131,11 +133,8 @@ bool CDAnimales::Buscar(const QString& RP, bool Mensaje, bool EnTodos) {
 }
 
 bool CDAnimales::CumpleExpresión(const Expresion& nExpresión) {
-  if (arbol::MismoNombre(nExpresión.Nombre_Tabla, QStringLiteral("Animales"))) {
-    if (!raiz_) return false;
-    const QVariant respuesta = raiz_->ItemCumpleExpresión(nExpresión, *this);
-    return !vb::IsNull(respuesta) && respuesta.toBool();
-  }
+  static const QString animales = QStringLiteral("Animales");
+  if (arbol::MismoNombre(nExpresión.Nombre_Tabla, animales)) return FilaCumpleExpresión(nExpresión);
   return arbol::AlgunoCumple(Evento(), nExpresión);
 }
 
@@ -199,12 +198,24 @@ QString CDAnimales::EstadoEnLactanciaOSeca() {
   return EstaEnLactancia() ? QStringLiteral("En Lactancia") : QStringLiteral("Seca");
 }
 
-int CDAnimales::MesFechaÚltimoParto() { return Mes(FechaÚltimoParto()); }
-int CDAnimales::AñoFechaÚltimoParto() { return Anio(FechaÚltimoParto()); }
-int CDAnimales::MesFechaProbablePróximoParto() { return Mes(FechaProbablePróximoParto()); }
-int CDAnimales::AñoFechaProbablePróximoParto() { return Anio(FechaProbablePróximoParto()); }
-int CDAnimales::MesProximaFechaSecadoPorPreñez() { return Mes(ProximaFechaSecadoPorPreñez()); }
-int CDAnimales::AñoProximaFechaSecadoPorPreñez() { return Anio(ProximaFechaSecadoPorPreñez()); }
+int CDAnimales::MesFechaÚltimoParto() {
+  return Mes(FechaÚltimoParto());
+}
+int CDAnimales::AñoFechaÚltimoParto() {
+  return Anio(FechaÚltimoParto());
+}
+int CDAnimales::MesFechaProbablePróximoParto() {
+  return Mes(FechaProbablePróximoParto());
+}
+int CDAnimales::AñoFechaProbablePróximoParto() {
+  return Anio(FechaProbablePróximoParto());
+}
+int CDAnimales::MesProximaFechaSecadoPorPreñez() {
+  return Mes(ProximaFechaSecadoPorPreñez());
+}
+int CDAnimales::AñoProximaFechaSecadoPorPreñez() {
+  return Anio(ProximaFechaSecadoPorPreñez());
+}
 
 vb::Date CDAnimales::ProximaFechaSecadoPorPreñez() {
   const vb::Date probable = FechaProbablePróximoParto();
@@ -238,7 +249,8 @@ QString CDAnimales::DescripciónCondiciónTactoVacaGral() {
     if (k == 1 && e.EnCondiciónTacto[5]) continue;
     pares.emplace_back(e.FechaCondiciónTacto[k], k);
   }
-  std::stable_sort(pares.begin(), pares.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(pares.begin(), pares.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   QString texto;
   for (const auto& [dia, k] : pares) {
     const QString& parte = e.DescripciónCondiciónTacto[k];

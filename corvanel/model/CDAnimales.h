@@ -296,11 +296,21 @@ class CDAnimales : public CDTabla {
   // The description of the animal's origin among its producer's origins,
   // looked up once per row ("" when the code is not there).
   QString Origen();
+  // The names of the breed, herd-book category and section codes.
+  QString Raza() const;
+  QString Categoria() const;
+  QString Seccion() const;
+
+  // --- Fields by name (Valor): every field of the animal catalogue, the
+  // two pregnancy-diagnosis fields "AFuturo" and the three blank columns
+  // (40 spaces); a name not among them reads an empty value ---------------------
+  int IndiceCampo(const QString& nombre) override;
+  QVariant ValorCampo(int indice) override;
 
   // --- Cursor ------------------------------------------------------------------------
-  void MoveFirst();
-  void MoveNext();
-  int Cantidad();
+  void MoveFirst() override;
+  void MoveNext() override;
+  int Cantidad() override;
   void AddNew();
   // Puts the cursor on a row without looking at dates (0 to rows + 1; 352
   // otherwise).
@@ -316,7 +326,7 @@ class CDAnimales : public CDTabla {
   bool Buscar(const QString& RP, bool Mensaje = false, bool EnTodos = false);
   // Whether the animal under the cursor meets the condition: a condition on
   // "Animales" is tested on the animal, any other on its events.
-  bool CumpleExpresión(const Expresion& nExpresión);
+  bool CumpleExpresión(const Expresion& nExpresión) override;
 
   CDTambos* Parent() const { return parent_; }
   // The row of the farm list that owns this table.

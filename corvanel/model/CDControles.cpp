@@ -147,11 +147,7 @@ bool CDControles::Buscar(int nNControl, bool Mensaje) {
   return false;
 }
 
-bool CDControles::CumpleExpresión(const Expresion& nExpresión) {
-  if (!raiz_) return false;
-  const QVariant respuesta = raiz_->ItemCumpleExpresión(nExpresión, *this);
-  return !vb::IsNull(respuesta) && respuesta.toBool();
-}
+bool CDControles::CumpleExpresión(const Expresion& nExpresión) { return FilaCumpleExpresión(nExpresión); }
 
 void CDControles::setParent(CDTambos* nValor, int fila) {
   parent_ = nValor;

@@ -17,6 +17,7 @@
 #include "corvanel/model/CDTabla.h"
 
 class CDProduccion;
+struct CDCampo;
 class CDTambos;
 struct Expresion;
 
@@ -157,13 +158,13 @@ class CDControles : public CDTabla {
   QString NombreLaboratorista();
 
   // --- Cursor ------------------------------------------------------------------------
-  void MoveFirst();
-  void MoveNext();
+  void MoveFirst() override;
+  void MoveNext() override;
   void MovePrevious();
   // The last control dated on or before the as-of date; error 367 when
   // Cantidad is 0.
   void MoveLast();
-  int Cantidad();
+  int Cantidad() override;
   void AddNew();
   bool Bof() const { return bof_; }
   // Internal to the tree: restore saved flags.
@@ -172,7 +173,17 @@ class CDControles : public CDTabla {
   // The shown control with that number; not found: the cursor past the last
   // row and, with `Mensaje`, a message naming the number and the as-of date.
   bool Buscar(int nNControl, bool Mensaje = false);
-  bool CumpleExpresión(const Expresion& nExpresión);
+  bool CumpleExpresión(const Expresion& nExpresión) override;
+
+  // --- Fields by name (Valor) and their catalogue: the 74 fields of a
+  // control, in catalogue order; a name not among them reads an empty value.
+  // The catalogue needs no control loaded (CatalogoControles) ---------------
+  static std::vector<CDCampo> CatalogoControles();
+  // The place of a field name among the control's fields (-1: none).
+  static int IndiceDeCampo(const QString& nombre);
+  std::vector<CDCampo> Campos() override;
+  int IndiceCampo(const QString& nombre) override;
+  QVariant ValorCampo(int indice) override;
 
   // --- The herd at the control's date: the farm's indicator read with the
   // tree's date moved to the control's (and, for the counts, the discarded

@@ -28,7 +28,7 @@ class CDEntidades : public arbol::ConNumeroYDomicilio<CDTablaConMeses> {
   bool Buscar(int nNEntidad, bool Mensaje = false);
   // True when one of the row's producers meets the condition. A condition on
   // the entity itself is met by no row: entities have no fields by name.
-  bool CumpleExpresión(const Expresion& nExpresión);
+  bool CumpleExpresión(const Expresion& nExpresión) override;
 
   // Internal to the tree: the root links the list to itself, or clears it.
   void setRaiz(CDObjeto* nValor) { raiz_ = nValor; }

@@ -35,7 +35,7 @@ class CDEstablecimientos : public CDTablaConMeses, public IndicadoresEnCero {
   // True when one of the row's farms meets the condition; the farm list's
   // cursor stays on it. A condition on the establishment itself is met by no
   // row: establishments have no fields by name.
-  bool CumpleExpresión(const Expresion& nExpresión);
+  bool CumpleExpresión(const Expresion& nExpresión) override;
 
   CDProductores* Parent() const { return parent_; }
 

@@ -68,11 +68,7 @@ void CDEventos::AddNew() {
   cantidad_ = -1;
 }
 
-bool CDEventos::CumpleExpresión(const Expresion& nExpresión) {
-  if (!raiz_) return false;
-  const QVariant respuesta = raiz_->ItemCumpleExpresión(nExpresión, *this);
-  return !vb::IsNull(respuesta) && respuesta.toBool();
-}
+bool CDEventos::CumpleExpresión(const Expresion& nExpresión) { return FilaCumpleExpresión(nExpresión); }
 
 void CDEventos::setParent(CDAnimales* nValor) {
   parent_ = nValor;

@@ -83,12 +83,12 @@ class CDEventos : public CDTabla {
   QString DescripciónEvento();
 
   // --- Cursor ------------------------------------------------------------------
-  void MoveFirst();
-  void MoveNext();
+  void MoveFirst() override;
+  void MoveNext() override;
   void MovePrevious();
   // Error 367 when Cantidad is 0.
   void MoveLast();
-  int Cantidad();
+  int Cantidad() override;
   void AddNew();
   bool Bof() const { return bof_; }
   // Internal to the tree: restore saved flags.
@@ -97,7 +97,7 @@ class CDEventos : public CDTabla {
 
   // Whether the event under the cursor meets the condition (a Null answer
   // counts as False).
-  bool CumpleExpresión(const Expresion& nExpresión);
+  bool CumpleExpresión(const Expresion& nExpresión) override;
 
   CDAnimales* Parent() const { return parent_; }
   // Internal to the tree: links the table to its animal list and that

@@ -20,6 +20,12 @@ class CDLotes : public CDTablaSimple {
 
   void AddNew() { AgregarFila(); }
 
+  // Fields by name (Valor): "N_Lote", "Id_Lote" and "Descripción", written
+  // exactly so (letter case counts); any other name reads an empty value.
+  // The lots' catalogue is the root's (CDObjeto::Campos("Lotes")).
+  int IndiceCampo(const QString& nombre) override;
+  QVariant ValorCampo(int indice) override;
+
   CDTambos* Parent() const { return parent_; }
   // Internal to the tree: links the table to its farm list and that list's
   // root, or clears both.

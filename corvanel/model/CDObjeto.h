@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/dao/database.h"
@@ -24,6 +25,8 @@
 #include "corvanel/model/CDProductores.h"
 #include "corvanel/model/CDTablas.h"
 
+struct CDCampo;
+struct CDCategoriaCampos;
 class frmCarga_Tambo;
 class frmCarga_Termo;
 struct Expresion;
@@ -58,10 +61,33 @@ class CDObjeto {
   frmCarga_Tambo& frmCarga();
   // The progress window of the tank loads, made at its first use and kept.
   frmCarga_Termo& frmCargaTermo();
-  // Whether the row under the cursor of `fila` (a farm, animal, event or
-  // control list) meets the condition: True, False or Null (counted as
-  // False by the callers).
+  // Whether the row under the cursor of `fila` (a list with fields by name)
+  // meets the condition: its first field compared (Operador) with the
+  // condition's right element, as the program compares values in text mode;
+  // a text with "*" or "?" after "=" is a pattern; animal identifications
+  // ("RP…" fields against a text) compare by their sort keys; a Null on
+  // either side never holds. A list without fields raises 438, a name the
+  // list does not know reads as its Valor reads it.
   QVariant ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& fila);
+  // The same as a plain answer (what the lists ask for each row).
+  bool ItemCumple(const Expresion& nExpresión, CDTabla& fila);
+
+  // --- The catalogue of reportable fields -----------------------------------
+  // The categories of the animal fields: 0 "Datos generales", 1 "Datos
+  // reproductivos", 2 "Producción" (only when some farm keeps milk
+  // recording), 3 "Condiciones", 4 "De manejo interno". The catalogue of a
+  // query table: "Animales" (136 fields, 127 outside Argentina without HBA)
+  // or "Lotes" (3). Without a table, TablaActual's; any other table (letter
+  // case ignored) raises 4368 "No está programada esa tabla". Each call makes
+  // new descriptors, with the farm words and code tables of that moment.
+  std::vector<CDCategoriaCampos> CategoriasCampos(const std::optional<QString>& tabla = std::nullopt);
+  std::vector<CDCampo> Campos(const std::optional<QString>& tabla = std::nullopt);
+  // Whether any farm of the organisation keeps milk recording
+  // (LlevaProdReprod 2), as of today. Walked once and kept until
+  // RecargarDatosGenerales; the cursors of the entity, producer,
+  // establishment and farm lists and the as-of date are as before on every
+  // exit, and an error leaves nothing kept.
+  bool AlgunTamboLLevaProduccion();
 
   // The table Toros of the bull register, opened as a table-type result set
   // on the index "ÍndHBA" (the farm load seeks bulls in it by herd-book
@@ -139,9 +165,9 @@ class CDObjeto {
   // Internal to the tree: the farm list's load sets these two flags.
   void setCargandoTambo(bool nValor) { cargandoTambo_ = nValor; }
   void setHay_Tambos_Cargados(bool nValor) { hayTambosCargados_ = nValor; }
-  // Internal to the tree: the cached answer to whether some farm keeps milk
-  // recording (0 not computed yet, 1 no, 2 yes); reset by the construction and
-  // by RecargarDatosGenerales.
+  // Internal to the tree: the kept answer of AlgunTamboLLevaProduccion (0
+  // not computed yet, 1 no, 2 yes); reset by the construction and by
+  // RecargarDatosGenerales.
   int RespuestaProduccion() const { return respuestaProduccion_; }
   void setRespuestaProduccion(int nValor) { respuestaProduccion_ = nValor; }
 

@@ -60,12 +60,12 @@ class CDProduccion : public CDTabla {
 
   // --- Cursor of the active view -------------------------------------------------
   void AddNew();
-  void MoveFirst();
-  void MoveNext();
+  void MoveFirst() override;
+  void MoveNext() override;
   void MovePrevious();
   // Error 367 when the view's Cantidad is 0.
   void MoveLast();
-  int Cantidad();
+  int Cantidad() override;
   bool Bof() const { return bof_; }
   // Internal to the tree: restore saved flags.
   void setEof(bool nValor) { eof_ = nValor; }

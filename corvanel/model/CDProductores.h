@@ -42,7 +42,7 @@ class CDProductores : public arbol::ConNumeroYDomicilio<CDTablaConMeses>, public
   // True when one of the row's establishments meets the condition. A
   // condition on the producer itself is met by no row: producers have no
   // fields by name.
-  bool CumpleExpresión(const Expresion& nExpresión);
+  bool CumpleExpresión(const Expresion& nExpresión) override;
   // Drops the origins of the producer under the cursor (0) or of the producer
   // with that number, so that the next use reads them again.
   void InvalidarOrigenesAnimales(int nNProductor = 0);

@@ -2,6 +2,7 @@
 
 #include "corvanel/model/CDTermos.h"
 #include "corvanel/model/Expresion.h"
+#include "corvanel/model/campos_por_nombre.h"
 
 CDSemen::CDSemen() = default;
 
@@ -22,20 +23,32 @@ bool CDSemen::Buscar(int nHBAToro) {
 
 bool CDSemen::CumpleExpresión(const Expresion& nExpresión) {
   const QString& tabla = nExpresión.Nombre_Tabla;
-  if (arbol::MismoNombre(tabla, QStringLiteral("Semen"))) return FilaCumple(nExpresión);
-  if (arbol::MismoNombre(tabla, QStringLiteral("Compras Semen"))) return arbol::AlgunoCumple(Compra(), nExpresión);
-  if (arbol::MismoNombre(tabla, QStringLiteral("Servicios"))) return arbol::AlgunoCumple(Servicio(), nExpresión);
+  if (arbol::MismoNombre(tabla, QStringLiteral("Semen"))) return FilaCumpleExpresión(nExpresión);
+  if (arbol::MismoNombre(tabla, QStringLiteral("Compras Semen")))
+    return arbol::AlgunoCumple(Compra(), nExpresión);
+  if (arbol::MismoNombre(tabla, QStringLiteral("Servicios")))
+    return arbol::AlgunoCumple(Servicio(), nExpresión);
   return false;
 }
 
-QVariant CDSemen::ValorDeCampo(const QString& nombre) {
-  const auto es = [&](const char* campo) { return arbol::MismoNombre(nombre, QString::fromUtf8(campo)); };
-  if (es("HBAToro")) return HBAToro();
-  if (es("CantidadStock")) return CantidadStock();
-  if (es("Apodo")) return Apodo();
-  if (es("Abreviatura")) return Abreviatura();
-  if (es("FechaAlta")) return QVariant::fromValue(FechaAlta());
-  return {};
+namespace {
+
+const arbol::CamposPorNombre<CDSemen>& CamposDe() {
+  static const arbol::CamposPorNombre<CDSemen> campos{
+      CORVANEL_CAMPO(CDSemen, HBAToro), CORVANEL_CAMPO(CDSemen, CantidadStock),
+      CORVANEL_CAMPO(CDSemen, Apodo), CORVANEL_CAMPO(CDSemen, Abreviatura),
+      CORVANEL_CAMPO(CDSemen, FechaAlta)};
+  return campos;
+}
+
+}  // namespace
+
+int CDSemen::IndiceCampo(const QString& nombre) {
+  return CamposDe().Indice(nombre);
+}
+
+QVariant CDSemen::ValorCampo(int indice) {
+  return CamposDe().LeerOVacio(*this, indice);
 }
 
 void CDSemen::InvalidarHijos(int fila) {

@@ -41,11 +41,11 @@ class CDSemen : public arbol::TablaSemenDe<CDTermos> {
   // "Servicios": one of its purchases / services does (that list's cursor
   // left on it). Table names compared without regard to case; another
   // table: False.
-  bool CumpleExpresión(const Expresion& nExpresión);
-
+  bool CumpleExpresión(const Expresion& nExpresión) override;
+  int IndiceCampo(const QString& nombre) override;
+  QVariant ValorCampo(int indice) override;
 
  protected:
-  QVariant ValorDeCampo(const QString& nombre) override;
   void InvalidarHijos(int fila) override;
   void LiberarHijos(int fila) override;
 

@@ -36,11 +36,9 @@ class CDServicios : public arbol::TablaSemenDe<CDSemen> {
   void AddNew() { AgregarFila(); }
   // Whether the service under the cursor meets the condition, whatever
   // table it names.
-  bool CumpleExpresión(const Expresion& nExpresión) { return FilaCumple(nExpresión); }
-
-
- protected:
-  QVariant ValorDeCampo(const QString& nombre) override;
+  bool CumpleExpresión(const Expresion& nExpresión) override { return FilaCumpleExpresión(nExpresión); }
+  int IndiceCampo(const QString& nombre) override;
+  QVariant ValorCampo(int indice) override;
 
  private:
   static QString TextoResultado(int codigo);

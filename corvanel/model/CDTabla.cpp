@@ -9,6 +9,7 @@
 #include "common/platform/vb_error.h"
 #include "common/platform/locale_settings.h"
 #include "common/platform/vb_variant.h"
+#include "corvanel/model/CDCampo.h"
 #include "corvanel/model/CDObjeto.h"
 
 namespace arbol {
@@ -107,8 +108,29 @@ void CDTabla::setPosición(int nValor) {
   cursor_ = nValor;
 }
 
-QVariant CDTabla::Valor(const QString&) {
+namespace {
+
+[[noreturn]] void SinMiembro() {
   vb::Raise(arbol::kErrorSinMiembro, QStringLiteral("El objeto no acepta esta propiedad o método"));
+}
+
+}  // namespace
+
+bool CDTabla::CumpleExpresión(const Expresion&) { SinMiembro(); }
+
+QVariant CDTabla::Valor(const QString& nAtributo) {
+  if (!nAtributo.isEmpty()) atributo_ = nAtributo;
+  return ValorCampo(IndiceCampo(atributo_));
+}
+
+std::vector<CDCampo> CDTabla::Campos() { SinMiembro(); }
+
+int CDTabla::IndiceCampo(const QString&) { SinMiembro(); }
+
+QVariant CDTabla::ValorCampo(int) { SinMiembro(); }
+
+bool CDTabla::FilaCumpleExpresión(const Expresion& nExpresión) {
+  return raiz_ && raiz_->ItemCumple(nExpresión, *this);
 }
 
 int CDTabla::AgregarFila() {

@@ -30,6 +30,8 @@
 
 class CDObjeto;
 class CDTabla;
+struct CDCampo;
+struct Expresion;
 
 namespace arbol {
 
@@ -85,9 +87,34 @@ class CDTabla {
   // Whether the cursor stands on a row (not 0, not past the last row).
   bool HayFilaActual() const { return EnFila(); }
 
-  // The named field of the row under the cursor. Only the farm, animal,
-  // control and lot lists have fields by name; the others raise 438.
-  virtual QVariant Valor(const QString& nAtributo = {});
+  // --- What the query engine asks of every list -----------------------------
+  // The walk: the number of rows the cursor visits, the first of them, the
+  // next one, and the end flag (Eof).
+  virtual int Cantidad() = 0;
+  virtual void MoveFirst() = 0;
+  virtual void MoveNext() = 0;
+  // Whether the row under the cursor (or a row of a list below it) meets the
+  // condition. A list that judges no condition raises 438.
+  virtual bool CumpleExpresión(const Expresion& nExpresión);
+  // The field that Valor reads when it is given no name; shared by all rows.
+  QString Atributo() const { return atributo_; }
+  void setAtributo(const QString& nValor) { atributo_ = nValor; }
+  // The named field of the row under the cursor; a name given becomes the
+  // Atributo first. Only the farm, animal, control, lot and semen lists have
+  // fields by name; the others raise 438.
+  QVariant Valor(const QString& nAtributo = {});
+  // The catalogue of the list's reportable fields, a new one on every call;
+  // 438 for a list that has none.
+  virtual std::vector<CDCampo> Campos();
+  // A field name resolved once for many rows: the list's number for it (any
+  // value ValorCampo takes), and the value of that field of the row under
+  // the cursor. IndiceCampo gives kCampoDesconocido for a name the list does
+  // not know, and ValorCampo then does what Valor does for it (an empty
+  // value, or the list's error, which names the current Atributo). Both raise
+  // 438 in a list without fields.
+  static constexpr int kCampoDesconocido = -1;
+  virtual int IndiceCampo(const QString& nombre);
+  virtual QVariant ValorCampo(int indice);
 
   // Reads this table while it lives and nothing once it is gone: what the
   // root keeps of the table that TablaActual chose.
@@ -122,11 +149,16 @@ class CDTabla {
   // A lower table takes the root of the table it is linked to (none without).
   void TomarRaizDe(const CDTabla* duenio) { raiz_ = duenio ? duenio->raiz_ : nullptr; }
 
+  // The result of a condition judged by the root on the row under the
+  // cursor of this list (Null counts as False); False without a root.
+  bool FilaCumpleExpresión(const Expresion& nExpresión);
+
   int cursor_ = 0;
   bool eof_ = false;
   CDObjeto* raiz_ = nullptr;
 
  private:
+  QString atributo_;
   template <class T>
   friend class arbol::Columna;
 
@@ -200,9 +232,10 @@ std::size_t Columna<T>::Indice(int fila) const {
 // count not cached, a search that compares rows by index.
 class CDTablaSimple : public CDTabla {
  public:
-  void MoveFirst();
-  void MoveNext();
+  void MoveFirst() override;
+  void MoveNext() override;
   int Cantidad() const { return Filas(); }
+  int Cantidad() override { return Filas(); }
 
  protected:
   CDTablaSimple() = default;
@@ -215,11 +248,11 @@ class CDTablaSimple : public CDTabla {
 // the count and the search.
 class CDTablaCompleta : public CDTabla {
  public:
-  void MoveFirst();
-  void MoveNext();
+  void MoveFirst() override;
+  void MoveNext() override;
   // The number of rows the cursor visits; cached until a row is added or the
   // as-of date changes.
-  int Cantidad();
+  int Cantidad() override;
   void setEof(bool nValor) { eof_ = nValor; }
 
   // The row's registration date; the zero date until one is written.

@@ -136,11 +136,7 @@ CDSemen& CDTambos::Semen() {
 bool CDTambos::CumpleExpresión(const Expresion& nExpresión) {
   const QString& tabla = nExpresión.Nombre_Tabla;
   auto es = [&](const char* nombre) { return arbol::MismoNombre(tabla, QString::fromUtf8(nombre)); };
-  if (es("Tambos")) {
-    if (!raiz_) return false;
-    const QVariant respuesta = raiz_->ItemCumpleExpresión(nExpresión, *this);
-    return !vb::IsNull(respuesta) && respuesta.toBool();
-  }
+  if (es("Tambos")) return FilaCumpleExpresión(nExpresión);
   if (es("Animales") || es("Eventos")) return arbol::AlgunoCumple(Animal(), nExpresión);
   if (es("Controles")) return arbol::AlgunoCumple(Control(), nExpresión);
   if (es("Semen") || es("Compras Semen") || es("Servicios")) return arbol::AlgunoCumple(Semen(), nExpresión);

@@ -23,6 +23,7 @@
 
 class CDEstablecimientos;
 class CDSemen;
+struct CDCampo;
 struct Expresion;
 
 namespace arbol {
@@ -408,7 +409,20 @@ class CDTambos : public CDTablaCompleta {
   // "Tambos", one of its animals for "Animales" and "Eventos", one of its
   // controls for "Controles", its tank's stock for "Semen", "Compras Semen"
   // and "Servicios"; no other table.
-  bool CumpleExpresión(const Expresion& nExpresión);
+  bool CumpleExpresión(const Expresion& nExpresión) override;
+  // --- Fields by name (Valor) and their catalogue ----------------------------
+  // The farm's 140 catalogued fields (letter case ignored, accents as
+  // written), ExamenPuerp, CantidadAnimalesConsiderados_IPPF and the command
+  // "SetearValor_IgnorarFechasDeAltaDeAnimales" (which sets that switch of
+  // the farm and reads an empty value); any other name raises 357 "El
+  // atributo <name> no existe". A name that begins with "ÚltimoControl" (or
+  // "UltimoControl", any case) and goes on reads that control field of the
+  // farm's last control up to the as-of date ("" without controls), the
+  // control list's cursor put back. The catalogue: the farm's fields, then
+  // the control fields under that prefix; it needs no farm loaded.
+  std::vector<CDCampo> Campos() override;
+  int IndiceCampo(const QString& nombre) override;
+  QVariant ValorCampo(int indice) override;
   // Discards the loaded records of the farm under the cursor (0) or of the
   // farm with that number, so that they load again at their next use; the
   // farm's tank too when it keeps semen stock.

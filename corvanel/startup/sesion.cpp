@@ -1,3 +1,6 @@
+#include "corvanel/model/CCConsulta.h"
+#include "corvanel/reports/frmConsulta.h"
+#include "corvanel/reports/frmOrdenacion.h"
 #include "corvanel/startup/sesion.h"
 
 #include <QAction>
@@ -597,6 +600,14 @@ void Conectar_Ganchos() {
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
   frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
+  CCConsulta::Gancho_Consulta_Con_Progreso = [](CCConsulta& c) {
+    frmConsulta::Consultar(
+        c.ObjetoDato(), [&c] { c.ConsultarTamboActual(); }, [&c] { return c.ProgresoConsulta(); },
+        &c.ConsultaMostrando());
+  };
+  CCConsulta::Gancho_Ordenacion_Con_Progreso = [](CCConsulta& c) {
+    frmOrdenacion::Ordenar([&c] { c.OrdenarConsulta(); }, &c.OrdenacionMostrada());
+  };
   frmBackup::Ganchos_Sesion = {[] { frmMensaje_Espera::Mostrar(); }, &frmMensaje_Espera::Descargar,
                                [] {
                                  try {

@@ -215,6 +215,9 @@ TEST(VbValues, VariantComparison) {
       {empty, empty, false, 0},
       {QVariant::fromValue(vb::Date(1)), QVariant(1), false, 0},
       {QVariant(true), QVariant(-1), false, 0},
+      {QVariant::fromValue(3.1f), QVariant(3.1), false, 0},  // a Single beside a Double: single precision
+      {QVariant(3.1), QVariant::fromValue(3.1f), false, 0},
+      {QVariant::fromValue(3.1f), QVariant(3.2), false, -1},
       {null, QVariant(1), false, std::nullopt},
       {null, null, false, std::nullopt},
   };

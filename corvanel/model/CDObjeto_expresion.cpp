@@ -1,0 +1,185 @@
+// The judgement of one filter condition on the row under a list's cursor.
+
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_strings.h"
+#include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
+#include "common/util/cl_funciones.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTabla.h"
+#include "corvanel/model/Expresion.h"
+
+namespace {
+
+enum class Operacion { MayorOIgual, MenorOIgual, Igual, Mayor, Menor, Distinto, Ninguna };
+
+Operacion OperacionDe(const QString& operador) {
+  const QString o = operador.toLower();
+  if (o == QLatin1String(">=") || o == QLatin1String("=>")) return Operacion::MayorOIgual;
+  if (o == QLatin1String("<=") || o == QLatin1String("=<")) return Operacion::MenorOIgual;
+  if (o == QLatin1String("=")) return Operacion::Igual;
+  if (o == QLatin1String(">")) return Operacion::Mayor;
+  if (o == QLatin1String("<")) return Operacion::Menor;
+  if (o == QLatin1String("<>")) return Operacion::Distinto;
+  return Operacion::Ninguna;
+}
+
+bool EsPatron(const QVariant& valor) {
+  if (valor.typeId() != QMetaType::QString) return false;
+  const QString texto = valor.toString();
+  return texto.contains(u'*') || texto.contains(u'?');
+}
+
+// A number as the program compares numbers (a yes/no value is -1 or 0, a
+// date its day number); nothing for any other value.
+std::optional<double> Numero(const QVariant& v, int tipo) {
+  switch (tipo) {
+    case QMetaType::Int:
+      return *static_cast<const int*>(v.constData());
+    case QMetaType::Float:
+      return *static_cast<const float*>(v.constData());
+    case QMetaType::Double:
+      return *static_cast<const double*>(v.constData());
+    case QMetaType::Bool:
+      return *static_cast<const bool*>(v.constData()) ? -1.0 : 0.0;
+    default:
+      break;
+  }
+  if (v.metaType() == QMetaType::fromType<vb::Date>())
+    return static_cast<const vb::Date*>(v.constData())->serial;
+  return std::nullopt;
+}
+
+// The comparison of the program's values in text mode (vb::Compare), read
+// directly for two numbers of the kinds the tree's fields give.
+std::optional<int> Comparar(const QVariant& a, const QVariant& b) {
+  const int ta = a.typeId(), tb = b.typeId();
+  if (ta == QMetaType::Float && tb == QMetaType::Float) {
+    const float x = *static_cast<const float*>(a.constData()), y = *static_cast<const float*>(b.constData());
+    return (x > y) - (x < y);
+  }
+  const bool unaSimple = (ta == QMetaType::Float) != (tb == QMetaType::Float);
+  const bool unaDoble = ta == QMetaType::Double || tb == QMetaType::Double;
+  if (!(unaSimple && unaDoble)) {
+    const std::optional<double> x = Numero(a, ta);
+    if (x) {
+      const std::optional<double> y = Numero(b, tb);
+      if (y) return (*x > *y) - (*x < *y);
+    }
+  }
+  return vb::Compare(a, b, true);
+}
+
+// Whether the condition's text is a pattern, read once per text.
+bool TextoEsPatron(const Expresion& e) {
+  Expresion::Resueltos& r = e.resueltos;
+  if (r.esPatron < 0 || r.textoPatron != e.Texto) {
+    r.esPatron = e.Texto.contains(u'*') || e.Texto.contains(u'?');
+    r.textoPatron = e.Texto;
+  }
+  return r.esPatron == 1;
+}
+
+// The field names of the condition resolved for the class of `fila`, once
+// while the names and the class stay the same.
+void Resolver(const Expresion& e, CDTabla& fila) {
+  Expresion::Resueltos& r = e.resueltos;
+  const bool conCampo2 = e.Tipo_Elemento_2 == 0;
+  if (r.clase == &typeid(fila) && r.campo1 == e.Nombre_Campo_1 &&
+      (!conCampo2 || r.campo2 == e.Nombre_Campo_2)) {
+    return;
+  }
+  r.clase = nullptr;
+  r.indice1 = fila.IndiceCampo(e.Nombre_Campo_1);
+  r.indice2 = conCampo2 ? fila.IndiceCampo(e.Nombre_Campo_2) : CDTabla::kCampoDesconocido;
+  r.campo1 = e.Nombre_Campo_1;
+  r.campo2 = e.Nombre_Campo_2;
+  r.clase = &typeid(fila);
+}
+
+}  // namespace
+
+QVariant CDObjeto::ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& fila) {
+  return ItemCumple(nExpresión, fila);
+}
+
+bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
+  const Expresion& e = nExpresión;
+  Resolver(e, fila);
+  // The list's Atributo names the field only where the list may need it
+  // for its error (a name it does not know).
+  if (e.resueltos.indice1 == CDTabla::kCampoDesconocido) fila.setAtributo(e.Nombre_Campo_1);
+  QVariant izquierdo = fila.ValorCampo(e.resueltos.indice1);
+  QVariant derecho;
+  switch (e.Tipo_Elemento_2) {
+    case 0:
+      if (e.resueltos.indice2 == CDTabla::kCampoDesconocido) fila.setAtributo(e.Nombre_Campo_2);
+      derecho = fila.ValorCampo(e.resueltos.indice2);
+      break;
+    case 1:
+      derecho = e.Texto;
+      break;
+    case 2:
+      derecho = QVariant::fromValue(e.Número);
+      break;
+    case 3:
+      derecho = e.Si_No;
+      break;
+    case 4:
+      derecho = QVariant::fromValue(vb::Date(vb::Today().serial + e.Días));
+      break;
+    default:
+      break;
+  }
+
+  if (vb::IsNull(izquierdo) || vb::IsNull(derecho)) return false;
+  Expresion::Resueltos& r = e.resueltos;
+  if (r.operacion < 0 || r.operador != e.Operador) {
+    r.operacion = static_cast<int>(OperacionDe(e.Operador));
+    r.operador = e.Operador;
+  }
+  const Operacion operacion = static_cast<Operacion>(r.operacion);
+  if (operacion == Operacion::Ninguna) return false;
+  // A pattern matches the value's own text (an animal identification too).
+  const bool patron = e.Tipo_Elemento_2 == 1 ? TextoEsPatron(e) : EsPatron(derecho);
+  if (operacion == Operacion::Igual && patron) {
+    const QString texto = derecho.toString();
+    if (!r.like || r.patron != texto) {
+      r.like = std::make_shared<vb::LikePattern>(texto, true);
+      r.patron = texto;
+    }
+    return r.like->Matches(vb::IsEmpty(izquierdo) ? QString() : vb::CStr(izquierdo));
+  }
+  // Otherwise animal identifications compare by their number first.
+  if (e.Tipo_Elemento_2 == 1 && e.Nombre_Campo_1.startsWith(QLatin1String("rp"), Qt::CaseInsensitive)) {
+    izquierdo = CL_Funciones::Clave_Orden_RP(vb::IsEmpty(izquierdo) ? QString() : vb::CStr(izquierdo));
+    if (r.claveTexto.isNull() || r.texto != e.Texto) {
+      r.claveTexto = CL_Funciones::Clave_Orden_RP(e.Texto);
+      r.texto = e.Texto;
+    }
+    derecho = r.claveTexto;
+  }
+  const std::optional<int> c = Comparar(izquierdo, derecho);
+  if (!c) return false;
+  switch (operacion) {
+    case Operacion::MayorOIgual:
+      return *c >= 0;
+    case Operacion::MenorOIgual:
+      return *c <= 0;
+    case Operacion::Igual:
+      return *c == 0;
+    case Operacion::Mayor:
+      return *c > 0;
+    case Operacion::Menor:
+      return *c < 0;
+    case Operacion::Distinto:
+      return *c != 0;
+    case Operacion::Ninguna:
+      break;
+  }
+  return false;
+}
