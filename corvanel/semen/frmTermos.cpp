@@ -40,7 +40,7 @@ Registro::Lista_Nombres::Textos Textos_Termos() {
   t.Pregunta_Eliminar = QStringLiteral("Confirma que quiere eliminar ");
   t.Agotado = QStringLiteral("No se puede agregar otro Termo: se llegó al número máximo (32767)");
   t.Largo = 20;
-  t.Encabezado = QStringLiteral("Productor: ") + CL_Rutinas::Campo_Texto(Rs_Productores.Value(QStringLiteral("Nombre_Prod")));
+  t.Encabezado = QStringLiteral("Productor: ") + Termos_Productor::Nombre_Productor();
   t.Admite_Tecla = &frmTermos::Admite_Tecla_Termo;
   return t;
 }

@@ -32,6 +32,11 @@ void Registrar(qint16 codigo, const QString& nombre) {
 
 }  // namespace
 
+QString Nombre_Productor() {
+  return CL_Rutinas::Campo_Texto(
+      Base_Datos.Scalar(QStringLiteral("SELECT Nombre_Prod FROM Productores") + kDelProductor, Productor()));
+}
+
 std::vector<Registro::Entrada_Nombre> Entradas() {
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT N_Termo, Termo FROM Termos") + kDelProductor + QStringLiteral(" ORDER BY Termo COLLATE ES, N_Termo"),

@@ -21,6 +21,9 @@ namespace Termos_Productor {
 // The highest number a tank can have.
 inline constexpr qint32 kNumero_Maximo = 32767;
 
+// The current producer's name; "" when it has none.
+QString Nombre_Productor();
+
 // The producer's tanks ordered by name, namesakes by number.
 std::vector<Registro::Entrada_Nombre> Entradas();
 
