@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QFile>
 #include <QStringDecoder>
+#include <array>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "common/dao/database.h"
 #include "common/dao/transaction.h"
@@ -21,9 +24,29 @@ namespace {
 constexpr int kPaso = 21;
 
 QString Ansi(const char* texto) {
-  QString s;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) s += vb::AnsiToChar(*p);
+  static const std::array<char16_t, 256> tabla = [] {
+    std::array<char16_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = vb::AnsiToChar(i).unicode();
+    return t;
+  }();
+  const qsizetype largo = static_cast<qsizetype>(std::strlen(texto));
+  QString s(largo, Qt::Uninitialized);
+  char16_t* destino = reinterpret_cast<char16_t*>(s.data());
+  for (qsizetype i = 0; i < largo; ++i) destino[i] = tabla[static_cast<unsigned char>(texto[i])];
   return s;
+}
+
+// The number of a text of digits alone (blanks around them allowed), the
+// common case of a herd-book number; none for any other text.
+std::optional<qint32> Solo_Digitos(const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || t.size() > 9) return std::nullopt;
+  qint32 numero = 0;
+  for (QChar c : t) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    numero = numero * 10 + (c.unicode() - u'0');
+  }
+  return numero;
 }
 
 // The code page names of the header's language byte that are not
@@ -101,8 +124,17 @@ QString Tabla_DBF::RPTR(int fila) const { return Texto(fila, rptr_); }
 QVariant Tabla_DBF::FNAC(int fila) const {
   const QString texto = Texto(fila, fnac_).trimmed();
   if (fnacFecha_) {
-    const QDate fecha = QDate::fromString(texto, QStringLiteral("yyyyMMdd"));
-    return fecha.isValid() ? QVariant::fromValue(vb::Date::FromQDate(fecha)) : QVariant();
+    // "YYYYMMDD", stored as "YYYY-MM-DD".
+    if (texto.size() != 8) return {};
+    int partes[3] = {0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+      const QChar c = texto[i];
+      if (c < u'0' || c > u'9') return {};
+      int& parte = partes[i < 4 ? 0 : i < 6 ? 1 : 2];
+      parte = parte * 10 + (c.unicode() - u'0');
+    }
+    if (!QDate::isValid(partes[0], partes[1], partes[2])) return {};
+    return QString(texto.left(4) + u'-' + texto.mid(4, 2) + u'-' + texto.mid(6, 2));
   }
   return vb::IsDate(texto) ? QVariant::fromValue(vb::CDate(texto)) : QVariant();
 }
@@ -129,14 +161,15 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
       if (tabla.Borrada(fila)) continue;
       const int leidas = resultado.Filas++;
       const QString hbat = tabla.HBAT(fila);
-      if (!vb::IsNumeric(hbat)) {
+      std::optional<qint32> hba = Solo_Digitos(hbat);
+      if (!hba && vb::IsNumeric(hbat)) hba = vb::CLng(vb::Val(hbat));
+      if (!hba) {
         ++resultado.Errores;
         if (error_fila) error_fila();
         continue;
       }
       const QVariant nacimiento = tabla.FNAC(fila);
-      guardar.Run({vb::CLng(vb::Val(hbat)), tabla.NOMB(fila), tabla.RPTR(fila).trimmed(),
-                   nacimiento.isValid() ? nacimiento : vb::Null()});
+      guardar.Run({*hba, tabla.NOMB(fila), tabla.RPTR(fila).trimmed(), nacimiento.isValid() ? nacimiento : vb::Null()});
       ++resultado.Guardadas;
       if (avance && leidas % kPaso == 0) avance(leidas, total);
     }

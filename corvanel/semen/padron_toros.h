@@ -52,7 +52,8 @@ class Tabla_DBF {
   QString HBAT(int fila) const;
   QString NOMB(int fila) const;
   QString RPTR(int fila) const;
-  // The birth date when the field holds one, else Empty.
+  // The birth date when the field holds one (a date field's as the text
+  // "YYYY-MM-DD", another field's as a date), else Empty.
   QVariant FNAC(int fila) const;
 
  private:
@@ -75,9 +76,8 @@ struct Resultado {
 // Imports the file into Toros of `base` (the bull register) in one
 // transaction. `avance` (optional) is told, every 21 rows read starting
 // with the first, the rows read so far and their total; `error_fila`
-// (optional) once per skipped row. Raises 3343-style engine errors of the
-// register, or 3044 when the file cannot be read or lacks a field; nothing
-// is written then.
+// (optional) once per skipped row. Raises 3024 when the file cannot be read
+// or lacks a field, and the register's own errors; nothing is written then.
 Resultado Importar(const QString& ruta, dao::Database& base,
                    const std::function<void(int leidas, int total)>& avance = {},
                    const std::function<void()>& error_fila = {});
