@@ -91,26 +91,21 @@ int Directo(const QString& registro) {
   return filas;
 }
 
-void BM_Importar(benchmark::State& state) {
+// Times `importar` on a blank register at every iteration.
+void Medir(benchmark::State& state, int (*importar)(const QString&)) {
   Tabla();
   for (auto _ : state) {
     state.PauseTiming();
     const QString registro = Registro_Vacio();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Importar(registro));
+    benchmark::DoNotOptimize(importar(registro));
   }
 }
+
+void BM_Importar(benchmark::State& state) { Medir(state, &Importar); }
 BENCHMARK(BM_Importar)->Unit(benchmark::kMillisecond);
 
-void BM_Directo(benchmark::State& state) {
-  Tabla();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const QString registro = Registro_Vacio();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(Directo(registro));
-  }
-}
+void BM_Directo(benchmark::State& state) { Medir(state, &Directo); }
 BENCHMARK(BM_Directo)->Unit(benchmark::kMillisecond);
 
 void BM_Razon(benchmark::State& state) {

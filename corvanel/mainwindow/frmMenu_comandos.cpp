@@ -28,6 +28,7 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/semen/frmMensaje.h"
+#include "corvanel/semen/frmSemen.h"
 #include "corvanel/semen/frmSeleccionar_Toro.h"
 #include "corvanel/semen/padron_toros.h"
 
@@ -199,6 +200,11 @@ void frmMenu::AcercaDelPrograma_Click() {
   setEnabled(true);
   activateWindow();
   setFocus();
+}
+
+void frmMenu::Stock_Semen_Click() {
+  frmSemen ventana(this);
+  Abrir_Modal(ventana);
 }
 
 void frmMenu::Consultar_Padron_Toros_Click() {

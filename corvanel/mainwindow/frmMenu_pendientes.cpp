@@ -16,5 +16,4 @@ void frmMenu::Registrar_Control_Click() {}        // frmCarga_Produccion, then t
 void frmMenu::Controles_Gral_Click() {}           // frmControles
 void frmMenu::mnuFichasAnimales_Click() {}        // frmFichaAnimal
 void frmMenu::Loteo_Click() {}                    // frmLoteo
-void frmMenu::Stock_Semen_Click() {}              // frmSemen
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal

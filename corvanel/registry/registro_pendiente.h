@@ -20,9 +20,6 @@ namespace Registro {
 void Mostrar_frmAM_Tambo(frmTambos& lista);
 // The current farm's animal list frmAnimales. Filled by the animal browser.
 void Mostrar_frmAnimales(QWidget* duenio);
-// The semen stock frmSemen; `Trabajando_Con_Tambos` as the farms list sets
-// it. Filled by the semen stock window.
-void Mostrar_frmSemen(QWidget* duenio, bool Trabajando_Con_Tambos);
 // The lots window frmLoteo. Filled by the lots windows.
 void Mostrar_frmLoteo(QWidget* duenio);
 
