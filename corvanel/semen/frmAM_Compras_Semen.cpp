@@ -40,24 +40,30 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   subrayada.setUnderline(true);
   lblTermo->setFont(subrayada);
   lblTermo->setStyleSheet(QStringLiteral("color: #0000FF;"));
-  Medidas_Twips::Etiqueta(this, QStringLiteral("lblNumero"), QStringLiteral("&Número Factura:"), 120, 540, 1800, 255);
-  txtNumero_Factura = Medidas_Twips::Control<QLineEdit>(this, QStringLiteral("txtNumero_Factura"), 2040, 510, 1500, 315);
+  QLabel* lblNumero =
+      Medidas_Twips::Etiqueta(this, QStringLiteral("lblNumero"), QStringLiteral("&Número Factura:"), 120, 540, 2000, 255);
+  txtNumero_Factura = Medidas_Twips::Control<QLineEdit>(this, QStringLiteral("txtNumero_Factura"), 2160, 510, 1500, 315);
+  lblNumero->setBuddy(txtNumero_Factura);
   txtNumero_Factura->setMaxLength(12);
-  Medidas_Twips::Etiqueta(this, QStringLiteral("lblFecha"), QStringLiteral("&Fecha:"), 120, 960, 1800, 255);
-  Fecha_Factura = Medidas_Twips::Control<controls::MaskedDateBox>(this, QStringLiteral("Fecha_Factura"), 2040, 930, 1000, 315);
-  Medidas_Twips::Etiqueta(this, QStringLiteral("lblCentro"), QStringLiteral("Centro &Inseminación:"), 120, 1380, 1800, 255);
-  Centro_Inseminacion = Medidas_Twips::Control<QComboBox>(this, QStringLiteral("Centro_Inseminacion"), 2040, 1350, 3000, 315);
+  QLabel* lblFecha = Medidas_Twips::Etiqueta(this, QStringLiteral("lblFecha"), QStringLiteral("&Fecha:"), 120, 960, 2000, 255);
+  Fecha_Factura = Medidas_Twips::Control<controls::MaskedDateBox>(this, QStringLiteral("Fecha_Factura"), 2160, 930, 1000, 315);
+  lblFecha->setBuddy(Fecha_Factura);
+  QLabel* lblCentro =
+      Medidas_Twips::Etiqueta(this, QStringLiteral("lblCentro"), QStringLiteral("Centro &Inseminación:"), 120, 1380, 2000, 255);
+  Centro_Inseminacion = Medidas_Twips::Control<QComboBox>(this, QStringLiteral("Centro_Inseminacion"), 2160, 1350, 3000, 315);
+  lblCentro->setBuddy(Centro_Inseminacion);
   Centro_Inseminacion->setEditable(true);
   Centro_Inseminacion->lineEdit()->setMaxLength(35);
   Centro_Inseminacion->setInsertPolicy(QComboBox::NoInsert);
   CL_Rutinas::Abrir_Centros_Inseminacion();
-  for (Rs_Centros_Inseminacion.MoveFirst(); !Rs_Centros_Inseminacion.Eof(); Rs_Centros_Inseminacion.MoveNext())
+  // Freshly opened: on its first row, or at its end when there is none.
+  for (; !Rs_Centros_Inseminacion.Eof(); Rs_Centros_Inseminacion.MoveNext())
     Centro_Inseminacion->addItem(Rs_Centros_Inseminacion.TextValue(0));
   Centro_Inseminacion->setCurrentIndex(-1);
 
-  Medidas_Twips::Etiqueta(this, QStringLiteral("lblCantidad"), QStringLiteral("Cantidad"), 420, 1860, 800, 255);
+  Medidas_Twips::Etiqueta(this, QStringLiteral("lblCantidad"), QStringLiteral("Cantidad"), 420, 1860, 850, 255);
   Medidas_Twips::Etiqueta(this, QStringLiteral("lblHBA"), Usar_HBA ? QStringLiteral("HBA") : QStringLiteral("ID. Toro"),
-                          1080, 1860, 900, 255);
+                          1320, 1860, 900, 255);
   auto* fraItems = Medidas_Twips::Control<QScrollArea>(this, QStringLiteral("fraItems"), 120, 2160, 3600, 3225);
   auto* contenedor = new QWidget;
   contenedor->setObjectName(QStringLiteral("Contenedor_Items"));

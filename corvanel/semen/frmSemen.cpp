@@ -77,22 +77,24 @@ frmSemen::frmSemen(QWidget* parent, bool trabajandoConTambos)
   QWidget* compras = paginas[0];
   QWidget* stock = paginas[1];
 
-  Grilla_Compras_I = Medidas_Twips::Control<FlexGrid>(compras, QStringLiteral("Grilla_Compras_I"), 60, 60, 7740, 4200);
+  Grilla_Compras_I = Medidas_Twips::Control<FlexGrid>(compras, QStringLiteral("Grilla_Compras_I"), 60, 60, 7500, 4200);
+  Grilla_Compras_I->setScrollBars(FlexGrid::flexScrollBarVertical);
   Grilla_Compras_I->setToolTip(QStringLiteral("Para Anular o Modificar seleccione una factura"));
-  cmdNueva = Medidas_Twips::Boton(compras, QStringLiteral("cmdNueva"), QStringLiteral("&Ingresar Factura"), 7860, 60, 1335, 495);
-  cmdAnular = Medidas_Twips::Boton(compras, QStringLiteral("cmdAnular"), QStringLiteral("&Anular"), 7860, 660, 1335, 495);
+  cmdNueva = Medidas_Twips::Boton(compras, QStringLiteral("cmdNueva"), QStringLiteral("&Ingresar Factura"), 7800, 60, 1470, 495);
+  cmdAnular = Medidas_Twips::Boton(compras, QStringLiteral("cmdAnular"), QStringLiteral("&Anular"), 7800, 660, 1470, 495);
   cmdModificar =
-      Medidas_Twips::Boton(compras, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 7860, 1260, 1335, 495);
+      Medidas_Twips::Boton(compras, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 7800, 1260, 1470, 495);
   Barra_Estado0 = Medidas_Twips::Etiqueta(compras, QStringLiteral("Barra_Estado0"), QString(), 60, 4320, 9060, 285);
   Barra_Estado0->setFrameShape(QFrame::Panel);
   Barra_Estado0->setFrameShadow(QFrame::Sunken);
 
   Grilla_Stock_I = Medidas_Twips::Control<FlexGrid>(stock, QStringLiteral("Grilla_Stock_I"), 60, 60, 9040, 3840);
+  Grilla_Stock_I->setScrollBars(FlexGrid::flexScrollBarVertical);
   Grilla_Stock_I->setToolTip(QStringLiteral("Para Actualizar o Cambiar Apodo seleccione un Toro"));
   Mostrar_Stock_0 = Medidas_Twips::Control_Con_Texto<QCheckBox>(stock, QStringLiteral("Mostrar_Stock_0"),
                                                                QStringLiteral("Mostrar aunque no haya"), 60, 3960, 2500, 285);
   cmdModificar_Stock =
-      Medidas_Twips::Boton(stock, QStringLiteral("cmdModificar_Stock"), QStringLiteral("&Modificar"), 7860, 3960, 1335, 350);
+      Medidas_Twips::Boton(stock, QStringLiteral("cmdModificar_Stock"), QStringLiteral("&Modificar"), 7680, 3960, 1560, 350);
   Barra_Estado1_Pajuelas = Medidas_Twips::Etiqueta(stock, QStringLiteral("Barra_Estado1_Pajuelas"), QString(), 60, 4320, 3000, 285);
   Barra_Estado1_Toros = Medidas_Twips::Etiqueta(stock, QStringLiteral("Barra_Estado1_Toros"), QString(), 3120, 4320, 3000, 285);
   Barra_Estado2 = Medidas_Twips::Etiqueta(stock, QStringLiteral("Barra_Estado2"), QString(), 6180, 4320, 3000, 285);
@@ -102,13 +104,13 @@ frmSemen::frmSemen(QWidget* parent, bool trabajandoConTambos)
   }
   Barra_Estado2->setVisible(false);
 
-  lblTambos = Medidas_Twips::Etiqueta(this, QStringLiteral("lblTambos"), QString(), 120, 6000, 3400, 285);
+  lblTambos = Medidas_Twips::Etiqueta(this, QStringLiteral("lblTambos"), QString(), 60, 6000, 2340, 285);
   lblTambos->setAlignment(Qt::AlignCenter);
-  List_Tambos = Medidas_Twips::Control<QListWidget>(this, QStringLiteral("List_Tambos"), 3600, 5790, 3900, 645);
+  List_Tambos = Medidas_Twips::Control<QListWidget>(this, QStringLiteral("List_Tambos"), 2460, 5790, 4920, 645);
   List_Tambos->setStyleSheet(QStringLiteral("QListWidget { background: #E0E0E0; }"));
   cmdConsultar_Toros =
-      Medidas_Twips::Boton(this, QStringLiteral("cmdConsultar_Toros"), QStringLiteral("C&onsultar Toros"), 7620, 5790, 1335, 645);
-  cmdCerrar = Medidas_Twips::Boton(this, QStringLiteral("cmdCerrar"), QString(), 9000, 5790, 495, 645);
+      Medidas_Twips::Boton(this, QStringLiteral("cmdConsultar_Toros"), QStringLiteral("C&onsultar Toros"), 7440, 5790, 1560, 645);
+  cmdCerrar = Medidas_Twips::Boton(this, QStringLiteral("cmdCerrar"), QString(), 9060, 5790, 450, 645);
   cmdCerrar->setToolTipText(QStringLiteral("Salir"));
   cmdCerrar->setCaption(QStringLiteral("X"));
 
@@ -241,6 +243,8 @@ void frmSemen::Mostrar_Compras_Semen() {
   g->setCol(columnaOrden_);
   g->setSort(FlexGrid::flexSortGenericAscending);
   g->setRow(0);
+  g->setCol(0);
+  g->setLeftCol(0);
   g->setVisible(true);
   qint16 termo = Termo_Corriente;
   Barra_Estado0->setText(Grillas_Semen::Texto_Facturas(CL_Funciones::Cantidad_Compras_Termo(termo)));
@@ -365,6 +369,8 @@ void frmSemen::Ordenar_Compras(int columnaTitulo) {
   // The invoice stays marked, wherever its rows went.
   Marcar_Factura();
   g->setRow(filaSeleccionada_);
+  g->setCol(0);
+  g->setLeftCol(0);
   g->setVisible(true);
   cargando_ = false;
 }

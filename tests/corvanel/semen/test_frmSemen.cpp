@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,10 +13,12 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/controls/masked_date_box.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/operaciones.h"
+#include "corvanel/semen/frmAM_Compras_Semen.h"
 #include "corvanel/semen/frmModif_Stock_Semen.h"
 #include "corvanel/semen/frmSemen.h"
 #include "corvanel/semen/grillas_semen.h"
@@ -130,6 +133,46 @@ TEST_F(VentanaSemen, TheStockEditorRefusesARiseAndATextThatIsNoNumber) {
   dialogos.Expect(Kind::MessageBox, QStringLiteral("El stock debe ser un número entero"), vb::vbOK);
   editor.cmdAceptar_Click();
   EXPECT_EQ(Cantidad(1, 1234), 3);
+}
+
+TEST_F(VentanaSemen, ThePurchaseEditorLoadsAnInvoiceAndSavesItsChange) {
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('CIAVT')"));
+  Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  Stock(1, 1234, 2);
+  frmAM_Compras_Semen editor(nullptr, 1, std::pair{QStringLiteral("77"), QStringLiteral("CIAVT")});
+  EXPECT_EQ(editor.txtHBA[0]->text(), QStringLiteral("1234"));
+  EXPECT_EQ(editor.txtCantidad[0]->text(), QStringLiteral("2"));
+  EXPECT_EQ(editor.Fecha_Factura->Text(), QStringLiteral("01/01/15"));
+  editor.txtCantidad[0]->setText(QStringLiteral("5"));
+  editor.cmdAceptar_Click();
+  EXPECT_EQ(Cantidad(1, 1234), 5);
+  // A new invoice without a date is refused with its message.
+  frmAM_Compras_Semen nueva(nullptr, 1, std::nullopt);
+  EXPECT_EQ(nueva.Centro_Inseminacion->count(), 1);
+  ScriptedDialogs dialogos;
+  dialogos.Expect(Kind::MessageBox, QStringLiteral("Debe ingresar la fecha de la factura"), vb::vbOK);
+  nueva.cmdAceptar_Click();
+}
+
+}  // namespace
+
+namespace {
+
+// Shows the semen window and then the purchase editor for a look, on a
+// real display.
+TEST_F(VentanaSemen, DISABLED_Mostrar) {
+  Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  Stock(1, 1234, 3, QStringLiteral("Rayo"));
+  Tambo_Con_Termo(2, 1, QStringLiteral("La Esperanza del Sur"));
+  frmSemen ventana;
+  ventana.show();
+  QTest::qWait(4000);
+  ventana.SSTab1->setCurrentIndex(1);
+  QTest::qWait(3000);
+  ventana.hide();
+  frmAM_Compras_Semen editor(nullptr, 1, std::pair{QStringLiteral("77"), QStringLiteral("CIAVT")});
+  editor.show();
+  QTest::qWait(4000);
 }
 
 }  // namespace
