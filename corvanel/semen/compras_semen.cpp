@@ -29,15 +29,6 @@ QString Nombre_Termo(qint16 n) {
   return vb::IsNull(v) ? QString() : v.toString();
 }
 
-void Registrar(qint16 codigo, const QString& descripcion) {
-  COperacion operacion;
-  operacion.Cod_Oper = codigo;
-  operacion.Desc_Oper = descripcion;
-  operacion.N_Entidad = static_cast<qint16>(N_Entidad_Corriente);
-  operacion.N_Productor = static_cast<qint16>(N_Productor_Corriente);
-  CL_Rutinas::Registrar_Operacion(operacion);
-}
-
 void Invalidar(qint16 N_Termo) {
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
 }
@@ -121,7 +112,7 @@ void Guardar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* ant
       QString centroAnterior = anterior->Centro;
       CL_Rutinas::Eliminar_Centro_Inseminacion_Sin_Uso(centroAnterior);
     }
-    Registrar(anterior ? Cod_Operacion::Modificacion_Compra_Semen : Cod_Operacion::Alta_Compra_Semen,
+    CL_Rutinas::Registrar_Operacion_Productor(anterior ? Cod_Operacion::Modificacion_Compra_Semen : Cod_Operacion::Alta_Compra_Semen,
               factura.Numero + QStringLiteral("' para el termo ") + Nombre_Termo(N_Termo) +
                   QStringLiteral(" del productor ") + CL_Funciones::Codigo_Productor_Actual(false));
   });
@@ -174,7 +165,7 @@ bool Anular(qint16 N_Termo, const QString& numero, const QString& centro) {
       QString centroAnulado = centro;
       CL_Rutinas::Eliminar_Centro_Inseminacion_Sin_Uso(centroAnulado);
     }
-    Registrar(Cod_Operacion::Anulacion_Compra_Semen, descripcion);
+    CL_Rutinas::Registrar_Operacion_Productor(Cod_Operacion::Anulacion_Compra_Semen, descripcion);
   });
   if (rechazada) {
     vb::MsgBox(QStringLiteral("No se efectuará baja porque el stock ya había sido usado"), vb::vbOKOnly);

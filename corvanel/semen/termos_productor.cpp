@@ -21,15 +21,6 @@ bool Hay_Fila(const QString& sql, const QVariantList& valores) {
   return v.isValid() && !vb::IsNull(v);
 }
 
-void Registrar(qint16 codigo, const QString& nombre) {
-  COperacion operacion;
-  operacion.Cod_Oper = codigo;
-  operacion.Desc_Oper = nombre;
-  operacion.N_Entidad = static_cast<qint16>(N_Entidad_Corriente);
-  operacion.N_Productor = static_cast<qint16>(N_Productor_Corriente);
-  CL_Rutinas::Registrar_Operacion(operacion);
-}
-
 }  // namespace
 
 QString Nombre_Productor() {
@@ -83,7 +74,7 @@ qint32 Guardar(std::optional<qint32> editado, const QString& nombre) {
       Base_Datos.Execute(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (?, ?, ?, ?)"),
                          Productor() << numero << nombre);
     }
-    Registrar(editado ? Cod_Operacion::Modificacion_Termo : Cod_Operacion::Alta_Termo, nombre);
+    CL_Rutinas::Registrar_Operacion_Productor(editado ? Cod_Operacion::Modificacion_Termo : Cod_Operacion::Alta_Termo, nombre);
   });
   return numero;
 }
@@ -112,7 +103,7 @@ void Eliminar(qint32 N_Termo) {
     const QString delTermo = kDelProductor + QStringLiteral(" AND N_Termo = ?");
     Base_Datos.Execute(QStringLiteral("UPDATE Tambos SET N_Termo = 0") + delTermo, termo);
     Base_Datos.Execute(QStringLiteral("DELETE FROM Termos") + delTermo, termo);
-    Registrar(Cod_Operacion::Baja_Termo, nombre);
+    CL_Rutinas::Registrar_Operacion_Productor(Cod_Operacion::Baja_Termo, nombre);
   });
 }
 
