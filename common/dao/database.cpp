@@ -49,6 +49,33 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& values) {
   return result;
 }
 
+struct PreparedStatement::Impl {
+  std::shared_ptr<Connection> conn;
+  Statement statement;
+  SqlOp op = SqlOp::Other;
+};
+
+PreparedStatement Database::Prepare(const QString& sql) {
+  Connection& c = conn();
+  PreparedStatement prepared;
+  prepared.d_ = std::make_shared<PreparedStatement::Impl>();
+  prepared.d_->op = OpOfStatement(sql);
+  prepared.d_->statement = c.Prepare(sql, prepared.d_->op);
+  prepared.d_->conn = d_;
+  return prepared;
+}
+
+qint64 PreparedStatement::Run(const QVariantList& values) {
+  if (!d_) vb::Raise(vb::err::ObjectVariableNotSet);
+  Connection& c = *d_->conn;
+  c.db();  // 3420 once closed
+  c.Bind(d_->statement.get(), values);
+  while (c.Step(d_->statement.get(), d_->op)) {
+  }
+  const SqlOp op = d_->op;
+  return op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete ? sqlite3_changes64(c.db()) : 0;
+}
+
 qint64 Database::LastInsertId() const { return sqlite3_last_insert_rowid(conn().db()); }
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,

@@ -33,6 +33,20 @@ namespace dao {
 
 class Connection;
 
+// One statement prepared once and run again and again with new `?` values
+// (a bulk import); it keeps its database's connection while it lives.
+class PreparedStatement {
+ public:
+  PreparedStatement() = default;
+  // Runs the statement with these values; the number of rows it changed.
+  qint64 Run(const QVariantList& values);
+
+ private:
+  friend class Database;
+  struct Impl;
+  std::shared_ptr<Impl> d_;
+};
+
 class Database {
  public:
   Database() = default;  // Nothing: every use raises 91
@@ -52,6 +66,8 @@ class Database {
   void ExecuteScript(const QString& sql);
   // The first column of the first row of a query; Null when it has none.
   QVariant Scalar(const QString& sql, const QVariantList& values = {});
+  // One statement (a write, as a rule) to run many times.
+  PreparedStatement Prepare(const QString& sql);
   qint64 LastInsertId() const;
 
   // A table name or a SELECT; Default opens a table name as Table and a

@@ -63,10 +63,11 @@ QString Code(std::initializer_list<std::pair<int, const QString&>> parts, bool p
 }  // namespace
 
 QString Codigo_Tambo_Actual(bool plano) {
-  return Code({{N_Entidad_Corriente, Formato_Entidad},
-               {N_Productor_Corriente, Formato_Productor},
-               {N_Tambo_Corriente, Formato_Tambo}},
-              plano);
+  return Codigo_Tambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, plano);
+}
+
+QString Codigo_Tambo(int N_Entidad, int N_Productor, int N_Tambo, bool plano) {
+  return Code({{N_Entidad, Formato_Entidad}, {N_Productor, Formato_Productor}, {N_Tambo, Formato_Tambo}}, plano);
 }
 
 QString Codigo_Productor_Actual(bool plano) {

@@ -20,6 +20,8 @@ namespace CL_Funciones {
 QString Codigo_Tambo_Actual(bool plano);
 // The same for the current entity and producer.
 QString Codigo_Productor_Actual(bool plano);
+// The farm code of those numbers, as Codigo_Tambo_Actual writes it.
+QString Codigo_Tambo(int N_Entidad, int N_Productor, int N_Tambo, bool plano);
 
 // Key filter of the RP boxes: whether `tecla`, typed at caret `posicion`
 // into a box holding `texto`, may go in. In Argentina a prefix letter is

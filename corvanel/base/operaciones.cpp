@@ -2,6 +2,7 @@
 
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
+#include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 
 namespace CL_Rutinas {
@@ -41,6 +42,15 @@ void Registrar_Operacion(const COperacion& operacion) {
   paso([] {
     if (Rs_Operaciones.GetEditMode() != dao::EditMode::None) Rs_Operaciones.CancelUpdate();
   });
+}
+
+void Registrar_Operacion_Productor(qint16 Cod_Oper, const QString& Desc_Oper) {
+  COperacion operacion;
+  operacion.Cod_Oper = Cod_Oper;
+  operacion.Desc_Oper = Desc_Oper;
+  operacion.N_Entidad = static_cast<qint16>(N_Entidad_Corriente);
+  operacion.N_Productor = static_cast<qint16>(N_Productor_Corriente);
+  Registrar_Operacion(operacion);
 }
 
 }  // namespace CL_Rutinas

@@ -94,5 +94,8 @@ void Abrir_Operaciones();
 // cannot be written (the log not open, a lock, a value the column refuses)
 // is left out or lacks the values that failed, and the caller goes on.
 void Registrar_Operacion(const COperacion& operacion);
+// The same for an entry of the current entity and producer (farm 0, no
+// control, no RP).
+void Registrar_Operacion_Productor(qint16 Cod_Oper, const QString& Desc_Oper);
 
 }  // namespace CL_Rutinas

@@ -32,12 +32,12 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/farm/tambo_pendiente.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/registry/frmCircuitos.h"
 #include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/registro_ui.h"
+#include "corvanel/semen/frmTermos.h"
 
 using namespace Medidas_Twips;
 using interruptores::setTag;
@@ -684,7 +684,7 @@ void frmAM_Tambo::Editar_Circuitos_Click() {
 
 void frmAM_Tambo::Editar_Termos_Click() {
   Abrir_Registro(Lista(QStringLiteral("Termo")), &frmAM_Tambo::Cargar_Termos,
-                 [this](std::optional<qint32> actual) { return Tambo_Pendiente::Elegir_Termo(this, actual); });
+                 [this](std::optional<qint32> actual) { return Termos_Productor::Elegir_Termo(this, actual); });
 }
 
 void frmAM_Tambo::Editar_Inspectores_Click() {

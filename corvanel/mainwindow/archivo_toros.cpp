@@ -1,12 +1,11 @@
 #include "corvanel/mainwindow/archivo_toros.h"
 
-#include <shapefil.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "corvanel/datafolder/zip_archivo.h"
+#include "corvanel/semen/padron_toros.h"
 
 namespace Archivo_Toros {
 
@@ -25,12 +24,7 @@ bool Extraer_Tabla(const QString& archivo, const QString& destino) {
          Corvanelo::ZipArchivo::kExito;
 }
 
-bool Es_Tabla_DBF(const QString& ruta) {
-  DBFHandle tabla = DBFOpen(QFile::encodeName(ruta).constData(), "rb");
-  if (!tabla) return false;
-  DBFClose(tabla);
-  return true;
-}
+bool Es_Tabla_DBF(const QString& ruta) { return Padron_Toros::Es_Archivo_Toros(ruta); }
 
 bool Actualizar(const QString& elegido, const QString& temp, const std::function<void()>& importar) {
   // Temp is emptied on the way out, however the update ends.

@@ -27,7 +27,8 @@ bool Vaciar_Carpeta(const QString& carpeta);
 // nothing is left at `destino` then.
 bool Extraer_Tabla(const QString& archivo, const QString& destino);
 
-// Whether the file opens as a dBase table with shapelib's reader.
+// Whether the file opens as a dBase table with the four fields of the
+// bull register's update (Padron_Toros::Es_Archivo_Toros).
 bool Es_Tabla_DBF(const QString& ruta);
 
 // The update with the file `elegido`: creates the folder `temp` and empties

@@ -19,12 +19,18 @@
 #include "common/platform/vb_values.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/base/version_programa.h"
 #include "corvanel/mainwindow/archivo_toros.h"
 #include "corvanel/mainwindow/frmAcerca_De.h"
 #include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/objeto_datos.h"
+#include "corvanel/semen/frmMensaje.h"
+#include "corvanel/semen/frmSemen.h"
 #include "corvanel/semen/frmSeleccionar_Toro.h"
+#include "corvanel/semen/padron_toros.h"
 
 namespace {
 
@@ -148,6 +154,34 @@ void frmMenu::Actualizar_Padron_Toros_Click() {
   }
 }
 
+void frmMenu::Abrir_Archivo_Toros() {
+  const QString ruta = Funciones::Carpeta_Datos() + QStringLiteral("/Temp/") + QLatin1String(Archivo_Toros::kNombre_Tabla);
+  // An empty file shows nothing and changes nothing.
+  if (Padron_Toros::Tabla_DBF(ruta).Filas() == 0) return;
+  // The data tree keeps the register open for its look-ups; it lets it go
+  // while the import writes, and reads the new register afterwards.
+  if (ObjetoDatoGlobal) ObjetoDatoGlobal->T_Aux_Toros = dao::Recordset();
+  struct Al_Salir {
+    ~Al_Salir() {
+      Rs_Toros = dao::Recordset();
+    }
+  } cerrar;
+  CL_Rutinas::Abrir_Toros();
+  try {
+    frmMensaje mensaje(this);
+    mensaje.Tipo_Mensaje = 2;
+    mensaje.Importar(ruta, Base_Toros);
+  } catch (const vb::RuntimeError& e) {
+    if (ObjetoDatoGlobal) ObjetoDatoGlobal->RecargarToros();
+    // A file that cannot be read all through: the register is as it was.
+    if (e.Number() != vb::err::FileNotFoundDb) throw;
+    vb::MsgBox(QString::fromUtf8(Padron_Toros::kMensaje_Problema), vb::vbCritical | vb::vbOKOnly);
+    return;
+  }
+  vb::MsgBox(QString::fromUtf8(Padron_Toros::kPadron_Actualizado), vb::vbOKOnly);
+  if (ObjetoDatoGlobal) ObjetoDatoGlobal->RecargarToros();
+}
+
 void frmMenu::mnuListadoPersonal_Click(int Index) {
   Generar_Listado_Personal(vb::CLng(vb::Val(mnuListadoPersonal.at(Index)->data().toString())));
 }
@@ -166,6 +200,11 @@ void frmMenu::AcercaDelPrograma_Click() {
   setEnabled(true);
   activateWindow();
   setFocus();
+}
+
+void frmMenu::Stock_Semen_Click() {
+  frmSemen ventana(this);
+  Abrir_Modal(ventana);
 }
 
 void frmMenu::Consultar_Padron_Toros_Click() {

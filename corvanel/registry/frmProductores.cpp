@@ -20,6 +20,7 @@
 #include "corvanel/registry/organizacion.h"
 #include "corvanel/registry/registro_pendiente.h"
 #include "corvanel/registry/registro_ui.h"
+#include "corvanel/semen/frmTermos.h"
 
 using CL_Rutinas::Campo_Long;
 using CL_Rutinas::Campo_Texto;
@@ -198,7 +199,7 @@ void frmProductores::cmdTambos_Click() {
 }
 
 void frmProductores::cmdTermos_Click() {
-  Abrir_Con_Espera([this] { Registro::Mostrar_frmTermos(this); });
+  Abrir_Con_Espera([this] { Termos_Productor::Mostrar_frmTermos(this); });
 }
 
 void frmProductores::cmdEliminar_Click() {

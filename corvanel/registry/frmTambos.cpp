@@ -24,6 +24,7 @@
 #include "corvanel/registry/organizacion.h"
 #include "corvanel/registry/registro_pendiente.h"
 #include "corvanel/registry/registro_ui.h"
+#include "corvanel/semen/frmSemen.h"
 
 using CL_Rutinas::Campo_Long;
 using CL_Rutinas::Campo_Texto;
@@ -346,7 +347,7 @@ void frmTambos::cmdAnimales_Click() {
 }
 
 void frmTambos::cmdStock_Semen_Click() {
-  Abrir_Con_Espera([this] { Registro::Mostrar_frmSemen(this, true); });
+  Abrir_Con_Espera([this] { Semen::Mostrar_frmSemen(this, true); });
 }
 
 void frmTambos::cmdLoteo_Click() {

@@ -32,13 +32,36 @@ constexpr int kEspacio = 32;
 constexpr int kRetroceso = 8;
 constexpr int kAncho = 6600;
 
-void Abrir_Conjunto(Tipo_Nombres tipo) {
-  switch (tipo) {
-    case Tipo_Nombres::Responsables: CL_Rutinas::Abrir_Responsables(); break;
-    case Tipo_Nombres::Inseminadores: CL_Rutinas::Abrir_Inseminadores(); break;
-    case Tipo_Nombres::Circuitos: CL_Rutinas::Abrir_Circuitos(); break;
+// The farm registers and the circuits.
+class Fuente_Tipo : public Fuente_Nombres {
+ public:
+  Fuente_Tipo(Tipo_Nombres tipo, const QString& usado) : tipo_(tipo), usado_(usado) {}
+  void Abrir() override {
+    switch (tipo_) {
+      case Tipo_Nombres::Responsables: CL_Rutinas::Abrir_Responsables(); break;
+      case Tipo_Nombres::Inseminadores: CL_Rutinas::Abrir_Inseminadores(); break;
+      case Tipo_Nombres::Circuitos: CL_Rutinas::Abrir_Circuitos(); break;
+    }
   }
-}
+  std::vector<Entrada_Nombre> Entradas() override { return Entradas_Nombres(tipo_); }
+  QString Nombre(qint32 numero) override { return Nombre_Guardado(tipo_, numero); }
+  bool Repetido(const QString& nombre, std::optional<qint32> editado) override {
+    return Nombre_Repetido(tipo_, nombre, editado);
+  }
+  qint32 Guardar(std::optional<qint32> editado, const QString& nombre) override {
+    return Guardar_Nombre(tipo_, editado, nombre);
+  }
+  QString Motivo_No_Eliminar(qint32 numero, const QString& texto) override {
+    if (!Usado_En_Eventos(tipo_, numero)) return {};
+    return usado_ + texto + QStringLiteral("' no se puede eliminar porque ha sido registrado en eventos");
+  }
+  void Eliminar(qint32 numero) override { Eliminar_Nombre(tipo_, numero); }
+  bool Abrir_Editor_Al_Elegir() override { return tipo_ == Tipo_Nombres::Circuitos && !Hay_Circuitos; }
+
+ private:
+  Tipo_Nombres tipo_;
+  QString usado_;
+};
 
 }  // namespace
 
@@ -47,10 +70,22 @@ bool Lista_Nombres::Admite_Tecla_Nombre(int tecla) {
          tecla == kEspacio || tecla == '.';
 }
 
+bool Lista_Nombres::Admite_Tecla(int tecla) const {
+  return textos_.Admite_Tecla ? textos_.Admite_Tecla(tecla) : Admite_Tecla_Nombre(tecla);
+}
+
 Lista_Nombres::Lista_Nombres(Tipo_Nombres tipo, const Textos& textos, QWidget* parent)
+    : Lista_Nombres(tipo, std::make_unique<Fuente_Tipo>(tipo, textos.Usado), textos, parent) {}
+
+Lista_Nombres::Lista_Nombres(std::unique_ptr<Fuente_Nombres> fuente, const Textos& textos, QWidget* parent)
+    : Lista_Nombres(std::nullopt, std::move(fuente), textos, parent) {}
+
+Lista_Nombres::Lista_Nombres(std::optional<Tipo_Nombres> tipo, std::unique_ptr<Fuente_Nombres> fuente,
+                             const Textos& textos, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       tipo_(tipo),
+      fuente_(std::move(fuente)),
       textos_(textos) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   Usar_Letra_Pequena(this);
@@ -122,11 +157,13 @@ Lista_Nombres::Lista_Nombres(Tipo_Nombres tipo, const Textos& textos, QWidget* p
   // Load.
   Rutinas::Centrar_Formulario(this);
   if (lblTambo_)
-    lblTambo_->setText(MLenguaje::Tambo_Mayuscula() + QStringLiteral(": ") +
-                       CL_Rutinas::Campo_Texto(Rs_Tambos.Value(QStringLiteral("Nombre_Est"))));
+    lblTambo_->setText(!textos.Encabezado.isEmpty()
+                           ? textos.Encabezado
+                           : MLenguaje::Tambo_Mayuscula() + QStringLiteral(": ") +
+                                 CL_Rutinas::Campo_Texto(Rs_Tambos.Value(QStringLiteral("Nombre_Est"))));
   Funciones::Reintentos reintentos;
   if (!reintentos.Ejecutar([this] { Mostrar(); })) {
-    Proteger([this] { Abrir_Conjunto(tipo_); });
+    Proteger([this] { fuente_->Abrir(); });
     descargando_ = true;
     QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
   }
@@ -147,9 +184,9 @@ void Lista_Nombres::Seleccionar_Numero(qint32 numero) {
 }
 
 void Lista_Nombres::Mostrar() {
-  Abrir_Conjunto(tipo_);
+  fuente_->Abrir();
   lista_->clear();
-  const std::vector<Entrada_Nombre> entradas = Entradas_Nombres(tipo_);
+  const std::vector<Entrada_Nombre> entradas = fuente_->Entradas();
   if (entradas.empty()) {
     lista_->setEnabled(false);
     return;
@@ -189,7 +226,7 @@ void Lista_Nombres::cmdModificar_Click() {
   if (Circuitos()) Label2_->setText(QStringLiteral("Nuevo Nombre"));
   QString nombre;
   Funciones::Reintentos reintentos;
-  if (!reintentos.Ejecutar([&] { nombre = Nombre_Guardado(tipo_, numero); })) {
+  if (!reintentos.Ejecutar([&] { nombre = fuente_->Nombre(numero); })) {
     Recuperar_Editor();
     return;
   }
@@ -207,7 +244,7 @@ void Lista_Nombres::cmdAceptarDato_Click() {
   const QString nombre = txtNombre_->text();
   Funciones::Reintentos reintentos;
   bool repetido = false;
-  if (!reintentos.Ejecutar([&] { repetido = Nombre_Repetido(tipo_, nombre, editado_); })) {
+  if (!reintentos.Ejecutar([&] { repetido = fuente_->Repetido(nombre, editado_); })) {
     Recuperar_Editor();
     return;
   }
@@ -216,7 +253,7 @@ void Lista_Nombres::cmdAceptarDato_Click() {
     const bool hecho = reintentos.Ejecutar([&] {
       Mostrar();
       // The entry under edit must still be there for the next try.
-      if (editado_) Nombre_Guardado(tipo_, *editado_);
+      if (editado_) fuente_->Nombre(*editado_);
     });
     if (!hecho) {
       Recuperar_Editor();
@@ -233,7 +270,7 @@ void Lista_Nombres::cmdAceptarDato_Click() {
   try {
     if (!reintentos.Ejecutar([&] {
           Pantalla::Fijar_Puntero(Qt::WaitCursor);
-          numero = Guardar_Nombre(tipo_, editado_, nombre);
+          numero = fuente_->Guardar(editado_, nombre);
           Pantalla::Fijar_Puntero(Qt::ArrowCursor);
         })) {
       Pantalla::Fijar_Puntero(Qt::ArrowCursor);
@@ -260,19 +297,19 @@ void Lista_Nombres::cmdEliminar_Click() {
   const QString texto = lista_->currentItem() && numero >= 0 ? lista_->currentItem()->text() : QString();
   Funciones::Reintentos reintentos;
   QString nombre;
-  bool usado = false;
+  QString motivo;
   qint64 tambos = 0;
   if (!reintentos.Ejecutar([&] {
         if (numero < 0) vb::Raise(vb::err::RecordDeleted);
-        nombre = Nombre_Guardado(tipo_, numero);
-        usado = Usado_En_Eventos(tipo_, numero);
+        nombre = fuente_->Nombre(numero);
+        motivo = fuente_->Motivo_No_Eliminar(numero, texto);
       })) {
     Recuperar_Lista();
     return;
   }
-  if (usado) {
-    vb::MsgBox(textos_.Usado + texto + QStringLiteral("' no se puede eliminar porque ha sido registrado en eventos"),
-               vb::vbOKOnly | vb::vbExclamation);
+  if (!motivo.isEmpty()) {
+    if (!tipo_) Funciones::Senal_Error();
+    vb::MsgBox(motivo, vb::vbOKOnly | vb::vbExclamation);
     return;
   }
   if (vb::MsgBox(textos_.Pregunta_Eliminar + nombre, vb::vbYesNo | vb::vbDefaultButton2) != vb::vbYes) return;
@@ -288,7 +325,7 @@ void Lista_Nombres::cmdEliminar_Click() {
   }
   const bool hecho = reintentos.Ejecutar([&] {
     Pantalla::Fijar_Puntero(Qt::WaitCursor);
-    Eliminar_Nombre(tipo_, numero);
+    fuente_->Eliminar(numero);
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
     Mostrar();
   });
@@ -304,7 +341,7 @@ void Lista_Nombres::cmdEliminar_Click() {
 void Lista_Nombres::cmdCancelarDato_Click() {
   Cerrar_Editor();
   Funciones::Reintentos reintentos;
-  if (!reintentos.Ejecutar([this] { Mostrar(); })) Proteger([this] { Abrir_Conjunto(tipo_); });
+  if (!reintentos.Ejecutar([this] { Mostrar(); })) Proteger([this] { fuente_->Abrir(); });
   lista_->setEnabled(true);
   Ocultar_Si_Selector();
 }
@@ -331,7 +368,7 @@ bool Lista_Nombres::Ocultar_Si_Selector() {
 
 void Lista_Nombres::Recuperar_Editor() {
   Proteger([this] {
-    Abrir_Conjunto(tipo_);
+    fuente_->Abrir();
     Mostrar();
   });
   cmdCancelarDato_Click();
@@ -339,7 +376,7 @@ void Lista_Nombres::Recuperar_Editor() {
 
 void Lista_Nombres::Recuperar_Lista() {
   Proteger([this] {
-    Abrir_Conjunto(tipo_);
+    fuente_->Abrir();
     Mostrar();
   });
 }
@@ -359,14 +396,15 @@ bool Lista_Nombres::Tecla_Nombre(QKeyEvent* evento) {
     txtNombre_->setCursorPosition(caret);
   }
   if (!txtNombre_->text().isEmpty() && tecla == kEnter) cmdAceptarDato_Click();
-  if (Admite_Tecla_Nombre(tecla)) return false;
+  if (Admite_Tecla(tecla)) return false;
   Funciones::Senal_Error();
   return true;
 }
 
 bool Lista_Nombres::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == txtNombre_) {
-    if (controls::FilterPasteEvent(txtNombre_, evento, {&Admite_Tecla_Nombre, false, 0})) return true;
+    if (controls::FilterPasteEvent(txtNombre_, evento, {[this](int tecla) { return Admite_Tecla(tecla); }, false, 0}))
+      return true;
     switch (evento->type()) {
       case QEvent::KeyPress: {
         bool usada = false;
@@ -416,7 +454,7 @@ void Lista_Nombres::showEvent(QShowEvent* event) {
 
 void Lista_Nombres::Activar() {
   if (!isVisible()) return;
-  if (Circuitos() && !Hay_Circuitos && No_Descargar) cmdAgregar_Click();
+  if (No_Descargar && fuente_->Abrir_Editor_Al_Elegir()) cmdAgregar_Click();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 

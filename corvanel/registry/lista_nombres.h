@@ -12,7 +12,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "corvanel/registry/registros_tambo.h"
 
@@ -25,6 +27,30 @@ class CommandButton;
 }
 
 namespace Registro {
+
+// What a register's window asks of its register. The farm registers and
+// the circuits have theirs here; another register (the producer's semen
+// tanks) brings its own.
+class Fuente_Nombres {
+ public:
+  virtual ~Fuente_Nombres() = default;
+  // Opens the register's shared result set again (after a failure).
+  virtual void Abrir() = 0;
+  // The entries, in the list's order.
+  virtual std::vector<Entrada_Nombre> Entradas() = 0;
+  // The stored name; 3167 when the entry is gone.
+  virtual QString Nombre(qint32 numero) = 0;
+  // Whether another entry (any but `editado`) has the name.
+  virtual bool Repetido(const QString& nombre, std::optional<qint32> editado) = 0;
+  // Stores the entry; its number. Numero_Agotado when no number is left.
+  virtual qint32 Guardar(std::optional<qint32> editado, const QString& nombre) = 0;
+  // Why the entry (`texto` as listed) cannot be deleted, as the message the
+  // user reads; empty when it can.
+  virtual QString Motivo_No_Eliminar(qint32 numero, const QString& texto) = 0;
+  virtual void Eliminar(qint32 numero) = 0;
+  // Whether a picker opens the editor for a new entry at once.
+  virtual bool Abrir_Editor_Al_Elegir() { return false; }
+};
 
 class Lista_Nombres : public QDialog {
   Q_OBJECT
@@ -41,6 +67,10 @@ class Lista_Nombres : public QDialog {
     QString Pregunta_Eliminar;  // "Confirma que quiere eliminar "
     QString Agotado;            // no number left
     int Largo = 35;             // characters of the name box
+    // The header line above the list; empty: the current farm's name.
+    QString Encabezado;
+    // The keys a name takes; none: Admite_Tecla_Nombre.
+    bool (*Admite_Tecla)(int tecla) = nullptr;
   };
 
   // The keys a name takes: letters (codes 65 to 122), the accented vowels,
@@ -70,6 +100,8 @@ class Lista_Nombres : public QDialog {
 
  protected:
   Lista_Nombres(Tipo_Nombres tipo, const Textos& textos, QWidget* parent);
+  // A register of its own (neither a farm register nor the circuits).
+  Lista_Nombres(std::unique_ptr<Fuente_Nombres> fuente, const Textos& textos, QWidget* parent);
 
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -78,7 +110,10 @@ class Lista_Nombres : public QDialog {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  Lista_Nombres(std::optional<Tipo_Nombres> tipo, std::unique_ptr<Fuente_Nombres> fuente, const Textos& textos,
+                QWidget* parent);
   bool Circuitos() const { return tipo_ == Tipo_Nombres::Circuitos; }
+  bool Admite_Tecla(int tecla) const;
   // The name box's keys; true when the key is used up.
   bool Tecla_Nombre(QKeyEvent* evento);
   void Cerrar_Editor();
@@ -89,7 +124,8 @@ class Lista_Nombres : public QDialog {
   void Recuperar_Lista();
   void Activar();
 
-  Tipo_Nombres tipo_;
+  std::optional<Tipo_Nombres> tipo_;
+  std::unique_ptr<Fuente_Nombres> fuente_;
   Textos textos_;
   bool Modificando = false;
   std::optional<qint32> editado_;  // number of the entry under edit

@@ -15,8 +15,6 @@ void Mostrar_frmAM_Tambo(frmTambos& lista) {
 }
 
 void Mostrar_frmAnimales(QWidget* duenio) { Abrir_frmAnimales(duenio); }
-void Mostrar_frmSemen(QWidget*, bool) {}                    // the semen stock
 void Mostrar_frmLoteo(QWidget*) {}                          // the lots windows
-void Mostrar_frmTermos(QWidget*) {}                         // the semen tanks
 
 }  // namespace Registro

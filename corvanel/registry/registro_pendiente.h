@@ -1,9 +1,9 @@
 #pragma once
 // What the registry windows open of other parts of the program: the farm
-// editor, the per-farm windows and the producer's tanks. Each is one named
-// call; those whose part is not built yet have an empty body until it fills
-// them; the callers already show the hourglass around it and refresh
-// themselves afterwards as they will then.
+// editor and the per-farm windows. Each is one named call; those whose part
+// is not built yet have an empty body until it fills them; the callers
+// already show the hourglass around it and refresh themselves afterwards as
+// they will then.
 
 #include <QString>
 #include <functional>
@@ -20,13 +20,8 @@ namespace Registro {
 void Mostrar_frmAM_Tambo(frmTambos& lista);
 // The current farm's animal list frmAnimales. Filled by the animal browser.
 void Mostrar_frmAnimales(QWidget* duenio);
-// The semen stock frmSemen; `Trabajando_Con_Tambos` as the farms list sets
-// it. Filled by the semen stock window.
-void Mostrar_frmSemen(QWidget* duenio, bool Trabajando_Con_Tambos);
 // The lots window frmLoteo. Filled by the lots windows.
 void Mostrar_frmLoteo(QWidget* duenio);
-// The current producer's tanks frmTermos. Filled by the semen tanks window.
-void Mostrar_frmTermos(QWidget* duenio);
 
 // Tells the main window that its shortcuts must be loaded again (a farm was
 // deleted): sets frmMenu.Actualizar_Accesos_Directos. Set by the main window;

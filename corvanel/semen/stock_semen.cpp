@@ -12,6 +12,8 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/objeto_datos.h"
 
 namespace {
 
@@ -223,3 +225,36 @@ void Agregar_Stock_Semen(qint16 N_Termo, qint32 HBA_Toro, qint32 Cantidad) {
 }
 
 }  // namespace CL_Rutinas
+
+namespace CL_Funciones {
+
+Datos_Stock Leer_Datos_Stock(qint16 N_Termo, qint32 HBA_Toro) {
+  dao::Recordset rs = Base_Datos.OpenRecordset(
+      QStringLiteral("SELECT Apodo, Abreviatura, Cantidad_Stock FROM Stock_Semen") + kDelToro,
+      dao::RecordsetType::Snapshot, Toro(N_Termo, HBA_Toro));
+  Datos_Stock datos;
+  if (rs.Eof()) return datos;
+  datos.Existe = true;
+  datos.Apodo = rs.TextValue(0);
+  datos.Abreviatura = rs.TextValue(1);
+  datos.Cantidad = rs.IntValue(2);
+  return datos;
+}
+
+QString Abreviatura_Toro(qint16 N_Termo, qint32 HBA_Toro) { return Leer_Datos_Stock(N_Termo, HBA_Toro).Abreviatura; }
+
+Cambio_Stock Modificar_Datos_Stock(qint16 N_Termo, qint32 HBA_Toro, const QString& apodo, const QString& abreviatura,
+                                   const QString& stock) {
+  bool numero = false;
+  const qint32 cantidad = stock.trimmed().toInt(&numero);
+  if (!numero) return Cambio_Stock::No_Numerico;
+  const Datos_Stock actual = Leer_Datos_Stock(N_Termo, HBA_Toro);
+  if (!actual.Existe) vb::Raise(vb::err::RecordDeleted);
+  if (cantidad > actual.Cantidad) return Cambio_Stock::Aumento;
+  Base_Datos.Execute(QStringLiteral("UPDATE Stock_Semen SET Apodo = ?, Abreviatura = ?, Cantidad_Stock = ?") + kDelToro,
+                     QVariantList{apodo, abreviatura, cantidad} + Toro(N_Termo, HBA_Toro));
+  if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
+  return Cambio_Stock::Guardado;
+}
+
+}  // namespace CL_Funciones

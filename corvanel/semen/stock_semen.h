@@ -87,6 +87,34 @@ struct Fila_Termo {
 // that farm's tank.
 std::vector<Fila_Termo> Filas_Termos();
 
+// The stock row of a bull in a tank, as its editor shows it.
+struct Datos_Stock {
+  bool Existe = false;
+  QString Apodo;        // "" when Null
+  QString Abreviatura;  // "" when Null
+  qint32 Cantidad = 0;
+};
+Datos_Stock Leer_Datos_Stock(qint16 N_Termo, qint32 HBA_Toro);
+// The abbreviation of the bull's stock row; "" without one.
+QString Abreviatura_Toro(qint16 N_Termo, qint32 HBA_Toro);
+
+// What a change of a stock row's data came to.
+enum class Cambio_Stock { Guardado, Aumento, No_Numerico };
+// The message of a stock that would rise.
+inline constexpr char kMensaje_Aumento[] =
+    "La modificación de Stock debería hacerse sólo a los fines de actualizar la cantidad por pérdida o algún otro "
+    "factor por la cual se vea disminuída; si usted quiere aumentar el Stock debe hacerlo ingresando una factura o "
+    "modificando la factura de compra ya ingresada";
+// The message of a stock that is no whole number.
+inline constexpr char kMensaje_No_Numerico[] = "El stock debe ser un número entero";
+// Stores the nickname, the abbreviation and the count `stock` (a whole
+// number, optionally negative, written in digits) of the bull's row. A
+// count above the stored one (Aumento) or a text that is no whole number
+// (No_Numerico) stores nothing. After a store the data tree forgets the
+// tank's stock. No log row.
+Cambio_Stock Modificar_Datos_Stock(qint16 N_Termo, qint32 HBA_Toro, const QString& apodo, const QString& abreviatura,
+                                   const QString& stock);
+
 }  // namespace CL_Funciones
 
 namespace CL_Rutinas {

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <list>
+#include <utility>
+#include <vector>
 
 namespace archivos_prueba {
 
@@ -24,17 +27,44 @@ inline void Escribir(const QString& ruta, const QByteArray& datos) {
   f.write(datos);
 }
 
-// A table of one bull; its bytes.
-inline QByteArray Escribir_DBF(const QString& ruta) {
-  DBFHandle tabla = DBFCreate(QFile::encodeName(ruta).constData());
+// One row of an update table of the bull register: its texts as stored
+// (the birth date as "YYYYMMDD", or blank), and whether it is deleted.
+struct Fila_Toro {
+  QByteArray HBAT, NOMB, RPTR, FNAC;
+  bool Borrada = false;
+};
+
+// An update table with these rows, its fields HBAT, NOMB, RPTR and FNAC
+// (a date field), or only those of `campos` when given; its bytes.
+inline QByteArray Escribir_Toros(const QString& ruta, const std::vector<Fila_Toro>& filas,
+                                 const QStringList& campos = {}) {
+  DBFHandle tabla = DBFCreateEx(QFile::encodeName(ruta).constData(), "LDID/87");
   EXPECT_NE(tabla, nullptr);
   if (!tabla) return {};
-  DBFAddField(tabla, "HBA", FTString, 10, 0);
-  DBFAddField(tabla, "NOMBRE", FTString, 30, 0);
-  DBFWriteStringAttribute(tabla, 0, 0, "12345");
-  DBFWriteStringAttribute(tabla, 0, 1, "TORO DE PRUEBA");
+  const auto con = [&](const char* campo) { return campos.isEmpty() || campos.contains(QLatin1String(campo)); };
+  std::vector<std::pair<int, QByteArray Fila_Toro::*>> columnas;
+  if (con("HBAT")) columnas.push_back({DBFAddField(tabla, "HBAT", FTString, 10, 0), &Fila_Toro::HBAT});
+  if (con("NOMB")) columnas.push_back({DBFAddField(tabla, "NOMB", FTString, 30, 0), &Fila_Toro::NOMB});
+  if (con("RPTR")) columnas.push_back({DBFAddField(tabla, "RPTR", FTString, 10, 0), &Fila_Toro::RPTR});
+  if (con("FNAC")) columnas.push_back({DBFAddNativeFieldType(tabla, "FNAC", 'D', 8, 0), &Fila_Toro::FNAC});
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    for (const auto& [campo, valor] : columnas) {
+      const QByteArray& texto = filas[i].*valor;
+      // The bytes as they stand in the file (shapelib would convert a date).
+      if (texto.isEmpty())
+        DBFWriteNULLAttribute(tabla, i, campo);
+      else
+        DBFWriteAttributeDirectly(tabla, i, campo, const_cast<char*>(texto.constData()));
+    }
+    if (filas[i].Borrada) DBFMarkRecordDeleted(tabla, i, 1);
+  }
   DBFClose(tabla);
   return Contenido(ruta);
+}
+
+// A table of one bull; its bytes.
+inline QByteArray Escribir_DBF(const QString& ruta) {
+  return Escribir_Toros(ruta, {{"12345", "TORO DE PRUEBA", "12", "20200101"}});
 }
 
 // A zip file with these entries (name, contents).

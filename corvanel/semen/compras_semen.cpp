@@ -1,0 +1,178 @@
+#include "corvanel/semen/compras_semen.h"
+
+#include <QMap>
+
+#include "common/dao/database.h"
+#include "common/dao/transaction.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/vb_datetime.h"
+#include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
+#include "common/util/cl_funciones.h"
+#include "common/util/globales.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/listas_uso.h"
+#include "corvanel/base/operaciones.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/objeto_datos.h"
+#include "corvanel/semen/stock_semen.h"
+
+namespace Compras_Semen {
+namespace {
+
+const QString kDelTermo = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Termo = ?");
+
+QVariantList Termo(qint16 n) { return {N_Entidad_Corriente, N_Productor_Corriente, n}; }
+
+QString Nombre_Termo(qint16 n) {
+  const QVariant v = Base_Datos.Scalar(QStringLiteral("SELECT IFNULL(Termo, '') FROM Termos") + kDelTermo, Termo(n));
+  return vb::IsNull(v) ? QString() : v.toString();
+}
+
+void Invalidar(qint16 N_Termo) {
+  if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
+}
+
+bool Vacio(const QString& texto) { return texto.isEmpty(); }
+
+}  // namespace
+
+qint32 Cantidad_Item(const QString& texto) {
+  if (texto.isEmpty()) return 0;
+  for (QChar c : texto)
+    if (c < u'0' || c > u'9') return 0;
+  bool ok = false;
+  const qint32 cantidad = texto.toInt(&ok);
+  return ok ? cantidad : 0;
+}
+
+std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior) {
+  if (!factura.Fecha) return Rechazo{QStringLiteral("Debe ingresar la fecha de la factura"), Campo::Fecha};
+  if (Vacio(factura.Numero)) return Rechazo{QStringLiteral("Debe ingresar el número de la factura"), Campo::Numero};
+  if (Vacio(factura.Centro))
+    return Rechazo{QStringLiteral("Debe ingresar el centro de inseminación que emitió la factura"), Campo::Centro};
+  bool alguno = false;
+  for (int i = 0; i < static_cast<int>(factura.Items.size()); ++i) {
+    const bool cantidad = Cantidad_Item(factura.Items[i].Cantidad) > 0;
+    const bool toro = !Vacio(factura.Items[i].HBA);
+    if (cantidad && !toro) return Rechazo{QStringLiteral("Ingresó una cantidad pero no el HBA"), Campo::HBA, i};
+    if (toro && !cantidad) return Rechazo{QStringLiteral("Ingresó un HBA pero no la cantidad"), Campo::Cantidad, i};
+    alguno = alguno || cantidad;
+  }
+  if (!alguno) return Rechazo{QStringLiteral("Debe haber por lo menos un ítem en la factura"), Campo::Cantidad, 0};
+
+  dao::Recordset otra = Base_Datos.OpenRecordset(
+      QStringLiteral("SELECT N_Factura, Centro_Inseminacion FROM Compras_Semen") + kDelTermo +
+          QStringLiteral(" AND N_Factura = ? COLLATE NOCASE AND Centro_Inseminacion = ? COLLATE NOCASE LIMIT 1"),
+      Termo(N_Termo) << factura.Numero << factura.Centro);
+  if (!otra.Eof() && (!anterior || otra.TextValue(0) != anterior->Numero || otra.TextValue(1) != anterior->Centro))
+    return Rechazo{QStringLiteral("Ya está cargada la factura ") + factura.Numero + QStringLiteral(" del centro de inseminación '") +
+                       factura.Centro + u'\'',
+                   Campo::Numero, 0, false};
+  return std::nullopt;
+}
+
+void Guardar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior) {
+  QString faltantes;
+  dao::RunInTransaction(Base_Datos, [&] {
+    QString centro = factura.Centro;
+    CL_Rutinas::Agregar_Centro_Inseminacion(centro);
+    if (anterior) {
+      // One stored row per former item, the first that matches.
+      for (const Factura_Anterior::Fila& fila : anterior->Filas) {
+        if (fila.HBA == 0) continue;
+        Base_Datos.Execute(QStringLiteral("DELETE FROM Compras_Semen WHERE rowid = (SELECT rowid FROM Compras_Semen") +
+                               kDelTermo +
+                               QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? AND HBA_Toro = ? LIMIT 1)"),
+                           Termo(N_Termo) << anterior->Numero << anterior->Centro << fila.HBA);
+      }
+    }
+    const QVariant hoy = QVariant::fromValue(vb::Today());
+    for (const Item& item : factura.Items) {
+      const qint32 cantidad = Cantidad_Item(item.Cantidad);
+      if (cantidad == 0) continue;
+      const qint32 hba = vb::CLng(vb::Val(item.HBA));
+      CL_Rutinas::Agregar_Stock_Semen(N_Termo, hba, cantidad);
+      Base_Datos.Execute(QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, "
+                                        "Fecha_Factura, Centro_Inseminacion, HBA_Toro, Cantidad_Comprada, Fecha_Alta) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         Termo(N_Termo) << factura.Numero << QVariant::fromValue(*factura.Fecha) << factura.Centro
+                                        << hba << cantidad << hoy);
+    }
+    if (anterior) {
+      for (const Factura_Anterior::Fila& fila : anterior->Filas) {
+        if (fila.HBA == 0 || fila.Cantidad < 1) continue;
+        if (CL_Funciones::Descontar_Stock_Semen(N_Termo, fila.HBA, fila.Cantidad))
+          faltantes += (Usar_HBA ? QStringLiteral("El Toro con HBA ") : QStringLiteral("El Todo con ID ")) +
+                       QString::number(fila.HBA) +
+                       QStringLiteral(" tenía menos cantidad en stock que la baja que se solicitó al hacer la "
+                                      "modificación") +
+                       QChar(13);
+      }
+      QString centroAnterior = anterior->Centro;
+      CL_Rutinas::Eliminar_Centro_Inseminacion_Sin_Uso(centroAnterior);
+    }
+    CL_Rutinas::Registrar_Operacion_Productor(anterior ? Cod_Operacion::Modificacion_Compra_Semen : Cod_Operacion::Alta_Compra_Semen,
+              factura.Numero + QStringLiteral("' para el termo ") + Nombre_Termo(N_Termo) +
+                  QStringLiteral(" del productor ") + CL_Funciones::Codigo_Productor_Actual(false));
+  });
+  if (!faltantes.isEmpty()) vb::MsgBox(faltantes, vb::vbInformation | vb::vbOKOnly);
+  Invalidar(N_Termo);
+}
+
+bool Anular(qint16 N_Termo, const QString& numero, const QString& centro) {
+  const QString delFactura = kDelTermo + QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ?");
+  const QVariantList factura = Termo(N_Termo) << numero << centro;
+  // The straws the invoice brought each bull, in the order of its rows.
+  QList<qint32> toros;
+  QMap<qint32, qint64> cantidades;
+  {
+    dao::Recordset filas = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT HBA_Toro, Cantidad_Comprada FROM Compras_Semen") + delFactura +
+            QStringLiteral(" ORDER BY Fecha_Factura, rowid"),
+        factura);
+    for (; !filas.Eof(); filas.MoveNext()) {
+      const qint32 hba = filas.IntValue(0);
+      if (!cantidades.contains(hba)) toros << hba;
+      cantidades[hba] += filas.IntValue(1);
+    }
+  }
+  bool rechazada = false;
+  for (qint32 hba : toros) {
+    const QVariant stock = Base_Datos.Scalar(
+        QStringLiteral("SELECT IFNULL(Cantidad_Stock, 0) FROM Stock_Semen") + kDelTermo + QStringLiteral(" AND HBA_Toro = ?"),
+        Termo(N_Termo) << hba);
+    if (vb::IsNull(stock))
+      vb::MsgBox(QStringLiteral("Hubo algún problema con la base de datos porque no se encontró el stock del toro") +
+                     QString::number(hba),
+                 vb::vbOKOnly);
+    else if (stock.toLongLong() < cantidades.value(hba))
+      rechazada = true;
+  }
+  const QString descripcion = numero + QStringLiteral("' del termo ") + Nombre_Termo(N_Termo) +
+                              QStringLiteral(" del productor ") + CL_Funciones::Codigo_Productor_Actual(false);
+  dao::RunInTransaction(Base_Datos, [&] {
+    if (!rechazada) {
+      const QString delToro = kDelTermo + QStringLiteral(" AND HBA_Toro = ?");
+      for (qint32 hba : toros) {
+        const QVariantList toro = Termo(N_Termo) << hba;
+        Base_Datos.Execute(QStringLiteral("UPDATE Stock_Semen SET Cantidad_Stock = IFNULL(Cantidad_Stock, 0) - ?") + delToro,
+                           QVariantList{cantidades.value(hba)} + toro);
+        Base_Datos.Execute(QStringLiteral("DELETE FROM Stock_Semen") + delToro + QStringLiteral(" AND Cantidad_Stock = 0"),
+                           toro);
+      }
+      Base_Datos.Execute(QStringLiteral("DELETE FROM Compras_Semen") + delFactura, factura);
+      QString centroAnulado = centro;
+      CL_Rutinas::Eliminar_Centro_Inseminacion_Sin_Uso(centroAnulado);
+    }
+    CL_Rutinas::Registrar_Operacion_Productor(Cod_Operacion::Anulacion_Compra_Semen, descripcion);
+  });
+  if (rechazada) {
+    vb::MsgBox(QStringLiteral("No se efectuará baja porque el stock ya había sido usado"), vb::vbOKOnly);
+    return false;
+  }
+  Invalidar(N_Termo);
+  return true;
+}
+
+}  // namespace Compras_Semen

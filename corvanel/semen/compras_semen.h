@@ -1,0 +1,86 @@
+#pragma once
+// The semen purchase invoices of a tank of the current entity and producer:
+// the check and the save of an invoice as entered in the purchase editor,
+// and its cancellation from the semen window.
+//
+// Within a tank an invoice is keyed by its number and its insemination
+// centre together: the same number may stand for another centre or in
+// another tank. Every save and cancellation runs in one transaction with
+// its operations-log row written last in it; the data tree is told that
+// the tank changed after the commit.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+#include "common/platform/vb_date.h"
+
+namespace Compras_Semen {
+
+// One item line of the editor, as typed.
+struct Item {
+  QString Cantidad;  // straws: digits only; empty, 0 or anything else is none
+  QString HBA;       // the bull's number
+};
+
+// The invoice as entered.
+struct Factura {
+  QString Numero;
+  std::optional<vb::Date> Fecha;  // none while the date box is blank
+  QString Centro;
+  std::vector<Item> Items;
+};
+
+// The invoice as it was stored when the editor loaded it (a change).
+struct Factura_Anterior {
+  QString Numero;
+  QString Centro;
+  struct Fila {
+    qint32 HBA = 0;
+    qint32 Cantidad = 0;
+  };
+  std::vector<Fila> Filas;
+};
+
+// The straws of an item: its number when the text is digits only and above
+// 0, otherwise none (0).
+qint32 Cantidad_Item(const QString& texto);
+
+// Where a refused invoice sends the focus.
+enum class Campo { Fecha, Numero, Centro, Cantidad, HBA };
+struct Rechazo {
+  QString Mensaje;
+  Campo Foco = Campo::Fecha;
+  int Fila = 0;           // the item line, for Cantidad and HBA
+  bool Con_Icono = true;  // the exclamation icon (the duplicate has none)
+};
+
+// The checks of an invoice for tank `N_Termo`, in order: date, number,
+// centre, the items (a quantity without bull, a bull without quantity),
+// at least one item, and the same number and centre not stored for
+// another invoice of the tank (letter case ignored). `anterior` is the
+// stored invoice of a change, none for a new one. Nothing when it passes.
+std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior);
+
+// Saves a checked invoice into tank `N_Termo` in one transaction: the
+// centre joins the list; for a change the former rows go, the new rows and
+// their straws come in (Agregar_Stock_Semen) and the former quantities go
+// out of the stock (Descontar_Stock_Semen); a former centre no purchase
+// names any more leaves the list; log 39 (new) or 41 (change) last. After
+// the commit: the bulls whose stock did not hold their former quantity are
+// named in one message, and the data tree forgets the tank's stock. An
+// error undoes everything and goes to the caller.
+void Guardar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior);
+
+// Cancels the invoice `numero` of centre `centro` in tank `N_Termo`. It is
+// refused ("No se efectuará baja porque el stock ya había sido usado") when
+// a bull's stock is below the straws the invoice brought it; a bull without
+// stock row is reported and does not refuse it. Otherwise, in one
+// transaction, each bull's stock loses the invoice's straws (a row left at
+// 0 is deleted), the invoice's rows go and a centre no purchase names any
+// more leaves the list. Log 40 either way; the data tree forgets the tank's
+// stock. True when the invoice was cancelled.
+bool Anular(qint16 N_Termo, const QString& numero, const QString& centro);
+
+}  // namespace Compras_Semen

@@ -1,0 +1,188 @@
+#include "corvanel/semen/frmAM_Compras_Semen.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+
+#include "common/controls/command_button.h"
+#include "common/controls/focus_check.h"
+#include "common/controls/masked_date_box.h"
+#include "common/controls/medidas_twips.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/units.h"
+#include "common/platform/vb_error.h"
+#include "common/util/globales.h"
+#include "common/util/rutinas.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/semen/frmSeleccionar_Toro.h"
+#include "corvanel/semen/termos_productor.h"
+
+namespace {
+constexpr int kAlto_Fila = 360;
+}  // namespace
+
+frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
+                                         std::optional<std::pair<QString, QString>> factura)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      termo_(N_Termo) {
+  setObjectName(QStringLiteral("frmAM_Compras_Semen"));
+  setWindowTitle(QStringLiteral("CARGA DE COMPRA DE SEMEN"));
+  setFixedSize(platform::TwipsToPixelsX(5400), platform::TwipsToPixelsY(6300));
+  chequeo_ = new controls::FocusCheck(this);
+
+  lblTermo = Medidas_Twips::Etiqueta(this, QStringLiteral("lblTermo"), QString(), 120, 120, 5160, 255);
+  QFont subrayada = lblTermo->font();
+  subrayada.setUnderline(true);
+  lblTermo->setFont(subrayada);
+  lblTermo->setStyleSheet(QStringLiteral("color: #0000FF;"));
+  QLabel* lblNumero =
+      Medidas_Twips::Etiqueta(this, QStringLiteral("lblNumero"), QStringLiteral("&Número Factura:"), 120, 540, 2000, 255);
+  txtNumero_Factura = Medidas_Twips::Control<QLineEdit>(this, QStringLiteral("txtNumero_Factura"), 2160, 510, 1500, 315);
+  lblNumero->setBuddy(txtNumero_Factura);
+  txtNumero_Factura->setMaxLength(12);
+  QLabel* lblFecha = Medidas_Twips::Etiqueta(this, QStringLiteral("lblFecha"), QStringLiteral("&Fecha:"), 120, 960, 2000, 255);
+  Fecha_Factura = Medidas_Twips::Control<controls::MaskedDateBox>(this, QStringLiteral("Fecha_Factura"), 2160, 930, 1000, 315);
+  lblFecha->setBuddy(Fecha_Factura);
+  QLabel* lblCentro =
+      Medidas_Twips::Etiqueta(this, QStringLiteral("lblCentro"), QStringLiteral("Centro &Inseminación:"), 120, 1380, 2000, 255);
+  Centro_Inseminacion = Medidas_Twips::Control<QComboBox>(this, QStringLiteral("Centro_Inseminacion"), 2160, 1350, 3000, 315);
+  lblCentro->setBuddy(Centro_Inseminacion);
+  Centro_Inseminacion->setEditable(true);
+  Centro_Inseminacion->lineEdit()->setMaxLength(35);
+  Centro_Inseminacion->setInsertPolicy(QComboBox::NoInsert);
+  CL_Rutinas::Abrir_Centros_Inseminacion();
+  // Freshly opened: on its first row, or at its end when there is none.
+  for (; !Rs_Centros_Inseminacion.Eof(); Rs_Centros_Inseminacion.MoveNext())
+    Centro_Inseminacion->addItem(Rs_Centros_Inseminacion.TextValue(0));
+  Centro_Inseminacion->setCurrentIndex(-1);
+
+  Medidas_Twips::Etiqueta(this, QStringLiteral("lblCantidad"), QStringLiteral("Cantidad"), 420, 1860, 850, 255);
+  Medidas_Twips::Etiqueta(this, QStringLiteral("lblHBA"), Usar_HBA ? QStringLiteral("HBA") : QStringLiteral("ID. Toro"),
+                          1320, 1860, 900, 255);
+  auto* fraItems = Medidas_Twips::Control<QScrollArea>(this, QStringLiteral("fraItems"), 120, 2160, 3600, 3225);
+  auto* contenedor = new QWidget;
+  contenedor->setObjectName(QStringLiteral("Contenedor_Items"));
+  contenedor->setFixedSize(platform::TwipsToPixelsX(3300), platform::TwipsToPixelsY(120 + kAlto_Fila * kItems));
+  for (int n = 0; n < kItems; ++n) {
+    const int arriba = 60 + kAlto_Fila * n;
+    auto* item = Medidas_Twips::Etiqueta(contenedor, QStringLiteral("lblItem_%1").arg(n), QString::number(n + 1), 0, arriba + 30,
+                                         300, 255);
+    item->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLineEdit* cantidad = Medidas_Twips::Control<QLineEdit>(contenedor, QStringLiteral("txtCantidad_%1").arg(n), 420, arriba, 600, 315);
+    cantidad->setAlignment(Qt::AlignCenter);
+    QLineEdit* hba = Medidas_Twips::Control<QLineEdit>(contenedor, QStringLiteral("txtHBA_%1").arg(n), 1080, arriba, 960, 315);
+    // Digits only: a quantity of straws and a herd-book number.
+    chequeo_->AddNumericField(cantidad, [](const QString&) { return QString(); }, QChar(), 3);
+    chequeo_->AddNumericField(hba, [](const QString&) { return QString(); }, QChar(), 6);
+    auto* boton = Medidas_Twips::Boton(contenedor, QStringLiteral("cmdSeleccionar_Toro_%1").arg(n), QStringLiteral("..."), 2100,
+                                       arriba, 400, 315);
+    boton->setToolTipText(QStringLiteral("Seleccionar toro"));
+    connect(boton, &Corvanelo::CommandButton::Click, this, [this, n] { Elegir_Toro(n); });
+    hba->installEventFilter(this);
+    txtCantidad.push_back(cantidad);
+    txtHBA.push_back(hba);
+    cmdSeleccionar_Toro.push_back(boton);
+  }
+  fraItems->setWidget(contenedor);
+  cmdAceptar = Medidas_Twips::Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3960, 2160, 1215, 375);
+  cmdCancelar = Medidas_Twips::Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 3960, 2640, 1215, 375);
+  chequeo_->AddCancelButton(cmdCancelar);
+  chequeo_->Watch(Fecha_Factura);
+  connect(chequeo_, &controls::FocusCheck::LostFocus, this, [this](QWidget* campo) {
+    if (campo == Fecha_Factura && !chequeo_->Cancelando()) Fecha_Factura->CheckOnLeave();
+  });
+  connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmAM_Compras_Semen::cmdAceptar_Click);
+  connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &QDialog::reject);
+
+  lblTermo->setText(QStringLiteral("Termo: '") + [this] {
+    for (const Registro::Entrada_Nombre& t : Termos_Productor::Entradas())
+      if (t.Numero == termo_) return t.Nombre;
+    return QString();
+  }() + QStringLiteral("' del productor ") + Termos_Productor::Nombre_Productor());
+  if (factura) Cargar_Factura(factura->first, factura->second);
+  Rutinas::Centrar_Formulario(this);
+}
+
+frmAM_Compras_Semen::~frmAM_Compras_Semen() { delete picker_; }
+
+void frmAM_Compras_Semen::Cargar_Factura(const QString& numero, const QString& centro) {
+  dao::Recordset rs = Base_Datos.OpenRecordset(
+      QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada FROM Compras_Semen WHERE N_Entidad = ? AND "
+                     "N_Productor = ? AND N_Termo = ? AND N_Factura = ? AND Centro_Inseminacion = ? ORDER BY rowid"),
+      dao::RecordsetType::Snapshot, {N_Entidad_Corriente, N_Productor_Corriente, termo_, numero, centro});
+  anterior_ = Compras_Semen::Factura_Anterior{numero, centro, {}};
+  txtNumero_Factura->setText(numero);
+  Centro_Inseminacion->setEditText(centro);
+  for (int n = 0; !rs.Eof() && n < kItems; rs.MoveNext(), ++n) {
+    if (n == 0 && !rs.IsNullValue(0)) Fecha_Factura->SetText(rs.DateValue(0).toQDate().toString(QStringLiteral("dd/MM/yy")));
+    anterior_->Filas.push_back({rs.IntValue(1), rs.IntValue(2)});
+    txtHBA[n]->setText(QString::number(rs.IntValue(1)));
+    txtCantidad[n]->setText(QString::number(rs.IntValue(2)));
+  }
+}
+
+Compras_Semen::Factura frmAM_Compras_Semen::Factura_Ingresada() const {
+  Compras_Semen::Factura f;
+  f.Numero = txtNumero_Factura->text();
+  f.Fecha = Fecha_Factura->Date();
+  f.Centro = Centro_Inseminacion->currentText();
+  for (int n = 0; n < kItems; ++n) f.Items.push_back({txtCantidad[n]->text(), txtHBA[n]->text()});
+  return f;
+}
+
+void frmAM_Compras_Semen::cmdAceptar_Click() {
+  const Compras_Semen::Factura factura = Factura_Ingresada();
+  const Compras_Semen::Factura_Anterior* anterior = anterior_ ? &*anterior_ : nullptr;
+  try {
+    if (const auto rechazo = Compras_Semen::Verificar(factura, termo_, anterior)) {
+      vb::MsgBox(rechazo->Mensaje, rechazo->Con_Icono ? vb::vbExclamation | vb::vbOKOnly : vb::vbOKOnly);
+      QWidget* foco = nullptr;
+      switch (rechazo->Foco) {
+        case Compras_Semen::Campo::Fecha: foco = Fecha_Factura; break;
+        case Compras_Semen::Campo::Numero:
+          foco = txtNumero_Factura;
+          txtNumero_Factura->selectAll();
+          break;
+        case Compras_Semen::Campo::Centro: foco = Centro_Inseminacion; break;
+        case Compras_Semen::Campo::Cantidad: foco = txtCantidad[rechazo->Fila]; break;
+        case Compras_Semen::Campo::HBA: foco = txtHBA[rechazo->Fila]; break;
+      }
+      foco->setFocus();
+      return;
+    }
+    Compras_Semen::Guardar(factura, termo_, anterior);
+  } catch (const vb::RuntimeError& e) {
+    Funciones::Informar_Error(e);
+    return;
+  }
+  accept();
+}
+
+void frmAM_Compras_Semen::Elegir_Toro(int fila) {
+  chequeo_->SetCancelando(true);
+  if (!picker_) {
+    picker_ = new frmSeleccionar_Toro(this);
+    picker_->Termo_Trabajo = termo_;
+  }
+  picker_->HBA_Búsqueda = txtHBA[fila]->text();
+  picker_->Mostrar();
+  if (!picker_->Toro_Seleccionado.isEmpty()) txtHBA[fila]->setText(picker_->Toro_Seleccionado);
+  chequeo_->SetCancelando(false);
+  txtHBA[fila]->setFocus();
+}
+
+bool frmAM_Compras_Semen::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F7) {
+    for (int n = 0; n < kItems; ++n)
+      if (objeto == txtHBA[n]) {
+        Elegir_Toro(n);
+        return true;
+      }
+  }
+  return QDialog::eventFilter(objeto, evento);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The entry of a semen purchase invoice for one tank, or the change of one
+// already booked: its number, date and insemination centre and up to 20
+// items of straws per bull. F7 in a bull box, or its button, opens the bull
+// picker. Aceptar checks and saves the invoice (compras_semen.h).
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "corvanel/semen/compras_semen.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class frmSeleccionar_Toro;
+namespace controls {
+class FocusCheck;
+class MaskedDateBox;
+}  // namespace controls
+namespace Corvanelo {
+class CommandButton;
+}
+
+class frmAM_Compras_Semen : public QDialog {
+  Q_OBJECT
+
+ public:
+  // A new invoice of tank `N_Termo`, or the change of the invoice
+  // (number, centre) of that tank.
+  frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo, std::optional<std::pair<QString, QString>> factura);
+  ~frmAM_Compras_Semen() override;
+
+  static constexpr int kItems = 20;
+
+  void cmdAceptar_Click();
+  // The bull picker for item `fila`.
+  void Elegir_Toro(int fila);
+
+  QLabel* lblTermo = nullptr;
+  QLineEdit* txtNumero_Factura = nullptr;
+  controls::MaskedDateBox* Fecha_Factura = nullptr;
+  QComboBox* Centro_Inseminacion = nullptr;
+  std::vector<QLineEdit*> txtCantidad;
+  std::vector<QLineEdit*> txtHBA;
+  std::vector<Corvanelo::CommandButton*> cmdSeleccionar_Toro;
+  Corvanelo::CommandButton* cmdAceptar = nullptr;
+  Corvanelo::CommandButton* cmdCancelar = nullptr;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void Cargar_Factura(const QString& numero, const QString& centro);
+  Compras_Semen::Factura Factura_Ingresada() const;
+
+  qint16 termo_;
+  std::optional<Compras_Semen::Factura_Anterior> anterior_;
+  controls::FocusCheck* chequeo_ = nullptr;
+  frmSeleccionar_Toro* picker_ = nullptr;
+};

@@ -1,0 +1,180 @@
+#include "corvanel/semen/padron_toros.h"
+
+#include <shapefil.h>
+
+#include <QDate>
+#include <QFile>
+#include <QStringDecoder>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "common/dao/database.h"
+#include "common/dao/transaction.h"
+#include "common/platform/vb_date.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_strings.h"
+#include "common/platform/vb_values.h"
+
+namespace Padron_Toros {
+namespace {
+
+// Number of rows between two progress steps.
+constexpr int kPaso = 21;
+
+QString Ansi(const char* texto) {
+  static const std::array<char16_t, 256> tabla = [] {
+    std::array<char16_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = vb::AnsiToChar(i).unicode();
+    return t;
+  }();
+  const qsizetype largo = static_cast<qsizetype>(std::strlen(texto));
+  QString s(largo, Qt::Uninitialized);
+  char16_t* destino = reinterpret_cast<char16_t*>(s.data());
+  for (qsizetype i = 0; i < largo; ++i) destino[i] = tabla[static_cast<unsigned char>(texto[i])];
+  return s;
+}
+
+// The number of a text of digits alone (blanks around them allowed), the
+// common case of a herd-book number; none for any other text.
+std::optional<qint32> Solo_Digitos(const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || t.size() > 9) return std::nullopt;
+  qint32 numero = 0;
+  for (QChar c : t) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    numero = numero * 10 + (c.unicode() - u'0');
+  }
+  return numero;
+}
+
+// The code page names of the header's language byte that are not
+// Windows-1252 (which is also what an unknown byte reads as).
+QByteArray Pagina_De_Idioma(int ldid) {
+  switch (ldid) {
+    case 0x01: return "IBM437";
+    case 0x02: return "IBM850";
+    case 0x64: return "IBM852";
+    case 0x65: return "IBM866";
+    case 0x66: return "IBM865";
+    case 0x7D: return "windows-1255";
+    case 0x7E: return "windows-1256";
+    case 0xC8: return "windows-1250";
+    case 0xC9: return "windows-1251";
+    case 0xCA: return "windows-1254";
+    case 0xCB: return "windows-1253";
+    default: return {};
+  }
+}
+
+// How the file's texts are read: the code page it names ("LDID/n" from its
+// header, or a .cpg's name), else Windows-1252.
+std::function<QString(const char*)> Decodificador(const char* paginaCodigos) {
+  QByteArray nombre = QByteArray(paginaCodigos ? paginaCodigos : "").trimmed();
+  if (nombre.startsWith("LDID/")) nombre = Pagina_De_Idioma(nombre.mid(5).toInt());
+  const QByteArray comparar = nombre.toUpper().replace("-", "").replace("_", "");
+  if (nombre.isEmpty() || comparar == "1252" || comparar == "CP1252" || comparar == "WINDOWS1252" ||
+      comparar == "ANSI1252")
+    return Ansi;
+  if (comparar == "UTF8") return [](const char* t) { return QString::fromUtf8(t); };
+  if (comparar == "88591" || comparar == "ISO88591" || comparar == "LATIN1")
+    return [](const char* t) { return QString::fromLatin1(t); };
+  auto decoder = std::make_shared<QStringDecoder>(nombre.constData());
+  if (!decoder->isValid()) return Ansi;
+  return [decoder](const char* t) { return decoder->decode(QByteArray(t)); };
+}
+
+DBFHandle Tabla(void* t) { return static_cast<DBFHandle>(t); }
+
+}  // namespace
+
+Tabla_DBF::Tabla_DBF(const QString& ruta) {
+  tabla_ = DBFOpen(QFile::encodeName(ruta).constData(), "rb");
+  if (!tabla_) return;
+  hbat_ = DBFGetFieldIndex(Tabla(tabla_), "HBAT");
+  nomb_ = DBFGetFieldIndex(Tabla(tabla_), "NOMB");
+  rptr_ = DBFGetFieldIndex(Tabla(tabla_), "RPTR");
+  fnac_ = DBFGetFieldIndex(Tabla(tabla_), "FNAC");
+  fnacFecha_ = fnac_ >= 0 && DBFGetNativeFieldType(Tabla(tabla_), fnac_) == 'D';
+  decodificar_ = Decodificador(DBFGetCodePage(Tabla(tabla_)));
+}
+
+Tabla_DBF::~Tabla_DBF() {
+  if (tabla_) DBFClose(Tabla(tabla_));
+}
+
+bool Tabla_DBF::Valida() const { return tabla_ && hbat_ >= 0 && nomb_ >= 0 && rptr_ >= 0 && fnac_ >= 0; }
+
+int Tabla_DBF::Filas() const { return tabla_ ? DBFGetRecordCount(Tabla(tabla_)) : 0; }
+
+bool Tabla_DBF::Borrada(int fila) const { return DBFIsRecordDeleted(Tabla(tabla_), fila) != 0; }
+
+QString Tabla_DBF::Texto(int fila, int campo) const {
+  const char* texto = DBFReadStringAttribute(Tabla(tabla_), fila, campo);
+  // shapelib answers nothing for a row it could not read.
+  if (!texto) vb::Raise(vb::err::FileNotFoundDb, QString::fromUtf8(kMensaje_Problema));
+  return decodificar_(texto);
+}
+
+QString Tabla_DBF::HBAT(int fila) const { return Texto(fila, hbat_); }
+QString Tabla_DBF::NOMB(int fila) const { return Texto(fila, nomb_); }
+QString Tabla_DBF::RPTR(int fila) const { return Texto(fila, rptr_); }
+
+QVariant Tabla_DBF::FNAC(int fila) const {
+  const QString texto = Texto(fila, fnac_).trimmed();
+  if (fnacFecha_) {
+    // "YYYYMMDD", stored as "YYYY-MM-DD".
+    if (texto.size() != 8) return {};
+    int partes[3] = {0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+      const QChar c = texto[i];
+      if (c < u'0' || c > u'9') return {};
+      int& parte = partes[i < 4 ? 0 : i < 6 ? 1 : 2];
+      parte = parte * 10 + (c.unicode() - u'0');
+    }
+    if (!QDate::isValid(partes[0], partes[1], partes[2])) return {};
+    return QString(texto.left(4) + u'-' + texto.mid(4, 2) + u'-' + texto.mid(6, 2));
+  }
+  return vb::IsDate(texto) ? QVariant::fromValue(vb::CDate(texto)) : QVariant();
+}
+
+bool Es_Archivo_Toros(const QString& ruta) { return Tabla_DBF(ruta).Valida(); }
+
+Resultado Importar(const QString& ruta, dao::Database& base, const std::function<void(int, int)>& avance,
+                   const std::function<void()>& error_fila) {
+  const Tabla_DBF tabla(ruta);
+  if (!tabla.Valida()) vb::Raise(vb::err::FileNotFoundDb, QString::fromUtf8(kMensaje_Problema));
+  const int filas = tabla.Filas();
+  // The progress total: the rows rounded up to the next multiple of 21
+  // above them.
+  const int total = (filas / kPaso + 1) * kPaso;
+
+  Resultado resultado;
+  dao::RunInTransaction(base, [&] {
+    // A bull already there keeps its birth date when the row has none.
+    dao::PreparedStatement guardar = base.Prepare(QStringLiteral(
+        "INSERT INTO Toros (HBA_Toro, Nombre_Toro, RP_Toro, Fec_Nac_Toro) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (HBA_Toro) DO UPDATE SET Nombre_Toro = excluded.Nombre_Toro, RP_Toro = excluded.RP_Toro, "
+        "Fec_Nac_Toro = IFNULL(excluded.Fec_Nac_Toro, Fec_Nac_Toro)"));
+    for (int fila = 0; fila < filas; ++fila) {
+      if (tabla.Borrada(fila)) continue;
+      const int leidas = resultado.Filas++;
+      const QString hbat = tabla.HBAT(fila);
+      std::optional<qint32> hba = Solo_Digitos(hbat);
+      if (!hba && vb::IsNumeric(hbat)) hba = vb::CLng(vb::Val(hbat));
+      if (!hba) {
+        ++resultado.Errores;
+        if (error_fila) error_fila();
+        continue;
+      }
+      const QVariant nacimiento = tabla.FNAC(fila);
+      guardar.Run({*hba, tabla.NOMB(fila), tabla.RPTR(fila).trimmed(), nacimiento.isValid() ? nacimiento : vb::Null()});
+      ++resultado.Guardadas;
+      if (avance && leidas % kPaso == 0) avance(leidas, total);
+    }
+  });
+  return resultado;
+}
+
+}  // namespace Padron_Toros

@@ -1,0 +1,178 @@
+// The semen window: its grids and farm list, the selection of an invoice
+// with its sort, the cancellation, and the stock editor's refusals.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
+#include "common/controls/masked_date_box.h"
+#include "common/util/cl_funciones.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/operaciones.h"
+#include "corvanel/semen/frmAM_Compras_Semen.h"
+#include "corvanel/semen/frmModif_Stock_Semen.h"
+#include "corvanel/semen/frmSemen.h"
+#include "corvanel/semen/grillas_semen.h"
+#include "corvanel/semen/stock_semen.h"
+#include "test_support.h"
+#include "tests/corvanel/semen/semen_prueba.h"
+
+namespace {
+
+using testing_support::ScriptedDialogs;
+using Kind = platform::DialogKind;
+
+class VentanaSemen : public prueba_semen::Semen {
+ protected:
+  void SetUp() override {
+    Semen::SetUp();
+    CL_Rutinas::Abrir_Operaciones();
+    Termo(1, QStringLiteral("Grande"));
+    Tambo_Con_Termo(1, 1);
+    CL_Rutinas::Abrir_Tambos();
+  }
+  static QStringList Columna(controls::FlexGrid* g, int c) {
+    QStringList textos;
+    for (int f = 1; f < g->Rows(); ++f) textos << g->TextMatrix(f, c);
+    return textos;
+  }
+};
+
+TEST_F(VentanaSemen, TheDateKeySortsByTheWholeYear) {
+  EXPECT_EQ(Grillas_Semen::Clave_Fecha(vb::Date::FromQDate(QDate(2015, 3, 16)), QStringLiteral("CIA"), QStringLiteral(" 1234a")),
+            QStringLiteral("20150316CIA000000001234"));
+  EXPECT_LT(Grillas_Semen::Clave_Fecha(vb::Date::FromQDate(QDate(2005, 3, 16)), {}, {}),
+            Grillas_Semen::Clave_Fecha(vb::Date::FromQDate(QDate(2015, 1, 1)), {}, {}));
+  EXPECT_EQ(Grillas_Semen::N12(QStringLiteral("FAC")), QStringLiteral("000000000000"));
+}
+
+TEST_F(VentanaSemen, FarmLinesCarryTheirOwnFarmsCode) {
+  Tambo_Con_Termo(2, 1, QStringLiteral("Un nombre de veinte c"));
+  const QStringList lineas = Grillas_Semen::Tambos_Termo(1);
+  ASSERT_EQ(lineas.size(), 2);
+  EXPECT_EQ(lineas[1], QStringLiteral("Un nombre de veinte...  ") + CL_Funciones::Codigo_Tambo(1, 1, 2, false));
+  EXPECT_TRUE(lineas[0].endsWith(CL_Funciones::Codigo_Tambo(1, 1, 1, false)));
+}
+
+TEST_F(VentanaSemen, SelectingMarksTheInvoiceAndASortKeepsItWhileCancellingTakesOnlyIt) {
+  Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 999, 1, prueba_conjuntos::Dia(2015, 1, 1));
+  Compra(1, QStringLiteral("77"), QStringLiteral("OTRO"), 1234, 1, prueba_conjuntos::Dia(2005, 6, 1));
+  Stock(1, 1234, 3);
+  Stock(1, 999, 1);
+  frmSemen ventana;
+  ventana.show();
+  QTest::qWait(30);
+  controls::FlexGrid* g = ventana.Grilla_Compras_I;
+  // 2005 comes first.
+  EXPECT_EQ(Columna(g, 3), (QStringList{"OTRO", "CIAVT", "CIAVT"}));
+  EXPECT_EQ(ventana.Barra_Estado0->text(), QStringLiteral("2 facturas"));
+  ventana.Seleccionar_Compra(3);
+  EXPECT_EQ(ventana.Factura_Seleccionada(), QStringLiteral("77"));
+  EXPECT_EQ(ventana.Centro_Seleccionado(), QStringLiteral("CIAVT"));
+  EXPECT_TRUE(ventana.cmdAnular->isEnabled());
+  ventana.Ordenar_Compras(3);  // by centre
+  EXPECT_EQ(Columna(g, 3), (QStringList{"CIAVT", "CIAVT", "OTRO"}));
+  EXPECT_EQ(ventana.Centro_Seleccionado(), QStringLiteral("CIAVT"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("¿Confirma que quiere eliminar la factura 77?"), vb::vbYes);
+    ventana.cmdAnular_Click();
+  }
+  EXPECT_EQ(Columna(g, 3), QStringList{"OTRO"});
+  EXPECT_EQ(Cantidad(1, 1234), 1);
+  EXPECT_TRUE(vb::IsNull(Cantidad(1, 999)));
+  EXPECT_FALSE(ventana.cmdAnular->isEnabled());
+}
+
+TEST_F(VentanaSemen, TheStockTabListsBullsWithoutStockOnlyWhenAsked) {
+  Stock(1, 1234, 3, QStringLiteral("Rayo"));
+  Stock(1, 999, 0);
+  Toro(1234, QStringLiteral("R1"), QStringLiteral("TORO UNO"));
+  frmSemen ventana(nullptr, true);
+  ventana.show();
+  QTest::qWait(30);
+  EXPECT_EQ(ventana.SSTab1->currentIndex(), 1);
+  EXPECT_EQ(Columna(ventana.Grilla_Stock_I, 0), QStringList{"1234"});
+  EXPECT_EQ(ventana.Grilla_Stock_I->TextMatrix(1, 4), QStringLiteral("TORO UNO"));
+  ventana.Mostrar_Stock_0->setChecked(true);
+  EXPECT_EQ(Columna(ventana.Grilla_Stock_I, 0), (QStringList{"999", "1234"}));
+  EXPECT_EQ(ventana.Grilla_Stock_I->TextMatrix(1, 4), QStringLiteral("   - No figura en padrón -"));
+  EXPECT_EQ(ventana.Barra_Estado1_Toros->text(), QStringLiteral("2 toros"));
+  EXPECT_EQ(ventana.Barra_Estado1_Pajuelas->text(), QStringLiteral("3 pajuelas"));
+}
+
+TEST_F(VentanaSemen, TheStockEditorRefusesARiseAndATextThatIsNoNumber) {
+  Stock(1, 1234, 3, QStringLiteral("Rayo"));
+  struct Caso {
+    QString stock;
+    CL_Funciones::Cambio_Stock resultado;
+    QVariant queda;
+  };
+  for (const Caso& c : {Caso{"4", CL_Funciones::Cambio_Stock::Aumento, 3}, Caso{"", CL_Funciones::Cambio_Stock::No_Numerico, 3},
+                        Caso{"dos", CL_Funciones::Cambio_Stock::No_Numerico, 3},
+                        Caso{"2", CL_Funciones::Cambio_Stock::Guardado, 2}}) {
+    EXPECT_EQ(CL_Funciones::Modificar_Datos_Stock(1, 1234, QStringLiteral("Rayo"), QStringLiteral("R"), c.stock), c.resultado)
+        << c.stock.toStdString();
+    EXPECT_EQ(Cantidad(1, 1234), c.queda) << c.stock.toStdString();
+  }
+  Ejecutar(QStringLiteral("UPDATE Stock_Semen SET Cantidad_Stock = 3"));
+  frmModif_Stock_Semen editor(nullptr, 1, 1234);
+  EXPECT_EQ(editor.txtApodo->text(), QStringLiteral("Rayo"));
+  editor.txtStock->setText(QString());
+  ScriptedDialogs dialogos;
+  dialogos.Expect(Kind::MessageBox, QStringLiteral("El stock debe ser un número entero"), vb::vbOK);
+  editor.cmdAceptar_Click();
+  EXPECT_EQ(Cantidad(1, 1234), 3);
+}
+
+TEST_F(VentanaSemen, ThePurchaseEditorLoadsAnInvoiceAndSavesItsChange) {
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('CIAVT')"));
+  Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  Stock(1, 1234, 2);
+  frmAM_Compras_Semen editor(nullptr, 1, std::pair{QStringLiteral("77"), QStringLiteral("CIAVT")});
+  EXPECT_EQ(editor.txtHBA[0]->text(), QStringLiteral("1234"));
+  EXPECT_EQ(editor.txtCantidad[0]->text(), QStringLiteral("2"));
+  EXPECT_EQ(editor.Fecha_Factura->Text(), QStringLiteral("01/01/15"));
+  editor.txtCantidad[0]->setText(QStringLiteral("5"));
+  editor.cmdAceptar_Click();
+  EXPECT_EQ(Cantidad(1, 1234), 5);
+  // A new invoice without a date is refused with its message.
+  frmAM_Compras_Semen nueva(nullptr, 1, std::nullopt);
+  EXPECT_EQ(nueva.Centro_Inseminacion->count(), 1);
+  ScriptedDialogs dialogos;
+  dialogos.Expect(Kind::MessageBox, QStringLiteral("Debe ingresar la fecha de la factura"), vb::vbOK);
+  nueva.cmdAceptar_Click();
+}
+
+}  // namespace
+
+namespace {
+
+// Shows the semen window and then the purchase editor for a look, on a
+// real display.
+TEST_F(VentanaSemen, DISABLED_Mostrar) {
+  Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  Stock(1, 1234, 3, QStringLiteral("Rayo"));
+  Tambo_Con_Termo(2, 1, QStringLiteral("La Esperanza del Sur"));
+  frmSemen ventana;
+  ventana.show();
+  QTest::qWait(4000);
+  ventana.SSTab1->setCurrentIndex(1);
+  QTest::qWait(3000);
+  ventana.hide();
+  frmAM_Compras_Semen editor(nullptr, 1, std::pair{QStringLiteral("77"), QStringLiteral("CIAVT")});
+  editor.show();
+  QTest::qWait(4000);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The bull register brought up to date from an update table: new bulls,
+// known bulls overwritten, rows skipped for their number, the birth date
+// kept when the file has none, all in one transaction.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QListWidget>
+
+#include "common/dao/database.h"
+#include "common/platform/vb_error.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/semen/frmMensaje.h"
+#include "corvanel/semen/padron_toros.h"
+#include "test_support.h"
+#include "tests/corvanel/mainwindow/archivos_prueba.h"
+#include "tests/corvanel/semen/semen_prueba.h"
+
+namespace {
+
+using archivos_prueba::Escribir_Toros;
+using archivos_prueba::Fila_Toro;
+
+class PadronToros : public prueba_semen::Semen {
+ protected:
+  QString Ruta() const { return carpeta_.file(QStringLiteral("Toro.dbf")); }
+  // The register, one line per bull: "HBA|RP|name|birth date".
+  static QStringList Registro() {
+    QStringList filas;
+    dao::Recordset rs = Base_Toros.OpenRecordset(QStringLiteral(
+        "SELECT HBA_Toro, IFNULL(RP_Toro, ''), IFNULL(Nombre_Toro, ''), IFNULL(Fec_Nac_Toro, '') FROM Toros "
+        "ORDER BY HBA_Toro"));
+    for (; !rs.Eof(); rs.MoveNext())
+      filas << QStringLiteral("%1|%2|%3|%4")
+                   .arg(rs.Value(0).toInt())
+                   .arg(rs.Value(1).toString(), rs.Value(2).toString(), rs.Value(3).toString());
+    return filas;
+  }
+  testing_support::TempFolder carpeta_;
+};
+
+TEST_F(PadronToros, AddsReplacesKeepsTheBirthDateAndSkipsRowsWithoutANumber) {
+  Toro(500, QStringLiteral("R1"), QStringLiteral("VIEJO"), prueba_conjuntos::Dia(2010, 5, 6));
+  Toro(900, QStringLiteral("R9"), QStringLiteral("SIN CAMBIO"));
+  Escribir_Toros(Ruta(), {{"1234", "NUEVO", "  R5 ", "20150102"},
+                          {"500", "RENOMBRADO", "R2", ""},
+                          {"AB12", "MALO", "X", "20150102"},
+                          {"777", "PRIMERO", "A", "20000101"},
+                          {"777", "SEGUNDO", "B", ""},
+                          {"888", "BORRADO", "C", "", true}});
+  int errores = 0;
+  const Padron_Toros::Resultado r = Padron_Toros::Importar(Ruta(), Base_Toros, {}, [&] { ++errores; });
+  EXPECT_EQ(errores, 1);
+  EXPECT_EQ(r.Errores, 1);
+  EXPECT_EQ(r.Filas, 5);
+  EXPECT_EQ(r.Guardadas, 4);
+  EXPECT_EQ(Registro(), (QStringList{QStringLiteral("500|R2|RENOMBRADO|2010-05-06"),
+                                     QStringLiteral("777|B|SEGUNDO|2000-01-01"),
+                                     QStringLiteral("900|R9|SIN CAMBIO|"),
+                                     QStringLiteral("1234|R5|NUEVO|2015-01-02")}));
+}
+
+TEST_F(PadronToros, TextsAreReadInTheFilesCodePage) {
+  Escribir_Toros(Ruta(), {{"1", "PE\xD1" "A \x80", "", ""}});
+  Padron_Toros::Importar(Ruta(), Base_Toros);
+  EXPECT_EQ(Registro(), QStringList{QStringLiteral("1||PEÑA €|")});
+}
+
+TEST_F(PadronToros, AFileLackingAFieldOrUnreadableIsRefusedAndTheRegisterStays) {
+  Toro(500, QStringLiteral("R1"), QStringLiteral("VIEJO"));
+  const QStringList antes = Registro();
+  Escribir_Toros(Ruta(), {{"1234", "NUEVO", "R5", ""}}, {QStringLiteral("HBAT"), QStringLiteral("RPTR"),
+                                                          QStringLiteral("FNAC")});
+  EXPECT_FALSE(Padron_Toros::Es_Archivo_Toros(Ruta()));
+  EXPECT_EQ(testing_support::ErrorOf([&] { Padron_Toros::Importar(Ruta(), Base_Toros); }), vb::err::FileNotFoundDb);
+  archivos_prueba::Escribir(Ruta(), "no es una tabla");
+  EXPECT_FALSE(Padron_Toros::Es_Archivo_Toros(Ruta()));
+  EXPECT_EQ(Registro(), antes);
+}
+
+TEST_F(PadronToros, AFailingRowUndoesTheRowsBeforeIt) {
+  // A trigger stands for a row the register refuses.
+  Base_Toros.Execute(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON Toros WHEN NEW.HBA_Toro = 3 "
+                                    "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+  Escribir_Toros(Ruta(), {{"1", "UNO", "", ""}, {"2", "DOS", "", ""}, {"3", "TRES", "", ""}});
+  EXPECT_NE(testing_support::ErrorOf([&] { Padron_Toros::Importar(Ruta(), Base_Toros); }), 0);
+  EXPECT_TRUE(Registro().isEmpty());
+  EXPECT_FALSE(Base_Toros.InTransaction());
+}
+
+TEST_F(PadronToros, AnOpenReaderOfTheRegisterDoesNotBlockTheImport) {
+  Toro(500, QStringLiteral("R1"), QStringLiteral("VIEJO"));
+  // The data tree's own view: another connection, a table on its index.
+  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Toros(), false, true);
+  dao::Recordset toros = otra.OpenRecordset(QStringLiteral("Toros"), dao::RecordsetType::Table);
+  toros.SetIndex(QStringLiteral("ÍndHBA"));
+  toros.Seek(QStringLiteral("="), {500});
+  ASSERT_FALSE(toros.NoMatch());
+  Escribir_Toros(Ruta(), {{"1", "UNO", "", ""}});
+  Padron_Toros::Importar(Ruta(), Base_Toros);
+  EXPECT_EQ(Registro().size(), 2);
+}
+
+// The progress steps: every 21 rows read from the first, on the total
+// rounded up to the next multiple of 21 above the rows.
+TEST_F(PadronToros, ProgressIsToldEveryTwentyOneRows) {
+  struct Caso {
+    int filas;
+    std::vector<std::pair<int, int>> pasos;
+  };
+  for (const Caso& caso : {Caso{20, {{0, 21}}}, Caso{22, {{0, 42}, {21, 42}}}, Caso{21, {{0, 42}}}}) {
+    std::vector<Fila_Toro> filas;
+    for (int i = 0; i < caso.filas; ++i) filas.push_back({QByteArray::number(i + 1), "T", "", ""});
+    Escribir_Toros(Ruta(), filas);
+    std::vector<std::pair<int, int>> pasos;
+    Padron_Toros::Importar(Ruta(), Base_Toros, [&](int leidas, int total) { pasos.push_back({leidas, total}); });
+    EXPECT_EQ(pasos, caso.pasos) << caso.filas;
+  }
+}
+
+TEST_F(PadronToros, TheWindowListsOneLinePerSkippedRowAndClosesItself) {
+  Escribir_Toros(Ruta(), {{"X1", "A", "", ""}, {"1", "B", "", ""}, {"Y", "C", "", ""}});
+  frmMensaje ventana;
+  const Padron_Toros::Resultado r = ventana.Importar(Ruta(), Base_Toros);
+  EXPECT_EQ(r.Guardadas, 1);
+  EXPECT_FALSE(ventana.isVisible());
+  ASSERT_EQ(ventana.lstErrores()->count(), 2);
+  EXPECT_EQ(ventana.lstErrores()->item(0)->text(), QStringLiteral("Error en archivo de toros"));
+  EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Actualizando"));
+}
+
+}  // namespace
