@@ -18,7 +18,15 @@ class CDLotes : public CDTablaSimple {
   QString Descripción() const { return descripcion_[cursor_]; }
   void setDescripción(const QString& nValor) { descripcion_[cursor_] = nValor; }
 
+  // Appends an empty row and puts the cursor on it, wherever the cursor
+  // stood.
   void AddNew() { AgregarFila(); }
+
+  // The field that Valor reads: "N_Lote", "Id_Lote" or "Descripción",
+  // named exactly; any other name reads Empty.
+  QString Atributo() const { return atributo_; }
+  void setAtributo(const QString& nValor) { atributo_ = nValor; }
+  QVariant Valor(const QString& nAtributo = {}) override;
 
   CDTambos* Parent() const { return parent_; }
   // Internal to the tree: links the table to its farm list and that list's
@@ -27,6 +35,7 @@ class CDLotes : public CDTablaSimple {
 
  private:
   CDTambos* parent_ = nullptr;
+  QString atributo_;
   arbol::Columna<int> nLote_{*this};
   arbol::Columna<QString> idLote_{*this};
   arbol::Columna<QString> descripcion_{*this};
