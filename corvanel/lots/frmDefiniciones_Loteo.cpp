@@ -20,10 +20,15 @@ frmDefiniciones_Loteo::frmDefiniciones_Loteo(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmDefiniciones_Loteo"));
   setWindowTitle(QStringLiteral("Definiciones para el loteo usadas anteriormente"));
-  Tamano(this, 6210, 2970);
-  lstDefiniciones = Control<QListWidget>(this, QStringLiteral("lstDefiniciones"), 90, 90, 4545, 2790);
-  cmdAceptarDato = Boton(this, QStringLiteral("cmdAceptarDato"), QStringLiteral("&Aceptar"), 4890, 150, 1125, 345);
-  cmdCancelarDato = Boton(this, QStringLiteral("cmdCancelarDato"), QStringLiteral("&Cancelar"), 4890, 600, 1125, 345);
+  QFont letra = font();
+  letra.setPointSizeF(8);
+  setFont(letra);
+  // Wider than the list of the original layout, whose entries the larger
+  // letters here would cut before their same-day numbers.
+  Tamano(this, 7110, 2970);
+  lstDefiniciones = Control<QListWidget>(this, QStringLiteral("lstDefiniciones"), 90, 90, 5445, 2790);
+  cmdAceptarDato = Boton(this, QStringLiteral("cmdAceptarDato"), QStringLiteral("&Aceptar"), 5790, 150, 1125, 345);
+  cmdCancelarDato = Boton(this, QStringLiteral("cmdCancelarDato"), QStringLiteral("&Cancelar"), 5790, 600, 1125, 345);
   cmdAceptarDato->setEnabled(false);
   connect(lstDefiniciones, &QListWidget::currentRowChanged, this, [this](int fila) {
     if (fila >= 0) cmdAceptarDato->setEnabled(true);

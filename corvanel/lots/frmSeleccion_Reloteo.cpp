@@ -31,6 +31,9 @@ frmSeleccion_Reloteo::frmSeleccion_Reloteo(QWidget* parent)
   setObjectName(QStringLiteral("frmSeleccion_Reloteo"));
   setWindowTitle(QStringLiteral("Loteo"));
   setAttribute(Qt::WA_DeleteOnClose, false);
+  QFont letra = font();
+  letra.setPointSizeF(8);
+  setFont(letra);
   Tamano(this, 6240, 3045);
   lblMensaje = Control_Con_Texto<QLabel>(this, QStringLiteral("lblMensaje"), QStringLiteral("mensaje"), 180, 150, 5835, 1065);
   lblMensaje->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

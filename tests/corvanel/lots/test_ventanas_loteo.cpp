@@ -92,6 +92,7 @@ TEST_F(VentanasLoteo, CancelOrCloseGiveNothing) {
 }
 
 TEST_F(VentanasLoteo, DISABLED_Show) {
+  testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
   frmSeleccion_Reloteo eleccion;
   eleccion.lblMensaje->setText(QStringLiteral("El último loteo se realizó hace 3 días.\n¿Qué desea hacer?"));
   eleccion.show();
