@@ -101,6 +101,31 @@ bool Iguales(const Fila_Lote& guardada, const Fila_Lote& fila) {
   return true;
 }
 
+// Position `i` of `lotes` from a row: its number, name and operator as
+// given, each criterion's switch and, only while it is on, its values.
+void Poner_Lote(CLotes& lotes, int i, const Fila_Lote& f, int nLote, const QString& operador) {
+  lotes.setN_Lote(i, nLote);
+  lotes.setId_Lote(i, f.Id_Lote);
+  lotes.setDias_Lactancia_SiNo(i, f.Dias_Lactancia_SiNo);
+  if (f.Dias_Lactancia_SiNo) {
+    lotes.setDias_Lactancia_Desde(i, f.Dias_Lactancia_Desde.value_or(0));
+    lotes.setDias_Lactancia_Hasta(i, f.Dias_Lactancia_Hasta.value_or(0));
+  }
+  lotes.setProduccion_SiNo(i, f.Produccion_SiNo);
+  if (f.Produccion_SiNo) {
+    lotes.setProduccion_Desde(i, f.Produccion_Desde.value_or(0));
+    lotes.setProduccion_Hasta(i, f.Produccion_Hasta.value_or(0));
+  }
+  lotes.setCantidad_Partos_SiNo(i, f.Cantidad_Partos_SiNo);
+  if (f.Cantidad_Partos_SiNo) {
+    lotes.setCantidad_Partos_Desde(i, f.Cantidad_Partos_Desde.value_or(0));
+    lotes.setCantidad_Partos_Hasta(i, f.Cantidad_Partos_Hasta.value_or(0));
+  }
+  lotes.setEstado_Reproductivo_SiNo(i, f.Estado_Reproductivo_SiNo);
+  if (f.Estado_Reproductivo_SiNo) lotes.setEstado_Reproductivo(i, f.Estado_Reproductivo);
+  lotes.setOperador(i, operador);
+}
+
 }  // namespace
 
 int Fila_Lote::CantidadCondiciones() const {
@@ -142,26 +167,7 @@ std::optional<CLoteo> Datos_Loteo(const Pantalla_Loteo& pantalla) {
   l.Lote.setCantidad(static_cast<int>(pantalla.Filas.size()));
   for (int i = 1; i <= l.Lote.Cantidad(); ++i) {
     const Fila_Lote& f = pantalla.Filas[static_cast<std::size_t>(i - 1)];
-    l.Lote.setN_Lote(i, i);
-    l.Lote.setId_Lote(i, f.Id_Lote);
-    l.Lote.setDias_Lactancia_SiNo(i, f.Dias_Lactancia_SiNo);
-    if (f.Dias_Lactancia_SiNo) {
-      l.Lote.setDias_Lactancia_Desde(i, f.Dias_Lactancia_Desde.value_or(0));
-      l.Lote.setDias_Lactancia_Hasta(i, f.Dias_Lactancia_Hasta.value_or(0));
-    }
-    l.Lote.setProduccion_SiNo(i, f.Produccion_SiNo);
-    if (f.Produccion_SiNo) {
-      l.Lote.setProduccion_Desde(i, f.Produccion_Desde.value_or(0));
-      l.Lote.setProduccion_Hasta(i, f.Produccion_Hasta.value_or(0));
-    }
-    l.Lote.setCantidad_Partos_SiNo(i, f.Cantidad_Partos_SiNo);
-    if (f.Cantidad_Partos_SiNo) {
-      l.Lote.setCantidad_Partos_Desde(i, f.Cantidad_Partos_Desde.value_or(0));
-      l.Lote.setCantidad_Partos_Hasta(i, f.Cantidad_Partos_Hasta.value_or(0));
-    }
-    l.Lote.setEstado_Reproductivo_SiNo(i, f.Estado_Reproductivo_SiNo);
-    if (f.Estado_Reproductivo_SiNo) l.Lote.setEstado_Reproductivo(i, f.Estado_Reproductivo);
-    l.Lote.setOperador(i, f.Operador_Efectivo());
+    Poner_Lote(l.Lote, i, f, i, f.Operador_Efectivo());
   }
   l.Id_Lote_Restante = pantalla.Id_Lote_Restante;
   return l;
@@ -204,20 +210,7 @@ std::optional<CLoteo> Leer_Loteo(dao::Database& base, const QVariant& codLoteo) 
   l.Lote.setCantidad(static_cast<int>(filas.size()));
   for (int i = 1; i <= l.Lote.Cantidad(); ++i) {
     const Fila_Lote& f = filas[static_cast<std::size_t>(i - 1)];
-    l.Lote.setN_Lote(i, f.Indice);
-    l.Lote.setId_Lote(i, f.Id_Lote);
-    l.Lote.setOperador(i, f.Operador.isEmpty() ? QStringLiteral("O") : f.Operador);
-    l.Lote.setDias_Lactancia_SiNo(i, f.Dias_Lactancia_SiNo);
-    l.Lote.setDias_Lactancia_Desde(i, f.Dias_Lactancia_Desde.value_or(0));
-    l.Lote.setDias_Lactancia_Hasta(i, f.Dias_Lactancia_Hasta.value_or(0));
-    l.Lote.setProduccion_SiNo(i, f.Produccion_SiNo);
-    l.Lote.setProduccion_Desde(i, f.Produccion_Desde.value_or(0));
-    l.Lote.setProduccion_Hasta(i, f.Produccion_Hasta.value_or(0));
-    l.Lote.setCantidad_Partos_SiNo(i, f.Cantidad_Partos_SiNo);
-    l.Lote.setCantidad_Partos_Desde(i, f.Cantidad_Partos_Desde.value_or(0));
-    l.Lote.setCantidad_Partos_Hasta(i, f.Cantidad_Partos_Hasta.value_or(0));
-    l.Lote.setEstado_Reproductivo_SiNo(i, f.Estado_Reproductivo_SiNo);
-    l.Lote.setEstado_Reproductivo(i, f.Estado_Reproductivo);
+    Poner_Lote(l.Lote, i, f, f.Indice, f.Operador.isEmpty() ? QStringLiteral("O") : f.Operador);
   }
   l.Id_Lote_Restante = p.Id_Lote_Restante;
   return l;
