@@ -331,6 +331,7 @@ bool Definiciones_Loteo::Guardar(const Pantalla_Loteo& pantalla, dao::Recordset&
       tambo.SetBookmark(tambo.LastModified());
     });
   } catch (...) {
+    if (tambo.GetEditMode() != dao::EditMode::None) tambo.CancelUpdate();
     codLoteo_ = previo;
     throw;
   }
