@@ -18,6 +18,8 @@ class CDLotes : public CDTablaSimple {
   QString Descripción() const { return descripcion_[cursor_]; }
   void setDescripción(const QString& nValor) { descripcion_[cursor_] = nValor; }
 
+  // Appends an empty row and puts the cursor on it, wherever the cursor
+  // stood.
   void AddNew() { AgregarFila(); }
 
   // Fields by name (Valor): "N_Lote", "Id_Lote" and "Descripción", written

@@ -445,9 +445,13 @@ TEST_F(Menu, TheDeferredCompletionRunsOnceAndGivesTheWindowBack) {
   Tambo_Corriente();
   Tambo_Con("Actualizar_loteo = 1, Realiza_Loteo_SiNo = 1, Llevar_Prod_Reprod = 2", {});
   Animales({QStringLiteral("7")});
+  // The farm asks for a lotting but has no stored definition.
+  testing_support::ScriptedDialogs cuadros;
+  cuadros.Expect(platform::DialogKind::MessageBox, QStringLiteral("Error, no hay loteo actual"), vb::vbOK);
   menu_->Mostrar_Tambo_Actual();
   ASSERT_TRUE(menu_->Timer_Seleccion->isActive());
   testing_support::WaitUntil([&] { return !menu_->Timer_Seleccion->isActive(); });
+  EXPECT_FALSE(CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Actualizar_loteo"))));
   EXPECT_FALSE(menu_->Timer_Seleccion->isActive());
   EXPECT_TRUE(menu_->isEnabled());
   EXPECT_TRUE(Hay_Animales);
