@@ -38,6 +38,7 @@ class FlexGrid;
 }
 
 class Lienzo_Grafico;
+class frmAux;
 
 class frmFichaAnimal : public QDialog {
   Q_OBJECT
@@ -85,6 +86,8 @@ class frmFichaAnimal : public QDialog {
   std::vector<QLabel*> lblValorProduccion;
   std::vector<QLabel*> lblEtiqueta;
   std::vector<QLabel*> lblEtiquetaTramoVariable;
+  // The event marks (element 0 the template, never shown).
+  std::vector<QLabel*> imgEvento;
   // Page 2.
   controls::FlexGrid* grdEventos = nullptr;
   QLabel* imgFlecha = nullptr;
@@ -115,6 +118,9 @@ class frmFichaAnimal : public QDialog {
   Grafico_Lactancia Grafico;
   qint32& uConf_ColorFondo = Grafico.Ajustes.ColorFondo;
   quint32 Color_Medicion = 0;
+  // Element i (from 1) holds the index, in the animal's cached events, of
+  // the event of mark i.
+  std::vector<qint32> Evento_Marca{0};
 
   // ---- Operations.
   void RP_Change();
@@ -143,6 +149,14 @@ class frmFichaAnimal : public QDialog {
   void Limpiar_Grafico();
   void Aplicar_Colores_Grafico();
   void HScroll1_Change();
+  void Dibujar_Eventos_Grafico();
+  void imgEvento_Click(int indice);
+  // The commands by index: 0 print, 1 copy, 2 settings, 3 legend, 4 spreadsheet.
+  void mnuAux_Click(int indice);
+  // The chart picture with everything laid over it.
+  QImage Copiar_Grafico_En_Imagen();
+  void Fijar_Medicion();
+  void Ocultar_Medicion();
 
   // The RP of the card's animal (the event cache's current animal).
   QString RP_Animal_Actual() const;
@@ -175,4 +189,12 @@ class frmFichaAnimal : public QDialog {
   void Mostrar_Grafico();
   qint32 Maximo_UpDown() const;
   void Poner_Toolbar(int pagina);
+  QLabel* Elemento_imgEvento(size_t i);
+  void Ocultar_Marcas_Eventos();
+  void Imprimir_Grafico();
+  void Copiar_Grafico();
+  void Configurar_Grafico();
+  void Mostrar_Referencias();
+  // A grid command of the helper window, with Exportando_Grilla set meanwhile.
+  void Comando_Grilla(void (frmAux::*comando)(QWidget*));
 };

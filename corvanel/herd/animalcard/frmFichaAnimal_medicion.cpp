@@ -1,0 +1,10 @@
+// The animal card's measuring tool on the chart.
+
+#include "corvanel/herd/animalcard/frmFichaAnimal.h"
+
+void frmFichaAnimal::Ocultar_Medicion() { Medicion_Activa = false; }
+
+void frmFichaAnimal::Fijar_Medicion() { Ocultar_Medicion(); }
+
+void frmFichaAnimal::Configurar_Grafico() {}
+void frmFichaAnimal::Mostrar_Referencias() {}
