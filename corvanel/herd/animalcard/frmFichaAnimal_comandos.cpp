@@ -4,6 +4,7 @@
 // with everything laid over it.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QTabWidget>
@@ -14,7 +15,10 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/herd/animalcard/frmConfiguracionGraficoAnimal.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
+#include "corvanel/herd/animalcard/frmReferenciasGraficoAnimal.h"
+#include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/animalcard/impresion_grafico.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
 #include "corvanel/reports/frmAux.h"
@@ -63,10 +67,8 @@ QImage frmFichaAnimal::Copiar_Grafico_En_Imagen() {
         l->hide();
         ocultas.push_back(l);
       }
-  const bool habilitado = pic->isEnabled();
   QImage imagen = pic->grab().toImage();
   for (QLabel* l : ocultas) l->show();
-  pic->setEnabled(habilitado);
   return imagen;
 }
 
@@ -105,4 +107,22 @@ void frmFichaAnimal::Copiar_Grafico() {
   portapapeles->clear();
   portapapeles->setImage(imagen);
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+}
+
+void frmFichaAnimal::Configurar_Grafico() {
+  frmConfiguracionGraficoAnimal dialogo(Tambo_Lleva_Produccion, this);
+  dialogo.Poner_Ajustes(Grafico.Ajustes);
+  dialogo.Disponer_Filas(frmConfiguracionGraficoAnimal::Disposicion_Filas(
+      Tambo_Cantidad_Ordenes, Tambo_Analiza_Grasa, Tambo_Analiza_Proteinas, Tambo_Analiza_Lactosa, Tambo_Analiza_Celulas));
+  dialogo.exec();
+  if (!dialogo.uAceptado) return;
+  Grafico.Ajustes = dialogo.Leer_Ajustes();
+  if (dialogo.chkPredeterminar->isChecked()) Config_Ficha::Guardar_Ajustes_Grafico(Grafico.Ajustes);
+  Aplicar_Colores_Grafico();
+  RP_Change();
+}
+
+void frmFichaAnimal::Mostrar_Referencias() {
+  frmReferenciasGraficoAnimal referencias(uConf_ColorFondo, this);
+  referencias.exec();
 }

@@ -100,6 +100,7 @@ void frmFichaAnimal::Dibujar_Eventos_Grafico() {
     QLabel* l = Elemento_imgEvento(i + 1);
     l->setPixmap(QPixmap::fromImage(Iconos_Eventos::Icono(m.Icono)));
     l->setProperty("Tag", m.Caption);
+    l->setProperty("Icono", m.Icono);
     l->setGeometry(Px(m.Left), Px(Marcas_Eventos::Top_Marca(g.Alto_Pic)), Iconos_Eventos::kAncho,
                    Iconos_Eventos::kAlto);
     l->show();

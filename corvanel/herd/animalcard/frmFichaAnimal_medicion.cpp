@@ -5,6 +5,3 @@
 void frmFichaAnimal::Ocultar_Medicion() { Medicion_Activa = false; }
 
 void frmFichaAnimal::Fijar_Medicion() { Ocultar_Medicion(); }
-
-void frmFichaAnimal::Configurar_Grafico() {}
-void frmFichaAnimal::Mostrar_Referencias() {}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -11,7 +15,14 @@
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
 #include "corvanel/base/opciones_tambo.h"
+#include "corvanel/herd/animalcard/ajustes_grafico.h"
+#include "corvanel/herd/animalcard/frmConfiguracionGraficoAnimal.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
+#include "corvanel/herd/animalcard/frmReferenciasGraficoAnimal.h"
+#include "corvanel/reports/impresora.h"
+#include "common/controls/command_button.h"
+#include "common/platform/settings_store.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
 #include "test_support.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
@@ -224,6 +235,120 @@ TEST_F(Ficha, ChartIsPaintedIntoItsImage) {
   EXPECT_EQ(marcas, 5 * 3);  // total milk, fat kilograms and cells at each control
   EXPECT_EQ(ficha->lblEscala[6]->text(), QStringLiteral("30 kg"));
   EXPECT_EQ(ficha->lblEscala[13]->text(), QStringLiteral("300000 cs"));
+}
+
+TEST_F(Ficha, EventMarksShowTheirIconsAndAClickBringsTheEventRow) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  Agregar({QStringLiteral("12"), QDate(2024, 3, 1), 2});
+  const qint32 tacto = Agregar({QStringLiteral("12"), QDate(2024, 4, 15), 5, 4});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  std::vector<int> iconos;
+  for (size_t i = 1; i < ficha->imgEvento.size(); ++i)
+    if (ficha->imgEvento[i]->isVisibleTo(ficha->pic)) iconos.push_back(ficha->imgEvento[i]->property("Icono").toInt());
+  EXPECT_EQ(iconos, (std::vector<int>{15, 23, 27}));
+  EXPECT_EQ(ficha->imgEvento[1]->toolTip(), QStringLiteral("Presione para ver detalles del evento"));
+  EXPECT_FALSE(ficha->imgEvento[0]->isVisibleTo(ficha->pic));
+
+  QTest::mouseClick(ficha->imgEvento[3], Qt::LeftButton);
+  EXPECT_EQ(ficha->sst1->currentIndex(), frmFichaAnimal::kEventos);
+  EXPECT_EQ(ficha->grdEventos->TextMatrix(ficha->grdEventos->Row(), 3), QString::number(tacto));
+}
+
+TEST_F(Ficha, ChartPrintsToThePrinterAndCopiesToTheClipboard) {
+  Animal_De(QStringLiteral("12"), 900);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa'"));
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  testing_support::TempFolder carpeta;
+  const QString pdf = carpeta.file(QStringLiteral("grafico.pdf"));
+  Impresion::Fijar_Printer(Impresion::Impresora::PDF(pdf));
+  ficha->mnuAux_Click(0);
+  Impresion::Fijar_Printer(nullptr);
+  QProcess texto;
+  texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(texto.waitForFinished());
+  EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(QStringLiteral("Gráfico animal 12 - Rosa")));
+
+  QApplication::clipboard()->clear();
+  ficha->mnuAux_Click(1);
+  const QImage copia = QApplication::clipboard()->image();
+  EXPECT_EQ(copia.size(), ficha->pic->size());
+  // The event mark is part of the copy: the icon's silver at its place.
+  const QPoint icono = ficha->imgEvento[1]->geometry().center();
+  EXPECT_EQ(copia.pixelColor(icono.x() - 17, icono.y()), QColor(192, 192, 192));
+
+  // Printing and copying do nothing on the general page.
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
+  QApplication::clipboard()->clear();
+  ficha->mnuAux_Click(1);
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+}
+
+TEST_F(Ficha, PrintingWithoutAPrinterSaysSo) {
+  Animal_De(QStringLiteral("12"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  Hay_Impresora = false;
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("No hay impresoras"), vb::vbOK);
+  ficha->mnuAux_Click(0);
+}
+
+TEST_F(Ficha, SettingsDialogAcceptedChangesTheChartAndStoresOnlyWithDefaults) {
+  vb::DeleteSetting(QString::fromLatin1(Config_Ficha::kSeccion));
+  Animal_De(QStringLiteral("12"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  auto aceptar = [](bool predeterminar) {
+    QTimer::singleShot(0, [predeterminar] {
+      auto* d = qobject_cast<frmConfiguracionGraficoAnimal*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      d->Casilla(QStringLiteral("chkLineasSemanas"))->setChecked(false);
+      d->chkPredeterminar->setChecked(predeterminar);
+      d->cmdAceptar_Click();
+    });
+  };
+  aceptar(false);
+  ficha->mnuAux_Click(2);
+  EXPECT_FALSE(ficha->Grafico.Ajustes.GraficarLineasSemanas);
+  EXPECT_TRUE(vb::GetAllSettings(QString::fromLatin1(Config_Ficha::kSeccion)).isEmpty());
+  aceptar(true);
+  ficha->mnuAux_Click(2);
+  EXPECT_EQ(vb::GetAllSettings(QString::fromLatin1(Config_Ficha::kSeccion)).size(), 46);
+  EXPECT_EQ(vb::GetSetting(QString::fromLatin1(Config_Ficha::kSeccion), QStringLiteral("GraficarLineasSemanas")),
+            QStringLiteral("0"));
+  // Closing writes the page; the next card reads the stored settings.
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
+  ficha->close();
+  EXPECT_EQ(vb::GetSetting(QString::fromLatin1(Config_Ficha::kSeccion), QStringLiteral("frmFicha.sst1.tab")),
+            QStringLiteral("2"));
+  auto otra = Abrir();
+  EXPECT_FALSE(otra->Grafico.Ajustes.GraficarLineasSemanas);
+  EXPECT_EQ(otra->sst1->currentIndex(), frmFichaAnimal::kEventos);
+  vb::DeleteSetting(QString::fromLatin1(Config_Ficha::kSeccion));
+}
+
+TEST_F(Ficha, LegendShowsModallyFromAnyPage) {
+  Animal_De(QStringLiteral("12"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
+  bool vista = false;
+  QTimer::singleShot(0, [&] {
+    auto* r = qobject_cast<frmReferenciasGraficoAnimal*>(QApplication::activeModalWidget());
+    vista = r != nullptr && r->Cantidad_Referencias == 28;
+    if (r) r->cmdCerrar->click();
+  });
+  ficha->mnuAux_Click(3);
+  EXPECT_TRUE(vista);
 }
 
 // Shows the card for a look at it (run with a display).
