@@ -83,6 +83,8 @@ void frmFichaAnimal::Manejar(F&& f) {
   if (respuesta >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa();
 }
 
+void frmFichaAnimal::Manejar_Accion(const std::function<void()>& f) { Manejar(f); }
+
 // ---- Construction.
 
 void frmFichaAnimal::Construir() {
@@ -137,6 +139,7 @@ void frmFichaAnimal::Construir() {
       Medidas_Twips::Paginas(sst1, {"&Datos", "&Gráfico", "&Eventos", "C&ontroles", "&Imagen"});
   Construir_Datos(paginas[kDatos]);
   Construir_Grafico(paginas[kGrafico]);
+  Construir_Medicion();
   Construir_Eventos(paginas[kEventos]);
   grdProduccion = Medidas_Twips::Control<controls::FlexGrid>(paginas[kControles], QStringLiteral("grdProduccion"),
                                                              120, 120, 6000, 4700);
@@ -312,6 +315,7 @@ void frmFichaAnimal::cmdCerrar_Click() { close(); }
 // ---- The RP box.
 
 bool frmFichaAnimal::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == pic && pic_Evento(evento)) return true;
   if (evento->type() == QEvent::MouseButtonRelease && objeto->objectName() == QLatin1String("imgEvento") &&
       static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
     const int indice = objeto->property("Index").toInt();

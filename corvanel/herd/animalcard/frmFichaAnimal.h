@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "corvanel/herd/animalcard/grafico_lactancia.h"
@@ -27,6 +29,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QAction;
+class QMenu;
 
 namespace Corvanelo {
 class CommandButton;
@@ -86,6 +89,21 @@ class frmFichaAnimal : public QDialog {
   std::vector<QLabel*> lblValorProduccion;
   std::vector<QLabel*> lblEtiqueta;
   std::vector<QLabel*> lblEtiquetaTramoVariable;
+  // The measuring tool's labels (its line and dots are Grafico.Linea_Medicion).
+  QLabel* lblPrimeraFechaMedicion = nullptr;
+  QLabel* lblSegundaFechaMedicion = nullptr;
+  QLabel* lblCantidadDiasMedicion = nullptr;
+  QTimer* tmrMedicion = nullptr;
+  QTimer* tmrScroll = nullptr;
+  QTimer* tmrActualizarBarra = nullptr;
+  QMenu* mnuPopup1 = nullptr;
+  QAction* mnuGuion1 = nullptr;
+  QAction* mnuFijarMedicion = nullptr;
+  QAction* mnuQuitarMedicion = nullptr;
+  QAction* mnuGuion2 = nullptr;
+  std::vector<QAction*> mnuAux;
+  // Pops the chart's menu up (at the pointer when not set).
+  std::function<void(QMenu&)> Mostrar_Menu;
   // The event marks (element 0 the template, never shown).
   std::vector<QLabel*> imgEvento;
   // Page 2.
@@ -121,6 +139,13 @@ class frmFichaAnimal : public QDialog {
   // Element i (from 1) holds the index, in the animal's cached events, of
   // the event of mark i.
   std::vector<qint32> Evento_Marca{0};
+  double X_Desplazamiento = 0, Y_Desplazamiento = 0;
+  qint32 X_Menu_Grafico = 0, Y_Menu_Grafico = 0;
+  // The status bar's texts under the pointer: 1 date, 2 lactation state,
+  // 3 reproductive state.
+  std::array<QString, 4> Textos_Barra;
+  qint32 Fecha_Tacto_Barra = 2900000;
+  qint32 Fecha_Servicio_Barra = -1;
 
   // ---- Operations.
   void RP_Change();
@@ -157,6 +182,13 @@ class frmFichaAnimal : public QDialog {
   QImage Copiar_Grafico_En_Imagen();
   void Fijar_Medicion();
   void Ocultar_Medicion();
+  void Mostrar_Medicion();
+  void Mostrar_Menu_Emergente(bool colocar, bool borrar);
+  // The pointer on the chart picture, in its twips.
+  void pic_MouseDown(Qt::MouseButton boton, double x, double y);
+  void pic_MouseUp(double x, double y);
+  void pic_MouseMove(Qt::MouseButtons botones, double x, double y);
+  void Calcular_Textos_Barra(double x);
 
   // The RP of the card's animal (the event cache's current animal).
   QString RP_Animal_Actual() const;
@@ -183,12 +215,15 @@ class frmFichaAnimal : public QDialog {
   // Runs a handler; a run-time error goes to the central reporter.
   template <class F>
   void Manejar(F&& f);
+  void Manejar_Accion(const std::function<void()>& f);
   int Pagina_Actual() const;
   void Mostrar_Pagina_Sin_Animal_Grafico();
   // Shows the chart state on the page's widgets.
   void Mostrar_Grafico();
   qint32 Maximo_UpDown() const;
   void Poner_Toolbar(int pagina);
+  void Construir_Medicion();
+  bool pic_Evento(QEvent* evento);
   QLabel* Elemento_imgEvento(size_t i);
   void Ocultar_Marcas_Eventos();
   void Imprimir_Grafico();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -349,6 +350,70 @@ TEST_F(Ficha, LegendShowsModallyFromAnyPage) {
   });
   ficha->mnuAux_Click(3);
   EXPECT_TRUE(vista);
+}
+
+TEST_F(Ficha, MeasuringStartsCompletesAndAQuickFlickCancels) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const double dia = 8500.0 / 364;
+  // A press and a release far away at once: cancelled.
+  ficha->pic_MouseDown(Qt::LeftButton, 1000, 500);
+  EXPECT_TRUE(ficha->Medicion_Activa);
+  EXPECT_TRUE(ficha->Grafico.Linea_Medicion.Visible);
+  ficha->pic_MouseUp(1150, 500);
+  EXPECT_FALSE(ficha->Medicion_Activa);
+  EXPECT_FALSE(ficha->Grafico.Linea_Medicion.Visible);
+  // A press and release in place, a move and a second press: shown.
+  ficha->pic_MouseDown(Qt::LeftButton, 1000, 500);
+  ficha->pic_MouseUp(1000, 500);
+  EXPECT_TRUE(ficha->Medicion_Activa);
+  ficha->pic_MouseMove(Qt::NoButton, 1000 + 30 * dia, 520);
+  EXPECT_DOUBLE_EQ(ficha->Grafico.Linea_Medicion.X2, 1000 + 30 * dia);
+  ficha->pic_MouseDown(Qt::LeftButton, 1000 + 30 * dia, 520);
+  EXPECT_FALSE(ficha->Medicion_Activa);
+  EXPECT_FALSE(ficha->lblCantidadDiasMedicion->isHidden());
+  EXPECT_EQ(ficha->lblCantidadDiasMedicion->text(), QStringLiteral("30 días"));
+  // The menu offers fixing it; fixing draws it into the picture.
+  QStringList items;
+  ficha->Mostrar_Menu = [&](QMenu& menu) {
+    for (QAction* a : menu.actions())
+      if (a->isVisible() && !a->isSeparator()) items << a->text();
+  };
+  ficha->pic_MouseDown(Qt::RightButton, 2000, 400);
+  EXPECT_EQ(items, (QStringList{QStringLiteral("&Fijar medición"), QStringLiteral("&Quitar medición"),
+                                QStringLiteral("&Imprimir"), QStringLiteral("C&opiar al portapapeles"),
+                                QStringLiteral("Co&nfiguración"), QStringLiteral("Ref&erencias de eventos"),
+                                QStringLiteral("Guar&dar como archivo de Excel")}));
+  const size_t trazos = ficha->Grafico.Dibujo.Trazos().size();
+  ficha->Fijar_Medicion();
+  EXPECT_TRUE(ficha->lblPrimeraFechaMedicion->isHidden());
+  EXPECT_EQ(ficha->Grafico.Dibujo.Trazos().size(), trazos + 6);
+  // A release long after the press completes the measurement.
+  ficha->pic_MouseDown(Qt::LeftButton, 1000, 500);
+  ficha->tmrMedicion->stop();
+  ficha->pic_MouseUp(1000 + 5 * dia, 500);
+  EXPECT_FALSE(ficha->Medicion_Activa);
+  EXPECT_EQ(ficha->lblCantidadDiasMedicion->text(), QStringLiteral("5 días"));
+}
+
+TEST_F(Ficha, HoverTextsReachTheStatusBar) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const double x = (static_cast<qint32>(vb::Date::FromQDate(QDate(2024, 1, 2)).serial) - ficha->Grafico.Fecha_Origen_Grafico) *
+                   8500.0 / 364;
+  ficha->pic_MouseMove(Qt::NoButton, x, 500);
+  EXPECT_EQ(ficha->Textos_Barra[2], QStringLiteral("1 día de lactancia"));
+  EXPECT_TRUE(ficha->tmrActualizarBarra->isActive());
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !ficha->tmrActualizarBarra->isActive(); }));
+  EXPECT_EQ(ficha->Paneles_stb1[1]->text(), QStringLiteral("1 día de lactancia"));
 }
 
 // Shows the card for a look at it (run with a display).
