@@ -316,11 +316,16 @@ void frmFichaAnimal::cmdCerrar_Click() { close(); }
 
 bool frmFichaAnimal::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == pic && pic_Evento(evento)) return true;
-  if (evento->type() == QEvent::MouseButtonRelease && objeto->objectName() == QLatin1String("imgEvento") &&
-      static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+  if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
     const int indice = objeto->property("Index").toInt();
-    Manejar([this, indice] { imgEvento_Click(indice); });
-    return true;
+    if (objeto->objectName() == QLatin1String("imgEvento")) {
+      Manejar([this, indice] { imgEvento_Click(indice); });
+      return true;
+    }
+    if (objeto->objectName() == QLatin1String("lblValorProduccion")) {
+      Manejar([this, indice] { lblValorProduccion_Click(indice); });
+      return true;
+    }
   }
   if (objeto == stb1 && evento->type() == QEvent::MouseMove) Limpiar_Barra_Estado();
   if (objeto == RP && evento->type() == QEvent::FocusIn) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "corvanel/herd/animalcard/grafico_lactancia.h"
@@ -41,6 +42,8 @@ class FlexGrid;
 }
 
 class Lienzo_Grafico;
+class CTipificaciones;
+struct Evento_Marcable;
 class frmAux;
 
 class frmFichaAnimal : public QDialog {
@@ -176,6 +179,7 @@ class frmFichaAnimal : public QDialog {
   void HScroll1_Change();
   void Dibujar_Eventos_Grafico();
   void imgEvento_Click(int indice);
+  void lblValorProduccion_Click(int indice);
   // The commands by index: 0 print, 1 copy, 2 settings, 3 legend, 4 spreadsheet.
   void mnuAux_Click(int indice);
   // The chart picture with everything laid over it.
@@ -189,6 +193,9 @@ class frmFichaAnimal : public QDialog {
   void pic_MouseUp(double x, double y);
   void pic_MouseMove(Qt::MouseButtons botones, double x, double y);
   void Calcular_Textos_Barra(double x);
+
+  // A code of a code table, or none when the table (or the code) is missing.
+  static std::shared_ptr<CTipificaciones> Codigo_En_Tabla(int tabla, int codigo);
 
   // The RP of the card's animal (the event cache's current animal).
   QString RP_Animal_Actual() const;
@@ -223,6 +230,8 @@ class frmFichaAnimal : public QDialog {
   qint32 Maximo_UpDown() const;
   void Poner_Toolbar(int pagina);
   void Construir_Medicion();
+  // The card's animal's cached events, in the cache's order.
+  std::vector<Evento_Marcable> Eventos_Animal() const;
   bool pic_Evento(QEvent* evento);
   QLabel* Elemento_imgEvento(size_t i);
   void Ocultar_Marcas_Eventos();

@@ -170,6 +170,7 @@ void frmFichaAnimal::Mostrar_Grafico() {
     l->setToolTip(m.ToolTipText);
     l->setProperty("Tag", m.Tag);
     l->setCursor(mano);
+    l->installEventFilter(this);
     l->setVisible(m.Visible);
   }
   for (size_t i = 0; i < lblEtiqueta.size() || i < g.Etiquetas_Valor.size(); ++i) {

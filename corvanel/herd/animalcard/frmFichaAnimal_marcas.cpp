@@ -27,24 +27,15 @@ constexpr double kTwips = Lista_Dibujo::kTwips_Por_Pixel;
 int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
 qint32 Dia(const vb::Date& d) { return static_cast<qint32>(std::floor(d.serial)); }
 
-// The code at `codigo` of table `numero`, or none when the table lacks it.
-std::shared_ptr<CTipificaciones> Codigo_En_Tabla(int numero, int codigo) {
-  CTablas& tablas = Tablas_Codigos();
-  tablas.BuscarTablaPorNumero(numero);
-  const auto codigos = tablas.Tipificacion();
-  if (!codigos || !codigos->Buscar(codigo, false)) return nullptr;
-  return codigos;
-}
-
 QString Texto_Codigo(int numero, int codigo) {
-  const auto c = Codigo_En_Tabla(numero, codigo);
+  const auto c = frmFichaAnimal::Codigo_En_Tabla(numero, codigo);
   if (!c) return {};
   const QString descripcion = c->Descripción();
   return descripcion.size() < 10 ? descripcion : c->Abreviatura();
 }
 
 QString Abreviatura_Codigo(int numero, int codigo) {
-  const auto c = Codigo_En_Tabla(numero, codigo);
+  const auto c = frmFichaAnimal::Codigo_En_Tabla(numero, codigo);
   return c ? c->Abreviatura() : QString();
 }
 
@@ -58,6 +49,30 @@ QString Apodo_Toro(qint32 hba) {
 }
 
 }  // namespace
+
+std::shared_ptr<CTipificaciones> frmFichaAnimal::Codigo_En_Tabla(int numero, int codigo) {
+  CTablas& tablas = Tablas_Codigos();
+  try {
+    tablas.BuscarTablaPorNumero(numero);
+  } catch (const vb::RuntimeError&) {
+    return nullptr;  // a table missing from the catalogue gives no text
+  }
+  const auto codigos = tablas.Tipificacion();
+  return codigos && codigos->Buscar(codigo, false) ? codigos : nullptr;
+}
+
+std::vector<Evento_Marcable> frmFichaAnimal::Eventos_Animal() const {
+  std::vector<Evento_Marcable> eventos;
+  const auto i = static_cast<size_t>(Indice_Animal_En_Memoria);
+  if (i >= Animales_En_Memoria.size()) return eventos;
+  const Animal_En_Memoria& animal = Animales_En_Memoria[i];
+  for (qint32 k = 0; k < animal.Cantidad_Eventos && k < static_cast<qint32>(animal.Eventos.size()); ++k) {
+    const Evento_En_Memoria& e = animal.Eventos[static_cast<size_t>(k)];
+    eventos.push_back({Dia(e.Fecha_Evento), e.Cod_Evento, e.Codigo1, e.Codigo2, e.HBA_Toro, e.Codigo3,
+                       e.IniciaNuevaLactancia});
+  }
+  return eventos;
+}
 
 QLabel* frmFichaAnimal::Elemento_imgEvento(size_t i) {
   while (imgEvento.size() <= i) {
@@ -81,13 +96,8 @@ void frmFichaAnimal::Dibujar_Eventos_Grafico() {
   Evento_Marca.assign(1, 0);
   Ocultar_Marcas_Eventos();
   Elemento_imgEvento(0);
-  const Animal_En_Memoria& animal = Animales_En_Memoria.at(static_cast<size_t>(Indice_Animal_En_Memoria));
-  if (animal.Cantidad_Eventos <= 0) return;
-  std::vector<Evento_Marcable> eventos;
-  for (qint32 i = 0; i < animal.Cantidad_Eventos && i < static_cast<qint32>(animal.Eventos.size()); ++i) {
-    const Evento_En_Memoria& e = animal.Eventos[static_cast<size_t>(i)];
-    eventos.push_back({Dia(e.Fecha_Evento), e.Cod_Evento, e.Codigo1, e.Codigo2, e.HBA_Toro});
-  }
+  const std::vector<Evento_Marcable> eventos = Eventos_Animal();
+  if (eventos.empty()) return;
   const Textos_Marcas textos{Texto_Codigo, Abreviatura_Codigo, Apodo_Toro, Tambo_Stock_Semen};
   const Grafico_Lactancia& g = Grafico;
   const std::vector<Marca_Evento> marcas =
@@ -118,6 +128,30 @@ void frmFichaAnimal::imgEvento_Click(int indice) {
     if (vb::Val(grdEventos->TextMatrix(fila, 3)) == numero) {
       grdEventos->setRow(fila);
       grdEventos->setCol(0);
+      return;
+    }
+  }
+}
+
+void frmFichaAnimal::lblValorProduccion_Click(int indice) {
+  if (indice <= 0 || indice >= static_cast<int>(lblValorProduccion.size())) return;
+  const QString tag = lblValorProduccion[static_cast<size_t>(indice)]->property("Tag").toString();
+  auto dia = [](const QString& texto) -> qint32 {
+    try {
+      return Dia(vb::CDate(texto));
+    } catch (const vb::RuntimeError&) {
+      return -1;
+    }
+  };
+  const qint32 buscado = dia(tag);
+  sst1->setCurrentIndex(kControles);
+  for (int fila = 1; fila < grdProduccion->Rows(); ++fila) {
+    const QString texto = grdProduccion->TextMatrix(fila, 0);
+    if (buscado >= 0 ? dia(texto) == buscado : texto == tag) {
+      grdProduccion->setHighLight(controls::FlexGrid::flexHighlightAlways);
+      grdProduccion->setRow(fila);
+      grdProduccion->setCol(0);
+      grdProduccion->setColSel(grdProduccion->Cols() - 1);
       return;
     }
   }

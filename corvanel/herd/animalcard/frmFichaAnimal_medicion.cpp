@@ -19,7 +19,6 @@
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/interaccion_grafico.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
-#include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/model/CTablas.h"
 
 namespace {
@@ -27,19 +26,6 @@ namespace {
 constexpr double kTwips = Lista_Dibujo::kTwips_Por_Pixel;
 constexpr double kSemana = 8500.0 / 364.0 * 7;
 int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
-qint32 Dia(const vb::Date& d) { return static_cast<qint32>(std::floor(d.serial)); }
-
-// A code of a code table, or none when the table lacks it.
-std::shared_ptr<CTipificaciones> Codigo(int numero, int codigo) {
-  CTablas& tablas = Tablas_Codigos();
-  try {
-    tablas.BuscarTablaPorNumero(numero);
-  } catch (const vb::RuntimeError&) {
-    return nullptr;  // a table missing from the catalogue gives no text
-  }
-  const auto codigos = tablas.Tipificacion();
-  return codigos && codigos->Buscar(codigo, false) ? codigos : nullptr;
-}
 
 }  // namespace
 
@@ -161,15 +147,7 @@ void frmFichaAnimal::pic_MouseMove(Qt::MouseButtons, double x, double y) {
 
 void frmFichaAnimal::Calcular_Textos_Barra(double x) {
   tmrActualizarBarra->start();
-  std::vector<Interaccion_Grafico::Evento_Barra> eventos;
-  const auto i = static_cast<size_t>(Indice_Animal_En_Memoria);
-  if (i < Animales_En_Memoria.size()) {
-    const Animal_En_Memoria& animal = Animales_En_Memoria[i];
-    for (qint32 k = 0; k < animal.Cantidad_Eventos && k < static_cast<qint32>(animal.Eventos.size()); ++k) {
-      const Evento_En_Memoria& e = animal.Eventos[static_cast<size_t>(k)];
-      eventos.push_back({Dia(e.Fecha_Evento), e.Cod_Evento, e.Codigo1, e.Codigo2, e.Codigo3, e.IniciaNuevaLactancia});
-    }
-  }
+  const std::vector<Evento_Marcable> eventos = Eventos_Animal();
   std::vector<std::vector<float>> tramos;
   for (qint32 s = 1; s <= Grafico.Cantidad_Lactancias(); ++s) {
     CInterpolacion& serie = Grafico.Serie(1, s);
@@ -179,11 +157,11 @@ void frmFichaAnimal::Calcular_Textos_Barra(double x) {
   }
   const Interaccion_Grafico::Textos_Codigos textos{
       [](int tabla, int codigo) {
-        const auto c = Codigo(tabla, codigo);
+        const auto c = Codigo_En_Tabla(tabla, codigo);
         return c ? c->Descripción() : QString();
       },
       [](int tabla, int codigo) {
-        const auto c = Codigo(tabla, codigo);
+        const auto c = Codigo_En_Tabla(tabla, codigo);
         return c ? c->Abreviatura() : QString();
       }};
   const auto estado = Interaccion_Grafico::Calcular_Barra(eventos, x, Grafico.Fecha_Origen_Grafico, tramos, textos);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "corvanel/herd/animalcard/marcas_eventos.h"
+
 namespace Interaccion_Grafico {
 
 inline constexpr qint32 kSin_Fecha = 2900000;
@@ -20,15 +22,7 @@ qint32 Fecha_En_X(double x, qint32 fecha_origen);
 // The x of a date.
 double X_De_Fecha(qint32 fecha, qint32 fecha_origen);
 
-// One cached event as the status bar reads it.
-struct Evento_Barra {
-  qint32 Fecha = 0;
-  qint16 Cod_Evento = 0;
-  qint16 Codigo1 = 0;
-  qint16 Codigo2 = 0;
-  qint16 Codigo3 = 0;
-  bool IniciaNuevaLactancia = false;
-};
+using Evento_Barra = Evento_Marcable;
 
 // A code's description and abbreviation in a code table (empty when the
 // table lacks the code).

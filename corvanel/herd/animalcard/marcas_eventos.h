@@ -12,13 +12,15 @@
 
 class Lista_Dibujo;
 
-// One cached event as the marks take it.
+// One cached event as the chart's marks and status bar take it.
 struct Evento_Marcable {
   qint32 Fecha = 0;
   qint16 Cod_Evento = 0;
   qint16 Codigo1 = 0;
   qint16 Codigo2 = 0;
   qint32 HBA_Toro = 0;
+  qint16 Codigo3 = 0;
+  bool IniciaNuevaLactancia = false;
 };
 
 // One mark (imgEvento element i + 1 for entry i).

@@ -416,6 +416,27 @@ TEST_F(Ficha, HoverTextsReachTheStatusBar) {
   EXPECT_EQ(ficha->Paneles_stb1[1]->text(), QStringLiteral("1 día de lactancia"));
 }
 
+TEST_F(Ficha, ClickOnAValueMarkSelectsItsControlRow) {
+  testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  for (int i = 0; i < 3; ++i) {
+    Control(QDate(2024, 1, 8).addDays(30 * i));
+    Produccion(QStringLiteral("12"), QDate(2024, 1, 8).addDays(30 * i), 12 + i, 10);
+  }
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const QString tag = ficha->lblValorProduccion[2]->property("Tag").toString();
+  QTest::mouseClick(ficha->lblValorProduccion[2], Qt::LeftButton);
+  EXPECT_EQ(ficha->sst1->currentIndex(), frmFichaAnimal::kControles);
+  const int fila = ficha->grdProduccion->Row();
+  ASSERT_GE(fila, 1);
+  EXPECT_EQ(ficha->grdProduccion->TextMatrix(fila, 0), tag);
+  EXPECT_EQ(tag, QStringLiteral("08/03/2024"));
+}
+
 // Shows the card for a look at it (run with a display).
 TEST_F(Ficha, DISABLED_Show) {
   Animal_De(QStringLiteral("12"), 900);

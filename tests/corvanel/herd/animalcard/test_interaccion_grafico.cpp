@@ -10,7 +10,14 @@ using namespace Interaccion_Grafico;
 constexpr qint32 kOrigen = 45000;
 
 Evento_Barra Ev(qint32 dia, qint16 cod, bool lactancia = false, qint16 c1 = 0, qint16 c2 = 0, qint16 c3 = 0) {
-  return {kOrigen + dia, cod, c1, c2, c3, lactancia};
+  Evento_Barra e;
+  e.Fecha = kOrigen + dia;
+  e.Cod_Evento = cod;
+  e.Codigo1 = c1;
+  e.Codigo2 = c2;
+  e.Codigo3 = c3;
+  e.IniciaNuevaLactancia = lactancia;
+  return e;
 }
 
 Textos_Codigos Textos() {
