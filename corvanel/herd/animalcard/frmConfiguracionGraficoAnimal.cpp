@@ -83,10 +83,13 @@ frmConfiguracionGraficoAnimal::frmConfiguracionGraficoAnimal(bool lleva_producci
   setWindowTitle(QStringLiteral("Configuración del gráfico"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Medidas_Twips::Tamano(this, 5145, 6465);
+  QFont fuente = font();
+  fuente.setPointSizeF(8);
+  setFont(fuente);
   cdl1 = new Corvanelo::CommonDialogEx(this);
   cdl1->setObjectName(QStringLiteral("cdl1"));
   Command1 = Medidas_Twips::Control<Corvanelo::CommandButton>(this, QStringLiteral("Command1"), 4080, 60, 435, 375);
-  Command1->setPicture(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16, 16));
+  Command1->setCaption(QStringLiteral("↺"));
   Command1->setToolTipText(QStringLiteral("Restarurar valores por defecto"));
   connect(Command1, &Corvanelo::CommandButton::Click, this, [this] { Command1_Click(); });
   Nueva_Casilla(this, QStringLiteral("chkSimulacionCurvaProduccion"), QStringLiteral("Sim&ular curva de producción de leche"),
@@ -102,15 +105,15 @@ frmConfiguracionGraficoAnimal::frmConfiguracionGraficoAnimal(bool lleva_producci
   picOpciones1 = Medidas_Twips::Control<QWidget>(opciones, QStringLiteral("picOpciones1"), 60,
                                                  kTop_Opciones - kAlto_Pestanas, 4875, 4005);
   Nueva_Casilla(opciones, QStringLiteral("chkSoloAPartirUltimoParto"),
-                QStringLiteral("Graf&icar solo a partir del ultimo parto"), 510, 5040 - kAlto_Pestanas);
+                QStringLiteral("Graf&icar solo a partir del ultimo parto"), 510, 5040 - kAlto_Pestanas, 4200);
   Nueva_Casilla(picOpciones1, QStringLiteral("chkProduccion"), QStringLiteral("Graficar &producción"), 450, 150, 2400)
       ->setChecked(true);
   lblIndicacionColorLinea = Medidas_Twips::Control_Con_Texto<QLabel>(
-      picOpciones1, QStringLiteral("lblIndicacionColorLinea"), QStringLiteral("Color de línea:"), 3030, 60, 735, 495);
+      picOpciones1, QStringLiteral("lblIndicacionColorLinea"), QStringLiteral("Color de línea:"), 2960, 0, 875, 570);
   lblIndicacionColorLinea->setWordWrap(true);
   lblIndicacionColorLinea->setAlignment(Qt::AlignCenter);
   auto* label1 = Medidas_Twips::Control_Con_Texto<QLabel>(picOpciones1, QStringLiteral("Label1"),
-                                                          QStringLiteral("Colocar etiquetas:"), 3930, 60, 990, 495);
+                                                          QStringLiteral("Colocar etiquetas:"), 3870, 0, 1000, 570);
   label1->setWordWrap(true);
   label1->setAlignment(Qt::AlignCenter);
   label1->setToolTip(kEtiquetasTip);
@@ -159,7 +162,7 @@ frmConfiguracionGraficoAnimal::frmConfiguracionGraficoAnimal(bool lleva_producci
   fondo->installEventFilter(this);
 
   picAbajo = Medidas_Twips::Control<QWidget>(this, QStringLiteral("picAbajo"), 0, 6465 - 585, 5145, 585);
-  chkPredeterminar = Nueva_Casilla(picAbajo, QStringLiteral("chkPredeterminar"), QStringLiteral("Predeter&minar"), 210, 60, 1400);
+  chkPredeterminar = Nueva_Casilla(picAbajo, QStringLiteral("chkPredeterminar"), QStringLiteral("Predeter&minar"), 150, 60, 1480);
   chkPredeterminar->setToolTip(
       QStringLiteral("Si no está activada la configuración se mantendrá hasta salir de la pantalla de carga"));
   lblPredeterminar_Si = Medidas_Twips::Control<Corvanelo::KVlabel>(picAbajo, QStringLiteral("lblPredeterminar_Si"), 1650, 90, 285, 255);

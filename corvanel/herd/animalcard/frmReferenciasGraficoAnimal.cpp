@@ -51,6 +51,9 @@ frmReferenciasGraficoAnimal::frmReferenciasGraficoAnimal(qint32 color_fondo, QWi
   setWindowTitle(QStringLiteral("Referencias de imagenes de eventos"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Medidas_Twips::Tamano(this, 8940, 5670);
+  QFont fuente = font();
+  fuente.setPointSizeF(7.5);
+  setFont(fuente);
   setAutoFillBackground(true);
   QPalette paleta = palette();
   paleta.setColor(QPalette::Window, controls::ToQColor(Color_Fondo(color_fondo)));
@@ -77,10 +80,11 @@ void frmReferenciasGraficoAnimal::Agregar_Referencia(int icono, const QString& t
     auto* etiqueta = new QLabel(this);
     etiqueta->setObjectName(QStringLiteral("lbl"));
     etiqueta->setWordWrap(true);
+    etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     etiqueta->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(controls::ToQColor(colorTexto_).name()));
     Medidas_Twips::Ubicar(imagen, kLeft_Imagen + 2230 * columna, kTop_Imagen + kAlto_Fila * fila,
                           Iconos_Eventos::kAncho * 15.0, Iconos_Eventos::kAlto * 15.0);
-    Medidas_Twips::Ubicar(etiqueta, kLeft_Etiqueta + 2230 * columna, kTop_Imagen + 30 + kAlto_Fila * fila, 1485, 435);
+    Medidas_Twips::Ubicar(etiqueta, kLeft_Etiqueta + 2230 * columna, kTop_Imagen + 30 + kAlto_Fila * fila, 1560, 480);
     img.push_back(imagen);
     lbl.push_back(etiqueta);
     imagen->show();

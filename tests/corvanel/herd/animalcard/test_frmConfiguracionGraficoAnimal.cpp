@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
@@ -144,6 +145,22 @@ TEST(ReferenciasGrafico, ColoursFromTheChartBackgroundAndOneRowPerIcon) {
   EXPECT_EQ(r.img[8]->pos(), QPoint(qRound((150 + 2230) / 15.0), qRound(200 / 15.0)));
   EXPECT_EQ(r.img[28]->pos(), QPoint(qRound((150 + 3 * 2230) / 15.0), qRound(4400 / 15.0)));
   EXPECT_EQ(r.palette().color(QPalette::Window), QColor(192, 192, 192));
+}
+
+}  // namespace
+
+namespace {
+
+// Shows the settings dialog and the legend for a look at them (run with a display).
+TEST(ConfiguracionGrafico, DISABLED_Show) {
+  Dialogo d(qEnvironmentVariableIntValue("SIN_PRODUCCION") == 0);
+  d.Disponer_Filas(Dialogo::Disposicion_Filas(2, true, true, false, true));
+  d.move(0, 0);
+  d.show();
+  frmReferenciasGraficoAnimal r(14744800);
+  r.move(400, 0);
+  r.show();
+  QTest::qWait(qEnvironmentVariableIntValue("ESPERA_MS"));
 }
 
 }  // namespace

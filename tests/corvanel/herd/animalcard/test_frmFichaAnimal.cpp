@@ -442,6 +442,8 @@ TEST_F(Ficha, DISABLED_Show) {
   Animal_De(QStringLiteral("12"), 900);
   Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa'"));
   Agregar({QStringLiteral("12"), QDate(2023, 3, 1), 0, 5, 0, 0, 0, 0, true});
+  Agregar({QStringLiteral("12"), QDate(2023, 5, 1), 2});
+  Agregar({QStringLiteral("12"), QDate(2023, 6, 10), 5, 4});
   Agregar({QStringLiteral("12"), QDate(2023, 12, 20), 4});
   Agregar({QStringLiteral("12"), QDate(2024, 1, 20), 0, 5, 0, 0, 0, 0, true});
   for (int i = 0; i < 14; ++i) {
