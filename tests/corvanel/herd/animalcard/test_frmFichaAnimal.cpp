@@ -69,6 +69,16 @@ class Ficha : public Rebano {
              {Valor(dia), rp, l1, l2, g1, cel[0], cel[1], cel[2]});
   }
 
+  // A card on the chart page of animal "12", calved on 1/1/2024.
+  static std::unique_ptr<frmFichaAnimal> Abrir_Con_Un_Parto() {
+    Animal_De(QStringLiteral("12"), 900);
+    Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+    Cargar();
+    auto ficha = Abrir();
+    ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+    return ficha;
+  }
+
   // A card shown and activated.
   static std::unique_ptr<frmFichaAnimal> Abrir() {
     auto ficha = std::make_unique<frmFichaAnimal>();
@@ -353,11 +363,7 @@ TEST_F(Ficha, LegendShowsModallyFromAnyPage) {
 }
 
 TEST_F(Ficha, MeasuringStartsCompletesAndAQuickFlickCancels) {
-  Animal_De(QStringLiteral("12"), 900);
-  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
-  Cargar();
-  auto ficha = Abrir();
-  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  auto ficha = Abrir_Con_Un_Parto();
   ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
   const double dia = 8500.0 / 364;
   // A press and a release far away at once: cancelled.
@@ -401,11 +407,7 @@ TEST_F(Ficha, MeasuringStartsCompletesAndAQuickFlickCancels) {
 }
 
 TEST_F(Ficha, HoverTextsReachTheStatusBar) {
-  Animal_De(QStringLiteral("12"), 900);
-  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
-  Cargar();
-  auto ficha = Abrir();
-  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  auto ficha = Abrir_Con_Un_Parto();
   ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
   const double x = (static_cast<qint32>(vb::Date::FromQDate(QDate(2024, 1, 2)).serial) - ficha->Grafico.Fecha_Origen_Grafico) *
                    8500.0 / 364;
