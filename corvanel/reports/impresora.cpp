@@ -183,6 +183,15 @@ void Impresora::Box(double x1, double y1, double x2, double y2, controls::OleCol
   y_ = y2;
 }
 
+void Impresora::PaintPicture(const QImage& imagen, double x1, double y1, double x2, double y2, const QRectF& origen) {
+  if (QPainter* p = Pintor())
+    p->drawImage(QRectF(QPointF(Pixeles(x1), Pixeles(y1)), QPointF(Pixeles(x2), Pixeles(y2))), imagen, origen);
+  Trazo t;
+  t.tipo = Trazo::Imagen;
+  t.x1 = x1, t.y1 = y1, t.x2 = x2, t.y2 = y2;
+  Anotar(std::move(t));
+}
+
 void Impresora::NewPage() {
   Pagina_Siguiente();
   ++pagina_;
@@ -267,5 +276,7 @@ void Fijar_Printer(std::unique_ptr<Impresora> impresora) {
   p.impresora = std::move(impresora);
   p.nombre.clear();
 }
+
+bool Printer_Fijada() { return Programa().fija; }
 
 }  // namespace Impresion

@@ -27,6 +27,8 @@
 
 #include "common/controls/control_support.h"
 
+class QImage;
+class QRectF;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
@@ -37,7 +39,7 @@ class Impresora {
  public:
   // Something put on paper, in twips of the printable area.
   struct Trazo {
-    enum Tipo { Texto, Linea, Caja, Caja_Llena, Pagina_Nueva, Fin };
+    enum Tipo { Texto, Linea, Caja, Caja_Llena, Pagina_Nueva, Fin, Imagen };
     Tipo tipo = Texto;
     int pagina = 1;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a text's corner is (x1, y1)
@@ -105,6 +107,9 @@ class Impresora {
   void Line(double x1, double y1, double x2, double y2, controls::OleColor color);
   // A box between the two corners, outlined or filled.
   void Box(double x1, double y1, double x2, double y2, controls::OleColor color, bool relleno);
+  // Paints the part `origen` (in the picture's pixels) of a picture into the
+  // box from (x1, y1) to (x2, y2) (PaintPicture).
+  void PaintPicture(const QImage& imagen, double x1, double y1, double x2, double y2, const QRectF& origen);
   void NewPage();
   void EndDoc();
 
@@ -155,5 +160,7 @@ Impresora& Printer();
 // Puts `impresora` in its place until the next call (a PDF file, the
 // recording stand-in); none lets Printer() choose again.
 void Fijar_Printer(std::unique_ptr<Impresora> impresora);
+// A printer was put in place by Fijar_Printer.
+bool Printer_Fijada();
 
 }  // namespace Impresion

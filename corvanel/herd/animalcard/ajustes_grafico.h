@@ -4,7 +4,9 @@
 // RGB, red in the low byte). The background colour is the card's
 // uConf_ColorFondo.
 
+#include <QString>
 #include <QtGlobal>
+#include <array>
 
 struct Ajustes_Grafico {
   bool GraficarProduccion = true;
@@ -59,3 +61,33 @@ struct Ajustes_Grafico {
 
 // The built-in defaults, which a key missing from the store takes.
 inline Ajustes_Grafico Ajustes_Grafico_Predeterminados() { return Ajustes_Grafico{}; }
+
+// The store of the chart settings: section "Config Ficha Animales" of the
+// settings store. On/off values are kept as "-1" and "0" (any other number
+// reads as on), colours as decimal Long text; a missing or unreadable value
+// gives its built-in default.
+namespace Config_Ficha {
+
+inline constexpr char kSeccion[] = "Config Ficha Animales";
+inline constexpr char kClave_Pagina[] = "frmFicha.sst1.tab";
+
+struct Clave_Interruptor {
+  const char* clave;
+  bool Ajustes_Grafico::*miembro;
+};
+struct Clave_Color {
+  const char* clave;
+  qint32 Ajustes_Grafico::*miembro;
+};
+extern const std::array<Clave_Interruptor, 34> Claves_Interruptores;
+extern const std::array<Clave_Color, 12> Claves_Colores;
+
+// Reads the 46 chart settings; writes nothing.
+void Cargar_Ajustes_Grafico(Ajustes_Grafico& ajustes);
+// Writes the 46 chart settings as the new defaults.
+void Guardar_Ajustes_Grafico(const Ajustes_Grafico& ajustes);
+// The card's page shown last (0 when none) and storing it.
+qint16 Leer_Pagina_Guardada();
+void Guardar_Pagina(qint16 pagina);
+
+}  // namespace Config_Ficha

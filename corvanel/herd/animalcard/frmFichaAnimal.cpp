@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -28,7 +29,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/herd/animalcard/frmFichaAnimal_pendiente.h"
+#include "corvanel/herd/animalcard/ajustes_grafico.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/eventos_en_memoria.h"
@@ -81,6 +82,8 @@ void frmFichaAnimal::Manejar(F&& f) {
   }
   if (respuesta >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa();
 }
+
+void frmFichaAnimal::Manejar_Accion(const std::function<void()>& f) { Manejar(f); }
 
 // ---- Construction.
 
@@ -136,6 +139,7 @@ void frmFichaAnimal::Construir() {
       Medidas_Twips::Paginas(sst1, {"&Datos", "&Gráfico", "&Eventos", "C&ontroles", "&Imagen"});
   Construir_Datos(paginas[kDatos]);
   Construir_Grafico(paginas[kGrafico]);
+  Construir_Medicion();
   Construir_Eventos(paginas[kEventos]);
   grdProduccion = Medidas_Twips::Control<controls::FlexGrid>(paginas[kControles], QStringLiteral("grdProduccion"),
                                                              120, 120, 6000, 4700);
@@ -166,7 +170,7 @@ void frmFichaAnimal::Construir() {
       if (boton == 2) Manejar([this] { Funciones::Mostrar_Menu_Grilla(this, QStringLiteral("sst1")); });
     });
   connect(grdProduccion, &controls::FlexGrid::Click, this, [this] { grdProduccion_Click(); });
-  Grafico.Dibujar_Eventos_Grafico = [this] { Ficha_Pendiente::Dibujar_Eventos_Grafico(*this); };
+  Grafico.Dibujar_Eventos_Grafico = [this] { Dibujar_Eventos_Grafico(); };
 }
 
 void frmFichaAnimal::Construir_Datos(QWidget* p) {
@@ -229,7 +233,7 @@ void frmFichaAnimal::Form_Load() {
   sst1->setTabVisible(kImagen, false);
   sst1->setTabVisible(kControles, Tambo_Lleva_Produccion);
   Grafico.Ajustes = Ajustes_Grafico_Predeterminados();
-  Ficha_Pendiente::Cargar_Ajustes_Grafico(Grafico.Ajustes);
+  Config_Ficha::Cargar_Ajustes_Grafico(Grafico.Ajustes);
   Grafico.Ancho_Contenedor_Grafico = std::round(Medidas_Twips::Width(picContenedor));
   UpDown1->setMax(Maximo_UpDown());
   Grafico.Fecha_Origen_Grafico = 0;
@@ -269,7 +273,7 @@ bool frmFichaAnimal::event(QEvent* evento) {
   } else if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->key() == Qt::Key_Escape) {
-      if (Medicion_Activa) Manejar([this] { Ficha_Pendiente::Ocultar_Medicion(*this); });
+      if (Medicion_Activa) Manejar([this] { Ocultar_Medicion(); });
       return true;
     }
     if (tecla->key() == Qt::Key_F6) {
@@ -287,7 +291,7 @@ void frmFichaAnimal::Form_Activate() {
     return;
   }
   if (Primera_Activacion) {
-    int pagina = Ficha_Pendiente::Leer_Pagina_Guardada();
+    int pagina = Config_Ficha::Leer_Pagina_Guardada();
     if (pagina < 0 || pagina >= sst1->count() || !sst1->isTabVisible(pagina)) pagina = kGrafico;
     Primera_Activacion = false;
     sst1->setCurrentIndex(pagina);
@@ -298,7 +302,7 @@ void frmFichaAnimal::Form_Activate() {
 }
 
 void frmFichaAnimal::closeEvent(QCloseEvent* evento) {
-  Manejar([this] { Ficha_Pendiente::Guardar_Pagina(static_cast<qint16>(sst1->currentIndex())); });
+  Manejar([this] { Config_Ficha::Guardar_Pagina(static_cast<qint16>(sst1->currentIndex())); });
   tmrCambioRP1->stop();
   tmrCambioRP2->stop();
   hide();
@@ -311,6 +315,18 @@ void frmFichaAnimal::cmdCerrar_Click() { close(); }
 // ---- The RP box.
 
 bool frmFichaAnimal::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == pic && pic_Evento(evento)) return true;
+  if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+    const int indice = objeto->property("Index").toInt();
+    if (objeto->objectName() == QLatin1String("imgEvento")) {
+      Manejar([this, indice] { imgEvento_Click(indice); });
+      return true;
+    }
+    if (objeto->objectName() == QLatin1String("lblValorProduccion")) {
+      Manejar([this, indice] { lblValorProduccion_Click(indice); });
+      return true;
+    }
+  }
   if (objeto == stb1 && evento->type() == QEvent::MouseMove) Limpiar_Barra_Estado();
   if (objeto == RP && evento->type() == QEvent::FocusIn) {
     if (!RP_Tuvo_Foco) {
@@ -472,11 +488,11 @@ void frmFichaAnimal::sst1_Click() {
     tmrCambioRP2->stop();
   }
   Vaciar_Pagina_Sin_Animal();
-  if (Medicion_Activa) Ficha_Pendiente::Ocultar_Medicion(*this);
+  if (Medicion_Activa) Ocultar_Medicion();
 }
 
 void frmFichaAnimal::tbr1_ButtonClick(int boton) {
-  Ficha_Pendiente::mnuAux_Click(*this, boton >= 1 && boton <= 5 ? boton - 1 : 0);
+  mnuAux_Click(boton >= 1 && boton <= 5 ? boton - 1 : 0);
 }
 
 void frmFichaAnimal::Vaciar_Pagina_Sin_Animal() {

@@ -14,6 +14,9 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "corvanel/herd/animalcard/grafico_lactancia.h"
@@ -27,6 +30,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QAction;
+class QMenu;
 
 namespace Corvanelo {
 class CommandButton;
@@ -38,6 +42,9 @@ class FlexGrid;
 }
 
 class Lienzo_Grafico;
+class CTipificaciones;
+struct Evento_Marcable;
+class frmAux;
 
 class frmFichaAnimal : public QDialog {
   Q_OBJECT
@@ -85,6 +92,23 @@ class frmFichaAnimal : public QDialog {
   std::vector<QLabel*> lblValorProduccion;
   std::vector<QLabel*> lblEtiqueta;
   std::vector<QLabel*> lblEtiquetaTramoVariable;
+  // The measuring tool's labels (its line and dots are Grafico.Linea_Medicion).
+  QLabel* lblPrimeraFechaMedicion = nullptr;
+  QLabel* lblSegundaFechaMedicion = nullptr;
+  QLabel* lblCantidadDiasMedicion = nullptr;
+  QTimer* tmrMedicion = nullptr;
+  QTimer* tmrScroll = nullptr;
+  QTimer* tmrActualizarBarra = nullptr;
+  QMenu* mnuPopup1 = nullptr;
+  QAction* mnuGuion1 = nullptr;
+  QAction* mnuFijarMedicion = nullptr;
+  QAction* mnuQuitarMedicion = nullptr;
+  QAction* mnuGuion2 = nullptr;
+  std::vector<QAction*> mnuAux;
+  // Pops the chart's menu up (at the pointer when not set).
+  std::function<void(QMenu&)> Mostrar_Menu;
+  // The event marks (element 0 the template, never shown).
+  std::vector<QLabel*> imgEvento;
   // Page 2.
   controls::FlexGrid* grdEventos = nullptr;
   QLabel* imgFlecha = nullptr;
@@ -115,6 +139,16 @@ class frmFichaAnimal : public QDialog {
   Grafico_Lactancia Grafico;
   qint32& uConf_ColorFondo = Grafico.Ajustes.ColorFondo;
   quint32 Color_Medicion = 0;
+  // Element i (from 1) holds the index, in the animal's cached events, of
+  // the event of mark i.
+  std::vector<qint32> Evento_Marca{0};
+  double X_Desplazamiento = 0, Y_Desplazamiento = 0;
+  qint32 X_Menu_Grafico = 0, Y_Menu_Grafico = 0;
+  // The status bar's texts under the pointer: 1 date, 2 lactation state,
+  // 3 reproductive state.
+  std::array<QString, 4> Textos_Barra;
+  qint32 Fecha_Tacto_Barra = 2900000;
+  qint32 Fecha_Servicio_Barra = -1;
 
   // ---- Operations.
   void RP_Change();
@@ -143,6 +177,25 @@ class frmFichaAnimal : public QDialog {
   void Limpiar_Grafico();
   void Aplicar_Colores_Grafico();
   void HScroll1_Change();
+  void Dibujar_Eventos_Grafico();
+  void imgEvento_Click(int indice);
+  void lblValorProduccion_Click(int indice);
+  // The commands by index: 0 print, 1 copy, 2 settings, 3 legend, 4 spreadsheet.
+  void mnuAux_Click(int indice);
+  // The chart picture with everything laid over it.
+  QImage Copiar_Grafico_En_Imagen();
+  void Fijar_Medicion();
+  void Ocultar_Medicion();
+  void Mostrar_Medicion();
+  void Mostrar_Menu_Emergente(bool colocar, bool borrar);
+  // The pointer on the chart picture, in its twips.
+  void pic_MouseDown(Qt::MouseButton boton, double x, double y);
+  void pic_MouseUp(double x, double y);
+  void pic_MouseMove(Qt::MouseButtons botones, double x, double y);
+  void Calcular_Textos_Barra(double x);
+
+  // A code of a code table, or none when the table (or the code) is missing.
+  static std::shared_ptr<CTipificaciones> Codigo_En_Tabla(int tabla, int codigo);
 
   // The RP of the card's animal (the event cache's current animal).
   QString RP_Animal_Actual() const;
@@ -169,10 +222,23 @@ class frmFichaAnimal : public QDialog {
   // Runs a handler; a run-time error goes to the central reporter.
   template <class F>
   void Manejar(F&& f);
+  void Manejar_Accion(const std::function<void()>& f);
   int Pagina_Actual() const;
   void Mostrar_Pagina_Sin_Animal_Grafico();
   // Shows the chart state on the page's widgets.
   void Mostrar_Grafico();
   qint32 Maximo_UpDown() const;
   void Poner_Toolbar(int pagina);
+  void Construir_Medicion();
+  // The card's animal's cached events, in the cache's order.
+  std::vector<Evento_Marcable> Eventos_Animal() const;
+  bool pic_Evento(QEvent* evento);
+  QLabel* Elemento_imgEvento(size_t i);
+  void Ocultar_Marcas_Eventos();
+  void Imprimir_Grafico();
+  void Copiar_Grafico();
+  void Configurar_Grafico();
+  void Mostrar_Referencias();
+  // A grid command of the helper window, with Exportando_Grilla set meanwhile.
+  void Comando_Grilla(void (frmAux::*comando)(QWidget*));
 };

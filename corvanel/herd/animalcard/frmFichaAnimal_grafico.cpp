@@ -14,7 +14,6 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
-#include "corvanel/herd/animalcard/frmFichaAnimal_pendiente.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/reports/frmAux.h"
@@ -87,7 +86,8 @@ void frmFichaAnimal::Aplicar_Colores_Grafico() {
 void frmFichaAnimal::Limpiar_Grafico() {
   Grafico.Limpiar_Grafico();
   Limpiar_Barra_Estado();
-  Ficha_Pendiente::Ocultar_Medicion(*this);
+  Ocultar_Marcas_Eventos();
+  Ocultar_Medicion();
   RP_Graficado.clear();
   Mostrar_Grafico();
 }
@@ -104,6 +104,7 @@ void frmFichaAnimal::Armar_Grafico() {
                    Tambo_Analiza_Lactosa, Tambo_Analiza_Celulas};
   Grafico.Ancho_Pestanas = std::round(Medidas_Twips::Width(sst1));
   picContenedor->hide();
+  Ocultar_Marcas_Eventos();
 
   std::vector<Evento_Grafico> eventos;
   const Animal_En_Memoria& animal = Animales_En_Memoria.at(static_cast<size_t>(Indice_Animal_En_Memoria));
@@ -169,6 +170,7 @@ void frmFichaAnimal::Mostrar_Grafico() {
     l->setToolTip(m.ToolTipText);
     l->setProperty("Tag", m.Tag);
     l->setCursor(mano);
+    l->installEventFilter(this);
     l->setVisible(m.Visible);
   }
   for (size_t i = 0; i < lblEtiqueta.size() || i < g.Etiquetas_Valor.size(); ++i) {

@@ -187,6 +187,13 @@ class Grafico_Lactancia {
   std::vector<Etiqueta_Valor> Etiquetas_Valor;
   std::vector<Etiqueta_Variable> Etiquetas_Variable;
   std::array<Etiqueta_Escala, 14> Escalas;
+  // The measuring tool's line and end dots (linLineaMedicion,
+  // shpExtremo1LineaMedicion, shpExtremo2LineaMedicion).
+  struct {
+    bool Visible = false;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    quint32 Color = 0;
+  } Linea_Medicion;
 
   quint32 ForeColor() const { return static_cast<quint32>(Ajustes.ColorFondo) ^ 0xFFFFFFu; }
   quint32 BackColor() const { return static_cast<quint32>(Ajustes.ColorFondo); }

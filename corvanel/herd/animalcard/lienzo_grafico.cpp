@@ -25,4 +25,13 @@ void Lienzo_Grafico::paintEvent(QPaintEvent*) {
     pintor.drawLine(QPointF(e.X1 / kTwips, e.Y1 / kTwips), QPointF(e.X2 / kTwips, e.Y2 / kTwips));
     pintor.drawRect(QRectF(e.Marco_Left / kTwips, e.Marco_Top / kTwips, e.Marco_Width / kTwips, e.Marco_Height / kTwips));
   }
+  const auto& m = grafico_.Linea_Medicion;
+  if (m.Visible) {
+    const QColor color = controls::ToQColor(m.Color);
+    pintor.setPen(color);
+    pintor.setBrush(color);
+    pintor.drawLine(QPointF(m.X1 / kTwips, m.Y1 / kTwips), QPointF(m.X2 / kTwips, m.Y2 / kTwips));
+    for (const QPointF& extremo : {QPointF(m.X1, m.Y1), QPointF(m.X2, m.Y2)})
+      pintor.drawRect(QRectF((extremo.x() - 30) / kTwips, (extremo.y() - 30) / kTwips, 60 / kTwips, 60 / kTwips));
+  }
 }

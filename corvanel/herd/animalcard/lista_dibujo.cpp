@@ -40,6 +40,16 @@ double Lista_Dibujo::Alto_Texto(const QString&) {
   return QFontMetricsF(Fuente(), &Dispositivo_Medida()).height() * kTwips_Por_Pixel;
 }
 
+QFont Lista_Dibujo::Fuente_Chica() {
+  QFont fuente(QStringLiteral("Small Fonts"));
+  fuente.setPointSizeF(7);
+  return fuente;
+}
+
+double Lista_Dibujo::Ancho_Texto_Chico(const QString& texto) {
+  return QFontMetricsF(Fuente_Chica(), &Dispositivo_Medida()).horizontalAdvance(texto) * kTwips_Por_Pixel;
+}
+
 void Lista_Dibujo::Borrar() {
   trazos_.clear();
   CurrentX = CurrentY = 0;
@@ -63,6 +73,12 @@ void Lista_Dibujo::Imprimir(const QString& texto, quint32 color) {
   CurrentY += Alto_Texto(texto);
 }
 
+void Lista_Dibujo::Imprimir_Chico(const QString& texto, quint32 color) {
+  trazos_.push_back({Trazo_Grafico::Tipo::Texto, CurrentX, CurrentY, 0, 0, color, kCopiar, false, texto, true});
+  CurrentX = 0;
+  CurrentY += QFontMetricsF(Fuente_Chica(), &Dispositivo_Medida()).height() * kTwips_Por_Pixel;
+}
+
 QImage Lista_Dibujo::Pintar(double ancho, double alto, quint32 fondo) const {
   QImage imagen = Imagen_Vacia(static_cast<int>(std::lround(ancho / kTwips_Por_Pixel)),
                                static_cast<int>(std::lround(alto / kTwips_Por_Pixel)));
@@ -79,6 +95,7 @@ QImage Lista_Dibujo::Pintar(double ancho, double alto, quint32 fondo) const {
         superficie.Line(t.x1, t.y1, t.x2, t.y2, t.color, controls::DrawSurface::LineKind::FilledBox);
         break;
       case Trazo_Grafico::Tipo::Texto:
+        pintor.setFont(t.chico ? Fuente_Chica() : Fuente());
         superficie.setForeColor(t.color);
         superficie.setCurrentX(t.x1);
         superficie.setCurrentY(t.y1);

@@ -19,6 +19,7 @@ struct Trazo_Grafico {
   int modo = 13;                          // 13 copy pen, 9 mask pen
   bool punteado = false;
   QString texto;
+  bool chico = false;  // in the small font of the event captions
 };
 
 class Lista_Dibujo {
@@ -31,6 +32,9 @@ class Lista_Dibujo {
   static QFont Fuente();
   static double Ancho_Texto(const QString& texto);
   static double Alto_Texto(const QString& texto);
+  // The small font of the event captions ("Small Fonts" 7) and a text's width in it.
+  static QFont Fuente_Chica();
+  static double Ancho_Texto_Chico(const QString& texto);
 
   // Erases everything (Cls); the text position goes to (0, 0).
   void Borrar();
@@ -39,6 +43,7 @@ class Lista_Dibujo {
   // Writes the text at the text position in the fore colour; the position
   // then moves to the start of the next line.
   void Imprimir(const QString& texto, quint32 color);
+  void Imprimir_Chico(const QString& texto, quint32 color);
 
   int Modo = kCopiar;
   bool Punteado = false;

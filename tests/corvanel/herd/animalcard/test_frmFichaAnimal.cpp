@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -11,7 +16,14 @@
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
 #include "corvanel/base/opciones_tambo.h"
+#include "corvanel/herd/animalcard/ajustes_grafico.h"
+#include "corvanel/herd/animalcard/frmConfiguracionGraficoAnimal.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
+#include "corvanel/herd/animalcard/frmReferenciasGraficoAnimal.h"
+#include "corvanel/reports/impresora.h"
+#include "common/controls/command_button.h"
+#include "common/platform/settings_store.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
 #include "test_support.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
@@ -55,6 +67,16 @@ class Ficha : public Rebano {
                             "Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
                             "VALUES (1, 1, 1, ?, ?, ?, ?, -1, ?, -1, -1, -1, -1, -1, -1, -1, -1, ?, ?, ?)"),
              {Valor(dia), rp, l1, l2, g1, cel[0], cel[1], cel[2]});
+  }
+
+  // A card on the chart page of animal "12", calved on 1/1/2024.
+  static std::unique_ptr<frmFichaAnimal> Abrir_Con_Un_Parto() {
+    Animal_De(QStringLiteral("12"), 900);
+    Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+    Cargar();
+    auto ficha = Abrir();
+    ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+    return ficha;
   }
 
   // A card shown and activated.
@@ -226,11 +248,204 @@ TEST_F(Ficha, ChartIsPaintedIntoItsImage) {
   EXPECT_EQ(ficha->lblEscala[13]->text(), QStringLiteral("300000 cs"));
 }
 
+TEST_F(Ficha, EventMarksShowTheirIconsAndAClickBringsTheEventRow) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  Agregar({QStringLiteral("12"), QDate(2024, 3, 1), 2});
+  const qint32 tacto = Agregar({QStringLiteral("12"), QDate(2024, 4, 15), 5, 4});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  std::vector<int> iconos;
+  for (size_t i = 1; i < ficha->imgEvento.size(); ++i)
+    if (ficha->imgEvento[i]->isVisibleTo(ficha->pic)) iconos.push_back(ficha->imgEvento[i]->property("Icono").toInt());
+  EXPECT_EQ(iconos, (std::vector<int>{15, 23, 27}));
+  EXPECT_EQ(ficha->imgEvento[1]->toolTip(), QStringLiteral("Presione para ver detalles del evento"));
+  EXPECT_FALSE(ficha->imgEvento[0]->isVisibleTo(ficha->pic));
+
+  QTest::mouseClick(ficha->imgEvento[3], Qt::LeftButton);
+  EXPECT_EQ(ficha->sst1->currentIndex(), frmFichaAnimal::kEventos);
+  EXPECT_EQ(ficha->grdEventos->TextMatrix(ficha->grdEventos->Row(), 3), QString::number(tacto));
+}
+
+TEST_F(Ficha, ChartPrintsToThePrinterAndCopiesToTheClipboard) {
+  Animal_De(QStringLiteral("12"), 900);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa'"));
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  testing_support::TempFolder carpeta;
+  const QString pdf = carpeta.file(QStringLiteral("grafico.pdf"));
+  Impresion::Fijar_Printer(Impresion::Impresora::PDF(pdf));
+  ficha->mnuAux_Click(0);
+  Impresion::Fijar_Printer(nullptr);
+  QProcess texto;
+  texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(texto.waitForFinished());
+  EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(QStringLiteral("Gráfico animal 12 - Rosa")));
+
+  QApplication::clipboard()->clear();
+  ficha->mnuAux_Click(1);
+  const QImage copia = QApplication::clipboard()->image();
+  EXPECT_EQ(copia.size(), ficha->pic->size());
+  // The event mark is part of the copy: the icon's silver at its place.
+  const QPoint icono = ficha->imgEvento[1]->geometry().center();
+  EXPECT_EQ(copia.pixelColor(icono.x() - 17, icono.y()), QColor(192, 192, 192));
+
+  // Printing and copying do nothing on the general page.
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
+  QApplication::clipboard()->clear();
+  ficha->mnuAux_Click(1);
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+}
+
+TEST_F(Ficha, PrintingWithoutAPrinterSaysSo) {
+  Animal_De(QStringLiteral("12"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  Hay_Impresora = false;
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("No hay impresoras"), vb::vbOK);
+  ficha->mnuAux_Click(0);
+}
+
+TEST_F(Ficha, SettingsDialogAcceptedChangesTheChartAndStoresOnlyWithDefaults) {
+  vb::DeleteSetting(QString::fromLatin1(Config_Ficha::kSeccion));
+  Animal_De(QStringLiteral("12"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  auto aceptar = [](bool predeterminar) {
+    QTimer::singleShot(0, [predeterminar] {
+      auto* d = qobject_cast<frmConfiguracionGraficoAnimal*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      d->Casilla(QStringLiteral("chkLineasSemanas"))->setChecked(false);
+      d->chkPredeterminar->setChecked(predeterminar);
+      d->cmdAceptar_Click();
+    });
+  };
+  aceptar(false);
+  ficha->mnuAux_Click(2);
+  EXPECT_FALSE(ficha->Grafico.Ajustes.GraficarLineasSemanas);
+  EXPECT_TRUE(vb::GetAllSettings(QString::fromLatin1(Config_Ficha::kSeccion)).isEmpty());
+  aceptar(true);
+  ficha->mnuAux_Click(2);
+  EXPECT_EQ(vb::GetAllSettings(QString::fromLatin1(Config_Ficha::kSeccion)).size(), 46);
+  EXPECT_EQ(vb::GetSetting(QString::fromLatin1(Config_Ficha::kSeccion), QStringLiteral("GraficarLineasSemanas")),
+            QStringLiteral("0"));
+  // Closing writes the page; the next card reads the stored settings.
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
+  ficha->close();
+  EXPECT_EQ(vb::GetSetting(QString::fromLatin1(Config_Ficha::kSeccion), QStringLiteral("frmFicha.sst1.tab")),
+            QStringLiteral("2"));
+  auto otra = Abrir();
+  EXPECT_FALSE(otra->Grafico.Ajustes.GraficarLineasSemanas);
+  EXPECT_EQ(otra->sst1->currentIndex(), frmFichaAnimal::kEventos);
+  vb::DeleteSetting(QString::fromLatin1(Config_Ficha::kSeccion));
+}
+
+TEST_F(Ficha, LegendShowsModallyFromAnyPage) {
+  Animal_De(QStringLiteral("12"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
+  bool vista = false;
+  QTimer::singleShot(0, [&] {
+    auto* r = qobject_cast<frmReferenciasGraficoAnimal*>(QApplication::activeModalWidget());
+    vista = r != nullptr && r->Cantidad_Referencias == 28;
+    if (r) r->cmdCerrar->click();
+  });
+  ficha->mnuAux_Click(3);
+  EXPECT_TRUE(vista);
+}
+
+TEST_F(Ficha, MeasuringStartsCompletesAndAQuickFlickCancels) {
+  auto ficha = Abrir_Con_Un_Parto();
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const double dia = 8500.0 / 364;
+  // A press and a release far away at once: cancelled.
+  ficha->pic_MouseDown(Qt::LeftButton, 1000, 500);
+  EXPECT_TRUE(ficha->Medicion_Activa);
+  EXPECT_TRUE(ficha->Grafico.Linea_Medicion.Visible);
+  ficha->pic_MouseUp(1150, 500);
+  EXPECT_FALSE(ficha->Medicion_Activa);
+  EXPECT_FALSE(ficha->Grafico.Linea_Medicion.Visible);
+  // A press and release in place, a move and a second press: shown.
+  ficha->pic_MouseDown(Qt::LeftButton, 1000, 500);
+  ficha->pic_MouseUp(1000, 500);
+  EXPECT_TRUE(ficha->Medicion_Activa);
+  ficha->pic_MouseMove(Qt::NoButton, 1000 + 30 * dia, 520);
+  EXPECT_DOUBLE_EQ(ficha->Grafico.Linea_Medicion.X2, 1000 + 30 * dia);
+  ficha->pic_MouseDown(Qt::LeftButton, 1000 + 30 * dia, 520);
+  EXPECT_FALSE(ficha->Medicion_Activa);
+  EXPECT_FALSE(ficha->lblCantidadDiasMedicion->isHidden());
+  EXPECT_EQ(ficha->lblCantidadDiasMedicion->text(), QStringLiteral("30 días"));
+  // The menu offers fixing it; fixing draws it into the picture.
+  QStringList items;
+  ficha->Mostrar_Menu = [&](QMenu& menu) {
+    for (QAction* a : menu.actions())
+      if (a->isVisible() && !a->isSeparator()) items << a->text();
+  };
+  ficha->pic_MouseDown(Qt::RightButton, 2000, 400);
+  EXPECT_EQ(items, (QStringList{QStringLiteral("&Fijar medición"), QStringLiteral("&Quitar medición"),
+                                QStringLiteral("&Imprimir"), QStringLiteral("C&opiar al portapapeles"),
+                                QStringLiteral("Co&nfiguración"), QStringLiteral("Ref&erencias de eventos"),
+                                QStringLiteral("Guar&dar como archivo de Excel")}));
+  const size_t trazos = ficha->Grafico.Dibujo.Trazos().size();
+  ficha->Fijar_Medicion();
+  EXPECT_TRUE(ficha->lblPrimeraFechaMedicion->isHidden());
+  EXPECT_EQ(ficha->Grafico.Dibujo.Trazos().size(), trazos + 6);
+  // A release long after the press completes the measurement.
+  ficha->pic_MouseDown(Qt::LeftButton, 1000, 500);
+  ficha->tmrMedicion->stop();
+  ficha->pic_MouseUp(1000 + 5 * dia, 500);
+  EXPECT_FALSE(ficha->Medicion_Activa);
+  EXPECT_EQ(ficha->lblCantidadDiasMedicion->text(), QStringLiteral("5 días"));
+}
+
+TEST_F(Ficha, HoverTextsReachTheStatusBar) {
+  auto ficha = Abrir_Con_Un_Parto();
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const double x = (static_cast<qint32>(vb::Date::FromQDate(QDate(2024, 1, 2)).serial) - ficha->Grafico.Fecha_Origen_Grafico) *
+                   8500.0 / 364;
+  ficha->pic_MouseMove(Qt::NoButton, x, 500);
+  EXPECT_EQ(ficha->Textos_Barra[2], QStringLiteral("1 día de lactancia"));
+  EXPECT_TRUE(ficha->tmrActualizarBarra->isActive());
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !ficha->tmrActualizarBarra->isActive(); }));
+  EXPECT_EQ(ficha->Paneles_stb1[1]->text(), QStringLiteral("1 día de lactancia"));
+}
+
+TEST_F(Ficha, ClickOnAValueMarkSelectsItsControlRow) {
+  testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  for (int i = 0; i < 3; ++i) {
+    Control(QDate(2024, 1, 8).addDays(30 * i));
+    Produccion(QStringLiteral("12"), QDate(2024, 1, 8).addDays(30 * i), 12 + i, 10);
+  }
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const QString tag = ficha->lblValorProduccion[2]->property("Tag").toString();
+  QTest::mouseClick(ficha->lblValorProduccion[2], Qt::LeftButton);
+  EXPECT_EQ(ficha->sst1->currentIndex(), frmFichaAnimal::kControles);
+  const int fila = ficha->grdProduccion->Row();
+  ASSERT_GE(fila, 1);
+  EXPECT_EQ(ficha->grdProduccion->TextMatrix(fila, 0), tag);
+  EXPECT_EQ(tag, QStringLiteral("08/03/2024"));
+}
+
 // Shows the card for a look at it (run with a display).
 TEST_F(Ficha, DISABLED_Show) {
   Animal_De(QStringLiteral("12"), 900);
   Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa'"));
   Agregar({QStringLiteral("12"), QDate(2023, 3, 1), 0, 5, 0, 0, 0, 0, true});
+  Agregar({QStringLiteral("12"), QDate(2023, 5, 1), 2});
+  Agregar({QStringLiteral("12"), QDate(2023, 6, 10), 5, 4});
   Agregar({QStringLiteral("12"), QDate(2023, 12, 20), 4});
   Agregar({QStringLiteral("12"), QDate(2024, 1, 20), 0, 5, 0, 0, 0, 0, true});
   for (int i = 0; i < 14; ++i) {
