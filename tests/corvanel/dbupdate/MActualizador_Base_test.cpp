@@ -170,6 +170,10 @@ TEST_F(Actualizador, VersionOneRunsEveryStepAndRecodes) {
   const qint64 venta25 = Evento(9, QDate(2001, 4, 1), {25});
   const qint64 tacto = Evento(5, QDate(2001, 5, 1), {2, 7, 3, 1, -1});
   const qint64 secado = Evento(4, QDate(2001, 6, 1), {-1, 5});
+  // Diagnoses of the users: one read from its text, one kept as a uterus disease.
+  Sql(QStringLiteral("INSERT INTO Tablas (Tabla, Codigo, Descripcion) VALUES (1, 9, 'Vacía'), (1, 6, 'Quiste raro')"));
+  const qint64 vacia = Evento(5, QDate(2001, 7, 1), {9});
+  const qint64 quiste = Evento(5, QDate(2001, 8, 1), {6});
   vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Entidad_Corriente"), QStringLiteral("9"));
   {
     QSettings viejo(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Diruvar Erezido"),
@@ -181,9 +185,7 @@ TEST_F(Actualizador, VersionOneRunsEveryStepAndRecodes) {
     llanura.setValue(QStringLiteral("General/Entidad_Corriente"), QStringLiteral("3"));
   }
   testing_support::ScriptedDialogs cajas;
-  Sin_Diagnosticos(cajas);
   MActualizador_Base::Actualizar_Base(1.0);
-  EXPECT_EQ(cajas.Remaining(), 0);
 
   EXPECT_EQ(Codigos(venta5), (QVariantList{16, 12, -1, -1, -1, -1}));
   EXPECT_EQ(Codigos(venta12), (QVariantList{16, 13, -1, -1, -1, -1}));
@@ -191,6 +193,10 @@ TEST_F(Actualizador, VersionOneRunsEveryStepAndRecodes) {
   EXPECT_EQ(Codigos(venta25), (QVariantList{16, 0, -1, -1, -1, -1}));
   EXPECT_EQ(Codigos(tacto), (QVariantList{5, 4, 1, 7, 3, 1}));
   EXPECT_EQ(Codigos(secado), (QVariantList{4, 5, -1, -1, -1, -1}));
+  EXPECT_EQ(Codigos(vacia), (QVariantList{5, 2, 9, -1, -1, -1}));
+  EXPECT_EQ(Codigos(quiste), (QVariantList{5, 0, 23, -1, -1, -1}));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM Tablas WHERE Tabla = 24 AND Codigo = 23")).toString(),
+            QStringLiteral("Quiste raro"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT Minimo_Gestacion || '-' || Maximo_Gestacion FROM Tambos")).toString(),
             QStringLiteral("268-298"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT DiasNoCeloVN FROM Tambos")).toInt(), 30);
