@@ -32,7 +32,7 @@ QPixmap Dibujo(int indice) {
 }  // namespace
 
 frmMensaje_Actualizacion_Datos_Base::frmMensaje_Actualizacion_Datos_Base(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
   using namespace Medidas_Twips;
   setObjectName(QStringLiteral("frmMensaje_Actualizacion_Datos_Base"));
   setWindowTitle(QString());

@@ -28,17 +28,19 @@ frmPregunta_Actualizacion_Base::frmPregunta_Actualizacion_Base(std::function<boo
                              QStringLiteral("Para correr esta versión del programa es necesario actualizar su base "
                                             "de datos. Si usted no tiene un backup actualizado se recomienda que "
                                             "realice un backup ahora."),
-                             855, 120, 4575, 705);
+                             855, 120, 4575, 900);
   lblTextoMensaje->setWordWrap(true);
   lblTextoMensaje->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  cmdRealizarBackup = Boton(this, QStringLiteral("cmdRealizarBackup"), QStringLiteral("&Realizar backup"), 810, 1080,
-                            1330, 350);
-  cmdActualizar = Boton(this, QStringLiteral("cmdActualizar"), QStringLiteral("&Actualizar"), 2290, 1080, 1330, 350);
-  cmdSalir = Boton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"), 3770, 1080, 1330, 350);
+  cmdRealizarBackup = Boton(this, QStringLiteral("cmdRealizarBackup"), QStringLiteral("&Realizar backup"), 540, 1200,
+                            1530, 350);
+  cmdActualizar = Boton(this, QStringLiteral("cmdActualizar"), QStringLiteral("&Actualizar"), 2190, 1200, 1530, 350);
+  cmdSalir = Boton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"), 3840, 1200, 1530, 350);
   connect(cmdRealizarBackup, &QPushButton::clicked, this, [this] { cmdRealizarBackup_Click(); });
   connect(cmdActualizar, &QPushButton::clicked, this, [this] { cmdActualizar_Click(); });
   connect(cmdSalir, &QPushButton::clicked, this, [this] { cmdSalir_Click(); });
-  Tamano(this, 5910, 1650);
+  // Taller and with wider buttons than 5910 × 1650 so that the whole text
+  // and the button captions show in this font.
+  Tamano(this, 5910, 1800);
   setFixedSize(size());
   Rutinas::Centrar_Formulario(this);
 }
