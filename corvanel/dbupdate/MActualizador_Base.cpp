@@ -178,8 +178,10 @@ void Actualizar_Base(double Version_Encontrada) {
 }
 
 void Grabar_Version_Base(double version) {
-  const QString nombre = QStringLiteral("Versión de Base de datos");
-  const QString valor = Funciones::Numero_Con_Coma(version);
+  Fijar_Valor_Configuracion(QStringLiteral("Versión de Base de datos"), Funciones::Numero_Con_Coma(version));
+}
+
+void Fijar_Valor_Configuracion(const QString& nombre, const QString& valor) {
   const qint64 cambiadas = Base_A_Actualizar.Execute(
       QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE rowid = "
                      "(SELECT min(rowid) FROM Valores_Configuracion WHERE Nombre_Valor = ?)"),

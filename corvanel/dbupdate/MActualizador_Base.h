@@ -53,6 +53,9 @@ QString Ruta_Copia_Previa();
 // Writes the version row "Versión de Base de datos" with `version` in the
 // comma text ("3,00"), adding it when missing.
 void Grabar_Version_Base(double version);
+// Sets the first row of Valores_Configuracion named `nombre` to `valor`,
+// adding the row when missing.
+void Fijar_Valor_Configuracion(const QString& nombre, const QString& valor);
 
 // Whether the database has a table, or the table a field, of exactly that
 // name: letter case and accents count.

@@ -43,17 +43,6 @@ const Aplicacion_Anterior kAplicacionesAnteriores[] = {
     {"Llanura Serena", {"Internacional", "General"}},
 };
 
-void Fijar_Valor_Configuracion(const QString& nombre, const QString& valor) {
-  const qint64 cambiadas = Base_A_Actualizar.Execute(
-      QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE rowid = "
-                     "(SELECT min(rowid) FROM Valores_Configuracion WHERE Nombre_Valor = ?)"),
-      {valor, nombre});
-  if (cambiadas == 0) {
-    Base_A_Actualizar.Execute(
-        QStringLiteral("INSERT INTO Valores_Configuracion (Nombre_Valor, Valor) VALUES (?, ?)"), {nombre, valor});
-  }
-}
-
 void Fijar_Gestacion() {
   Base_A_Actualizar.Execute(
       QStringLiteral("UPDATE Tambos SET Vacas_Secas_En_Borrador_SiNo = 1, Minimo_Gestacion = ?, Maximo_Gestacion = ?"),
