@@ -1,5 +1,6 @@
 #include "common/platform/settings_store.h"
 
+#include <QFile>
 #include <QSettings>
 #include <cmath>
 
@@ -8,9 +9,8 @@
 namespace vb {
 namespace {
 
-QSettings Store() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kProgramTitle),
-                   QString::fromLatin1(kProgramTitle));
+QSettings Store(const QString& application = QString::fromLatin1(kProgramTitle)) {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, application, application);
 }
 
 // A value's name may hold any character, as a registry value's does; the
@@ -95,7 +95,11 @@ void DeleteSetting(const QString& section, const QString& key) {
 }
 
 QList<QPair<QString, QString>> GetAllSettings(const QString& section) {
-  QSettings s = Store();
+  return GetAllSettingsOf(QString::fromLatin1(kProgramTitle), section);
+}
+
+QList<QPair<QString, QString>> GetAllSettingsOf(const QString& application, const QString& section) {
+  QSettings s = Store(application);
   s.beginGroup(StoredSection(s, section));
   QList<QPair<QString, QString>> out;
   for (const QString& k : s.childKeys()) out.append({UnescapedKey(k), s.value(k).toString()});
@@ -120,6 +124,18 @@ double GetSettingDouble(const QString& section, const QString& key, double defau
   if (d) return *d;
   SaveSetting(section, key, CStr(defaultValue));
   return defaultValue;
+}
+
+bool DeleteApplicationSettings(const QString& application) {
+  QString file;
+  {
+    QSettings s = Store(application);
+    file = s.fileName();
+    if (s.allKeys().isEmpty() && !QFile::exists(file)) return false;
+    s.clear();
+    s.sync();
+  }
+  return !QFile::exists(file) || QFile::remove(file);
 }
 
 void FlushSettings() { Store().sync(); }

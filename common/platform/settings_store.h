@@ -20,6 +20,15 @@ void DeleteSetting(const QString& section, const QString& key = {});
 // The section's keys and values, in the order the store keeps them.
 QList<QPair<QString, QString>> GetAllSettings(const QString& section);
 
+// Another application's settings, kept the same way in a file of its own
+// under its name ($XDG_CONFIG_HOME/<application>/<application>.ini): what an
+// earlier edition of the program left under its own name. Reading a
+// missing section gives nothing.
+QList<QPair<QString, QString>> GetAllSettingsOf(const QString& application, const QString& section);
+// Deletes everything stored under that application, file included; false
+// when it held nothing or its file could not be removed.
+bool DeleteApplicationSettings(const QString& application);
+
 // Numbers kept as text, as the program writes them (CStr: the locale's
 // decimal separator; "." is read too). A missing value gives the default; a
 // value that is not a number gives the default and is written back in its

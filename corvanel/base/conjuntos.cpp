@@ -237,10 +237,14 @@ void Abrir_Toros_Servicio_Natural(bool incluirMuertosOVendidos) {
 }
 
 void Abrir_Eventos_Animal(const QString& RP) {
+  Abrir_Eventos_Animal(RP, N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
+}
+
+void Abrir_Eventos_Animal(const QString& RP, qint32 N_Entidad, qint32 N_Productor, qint32 N_Tambo) {
   Hay_Eventos_Animal = Abrir_En(Rs_Eventos_Animal,
                                 QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? "
                                                "AND N_Tambo = ? AND RP = ? ORDER BY Fecha_Evento, Cod_Evento"),
-                                EPT() << RP);
+                                {N_Entidad, N_Productor, N_Tambo, RP});
 }
 
 void Abrir_Controles() {

@@ -144,6 +144,8 @@ void Abrir_Toros_Servicio_Natural(bool incluirMuertosOVendidos);
 // the herd's (corvanel/herd/conjuntos_rodeo.h).
 // One animal's events by date and event code; Hay_Eventos_Animal.
 void Abrir_Eventos_Animal(const QString& RP);
+// The same for an animal of any farm.
+void Abrir_Eventos_Animal(const QString& RP, qint32 N_Entidad, qint32 N_Productor, qint32 N_Tambo);
 void Abrir_Controles();  // the current farm's test days by date; Hay_Controles
 // The production of the test day at the current row of Rs_Controles, by
 // row; Hay_Produccion_Control. 3021 without a current test day.

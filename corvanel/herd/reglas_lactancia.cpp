@@ -49,9 +49,16 @@ namespace CL_Funciones {
 
 bool Inicia_Nueva_Lactancia(const QString& RP, qint32 Cod_Evento, const vb::Date& Fecha, qint32 N_Evento,
                             qint32 Cod_Pendiente, const vb::Date& Fecha_Pendiente, bool Lactancia_Pendiente) {
+  return Inicia_Nueva_Lactancia(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, RP, Cod_Evento, Fecha,
+                                N_Evento, Cod_Pendiente, Fecha_Pendiente, Lactancia_Pendiente);
+}
+
+bool Inicia_Nueva_Lactancia(qint32 N_Entidad, qint32 N_Productor, qint32 N_Tambo, const QString& RP,
+                            qint32 Cod_Evento, const vb::Date& Fecha, qint32 N_Evento, qint32 Cod_Pendiente,
+                            const vb::Date& Fecha_Pendiente, bool Lactancia_Pendiente) {
   if (Cod_Evento == Codigo_Evento::Parto) return true;
   if (Cod_Evento != Codigo_Evento::Aborto) return false;
-  CL_Rutinas::Abrir_Eventos_Animal(RP);
+  CL_Rutinas::Abrir_Eventos_Animal(RP, N_Entidad, N_Productor, N_Tambo);
   const double D = Dia(Fecha);
   const double PD = Dia(Fecha_Pendiente);
   const bool pendienteCuenta = Cod_Pendiente >= 0 && Fecha_Pendiente < Fecha;

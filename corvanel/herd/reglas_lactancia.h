@@ -27,6 +27,10 @@ namespace CL_Funciones {
 // into Rs_Eventos_Animal and leaves them open.
 bool Inicia_Nueva_Lactancia(const QString& RP, qint32 Cod_Evento, const vb::Date& Fecha, qint32 N_Evento,
                             qint32 Cod_Pendiente, const vb::Date& Fecha_Pendiente, bool Lactancia_Pendiente);
+// The same rule over the events of an animal of any farm.
+bool Inicia_Nueva_Lactancia(qint32 N_Entidad, qint32 N_Productor, qint32 N_Tambo, const QString& RP,
+                            qint32 Cod_Evento, const vb::Date& Fecha, qint32 N_Evento, qint32 Cod_Pendiente,
+                            const vb::Date& Fecha_Pendiente, bool Lactancia_Pendiente);
 
 // How many calves of a calving get an RP, from its calf sex (`Sexo`,
 // Codigo1: 1 M, 2 H-H, 3 H-M, 4 M-M, 5 H) and calf state (`Estado`, Codigo3:

@@ -48,6 +48,10 @@
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"
+#include "corvanel/datafolder/copia_seguridad.h"
+#include "corvanel/dbupdate/MActualizador_Base.h"
+#include "corvanel/dbupdate/frmPregunta_Actualizacion_Base.h"
+#include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/datafolder/contadores_backup.h"
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
@@ -590,6 +594,13 @@ void Atender_Pedido_Terminacion() {
     }
   });
   reloj->start();
+}
+
+bool Preguntar_Actualizacion_Base(float pVersionBase) {
+  frmPregunta_Actualizacion_Base pregunta([] { return Backup_Realizado; }, [] { frmMensaje_Espera::Descargar(); });
+  pregunta.pVersionBase = pVersionBase;
+  pregunta.exec();
+  return pregunta.RealizarBackup;
 }
 
 void Conectar_Ganchos() {

@@ -81,6 +81,12 @@ inline std::function<void(const QString& paso)> Gancho_Paso_Primer_Inicio;
 // it again changes nothing.
 void Conectar_Ganchos();
 
+// The database-update question (frmPregunta_Actualizacion_Base) for a
+// working database of version `pVersionBase`, shown modally: true when the
+// user chose to back up first (RealizarBackup); its "Actualizar" migrates
+// the database.
+bool Preguntar_Actualizacion_Base(float pVersionBase);
+
 // Creates a new main window (a new session load), places it as saved and
 // shows it; the restart window and the backup window start the next
 // session with it.

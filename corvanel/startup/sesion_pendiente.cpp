@@ -7,17 +7,7 @@
 #include "corvanel/registry/frmError_Base.h"
 #include "corvanel/registry/frmFormato_Fecha.h"
 
-namespace MActualizador_Base {
-
-// Filled by the database version updater.
-void Actualizar_Base(double) {}
-
-}  // namespace MActualizador_Base
-
 namespace Sesion {
-
-// Filled by the database version updater (its question window).
-bool Preguntar_Actualizacion_Base(float) { return false; }
 
 void Mostrar_Error_Base(const QString& lblMensaje, bool cmdSalirPrimero) {
   auto* dialogo = new frmError_Base([] { Mostrar_Backup(1); });

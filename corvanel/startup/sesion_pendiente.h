@@ -7,23 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace MActualizador_Base {
-
-// Migrates the working database from `Version_Encontrada` to the version
-// this program requires. Not built yet: it changes nothing, so the
-// configuration load then reports the database's version and ends the
-// program.
-void Actualizar_Base(double Version_Encontrada);
-
-}  // namespace MActualizador_Base
-
 namespace Sesion {
-
-// The database-update question (frmPregunta_Actualizacion_Base) for a
-// working database of version `pVersionBase`: true when the user chose to
-// back up first (RealizarBackup). Not built yet: answers false and
-// migrates nothing.
-bool Preguntar_Actualizacion_Base(float pVersionBase);
 
 // The dialog for a missing or damaged working database (frmError_Base),
 // shown without being modal, with `lblMensaje` as its message;

@@ -1,0 +1,209 @@
+#include "corvanel/dbupdate/MActualizador_Base.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "common/platform/dialogs.h"
+#include "common/platform/file_copy.h"
+#include "common/platform/vb_error.h"
+#include "common/util/numeros_coma.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/version_programa.h"
+#include "corvanel/reports/frmAux.h"
+#include "tablomar/DBUpdater.h"
+
+namespace MActualizador_Base {
+namespace {
+
+constexpr qint64 kMenosDe113 = 113;
+constexpr qint64 kMenosDe116 = 116;
+constexpr qint64 kMenosDe121 = 121;
+
+void Procesar_Eventos() { QCoreApplication::processEvents(); }
+
+void Abrir() { Base_A_Actualizar = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos); }
+
+void Cerrar(dao::Database& base) {
+  if (!base.IsNothing()) base.Close();
+  base = dao::Database();
+}
+
+// Every connection to the working database, so that its file may be
+// replaced (a connection closed rolls back what it left open).
+void Cerrar_Conexiones() {
+  Rs_Eventos_Animal = dao::Recordset();
+  Cerrar(Base_A_Actualizar);
+  Cerrar(Base_Datos);
+  Cerrar(Base_Toros);
+  Espacio_Trabajo = nullptr;
+}
+
+// The copy, made whole under its name only once SQLite's own check of it
+// passed (see platform::CopyFileWhole).
+void Hacer_Copia_Verificada() {
+  platform::CopyFileWhole(Ruta_Base_Datos, Ruta_Copia_Previa(), [](const QString& temporal) {
+    const QStringList problemas = dao::DefaultWorkspace().IntegrityCheck(temporal);
+    if (!problemas.isEmpty()) {
+      vb::Raise(3343, QStringLiteral("La copia de la base de datos no es válida: ") + problemas.first());
+    }
+  });
+}
+
+// Puts the copy back over the working database (copy beside it, then
+// rename), the copy itself staying until the run ends well. A journal left
+// by a process that stopped goes first, so that it is never applied to the
+// file put back.
+void Reponer_Copia() {
+  Cerrar_Conexiones();
+  const QString diario = Ruta_Base_Datos + QStringLiteral("-journal");
+  if (QFile::exists(diario) && !QFile::remove(diario)) {
+    vb::Raise(75, QStringLiteral("No se pudo borrar ") + diario);
+  }
+  platform::CopyFileWhole(Ruta_Copia_Previa(), Ruta_Base_Datos);
+}
+
+// The structure brought in line with the blank template by the
+// schema-updater control; false when the user discarded its result.
+bool Actualizar_Estructura() {
+  const QString referencia = Funciones::Carpeta_Datos() + QStringLiteral("/BdBlanco.db");
+  try {
+    platform::CopyFileWhole(Funciones::Ruta_Plantilla_Trabajo(), referencia);
+  } catch (const vb::RuntimeError&) {
+    // The control then works with whatever lies there, or reports it missing.
+  }
+  DBUpdater& control = frmAux::Instancia().DBUpdater1();
+  control.setDBRef(referencia);
+  control.setDBToUpdate(Ruta_Base_Datos);
+  Cerrar(Base_A_Actualizar);
+  control.Update();
+  Procesar_Eventos();
+  const bool descartada = control.Discarded();
+  frmAux::Descargar();
+  QFile::remove(referencia);
+  if (descartada) return false;
+  Abrir();
+  return true;
+}
+
+// The steps; false when the structure update was discarded.
+bool Correr(double version) {
+  Abrir();
+  Procesar_Eventos();
+  for (const Paso paso : Pasos_Para(version, Version_Base_Requerida)) {
+    switch (paso) {
+      case Paso::Renombrar_Operadores:
+        Renombrar_Operadores();
+        break;
+      case Paso::Renombrar_Campos_Enie:
+        Renombrar_Campos_Enie();
+        break;
+      case Paso::Actualizar_Estructura:
+        if (!Actualizar_Estructura()) return false;
+        break;
+      case Paso::Migrar_Datos_Anteriores:
+        Migrar_Datos_Anteriores();
+        break;
+      case Paso::Completar_Dias_No_Celo:
+        Completar_Dias_No_Celo();
+        break;
+      case Paso::Renombrar_Claves_Registro:
+        Renombrar_Claves_Registro();
+        break;
+      case Paso::Grabar_Version_Base:
+        Grabar_Version_Base(Version_Base_Requerida);
+        break;
+    }
+  }
+  Cerrar(Base_A_Actualizar);
+  return true;
+}
+
+[[noreturn]] void Terminar_Por_Error(int numero, const QString& descripcion) {
+  vb::MsgBox(QStringLiteral("Error %1: ").arg(numero) + descripcion, vb::vbCritical);
+  Funciones::Terminar_Programa();
+}
+
+}  // namespace
+
+std::vector<Paso> Pasos_Para(double version, double requerida) {
+  const qint64 v = Funciones::Centesimas(version);
+  std::vector<Paso> pasos;
+  if (v < kMenosDe113) pasos.push_back(Paso::Renombrar_Operadores);
+  if (v < kMenosDe121) pasos.push_back(Paso::Renombrar_Campos_Enie);
+  if (!(v == 200 && Funciones::Centesimas(requerida) == 300)) pasos.push_back(Paso::Actualizar_Estructura);
+  if (v < kMenosDe113) pasos.push_back(Paso::Migrar_Datos_Anteriores);
+  if (v < kMenosDe116) pasos.push_back(Paso::Completar_Dias_No_Celo);
+  if (v < kMenosDe121) pasos.push_back(Paso::Renombrar_Claves_Registro);
+  pasos.push_back(Paso::Grabar_Version_Base);
+  return pasos;
+}
+
+QString Ruta_Copia_Previa() { return Ruta_Base_Datos + QStringLiteral(".previa"); }
+
+void Actualizar_Base(double Version_Encontrada) {
+  const QString copia = Ruta_Copia_Previa();
+  int numero = 0;
+  QString descripcion;
+  try {
+    if (QFile::exists(copia)) {
+      Reponer_Copia();
+    } else {
+      Hacer_Copia_Verificada();
+    }
+    const bool completa = Correr(Version_Encontrada);
+    if (!completa) Reponer_Copia();
+    Cerrar_Conexiones();
+    QFile::remove(copia);
+    return;
+  } catch (const vb::RuntimeError& error) {
+    numero = error.Number();
+    descripcion = error.Description();
+  } catch (const std::exception& error) {
+    numero = 51;
+    descripcion = QString::fromLocal8Bit(error.what());
+  }
+  frmAux::Descargar();
+  try {
+    if (QFile::exists(copia)) {
+      Reponer_Copia();
+      QFile::remove(copia);
+    }
+  } catch (const vb::RuntimeError& error) {
+    descripcion += QStringLiteral("\n") + error.Description();
+  }
+  Terminar_Por_Error(numero, descripcion);
+}
+
+void Grabar_Version_Base(double version) {
+  Fijar_Valor_Configuracion(QStringLiteral("Versión de Base de datos"), Funciones::Numero_Con_Coma(version));
+}
+
+void Fijar_Valor_Configuracion(const QString& nombre, const QString& valor) {
+  const qint64 cambiadas = Base_A_Actualizar.Execute(
+      QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE rowid = "
+                     "(SELECT min(rowid) FROM Valores_Configuracion WHERE Nombre_Valor = ?)"),
+      {valor, nombre});
+  if (cambiadas == 0) {
+    Base_A_Actualizar.Execute(
+        QStringLiteral("INSERT INTO Valores_Configuracion (Nombre_Valor, Valor) VALUES (?, ?)"), {nombre, valor});
+  }
+}
+
+bool Existe_Tabla(dao::Database& base, const QString& nombre) {
+  for (const QString& tabla : base.TableNames()) {
+    if (tabla == nombre) return true;
+  }
+  return false;
+}
+
+bool Existe_Campo(const dao::TableDef& tabla, const QString& nombre) {
+  for (const dao::FieldDef& campo : tabla.fields) {
+    if (campo.name == nombre) return true;
+  }
+  return false;
+}
+
+}  // namespace MActualizador_Base
