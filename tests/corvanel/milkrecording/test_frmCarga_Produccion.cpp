@@ -65,6 +65,20 @@ class CargaProduccion : public prueba_produccion::Produccion {
     horas.Expect(DialogKind::MessageBox, QStringLiteral("Falta ingresar algunos datos de horas"), vb::vbYes);
     e.cmdAceptar_Click();
   }
+  // An edited test day of A1 (12 litres, `celSomA1` somatic cells) and B2
+  // (10 litres), shown.
+  void Abrir_Editado(double celSomA1 = -1) {
+    Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+    Control(kDia);
+    Fila(kDia, QStringLiteral("A1"), 0, 12, celSomA1);
+    Fila(kDia, QStringLiteral("B2"), 1, 10);
+    Abrir_Control(kDia);
+    ventana = std::make_unique<frmCarga_Produccion>(true);
+    ventana->Form_Load();
+    ASSERT_FALSE(ventana->Descargar);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+  }
   std::unique_ptr<frmCarga_Produccion> ventana;
 };
 
@@ -114,16 +128,7 @@ TEST_F(CargaProduccion, ANewTestDayFromTheDraftIsStoredAtClosing) {
 }
 
 TEST_F(CargaProduccion, AnEditedTestDayClearedAsksAndCancelKeepsTheWindowOpen) {
-  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
-  Control(kDia);
-  Fila(kDia, QStringLiteral("A1"), 0, 12);
-  Fila(kDia, QStringLiteral("B2"), 1, 10);
-  Abrir_Control(kDia);
-  ventana = std::make_unique<frmCarga_Produccion>(true);
-  ventana->Form_Load();
-  ASSERT_FALSE(ventana->Descargar);
-  ventana->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+  Abrir_Editado();
   EXPECT_EQ(ventana->Lineas[1].txtIng[0]->text(), QStringLiteral("10"));
   for (int linea : {0, 1}) ventana->Lineas[static_cast<size_t>(linea)].txtIng[0]->clear();
   const QString pregunta = QStringLiteral("¿Quiere eliminar completamente el control del ");
@@ -169,7 +174,7 @@ TEST_F(CargaProduccion, PastedTextPassesTheFiltersOfTypedText) {
   QApplication::processEvents();
 }
 
-// An edited test day of A1 (stored 380000 somatic cells) and B2, farm
+// The edited test day with 380000 somatic cells stored for A1, the farm
 // analysing fat, protein and somatic cells, one cell each; the window shown
 // with the stored settings (grades, soft colours).
 class CargaProduccionAnalisis : public CargaProduccion {
@@ -180,16 +185,7 @@ class CargaProduccionAnalisis : public CargaProduccion {
     Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Grasa_SiNo = 1, Tipo_Muestra_Grasa = 0, "
                             "Analisis_Prot_SiNo = 1, Tipo_Muestra_Proteinas = 0, "
                             "Analisis_Cel_Som_SiNo = 1, Tipo_Muestra_Cel_Som = 0"));
-    Animales({QStringLiteral("A1"), QStringLiteral("B2")});
-    Control(kDia);
-    Fila(kDia, QStringLiteral("A1"), 0, 12, 380000);
-    Fila(kDia, QStringLiteral("B2"), 1, 10);
-    Abrir_Control(kDia);
-    ventana = std::make_unique<frmCarga_Produccion>(true);
-    ventana->Form_Load();
-    ASSERT_FALSE(ventana->Descargar);
-    ventana->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    Abrir_Editado(380000);
     QApplication::processEvents();
   }
   void TearDown() override {
