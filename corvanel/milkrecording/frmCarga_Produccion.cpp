@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "common/controls/command_button.h"
+#include "common/controls/common_dialog_control.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
@@ -31,7 +32,10 @@
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/herd/textos_codigos.h"
+#include "corvanel/milkrecording/configuracion_carga_produccion.h"
 #include "corvanel/milkrecording/frmAM_Control.h"
+#include "corvanel/milkrecording/frmConfig_Carga_Prod.h"
+#include "corvanel/milkrecording/importacion_laboratorio.h"
 #include "corvanel/model/objeto_datos.h"
 
 using Medidas_Twips::Etiqueta;
@@ -85,6 +89,9 @@ void frmCarga_Produccion::Crear_Controles() {
     lblTitulo[k]->setAutoFillBackground(true);
     lblTitulo[k]->setVisible(k == 0);
   }
+  QPalette blanco = lblTitulo[0]->palette();
+  blanco.setColor(QPalette::Window, Qt::white);
+  lblTitulo[0]->setPalette(blanco);
   for (int j = 0; j < 15; ++j) {
     lblEtiqueta[j] = Etiqueta(Frame_Titulo, QStringLiteral("lblEtiqueta"), QString::fromUtf8(j % 3 == 0 ? "1º" : j % 3 == 1 ? "2º" : "3º"),
                               0, 360, 300, 255);
@@ -125,6 +132,9 @@ void frmCarga_Produccion::Crear_Controles() {
   cmdCerrar->setToolTipText(QStringLiteral("Salir de Carga"));
   cmdCerrar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
+  caja = new Corvanelo::CommonDialogEx(this);
+  caja->setObjectName(QStringLiteral("caja"));
+
   tmrResize = new QTimer(this);
   tmrResize->setInterval(100);
   Timer_Enfocar = new QTimer(this);
@@ -151,31 +161,62 @@ void frmCarga_Produccion::Crear_Controles() {
   Etiqueta_Visible.fill(false);
 }
 
-// ---- Settings: read and applied here with their defaults; the settings
-// window brings the stored ones.
+// ---- Settings.
 
 void frmCarga_Produccion::Leer_Configuracion() {
-  Modo_Carga_Cel_Som = 1;
-  Color_Columna = 1;
-  Permitir_Cargar_Eventos = true;
+  const Config_Carga_Produccion::Configuracion valores = Config_Carga_Produccion::Leer_Configuracion();
+  Modo_Carga_Cel_Som = valores.Modo_Carga_Cel_Som;
+  Color_Columna = valores.Color_Columna;
+  Permitir_Cargar_Eventos = valores.Permitir_Cargar_Eventos;
 }
 
 void frmCarga_Produccion::Aplicar_Configuracion() {
-  static const QColor kColores[5] = {QColor(255, 255, 255), QColor(255, 255, 240), QColor(240, 255, 240),
-                                     QColor(255, 240, 240), QColor(240, 255, 255)};
-  for (int k = 0; k < 5; ++k) {
-    QPalette p = lblTitulo[k]->palette();
-    p.setColor(QPalette::Window, kColores[k]);
-    lblTitulo[k]->setPalette(p);
-  }
-  for (Linea_Pantalla& l : Lineas) {
-    for (int j = 0; j < 15; ++j) {
-      QPalette p = l.txtIng[j]->palette();
-      if (j >= 3) p.setColor(QPalette::Base, kColores[j / 3]);
-      l.txtIng[j]->setPalette(p);
+  namespace Config = Config_Carga_Produccion;
+  // The somatic-cell cells follow a change of entry mode, scrolled-out rows
+  // too; past the opening the sheet is laid out again for the new width.
+  const bool usa_cel_som = Hay_Cel_Som || CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Analisis_Cel_Som_SiNo")));
+  if (Config::Hay_Cambio_Modo(usa_cel_som, Modo_Cel_Som_Anterior, Modo_Carga_Cel_Som)) {
+    QStringList celdas;
+    for (int r = 0; r < Hoja.Cantidad_Filas(); ++r)
+      for (int c = 13; c <= 15; ++c) celdas << Hoja.Celda(c, r);
+    Config::Convertir_Celdas_Cel_Som(celdas, Modo_Cel_Som_Anterior, Modo_Carga_Cel_Som);
+    qsizetype k = 0;
+    for (int r = 0; r < Hoja.Cantidad_Filas(); ++r)
+      for (int c = 13; c <= 15; ++c) Hoja.Fijar_Celda(c, r, celdas[k++]);
+    if (!Recién_Cargado) {
+      const qint16 anterior = Modo_Cel_Som_Anterior;
+      Distribuir_Columnas();
+      Modo_Cel_Som_Anterior = anterior;
+      Armar_Lineas();
     }
-    l.cmdCargar_Eventos->setVisible(Permitir_Cargar_Eventos);
+    for (Linea_Pantalla& l : Lineas)
+      for (int j = 12; j < 15; ++j) l.txtIng[j]->setMaxLength(Config::Largo_Celda_Cel_Som(Modo_Carga_Cel_Som));
+    Mostrar_Filas();
   }
+
+  if (const std::optional<Config::Colores_Columnas> colores = Config::Colores_De(Color_Columna)) {
+    const controls::OleColor grupo[4] = {colores->Grasa, colores->Proteinas, colores->Lactosa, colores->Cel_Som};
+    for (int k = 1; k < 5; ++k) {
+      QPalette p = lblTitulo[k]->palette();
+      p.setColor(QPalette::Window, controls::ToQColor(grupo[k - 1], p));
+      lblTitulo[k]->setPalette(p);
+    }
+    for (Linea_Pantalla& l : Lineas) {
+      for (int j = 3; j < 15; ++j) {
+        QPalette p = l.txtIng[j]->palette();
+        p.setColor(QPalette::Base, controls::ToQColor(grupo[j / 3 - 1], p));
+        l.txtIng[j]->setPalette(p);
+      }
+    }
+  }
+
+  for (Linea_Pantalla& l : Lineas) l.cmdCargar_Eventos->setVisible(Permitir_Cargar_Eventos);
+  if (Lineas.empty()) return;
+  const QLineEdit* ultima = Lineas[0].txtIng[static_cast<size_t>(std::clamp(Ultima_Columna, 0, 14))];
+  const double ancho = Permitir_Cargar_Eventos ? Left(Lineas[0].cmdCargar_Eventos) + 345 : Left(ultima) + Width(ultima) + 140;
+  for (Linea_Pantalla& l : Lineas) setWidth(l.Linea, ancho);
+  setWidth(Contenedor_Animales, ancho);
+  setLeft(Scroll, ancho + (Permitir_Cargar_Eventos ? 200 : 300));
 }
 
 // ---- Opening.
@@ -294,7 +335,7 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   }
   std::array<double, 15> ancho{};
   std::array<double, 15> izquierda{630, 1080, 1560, 2040, 2520, 3000, 3480, 3960, 4440, 4920, 5400, 5880, 6360, 7080, 7800};
-  for (int j = 0; j < 15; ++j) ancho[j] = j >= 12 ? (Modo_Carga_Cel_Som != 0 ? 500 : 735) : 500;
+  for (int j = 0; j < 15; ++j) ancho[j] = j >= 12 ? Config_Carga_Produccion::Ancho_Celda_Cel_Som(Modo_Carga_Cel_Som) : 500;
 
   const qint32 n = std::clamp(CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Ordenes"))), 1, 3);
   Columna_Visible.fill(false);
@@ -355,7 +396,7 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   for (int j = 0; j < 15; ++j) {
     QLineEdit* caja = Lineas[0].txtIng[j];
     Medidas_Twips::Ubicar(caja, izquierda[j], 15, ancho[j], 285);
-    caja->setMaxLength(j >= 12 ? 7 : 4);
+    caja->setMaxLength(j >= 12 ? Config_Carga_Produccion::Largo_Celda_Cel_Som(Modo_Carga_Cel_Som) : 4);
   }
   const double eventos = izquierda[p] + ancho[p] + 50;
   setLeft(Lineas[0].cmdCargar_Eventos, eventos);
@@ -416,6 +457,15 @@ void frmCarga_Produccion::cmdControl_Click() {
 
 void frmCarga_Produccion::cmdConfiguracion_Click() {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  // The sheet's cells are in the mode of before; kept here, since the
+  // window's deactivation may be seen only once the settings changed.
+  const qint16 anterior = Modo_Carga_Cel_Som;
+  {
+    frmConfig_Carga_Prod configuracion(Modo_Carga_Cel_Som, Color_Columna, Permitir_Cargar_Eventos, this);
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    configuracion.exec();
+  }
+  Modo_Cel_Som_Anterior = anterior;
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   Aplicar_Configuracion();
   Timer_Enfocar->start();
@@ -511,6 +561,81 @@ void frmCarga_Produccion::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Escape) return;
   QDialog::keyPressEvent(event);
+}
+
+// ---- The laboratory result file.
+
+void frmCarga_Produccion::Importar_Laboratorio() {
+  caja->setDefaultExt(QStringLiteral("*.txt"));
+  caja->ShowOpen();
+  if (caja->Cancelled()) return;
+  Importar_Archivo_Laboratorio(caja->FileName());
+}
+
+void frmCarga_Produccion::Importar_Archivo_Laboratorio(const QString& ruta) {
+  namespace Lab = Importacion_Laboratorio;
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  Lab::Hoja_Visible visible;
+  for (int i = 0; i <= Ultima_Linea; ++i) {
+    const int fila = Primera_Fila_Visible + i;
+    visible.Muestras << (fila < Hoja.Cantidad_Filas() ? Hoja.Celda(Lab::kCelda_Grasa + 1, fila) : QString());
+  }
+  visible.Grasa = lblTitulo[1]->isVisibleTo(this);
+  visible.Proteinas = lblTitulo[2]->isVisibleTo(this);
+  visible.Lactosa = lblTitulo[3]->isVisibleTo(this);
+  visible.Cel_Som = lblTitulo[4]->isVisibleTo(this);
+  QString error;
+  const std::optional<Lab::Reparto> reparto = Lab::Preparar(ruta, visible, error);
+  if (!reparto) {
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    vb::MsgBox(error, vb::vbExclamation);
+    return;
+  }
+
+  // The laboratory gives counts: the window takes counts from now on,
+  // without touching the stored setting.
+  if (Modo_Carga_Cel_Som != 0) {
+    Modo_Cel_Som_Anterior = Modo_Carga_Cel_Som;
+    Modo_Carga_Cel_Som = 0;
+    Aplicar_Configuracion();
+  }
+
+  // The values go into the sheet and their boxes; the old texts are kept
+  // to put back if the rows cannot be stored.
+  struct Anterior {
+    int linea;
+    int celda;
+    QString texto;
+  };
+  std::vector<Anterior> anteriores;
+  std::vector<int> filas;
+  auto escribir = [this](int linea, int celda, const QString& texto) {
+    Hoja.Fijar_Celda(celda + 1, Primera_Fila_Visible + linea, texto);
+    QLineEdit* caja_valor = Lineas[static_cast<size_t>(linea)].txtIng[static_cast<size_t>(celda)];
+    // A count longer than the box takes shows whole, as the sheet holds it.
+    if (texto.size() > caja_valor->maxLength()) caja_valor->setMaxLength(static_cast<int>(texto.size()));
+    Llenando = true;
+    caja_valor->setText(texto);
+    Llenando = false;
+  };
+  for (const Lab::Entrada& e : reparto->Entradas) {
+    const int fila = Primera_Fila_Visible + e.Linea;
+    anteriores.push_back({e.Linea, e.Celda, Hoja.Celda(e.Celda + 1, fila)});
+    escribir(e.Linea, e.Celda, e.Texto);
+    if (std::find(filas.begin(), filas.end(), fila) == filas.end()) filas.push_back(fila);
+  }
+  for (int linea : reparto->Marcadas)
+    Lineas[static_cast<size_t>(linea)].txtRP->setStyleSheet(QStringLiteral("background: rgb(255,255,0)"));
+
+  Produccion.Editando = Editando();
+  Produccion.Modo_Carga_Cel_Som = Modo_Carga_Cel_Som;
+  if (!Produccion.Grabar_Filas(filas)) {
+    for (auto a = anteriores.rbegin(); a != anteriores.rend(); ++a) escribir(a->linea, a->celda, a->texto);
+  }
+
+  for (int linea : reparto->Marcadas) Pintar_RP(linea);
+  Produccion.Hubo_Cambios = true;
+  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 
 // ---- Closing.

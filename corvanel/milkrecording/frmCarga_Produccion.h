@@ -30,7 +30,8 @@ class frmAM_Control;
 class frmCarga_Eventos;
 namespace Corvanelo {
 class CommandButton;
-}
+class CommonDialogEx;
+}  // namespace Corvanelo
 
 class frmCarga_Produccion : public QDialog {
   Q_OBJECT
@@ -42,9 +43,10 @@ class frmCarga_Produccion : public QDialog {
   // ---- Public variables.
   bool Descargar = false;
   bool Recién_Cargado = false;
-  // The entry settings; they come with the settings window and keep their
-  // defaults until then: somatic cells typed as grades, soft column
-  // colours, event entry from a line allowed.
+  // The entry settings (configuracion_carga_produccion.h), read from the
+  // settings store at opening and changed by the settings window: somatic
+  // cells typed as grades (not 0) or counts, the column colours, event
+  // entry from a line.
   qint16 Modo_Carga_Cel_Som = 1;
   qint16 Color_Columna = 1;
   bool Permitir_Cargar_Eventos = true;
@@ -85,8 +87,14 @@ class frmCarga_Produccion : public QDialog {
   void Scroll_Change();
   void tmrResize_Timer();
   void Timer_Enfocar_Timer();
-  // The laboratory result file import (Alt+F5).
+  // The laboratory result file import (Alt+F5): the file chosen in `caja`,
+  // then Importar_Archivo_Laboratorio.
   void Importar_Laboratorio();
+  // Takes the results of the laboratory file at `ruta` into the lines on
+  // screen whose first fat cell holds their sample numbers, and stores the
+  // rows changed, all in one go. A file refused whole is reported and
+  // changes nothing; so does a store that fails.
+  void Importar_Archivo_Laboratorio(const QString& ruta);
 
   // ---- State shared with the sheet's routines.
   qint32 Cantidad_Filas_Iniciales = 0;
@@ -127,6 +135,7 @@ class frmCarga_Produccion : public QDialog {
   Corvanelo::CommandButton* cmdCerrar;
   QLabel* lblTitulo_Fecha_Control;
   QLabel* lblFecha_Control;
+  Corvanelo::CommonDialogEx* caja;
   QTimer* tmrResize;
   QTimer* Timer_Enfocar;
   QTimer* Timer_Demora;
@@ -160,6 +169,9 @@ class frmCarga_Produccion : public QDialog {
   QString Texto_Tambo() const;
   static QString Texto_Resolucion();
   void Fijar_Largo_RP(QLineEdit* rp);
+  // The RP box of line slot `linea` in the colour of its row: open rows and
+  // fixed rows apart.
+  void Pintar_RP(int linea);
   int Linea_De(const QObject* caja, bool* esRP, int* columna) const;
   bool Filtrar_Tecla(QLineEdit* caja, bool esRP, int& tecla);
   void Pegar(QLineEdit* caja, bool esRP, const QString& texto);

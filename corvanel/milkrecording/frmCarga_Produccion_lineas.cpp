@@ -140,10 +140,15 @@ void frmCarga_Produccion::Armar_Lineas() {
   Contenedor_Animales->show();
 }
 
-void frmCarga_Produccion::Mostrar_Filas() {
-  Llenando = true;
+void frmCarga_Produccion::Pintar_RP(int linea) {
   static const QString kAbierto = QStringLiteral("background: rgb(224,254,224)");
   static const QString kFijo = QStringLiteral("background: rgb(232,232,232)");
+  const int r = Primera_Fila_Visible + linea;
+  if (r < Hoja.Cantidad_Filas()) Lineas[static_cast<size_t>(linea)].txtRP->setStyleSheet(Hoja.RP_Abierto(r) ? kAbierto : kFijo);
+}
+
+void frmCarga_Produccion::Mostrar_Filas() {
+  Llenando = true;
   for (int i = 0; i <= Ultima_Linea && i < static_cast<int>(Lineas.size()); ++i) {
     Linea_Pantalla& l = Lineas[static_cast<size_t>(i)];
     const int r = Primera_Fila_Visible + i;
@@ -153,7 +158,7 @@ void frmCarga_Produccion::Mostrar_Filas() {
     if (r >= Hoja.Cantidad_Filas()) continue;
     for (int j = 0; j < 15; ++j) l.txtIng[j]->setText(Hoja.Celda(j + 1, r));
     l.txtRP->setText(Hoja.Celda(0, r));
-    l.txtRP->setStyleSheet(Hoja.RP_Abierto(r) ? kAbierto : kFijo);
+    Pintar_RP(i);
   }
   Scroll->setValue(Primera_Fila_Visible);
   Llenando = false;

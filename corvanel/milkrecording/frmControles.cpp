@@ -28,7 +28,7 @@
 #include "corvanel/herd/carga_animales.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/fecha_ingreso.h"
-#include "corvanel/milkrecording/controles_pendiente.h"
+#include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/milkrecording/frmInconsistenciasCargaControl.h"
 #include "corvanel/milkrecording/lista_controles.h"
 #include "corvanel/model/objeto_datos.h"
@@ -371,7 +371,19 @@ void frmControles::Grilla_Controles_SelChange() {
 void frmControles::cmdEditar_Click() {
   setCursor(Qt::WaitCursor);
   setEnabled(false);
-  Controles_Pendiente::Editar_Control(this, Fecha_Seleccionada());
+  {
+    // The production window edits the control current in Rs_Controles. It
+    // belongs to this window's owner: a child of a disabled window would be
+    // disabled with it.
+    frmCarga_Produccion ventana(true, parentWidget());
+    ventana.Form_Load();
+    if (ventana.Descargar) {
+      ventana.close();
+    } else {
+      ventana.setWindowModality(Qt::ApplicationModal);
+      ventana.exec();
+    }
+  }
   setEnabled(true);
   Grilla_Controles->setVisible(false);
   Mostrar_Controles();

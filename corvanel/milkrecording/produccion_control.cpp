@@ -270,24 +270,41 @@ void Produccion_Control::Informar(const vb::RuntimeError& error, const QString& 
              vb::vbCritical);
 }
 
-bool Produccion_Control::Grabar_Fila(int fila) {
-  const QString rp = hoja_.RP(fila);
-  const bool mover = !hoja_.RP_Grabado(fila).isEmpty() && !Hoja_Produccion::Mismo_RP(hoja_.RP_Grabado(fila), rp);
-  const bool guardar = !rp.isEmpty() && (Editando || !hoja_.Valores_Vacios(fila));
-  if (!mover && !guardar) return true;
+bool Produccion_Control::Grabar_Fila(int fila) { return Grabar_Filas({fila}); }
+
+bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
+  struct Paso {
+    int fila;
+    bool mover;
+    bool guardar;
+  };
+  std::vector<Paso> pasos;
+  for (int fila : filas) {
+    const QString& rp = hoja_.RP(fila);
+    const bool mover = !hoja_.RP_Grabado(fila).isEmpty() && !Hoja_Produccion::Mismo_RP(hoja_.RP_Grabado(fila), rp);
+    const bool guardar = !rp.isEmpty() && (Editando || !hoja_.Valores_Vacios(fila));
+    if (mover || guardar) pasos.push_back({fila, mover, guardar});
+  }
+  if (pasos.empty()) return true;
+  QString rp;  // the row being stored, named when it fails
   try {
     En_Transaccion([&] {
-      if (mover) Quitar_Anterior(fila);
-      if (guardar) Guardar_Registro(fila);
+      for (const Paso& p : pasos) {
+        rp = hoja_.RP(p.fila);
+        if (p.mover) Quitar_Anterior(p.fila);
+        if (p.guardar) Guardar_Registro(p.fila);
+      }
     });
   } catch (const vb::RuntimeError& error) {
     Informar(error, rp);
     return false;
   }
-  hoja_.Fijar_RP_Grabado(fila, guardar ? rp : QString());
-  if (guardar) {
-    Hubo_Cambios = true;
-    if (!Editando) CL_Rutinas::Contar_Operacion_Backup(3);
+  for (const Paso& p : pasos) {
+    hoja_.Fijar_RP_Grabado(p.fila, p.guardar ? hoja_.RP(p.fila) : QString());
+    if (p.guardar) {
+      Hubo_Cambios = true;
+      if (!Editando) CL_Rutinas::Contar_Operacion_Backup(3);
+    }
   }
   return true;
 }

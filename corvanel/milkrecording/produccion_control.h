@@ -67,6 +67,9 @@ class Produccion_Control {
   // moves or removes what the row stored before under another RP. False
   // when it failed: the message has been shown and nothing changed.
   bool Grabar_Fila(int fila);
+  // The same for several rows at once, all in one transaction: either every
+  // row is stored or none is.
+  bool Grabar_Filas(const std::vector<int>& filas);
 
   enum class Cierre {
     Guardado,   // every row with an RP whose animal exists is stored

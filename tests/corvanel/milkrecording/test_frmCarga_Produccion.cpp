@@ -1,24 +1,31 @@
 // The production entry window: its opening for a new test day through the
-// header editor, for an edited one with its stored rows, the closing, and
-// the filters of its boxes.
+// header editor, for an edited one with its stored rows, the closing, the
+// filters of its boxes, the entry settings applied to the sheet and the
+// laboratory result file taken in.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include "common/controls/control_support.h"
 #include "common/controls/masked_date_box.h"
+#include "common/controls/medidas_twips.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
 #include "common/util/fechas_texto.h"
 #include "corvanel/milkrecording/frmAM_Control.h"
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
+#include "corvanel/milkrecording/frmConfig_Carga_Prod.h"
 #include "produccion_prueba.h"
 
 using platform::DialogKind;
@@ -57,6 +64,20 @@ class CargaProduccion : public prueba_produccion::Produccion {
     ScriptedDialogs horas;
     horas.Expect(DialogKind::MessageBox, QStringLiteral("Falta ingresar algunos datos de horas"), vb::vbYes);
     e.cmdAceptar_Click();
+  }
+  // An edited test day of A1 (12 litres, `celSomA1` somatic cells) and B2
+  // (10 litres), shown.
+  void Abrir_Editado(double celSomA1 = -1) {
+    Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+    Control(kDia);
+    Fila(kDia, QStringLiteral("A1"), 0, 12, celSomA1);
+    Fila(kDia, QStringLiteral("B2"), 1, 10);
+    Abrir_Control(kDia);
+    ventana = std::make_unique<frmCarga_Produccion>(true);
+    ventana->Form_Load();
+    ASSERT_FALSE(ventana->Descargar);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
   }
   std::unique_ptr<frmCarga_Produccion> ventana;
 };
@@ -107,16 +128,7 @@ TEST_F(CargaProduccion, ANewTestDayFromTheDraftIsStoredAtClosing) {
 }
 
 TEST_F(CargaProduccion, AnEditedTestDayClearedAsksAndCancelKeepsTheWindowOpen) {
-  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
-  Control(kDia);
-  Fila(kDia, QStringLiteral("A1"), 0, 12);
-  Fila(kDia, QStringLiteral("B2"), 1, 10);
-  Abrir_Control(kDia);
-  ventana = std::make_unique<frmCarga_Produccion>(true);
-  ventana->Form_Load();
-  ASSERT_FALSE(ventana->Descargar);
-  ventana->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+  Abrir_Editado();
   EXPECT_EQ(ventana->Lineas[1].txtIng[0]->text(), QStringLiteral("10"));
   for (int linea : {0, 1}) ventana->Lineas[static_cast<size_t>(linea)].txtIng[0]->clear();
   const QString pregunta = QStringLiteral("¿Quiere eliminar completamente el control del ");
@@ -160,6 +172,149 @@ TEST_F(CargaProduccion, PastedTextPassesTheFiltersOfTypedText) {
   ventana->Descargar = true;
   ventana->close();
   QApplication::processEvents();
+}
+
+// The edited test day with 380000 somatic cells stored for A1, the farm
+// analysing fat, protein and somatic cells, one cell each; the window shown
+// with the stored settings (grades, soft colours).
+class CargaProduccionAnalisis : public CargaProduccion {
+ protected:
+  void SetUp() override {
+    CargaProduccion::SetUp();
+    vb::DeleteSetting(QStringLiteral("Config Carga Produccion"));
+    Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Grasa_SiNo = 1, Tipo_Muestra_Grasa = 0, "
+                            "Analisis_Prot_SiNo = 1, Tipo_Muestra_Proteinas = 0, "
+                            "Analisis_Cel_Som_SiNo = 1, Tipo_Muestra_Cel_Som = 0"));
+    Abrir_Editado(380000);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (ventana) {
+      ventana->Cargando_Eventos = true;
+      ventana->Descargar = true;
+      ventana->close();
+    }
+    vb::DeleteSetting(QStringLiteral("Config Carga Produccion"));
+    CargaProduccion::TearDown();
+  }
+  void Escribir(int linea, int caja, const QString& texto) {
+    QLineEdit* c = ventana->Lineas[static_cast<size_t>(linea)].txtIng[static_cast<size_t>(caja)];
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClicks(c, texto);
+  }
+  // A result line in the laboratory's fixed columns.
+  static QByteArray Resultado(int muestra, const QString& grasa, const QString& proteina, const QString& celulas) {
+    return QStringLiteral("%1%2%3%4%5%6\r\n")
+        .arg(muestra, 10)
+        .arg(grasa, 6)
+        .arg(proteina, 8)
+        .arg(QString(), 9)
+        .arg(QString(), 8)
+        .arg(celulas, 9)
+        .toLatin1();
+  }
+  // Alt+F5 with the open-file dialog answered by `contenido` written to a
+  // file; `mensaje`, when given, is the message expected then.
+  void Importar(const QByteArray& contenido, const QString& mensaje = {}) {
+    ScriptedDialogs dialogos;
+    const QString ruta = carpeta.file(QStringLiteral("resultados.txt"));
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    archivo.write(contenido);
+    archivo.close();
+    dialogos.Expect(DialogKind::OpenFile, QString(), vb::vbOK, ruta);
+    if (!mensaje.isEmpty()) dialogos.Expect(DialogKind::MessageBox, mensaje, vb::vbOK);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F5, Qt::AltModifier);
+    QApplication::sendEvent(ventana.get(), &tecla);
+  }
+  static QString Coma(const char* texto) {
+    return QString::fromLatin1(texto).replace(QLatin1Char('.'), QChar(Separador_Decimal));
+  }
+  testing_support::TempFolder carpeta;
+};
+
+// Grades shown at opening, then the settings window switches to counts: the
+// typed grade 10 becomes its count, 40 has none and stays; the boxes take
+// counts and widen, and the change is kept in the settings store.
+TEST_F(CargaProduccionAnalisis, SwitchingGradesToCountsConvertsTheSomaticCellCells) {
+  QLineEdit* a1 = ventana->Lineas[0].txtIng[12];
+  EXPECT_EQ(a1->text(), QStringLiteral("10"));
+  EXPECT_EQ(a1->maxLength(), 2);
+  Escribir(1, 12, QStringLiteral("40"));
+  Escribir(0, 12, QStringLiteral("10"));
+  EXPECT_EQ(ventana->Hoja.Celda(13, 1), QStringLiteral("40"));
+  QTimer::singleShot(0, ventana.get(), [] {
+    auto* config = qobject_cast<frmConfig_Carga_Prod*>(QApplication::activeModalWidget());
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(config));
+    config->optCel1->setChecked(true);
+    config->opt3->setChecked(true);
+    config->cmdAceptar_Click();
+  });
+  ventana->cmdConfiguracion_Click();
+  EXPECT_EQ(ventana->Modo_Carga_Cel_Som, 0);
+  EXPECT_EQ(ventana->Hoja.Celda(13, 0), QStringLiteral("380000"));
+  EXPECT_EQ(ventana->Hoja.Celda(13, 1), QStringLiteral("40"));
+  EXPECT_EQ(a1->text(), QStringLiteral("380000"));
+  EXPECT_EQ(ventana->Lineas[1].txtIng[12]->maxLength(), 7);
+  EXPECT_NEAR(Medidas_Twips::Width(ventana->Lineas[1].txtIng[12]), 735, 20);
+  EXPECT_EQ(ventana->Hoja.Celda(1, 0), QStringLiteral("12"));  // no other cell
+  EXPECT_EQ(a1->palette().color(QPalette::Base), controls::ToQColor(0x00FFFFC0));
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("Config Carga Produccion"), QStringLiteral("Modo_Carga_Cel_Som")),
+            QStringLiteral("0"));
+}
+
+// Sample numbers typed in the first fat cell; the file's results fill those
+// lines and both rows are stored at once. The window takes counts from then
+// on; the stored setting stays.
+TEST_F(CargaProduccionAnalisis, ALaboratoryFileFillsTheSheetAndStoresTheRows) {
+  Escribir(0, 3, QStringLiteral("7"));
+  Escribir(1, 3, QStringLiteral("8"));
+  Importar(QByteArray("Laboratorio central\r\nIdentif  Grasa  Prot\r\n----\r\n\r\n") +
+               Resultado(8, QStringLiteral("3.5"), QStringLiteral("3.1"), QStringLiteral("120")) +
+               Resultado(7, QStringLiteral("3.21"), QString(), QStringLiteral("250")) +
+               Resultado(9, QStringLiteral("4.0"), QStringLiteral("3.0"), QStringLiteral("100")));
+  EXPECT_EQ(ventana->Modo_Carga_Cel_Som, 0);
+  EXPECT_EQ(ventana->Hoja.Celda(4, 0), Coma("3.21"));
+  EXPECT_EQ(ventana->Lineas[0].txtIng[3]->text(), Coma("3.21"));
+  EXPECT_EQ(ventana->Hoja.Celda(7, 0), QString());  // no protein in the file
+  EXPECT_EQ(ventana->Hoja.Celda(13, 0), QStringLiteral("250000"));
+  EXPECT_EQ(ventana->Lineas[1].txtIng[12]->text(), QStringLiteral("120000"));
+  EXPECT_EQ(ventana->Hoja.Celda(7, 1), Coma("3.1"));
+  EXPECT_TRUE(ventana->Produccion.Hubo_Cambios);
+  EXPECT_NEAR(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Grasa1")).toDouble(), 3.21, 1e-6);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 250000);
+  EXPECT_NEAR(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Proteina1")).toDouble(), 3.1, 1e-6);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Cel_Som1")).toDouble(), 120000);
+  EXPECT_TRUE(vb::GetSetting(QStringLiteral("Config Carga Produccion"), QStringLiteral("Modo_Carga_Cel_Som")).isEmpty());
+}
+
+// A file with a malformed line is refused whole; a store that fails puts the
+// sheet back as it was. Neither leaves anything in the database.
+TEST_F(CargaProduccionAnalisis, ARefusedFileOrAFailedStoreChangesNothing) {
+  Escribir(0, 3, QStringLiteral("7"));
+  Escribir(1, 3, QStringLiteral("8"));
+  Escribir(0, 1, QStringLiteral("11"));  // leaving the row stores it
+  const QVariant grasa = Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Grasa1"));
+  Importar(Resultado(7, QStringLiteral("3.21"), QStringLiteral("3.1"), QStringLiteral("250")) +
+               Resultado(8, QStringLiteral("3,21"), QStringLiteral("3.1"), QStringLiteral("250")),
+           QStringLiteral("no se importó"));
+  EXPECT_EQ(ventana->Modo_Carga_Cel_Som, 1);
+  EXPECT_EQ(ventana->Hoja.Celda(4, 0), QStringLiteral("7"));
+  EXPECT_EQ(ventana->Hoja.Celda(13, 0), QStringLiteral("10"));
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Grasa1")), grasa);
+
+  Ejecutar(QStringLiteral("CREATE TRIGGER Falla BEFORE UPDATE ON Produccion WHEN NEW.RP = 'B2' "
+                          "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+  Importar(Resultado(7, QStringLiteral("3.21"), QStringLiteral("3.1"), QStringLiteral("250")) +
+               Resultado(8, QStringLiteral("3.5"), QStringLiteral("3.1"), QStringLiteral("250")),
+           QStringLiteral("No se pudo guardar la producción del animal B2"));
+  EXPECT_EQ(ventana->Hoja.Celda(4, 0), QStringLiteral("7"));
+  EXPECT_EQ(ventana->Lineas[0].txtIng[3]->text(), QStringLiteral("7"));
+  EXPECT_EQ(ventana->Hoja.Celda(7, 1), QString());
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Grasa1")), grasa);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 380000);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "corvanel/base/operaciones.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/milkrecording/frmControles.h"
 #include "corvanel/milkrecording/frmInconsistenciasCargaControl.h"
 #include "corvanel/milkrecording/lista_controles.h"
@@ -199,6 +201,54 @@ TEST_F(Controles, AControlDeletedMeanwhileIsReportedAndTheListRefilled) {
   Seleccionar(f, 2);
   EXPECT_EQ(f.Grilla_Controles->Rows(), 2);
   EXPECT_EQ(f.Fila_Seleccionada(), 0);
+}
+
+// Edit shows the production entry on the selected control; what is typed
+// there is stored when it closes, and the list is filled again.
+TEST_F(Controles, EditShowsTheProductionEntryOnTheSelectedControl) {
+  Control(V(2024, 1, 10));
+  Produccion(V(2024, 1, 10), QStringLiteral("10"), 3.5);
+  Control(V(2024, 2, 10));
+  Produccion(V(2024, 2, 10), QStringLiteral("11"), 3.6);
+  frmControles f;
+  Seleccionar(f, Fila_De(*f.Grilla_Controles, F(2024, 2, 10)));
+  int fila = -1;  // the row of RP 11 (stored at Fila 1)
+  QString fecha;
+  bool editando = false;
+  bool habilitada = false;
+  QTimer espera;
+  espera.setInterval(10);
+  QObject::connect(&espera, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* ventana = qobject_cast<frmCarga_Produccion*>(w);
+      if (!ventana || !ventana->isVisible()) continue;
+      espera.stop();
+      fila = ventana->Hoja.Buscar_RP(QStringLiteral("11"));
+      if (fila < 0) break;
+      fecha = ventana->lblFecha_Control->text();
+      editando = ventana->Editando();
+      habilitada = ventana->isEnabled();
+      ventana->Lineas[static_cast<size_t>(fila - ventana->Primera_Fila_Visible)].txtIng[0]->setText(QStringLiteral("21"));
+      break;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* ventana = qobject_cast<frmCarga_Produccion*>(w); ventana && ventana->isVisible()) ventana->cmdCerrar_Click();
+    }
+  });
+  espera.start();
+  {
+    ScriptedDialogs ninguno;
+    f.cmdEditar_Click();
+  }
+  EXPECT_EQ(fila, 1);
+  EXPECT_EQ(fecha, vb::DateText(F(2024, 2, 10)));
+  EXPECT_TRUE(editando);
+  EXPECT_TRUE(habilitada);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT Leche1 FROM Produccion WHERE RP = '11'")).toDouble(), 21);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT Leche1 FROM Produccion WHERE RP = '10'")).toDouble(), 20);
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_FALSE(f.cmdEditar->isEnabled());
+  EXPECT_EQ(f.Grilla_Controles->Rows(), 3);
 }
 
 TEST_F(Controles, CtrlDeleteAsksAndDeletesTheControlWithItsProduction) {
