@@ -14,7 +14,23 @@
 #include <utility>
 #include <vector>
 
+#include "common/dao/recordset.h"
+#include "corvanel/base/bases.h"
+
 namespace archivos_prueba {
+
+// The stored bull register, one line per bull: "HBA|RP|name|birth date".
+inline QStringList Registro_Toros() {
+  QStringList filas;
+  dao::Recordset rs = Base_Toros.OpenRecordset(QStringLiteral(
+      "SELECT HBA_Toro, IFNULL(RP_Toro, ''), IFNULL(Nombre_Toro, ''), IFNULL(Fec_Nac_Toro, '') FROM Toros "
+      "ORDER BY HBA_Toro"));
+  for (; !rs.Eof(); rs.MoveNext())
+    filas << QStringLiteral("%1|%2|%3|%4")
+                 .arg(rs.Value(0).toInt())
+                 .arg(rs.Value(1).toString(), rs.Value(2).toString(), rs.Value(3).toString());
+  return filas;
+}
 
 inline QByteArray Contenido(const QString& ruta) {
   QFile f(ruta);

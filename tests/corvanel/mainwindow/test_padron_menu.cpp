@@ -38,15 +38,6 @@ class PadronMenu : public prueba_conjuntos::Conjuntos {
     menu_->Actualizar_Padron_Toros_Click();
     EXPECT_EQ(dialogos.Seen().size(), static_cast<size_t>(mensajes.size() + 1));
   }
-  static QStringList Registro() {
-    QStringList filas;
-    dao::Recordset rs = Base_Toros.OpenRecordset(QStringLiteral(
-        "SELECT HBA_Toro, IFNULL(RP_Toro, ''), IFNULL(Nombre_Toro, ''), IFNULL(Fec_Nac_Toro, '') FROM Toros "
-        "ORDER BY HBA_Toro"));
-    for (; !rs.Eof(); rs.MoveNext())
-      filas << QStringLiteral("%1|%2|%3|%4").arg(rs.IntValue(0)).arg(rs.TextValue(1), rs.TextValue(2), rs.TextValue(3));
-    return filas;
-  }
   static void Toro(int hba, const QString& rp, const QString& nombre, const QString& nacimiento) {
     Base_Toros.Execute(QStringLiteral("INSERT INTO Toros (HBA_Toro, RP_Toro, Nombre_Toro, Fec_Nac_Toro) VALUES (?, ?, ?, ?)"),
                        {hba, rp, nombre, nacimiento});
@@ -68,7 +59,7 @@ TEST_F(PadronMenu, ATableIsImportedWithOneMessageAndTempIsEmptied) {
   Toro(500, QStringLiteral("R1"), QStringLiteral("VIEJO"), QStringLiteral("2010-05-06"));
   Escribir_Toros(Archivo(QStringLiteral("toros.dbf")), kFilas);
   Actualizar(Archivo(QStringLiteral("toros.dbf")), {QStringLiteral("Padrón de toros actualizado")});
-  EXPECT_EQ(Registro(), kEsperado);
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), kEsperado);
   EXPECT_TRUE(QDir(Funciones::Carpeta_Datos() + QStringLiteral("/Temp")).entryList(QDir::Files).isEmpty());
 }
 
@@ -77,7 +68,7 @@ TEST_F(PadronMenu, AZippedTableIsImportedTheSameWay) {
   const QByteArray dbf = Escribir_Toros(Archivo(QStringLiteral("fuente.dbf")), kFilas);
   archivos_prueba::Escribir_Zip(Archivo(QStringLiteral("toros.zip")), {{QStringLiteral("Toro.dbf"), dbf}});
   Actualizar(Archivo(QStringLiteral("toros.zip")), {QStringLiteral("Padrón de toros actualizado")});
-  EXPECT_EQ(Registro(), kEsperado);
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), kEsperado);
 }
 
 TEST_F(PadronMenu, ATableWithoutNombLeavesTheRegisterFileUnchanged) {
@@ -95,7 +86,7 @@ TEST_F(PadronMenu, ATableWithoutNombLeavesTheRegisterFileUnchanged) {
 TEST_F(PadronMenu, AnEmptyTableShowsNothing) {
   Escribir_Toros(Archivo(QStringLiteral("toros.dbf")), {});
   Actualizar(Archivo(QStringLiteral("toros.dbf")), {});
-  EXPECT_TRUE(Registro().isEmpty());
+  EXPECT_TRUE(archivos_prueba::Registro_Toros().isEmpty());
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 namespace arbol_prueba {
 
 inline vb::Date Dia(int anio, int mes, int dia) { return vb::Date::FromQDate(QDate(anio, mes, dia)); }
+// The same day as a stored value.
+inline QVariant Fecha(int anio, int mes, int dia) { return QVariant::fromValue(Dia(anio, mes, dia)); }
 
 // Runs `accion` and checks that it raises error `numero` (and, when given,
 // with that description).

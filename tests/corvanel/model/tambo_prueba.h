@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "common/controls/carga_con_progreso.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/codetables/tablas_predeterminadas.h"
+#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
@@ -68,6 +71,18 @@ class TamboDePrueba : public BasesDePrueba {
   }
 
   std::unique_ptr<CDObjeto> raiz_;
+};
+
+// The same farm with the working databases open and the built-in code
+// tables and event types loaded, for the cases that read event names.
+class TamboConTiposEvento : public TamboDePrueba {
+ protected:
+  void SetUp() override {
+    TamboDePrueba::SetUp();
+    CL_Rutinas::Abrir_Bases();
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    CL_Rutinas::Cargar_Tipos_Evento();
+  }
 };
 
 }  // namespace bases_arbol

@@ -22,22 +22,17 @@
 #include "tambo_prueba.h"
 
 using arbol_prueba::Dia;
+using arbol_prueba::Fecha;
 using arbol_prueba::EsperarError;
 
 namespace {
 
 const vb::Date kD = Dia(2024, 6, 1);
-QVariant Fecha(int anio, int mes, int dia) {
-  return QVariant::fromValue(Dia(anio, mes, dia));
-}
 
-class Campos : public bases_arbol::TamboDePrueba {
+class Campos : public bases_arbol::TamboConTiposEvento {
  protected:
   void SetUp() override {
-    TamboDePrueba::SetUp();
-    CL_Rutinas::Abrir_Bases();
-    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-    CL_Rutinas::Cargar_Tipos_Evento();
+    TamboConTiposEvento::SetUp();
     pais_ = Codigo_Pais;
     hba_ = Usar_HBA;
   }

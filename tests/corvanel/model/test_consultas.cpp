@@ -22,14 +22,12 @@
 #include "test_support.h"
 
 using arbol_prueba::Dia;
+using arbol_prueba::Fecha;
 using arbol_prueba::EsperarError;
 
 namespace {
 
 const vb::Date kD = Dia(2024, 6, 1);
-QVariant Fecha(int anio, int mes, int dia) {
-  return QVariant::fromValue(Dia(anio, mes, dia));
-}
 
 Expresion Condicion(const QString& campo, const QString& operador, int tipo, const QVariant& valor,
                     const QString& conector = {}) {
@@ -61,14 +59,8 @@ Expresion Condicion(const QString& campo, const QString& operador, int tipo, con
   return e;
 }
 
-class Consultas : public bases_arbol::TamboDePrueba {
+class Consultas : public bases_arbol::TamboConTiposEvento {
  protected:
-  void SetUp() override {
-    TamboDePrueba::SetUp();
-    CL_Rutinas::Abrir_Bases();
-    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-    CL_Rutinas::Cargar_Tipos_Evento();
-  }
   void TearDown() override {
     CCConsulta::Gancho_Consulta_Con_Progreso = nullptr;
     CCConsulta::Gancho_Ordenacion_Con_Progreso = nullptr;

@@ -28,15 +28,8 @@ const vb::Date kD = Dia(2024, 6, 1);
 QVariant Antes(int dias) { return QVariant::fromValue(vb::Date(kD.serial - dias)); }
 vb::Date FechaAntes(int dias) { return vb::Date(kD.serial - dias); }
 
-class EstadoRodeo : public bases_arbol::TamboDePrueba {
+class EstadoRodeo : public bases_arbol::TamboConTiposEvento {
  protected:
-  void SetUp() override {
-    TamboDePrueba::SetUp();
-    CL_Rutinas::Abrir_Bases();
-    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-    CL_Rutinas::Cargar_Tipos_Evento();
-  }
-
   // Farm 1 with parameters that hold nobody on the veterinarian's list
   // unless a case sets them.
   void Tambo(QVariantMap ajustes = {}) {

@@ -24,18 +24,6 @@ using archivos_prueba::Fila_Toro;
 class PadronToros : public prueba_semen::Semen {
  protected:
   QString Ruta() const { return carpeta_.file(QStringLiteral("Toro.dbf")); }
-  // The register, one line per bull: "HBA|RP|name|birth date".
-  static QStringList Registro() {
-    QStringList filas;
-    dao::Recordset rs = Base_Toros.OpenRecordset(QStringLiteral(
-        "SELECT HBA_Toro, IFNULL(RP_Toro, ''), IFNULL(Nombre_Toro, ''), IFNULL(Fec_Nac_Toro, '') FROM Toros "
-        "ORDER BY HBA_Toro"));
-    for (; !rs.Eof(); rs.MoveNext())
-      filas << QStringLiteral("%1|%2|%3|%4")
-                   .arg(rs.Value(0).toInt())
-                   .arg(rs.Value(1).toString(), rs.Value(2).toString(), rs.Value(3).toString());
-    return filas;
-  }
   testing_support::TempFolder carpeta_;
 };
 
@@ -54,7 +42,7 @@ TEST_F(PadronToros, AddsReplacesKeepsTheBirthDateAndSkipsRowsWithoutANumber) {
   EXPECT_EQ(r.Errores, 1);
   EXPECT_EQ(r.Filas, 5);
   EXPECT_EQ(r.Guardadas, 4);
-  EXPECT_EQ(Registro(), (QStringList{QStringLiteral("500|R2|RENOMBRADO|2010-05-06"),
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), (QStringList{QStringLiteral("500|R2|RENOMBRADO|2010-05-06"),
                                      QStringLiteral("777|B|SEGUNDO|2000-01-01"),
                                      QStringLiteral("900|R9|SIN CAMBIO|"),
                                      QStringLiteral("1234|R5|NUEVO|2015-01-02")}));
@@ -63,19 +51,19 @@ TEST_F(PadronToros, AddsReplacesKeepsTheBirthDateAndSkipsRowsWithoutANumber) {
 TEST_F(PadronToros, TextsAreReadInTheFilesCodePage) {
   Escribir_Toros(Ruta(), {{"1", "PE\xD1" "A \x80", "", ""}});
   Padron_Toros::Importar(Ruta(), Base_Toros);
-  EXPECT_EQ(Registro(), QStringList{QStringLiteral("1||PEÑA €|")});
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), QStringList{QStringLiteral("1||PEÑA €|")});
 }
 
 TEST_F(PadronToros, AFileLackingAFieldOrUnreadableIsRefusedAndTheRegisterStays) {
   Toro(500, QStringLiteral("R1"), QStringLiteral("VIEJO"));
-  const QStringList antes = Registro();
+  const QStringList antes = archivos_prueba::Registro_Toros();
   Escribir_Toros(Ruta(), {{"1234", "NUEVO", "R5", ""}}, {QStringLiteral("HBAT"), QStringLiteral("RPTR"),
                                                           QStringLiteral("FNAC")});
   EXPECT_FALSE(Padron_Toros::Es_Archivo_Toros(Ruta()));
   EXPECT_EQ(testing_support::ErrorOf([&] { Padron_Toros::Importar(Ruta(), Base_Toros); }), vb::err::FileNotFoundDb);
   archivos_prueba::Escribir(Ruta(), "no es una tabla");
   EXPECT_FALSE(Padron_Toros::Es_Archivo_Toros(Ruta()));
-  EXPECT_EQ(Registro(), antes);
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), antes);
 }
 
 TEST_F(PadronToros, AFailingRowUndoesTheRowsBeforeIt) {
@@ -84,7 +72,7 @@ TEST_F(PadronToros, AFailingRowUndoesTheRowsBeforeIt) {
                                     "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
   Escribir_Toros(Ruta(), {{"1", "UNO", "", ""}, {"2", "DOS", "", ""}, {"3", "TRES", "", ""}});
   EXPECT_NE(testing_support::ErrorOf([&] { Padron_Toros::Importar(Ruta(), Base_Toros); }), 0);
-  EXPECT_TRUE(Registro().isEmpty());
+  EXPECT_TRUE(archivos_prueba::Registro_Toros().isEmpty());
   EXPECT_FALSE(Base_Toros.InTransaction());
 }
 
@@ -98,7 +86,7 @@ TEST_F(PadronToros, AnOpenReaderOfTheRegisterDoesNotBlockTheImport) {
   ASSERT_FALSE(toros.NoMatch());
   Escribir_Toros(Ruta(), {{"1", "UNO", "", ""}});
   Padron_Toros::Importar(Ruta(), Base_Toros);
-  EXPECT_EQ(Registro().size(), 2);
+  EXPECT_EQ(archivos_prueba::Registro_Toros().size(), 2);
 }
 
 // The progress steps: every 21 rows read from the first, on the total
