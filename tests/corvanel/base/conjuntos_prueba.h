@@ -102,6 +102,12 @@ class Conjuntos : public prueba_bases::BaseTrabajo {
     Tambo(1, 1, 1, QStringLiteral("El Tambo"));
     Contexto(1, 1, 1);
   }
+  // The shared result sets of the organisation: entities, producers, farms.
+  static void Abrir_Organizacion() {
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+  }
   static void Contexto(int e, int p, int t) {
     N_Entidad_Corriente = e;
     N_Productor_Corriente = p;

@@ -34,9 +34,7 @@ class ListaAnimales : public prueba_rebano::Rebano {
   }
   // Opens the shared result sets and the window, and activates it.
   void Abrir() {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     Cargar();
     ventana = std::make_unique<frmAnimales>();
     ventana->Form_Activate();
@@ -153,9 +151,7 @@ TEST_F(ListaAnimales, DISABLED_Show) {
   for (int i = 1; i <= 30; ++i) Animal_De(QString::number(i), 400 + 20 * i);
   Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Rosa', Lote_1 = 'Lote A', RP_Madre = '77'"));
   Agregar({QStringLiteral("3"), prueba_rebano::Hace(20), 9});
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
+  Abrir_Organizacion();
   Cargar();
   frmAnimales lista;
   lista.show();

@@ -50,9 +50,7 @@ class CargaAnimales : public prueba_rebano::Rebano {
 
   // Opens the result sets the window reads and the window itself.
   void Abrir(bool modificando = false) {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     Cargar();
     config = std::make_unique<frmCCMA>(modificando);
     ventana = std::make_unique<frmCarga_Animales>(modificando, *config);
@@ -383,9 +381,7 @@ TEST_F(CargaAnimales, CategoryPbEmptiesTheSection) {
 
 TEST_F(CargaAnimales, TheOpenerRebuildsTheCacheAfterNewAnimals) {
   Animal(QStringLiteral("10"));
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
+  Abrir_Organizacion();
   CL_Rutinas::Vaciar_Animales_En_Memoria();
   QTimer::singleShot(100, [] {
     if (QWidget* w = QApplication::activeModalWidget()) w->close();

@@ -56,9 +56,7 @@ class CargaEventos : public prueba_rebano::Rebano {
     Rebano::TearDown();
   }
   void Abrir() {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     Cargar();
     ventana = std::make_unique<frmCarga_Eventos>();
   }

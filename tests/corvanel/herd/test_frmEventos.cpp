@@ -67,9 +67,7 @@ class VentanaEventos : public prueba_rebano::Rebano {
   // The shared result sets and the cache loaded, the window made and
   // activated on the animal.
   static void Abrir_Conjuntos() {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     Cargar();
   }
   void Abrir(const QString& rp) {

@@ -22,9 +22,7 @@ class GuardarAnimal : public prueba_rebano::Rebano {
  protected:
   void SetUp() override {
     Rebano::SetUp();
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     CL_Rutinas::Abrir_Origenes_Animales();
     CL_Rutinas::Abrir_Operaciones();
     CL_Rutinas::Abrir_Animales(false, false);

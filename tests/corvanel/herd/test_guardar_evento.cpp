@@ -34,9 +34,7 @@ class GuardarEvento : public prueba_rebano::Rebano {
     Ejecutar(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'T')"));
     Animal_De(QStringLiteral("A1"), 2000);
     Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Alta = ?, Raza = 3, RC = 77"), {prueba_rebano::Valor(Hace(100))});
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     CL_Rutinas::Cargar_Palabras_Tambo();
     Funciones::Espera_Reintento_Ms = 0;
     Tambo_Stock_Semen = true;

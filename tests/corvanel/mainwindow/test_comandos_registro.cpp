@@ -108,9 +108,7 @@ TEST_F(ComandosRegistro, ChangingTheWorkingModeRebuildsTheShortcuts) {
 // The control list opens on the current farm's controls and is unloaded when closed.
 TEST_F(ComandosRegistro, TheControlListShowsTheFarmsControls) {
   Tambo_Corriente();
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
+  Abrir_Organizacion();
   Base_Datos.Execute(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control) "
                                     "VALUES (1, 1, 1, ?)"),
                      {prueba_conjuntos::Dia(2024, 3, 1)});

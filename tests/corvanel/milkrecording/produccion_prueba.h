@@ -38,9 +38,7 @@ class Produccion : public prueba_rebano::Rebano {
   // Rs_Controles on the test day of that date, its production opened, the
   // farm's animals and events loaded.
   static void Abrir_Control(const QDate& fecha) {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     Cargar();
     CL_Rutinas::Abrir_Controles();
     Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {Valor(fecha)});

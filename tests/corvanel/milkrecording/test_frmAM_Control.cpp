@@ -38,9 +38,7 @@ class AMControl : public prueba_produccion::Produccion {
   // The production window during its opening (a new test day), or on the
   // test day current in Rs_Controles (`editando`).
   frmAM_Control& Abrir(bool editando) {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     ventana = std::make_unique<frmCarga_Produccion>(editando);
     ventana->Recién_Cargado = !editando;
     return ventana->Encabezado();

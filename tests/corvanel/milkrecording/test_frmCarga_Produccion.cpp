@@ -50,9 +50,7 @@ class CargaProduccion : public prueba_produccion::Produccion {
     Produccion::TearDown();
   }
   void Abrir_Nuevo(const std::function<void(frmAM_Control&)>& encabezado) {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     Cargar();
     ventana = std::make_unique<frmCarga_Produccion>(false);
     QTimer::singleShot(0, ventana.get(), [this, encabezado] { encabezado(ventana->Encabezado()); });

@@ -63,9 +63,7 @@ class Controles : public prueba_conjuntos::Conjuntos {
   void SetUp() override {
     Conjuntos::SetUp();
     Tambo_Corriente();
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
     Ejecutar(QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, 'Pérez')"));
     Ejecutar(QStringLiteral("INSERT INTO Laboratoristas (N_Laboratorista, Nombre_Lab) VALUES (2, 'Gómez')"));
     Animales({QStringLiteral("10"), QStringLiteral("11")});

@@ -66,9 +66,7 @@ class Registro_Prueba : public prueba_conjuntos::Conjuntos {
   }
   // The shared result sets as the session leaves them.
   static void Abrir_Contexto() {
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
   }
   // Shows the window, makes it active and lets its first activation run.
   static void Mostrar(QWidget& ventana) {

@@ -278,9 +278,7 @@ TEST_F(SeleccionTambo, DepthThreeListsTheEstablishmentsOfTheProducer) {
   for (const char* nombre : {"El Ceibo", "El Tambo"})
     Ejecutar(QStringLiteral("INSERT INTO Establecimientos (N_Entidad, N_Productor, Nombre_Est) VALUES (1, 1, ?)"),
              {QString::fromUtf8(nombre)});
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
+  Abrir_Organizacion();
   auto s = Crear();
   s->setSuministro(3);
   EXPECT_EQ(Items(s->cmbNombre_Est), (QStringList{QStringLiteral("El Ceibo"), QStringLiteral("El Tambo")}));

@@ -41,9 +41,7 @@ class Ficha : public Rebano {
     Tambo_Analiza_Grasa = true;
     Tambo_Analiza_Celulas = true;
     Cargar_Catalogos();
-    CL_Rutinas::Abrir_Entidades();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
+    Abrir_Organizacion();
   }
   void TearDown() override {
     Tambo_Lleva_Produccion = false;
