@@ -27,6 +27,7 @@
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/lots/frmLoteo.h"
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/milkrecording/frmControles.h"
@@ -430,6 +431,13 @@ void frmMenu::Tambos_Click() {
   Registro::Gancho_Actualizar_Accesos_Directos = [this] { Actualizar_Accesos_Directos = true; };
   frmTambos ventana(this);
   Abrir_Modal(ventana);
+}
+
+// The lotting window of the current farm, under the whole program's
+// hourglass.
+void frmMenu::Loteo_Click() {
+  frmLoteo ventana;
+  Abrir_Modal(ventana, kModal_Puntero_Pantalla);
 }
 
 void frmMenu::mnuActualizaciones_Toros_Servicio_Natural_Click() {

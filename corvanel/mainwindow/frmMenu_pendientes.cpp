@@ -12,5 +12,4 @@ void frmMenu::Generar_Listado_Fijo(QString&) {}     // the fixed-report chain
 void frmMenu::Generar_Listado_Personal(qint32) {}   // the user-defined report runner
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
-void frmMenu::Loteo_Click() {}                    // frmLoteo
 void frmMenu::mnuDisenoListados_Click() {}        // frmOpcionesABMListadoPersonal, frmAsistenteListadoPersonal

@@ -5,6 +5,7 @@
 
 #include "corvanel/farm/frmAM_Tambo.h"
 #include "corvanel/herd/frmAnimales.h"
+#include "corvanel/lots/frmLoteo.h"
 #include "corvanel/registry/frmTambos.h"
 
 namespace Registro {
@@ -15,6 +16,9 @@ void Mostrar_frmAM_Tambo(frmTambos& lista) {
 }
 
 void Mostrar_frmAnimales(QWidget* duenio) { Abrir_frmAnimales(duenio); }
-void Mostrar_frmLoteo(QWidget*) {}                          // the lots windows
+void Mostrar_frmLoteo(QWidget* duenio) {
+  frmLoteo ventana(duenio);
+  ventana.exec();
+}
 
 }  // namespace Registro

@@ -20,7 +20,7 @@ namespace Registro {
 void Mostrar_frmAM_Tambo(frmTambos& lista);
 // The current farm's animal list frmAnimales. Filled by the animal browser.
 void Mostrar_frmAnimales(QWidget* duenio);
-// The lots window frmLoteo. Filled by the lots windows.
+// The lots window frmLoteo, shown modally.
 void Mostrar_frmLoteo(QWidget* duenio);
 
 // Tells the main window that its shortcuts must be loaded again (a farm was

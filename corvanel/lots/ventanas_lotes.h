@@ -1,0 +1,29 @@
+#pragma once
+// What the lot windows share: their close button and their frame.
+
+#include <QDialog>
+
+#include "common/controls/command_button.h"
+#include "common/controls/medidas_twips.h"
+#include "corvanel/registry/registro_ui.h"
+
+namespace loteo {
+
+// The picture-only close button, placed in twips, that closes `ventana`.
+inline Corvanelo::CommandButton* Boton_Cerrar(QDialog* ventana, QWidget* padre, double left, double top,
+                                              const QString& ayuda, double ancho = 975, double alto = 465) {
+  auto* b = Medidas_Twips::Boton(padre, QStringLiteral("cmdCerrar"), QString(), left, top, ancho, alto);
+  b->setStyle(1);
+  b->setPicture(Registro::Imagen_Cerrar());
+  b->setUseMaskColor(true);
+  b->setMaskColor(0xBFBFBF);
+  b->setToolTipText(ayuda);
+  QObject::connect(b, &Corvanelo::CommandButton::Click, ventana, [ventana] { ventana->reject(); });
+  return b;
+}
+
+// A fixed dialog border without minimise and maximise buttons.
+inline constexpr Qt::WindowFlags kBordeFijo = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+}  // namespace loteo
