@@ -80,11 +80,11 @@ QRectF Grafico_Barras::Barra(int i) const {
 QRectF Grafico_Barras::Valor(int i) const { return QRectF(i * loteo::kPasoBarra + 480, escala_.Arriba_Valor(i), 615, 180); }
 QRectF Grafico_Barras::Rotulo(int i) const { return QRectF(i * loteo::kPasoBarra + 150, 1860, 1305, 465); }
 
-int Grafico_Barras::Desplazamiento() const { return hs->isVisible() ? hs->value() : 0; }
+int Grafico_Barras::Desplazamiento() const { return hs->isHidden() ? 0 : hs->value(); }
 
 int Grafico_Barras::Barra_En(const QPoint& punto) const {
   const QPointF t(platform::PixelsToTwipsX(punto.x()) + Desplazamiento(), platform::PixelsToTwipsY(punto.y()));
-  if (hs->isVisible() && hs->geometry().contains(punto)) return -1;
+  if (!hs->isHidden() && hs->geometry().contains(punto)) return -1;
   for (int i = 0; i < CantidadValores(); ++i) {
     // The value and the bar are told apart by a few twips of slack, so that a
     // bar of height 0 can still be clicked at its base.

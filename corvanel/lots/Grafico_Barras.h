@@ -39,6 +39,9 @@ class Grafico_Barras : public QWidget {
   // The bar whose part lies under a point of the control (pixels); -1.
   int Barra_En(const QPoint& punto) const;
   int Desplazamiento() const;
+  // Places the scroll bar and sets the control's height for its width; run
+  // on every resize, and by a host that resized it while hidden.
+  void Ajustar();
 
   QScrollBar* hs = nullptr;
 
@@ -60,7 +63,6 @@ class Grafico_Barras : public QWidget {
   };
   const Rotulos& Datos(int i) const;
   Rotulos& Datos(int i);
-  void Ajustar();
   int Ancho_Interior() const { return CantidadValores() * loteo::kPasoBarra; }
 
   loteo::Escala_Barras escala_;

@@ -53,11 +53,12 @@ Lote::Lote(QWidget* parent) : QWidget(parent) {
   QPalette paleta = pic->palette();
   paleta.setColor(QPalette::Window, paleta.color(QPalette::Midlight));
   pic->setPalette(paleta);
-  Etiqueta(pic, QStringLiteral("Label1"), QStringLiteral("Nomb&re del lote:"), 60, 75, 1200, 225);
+  QLabel* nombre = Etiqueta(pic, QStringLiteral("Label1"), QStringLiteral("Nomb&re del lote:"), 60, 75, 1200, 225);
   txtIdLote = Control<QLineEdit>(pic, QStringLiteral("txtIdLote"), 1260, 15, 1035, 315);
+  nombre->setBuddy(txtIdLote);
   txtIdLote->setMaxLength(15);
   txtIdLote->installEventFilter(this);
-  Etiqueta(pic, QStringLiteral("Label2"), QStringLiteral("Cons&iderar:"), 2400, 75, 900, 225);
+  QLabel* considerar = Etiqueta(pic, QStringLiteral("Label2"), QStringLiteral("Cons&iderar:"), 2400, 75, 900, 225);
   auto criterio = [&](const char* nombre, const char* texto, int izquierda, int ancho) {
     auto* c = Control_Con_Texto<QCheckBox>(pic, QString::fromUtf8(nombre), QString::fromUtf8(texto), izquierda, 45,
                                           ancho, 255);
@@ -68,6 +69,7 @@ Lote::Lote(QWidget* parent) : QWidget(parent) {
   chkProducción = criterio("chkProducción", "&Producción", 4740, 1230);
   chkCantidadPartos = criterio("chkCantidadPartos", "Can&t. partos", 6000, 1300);
   chkEstadoReproductivo = criterio("chkEstadoReproductivo", "&Estado reprod.", 7320, 1390);
+  considerar->setBuddy(chkDíasLactancia);
 
   picDíasLactancia = Panel_Criterio(QStringLiteral("picDíasLactancia"), 1275);
   Etiqueta(picDíasLactancia, QStringLiteral("lblDL"), QStringLiteral("Días de &lact.:"), 0, 0, 1275, 225);
@@ -79,8 +81,8 @@ Lote::Lote(QWidget* parent) : QWidget(parent) {
   txtProducciónHasta = Caja_Cota(picProducción, QStringLiteral("txtProducciónHasta"), 600, QStringLiteral("&hasta:"), QStringLiteral("kg."));
   picCantidadPartos = Panel_Criterio(QStringLiteral("picCantidadPartos"), 1275);
   Etiqueta(picCantidadPartos, QStringLiteral("lblCP"), QStringLiteral("Cant. parto&s:"), 0, 0, 1275, 225);
-  txtCantidadPartosDesde = Caja_Cota(picCantidadPartos, QStringLiteral("txtCantidadPartosDesde"), 270, QStringLiteral("desde:"), QStringLiteral("partos"));
-  txtCantidadPartosHasta = Caja_Cota(picCantidadPartos, QStringLiteral("txtCantidadPartosHasta"), 600, QStringLiteral("&hasta:"), QStringLiteral("partos"));
+  txtCantidadPartosDesde = Caja_Cota(picCantidadPartos, QStringLiteral("txtCantidadPartosDesde"), 270, QStringLiteral("desde:"), QStringLiteral("partos"), 300);
+  txtCantidadPartosHasta = Caja_Cota(picCantidadPartos, QStringLiteral("txtCantidadPartosHasta"), 600, QStringLiteral("&hasta:"), QStringLiteral("partos"), 300);
   picEstadoReproductivo = Panel_Criterio(QStringLiteral("picEstadoReproductivo"), 1300);
   Etiqueta(picEstadoReproductivo, QStringLiteral("lblER"), QStringLiteral("Estado repro&d.:"), 0, 0, 1300, 225);
   optPreñada = Control_Con_Texto<QRadioButton>(picEstadoReproductivo, QStringLiteral("optPreñada"), QStringLiteral("preñada"), 60, 300, 1200, 255);
@@ -148,6 +150,14 @@ Lote::Lote(QWidget* parent) : QWidget(parent) {
     emit Change();
   });
 
+  const std::pair<const char*, QWidget*> companeros[] = {{"lblDL", txtDLDesde},
+                                                        {"lblProd", txtProducciónDesde},
+                                                        {"lblCP", txtCantidadPartosDesde},
+                                                        {"lblER", optPreñada},
+                                                        {"lblCond", optO}};
+  for (const auto& [etiqueta, companero] : companeros)
+    findChild<QLabel*>(QLatin1String(etiqueta))->setBuddy(companero);
+
   if (!Tambo_Lleva_Produccion) Mostrar_Produccion(false);
   Acomodar_Condiciones();
 }
@@ -157,12 +167,13 @@ QWidget* Lote::Panel_Criterio(const QString& nombre, int ancho) {
 }
 
 QLineEdit* Lote::Caja_Cota(QWidget* panel, const QString& nombre, int arriba, const QString& etiqueta,
-                           const QString& unidad) {
+                           const QString& unidad, int anchoCaja) {
   auto* l = Etiqueta(panel, nombre + QStringLiteral("_lbl"), etiqueta, 0, arriba + 45, 495, 225);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* caja = Control<QLineEdit>(panel, nombre, 510, arriba, 420, 285);
+  auto* caja = Control<QLineEdit>(panel, nombre, 510, arriba, anchoCaja, 285);
   l->setBuddy(caja);
-  Etiqueta(panel, nombre + QStringLiteral("_unidad"), unidad, 960, arriba + 45, 315, 225);
+  const int unidadIzquierda = 510 + anchoCaja + 30;
+  Etiqueta(panel, nombre + QStringLiteral("_unidad"), unidad, unidadIzquierda, arriba + 45, Width(panel) - unidadIzquierda, 225);
   return caja;
 }
 

@@ -95,7 +95,7 @@ class Lote : public QWidget {
  private:
   QWidget* Panel_Criterio(const QString& nombre, int ancho);
   QLineEdit* Caja_Cota(QWidget* panel, const QString& nombre, int arriba, const QString& etiqueta,
-                       const QString& unidad);
+                       const QString& unidad, int anchoCaja = 420);
   void Criterio_Cambiado(QCheckBox* chk, QWidget* panel);
 
   controls::FocusCheck* chequeo_ = nullptr;

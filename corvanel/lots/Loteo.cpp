@@ -50,7 +50,7 @@ Loteo::Loteo(QWidget* parent)
 
   picLotePreparto = Tira(picInterior, QStringLiteral("picLotePreparto"), 30);
   chkLotePreparto = Control_Con_Texto<QCheckBox>(picLotePreparto, QStringLiteral("chkLotePreparto"),
-                                                 QStringLiteral("&Hacer lote pre-parto"), 60, 30, 1725, 255);
+                                                 QStringLiteral("&Hacer lote pre-parto"), 60, 30, 1845, 255);
   lblIdlotePreparto = Etiqueta(picLotePreparto, QStringLiteral("lblIdlotePreparto"), QStringLiteral("Nomb&re del lote:"),
                                1920, 60, 1200, 225);
   txtIdLotePreparto = Control<QLineEdit>(picLotePreparto, QStringLiteral("txtIdLotePreparto"), 3120, 15, 1035, 315);

@@ -35,6 +35,7 @@ constexpr int kZonaEncabezado = 200;
 frmDetalle_Lote::frmDetalle_Lote(QWidget* parent) : QDialog(parent, loteo::kBordeFijo) {
   setObjectName(QStringLiteral("frmDetalle_Lote"));
   setWindowTitle(QStringLiteral("Detalle del lote"));
+  loteo::Letra_De_Ventana(this);
   Tamano(this, 7200, 4830);
   grdDetallesLote = Control<controls::FlexGrid>(this, QStringLiteral("grdDetallesLote"), 180, 150, 6855, 3825);
   grdDetallesLote->setRows(2);

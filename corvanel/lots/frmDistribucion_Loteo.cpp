@@ -59,6 +59,7 @@ bool Fecha_Nula(const char* campo) {
 frmDistribucion_Loteo::frmDistribucion_Loteo(QWidget* parent) : QDialog(parent, loteo::kBordeFijo) {
   setObjectName(QStringLiteral("frmDistribucion_Loteo"));
   setWindowTitle(QStringLiteral("Distribución"));
+  loteo::Letra_De_Ventana(this);
   Tamano(this, kAnchoVentana, kAltoVentana);
 
   lblMensaje = Etiqueta(this, QStringLiteral("lblMensaje"), QString(), 1080, 150, 4365, 525);
@@ -179,6 +180,7 @@ void frmDistribucion_Loteo::Dimensionar_Grafico() {
   const int anchoPantalla = platform::PixelsToTwipsX(Pantalla::Geometria().width());
   const int w = loteo::Ancho_Grafico(gbaBarras->CantidadValores(), anchoPantalla);
   setWidth(gbaBarras, w);
+  gbaBarras->Ajustar();
   if (Width(this) < w + 630) {
     setFixedWidth(platform::TwipsToPixelsX(w + 630));
     move((Pantalla::Geometria().width() - frameGeometry().width()) / 2, y());

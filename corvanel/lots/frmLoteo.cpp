@@ -76,6 +76,7 @@ void Llenar_Animales(frmDistribucion_Loteo& vista, const std::vector<loteo::Anim
 frmLoteo::frmLoteo(QWidget* parent) : QDialog(parent, loteo::kBordeFijo) {
   setObjectName(QStringLiteral("frmLoteo"));
   setWindowTitle(QStringLiteral("LOTEO"));
+  loteo::Letra_De_Ventana(this);
   fraLoteo = new Corvanelo::Frame(this);
   fraLoteo->setObjectName(QStringLiteral("fraLoteo"));
   fraLoteo->setCaption(QStringLiteral("Definición del loteo"));

@@ -22,6 +22,16 @@ inline Corvanelo::CommandButton* Boton_Cerrar(QDialog* ventana, QWidget* padre, 
   return b;
 }
 
+// The windows' letters: a narrow sans serif of 8 points, whose widths the
+// design's places were made for (the desktop's wider default letters would
+// cut the captions of the lot rows).
+inline void Letra_De_Ventana(QWidget* ventana) {
+  QFont letra = ventana->font();
+  letra.setFamily(QStringLiteral("Arial"));
+  letra.setPointSizeF(8);
+  ventana->setFont(letra);
+}
+
 // A fixed dialog border without minimise and maximise buttons.
 inline constexpr Qt::WindowFlags kBordeFijo = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

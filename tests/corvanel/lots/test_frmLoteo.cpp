@@ -312,15 +312,45 @@ TEST_F(VentanaLoteo, DetailsOpenByRpAndAHeaderClickTurnsTheOrder) {
   EXPECT_EQ(columna(), (QStringList{"A1", "9", "10"}));
 }
 
+// Shows the window on a herd of 17 (CORVANEL_VER: "distribucion" opens the
+// test distribution, "detalle" then the details of its first lot).
 TEST_F(VentanaLoteo, DISABLED_Show) {
   testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
   Tambo_Lleva_Produccion = true;
   for (int i = 0; i < 14; ++i) Animal_De(QStringLiteral("V%1").arg(i), 1500);
-  for (int i = 0; i < 14; i += 2) Agregar(Ev{QStringLiteral("V%1").arg(i), Hace(60 + i), Codigo_Evento::Parto, 0, 0, 0, 0, 0, true, 1});
+  for (int i = 0; i < 14; i += 2)
+    Agregar(Ev{QStringLiteral("V%1").arg(i), Hace(60 + 20 * i), Codigo_Evento::Parto, 0, 0, 0, 0, 0, true, 1 + i % 3});
   Rodeo(3);
+  loteo::Pantalla_Loteo p = Pantalla();
+  p.Lote_Preparto_SiNo = true;
+  p.Id_Lote_Preparto = QStringLiteral("Pre-parto");
+  p.Dias_Preparto = QStringLiteral("30");
+  loteo::Fila_Lote f;
+  f.Id_Lote = QStringLiteral("Altas");
+  f.Dias_Lactancia_SiNo = f.Produccion_SiNo = true;
+  f.Dias_Lactancia_Desde = 0;
+  f.Dias_Lactancia_Hasta = 150;
+  f.Produccion_Desde = 20;
+  f.Produccion_Hasta = 60;
+  f.Operador = QStringLiteral("Y");
+  p.Filas.insert(p.Filas.begin(), f);
+  loteo::Definiciones_Loteo definiciones(Base_Datos, 1, 1, 1);
+  ASSERT_TRUE(definiciones.Guardar(p, Rs_Tambos));
+  const QString ver = qEnvironmentVariable("CORVANEL_VER");
   frmLoteo ventana;
   ventana.move(0, 0);
   ventana.show();
+  if (!ver.isEmpty()) {
+    QTimer::singleShot(500, &ventana, [&] {
+      QTimer::singleShot(1500, &ventana, [&] {
+        for (QWidget* w : QApplication::allWidgets()) {
+          if (auto* v = qobject_cast<frmDistribucion_Loteo*>(w); v && v->isVisible() && ver == QLatin1String("detalle"))
+            v->VerDetalles_Barra(2);
+        }
+      });
+      ventana.cmdProbarDistribucion->click();
+    });
+  }
   QTest::qWait(600000);
 }
 
