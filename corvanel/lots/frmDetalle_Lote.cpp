@@ -10,6 +10,7 @@
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
@@ -161,7 +162,8 @@ void frmDetalle_Lote::Ordenar_Columna() {
 void frmDetalle_Lote::Activar() {
   if (MuestraLoteoActual && !SinTodosLosDetalles && TipoMuestra != 6) {
     const QVariant fecha = Rs_Tambos.Value(QStringLiteral("Fecha_Ultimo_Loteo"));
-    if (loteo::Dias_Desde(fecha, vb::Today()) != 0 && loteo::Dias_Desde(fecha, vb::Today()) != 1000) Label1->show();
+    const bool nula = vb::IsNull(fecha) || !fecha.isValid();
+    if (!nula && loteo::Dias_Desde(fecha, vb::Today()) != 0) Label1->show();
   }
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
