@@ -184,7 +184,8 @@ void frmFichaAnimal::Mostrar_Grafico() {
     l->setText(e.Caption);
     l->setStyleSheet(Estilo_Color("color", e.ForeColor));
     l->setGeometry(Px(e.Left), Px(e.Top), Px(e.Width) + 1, Px(e.Height));
-    l->show();
+    l->installEventFilter(this);
+    l->setVisible(e.Visible);
   }
   for (size_t i = 0; i < lblEtiquetaTramoVariable.size() || i < g.Etiquetas_Variable.size(); ++i) {
     QLabel* l = Elemento(lblEtiquetaTramoVariable, i, pic, QStringLiteral("lblEtiquetaTramoVariable"));
@@ -198,7 +199,22 @@ void frmFichaAnimal::Mostrar_Grafico() {
     l->setStyleSheet(Estilo_Color("color", e.ForeColor));
     l->adjustSize();
     l->move(Px(e.Left), Px(e.Top));
-    l->show();
+    l->installEventFilter(this);
+    l->setVisible(e.Visible);
+  }
+  for (size_t i = 0; i < lblEtiquetaTextoBarra.size() || i < g.Etiquetas_Texto_Barra.size(); ++i) {
+    QLabel* l = Elemento(lblEtiquetaTextoBarra, i, pic, QStringLiteral("lblEtiquetaTextoBarra"));
+    if (i >= g.Etiquetas_Texto_Barra.size()) {
+      l->hide();
+      continue;
+    }
+    const Etiqueta_Texto_Barra& e = g.Etiquetas_Texto_Barra[i];
+    l->setFont(Lista_Dibujo::Fuente());
+    l->setText(e.Caption);
+    l->setStyleSheet(Estilo_Color("color", e.Color));
+    l->setGeometry(Px(e.Left), Px(e.Top), Px(e.Width) + 1, Px(e.Height));
+    l->installEventFilter(this);
+    l->setVisible(e.Visible);
   }
   for (size_t i = 0; i < lblEscala.size(); ++i) {
     const Etiqueta_Escala& e = g.Escalas[i];
