@@ -73,6 +73,11 @@ void Mover_Etiqueta(Etiqueta_Texto_Barra& e, double left, double top) {
   e.Y2 = Y_Extremo(e.Y1, top, bajo, bajo - 30);
 }
 
+void Mover_Etiqueta(Etiqueta_Variable& e, double left, double top) {
+  e.Left = left;
+  e.Top = top;
+}
+
 void Borrar_Etiqueta(Grafico_Lactancia& g, int tipo, size_t indice) {
   switch (tipo) {
     case kValor:

@@ -40,10 +40,11 @@ double Anclaje(int indice, double x, qint32 fecha_servicio, qint32 fecha_tacto, 
 size_t Colocar_Etiqueta(Grafico_Lactancia& g, int indice, const QString& texto_barra, double x, double y,
                         qint32 fecha_servicio, qint32 fecha_tacto);
 
-// Moves a label to (left, top); its box and its line's end follow. Kinds 1
-// and 2 only (the others move alone).
+// Moves a label to (left, top); the box and the line's end of a value
+// label or a placed text follow (a curve's name has none).
 void Mover_Etiqueta(Etiqueta_Valor& e, double left, double top);
 void Mover_Etiqueta(Etiqueta_Texto_Barra& e, double left, double top);
+void Mover_Etiqueta(Etiqueta_Variable& e, double left, double top);
 
 // Hides a label with its companions; nothing is removed and the count of
 // placed labels stays.

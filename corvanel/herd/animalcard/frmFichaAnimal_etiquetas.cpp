@@ -64,32 +64,18 @@ void frmFichaAnimal::Etiqueta_MouseMove(QLabel* etiqueta, double x, double y) {
   if (X_Arrastre < 0) return;
   const double dx = x - X_Arrastre, dy = y - Y_Arrastre;
   const size_t i = static_cast<size_t>(etiqueta->property("Index").toInt());
+  // A label of the chart moves with its companions; the measuring labels alone.
+  auto mover = [&](auto& etiquetas) {
+    if (i >= etiquetas.size()) return;
+    auto& e = etiquetas[i];
+    Etiquetas_Grafico::Mover_Etiqueta(e, e.Left + dx, e.Top + dy);
+    etiqueta->move(Px(e.Left), Px(e.Top));
+  };
   switch (Tipo_Etiqueta(etiqueta)) {
-    case Etiquetas_Grafico::kValor:
-      if (i < Grafico.Etiquetas_Valor.size()) {
-        Etiqueta_Valor& e = Grafico.Etiquetas_Valor[i];
-        Etiquetas_Grafico::Mover_Etiqueta(e, e.Left + dx, e.Top + dy);
-        etiqueta->move(Px(e.Left), Px(e.Top));
-      }
-      break;
-    case Etiquetas_Grafico::kTexto_Barra:
-      if (i < Grafico.Etiquetas_Texto_Barra.size()) {
-        Etiqueta_Texto_Barra& e = Grafico.Etiquetas_Texto_Barra[i];
-        Etiquetas_Grafico::Mover_Etiqueta(e, e.Left + dx, e.Top + dy);
-        etiqueta->move(Px(e.Left), Px(e.Top));
-      }
-      break;
-    case Etiquetas_Grafico::kTramo_Variable:
-      if (i < Grafico.Etiquetas_Variable.size()) {
-        Etiqueta_Variable& e = Grafico.Etiquetas_Variable[i];
-        e.Left += dx;
-        e.Top += dy;
-        etiqueta->move(Px(e.Left), Px(e.Top));
-      }
-      break;
-    default:
-      etiqueta->move(Px(etiqueta->x() * kTwips + dx), Px(etiqueta->y() * kTwips + dy));
-      break;
+    case Etiquetas_Grafico::kValor: mover(Grafico.Etiquetas_Valor); break;
+    case Etiquetas_Grafico::kTexto_Barra: mover(Grafico.Etiquetas_Texto_Barra); break;
+    case Etiquetas_Grafico::kTramo_Variable: mover(Grafico.Etiquetas_Variable); break;
+    default: etiqueta->move(Px(etiqueta->x() * kTwips + dx), Px(etiqueta->y() * kTwips + dy)); break;
   }
   pic->update();
 }

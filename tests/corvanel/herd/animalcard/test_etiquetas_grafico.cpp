@@ -103,44 +103,41 @@ TEST(Etiquetas_Grafico, DeletingHidesOnlyTheChosenLabelOfItsKind) {
 }
 
 TEST(Etiquetas_Grafico, ADraggedLabelTakesItsBoxAndItsLineEndAlong) {
-  // Value label: its box 15 twips left of it; its line ends 30 twips above
-  // its lower edge while the point lies lower, at its top once it lies higher.
-  Etiqueta_Valor v;
-  v.Width = 300;
-  v.Height = 195;
-  v.X1 = 1010;
-  v.Y1 = 1985;
-  Mover_Etiqueta(v, 2000, 1000);
-  EXPECT_DOUBLE_EQ(v.Marco_Left, 1985);
-  EXPECT_DOUBLE_EQ(v.Marco_Top, 1000);
-  EXPECT_DOUBLE_EQ(v.X2, 2150);
-  EXPECT_DOUBLE_EQ(v.Y2, 1165);
-  Mover_Etiqueta(v, 2000, 2500);
-  EXPECT_DOUBLE_EQ(v.Y2, 2500);
-  Mover_Etiqueta(v, 2000, 1985 - 165);  // the point exactly 30 twips above the lower edge
-  EXPECT_DOUBLE_EQ(v.Y2, 1985);
-  EXPECT_DOUBLE_EQ(v.X1, 1010);
-  EXPECT_DOUBLE_EQ(v.Y1, 1985);
-
-  // Placed text: box 60 twips left of and above it; the line meets its
-  // lower edge or its top.
-  Etiqueta_Texto_Barra t;
-  t.Width = 600;
-  t.Height = 195;
-  t.X1 = 1000;
-  t.Y1 = 1500;
-  t.Punto_Left = 985;
-  Mover_Etiqueta(t, 3000, 500);
-  EXPECT_DOUBLE_EQ(t.Marco_Left, 2940);
-  EXPECT_DOUBLE_EQ(t.Marco_Top, 440);
-  EXPECT_DOUBLE_EQ(t.X2, 3300);
-  EXPECT_DOUBLE_EQ(t.Y2, 695);
-  Mover_Etiqueta(t, 3000, 1600);
-  EXPECT_DOUBLE_EQ(t.Y2, 1600);
-  Mover_Etiqueta(t, 3000, 1335);  // lower edge 30 twips below the point
-  EXPECT_DOUBLE_EQ(t.Y2, 1530);
-  EXPECT_DOUBLE_EQ(t.X1, 1000);
-  EXPECT_DOUBLE_EQ(t.Punto_Left, 985);
+  // A label 300 × 195 twips whose line comes from (1010, 1985), moved to
+  // Left 2000 and the Top of each case. A value label's box stands 15 twips
+  // left of it, a placed text's 60 twips left of and above it; the line
+  // meets the label at its centre, below (a value label 30 twips above its
+  // lower edge) while the point lies lower, else at its top.
+  struct Caso {
+    int tipo;
+    double top, marco_left, marco_top, y2;
+  };
+  const Caso casos[] = {
+      {kValor, 1000, 1985, 1000, 1165},        {kValor, 2500, 1985, 2500, 2500},
+      {kValor, 1820, 1985, 1820, 1985},        // the point exactly 30 twips above the lower edge
+      {kTexto_Barra, 1000, 1940, 940, 1195},   {kTexto_Barra, 2500, 1940, 2440, 2500},
+      {kTexto_Barra, 1820, 1940, 1760, 2015},  // the lower edge 30 twips below the point
+  };
+  auto probar = [](auto e, const Caso& c) {
+    e.Width = 300;
+    e.Height = 195;
+    e.X1 = 1010;
+    e.Y1 = 1985;
+    Mover_Etiqueta(e, 2000, c.top);
+    EXPECT_DOUBLE_EQ(e.Left, 2000);
+    EXPECT_DOUBLE_EQ(e.Top, c.top);
+    EXPECT_DOUBLE_EQ(e.Marco_Left, c.marco_left);
+    EXPECT_DOUBLE_EQ(e.Marco_Top, c.marco_top);
+    EXPECT_DOUBLE_EQ(e.X2, 2150);
+    EXPECT_DOUBLE_EQ(e.Y2, c.y2);
+    EXPECT_DOUBLE_EQ(e.X1, 1010);
+    EXPECT_DOUBLE_EQ(e.Y1, 1985);
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tipo << " " << c.top);
+    if (c.tipo == kValor) probar(Etiqueta_Valor{}, c);
+    else probar(Etiqueta_Texto_Barra{}, c);
+  }
 }
 
 TEST(Etiquetas_Grafico, MenuItemsFollowWhatWasClicked) {
