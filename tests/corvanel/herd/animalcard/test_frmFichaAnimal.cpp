@@ -669,6 +669,12 @@ TEST_F(Ficha, DISABLED_Show) {
       Raton(v, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(32, -28));
     }
     ficha->Mostrar_Menu = nullptr;
+    if (qEnvironmentVariable("ETIQUETAS") == QLatin1String("menu")) {
+      // The pop-up menu of a placed label, open for a while.
+      QTimer::singleShot(qEnvironmentVariableIntValue("ESPERA_MS"), ficha->mnuPopup1, &QMenu::close);
+      QCursor::setPos(l->mapToGlobal(QPoint(5, 5)));
+      Raton(l, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5));
+    }
   }
   QTest::qWait(qEnvironmentVariableIntValue("ESPERA_MS"));
 }
