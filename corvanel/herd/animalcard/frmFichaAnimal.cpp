@@ -316,6 +316,7 @@ void frmFichaAnimal::cmdCerrar_Click() { close(); }
 
 bool frmFichaAnimal::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == pic && pic_Evento(evento)) return true;
+  if (Etiqueta_Evento(objeto, evento)) return true;
   if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
     const int indice = objeto->property("Index").toInt();
     if (objeto->objectName() == QLatin1String("imgEvento")) {

@@ -92,6 +92,9 @@ class frmFichaAnimal : public QDialog {
   std::vector<QLabel*> lblValorProduccion;
   std::vector<QLabel*> lblEtiqueta;
   std::vector<QLabel*> lblEtiquetaTramoVariable;
+  // The text labels placed from the pop-up menu (element i for the chart's
+  // Etiquetas_Texto_Barra[i]).
+  std::vector<QLabel*> lblEtiquetaTextoBarra;
   // The measuring tool's labels (its line and dots are Grafico.Linea_Medicion).
   QLabel* lblPrimeraFechaMedicion = nullptr;
   QLabel* lblSegundaFechaMedicion = nullptr;
@@ -100,11 +103,14 @@ class frmFichaAnimal : public QDialog {
   QTimer* tmrScroll = nullptr;
   QTimer* tmrActualizarBarra = nullptr;
   QMenu* mnuPopup1 = nullptr;
+  std::array<QAction*, 3> mnuColocarEtiqueta{};
   QAction* mnuGuion1 = nullptr;
   QAction* mnuFijarMedicion = nullptr;
   QAction* mnuQuitarMedicion = nullptr;
   QAction* mnuGuion2 = nullptr;
   std::vector<QAction*> mnuAux;
+  QAction* mnuGuion3 = nullptr;
+  QAction* mnuBorrarEtiqueta = nullptr;
   // Pops the chart's menu up (at the pointer when not set).
   std::function<void(QMenu&)> Mostrar_Menu;
   // The event marks (element 0 the template, never shown).
@@ -149,6 +155,12 @@ class frmFichaAnimal : public QDialog {
   std::array<QString, 4> Textos_Barra;
   qint32 Fecha_Tacto_Barra = 2900000;
   qint32 Fecha_Servicio_Barra = -1;
+  // The label whose pop-up menu is open: its kind (1 value, 2 placed text,
+  // 3 curve name) and its index.
+  int Tipo_Etiqueta_Menu = 0;
+  int Indice_Etiqueta_Menu = 0;
+  // The point by which a label is dragged, in the label's twips; -1: none.
+  qint32 X_Arrastre = -1, Y_Arrastre = 0;
 
   // ---- Operations.
   void RP_Change();
@@ -193,6 +205,14 @@ class frmFichaAnimal : public QDialog {
   void pic_MouseUp(double x, double y);
   void pic_MouseMove(Qt::MouseButtons botones, double x, double y);
   void Calcular_Textos_Barra(double x);
+  // The movable labels: placing a status bar text (0 date, 1 lactation
+  // state, 2 reproductive state) where the menu was opened, deleting the
+  // label whose menu is open, and the pointer on a label (in its twips).
+  void mnuColocarEtiqueta_Click(int indice);
+  void mnuBorrarEtiqueta_Click();
+  void Etiqueta_MouseDown(QLabel* etiqueta, Qt::MouseButton boton, double x, double y);
+  void Etiqueta_MouseMove(QLabel* etiqueta, double x, double y);
+  void Etiqueta_MouseUp();
 
   // A code of a code table, or none when the table (or the code) is missing.
   static std::shared_ptr<CTipificaciones> Codigo_En_Tabla(int tabla, int codigo);
@@ -233,6 +253,10 @@ class frmFichaAnimal : public QDialog {
   // The card's animal's cached events, in the cache's order.
   std::vector<Evento_Marcable> Eventos_Animal() const;
   bool pic_Evento(QEvent* evento);
+  // The pointer on a movable label; false for other objects.
+  bool Etiqueta_Evento(QObject* objeto, QEvent* evento);
+  // The kind of a movable label (0 for the measuring labels, -1 for none).
+  static int Tipo_Etiqueta(const QObject* etiqueta);
   QLabel* Elemento_imgEvento(size_t i);
   void Ocultar_Marcas_Eventos();
   void Imprimir_Grafico();

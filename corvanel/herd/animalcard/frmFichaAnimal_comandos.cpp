@@ -57,7 +57,11 @@ void frmFichaAnimal::Comando_Grilla(void (frmAux::*comando)(QWidget*)) {
 }
 
 QImage frmFichaAnimal::Copiar_Grafico_En_Imagen() {
-  if (Medicion_Activa) Fijar_Medicion();
+  // A measurement shown becomes part of the picture; one still following
+  // the pointer is left out of the image.
+  if (!lblPrimeraFechaMedicion->isHidden()) Fijar_Medicion();
+  const bool linea = Grafico.Linea_Medicion.Visible;
+  Grafico.Linea_Medicion.Visible = false;
   // The picture with its visible children: markers, labels and event marks.
   const bool marcas = Grafico.Alto_Banda_Eventos >= 11;
   std::vector<QLabel*> ocultas;
@@ -69,6 +73,7 @@ QImage frmFichaAnimal::Copiar_Grafico_En_Imagen() {
       }
   QImage imagen = pic->grab().toImage();
   for (QLabel* l : ocultas) l->show();
+  Grafico.Linea_Medicion.Visible = linea;
   return imagen;
 }
 
@@ -115,6 +120,8 @@ void frmFichaAnimal::Configurar_Grafico() {
   dialogo.Disponer_Filas(frmConfiguracionGraficoAnimal::Disposicion_Filas(
       Tambo_Cantidad_Ordenes, Tambo_Analiza_Grasa, Tambo_Analiza_Proteinas, Tambo_Analiza_Lactosa, Tambo_Analiza_Celulas));
   dialogo.exec();
+  // The hourglass lasts until the card is active again.
+  Pantalla::Fijar_Puntero(Qt::WaitCursor);
   if (!dialogo.uAceptado) return;
   Grafico.Ajustes = dialogo.Leer_Ajustes();
   if (dialogo.chkPredeterminar->isChecked()) Config_Ficha::Guardar_Ajustes_Grafico(Grafico.Ajustes);

@@ -46,6 +46,18 @@ QLabel* Elemento(std::vector<QLabel*>& lista, size_t i, QWidget* padre, const QS
   return lista[i];
 }
 
+// The labels of `elementos` in `lista` (made on first need), each set by
+// `poner`; the elements beyond are hidden.
+template <class E, class F>
+void Mostrar_Elementos(std::vector<QLabel*>& lista, const std::vector<E>& elementos, QWidget* padre, const char* nombre,
+                       F&& poner) {
+  for (size_t i = 0; i < lista.size() || i < elementos.size(); ++i) {
+    QLabel* l = Elemento(lista, i, padre, QString::fromLatin1(nombre));
+    if (i < elementos.size()) poner(l, elementos[i]);
+    else l->hide();
+  }
+}
+
 }  // namespace
 
 void frmFichaAnimal::Construir_Grafico(QWidget* p) {
@@ -158,13 +170,7 @@ void frmFichaAnimal::Mostrar_Grafico() {
   }
 
   const QCursor mano(frmAux::Dibujo_Mano());
-  for (size_t i = 0; i < lblValorProduccion.size() || i < g.Marcas_Valor.size(); ++i) {
-    QLabel* l = Elemento(lblValorProduccion, i, pic, QStringLiteral("lblValorProduccion"));
-    if (i >= g.Marcas_Valor.size()) {
-      l->hide();
-      continue;
-    }
-    const Marca_Valor& m = g.Marcas_Valor[i];
+  Mostrar_Elementos(lblValorProduccion, g.Marcas_Valor, pic, "lblValorProduccion", [&](QLabel* l, const Marca_Valor& m) {
     l->setGeometry(Px(m.Left) - 1, Px(m.Top) - 1, 4, 4);
     l->setStyleSheet(Estilo_Color("background", m.BackColor) + Estilo_Color("border: 1px solid; border-color", g.ForeColor()));
     l->setToolTip(m.ToolTipText);
@@ -172,34 +178,30 @@ void frmFichaAnimal::Mostrar_Grafico() {
     l->setCursor(mano);
     l->installEventFilter(this);
     l->setVisible(m.Visible);
-  }
-  for (size_t i = 0; i < lblEtiqueta.size() || i < g.Etiquetas_Valor.size(); ++i) {
-    QLabel* l = Elemento(lblEtiqueta, i, pic, QStringLiteral("lblEtiqueta"));
-    if (i >= g.Etiquetas_Valor.size()) {
-      l->hide();
-      continue;
-    }
-    const Etiqueta_Valor& e = g.Etiquetas_Valor[i];
+  });
+  // The movable labels: the card handles the pointer on them.
+  auto texto = [this](QLabel* l, const QString& caption, quint32 color, bool visible) {
     l->setFont(Lista_Dibujo::Fuente());
-    l->setText(e.Caption);
-    l->setStyleSheet(Estilo_Color("color", e.ForeColor));
+    l->setText(caption);
+    l->setStyleSheet(Estilo_Color("color", color));
+    l->installEventFilter(this);
+    l->setVisible(visible);
+  };
+  Mostrar_Elementos(lblEtiqueta, g.Etiquetas_Valor, pic, "lblEtiqueta", [&](QLabel* l, const Etiqueta_Valor& e) {
     l->setGeometry(Px(e.Left), Px(e.Top), Px(e.Width) + 1, Px(e.Height));
-    l->show();
-  }
-  for (size_t i = 0; i < lblEtiquetaTramoVariable.size() || i < g.Etiquetas_Variable.size(); ++i) {
-    QLabel* l = Elemento(lblEtiquetaTramoVariable, i, pic, QStringLiteral("lblEtiquetaTramoVariable"));
-    if (i >= g.Etiquetas_Variable.size()) {
-      l->hide();
-      continue;
-    }
-    const Etiqueta_Variable& e = g.Etiquetas_Variable[i];
-    l->setFont(Lista_Dibujo::Fuente());
-    l->setText(e.Caption);
-    l->setStyleSheet(Estilo_Color("color", e.ForeColor));
-    l->adjustSize();
-    l->move(Px(e.Left), Px(e.Top));
-    l->show();
-  }
+    texto(l, e.Caption, e.ForeColor, e.Visible);
+  });
+  Mostrar_Elementos(lblEtiquetaTramoVariable, g.Etiquetas_Variable, pic, "lblEtiquetaTramoVariable",
+                    [&](QLabel* l, const Etiqueta_Variable& e) {
+                      texto(l, e.Caption, e.ForeColor, e.Visible);
+                      l->adjustSize();
+                      l->move(Px(e.Left), Px(e.Top));
+                    });
+  Mostrar_Elementos(lblEtiquetaTextoBarra, g.Etiquetas_Texto_Barra, pic, "lblEtiquetaTextoBarra",
+                    [&](QLabel* l, const Etiqueta_Texto_Barra& e) {
+                      l->setGeometry(Px(e.Left), Px(e.Top), Px(e.Width) + 1, Px(e.Height));
+                      texto(l, e.Caption, e.Color, e.Visible);
+                    });
   for (size_t i = 0; i < lblEscala.size(); ++i) {
     const Etiqueta_Escala& e = g.Escalas[i];
     lblEscala[i]->setText(e.Caption);

@@ -16,6 +16,7 @@
 
 #include "common/controls/control_support.h"
 #include "common/controls/medidas_twips.h"
+#include "corvanel/herd/animalcard/etiquetas_grafico.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/interaccion_grafico.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
@@ -40,6 +41,8 @@ void frmFichaAnimal::Construir_Medicion() {
   lblPrimeraFechaMedicion = etiqueta("lblPrimeraFechaMedicion", "##/##/##");
   lblSegundaFechaMedicion = etiqueta("lblSegundaFechaMedicion", "##/##/##");
   lblCantidadDiasMedicion = etiqueta("lblCantidadDiasMedicion", "### días");
+  for (QLabel* l : {lblPrimeraFechaMedicion, lblSegundaFechaMedicion, lblCantidadDiasMedicion})
+    l->installEventFilter(this);
   tmrMedicion = new QTimer(this);
   tmrMedicion->setInterval(300);
   tmrMedicion->setSingleShot(true);
@@ -59,12 +62,23 @@ void frmFichaAnimal::Construir_Medicion() {
 
   mnuPopup1 = new QMenu(this);
   mnuPopup1->setObjectName(QStringLiteral("mnuPopup1"));
+  const char* colocar[] = {"Colocar &fecha", "Colocar &días de lactancia", "Colocar &estado reproductivo"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* item = mnuPopup1->addAction(QString::fromUtf8(colocar[i]));
+    item->setObjectName(QStringLiteral("mnuColocarEtiqueta"));
+    connect(item, &QAction::triggered, this, [this, i] { Manejar_Accion([this, i] { mnuColocarEtiqueta_Click(i); }); });
+    mnuColocarEtiqueta[static_cast<size_t>(i)] = item;
+  }
   mnuGuion1 = mnuPopup1->addSeparator();
   mnuFijarMedicion = mnuPopup1->addAction(QStringLiteral("&Fijar medición"));
   mnuFijarMedicion->setObjectName(QStringLiteral("mnuFijarMedicion"));
   mnuQuitarMedicion = mnuPopup1->addAction(QStringLiteral("&Quitar medición"));
   mnuQuitarMedicion->setObjectName(QStringLiteral("mnuQuitarMedicion"));
   mnuGuion2 = mnuPopup1->addSeparator();
+  mnuGuion3 = mnuPopup1->addSeparator();
+  mnuBorrarEtiqueta = mnuPopup1->addAction(QStringLiteral("B&orrar esta etiqueta"));
+  mnuBorrarEtiqueta->setObjectName(QStringLiteral("mnuBorrarEtiqueta"));
+  connect(mnuBorrarEtiqueta, &QAction::triggered, this, [this] { Manejar_Accion([this] { mnuBorrarEtiqueta_Click(); }); });
   connect(mnuFijarMedicion, &QAction::triggered, this, [this] { Manejar_Accion([this] { Fijar_Medicion(); }); });
   connect(mnuQuitarMedicion, &QAction::triggered, this, [this] { Manejar_Accion([this] { Ocultar_Medicion(); }); });
 }
@@ -104,6 +118,8 @@ void frmFichaAnimal::pic_MouseDown(Qt::MouseButton boton, double x, double y) {
   X_Menu_Grafico = static_cast<qint32>(std::lround(x));
   Y_Menu_Grafico = static_cast<qint32>(std::lround(y));
   QCoreApplication::processEvents();
+  // The texts the menu offers to place are those of the clicked point.
+  Calcular_Textos_Barra(x);
   Mostrar_Menu_Emergente(true, false);
   QCoreApplication::processEvents();
 }
@@ -217,14 +233,13 @@ void frmFichaAnimal::Fijar_Medicion() {
 }
 
 void frmFichaAnimal::Mostrar_Menu_Emergente(bool colocar, bool borrar) {
-  // The items that place and delete labels are not offered.
-  Q_UNUSED(colocar);
-  Q_UNUSED(borrar);
-  const bool mostrada = !lblPrimeraFechaMedicion->isHidden();
-  mnuGuion1->setVisible(false);
-  mnuFijarMedicion->setVisible(mostrada);
-  mnuQuitarMedicion->setVisible(mostrada);
-  mnuGuion2->setVisible(mostrada);
+  const auto items =
+      Etiquetas_Grafico::Items(colocar, borrar, Textos_Barra, !lblPrimeraFechaMedicion->isHidden());
+  for (size_t i = 0; i < mnuColocarEtiqueta.size(); ++i) mnuColocarEtiqueta[i]->setVisible(items.Colocar[i]);
+  mnuGuion1->setVisible(items.Guion1);
+  mnuFijarMedicion->setVisible(items.Fijar);
+  mnuQuitarMedicion->setVisible(items.Fijar);
+  mnuGuion2->setVisible(items.Guion2);
   // The command items: one per toolbar button, each with the access key
   // at its own position in the button's tooltip.
   for (QAction* a : mnuAux) {
@@ -235,12 +250,15 @@ void frmFichaAnimal::Mostrar_Menu_Emergente(bool colocar, bool borrar) {
   int i = 0;
   for (QAction* boton : Botones_tbr1) {
     const QString tip = boton->toolTip();
-    auto* item = mnuPopup1->addAction(tip.left(i) + QLatin1Char('&') + tip.mid(i));
+    auto* item = new QAction(tip.left(i) + QLatin1Char('&') + tip.mid(i), mnuPopup1);
     item->setObjectName(QStringLiteral("mnuAux"));
+    mnuPopup1->insertAction(mnuGuion3, item);
     connect(item, &QAction::triggered, this, [this, i] { Manejar_Accion([this, i] { mnuAux_Click(i); }); });
     mnuAux.push_back(item);
     ++i;
   }
+  mnuGuion3->setVisible(items.Borrar);
+  mnuBorrarEtiqueta->setVisible(items.Borrar);
   if (Mostrar_Menu) Mostrar_Menu(*mnuPopup1);
   else mnuPopup1->exec(QCursor::pos());
 }

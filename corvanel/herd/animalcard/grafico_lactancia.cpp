@@ -436,6 +436,8 @@ void Grafico_Lactancia::Limpiar_Grafico() {
   Marcas_Valor.clear();
   Etiquetas_Valor.clear();
   Etiquetas_Variable.clear();
+  for (Etiqueta_Texto_Barra& e : Etiquetas_Texto_Barra) e.Visible = false;
+  Contador_Etiquetas_Texto_Barra = 0;
   for (Etiqueta_Escala& e : Escalas) {
     e.Visible = false;
     e.Caption.clear();

@@ -101,11 +101,25 @@ struct Etiqueta_Valor {  // lblEtiqueta with linEtiqueta and shpEtiqueta
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the leader line
   quint32 BorderColor = 0;                // of the line and the frame
   double Marco_Left = 0, Marco_Top = 0, Marco_Width = 0, Marco_Height = 0;
+  bool Visible = true;
 };
 struct Etiqueta_Variable {  // lblEtiquetaTramoVariable
   QString Caption;
   double Left = 0, Top = 0;
   quint32 ForeColor = 0;
+  bool Visible = true;
+};
+// A text label placed by the user (lblEtiquetaTextoBarra with its box
+// shpEtiquetaTextoBarra, its line linEtiquetaTextoBarra from the point it
+// describes, and the dot shpExtremoLineaEtiquetaTextoBarra at that point).
+struct Etiqueta_Texto_Barra {
+  QString Caption;
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  double Marco_Left = 0, Marco_Top = 0, Marco_Width = 0, Marco_Height = 0;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the line, (X1, Y1) at the point
+  double Punto_Left = 0, Punto_Top = 0;   // the dot, 30 twips square
+  quint32 Color = 0;                      // of the box, the line and the dot
+  bool Visible = false;
 };
 struct Etiqueta_Escala {  // lblEscala, in twips of the chart page
   QString Caption;
@@ -186,6 +200,10 @@ class Grafico_Lactancia {
   std::vector<Marca_Valor> Marcas_Valor;
   std::vector<Etiqueta_Valor> Etiquetas_Valor;
   std::vector<Etiqueta_Variable> Etiquetas_Variable;
+  // The placed text labels: the first Contador_Etiquetas_Texto_Barra are in
+  // use (a deleted one stays hidden), the next placed label takes the next.
+  std::vector<Etiqueta_Texto_Barra> Etiquetas_Texto_Barra;
+  qint32 Contador_Etiquetas_Texto_Barra = 0;
   std::array<Etiqueta_Escala, 14> Escalas;
   // The measuring tool's line and end dots (linLineaMedicion,
   // shpExtremo1LineaMedicion, shpExtremo2LineaMedicion).

@@ -1,6 +1,7 @@
 #pragma once
 // The chart picture on the card: the chart's image, with the leader lines
-// and frames of its value labels drawn over it. The markers and labels
+// and frames of its value labels and of the placed text labels, and the
+// measuring line, drawn over it. The markers and labels
 // themselves are child labels, for their tooltips, pointer and clicks.
 
 #include <QImage>

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "common/controls/flex_grid.h"
+#include "common/controls/screen_pointer.h"
 #include "common/controls/up_down.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
@@ -388,7 +390,8 @@ TEST_F(Ficha, MeasuringStartsCompletesAndAQuickFlickCancels) {
       if (a->isVisible() && !a->isSeparator()) items << a->text();
   };
   ficha->pic_MouseDown(Qt::RightButton, 2000, 400);
-  EXPECT_EQ(items, (QStringList{QStringLiteral("&Fijar medición"), QStringLiteral("&Quitar medición"),
+  EXPECT_EQ(items, (QStringList{QStringLiteral("Colocar &fecha"), QStringLiteral("Colocar &días de lactancia"),
+                                QStringLiteral("&Fijar medición"), QStringLiteral("&Quitar medición"),
                                 QStringLiteral("&Imprimir"), QStringLiteral("C&opiar al portapapeles"),
                                 QStringLiteral("Co&nfiguración"), QStringLiteral("Ref&erencias de eventos"),
                                 QStringLiteral("Guar&dar como archivo de Excel")}));
@@ -437,6 +440,198 @@ TEST_F(Ficha, ClickOnAValueMarkSelectsItsControlRow) {
   EXPECT_EQ(tag, QStringLiteral("08/03/2024"));
 }
 
+// A mouse event sent to a widget, at a point in its pixels.
+void Raton(QWidget* w, QEvent::Type tipo, Qt::MouseButton boton, const QPoint& p) {
+  const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(boton);
+  QMouseEvent e(tipo, QPointF(p), w->mapToGlobal(QPointF(p)), tipo == QEvent::MouseMove ? Qt::NoButton : boton,
+                botones, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// The visible items of a pop-up menu, separators left out.
+QStringList Items_Visibles(const QMenu& menu) {
+  QStringList items;
+  for (QAction* a : menu.actions())
+    if (a->isVisible() && !a->isSeparator()) items << a->text();
+  return items;
+}
+
+const QStringList kComandos{QStringLiteral("&Imprimir"), QStringLiteral("C&opiar al portapapeles"),
+                            QStringLiteral("Co&nfiguración"), QStringLiteral("Ref&erencias de eventos"),
+                            QStringLiteral("Guar&dar como archivo de Excel")};
+
+TEST_F(Ficha, PlacedLabelsAreDraggedAndDeletedUntilTheNextBuild) {
+  auto ficha = Abrir_Con_Un_Parto();
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  const double x = (static_cast<qint32>(vb::Date::FromQDate(QDate(2024, 1, 11)).serial) -
+                    ficha->Grafico.Fecha_Origen_Grafico) * 8500.0 / 364;
+  QStringList items;
+  ficha->Mostrar_Menu = [&](QMenu& menu) { items = Items_Visibles(menu); };
+  ficha->pic_MouseDown(Qt::RightButton, x, 1500);
+  EXPECT_EQ(items, QStringList({QStringLiteral("Colocar &fecha"), QStringLiteral("Colocar &días de lactancia")}) +
+                       kComandos);
+  ficha->mnuColocarEtiqueta[1]->trigger();
+  ASSERT_EQ(ficha->lblEtiquetaTextoBarra.size(), 1u);
+  QLabel* l = ficha->lblEtiquetaTextoBarra[0];
+  EXPECT_TRUE(l->isVisibleTo(ficha->pic));
+  EXPECT_EQ(l->text(), QStringLiteral("10 días de lactancia "));
+  const Etiqueta_Texto_Barra& e = ficha->Grafico.Etiquetas_Texto_Barra[0];
+  EXPECT_DOUBLE_EQ(e.X1, std::round(x));
+  EXPECT_EQ(l->pos(), QPoint(qRound(e.Left / 15), qRound(e.Top / 15)));
+
+  // Dragged by the point where it was grabbed; the box follows, the dot stays.
+  const QPoint antes = l->pos();
+  Raton(l, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+  Raton(l, QEvent::MouseMove, Qt::LeftButton, QPoint(25, 35));
+  EXPECT_EQ(l->pos(), antes + QPoint(20, 30));
+  EXPECT_DOUBLE_EQ(e.Marco_Left, e.Left - 60);
+  EXPECT_DOUBLE_EQ(e.Marco_Top, e.Top - 60);
+  EXPECT_DOUBLE_EQ(e.X2, e.Left + e.Width / 2);
+  EXPECT_DOUBLE_EQ(e.X1, std::round(x));
+  Raton(l, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
+  EXPECT_EQ(ficha->X_Arrastre, -1);
+  Raton(l, QEvent::MouseMove, Qt::LeftButton, QPoint(40, 40));
+  EXPECT_EQ(l->pos(), antes + QPoint(20, 30));
+
+  // The right button opens the menu that deletes it, and starts no drag.
+  Raton(l, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5));
+  EXPECT_EQ(ficha->X_Arrastre, -1);
+  EXPECT_EQ(items, kComandos + QStringList{QStringLiteral("B&orrar esta etiqueta")});
+  ficha->mnuBorrarEtiqueta->trigger();
+  EXPECT_FALSE(l->isVisibleTo(ficha->pic));
+  EXPECT_FALSE(e.Visible);
+
+  // The next label takes the next element; a rebuild starts again at the first.
+  ficha->pic_MouseDown(Qt::RightButton, x, 1500);
+  ficha->mnuColocarEtiqueta[0]->trigger();
+  ASSERT_EQ(ficha->lblEtiquetaTextoBarra.size(), 2u);
+  EXPECT_TRUE(ficha->lblEtiquetaTextoBarra[1]->isVisibleTo(ficha->pic));
+  EXPECT_EQ(ficha->lblEtiquetaTextoBarra[1]->text(), QStringLiteral("11/01/2024 "));
+  ficha->RP_Change();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return ficha->RP_Graficado == QStringLiteral("12"); }));
+  EXPECT_EQ(ficha->Grafico.Contador_Etiquetas_Texto_Barra, 0);
+  for (QLabel* t : ficha->lblEtiquetaTextoBarra) EXPECT_FALSE(t->isVisibleTo(ficha->pic));
+}
+
+TEST_F(Ficha, ValueLabelsAndCurveNamesMoveAndAreDeleted) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+  for (int i = 0; i < 3; ++i) {
+    Control(QDate(2024, 1, 8).addDays(30 * i));
+    Produccion(QStringLiteral("12"), QDate(2024, 1, 8).addDays(30 * i), 12 + i, 10, 3.5);
+  }
+  Cargar();
+  auto ficha = std::make_unique<frmFichaAnimal>();
+  ficha->Grafico.Ajustes.GraficarColocarEtiquetasIdentificacionVariables = true;
+  ficha->show();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !ficha->Primera_Activacion; }));
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  ASSERT_GE(ficha->lblEtiqueta.size(), 2u);
+  ASSERT_FALSE(ficha->lblEtiquetaTramoVariable.empty());
+  QStringList items;
+  ficha->Mostrar_Menu = [&](QMenu& menu) { items = Items_Visibles(menu); };
+
+  QLabel* valor = ficha->lblEtiqueta[1];
+  const Etiqueta_Valor& e = ficha->Grafico.Etiquetas_Valor[1];
+  const QPoint antes = valor->pos();
+  Raton(valor, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(2, 2));
+  Raton(valor, QEvent::MouseMove, Qt::LeftButton, QPoint(2, 42));
+  Raton(valor, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(2, 42));
+  EXPECT_EQ(valor->pos(), antes + QPoint(0, 40));
+  EXPECT_DOUBLE_EQ(e.Marco_Top, e.Top);
+  EXPECT_DOUBLE_EQ(e.Y2, e.Top);  // now below its point: the line meets its top
+
+  Raton(valor, QEvent::MouseButtonPress, Qt::RightButton, QPoint(2, 2));
+  EXPECT_EQ(items, kComandos + QStringList{QStringLiteral("B&orrar esta etiqueta")});
+  EXPECT_EQ(ficha->Tipo_Etiqueta_Menu, 1);
+  EXPECT_EQ(ficha->Indice_Etiqueta_Menu, 1);
+  ficha->mnuBorrarEtiqueta->trigger();
+  EXPECT_FALSE(valor->isVisibleTo(ficha->pic));
+  EXPECT_FALSE(e.Visible);
+  EXPECT_TRUE(ficha->lblEtiqueta[0]->isVisibleTo(ficha->pic));
+
+  QLabel* nombre = ficha->lblEtiquetaTramoVariable[0];
+  const QPoint lugar = nombre->pos();
+  Raton(nombre, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(1, 1));
+  Raton(nombre, QEvent::MouseMove, Qt::LeftButton, QPoint(11, 1));
+  Raton(nombre, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(11, 1));
+  EXPECT_EQ(nombre->pos(), lugar + QPoint(10, 0));
+  Raton(nombre, QEvent::MouseButtonPress, Qt::RightButton, QPoint(1, 1));
+  EXPECT_EQ(ficha->Tipo_Etiqueta_Menu, 3);
+  ficha->mnuBorrarEtiqueta->trigger();
+  EXPECT_FALSE(nombre->isVisibleTo(ficha->pic));
+}
+
+TEST_F(Ficha, MeasuringLabelsMoveAloneAndOfferNoDeletion) {
+  auto ficha = Abrir_Con_Un_Parto();
+  ASSERT_EQ(ficha->RP_Graficado, QStringLiteral("12"));
+  ficha->pic_MouseDown(Qt::LeftButton, 1000, 500);
+  ficha->pic_MouseUp(1000, 500);
+  ficha->pic_MouseDown(Qt::LeftButton, 3000, 500);
+  QLabel* dias = ficha->lblCantidadDiasMedicion;
+  ASSERT_FALSE(dias->isHidden());
+  const QPoint primera = ficha->lblPrimeraFechaMedicion->pos(), antes = dias->pos();
+  Raton(dias, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3, 3));
+  Raton(dias, QEvent::MouseMove, Qt::LeftButton, QPoint(13, 23));
+  Raton(dias, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(13, 23));
+  EXPECT_EQ(dias->pos(), antes + QPoint(10, 20));
+  EXPECT_EQ(ficha->lblPrimeraFechaMedicion->pos(), primera);
+
+  QStringList items;
+  ficha->Mostrar_Menu = [&](QMenu& menu) { items = Items_Visibles(menu); };
+  Raton(dias, QEvent::MouseButtonPress, Qt::RightButton, QPoint(3, 3));
+  EXPECT_EQ(items, QStringList({QStringLiteral("&Fijar medición"), QStringLiteral("&Quitar medición")}) + kComandos);
+
+  // A copy fixes the measurement into the picture, where it stays.
+  const size_t trazos = ficha->Grafico.Dibujo.Trazos().size();
+  ficha->mnuAux_Click(1);
+  EXPECT_TRUE(ficha->lblPrimeraFechaMedicion->isHidden());
+  EXPECT_FALSE(ficha->Grafico.Linea_Medicion.Visible);
+  EXPECT_EQ(ficha->Grafico.Dibujo.Trazos().size(), trazos + 6);
+}
+
+TEST_F(Ficha, SettingsDialogLeavesTheHourglassUntilTheCardIsActiveAgain) {
+  Animal_De(QStringLiteral("12"), 900);
+  Cargar();
+  auto ficha = Abrir();
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<frmConfiguracionGraficoAnimal*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->close();
+  });
+  ficha->mnuAux_Click(2);
+  EXPECT_EQ(controls::ScreenPointer(), Qt::WaitCursor);
+  QEvent activa(QEvent::WindowActivate);
+  QApplication::sendEvent(ficha.get(), &activa);
+  EXPECT_EQ(controls::ScreenPointer(), Qt::ArrowCursor);
+}
+
+TEST_F(Ficha, MarksOfThePreviousAnimalHideWhenTheBandIsOff) {
+  Animal_De(QStringLiteral("12"), 900);
+  Animal_De(QStringLiteral("13"), 900);
+  for (const QString& rp : {QStringLiteral("12"), QStringLiteral("13")}) {
+    Agregar({rp, QDate(2024, 1, 1), 0, 5, 0, 0, 0, 0, true});
+    Agregar({rp, QDate(2024, 3, 1), 2});
+  }
+  Cargar();
+  auto ficha = Abrir();
+  ficha->RP->setText(QStringLiteral("12"));
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return ficha->RP_Graficado == QStringLiteral("12"); }));
+  auto visibles = [&] {
+    int n = 0;
+    for (QLabel* m : ficha->imgEvento) n += m->isVisibleTo(ficha->pic) ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(visibles(), 2);
+  ficha->Grafico.Ajustes.GraficarEventos = false;
+  ficha->RP->setText(QStringLiteral("13"));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return ficha->RP_Graficado == QStringLiteral("13"); }));
+  EXPECT_EQ(ficha->Grafico.Alto_Banda_Eventos, 0);
+  EXPECT_EQ(visibles(), 0);
+}
+
 // Shows the card for a look at it (run with a display).
 TEST_F(Ficha, DISABLED_Show) {
   Animal_De(QStringLiteral("12"), 900);
@@ -456,6 +651,31 @@ TEST_F(Ficha, DISABLED_Show) {
   Cargar();
   auto ficha = Abrir();
   ficha->sst1->setCurrentIndex(qEnvironmentVariableIntValue("PAGINA"));
+  if (qEnvironmentVariableIsSet("ETIQUETAS") && ficha->RP_Graficado == QStringLiteral("12")) {
+    // Two placed labels, one of them dragged, and a dragged value label.
+    ficha->Mostrar_Menu = [](QMenu&) {};
+    ficha->pic_MouseDown(Qt::RightButton, 3000, 1800);
+    ficha->mnuColocarEtiqueta[1]->trigger();
+    ficha->pic_MouseDown(Qt::RightButton, 5200, 1500);
+    ficha->mnuColocarEtiqueta[2]->trigger();
+    QLabel* l = ficha->lblEtiquetaTextoBarra[1];
+    Raton(l, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    Raton(l, QEvent::MouseMove, Qt::LeftButton, QPoint(45, -35));
+    Raton(l, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(45, -35));
+    if (ficha->lblEtiqueta.size() > 3) {
+      QLabel* v = ficha->lblEtiqueta[3];
+      Raton(v, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(2, 2));
+      Raton(v, QEvent::MouseMove, Qt::LeftButton, QPoint(32, -28));
+      Raton(v, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(32, -28));
+    }
+    ficha->Mostrar_Menu = nullptr;
+    if (qEnvironmentVariable("ETIQUETAS") == QLatin1String("menu")) {
+      // The pop-up menu of a placed label, open for a while.
+      QTimer::singleShot(qEnvironmentVariableIntValue("ESPERA_MS"), ficha->mnuPopup1, &QMenu::close);
+      QCursor::setPos(l->mapToGlobal(QPoint(5, 5)));
+      Raton(l, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5));
+    }
+  }
   QTest::qWait(qEnvironmentVariableIntValue("ESPERA_MS"));
 }
 
