@@ -1,13 +1,9 @@
 // The main window's routines whose work belongs to other parts of the
-// program (the fixed reports, and the commands that open windows of other
-// parts). Each is reached from the window
-// already; its body is filled by that part's own work and does nothing
-// until then.
+// program (the commands that open windows of other parts). Each is reached
+// from the window already; its body is filled by that part's own work and
+// does nothing until then.
 
 #include "corvanel/mainwindow/frmMenu.h"
-
-// ---- Desktop and reports.
-void frmMenu::Generar_Listado_Fijo(QString&) {}     // the fixed-report chain
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
 void frmMenu::Loteo_Click() {}                    // frmLoteo
