@@ -1,9 +1,9 @@
 #include "corvanel/reports/generar_listado_personal.h"
 
-#include <QApplication>
-#include <memory>
+#include <optional>
 
 #include "common/controls/flex_grid.h"
+#include "common/controls/screen_pointer.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
@@ -21,6 +21,8 @@
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/Seleccion_Tambo.h"
+#include "corvanel/reports/corrida_listado.h"
+#include "corvanel/reports/fixed/marco_listado.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/frmML_Abrir_Listado.h"
 #include "corvanel/reports/impresora.h"
@@ -33,28 +35,14 @@ namespace {
 
 namespace LP = Listados_Personales;
 
-// What a run leaves to undo, undone however it ends.
-struct Cierre {
-  QWidget* menu = nullptr;
-  std::unique_ptr<CCConsulta> consulta;
-  std::unique_ptr<frmML_Abrir_Listado> dialogo;
-  std::unique_ptr<frmListado_Fijo> visor;
-  ~Cierre() {
-    if (consulta) consulta->LiberarReferencias();
-    if (dialogo) Rutinas::Descargar_Formulario(dialogo.get());
-    if (visor) Rutinas::Descargar_Formulario(visor.get());
-    dialogo.reset();
-    visor.reset();
+// The report's column and condition rows stay open while the viewer shows
+// the report, and are let go however the run ends.
+struct Conjuntos_Del_Listado {
+  ~Conjuntos_Del_Listado() {
     Rs_Expresiones_Listado_Personal = dao::Recordset();
     Rs_Campos_Listado_Personal = dao::Recordset();
-    if (menu) menu->setEnabled(true);
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   }
 };
-
-void Reloj() {
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
 
 // Raises the query's own error for a stored field name the catalogue of the
 // animals no longer has.
@@ -64,28 +52,19 @@ void Comprobar_Campo(const QString& nombre, const std::vector<CDCampo>& catalogo
   vb::Raise(567, QStringLiteral("El atributo ") + nombre + QStringLiteral(" no existe"));
 }
 
-void Ejecutar(qint32 n, Cierre& cierre) {
-  if (Rs_Listados_Personales.IsNothing()) CL_Rutinas::Abrir_Listados_Personales();
-  Rs_Listados_Personales.FindFirst(QStringLiteral("N_listado = ?"), {n});
-  if (Rs_Listados_Personales.NoMatch()) {
-    vb::MsgBox(LP::Texto_No_Encontrado(), vb::vbOKOnly);
-    return;
-  }
+void Ejecutar(qint32 n, Corrida_Listado& corrida) {
+  const Conjuntos_Del_Listado conjuntos;
   const LP::Definicion d = LP::Leer(n);
-
-  Reloj();
-  cierre.menu->setEnabled(false);
   CL_Rutinas::Seleccionar_Impresora();
 
-  cierre.dialogo = std::make_unique<frmML_Abrir_Listado>(cierre.menu);
-  frmML_Abrir_Listado& dialogo = *cierre.dialogo;
+  frmML_Abrir_Listado& dialogo = corrida.Dialogo();
   dialogo.setModoTiempo(0);
   dialogo.setSuministroDatos(QStringLiteral("Tambos"));
-  QApplication::restoreOverrideCursor();
   dialogo.exec();
   if (!dialogo.Aceptado) return;
 
-  Reloj();
+  controls::SetScreenPointer(Qt::WaitCursor);
+  if (!ObjetoDatoGlobal) vb::Raise(91);
   CDObjeto& raiz = *ObjetoDatoGlobal;
   raiz.setFecha(vb::Today());
   const Seleccion_Tambo& s = *dialogo.Seleccion;
@@ -94,12 +73,11 @@ void Ejecutar(qint32 n, Cierre& cierre) {
   CDProductores& productores = entidades.Productor();
   if (!productores.Buscar(s.N_Productor(), true)) return;
   CDEstablecimientos& establecimientos = productores.Establecimiento();
-  if (!establecimientos.Buscar(s.Establecimiento(), true)) return;
+  if (!establecimientos.Buscar(s.NombreEst(), true)) return;
   CDTambos& tambo = establecimientos.Tambo();
   if (!tambo.Buscar(s.N_Tambo(), true)) return;
 
-  cierre.visor = std::make_unique<frmListado_Fijo>(cierre.menu);
-  frmListado_Fijo& visor = *cierre.visor;
+  frmListado_Fijo& visor = corrida.Visor();
   visor.Nombre = d.Nombre + QStringLiteral("_LP");
   visor.N_ListadoPersonal = n;
   visor.NumeroDeColumnasDistintas = -1;
@@ -139,12 +117,8 @@ void Ejecutar(qint32 n, Cierre& cierre) {
 
   // Every stored field is checked before the query runs.
   const std::vector<CDCampo> catalogo = raiz.Campos(QStringLiteral("Animales"));
-  cierre.consulta = std::make_unique<CCConsulta>();
-  CCConsulta& consulta = *cierre.consulta;
-  consulta.setObjetoDato(&raiz);
-  consulta.setTablaConsulta(QStringLiteral("Animales"));
-  consulta.setUltimoAgrupamiento(QStringLiteral("Tambos"));
-  auto filtro = std::make_shared<CCFiltro>();
+  CCConsulta& consulta = *Listados_Fijos::Consulta_Tambo(corrida);
+  CCFiltro* filtro = &consulta.Filtro();
   CL_Rutinas::Abrir_Expresiones_Listado_Personal(n);
   for (int k = 1; k <= 3; ++k) {
     const Expresion& e = d.Condiciones[static_cast<std::size_t>(k - 1)];
@@ -161,7 +135,6 @@ void Ejecutar(qint32 n, Cierre& cierre) {
     x.Número = e.Número;
     x.Días = e.Días;
   }
-  consulta.setFiltro(filtro);
 
   CL_Rutinas::Abrir_Campos_Listado_Personal(n);
   controls::FlexGrid& g = *visor.grdListado();
@@ -190,7 +163,7 @@ void Ejecutar(qint32 n, Cierre& cierre) {
     mostradas.push_back(&c);
   }
 
-  Reloj();
+  controls::SetScreenPointer(Qt::WaitCursor);
   consulta.Consultar();
   if (consulta.Cantidad() > 0) {
     for (consulta.MoveFirst(); !consulta.Eof(); consulta.MoveNext()) {
@@ -215,24 +188,32 @@ void Ejecutar(qint32 n, Cierre& cierre) {
       }
     }
   }
-  QApplication::restoreOverrideCursor();
+  controls::SetScreenPointer(Qt::ArrowCursor);
   visor.PresentarListado();
 }
 
 }  // namespace
 
 void Generar(qint32 N_Listado, QWidget* menu) {
-  Cierre cierre;
-  cierre.menu = menu;
-  try {
-    Ejecutar(N_Listado, cierre);
-  } catch (const vb::RuntimeError& e) {
-    if (e.Number() == 567 || e.Number() == LP::kSin_Campos) {
-      vb::MsgBox(e.Description(), vb::vbExclamation);
-      return;
-    }
-    throw;
+  if (Rs_Listados_Personales.IsNothing()) CL_Rutinas::Abrir_Listados_Personales();
+  Rs_Listados_Personales.FindFirst(QStringLiteral("N_listado = ?"), {N_Listado});
+  if (Rs_Listados_Personales.NoMatch()) {
+    vb::MsgBox(LP::Texto_No_Encontrado(), vb::vbOKOnly);
+    return;
   }
+  // A report without columns and a stored field the catalogue no longer
+  // has end the run with their own message; any other error is shown and
+  // logged by the run, and the program goes on.
+  std::optional<QString> aviso;
+  Ejecutar_Listado(menu, [&](Corrida_Listado& corrida) {
+    try {
+      Ejecutar(N_Listado, corrida);
+    } catch (const vb::RuntimeError& e) {
+      if (e.Number() != 567 && e.Number() != LP::kSin_Campos) throw;
+      aviso = e.Description();
+    }
+  });
+  if (aviso) vb::MsgBox(*aviso, vb::vbExclamation);
 }
 
 }  // namespace Listado_Personal

@@ -11,9 +11,9 @@
 #include "corvanel/reports/listados_personales.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
 
-namespace prueba_listados {
+namespace prueba_personales {
 
-class Listados : public prueba_rebano::Rebano {
+class Personales : public prueba_rebano::Rebano {
  protected:
   void SetUp() override {
     Rebano::SetUp();
@@ -72,4 +72,4 @@ class Listados : public prueba_rebano::Rebano {
   }
 };
 
-}  // namespace prueba_listados
+}  // namespace prueba_personales

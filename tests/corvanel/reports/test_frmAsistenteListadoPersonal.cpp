@@ -8,13 +8,20 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/reports/frmAsistenteCondicionFiltro.h"
+#include "corvanel/reports/frmAbrirListadoPersonal.h"
 #include "corvanel/reports/frmAsistenteListadoPersonal.h"
+#include "corvanel/reports/frmAtributosColumnaListadoPersonal.h"
+#include "corvanel/reports/frmEliminarListadoPersonal.h"
+#include "corvanel/reports/frmInfoCamposColumnas_LP.h"
+#include "corvanel/reports/frmMensajeFinalizacionListadoPersonal.h"
+#include "corvanel/reports/frmOpcionesABMListadoPersonal.h"
 #include "test_support.h"
 #include "tests/corvanel/reports/listados_personales_prueba.h"
 
@@ -24,7 +31,7 @@ using testing_support::ScriptedDialogs;
 using Kind = platform::DialogKind;
 namespace LP = Listados_Personales;
 
-class Asistente : public prueba_listados::Listados {
+class Asistente : public prueba_personales::Personales {
  protected:
   // Adds the fields of category 0 with these names, in this order.
   static void Agregar(frmAsistenteListadoPersonal& w, const QStringList& nombres) {
@@ -246,6 +253,73 @@ TEST_F(Asistente, NameInUseIsRefusedAndNothingIsStored) {
   }
   EXPECT_FALSE(w.uTerminado);
   EXPECT_EQ(vb::CLng(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM ListadosPersonales"))), 1);
+}
+
+}  // namespace
+
+// Pictures of the designer's steps and its dialogs for a look by eye (run
+// by hand on a display: --gtest_also_run_disabled_tests, pictures in /tmp).
+namespace {
+
+void Foto(QWidget& w, const QString& nombre) {
+  w.show();
+  QTest::qWait(200);
+  w.grab().save(QStringLiteral("/tmp/lp_%1.png").arg(nombre));
+}
+
+TEST_F(Asistente, DISABLED_Show) {
+  {
+    frmAsistenteListadoPersonal w;
+    w.show();
+    Agregar(w, {QStringLiteral("RP"), QStringLiteral("Nombre"), QStringLiteral("Fecha de nacimiento")});
+    w.lstCamposSeleccionados->setCurrentRow(1);
+    Condicion(w.FiltroListado().Expresion1(), "RP");
+    Condicion(w.FiltroListado().Expresion2(), "Nombre");
+    w.chk_Y->setChecked(true);
+    w.chk_Y_Click();
+    w.txtNombreListado->setText(QStringLiteral("Vacas secas"));
+    for (int paso = 0; paso < 5; ++paso) {
+      w.setPaso(paso);
+      Foto(w, QStringLiteral("paso%1").arg(paso));
+    }
+  }
+  {
+    const qint32 n = Guardar(QStringLiteral("Cuatro"), {QStringLiteral("RP"), QStringLiteral("Nombre")});
+    frmAsistenteListadoPersonal w;
+    w.uModificando = true;
+    w.uN_Listado = n;
+    Foto(w, QStringLiteral("modificar"));
+    const auto categorias = Categorias(w);
+    frmAsistenteCondicionFiltro d(categorias, w.uCamposDisponibles);
+    d.cmbCategoriaCampo->setCurrentIndex(0);
+    d.cmbCategoriaCampo_Click();
+    Foto(d, QStringLiteral("condicion1"));
+    d.cmbNombreCampo->setCurrentIndex(d.cmbNombreCampo->findText(QStringLiteral("Fecha de nacimiento")));
+    d.cmbNombreCampo_Click();
+    d.cmdContinuar_Click();
+    Foto(d, QStringLiteral("condicion2"));
+  }
+  frmOpcionesABMListadoPersonal o;
+  Foto(o, QStringLiteral("opciones"));
+  frmAbrirListadoPersonal a;
+  Foto(a, QStringLiteral("abrir"));
+  frmEliminarListadoPersonal e;
+  Foto(e, QStringLiteral("eliminar"));
+  frmMensajeFinalizacionListadoPersonal m;
+  Foto(m, QStringLiteral("mensaje"));
+  frmAtributosColumnaListadoPersonal c;
+  c.lblNombreCampo2->setText(QStringLiteral("Fecha de nacimiento"));
+  c.lblEtiquetaColumna2->setText(QStringLiteral("Fecha nacimiento"));
+  c.uFuente.Nombre_Fuente = QStringLiteral("Arial");
+  c.uFuente.Tamaño = 10;
+  c.uFuente.Negrita = true;
+  c.uFuente.ColorFondo = 0xFFFFFF;
+  Foto(c, QStringLiteral("atributos"));
+  frmInfoCamposColumnas_LP i;
+  i.cmbColumna->addItem(QStringLiteral("RP"), 1);
+  i.lblNombreCampo2->setText(QStringLiteral("RP"));
+  i.lblDescripcion2->setText(QStringLiteral("Identificación del animal en el tambo, número o letras que lo distinguen."));
+  Foto(i, QStringLiteral("info"));
 }
 
 }  // namespace

@@ -18,16 +18,16 @@ namespace {
 using testing_support::ScriptedDialogs;
 using Kind = platform::DialogKind;
 
-class GenerarListado : public prueba_listados::Listados {
+class GenerarListado : public prueba_personales::Personales {
  protected:
   void SetUp() override {
-    Listados::SetUp();
+    Personales::SetUp();
     antes_ = Usar_Programa_Para;
     Usar_Programa_Para = 4;  // one farm: the farm dialog accepts by itself
   }
   void TearDown() override {
     Usar_Programa_Para = antes_;
-    Listados::TearDown();
+    Personales::TearDown();
   }
 
   // What the viewer held when it came on screen.
