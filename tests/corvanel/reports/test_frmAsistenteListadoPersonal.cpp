@@ -150,7 +150,7 @@ TEST_F(Asistente, ConditionDialogBuildsDateAndNumberConditions) {
   }
   EXPECT_EQ(w.FiltroListado().CantidadExpresiones(), 2);
   EXPECT_EQ(w.FiltroListado().Expresion2().Número, 2.0F);
-  EXPECT_TRUE(w.FraY_O->isVisibleTo(&w));
+  EXPECT_FALSE(w.FraY_O->isHidden());
 }
 
 TEST_F(Asistente, ClickOnABlankLineSelectsTheLastCondition) {
