@@ -18,8 +18,9 @@ void frmAbrirListadoPersonal::Construir(QDialog* ventana, const QString& nombre,
   ventana->setObjectName(nombre);
   ventana->setWindowTitle(titulo);
   Tamano(ventana, 4395, 4020);
-  Etiqueta(ventana, QStringLiteral("Label1"), QStringLiteral("&Listados disponibles:"), 120, 120, 4100, 255);
+  QLabel* rotulo = Etiqueta(ventana, QStringLiteral("Label1"), QStringLiteral("&Listados disponibles:"), 120, 120, 4100, 255);
   lista = Control<QListWidget>(ventana, QStringLiteral("lstListadosPersonales"), 120, 390, 4155, 2940);
+  rotulo->setBuddy(lista);
   izquierdo = Boton(ventana, nombreIzquierdo, textoIzquierdo, 1560, 3480, 1275, 375);
   derecho = Boton(ventana, QStringLiteral("cmdCancelar"), textoDerecho, 3000, 3480, 1275, 375);
   derecho->setCancel(true);

@@ -21,9 +21,9 @@ frmAsistenteCondicionFiltro::frmAsistenteCondicionFiltro(const QList<QPair<QStri
       campos_(campos) {
   setObjectName(QStringLiteral("frmAsistenteCondicionFiltro"));
   setWindowTitle(QStringLiteral("Agregar condición para hacer un filtro"));
-  Tamano(this, 6135, 2900);
+  Tamano(this, 6600, 2900);
   // The two steps are pages without tabs: only Continuar and Atrás turn them.
-  sstPasosExpresion = Control<QStackedWidget>(this, QStringLiteral("sstPasosExpresion"), 0, 0, 6135, 2300);
+  sstPasosExpresion = Control<QStackedWidget>(this, QStringLiteral("sstPasosExpresion"), 0, 0, 6600, 2300);
   auto* p1 = new QWidget;
   auto* p2 = new QWidget;
   sstPasosExpresion->addWidget(p1);
@@ -68,11 +68,11 @@ frmAsistenteCondicionFiltro::frmAsistenteCondicionFiltro(const QList<QPair<QStri
                      static_cast<QWidget*>(cmbSegundoOperadorSiNo), picContenedorSegundoOperadorFecha})
     w->hide();
 
-  cmdCancelar = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 120, 2400, 1215, 375);
+  cmdCancelar = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 120, 2400, 1100, 375);
   cmdDescripcion =
-      Boton(this, QStringLiteral("cmdDescripcion"), QStringLiteral("&Ver descripción del campo"), 1440, 2400, 2200, 375);
-  cmdAtras = Boton(this, QStringLiteral("cmdAtras"), QStringLiteral("< &Atrás"), 3720, 2400, 1100, 375);
-  cmdContinuar = Boton(this, QStringLiteral("cmdContinuar"), QStringLiteral("Con&tinuar >"), 4900, 2400, 1100, 375);
+      Boton(this, QStringLiteral("cmdDescripcion"), QStringLiteral("&Ver descripción del campo"), 1290, 2400, 2700, 375);
+  cmdAtras = Boton(this, QStringLiteral("cmdAtras"), QStringLiteral("< &Atrás"), 4110, 2400, 1100, 375);
+  cmdContinuar = Boton(this, QStringLiteral("cmdContinuar"), QStringLiteral("Con&tinuar >"), 5310, 2400, 1200, 375);
   cmdCancelar->setCancel(true);
   cmdDescripcion->setEnabled(false);
   cmdAtras->setEnabled(false);

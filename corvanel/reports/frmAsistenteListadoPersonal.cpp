@@ -99,32 +99,35 @@ void frmAsistenteListadoPersonal::Crear_Paso_Campos(QWidget* p) {
   Texto_Largo(p, QStringLiteral("lblTituloPaso0"),
               QStringLiteral("Seleccione los campos que en el listado representarán las columnas, y su posición de "
                              "presentación"),
-              120, 90, 8300, 255);
-  Etiqueta(p, QStringLiteral("Label1"), QStringLiteral("Ca&tegoría de campos:"), 120, 420, 3300, 255);
-  cmbCategoria = Control<QComboBox>(p, QStringLiteral("cmbCategoria"), 120, 660, 3300, 330);
-  Etiqueta(p, QStringLiteral("Label2"), QStringLiteral("Campos disponi&bles:"), 120, 1050, 3300, 255);
-  lstCamposDisponibles = Control<QListWidget>(p, QStringLiteral("lstCamposDisponibles"), 120, 1290, 3300, 1800);
+              120, 60, 7400, 450);
+  QLabel* rotulo = Etiqueta(p, QStringLiteral("Label1"), QStringLiteral("Ca&tegoría de campos:"), 120, 540, 3300, 255);
+  cmbCategoria = Control<QComboBox>(p, QStringLiteral("cmbCategoria"), 120, 780, 3300, 330);
+  rotulo->setBuddy(cmbCategoria);
+  rotulo = Etiqueta(p, QStringLiteral("Label2"), QStringLiteral("Campos disponi&bles:"), 120, 1170, 3300, 255);
+  lstCamposDisponibles = Control<QListWidget>(p, QStringLiteral("lstCamposDisponibles"), 120, 1410, 3300, 1500);
+  rotulo->setBuddy(lstCamposDisponibles);
   lstCamposDisponibles->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cmdSeleccionarTodosDisponibles = Boton(p, QStringLiteral("cmdSeleccionarTodosDisponibles"),
-                                         QStringLiteral("S&eleccionar todos^"), 120, 3120, 1620, 330);
+                                         QStringLiteral("S&eleccionar todos^"), 120, 2940, 2400, 330);
   cmdDeseleccionarTodosDisponibles = Boton(p, QStringLiteral("cmdDeseleccionarTodosDisponibles"),
-                                           QStringLiteral("&Deseleccionar todos^"), 1800, 3120, 1620, 330);
+                                           QStringLiteral("&Deseleccionar todos^"), 120, 3300, 2400, 330);
   cmdAgregar = Boton(p, QStringLiteral("cmdAgregar"), QStringLiteral(">"), 3540, 1500, 540, 400);
   cmdQuitar_1 = Boton(p, QStringLiteral("cmdQuitar_1"), QStringLiteral("<"), 3540, 2000, 540, 400);
   cmdQuitar_Todos = Boton(p, QStringLiteral("cmdQuitar_Todos"), QStringLiteral("<<"), 3540, 2500, 540, 400);
-  Etiqueta(p, QStringLiteral("Label3"), QStringLiteral("Campos &seleccionados:"), 4200, 1050, 3300, 255);
-  lstCamposSeleccionados = Control<QListWidget>(p, QStringLiteral("lstCamposSeleccionados"), 4200, 1290, 3300, 1800);
-  Texto_Largo(p, QStringLiteral("Label4"), QStringLiteral("Posición de la columna"), 7620, 1290, 900, 450);
-  cmdCampoSeleccionadoArriba = Boton(p, QStringLiteral("cmdCampoSeleccionadoArriba"), QStringLiteral("↑"), 7800, 1800, 540, 400);
-  cmdCampoSeleccionadoAbajo = Boton(p, QStringLiteral("cmdCampoSeleccionadoAbajo"), QStringLiteral("↓"), 7800, 2300, 540, 400);
-  cmdImprimir = Boton(p, QStringLiteral("cmdImprimir"), QStringLiteral("Imprimir"), 7620, 600, 900, 400);
+  rotulo = Etiqueta(p, QStringLiteral("Label3"), QStringLiteral("Campos &seleccionados:"), 4200, 1170, 3300, 255);
+  lstCamposSeleccionados = Control<QListWidget>(p, QStringLiteral("lstCamposSeleccionados"), 4200, 1410, 3300, 1500);
+  rotulo->setBuddy(lstCamposSeleccionados);
+  Texto_Largo(p, QStringLiteral("Label4"), QStringLiteral("Posición de la columna"), 7560, 1170, 1000, 660);
+  cmdCampoSeleccionadoArriba = Boton(p, QStringLiteral("cmdCampoSeleccionadoArriba"), QStringLiteral("↑"), 7800, 1860, 540, 400);
+  cmdCampoSeleccionadoAbajo = Boton(p, QStringLiteral("cmdCampoSeleccionadoAbajo"), QStringLiteral("↓"), 7800, 2340, 540, 400);
+  cmdImprimir = Boton(p, QStringLiteral("cmdImprimir"), QStringLiteral("Imprimir"), 7560, 660, 960, 400);
   cmdImprimir->setToolTipText(QStringLiteral("Imprimir todos los campos disponibles y sus descripciones"));
   Texto_Largo(p, QStringLiteral("lblNota"),
               QStringLiteral("Nota: se sugiere siempre incluir la identificación del animal RP y/o Nombre (de la "
                              "categoría Datos generales)"),
-              4200, 3120, 4300, 450);
-  Subrayada(p, QStringLiteral("Label5"), QStringLiteral("Descripción del campo:"), 120, 3540, 3300, 255);
-  txtDescripcionCampo = Control<QPlainTextEdit>(p, QStringLiteral("txtDescripcionCampo"), 120, 3780, 8400, 720);
+              4200, 2940, 4300, 660);
+  Subrayada(p, QStringLiteral("Label5"), QStringLiteral("Descripción del campo:"), 120, 3660, 3300, 255);
+  txtDescripcionCampo = Control<QPlainTextEdit>(p, QStringLiteral("txtDescripcionCampo"), 120, 3900, 8400, 600);
   txtDescripcionCampo->setReadOnly(true);
   txtDescripcionCampo->setBackgroundRole(QPalette::Button);
   QPalette pal = txtDescripcionCampo->palette();
@@ -194,8 +197,8 @@ void frmAsistenteListadoPersonal::Crear_Paso_Etiquetas(QWidget* p) {
                              "sugeridas. Las etiquetas de columna representan el texto que se colocará en los "
                              "encabezados de cada columna del listado. Ud. puede cambiar cualquier etiqueta de columna "
                              "segun prefiera."),
-              120, 90, 8300, 660);
-  grdEtiquetasColumna = Control<controls::FlexGrid>(p, QStringLiteral("grdEtiquetasColumna"), 120, 780, 7300, 3670);
+              120, 60, 8300, 900);
+  grdEtiquetasColumna = Control<controls::FlexGrid>(p, QStringLiteral("grdEtiquetasColumna"), 120, 990, 7300, 3400);
   grdEtiquetasColumna->setRows(1);
   grdEtiquetasColumna->setCols(3);
   txt_grdEtiquetasColumna = Control<QLineEdit>(p, QStringLiteral("txt_grdEtiquetasColumna"), 0, 0, 1000, 255);
@@ -251,16 +254,19 @@ void frmAsistenteListadoPersonal::Crear_Paso_Atributos(QWidget* p) {
 }
 
 void frmAsistenteListadoPersonal::Crear_Paso_Nombre(QWidget* p) {
+  QLabel* rotulo = nullptr;
   Texto_Largo(p, QStringLiteral("lblTituloPaso4"),
               QStringLiteral("Es necesario que le coloque un nombre al listado con el cual se lo identificará."), 120,
               90, 8300, 255);
-  Etiqueta(p, QStringLiteral("Label10"), QStringLiteral("No&mbre del listado:"), 120, 480, 3000, 255);
+  rotulo = Etiqueta(p, QStringLiteral("Label10"), QStringLiteral("No&mbre del listado:"), 120, 480, 3000, 255);
   txtNombreListado = Control<QLineEdit>(p, QStringLiteral("txtNombreListado"), 120, 720, 5400, 330);
+  rotulo->setBuddy(txtNombreListado);
   txtNombreListado->setMaxLength(255);
   FraOpcionesDeImpresion = Control<Corvanelo::Frame>(p, QStringLiteral("FraOpcionesDeImpresion"), 120, 1200, 8300, 2025);
   FraOpcionesDeImpresion->setCaption(QStringLiteral("&Opciones de impresión"));
-  Etiqueta(FraOpcionesDeImpresion, QStringLiteral("Label11"), QStringLiteral("Tít&ulo del listado:"), 180, 330, 3000, 255);
+  rotulo = Etiqueta(FraOpcionesDeImpresion, QStringLiteral("Label11"), QStringLiteral("Tít&ulo del listado:"), 180, 330, 3000, 255);
   txtTituloListado = Control<QLineEdit>(FraOpcionesDeImpresion, QStringLiteral("txtTituloListado"), 180, 570, 5220, 330);
+  rotulo->setBuddy(txtTituloListado);
   txtTituloListado->setMaxLength(255);
   Etiqueta(FraOpcionesDeImpresion, QStringLiteral("Label12"),
            QStringLiteral("(Si lo deja en blanco no se imprimirá un título)"), 180, 930, 7900, 255);

@@ -144,7 +144,7 @@ void frmAsistenteListadoPersonal::CargarGrillaEtiquetas() {
   g.setRows(n + 1);
   g.setFixedRows(1);
   g.setFixedCols(1);
-  Medidas_Twips::setHeight(&g, 3670);
+  Medidas_Twips::setHeight(&g, 3400);
   g.setTextMatrix(0, 0, QStringLiteral("Nombre del campo:"));
   g.setTextMatrix(0, 1, QStringLiteral("Etiqueta de la columna:"));
   for (int c = 0; c < 2; ++c) {

@@ -30,23 +30,23 @@ frmAtributosColumnaListadoPersonal::frmAtributosColumnaListadoPersonal(QWidget* 
   setObjectName(QStringLiteral("frmAtributosColumnaListadoPersonal"));
   setWindowTitle(QStringLiteral("Atributos de la columna"));
   Tamano(this, 6000, 2925);
-  Etiqueta(this, QStringLiteral("Label1"), QStringLiteral("Nombre del campo:"), 120, 180, 2000, 255);
-  lblNombreCampo2 = Etiqueta(this, QStringLiteral("lblNombreCampo2"), {}, 2160, 180, 3700, 255);
-  Etiqueta(this, QStringLiteral("Label2"), QStringLiteral("Etiqueta de la columna:"), 120, 540, 2000, 255);
-  lblEtiquetaColumna2 = Etiqueta(this, QStringLiteral("lblEtiquetaColumna2"), {}, 2160, 540, 3700, 255);
+  Etiqueta(this, QStringLiteral("Label1"), QStringLiteral("Nombre del campo:"), 120, 180, 2300, 255);
+  lblNombreCampo2 = Etiqueta(this, QStringLiteral("lblNombreCampo2"), {}, 2460, 180, 3400, 255);
+  Etiqueta(this, QStringLiteral("Label2"), QStringLiteral("Etiqueta de la columna:"), 120, 540, 2300, 255);
+  lblEtiquetaColumna2 = Etiqueta(this, QStringLiteral("lblEtiquetaColumna2"), {}, 2460, 540, 3400, 255);
   for (QLabel* l : {lblNombreCampo2, lblEtiquetaColumna2}) {
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
   }
-  Etiqueta(this, QStringLiteral("Label3"), QStringLiteral("Fuente:"), 120, 1020, 2000, 255);
-  lblNombreFuente = Etiqueta(this, QStringLiteral("lblNombreFuente"), {}, 2160, 960, 3240, 330);
+  Etiqueta(this, QStringLiteral("Label3"), QStringLiteral("Fuente:"), 120, 1020, 2300, 255);
+  lblNombreFuente = Etiqueta(this, QStringLiteral("lblNombreFuente"), {}, 2460, 960, 2940, 330);
   lblNombreFuente->setFrameShape(QFrame::Box);
   Pintar_Fondo(lblNombreFuente, static_cast<qint32>(controls::Rgb(255, 255, 255)));
   cmdSeleccionarFuente = Boton(this, QStringLiteral("cmdSeleccionarFuente"), QStringLiteral("..."), 5460, 960, 375, 330);
   cmdSeleccionarFuente->setToolTipText(QStringLiteral("Seleccionar fuente"));
-  Etiqueta(this, QStringLiteral("Label4"), QStringLiteral("Color de fondo:"), 120, 1500, 2000, 255);
-  lblColorFondo = Etiqueta(this, QStringLiteral("lblColorFondo"), {}, 2160, 1440, 3240, 330);
+  Etiqueta(this, QStringLiteral("Label4"), QStringLiteral("Color de fondo:"), 120, 1500, 2300, 255);
+  lblColorFondo = Etiqueta(this, QStringLiteral("lblColorFondo"), {}, 2460, 1440, 2940, 330);
   lblColorFondo->setFrameShape(QFrame::Box);
   Pintar_Fondo(lblColorFondo, static_cast<qint32>(controls::Rgb(255, 255, 255)));
   cmdSeleccionarColorFondo =

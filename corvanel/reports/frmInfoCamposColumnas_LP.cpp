@@ -32,8 +32,9 @@ frmInfoCamposColumnas_LP::frmInfoCamposColumnas_LP(QWidget* parent)
   setObjectName(QStringLiteral("frmInfoCamposColumnas_LP"));
   setWindowTitle(QStringLiteral("información sobre lo presentado en las columnas"));
   Tamano(this, 5700, 4455);
-  Etiqueta(this, QStringLiteral("Label1"), QStringLiteral("&Seleccionar columna:"), 120, 180, 5400, 255);
+  QLabel* rotulo = Etiqueta(this, QStringLiteral("Label1"), QStringLiteral("&Seleccionar columna:"), 120, 180, 5400, 255);
   cmbColumna = Control<QComboBox>(this, QStringLiteral("cmbColumna"), 120, 450, 5400, 330);
+  rotulo->setBuddy(cmbColumna);
   auto* l2 = Etiqueta(this, QStringLiteral("Label2"), QStringLiteral("Nombre del campo:"), 120, 960, 5400, 255);
   lblNombreCampo2 = Etiqueta(this, QStringLiteral("lblNombreCampo2"), {}, 120, 1230, 5400, 255);
   auto* l3 = Etiqueta(this, QStringLiteral("Label3"), QStringLiteral("Descripción:"), 120, 1620, 5400, 255);

@@ -39,8 +39,8 @@ frmMensajeFinalizacionListadoPersonal::frmMensajeFinalizacionListadoPersonal(QWi
     l->setAlignment(Qt::AlignCenter);
   }
   chkNoMensaje = Control_Con_Texto<QCheckBox>(this, QStringLiteral("chkNoMensaje"),
-                                              QStringLiteral("&No mostrar este mensaje la próxima vez"), 180, 2900, 3700, 300);
-  cmdAceptar = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 4150, 2880, 1215, 375);
+                                              QStringLiteral("&No mostrar este mensaje la próxima vez"), 120, 3060, 4150, 300);
+  cmdAceptar = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 4320, 3030, 1170, 375);
   cmdAceptar->setDefault(true);
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmMensajeFinalizacionListadoPersonal::cmdAceptar_Click);
   Rutinas::Centrar_Formulario(this);
