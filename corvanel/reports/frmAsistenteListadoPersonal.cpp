@@ -26,6 +26,7 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/reports/Impresion.h"
+#include "corvanel/reports/listados_personales.h"
 
 using namespace Medidas_Twips;
 
@@ -589,9 +590,7 @@ void frmAsistenteListadoPersonal::cmdImprimir_Click() {
   if (vb::MsgBox(QStringLiteral("¿Imprimir todos los campos disponibles y sus descripciones?"),
                        vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
     return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  Impresion::Impresora& p = Impresion::Printer();
-  try {
+  Listados_Personales::Imprimir([this](Impresion::Impresora& p) {
     p.setCurrentY(800);
     p.setCurrentX(1000);
     p.setFontName(QStringLiteral("Arial"));
@@ -619,13 +618,7 @@ void frmAsistenteListadoPersonal::cmdImprimir_Click() {
         Impresion::Imprimir_Texto(QString(), 1000, false);
       }
     }
-    p.EndDoc();
-  } catch (const vb::RuntimeError& e) {
-    QApplication::restoreOverrideCursor();
-    vb::MsgBox(e.Description(), vb::vbExclamation);
-    return;
-  }
-  QApplication::restoreOverrideCursor();
+  });
 }
 
 // ---------------------------------------------------------------- name step

@@ -48,29 +48,6 @@ LP::Aspecto Aspecto_Celda(const FlexGrid& g, int fila, int columna) {
           c.font.italic(),         c.font.underline(),  c.font.strikeOut(),               static_cast<qint32>(c.backColor)};
 }
 
-// Gives the current cell of `g` the look `a`.
-void Dar_Aspecto_Celda(FlexGrid& g, const LP::Aspecto& a) {
-  if (!a.Nombre_Fuente.isEmpty()) g.setCellFontName(a.Nombre_Fuente);
-  if (a.Tamano > 0) g.setCellFontSize(static_cast<float>(a.Tamano));
-  g.setCellForeColor(static_cast<controls::OleColor>(a.Color));
-  g.setCellFontBold(a.Negrita);
-  g.setCellFontItalic(a.Cursiva);
-  g.setCellFontUnderline(a.Subrayado);
-  g.setCellFontStrikeThrough(a.Tachado);
-  g.setCellBackColor(static_cast<controls::OleColor>(a.ColorFondo));
-}
-
-void Dar_Aspecto_Grilla(FlexGrid& g, const LP::Aspecto& a) {
-  if (!a.Nombre_Fuente.isEmpty()) g.setFontName(a.Nombre_Fuente);
-  if (a.Tamano > 0) g.setFontSize(static_cast<float>(a.Tamano));
-  g.setFontBold(a.Negrita);
-  g.setFontItalic(a.Cursiva);
-  g.setFontUnderline(a.Subrayado);
-  g.setFontStrikethru(a.Tachado);
-  g.setForeColor(static_cast<controls::OleColor>(a.Color));
-  g.setBackColor(static_cast<controls::OleColor>(a.ColorFondo));
-}
-
 // Whether a column's cell carries a look of its own against the report's.
 bool Es_Propio(const LP::Aspecto& celda, const LP::Aspecto& general) {
   return celda.Nombre_Fuente != general.Nombre_Fuente || celda.Tamano != general.Tamano ||
@@ -100,7 +77,7 @@ void frmAsistenteListadoPersonal::CargarListado() {
   txtTituloListado->setText(d.Titulo);
   chkIdentificarTambo->setChecked(d.IdentificarTambo);
   chkImprimirFecha->setChecked(d.ColocarFecha);
-  Dar_Aspecto_Grilla(*grdAtributos, d.General);
+  LP::Dar_Aspecto_Grilla(*grdAtributos, d.General);
   grdAtributos->setCols(std::max<int>(static_cast<int>(d.Columnas.size()), 1));
   grdAtributos->setRow(1);
   // A column whose field the catalogue no longer has is left out; the looks
@@ -119,7 +96,7 @@ void frmAsistenteListadoPersonal::CargarListado() {
     item->setData(Qt::UserRole, indice);
     Copia(indice).EtiquetaColumna = c.Campo.EtiquetaColumna;
     grdAtributos->setCol(col++);
-    if (c.Personalizada) Dar_Aspecto_Celda(*grdAtributos, c.Propio);
+    if (c.Personalizada) LP::Dar_Aspecto_Celda(*grdAtributos, c.Propio);
   }
   if (lstCamposSeleccionados->count() > 0) cmdQuitar_Todos->setEnabled(true);
   CargarGrillaEtiquetas();
@@ -327,7 +304,7 @@ void frmAsistenteListadoPersonal::grdAtributos_Click() {
   if (!dialogo.uAceptado) return;
   g.setRow(1);
   g.setCol(c);
-  Dar_Aspecto_Celda(g, LP::De_Fuente(dialogo.uFuente));
+  LP::Dar_Aspecto_Celda(g, LP::De_Fuente(dialogo.uFuente));
   CargarGrillaAtributos();
 }
 

@@ -10,6 +10,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/reports/Impresion.h"
+#include "corvanel/reports/listados_personales.h"
 
 using namespace Medidas_Twips;
 
@@ -75,9 +76,7 @@ void frmInfoCamposColumnas_LP::cmbColumna_Click() {
 }
 
 void frmInfoCamposColumnas_LP::cmdImprimir_Click() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  Impresion::Impresora& p = Impresion::Printer();
-  try {
+  Listados_Personales::Imprimir([this](Impresion::Impresora& p) {
     p.setCurrentX(1000);
     p.setCurrentY(800);
     p.setFontName(QStringLiteral("Arial"));
@@ -101,12 +100,5 @@ void frmInfoCamposColumnas_LP::cmdImprimir_Click() {
       Impresion::Imprimir_Texto(QStringLiteral("Descripción: ") + Campo("Descripcion") + QStringLiteral("."), 1000, false);
       Impresion::Imprimir_Texto(QString(), 1000, false);
     }
-    p.EndDoc();
-  } catch (const vb::RuntimeError& e) {
-    // A printer that fails ends the print, not the window.
-    QApplication::restoreOverrideCursor();
-    vb::MsgBox(e.Description(), vb::vbExclamation);
-    return;
-  }
-  QApplication::restoreOverrideCursor();
+  });
 }

@@ -143,14 +143,7 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
   g.setFixedCols(0);
   g.setFixedRows(1);
   g.setRows(1);
-  if (!d.General.Nombre_Fuente.isEmpty()) g.setFontName(d.General.Nombre_Fuente);
-  if (d.General.Tamano > 0) g.setFontSize(static_cast<float>(d.General.Tamano));
-  g.setForeColor(static_cast<controls::OleColor>(d.General.Color));
-  g.setFontBold(d.General.Negrita);
-  g.setFontItalic(d.General.Cursiva);
-  g.setFontUnderline(d.General.Subrayado);
-  g.setFontStrikethru(d.General.Tachado);
-  g.setBackColor(static_cast<controls::OleColor>(d.General.ColorFondo));
+  LP::Dar_Aspecto_Grilla(g, d.General);
   if (d.Columnas.empty()) vb::Raise(LP::kSin_Campos, QStringLiteral("No hay campos en el listado"));
 
   std::vector<const LP::Columna*> mostradas;
@@ -173,17 +166,8 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
         const LP::Columna& c = *mostradas[k];
         g.setCol(static_cast<int>(k));
         if (g.Row() == 1) visor.setIdCampos(static_cast<qint32>(k + 1), c.Id);
-        if (c.Personalizada) {
-          const Fuente f = LP::A_Fuente(c.Propio);
-          if (f.Color != 0) g.setCellForeColor(static_cast<controls::OleColor>(f.Color));
-          if (f.ColorFondo != 0) g.setCellBackColor(static_cast<controls::OleColor>(f.ColorFondo));
-          g.setCellFontItalic(f.Cursiva);
-          g.setCellFontBold(f.Negrita);
-          if (!f.Nombre_Fuente.isEmpty()) g.setCellFontName(f.Nombre_Fuente);
-          g.setCellFontUnderline(f.Subrayado);
-          g.setCellFontStrikeThrough(f.Tachado);
-          if (f.Tamaño > 0) g.setCellFontSize(f.Tamaño);
-        }
+        // A column's own look, its size in whole points.
+        if (c.Personalizada) LP::Dar_Aspecto_Celda(g, LP::De_Fuente(LP::A_Fuente(c.Propio)));
         g.setText(LP::Texto_Celda(c.Campo.Tipo, consulta.Valor(c.Campo.Nombre), c.Campo.ValorNulo));
       }
     }

@@ -1,13 +1,18 @@
 #include "corvanel/reports/listados_personales.h"
 
+#include <QApplication>
+
 #include "common/controls/control_support.h"
+#include "common/controls/flex_grid.h"
 #include "common/dao/transaction.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/textos.h"
+#include "common/platform/dialogs.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/reports/impresora.h"
 
 namespace Listados_Personales {
 
@@ -119,6 +124,42 @@ Aspecto De_Fuente(const Fuente& f) {
 }
 
 QColor Color_Pintado(qint32 colorGuardado) { return controls::ToQColor(static_cast<controls::OleColor>(colorGuardado)); }
+
+void Dar_Aspecto_Grilla(controls::FlexGrid& g, const Aspecto& a) {
+  if (!a.Nombre_Fuente.isEmpty()) g.setFontName(a.Nombre_Fuente);
+  if (a.Tamano > 0) g.setFontSize(static_cast<float>(a.Tamano));
+  g.setForeColor(static_cast<controls::OleColor>(a.Color));
+  g.setFontBold(a.Negrita);
+  g.setFontItalic(a.Cursiva);
+  g.setFontUnderline(a.Subrayado);
+  g.setFontStrikethru(a.Tachado);
+  g.setBackColor(static_cast<controls::OleColor>(a.ColorFondo));
+}
+
+void Dar_Aspecto_Celda(controls::FlexGrid& g, const Aspecto& a) {
+  g.setCellForeColor(static_cast<controls::OleColor>(a.Color));
+  g.setCellBackColor(static_cast<controls::OleColor>(a.ColorFondo));
+  g.setCellFontItalic(a.Cursiva);
+  g.setCellFontBold(a.Negrita);
+  if (!a.Nombre_Fuente.isEmpty()) g.setCellFontName(a.Nombre_Fuente);
+  g.setCellFontUnderline(a.Subrayado);
+  g.setCellFontStrikeThrough(a.Tachado);
+  if (a.Tamano > 0) g.setCellFontSize(static_cast<float>(a.Tamano));
+}
+
+void Imprimir(const std::function<void(Impresion::Impresora&)>& imprimir) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    Impresion::Impresora& p = Impresion::Printer();
+    imprimir(p);
+    p.EndDoc();
+  } catch (const vb::RuntimeError& e) {
+    QApplication::restoreOverrideCursor();
+    vb::MsgBox(e.Description(), vb::vbExclamation);
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+}
 
 QString Texto_Fuente(const QString& nombre, double tamano, bool negrita, bool cursiva, bool subrayado, bool tachado) {
   QString t = nombre + QStringLiteral("  ") + vb::CStr(static_cast<float>(tamano)) + QStringLiteral(" ");

@@ -13,11 +13,19 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "corvanel/model/CDCampo.h"
 #include "corvanel/model/Expresion.h"
 #include "corvanel/reports/Fuente.h"
+
+namespace controls {
+class FlexGrid;
+}
+namespace Impresion {
+class Impresora;
+}
 
 namespace Listados_Personales {
 
@@ -45,6 +53,14 @@ Fuente A_Fuente(const Aspecto& a);
 Aspecto De_Fuente(const Fuente& f);
 // The colour to paint for a stored colour value.
 QColor Color_Pintado(qint32 colorGuardado);
+// Gives the whole grid the look `a` (an empty font name or a size 0 leaves
+// the grid's).
+void Dar_Aspecto_Grilla(controls::FlexGrid& g, const Aspecto& a);
+// Gives the grid's current cell the look `a` (a colour 0: none of its own).
+void Dar_Aspecto_Celda(controls::FlexGrid& g, const Aspecto& a);
+// Prints what `imprimir` puts on the printer under the hourglass and ends
+// the document; a printer that fails is said, and nothing else happens.
+void Imprimir(const std::function<void(Impresion::Impresora&)>& imprimir);
 // The text that describes a look: the font name, two blanks, the size, one
 // blank, then " negrita", " cursiva", " subrayado", " tachado" as they hold.
 QString Texto_Fuente(const QString& nombre, double tamano, bool negrita, bool cursiva, bool subrayado, bool tachado);

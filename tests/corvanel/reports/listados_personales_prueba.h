@@ -13,6 +13,23 @@
 
 namespace prueba_personales {
 
+// A report of text columns with those field names (each its own heading),
+// in the designer's first look.
+inline Listados_Personales::Definicion Definicion(const QString& nombre, const QStringList& campos) {
+  Listados_Personales::Definicion d;
+  d.Nombre = nombre;
+  d.General.Nombre_Fuente = QStringLiteral("MS Sans Serif");
+  d.General.Tamano = 8.25;
+  for (const QString& c : campos) {
+    Listados_Personales::Columna col;
+    col.Campo.Nombre = c;
+    col.Campo.EtiquetaColumna = c;
+    col.Campo.Tipo = 2;
+    d.Columnas.push_back(col);
+  }
+  return d;
+}
+
 class Personales : public prueba_rebano::Rebano {
  protected:
   void SetUp() override {
@@ -37,17 +54,7 @@ class Personales : public prueba_rebano::Rebano {
   // A report of text columns with those field names, stored.
   static qint32 Guardar(const QString& nombre, const QStringList& campos,
                         const std::function<void(Listados_Personales::Definicion&)>& ajuste = {}) {
-    Listados_Personales::Definicion d;
-    d.Nombre = nombre;
-    d.General.Nombre_Fuente = QStringLiteral("MS Sans Serif");
-    d.General.Tamano = 8.25;
-    for (const QString& c : campos) {
-      Listados_Personales::Columna col;
-      col.Campo.Nombre = c;
-      col.Campo.EtiquetaColumna = c;
-      col.Campo.Tipo = 2;
-      d.Columnas.push_back(col);
-    }
+    Listados_Personales::Definicion d = Definicion(nombre, campos);
     if (ajuste) ajuste(d);
     const qint32 n = Listados_Personales::Guardar(d);
     CL_Rutinas::Abrir_Listados_Personales();

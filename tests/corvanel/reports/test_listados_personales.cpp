@@ -11,32 +11,19 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/reports/listados_personales.h"
 #include "test_support.h"
-#include "tests/corvanel/base/conjuntos_prueba.h"
+#include "tests/corvanel/reports/listados_personales_prueba.h"
 
 namespace {
 
 namespace LP = Listados_Personales;
 using testing_support::ErrorOf;
+using prueba_personales::Definicion;
 
 class ListadosPersonales : public prueba_conjuntos::Conjuntos {
  protected:
   static qint32 Insertar_Listado(const QString& nombre, int lugar) {
     Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (Nombre, Lugar_Tecla_Acceso) VALUES (?, ?)"), {nombre, lugar});
     return static_cast<qint32>(Base_Datos.LastInsertId());
-  }
-  static LP::Definicion Definicion(const QString& nombre, const QStringList& campos) {
-    LP::Definicion d;
-    d.Nombre = nombre;
-    d.General.Nombre_Fuente = QStringLiteral("MS Sans Serif");
-    d.General.Tamano = 8.25;
-    for (const QString& c : campos) {
-      LP::Columna col;
-      col.Campo.Nombre = c;
-      col.Campo.EtiquetaColumna = c;
-      col.Campo.Tipo = 2;
-      d.Columnas.push_back(col);
-    }
-    return d;
   }
   static int Cuenta(const QString& sql, const QVariantList& valores = {}) {
     return vb::CLng(Base_Datos.Scalar(sql, valores));
