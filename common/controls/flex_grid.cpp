@@ -543,6 +543,7 @@ QFont FlexGrid::CellFont(const Cell& cell) const {
   if (cell.bold >= 0) f.setBold(cell.bold != 0);
   if (cell.italic >= 0) f.setItalic(cell.italic != 0);
   if (cell.underline >= 0) f.setUnderline(cell.underline != 0);
+  if (cell.strikeOut >= 0) f.setStrikeOut(cell.strikeOut != 0);
   return f;
 }
 
@@ -579,6 +580,13 @@ bool FlexGrid::CellFontUnderline() const { return CellFont(CurrentCell()).underl
 
 void FlexGrid::setCellFontUnderline(bool value) {
   CurrentCell().underline = value ? 1 : 0;
+  Changed();
+}
+
+bool FlexGrid::CellFontStrikeThrough() const { return CellFont(CurrentCell()).strikeOut(); }
+
+void FlexGrid::setCellFontStrikeThrough(bool value) {
+  CurrentCell().strikeOut = value ? 1 : 0;
   Changed();
 }
 
@@ -677,6 +685,12 @@ void FlexGrid::setFontItalic(bool value) {
 void FlexGrid::setFontUnderline(bool value) {
   QFont f = font();
   f.setUnderline(value);
+  setFont(f);
+}
+
+void FlexGrid::setFontStrikethru(bool value) {
+  QFont f = font();
+  f.setStrikeOut(value);
   setFont(f);
 }
 

@@ -192,6 +192,8 @@ class FlexGrid : public QAbstractScrollArea {
   void setCellFontItalic(bool value);
   bool CellFontUnderline() const;
   void setCellFontUnderline(bool value);
+  bool CellFontStrikeThrough() const;
+  void setCellFontStrikeThrough(bool value);
   int CellAlignment() const;
   void setCellAlignment(int alignment);
 
@@ -230,6 +232,8 @@ class FlexGrid : public QAbstractScrollArea {
   void setFontItalic(bool value);
   bool FontUnderline() const { return font().underline(); }
   void setFontUnderline(bool value);
+  bool FontStrikethru() const { return font().strikeOut(); }
+  void setFontStrikethru(bool value);
 
   bool WordWrap() const { return wordWrap_; }
   void setWordWrap(bool value);
@@ -336,6 +340,7 @@ class FlexGrid : public QAbstractScrollArea {
     qint8 bold = -1;         // -1: the grid's
     qint8 italic = -1;
     qint8 underline = -1;
+    qint8 strikeOut = -1;
     qint8 alignment = -1;    // -1: none of its own
   };
   struct RowRecord {

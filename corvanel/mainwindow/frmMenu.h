@@ -155,9 +155,8 @@ class frmMenu : public QMainWindow {
   // 123 or more), so that the light header captions do not show on it.
   bool Fondo_Claro_Encabezado() const;
 
-  // ---- Work of other parts of the program, reached from here: each
-  // routine is declared with its designed name and left for that work to
-  // fill (frmMenu_pendientes.cpp).
+  // ---- Reports reached from here (frmMenu_listados.cpp,
+  // frmMenu_listados_personales.cpp).
   void Cargar_Menu_Listados_Personales();
   void Generar_Listado_Fijo(QString& clave);
   void Generar_Listado_Personal(qint32 N_Listado);
@@ -219,8 +218,8 @@ class frmMenu : public QMainWindow {
   // releases it.
   void Abrir_Modal(QWidget& ventana, int variantes = kModal);
 
-  // ---- Menu commands, one routine per item (frmMenu_comandos.cpp, and
-  // frmMenu_pendientes.cpp for those whose windows come with other work).
+  // ---- Menu commands, one routine per item (frmMenu_comandos.cpp,
+  // frmMenu_menus.cpp).
   void Preferencias_Click();
   void Configuracion_Click();
   void Acceso_Directo1_Click();

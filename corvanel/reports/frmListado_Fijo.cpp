@@ -25,7 +25,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/reports/frmAux.h"
-#include "corvanel/reports/frmListado_Fijo_pendiente.h"
+#include "corvanel/reports/frmInfoCamposColumnas_LP.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 #include "corvanel/reports/impresora.h"
 
@@ -399,7 +399,7 @@ void frmListado_Fijo::Mostrar_Info_Campos() {
   FlexGrid& g = *grilla_;
   QList<QPair<QString, qint32>> columnas;
   for (int c = 0; c < g.Cols(); ++c) columnas << qMakePair(g.TextMatrix(0, c), IdCampos(c + 1));
-  frmListado_Fijo_Pendiente::Mostrar_Info_Campos_Columnas(this, columnas);
+  frmInfoCamposColumnas_LP::Mostrar(this, Sin_LP(Nombre), columnas);
 }
 
 // ---------------------------------------------------------------- layout and events
