@@ -21,6 +21,7 @@
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/reports/frmListado_Fijo.h"
+#include "tests/corvanel/model/bases_arbol.h"
 #include "tests/corvanel/registry/seleccion_prueba.h"
 
 namespace prueba_listados {
@@ -79,15 +80,7 @@ class Listados : public prueba_registro::Registro {
     Insertar(QStringLiteral("Tambos"), ajustes);
   }
   static void Insertar(const QString& tabla, const QVariantMap& campos) {
-    QStringList nombres, marcas;
-    QVariantList valores;
-    for (auto c = campos.constBegin(); c != campos.constEnd(); ++c) {
-      nombres << c.key();
-      marcas << QStringLiteral("?");
-      valores << c.value();
-    }
-    Ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, nombres.join(u','), marcas.join(u',')),
-             valores);
+    bases_arbol::Insertar_Fila(Base_Datos, tabla, campos);
   }
   // An event of farm 1 on that day.
   static void Evento_En(const QString& rp, const vb::Date& dia, int codigo, QVariantMap otros = {}) {
