@@ -13,6 +13,19 @@
 
 namespace bases_arbol {
 
+// Stores a row through `base`: the table and its fields with their values.
+inline void Insertar_Fila(dao::Database& base, const QString& tabla, const QVariantMap& campos) {
+  QStringList nombres, marcas;
+  QVariantList valores;
+  for (auto c = campos.constBegin(); c != campos.constEnd(); ++c) {
+    nombres << c.key();
+    marcas << QStringLiteral("?");
+    valores << c.value();
+  }
+  base.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, nombres.join(u','), marcas.join(u',')),
+               valores);
+}
+
 using prueba_bases::Programa_Terminado;
 
 class BasesDePrueba : public prueba_bases::BaseTrabajo {
@@ -34,17 +47,7 @@ class BasesDePrueba : public prueba_bases::BaseTrabajo {
   }
 
   // Stores a row: the table and its fields with their values.
-  void Insertar(const QString& tabla, const QVariantMap& campos) {
-    QStringList nombres, marcas;
-    QVariantList valores;
-    for (auto c = campos.constBegin(); c != campos.constEnd(); ++c) {
-      nombres << c.key();
-      marcas << QStringLiteral("?");
-      valores << c.value();
-    }
-    base_.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, nombres.join(u','), marcas.join(u',')),
-                  valores);
-  }
+  void Insertar(const QString& tabla, const QVariantMap& campos) { Insertar_Fila(base_, tabla, campos); }
   void Entidad(int numero, const QString& nombre, QVariantMap otros = {}) {
     otros[QStringLiteral("N_Entidad")] = numero;
     otros[QStringLiteral("Nombre_Ent")] = nombre;
