@@ -2,25 +2,10 @@
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/vb_datetime.h"
+#include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
-#include "common/util/fechas_texto.h"
 
 namespace Calculos_Listados {
-
-std::array<Mes_Parto, 4> Meses_A_Parir(const vb::Date& hoy) {
-  std::array<Mes_Parto, 4> meses;
-  for (int k = 0; k < 4; ++k) {
-    Mes_Parto& m = meses[static_cast<std::size_t>(k)];
-    m.mes = vb::Month(hoy) + k;
-    m.anio = vb::Year(hoy);
-    if (m.mes > 12) {
-      m.mes -= 12;
-      ++m.anio;
-    }
-    m.etiqueta = Funciones::Nombre_Mes_Siguiente(hoy, k);
-  }
-  return meses;
-}
 
 bool Evento_Cargado(const vb::Date& fechaAlta, int codigo, const vb::Date& desde, const vb::Date& hasta) {
   const double dia = vb::Int(fechaAlta.serial);
@@ -31,22 +16,6 @@ QString Texto_Responsable(bool servicioNatural, const QString& responsable, int 
                           const QString& inseminador) {
   if (!servicioNatural && nInseminador > 0) return responsable + QStringLiteral(" - Ins.: ") + inseminador;
   return responsable;
-}
-
-std::optional<QString> Linea_Horas(int ordenes, const std::array<QString, 3>& inicio,
-                                   const std::array<QString, 3>& fin) {
-  if (ordenes < 0 || ordenes > 3) return std::nullopt;
-  QString linea = QStringLiteral("Hora: ");
-  bool alguna = false;
-  for (int i = 0; i < ordenes; ++i)
-    alguna = alguna || !inicio[static_cast<std::size_t>(i)].trimmed().isEmpty() ||
-             !fin[static_cast<std::size_t>(i)].trimmed().isEmpty();
-  if (!alguna) return linea;
-  for (int i = 0; i < ordenes; ++i) {
-    if (i > 0) linea += QStringLiteral("  y  ");
-    linea += inicio[static_cast<std::size_t>(i)] + QStringLiteral(" - ") + fin[static_cast<std::size_t>(i)];
-  }
-  return linea;
 }
 
 vb::Date Inicio_Doce_Meses(const vb::Date& hoy) {

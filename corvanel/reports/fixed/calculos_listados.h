@@ -1,10 +1,10 @@
 #pragma once
 // The arithmetic and the texts of the herd reports of the last links of the
 // fixed-report chain, kept apart from the windows and the data tree so that
-// a test or a benchmark can run them alone: the months of the heifers to
-// calve, the events entered between two dates, the responsible person's
-// text of an event, the window of controls of the somatic-cell list with
-// its per-control values and the row's average.
+// a test or a benchmark can run them alone: the events entered between two
+// dates, the responsible person's text of an event, the window of controls
+// of the somatic-cell list with its per-control values and the row's
+// average.
 
 #include <QString>
 #include <array>
@@ -14,18 +14,6 @@
 #include "common/platform/vb_date.h"
 
 namespace Calculos_Listados {
-
-// --- Heifers to calve ---------------------------------------------------------
-
-// One of the four months of the heifers to calve: the month of `hoy` and
-// the three after it, with the year carried past December, and the label
-// of its pair of columns ("Octubre 05").
-struct Mes_Parto {
-  int mes = 0;
-  int anio = 0;
-  QString etiqueta;
-};
-std::array<Mes_Parto, 4> Meses_A_Parir(const vb::Date& hoy);
 
 // --- Events entered between two dates -----------------------------------------
 
@@ -42,15 +30,6 @@ bool Evento_Cargado(const vb::Date& fechaAlta, int codigo, const vb::Date& desde
 // " - Ins.: " and the inseminator's name.
 QString Texto_Responsable(bool servicioNatural, const QString& responsable, int nInseminador,
                           const QString& inseminador);
-
-// --- Production ------------------------------------------------------------------
-
-// The milking-hours line of the production report from the number of
-// milkings of the farm's last control and its start and end times as the
-// farm gives them: "Hora: " and each milking's "start - end" joined by
-// "  y  " when any of them is written, "Hora: " alone when none is; none
-// (the line left unwritten) for a number of milkings above 3 or below 0.
-std::optional<QString> Linea_Horas(int ordenes, const std::array<QString, 3>& inicio, const std::array<QString, 3>& fin);
 
 // --- Somatic cells of the last controls -------------------------------------------
 

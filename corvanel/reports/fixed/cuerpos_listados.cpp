@@ -6,29 +6,24 @@
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
-#include "corvanel/base/configuracion.h"
 #include "corvanel/model/CCConsulta.h"
 #include "corvanel/model/CDAnimales.h"
 #include "corvanel/model/CDControles.h"
 #include "corvanel/model/CDEventos.h"
 #include "corvanel/model/CDProduccion.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/reports/fixed/calculos_listados.h"
+#include "corvanel/reports/fixed/celdas_listado.h"
 
 namespace Cuerpos_Listados {
 
 namespace {
 
-void Escribir(controls::FlexGrid& g, int fila, int columna, const QString& texto) {
-  g.setRow(fila);
-  g.setCol(columna);
-  g.setText(texto);
-}
-
 // Adds a column titled `titulo` in row 0, aligned to the left.
 void Agregar_Columna(controls::FlexGrid& g, const QString& titulo) {
   const int c = g.Cols();
   g.setCols(c + 1);
-  Escribir(g, 0, c, titulo);
+  Listados_Fijos::Escribir_Celda(g, 0, c, titulo);
   g.setColAlignment(c, 1);
 }
 
@@ -37,14 +32,14 @@ void Agregar_Columna(controls::FlexGrid& g, const QString& titulo) {
 void Escribir_Responsable_Y_Comentario(controls::FlexGrid& g, int fila, int c, CDEventos& e,
                                        const Columnas_Eventos& columnas) {
   if (columnas.responsable) {
-    Escribir(g, fila, c++,
+    Listados_Fijos::Escribir_Celda(g, fila, c++,
              Calculos_Listados::Texto_Responsable(columnas.servicioNatural, e.NombreResponsable(),
                                                   e.NúmeroInseminador(),
                                                   e.NúmeroInseminador() > 0 && !columnas.servicioNatural
                                                       ? e.NombreInseminador()
                                                       : QString()));
   }
-  if (columnas.comentario) Escribir(g, fila, c, e.Comentario());
+  if (columnas.comentario) Listados_Fijos::Escribir_Celda(g, fila, c, e.Comentario());
 }
 
 void Buscar_Animal(CDAnimales& animales, const QString& rp) {
@@ -73,7 +68,7 @@ void Eventos_Animales(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& a
   g.setCols(1);
   g.setRows(2);
   g.setFixedRows(1);
-  Escribir(g, 0, 0, QStringLiteral("Fecha"));
+  Listados_Fijos::Escribir_Celda(g, 0, 0, QStringLiteral("Fecha"));
   Agregar_Columna(g, QStringLiteral("Descripción"));
   if (columnas.responsable) Agregar_Columna(g, QStringLiteral("Responsable"));
   if (columnas.comentario) Agregar_Columna(g, QStringLiteral("Comentario"));
@@ -85,11 +80,11 @@ void Eventos_Animales(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& a
     Buscar_Animal(animales, vb::CStr(consulta.Valor(QStringLiteral("RP"))));
     ++r;
     Crecer(g, r);
-    Escribir(g, r, 0, QStringLiteral("RP: ") + animales.RP());
+    Listados_Fijos::Escribir_Celda(g, r, 0, QStringLiteral("RP: ") + animales.RP());
     g.setCellFontSize(12);
     g.setCellFontBold(true);
     g.setCellBackColor(g.BackColorFixed());
-    Escribir(g, r, 1, animales.Nombre());
+    Listados_Fijos::Escribir_Celda(g, r, 1, animales.Nombre());
     g.setCellFontName(QStringLiteral("Arial"));
     g.setCellFontSize(12);
     g.setCellFontUnderline(true);
@@ -98,50 +93,17 @@ void Eventos_Animales(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& a
     if (e.Cantidad() < 1) {
       ++r;
       Crecer(g, r);
-      Escribir(g, r, 1, QStringLiteral("Sin eventos registrados"));
+      Listados_Fijos::Escribir_Celda(g, r, 1, QStringLiteral("Sin eventos registrados"));
     } else {
       for (e.MoveFirst(); !e.Eof(); e.MoveNext()) {
         ++r;
         Crecer(g, r);
-        Escribir(g, r, 0, vb::ShortDateText(e.FechaEvento()));
-        Escribir(g, r, 1, e.DescripciónEvento());
+        Listados_Fijos::Escribir_Celda(g, r, 0, vb::ShortDateText(e.FechaEvento()));
+        Listados_Fijos::Escribir_Celda(g, r, 1, e.DescripciónEvento());
         Escribir_Responsable_Y_Comentario(g, r, 2, e, columnas);
       }
     }
     r += 2;
-  }
-}
-
-void Vaquillonas_A_Parir(controls::FlexGrid& g, const std::array<std::shared_ptr<CCConsulta>, 4>& consultas,
-                         const std::array<Calculos_Listados::Mes_Parto, 4>& meses) {
-  g.setCols(1);
-  g.setRows(3);
-  g.setFixedRows(2);
-  g.setRows(2);
-  g.setFixedCols(0);
-  g.setMergeRow(0, true);
-  g.setCol(0);
-  g.setRow(0);
-  for (int k = 0; k < 4; ++k) {
-    const QString& etiqueta = meses[static_cast<std::size_t>(k)].etiqueta;
-    Escribir(g, 0, 2 * k, etiqueta);
-    Escribir(g, 1, 2 * k, QStringLiteral("RP"));
-    g.setCols(g.Cols() + 1);
-    Escribir(g, 0, 2 * k + 1, etiqueta);
-    Escribir(g, 1, 2 * k + 1, QStringLiteral("Fecha"));
-    if (k < 3) g.setCols(g.Cols() + 1);
-  }
-  for (int k = 0; k < 4; ++k) {
-    CCConsulta& c = *consultas[static_cast<std::size_t>(k)];
-    if (c.Cantidad() <= 0) continue;
-    int r = 2;
-    for (c.MoveFirst(); !c.Eof(); c.MoveNext(), ++r) {
-      if (g.Rows() < r + 1) g.setRows(r + 1);
-      g.setTextMatrix(r, 2 * k, vb::CStr(c.Valor(QStringLiteral("RP"))));
-      g.setTextMatrix(r, 2 * k + 1,
-                      vb::Format(vb::CDate(c.Valor(QString::fromUtf8("FechaProbablePróximoParto"))),
-                                 Formato_Fecha_Corta));
-    }
   }
 }
 
@@ -151,7 +113,7 @@ void Eventos_Cargados(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& a
   g.setCols(1);
   g.setRows(2);
   g.setFixedRows(1);
-  Escribir(g, 0, 0, QStringLiteral("RP"));
+  Listados_Fijos::Escribir_Celda(g, 0, 0, QStringLiteral("RP"));
   Agregar_Columna(g, QStringLiteral("Fecha de carga"));
   Agregar_Columna(g, QStringLiteral("Fecha evento"));
   Agregar_Columna(g, QStringLiteral("Descripción"));
@@ -169,10 +131,10 @@ void Eventos_Cargados(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& a
       if (!Calculos_Listados::Evento_Cargado(e.FechaAlta(), e.CódigoEvento(), desde, hasta)) continue;
       ++i;
       if (i >= g.Rows() - 1) g.setRows(i + 1);
-      Escribir(g, i, 0, animales.RP());
-      Escribir(g, i, 1, vb::ShortDateText(e.FechaAlta()));
-      Escribir(g, i, 2, vb::ShortDateText(e.FechaEvento()));
-      Escribir(g, i, 3, e.DescripciónEvento());
+      Listados_Fijos::Escribir_Celda(g, i, 0, animales.RP());
+      Listados_Fijos::Escribir_Celda(g, i, 1, vb::ShortDateText(e.FechaAlta()));
+      Listados_Fijos::Escribir_Celda(g, i, 2, vb::ShortDateText(e.FechaEvento()));
+      Listados_Fijos::Escribir_Celda(g, i, 3, e.DescripciónEvento());
       Escribir_Responsable_Y_Comentario(g, i, 4, e, columnas);
     }
   }

@@ -5,11 +5,8 @@
 // so a test or a benchmark can run them alone.
 
 #include <QString>
-#include <array>
-#include <memory>
 
 #include "common/platform/vb_date.h"
-#include "corvanel/reports/fixed/calculos_listados.h"
 
 namespace controls {
 class FlexGrid;
@@ -38,12 +35,6 @@ Columnas_Eventos Leer_Columnas_Eventos(CDTambos& tambo);
 // time. 4563 when an RP is not among the visible animals.
 void Eventos_Animales(controls::FlexGrid& grilla, CCConsulta& consulta, CDAnimales& animales,
                       const Columnas_Eventos& columnas);
-
-// The four pairs of the heifers to calve: the month labels over "RP" and
-// "Fecha", then each month's heifers from row 2 down (query k: "RP" and
-// "FechaProbablePróximoParto").
-void Vaquillonas_A_Parir(controls::FlexGrid& grilla, const std::array<std::shared_ptr<CCConsulta>, 4>& consultas,
-                         const std::array<Calculos_Listados::Mes_Parto, 4>& meses);
 
 // The events entered from `desde` to `hasta` of the query's animals ("RP",
 // discarded animals shown): the title row, then one row per listed event

@@ -10,21 +10,6 @@ namespace {
 vb::Date D(int y, int m, int d) { return vb::DateSerial(y, m, d); }
 }  // namespace
 
-TEST(CalculosListados, HeifersToCalveRunInOctoberReachJanuaryOfTheNextYear) {
-  const auto meses = Meses_A_Parir(D(2005, 10, 20));
-  const int esperados[4][2] = {{10, 2005}, {11, 2005}, {12, 2005}, {1, 2006}};
-  const char* etiquetas[4] = {"Octubre 05", "Noviembre 05", "Diciembre 05", "Enero 06"};
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(meses[k].mes, esperados[k][0]);
-    EXPECT_EQ(meses[k].anio, esperados[k][1]);
-    EXPECT_EQ(meses[k].etiqueta, QString::fromUtf8(etiquetas[k]));
-  }
-  const auto diciembre = Meses_A_Parir(D(2024, 12, 1));
-  EXPECT_EQ(diciembre[0].anio, 2024);
-  EXPECT_EQ(diciembre[1].anio, 2025);
-  EXPECT_EQ(Meses_A_Parir(D(2024, 9, 1))[0].etiqueta, QStringLiteral("Setiembre 24"));
-}
-
 TEST(CalculosListados, EventsEnteredAreListedBetweenBothDaysIncludedButNotRegistrations) {
   const vb::Date desde = D(2024, 3, 1), hasta = D(2024, 3, 31);
   const struct {
@@ -50,18 +35,6 @@ TEST(CalculosListados, TheInseminatorJoinsTheResponsibleOnlyWithoutNaturalServic
   EXPECT_EQ(Texto_Responsable(true, r, 3, i), r);
 }
 
-TEST(CalculosListados, TheHoursLineFollowsTheMilkingsOfTheLastControl) {
-  const QString cinco(5, u' ');
-  const std::array<QString, 3> inicio = {QStringLiteral(" 6:00"), cinco, cinco};
-  const std::array<QString, 3> fin = {cinco, cinco, cinco};
-  EXPECT_EQ(Linea_Horas(0, inicio, fin), QStringLiteral("Hora: "));
-  EXPECT_EQ(Linea_Horas(1, inicio, fin), QStringLiteral("Hora:  6:00 - ") + cinco);
-  EXPECT_EQ(Linea_Horas(2, inicio, fin),
-            QStringLiteral("Hora:  6:00 - ") + cinco + QStringLiteral("  y  ") + cinco + QStringLiteral(" - ") + cinco);
-  EXPECT_EQ(Linea_Horas(3, {cinco, cinco, cinco}, fin), QStringLiteral("Hora: "));
-  EXPECT_EQ(Linea_Horas(4, inicio, fin), std::nullopt);
-}
-
 TEST(CalculosListados, TheWindowOfControlsListsTheLastTwelveMonths) {
   EXPECT_EQ(Inicio_Doce_Meses(D(2024, 6, 15)), D(2023, 6, 15));
   EXPECT_EQ(Inicio_Doce_Meses(D(2024, 2, 29)), D(2023, 2, 28));
@@ -84,10 +57,10 @@ TEST(CalculosListados, TheWindowOfControlsListsTheLastTwelveMonths) {
 
 TEST(CalculosListados, AControlsHeadingTakesThePatternsSeparator) {
   {
-    FixedShortDatePattern p(QStringLiteral("dd/MM/yyyy"));
+    testing_support::FixedShortDatePattern p(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(Titulo_Control(D(2024, 6, 5)), QStringLiteral("05/06/24"));
   }
-  FixedShortDatePattern p(QStringLiteral("d-M-yy"));
+  testing_support::FixedShortDatePattern p(QStringLiteral("d-M-yy"));
   EXPECT_EQ(Titulo_Control(D(2023, 9, 10)), QStringLiteral("10-09-23"));
 }
 

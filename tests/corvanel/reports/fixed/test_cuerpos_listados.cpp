@@ -131,14 +131,15 @@ TEST_F(CuerposListados, LoadedEventsAreThoseEnteredInTheRangeButNoRegistration) 
   EXPECT_EQ(Fila(g, 2).mid(0, 3), (QStringList{"A2", "31/03/2024", "30/03/2024"}));
   EXPECT_EQ(g.ColAlignment(1), 1);
 
-  Cuerpos_Listados::Eventos_Cargados(g, *consulta, tambo.Animal(), columnas, Dia(2024, 4, 1), Dia(2024, 3, 1));
-  EXPECT_EQ(g.Rows(), 2);
-  EXPECT_EQ(Fila(g, 1).join(QString()), QString());
+  controls::FlexGrid vacia;
+  Cuerpos_Listados::Eventos_Cargados(vacia, *consulta, tambo.Animal(), columnas, Dia(2024, 4, 1), Dia(2024, 3, 1));
+  EXPECT_EQ(vacia.Rows(), 2);
+  EXPECT_EQ(Fila(vacia, 1).join(QString()), QString());
 }
 
 TEST_F(CuerposListados, TheEventHistoryGivesEachAnimalABlockAndTwoEmptyRows) {
   TamboUno({{"Cargar_Comentario_SiNo", 1}});
-  Animal(QStringLiteral("A1"), {{"Fecha_Nacimiento", Fecha(2020, 1, 1)}, {"Nombre", "Rosa"}});
+  Animal(QStringLiteral("A1"), {{"Fecha_Nacimiento", Fecha(2020, 1, 1)}, {"Nombre_Animal", "Rosa"}});
   Animal(QStringLiteral("A2"), {{"Fecha_Nacimiento", Fecha(2020, 1, 1)}});
   Evento(QStringLiteral("A1"), Fecha(2024, 2, 20), Codigo::Celo);
   Evento(QStringLiteral("A1"), Fecha(2024, 3, 20), Codigo::Celo);
