@@ -115,11 +115,10 @@ void Eventos_Cargados(Corrida_Listado& corrida) {
   struct Descartados_Visibles {
     CDTambos& tambo;
     const int fila;
-    explicit Descartados_Visibles(CDTambos& t) : tambo(t), fila(t.Posición()) {
-      tambo.setMostrarAnimalesDescartados(true);
-    }
     ~Descartados_Visibles() { tambo.setMostrarAnimalesDescartadosDeFila(fila, false); }
-  } descartados(tambo);
+  } descartados{tambo, tambo.Posición()};
+  // Showing them loads the farm's records, which may fail.
+  tambo.setMostrarAnimalesDescartados(true);
 
   auto consulta = Consulta_Tambo(corrida, QStringLiteral("Animales"), QStringLiteral("RP"));
   consulta->AgregarAtributoConsulta(QStringLiteral("RP"));

@@ -13,6 +13,8 @@
 #include "common/controls/ingreso_fecha.h"
 #include "common/controls/screen_pointer.h"
 #include "common/platform/vb_datetime.h"
+#include "corvanel/codetables/tablas_predeterminadas.h"
+#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/reports/fixed/listados_fijos.h"
@@ -39,6 +41,9 @@ class TercerGrupo : public Listados {
  protected:
   void SetUp() override {
     Listados::SetUp();
+    // As the session has them: the query catalogue names the events' fields.
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    CL_Rutinas::Cargar_Tipos_Evento();
     Formato_Fecha_Corta = QStringLiteral("dd/MM/yyyy");
   }
   testing_support::FixedShortDatePattern patron_{QStringLiteral("dd/MM/yyyy")};
@@ -257,12 +262,30 @@ TEST_F(EventosCargados, ListsTheEventsEnteredInTheRangeAndHidesTheDiscardedAgain
   EXPECT_EQ(visto->Fila(1).mid(0, 3), (QStringList{"A1", "01/03/2024", "25/02/2024"}));
   EXPECT_EQ(visto->Fila(2).mid(0, 3), (QStringList{"A2", "31/03/2024", "30/03/2024"}));
   EXPECT_FALSE(Descartados_Visibles());
+  EXPECT_TRUE(Registros(20000).isEmpty());
 
   Fechas(vb::DateSerial(2024, 4, 1), vb::DateSerial(2024, 3, 1));
   visto = Correr(QStringLiteral("EventosCargados"));
   ASSERT_TRUE(visto);
   ASSERT_EQ(visto->Filas(), 2);
   EXPECT_EQ(visto->Fila(1).join(QString()), QString());
+  EXPECT_FALSE(Descartados_Visibles());
+}
+
+// A report that fails midway still hides the farm's discarded animals
+// again: later reports of the same tree do not list sold and dead animals.
+TEST_F(EventosCargados, AFailedBuildHidesTheDiscardedAgain) {
+  Animal(QStringLiteral("A1"));
+  Evento(QStringLiteral("A1"), F(2024, 3, 5), 3);
+  Arbol();
+  // The farm's records cannot be read: the load raises a database error.
+  Ejecutar(QStringLiteral("ALTER TABLE Eventos RENAME TO Eventos_Aparte"));
+  testing_support::ScriptedDialogs cuadros;
+  cuadros.Expect(platform::DialogKind::MessageBox, QString::fromUtf8("Número de error"), vb::vbOK);
+  Fechas(vb::DateSerial(2024, 3, 1), vb::DateSerial(2024, 3, 31));
+  auto visto = Correr(QStringLiteral("EventosCargados"));
+  EXPECT_FALSE(visto);
+  EXPECT_EQ(cuadros.Remaining(), 0);
   EXPECT_FALSE(Descartados_Visibles());
 }
 
