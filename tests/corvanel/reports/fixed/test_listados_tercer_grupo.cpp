@@ -327,4 +327,23 @@ TEST_F(CelulasSomaticas, AFarmWhoseOnlyControlIsAYearOldHasNothingToList) {
   EXPECT_EQ(cuadros.Remaining(), 0);
 }
 
+// Runs the somatic-cell report for a look at the screen (run by hand); the
+// viewer closes after a while.
+TEST_F(CelulasSomaticas, DISABLED_Show) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Realiza_Loteo_SiNo = 1"));
+  for (const QVariant& f : {F(2023, 7, 10), F(2023, 9, 10), F(2023, 12, 12), F(2024, 3, 9), F(2024, 6, 5)}) Control(f);
+  for (int i = 0; i < 25; ++i) {
+    const QString rp = QString::number(100 + i);
+    Animal(rp, F(2018, 1, 1));
+    Evento(rp, F(2023, 5 + i % 3, 1), 0);
+    for (const QVariant& f : {F(2023, 7, 10), F(2023, 9, 10), F(2024, 3, 9), F(2024, 6, 5)})
+      Produccion(f, rp, 20, 150 + 7 * i, 200 + 3 * i);
+  }
+  Arbol();
+  QTimer::singleShot(6000, [] {
+    if (auto* v = qobject_cast<frmListado_Fijo*>(QApplication::activeModalWidget())) v->close();
+  });
+  Generar_Listado_Fijo(QStringLiteral("CelSomUltimosControles"), &principal_);
+}
+
 }  // namespace
