@@ -62,7 +62,8 @@ std::unique_ptr<CCConsulta> Consulta(CDObjeto& raiz, const Listados_Fijos::Tabla
 
 // The report's queries and grid; the grid's rows.
 int Listado(CDObjeto& raiz, bool extendido) {
-  const Listados_Fijos::Tabla_Columnas columnas = Listados_Fijos::Columnas_Vacas(Ajustes(), extendido);
+  const Listados_Fijos::Tabla_Columnas columnas = Listados_Fijos::Columnas_Vacas(
+      Ajustes(), extendido ? Listados_Fijos::Lista_Vacas::Extendido : Listados_Fijos::Lista_Vacas::Vacas);
   auto lact = Consulta(raiz, columnas, false);
   auto secas = Consulta(raiz, columnas, true);
   controls::FlexGrid grilla;

@@ -42,6 +42,21 @@ void Escribir_Responsable_Y_Comentario(controls::FlexGrid& g, int fila, int c, C
   if (columnas.comentario) Listados_Fijos::Escribir_Celda(g, fila, c, e.Comentario());
 }
 
+// A grid of one heading row and no fixed column, `titulo` its first
+// heading and `columnas` the others (aligned to the left), then the
+// farm's responsible and comment columns where it keeps them.
+void Iniciar_Grilla(controls::FlexGrid& g, const QString& titulo, const QStringList& columnas,
+                    const Columnas_Eventos& eventos) {
+  g.setFixedCols(0);
+  g.setCols(1);
+  g.setRows(2);
+  g.setFixedRows(1);
+  Listados_Fijos::Escribir_Celda(g, 0, 0, titulo);
+  for (const QString& c : columnas) Agregar_Columna(g, c);
+  if (eventos.responsable) Agregar_Columna(g, QStringLiteral("Responsable"));
+  if (eventos.comentario) Agregar_Columna(g, QStringLiteral("Comentario"));
+}
+
 void Buscar_Animal(CDAnimales& animales, const QString& rp) {
   if (!animales.Buscar(rp, false, false))
     vb::Raise(kErrorAnimalNoEncontrado, QStringLiteral("No se encontró el animal"));
@@ -64,14 +79,7 @@ Columnas_Eventos Leer_Columnas_Eventos(CDTambos& tambo) {
 
 void Eventos_Animales(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& animales,
                       const Columnas_Eventos& columnas) {
-  g.setFixedCols(0);
-  g.setCols(1);
-  g.setRows(2);
-  g.setFixedRows(1);
-  Listados_Fijos::Escribir_Celda(g, 0, 0, QStringLiteral("Fecha"));
-  Agregar_Columna(g, QStringLiteral("Descripción"));
-  if (columnas.responsable) Agregar_Columna(g, QStringLiteral("Responsable"));
-  if (columnas.comentario) Agregar_Columna(g, QStringLiteral("Comentario"));
+  Iniciar_Grilla(g, QStringLiteral("Fecha"), {QString::fromUtf8("Descripción")}, columnas);
   g.setRowHeight(1, 30);
 
   int r = 1;
@@ -109,16 +117,9 @@ void Eventos_Animales(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& a
 
 void Eventos_Cargados(controls::FlexGrid& g, CCConsulta& consulta, CDAnimales& animales,
                       const Columnas_Eventos& columnas, const vb::Date& desde, const vb::Date& hasta) {
-  g.setFixedCols(0);
-  g.setCols(1);
-  g.setRows(2);
-  g.setFixedRows(1);
-  Listados_Fijos::Escribir_Celda(g, 0, 0, QStringLiteral("RP"));
-  Agregar_Columna(g, QStringLiteral("Fecha de carga"));
-  Agregar_Columna(g, QStringLiteral("Fecha evento"));
-  Agregar_Columna(g, QStringLiteral("Descripción"));
-  if (columnas.responsable) Agregar_Columna(g, QStringLiteral("Responsable"));
-  if (columnas.comentario) Agregar_Columna(g, QStringLiteral("Comentario"));
+  Iniciar_Grilla(g, QStringLiteral("RP"),
+                 {QStringLiteral("Fecha de carga"), QStringLiteral("Fecha evento"), QString::fromUtf8("Descripción")},
+                 columnas);
   g.setRow(1);
   g.setCol(0);
 

@@ -33,6 +33,14 @@ void Generar_Listado_Fijo_3(const QString& clave, Corrida_Listado& corrida) {
     Generar_Listado_Fijo_4(clave, corrida);
 }
 
+std::shared_ptr<CCConsulta> Animales_Por_RP(Corrida_Listado& corrida) {
+  auto consulta = Consulta_Tambo(corrida, QStringLiteral("Animales"), QStringLiteral("RP"));
+  consulta->AgregarAtributoConsulta(QStringLiteral("RP"));
+  controls::SetScreenPointer(Qt::WaitCursor);
+  consulta->Consultar();
+  return consulta;
+}
+
 void Eventos_Animales(Corrida_Listado& corrida) {
   frmListado_Fijo& visor = corrida.Visor();
   visor.Nombre = QStringLiteral("Eventos");
@@ -44,10 +52,7 @@ void Eventos_Animales(Corrida_Listado& corrida) {
   CDTambos& tambo = *ambito->Tambo;
   const auto columnas = Cuerpos_Listados::Leer_Columnas_Eventos(tambo);
 
-  auto consulta = Consulta_Tambo(corrida, QStringLiteral("Animales"), QStringLiteral("RP"));
-  consulta->AgregarAtributoConsulta(QStringLiteral("RP"));
-  controls::SetScreenPointer(Qt::WaitCursor);
-  consulta->Consultar();
+  auto consulta = Animales_Por_RP(corrida);
 
   controls::FlexGrid& g = *visor.grdListado();
   g.setRedraw(false);
@@ -84,10 +89,27 @@ Ajustes_Vacas Leer_Ajustes_Vacas(CDTambos& tambo) {
   return a;
 }
 
-void Agregar_Produccion(Tabla_Columnas& t, const Ajustes_Vacas& a, bool extendido) {
-  const auto s = [](const char* texto) { return QString::fromUtf8(texto); };
-  const bool p = a.produccion, x = extendido;
-  t.Agregar(s("Leche UC 1º"), s("ÚltimoControlLeche1Ord"), Celda::Importe, p && x)
+Tabla_Columnas Columnas_Vacas(const Ajustes_Vacas& a, Lista_Vacas lista) {
+  const auto s = [](const char* t) { return QString::fromUtf8(t); };
+  const bool r = lista == Lista_Vacas::Rechazo, x = lista == Lista_Vacas::Extendido, p = a.produccion;
+  const QString toro = a.servicioNatural ? s("Toro") : a.usarHBA ? s("HBA toro") : s("id. Toro");
+  Tabla_Columnas t;
+  t.Agregar(s("RP"), s("RP"))
+      .Agregar(s("Lote"), s("Lote"), Celda::Texto, a.loteo)
+      .Agregar(s("Nombre"), s("Nombre"))
+      .Agregar(s("Fecha rechazo"), s("FechaIndicaciónRechazo"), Celda::Fecha, r)
+      .Agregar(s("Causa"), s("CausaRechazo"), Celda::Texto, r)
+      .Agregar(s("Últ. parto"), s("FechaÚltimoParto"), Celda::Fecha)
+      .Agregar(s("Sexo"), s("SexoCríaÚltimoParto"), Celda::Texto, !r)
+      .Agregar(s("Nro. Parto"), s("CantidadPartos"), Celda::Entero)
+      .Agregar(s("Últ. servicio"), s("FechaUltimoServicio"), Celda::Fecha)
+      .Agregar(s("Días Últ. Serv."), s("DiasUltimoServicio"), Celda::Entero, x)
+      .Agregar(s("toro"), s("ApodoToroUltimoServicio"), Celda::Texto, !r && a.stockSemen)
+      .Agregar(toro, a.servicioNatural ? s("NombreToroUltimoServicio") : s("HBAToroUltimoServicio"),
+               a.servicioNatural ? Celda::Texto : Celda::Entero, !r)
+      .Agregar(s("N. Serv."), s("CantidadServicios"))
+      .Agregar(s("P/V"), s("EstadoReproductivo"))
+      .Agregar(s("Leche UC 1º"), s("ÚltimoControlLeche1Ord"), Celda::Importe, p && x)
       .Agregar(s("Leche UC 2º"), s("ÚltimoControlLeche2Ord"), Celda::Importe, p && x && a.ordenes >= 2)
       .Agregar(s("Leche UC 3º"), s("ÚltimoControlLeche3Ord"), Celda::Importe, p && x && a.ordenes == 3)
       .Agregar(s("Leche UC tot."), s("ÚltimoControlLecheGral"), Celda::Importe, p)
@@ -107,28 +129,8 @@ void Agregar_Produccion(Tabla_Columnas& t, const Ajustes_Vacas& a, bool extendid
       .Agregar(s("Prot. 305d"), s("ProteinasA305dias"), Celda::Importe, p && x && a.proteinas)
       .Agregar(s("Leche 365d"), s("LecheA365dias"), Celda::Importe, p && x)
       .Agregar(s("Grasa 365d"), s("GrasaA365dias"), Celda::Importe, p && x && a.grasa)
-      .Agregar(s("Prot. 365d"), s("ProteinasA365dias"), Celda::Importe, p && x && a.proteinas);
-}
-
-Tabla_Columnas Columnas_Vacas(const Ajustes_Vacas& a, bool extendido) {
-  const auto s = [](const char* t) { return QString::fromUtf8(t); };
-  const QString toro = a.servicioNatural ? s("Toro") : a.usarHBA ? s("HBA toro") : s("id. Toro");
-  Tabla_Columnas t;
-  t.Agregar(s("RP"), s("RP"))
-      .Agregar(s("Lote"), s("Lote"), Celda::Texto, a.loteo)
-      .Agregar(s("Nombre"), s("Nombre"))
-      .Agregar(s("Últ. parto"), s("FechaÚltimoParto"), Celda::Fecha)
-      .Agregar(s("Sexo"), s("SexoCríaÚltimoParto"))
-      .Agregar(s("Nro. Parto"), s("CantidadPartos"), Celda::Entero)
-      .Agregar(s("Últ. servicio"), s("FechaUltimoServicio"), Celda::Fecha)
-      .Agregar(s("Días Últ. Serv."), s("DiasUltimoServicio"), Celda::Entero, extendido)
-      .Agregar(s("toro"), s("ApodoToroUltimoServicio"), Celda::Texto, a.stockSemen)
-      .Agregar(toro, a.servicioNatural ? s("NombreToroUltimoServicio") : s("HBAToroUltimoServicio"),
-               a.servicioNatural ? Celda::Texto : Celda::Entero)
-      .Agregar(s("N. Serv."), s("CantidadServicios"))
-      .Agregar(s("P/V"), s("EstadoReproductivo"));
-  Agregar_Produccion(t, a, extendido);
-  t.Agregar(s("Procedencia"), s("Origen"));
+      .Agregar(s("Prot. 365d"), s("ProteinasA365dias"), Celda::Importe, p && x && a.proteinas)
+      .Agregar(s("Procedencia"), s("Origen"));
   return t;
 }
 
@@ -160,7 +162,8 @@ void Vacas(Corrida_Listado& corrida, bool extendido) {
   visor.NumeroDeColumnasDistintas = -1;
   const auto ambito = Abrir_Tambo(corrida, true);
   if (!ambito) return;
-  const Tabla_Columnas columnas = Columnas_Vacas(Leer_Ajustes_Vacas(*ambito->Tambo), extendido);
+  const Tabla_Columnas columnas =
+      Columnas_Vacas(Leer_Ajustes_Vacas(*ambito->Tambo), extendido ? Lista_Vacas::Extendido : Lista_Vacas::Vacas);
 
   auto lact = Consulta_Tambo(corrida);
   Condicion(*lact, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, true);

@@ -28,24 +28,6 @@ void Generar_Listado_Fijo_4(const QString& clave, Corrida_Listado& corrida) {
     Eventos_Cargados(corrida);
 }
 
-Tabla_Columnas Columnas_Rechazo(const Ajustes_Vacas& a) {
-  const auto s = [](const char* t) { return QString::fromUtf8(t); };
-  Tabla_Columnas t;
-  t.Agregar(s("RP"), s("RP"))
-      .Agregar(s("Lote"), s("Lote"), Celda::Texto, a.loteo)
-      .Agregar(s("Nombre"), s("Nombre"))
-      .Agregar(s("Fecha rechazo"), s("FechaIndicaciónRechazo"), Celda::Fecha)
-      .Agregar(s("Causa"), s("CausaRechazo"))
-      .Agregar(s("Últ. parto"), s("FechaÚltimoParto"), Celda::Fecha)
-      .Agregar(s("Nro. Parto"), s("CantidadPartos"), Celda::Entero)
-      .Agregar(s("Últ. servicio"), s("FechaUltimoServicio"), Celda::Fecha)
-      .Agregar(s("N. Serv."), s("CantidadServicios"))
-      .Agregar(s("P/V"), s("EstadoReproductivo"));
-  Agregar_Produccion(t, a, false);
-  t.Agregar(s("Procedencia"), s("Origen"));
-  return t;
-}
-
 void Vacas_Rechazo(Corrida_Listado& corrida) {
   frmListado_Fijo& visor = corrida.Visor();
   visor.Nombre = QString::fromUtf8("Listado de vacas con indicación de rechazo");
@@ -56,7 +38,7 @@ void Vacas_Rechazo(Corrida_Listado& corrida) {
 
   auto consulta = Consulta_Tambo(corrida);
   Condicion(*consulta, QStringLiteral("IndicadaRechazo"), QStringLiteral("="), kSi_No, true);
-  const Tabla_Columnas columnas = Columnas_Rechazo(Leer_Ajustes_Vacas(*ambito->Tambo));
+  const Tabla_Columnas columnas = Columnas_Vacas(Leer_Ajustes_Vacas(*ambito->Tambo), Lista_Vacas::Rechazo);
   columnas.Pedir_Atributos(*consulta);
   consulta->Consultar();
 
@@ -120,10 +102,7 @@ void Eventos_Cargados(Corrida_Listado& corrida) {
   // Showing them loads the farm's records, which may fail.
   tambo.setMostrarAnimalesDescartados(true);
 
-  auto consulta = Consulta_Tambo(corrida, QStringLiteral("Animales"), QStringLiteral("RP"));
-  consulta->AgregarAtributoConsulta(QStringLiteral("RP"));
-  controls::SetScreenPointer(Qt::WaitCursor);
-  consulta->Consultar();
+  auto consulta = Animales_Por_RP(corrida);
 
   controls::FlexGrid& g = *visor.grdListado();
   g.setRedraw(false);

@@ -3,6 +3,8 @@
 // built inside a run with the common frame (marco_listado.h), and the
 // column tables of the cow lists, which a farm's settings shape.
 
+#include <memory>
+
 #include "corvanel/reports/fixed/celdas_listado.h"
 
 class CCConsulta;
@@ -25,6 +27,10 @@ void Vacas_Rechazo(Corrida_Listado& corrida);
 void Celulas_Ultimos_Controles(Corrida_Listado& corrida);
 void Eventos_Cargados(Corrida_Listado& corrida);
 
+// The query of the event lists: the farm's animals in RP order with their
+// RP alone, run at once.
+std::shared_ptr<CCConsulta> Animales_Por_RP(Corrida_Listado& corrida);
+
 // The farm's settings that shape the cow lists' columns.
 struct Ajustes_Vacas {
   bool loteo = false;
@@ -38,14 +44,10 @@ struct Ajustes_Vacas {
 };
 Ajustes_Vacas Leer_Ajustes_Vacas(CDTambos& tambo);
 
-// The production block of the cow lists, from "Leche UC 1º" to "Prot.
-// 365d": the columns of a farm that keeps milk recording (those of the
-// extended list with `extendido`).
-void Agregar_Produccion(Tabla_Columnas& t, const Ajustes_Vacas& a, bool extendido);
-// The cows report's columns, or the extended cows report's.
-Tabla_Columnas Columnas_Vacas(const Ajustes_Vacas& a, bool extendido);
-// The cull-indication report's columns.
-Tabla_Columnas Columnas_Rechazo(const Ajustes_Vacas& a);
+// The columns of the cow lists: the cows report, the extended cows report
+// and the cull-indication report.
+enum class Lista_Vacas { Vacas, Extendido, Rechazo };
+Tabla_Columnas Columnas_Vacas(const Ajustes_Vacas& a, Lista_Vacas lista);
 // The two sections of the cow lists: the heading row, the cows in milk, two
 // empty rows, the bold "Vacas Secas" row and the dry cows.
 void Grilla_Vacas(controls::FlexGrid& grilla, const Tabla_Columnas& columnas, CCConsulta& enLactancia,

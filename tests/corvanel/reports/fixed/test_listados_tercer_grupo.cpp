@@ -192,32 +192,32 @@ TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
 
 TEST(ColumnasVacas, TheFarmsSettingsShapeTheCowLists) {
   Ajustes_Vacas a;
-  EXPECT_EQ(Columnas_Vacas(a, false).Cantidad(), 10);
-  EXPECT_EQ(Columnas_Vacas(a, true).Cantidad(), 11);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Vacas).Cantidad(), 10);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Extendido).Cantidad(), 11);
   a.loteo = a.stockSemen = a.produccion = a.grasa = a.proteinas = a.lactosa = a.celulas = true;
   a.ordenes = 3;
-  EXPECT_EQ(Columnas_Vacas(a, false).Cantidad(), 21);
-  EXPECT_EQ(Columnas_Vacas(a, true).Cantidad(), 34);
-  EXPECT_EQ(Columnas_Rechazo(a).Cantidad(), 20);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Vacas).Cantidad(), 21);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Extendido).Cantidad(), 34);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Rechazo).Cantidad(), 20);
   const struct {
     int ordenes;
     bool segundo, tercero;
   } ordenes[] = {{1, false, false}, {2, true, false}, {3, true, true}, {4, true, false}};
   for (const auto& o : ordenes) {
     a.ordenes = o.ordenes;
-    const Tabla_Columnas t = Columnas_Vacas(a, true);
+    const Tabla_Columnas t = Columnas_Vacas(a, Lista_Vacas::Extendido);
     EXPECT_EQ(t.Indice(QString::fromUtf8("Leche UC 2º")) >= 0, o.segundo) << o.ordenes;
     EXPECT_EQ(t.Indice(QString::fromUtf8("Leche UC 3º")) >= 0, o.tercero) << o.ordenes;
   }
   Ajustes_Vacas b;
   b.produccion = true;
-  EXPECT_EQ(Columnas_Vacas(b, false).Titulos().mid(8),
+  EXPECT_EQ(Columnas_Vacas(b, Lista_Vacas::Vacas).Titulos().mid(8),
             (QStringList{"P/V", "Leche UC tot.", "DL", "Leche lact.", "Procedencia"}));
   b.servicioNatural = true;
-  EXPECT_EQ(Columnas_Vacas(b, false).Titulos().value(6), QStringLiteral("Toro"));
+  EXPECT_EQ(Columnas_Vacas(b, Lista_Vacas::Vacas).Titulos().value(6), QStringLiteral("Toro"));
   b.servicioNatural = false;
   b.usarHBA = true;
-  EXPECT_EQ(Columnas_Vacas(b, false).Titulos().value(6), QStringLiteral("HBA toro"));
+  EXPECT_EQ(Columnas_Vacas(b, Lista_Vacas::Vacas).Titulos().value(6), QStringLiteral("HBA toro"));
 }
 
 class EventosCargados : public TercerGrupo {
