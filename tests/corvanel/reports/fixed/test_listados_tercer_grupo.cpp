@@ -13,8 +13,6 @@
 #include "common/controls/ingreso_fecha.h"
 #include "common/controls/screen_pointer.h"
 #include "common/platform/vb_datetime.h"
-#include "corvanel/codetables/tablas_predeterminadas.h"
-#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/reports/fixed/listados_fijos.h"
@@ -41,10 +39,7 @@ class TercerGrupo : public Listados {
  protected:
   void SetUp() override {
     Listados::SetUp();
-    // As the session has them: the query catalogue names the events' fields.
-    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-    CL_Rutinas::Cargar_Tipos_Evento();
-    Formato_Fecha_Corta = QStringLiteral("dd/MM/yyyy");
+    Tambo_Con();
   }
   testing_support::FixedShortDatePattern patron_{QStringLiteral("dd/MM/yyyy")};
   void TearDown() override {
