@@ -45,9 +45,7 @@ Listados_Fijos::Ajustes_Vacas Ajustes() {
 std::unique_ptr<CCConsulta> Consulta(CDObjeto& raiz, const Listados_Fijos::Tabla_Columnas& columnas, bool secas) {
   using namespace Listados_Fijos;
   auto c = std::make_unique<CCConsulta>();
-  c->setObjetoDato(&raiz);
-  c->setTablaConsulta(QStringLiteral("Animales"));
-  c->setUltimoAgrupamiento(QStringLiteral("Tambos"));
+  Preparar_Consulta(*c, raiz, QStringLiteral("Animales"));
   c->setMostrarProgreso(false);
   if (secas) {
     Condicion(*c, QStringLiteral("EsVaca"), QStringLiteral("="), kSi_No, true);
