@@ -149,6 +149,12 @@ QString ShortDatePattern() {
   return cache.pattern;
 }
 
+QChar DateSeparator() {
+  for (const QChar c : ShortDatePattern())
+    if (!c.isLetter()) return c;
+  return QChar(u'/');
+}
+
 void SetShortDatePattern(const QString& pattern) {
   ShortDateCache& cache = Cache();
   QMutexLocker lock(&cache.mutex);

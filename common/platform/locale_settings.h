@@ -34,6 +34,9 @@ QChar GroupSeparator();
 QString ShortDatePattern();
 void SetShortDatePattern(const QString& pattern);
 bool IsShortDatePattern(const QString& pattern);
+// The date separator: the first separator of the short-date pattern ("/"
+// when the pattern has none).
+QChar DateSeparator();
 // The pattern is read again from the settings store at its next use (the
 // store was changed from outside the program).
 void ReloadShortDatePattern();

@@ -20,7 +20,8 @@ void Listados_Fijos::Listado_Por_Meses(Corrida_Listado& corrida, const Meses_Lis
   visor.ColumnasVariables = true;
   const auto ambito = Abrir_Tambo(corrida, true);
   if (!ambito) return;
-  if (ambito->Loteo) visor.NumeroDeColumnasDistintas += 1;
+  const bool conLote = ambito->Loteo && meses.conLote;
+  if (conLote) visor.NumeroDeColumnasDistintas += 1;
 
   const vb::Date hoy = vb::Today();
   for (int k = 1; k <= meses.cantidad; ++k) {
@@ -28,8 +29,9 @@ void Listados_Fijos::Listado_Por_Meses(Corrida_Listado& corrida, const Meses_Lis
     auto consulta = Consulta_Tambo(corrida, QStringLiteral("Animales"), meses.campoFecha);
     Condicion(*consulta, meses.campoMes, QStringLiteral("="), kNumero, vb::Month(primero));
     Condicion(*consulta, meses.campoAnio, QStringLiteral("="), kNumero, vb::Year(primero));
+    if (!meses.campoSiNo.isEmpty()) Condicion(*consulta, meses.campoSiNo, QStringLiteral("="), kSi_No, true);
     consulta->AgregarAtributoConsulta(QStringLiteral("RP"));
-    consulta->AgregarAtributoConsulta(QStringLiteral("Lote"));
+    if (meses.conLote) consulta->AgregarAtributoConsulta(QStringLiteral("Lote"));
     consulta->AgregarAtributoConsulta(meses.campoFecha);
     Encolar(corrida, consulta);
   }
@@ -37,7 +39,7 @@ void Listados_Fijos::Listado_Por_Meses(Corrida_Listado& corrida, const Meses_Lis
 
   Tabla_Columnas bloque;
   bloque.Agregar(QStringLiteral("RP"), QStringLiteral("RP"))
-      .Agregar(QStringLiteral("Lote"), QStringLiteral("Lote"), Celda::Texto, ambito->Loteo)
+      .Agregar(QStringLiteral("Lote"), QStringLiteral("Lote"), Celda::Texto, conLote)
       .Agregar(QStringLiteral("Fecha"), meses.campoFecha, Celda::Fecha);
   const int c = bloque.Cantidad();
 

@@ -42,10 +42,10 @@ void Linea_Encabezado(frmListado_Fijo& visor, int i, const QString& texto, int x
   if (subrayado) linea->setFontUnderline(true);
 }
 
-std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmision) {
-  // F2: one farm, data at today's date.
+std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmision, int modoTiempo) {
+  // F2: one farm (the tree's date is today whatever dates are asked).
   frmML_Abrir_Listado& dialogo = corrida.Dialogo();
-  dialogo.setModoTiempo(0);
+  dialogo.setModoTiempo(modoTiempo);
   dialogo.setSuministroDatos(QStringLiteral("Tambos"));
   dialogo.exec();
   if (!dialogo.Aceptado) return std::nullopt;

@@ -44,7 +44,9 @@ struct Ambito_Tambo {
 // F2 to F7. None when the dialog was cancelled or a search of the scope
 // failed (its message already shown): the report ends without a viewer.
 // `fechaEmision` adds header line 4, "Fecha de emision: " and today.
-std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmision);
+// `modoTiempo` is the dialog's time mode (0: data at today's date, 3: two
+// dates, which the report reads from the dialog afterwards).
+std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmision, int modoTiempo = 0);
 
 // Header line `i` of the viewer: text, position in printer twips (X < 0
 // leaves it unset), size in points and underline.

@@ -3,6 +3,8 @@
 // lactation's figures, the columns following the farm's lots, milkings and
 // analyses.
 
+#include <iterator>
+
 #include "common/controls/flex_grid.h"
 #include "common/controls/screen_pointer.h"
 #include "common/platform/vb_date.h"
@@ -66,21 +68,23 @@ std::vector<Columna_Produccion> Columnas_Produccion(const Ajustes_Produccion& a)
       {s("Leche lact."), s("en curso"), s("LecheLactanciaCompleta"), Celda::Importe, true},
       {s("Grasa lact."), s("en curso"), s("GrasaLactanciaCompleta"), Celda::Importe, a.grasa},
       {s("Prot. lact."), s("en curso"), s("ProteinasLactanciaCompleta"), Celda::Importe, a.proteinas},
-      {s("Leche"), s("Acum. 305d"), s("LecheA305dias"), Celda::Importe, true},
-      {s("Grasa"), s("Acum. 305d"), s("GrasaA305dias"), Celda::Importe, a.grasa},
-      {s("Prot."), s("Acum. 305d"), s("ProteinasA305dias"), Celda::Importe, a.proteinas},
-      {s("Leche"), s("Acum. 365d"), s("LecheA365dias"), Celda::Importe, true},
-      {s("Grasa"), s("Acum. 365d"), s("GrasaA365dias"), Celda::Importe, a.grasa},
-      {s("Prot."), s("Acum. 365d"), s("ProteinasA365dias"), Celda::Importe, a.proteinas}};
+      {s("Leche"), s("Acum. 305d"), s("LecheA305dias"), Celda::Importe, a.acumulados},
+      {s("Grasa"), s("Acum. 305d"), s("GrasaA305dias"), Celda::Importe, a.acumulados && a.grasa},
+      {s("Prot."), s("Acum. 305d"), s("ProteinasA305dias"), Celda::Importe, a.acumulados && a.proteinas},
+      {s("Leche"), s("Acum. 365d"), s("LecheA365dias"), Celda::Importe, a.acumulados},
+      {s("Grasa"), s("Acum. 365d"), s("GrasaA365dias"), Celda::Importe, a.acumulados && a.grasa},
+      {s("Prot."), s("Acum. 365d"), s("ProteinasA365dias"), Celda::Importe, a.acumulados && a.proteinas}};
   std::vector<Columna_Produccion> columnas;
   for (auto& c : todas)
     if (c.mostrar) columnas.push_back(std::move(c));
   return columnas;
 }
 
-void Consulta_Produccion(CCConsulta& consulta) {
+void Consulta_Produccion(CCConsulta& consulta, bool acumulados) {
   Condicion(consulta, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, true);
-  for (const char* campo : kAtributos_Produccion) consulta.AgregarAtributoConsulta(QString::fromUtf8(campo));
+  // The yields to 305 and 365 days are the list's last six.
+  const size_t cantidad = std::size(kAtributos_Produccion) - (acumulados ? 0 : 6);
+  for (size_t i = 0; i < cantidad; ++i) consulta.AgregarAtributoConsulta(QString::fromUtf8(kAtributos_Produccion[i]));
 }
 
 void Grilla_Produccion(controls::FlexGrid& g, const std::vector<Columna_Produccion>& columnas, CCConsulta& consulta) {
@@ -106,7 +110,9 @@ void Grilla_Produccion(controls::FlexGrid& g, const std::vector<Columna_Producci
   g.setRedraw(true);
 }
 
-void Produccion_Extendido(Corrida_Listado& corrida) {
+void Produccion_Extendido(Corrida_Listado& corrida) { Listado_Produccion(corrida, true); }
+
+void Listado_Produccion(Corrida_Listado& corrida, bool acumulados) {
   frmListado_Fijo& visor = corrida.Visor();
   visor.Nombre = QStringLiteral("Listado de Producción");
   visor.NumeroDeColumnasDistintas = -1;
@@ -130,7 +136,7 @@ void Produccion_Extendido(Corrida_Listado& corrida) {
   Linea_Encabezado(visor, 6, QStringLiteral("Inspector: ") + tambo.NombreInspectorUltimoControl(), 0, 3200);
 
   auto consulta = Consulta_Tambo(corrida);
-  Consulta_Produccion(*consulta);
+  Consulta_Produccion(*consulta, acumulados);
   controls::SetScreenPointer(Qt::WaitCursor);
   consulta->Consultar();
 
@@ -141,6 +147,7 @@ void Produccion_Extendido(Corrida_Listado& corrida) {
   a.lactosa = tambo.LlevaAnálisisLactosa();
   a.celulas = tambo.LlevaAnálisisCelulasSomaticas();
   a.ordenes = tambo.CantidadOrdenes();
+  a.acumulados = acumulados;
   Grilla_Produccion(*visor.grdListado(), Columnas_Produccion(a), *consulta);
   Presentar(corrida);
 }

@@ -10,6 +10,7 @@
 #include "corvanel/reports/fixed/celdas_listado.h"
 
 class CCConsulta;
+class Corrida_Listado;
 namespace controls {
 class FlexGrid;
 }
@@ -19,6 +20,7 @@ namespace Listados_Fijos {
 struct Ajustes_Produccion {
   bool loteo = false, grasa = false, proteinas = false, lactosa = false, celulas = false;
   int ordenes = 1;  // daily milkings of the farm
+  bool acumulados = true;  // the yields to 305 and 365 days
 };
 
 struct Columna_Produccion {
@@ -30,8 +32,9 @@ struct Columna_Produccion {
 
 // The columns shown, left to right.
 std::vector<Columna_Produccion> Columnas_Produccion(const Ajustes_Produccion& ajustes);
-// The cows in milk, with every field the report may show.
-void Consulta_Produccion(CCConsulta& consulta);
+// The cows in milk, with every field the report may show (the yields to 305
+// and 365 days with `acumulados`).
+void Consulta_Produccion(CCConsulta& consulta, bool acumulados = true);
 // Writes the two heading rows and a row per result row.
 void Grilla_Produccion(controls::FlexGrid& grilla, const std::vector<Columna_Produccion>& columnas,
                        CCConsulta& consulta);
@@ -39,5 +42,9 @@ void Grilla_Produccion(controls::FlexGrid& grilla, const std::vector<Columna_Pro
 // control, pairs joined by "  y  " (only "Hora: " when none is recorded;
 // nothing for a count outside 0 to 3).
 QString Linea_Horas(int ordenes, const QStringList& inicios, const QStringList& fines);
+
+// The production report of the cows in milk ("Listado de Producción"), with
+// the yields to 305 and 365 days (the extended form) or without them.
+void Listado_Produccion(Corrida_Listado& corrida, bool acumulados);
 
 }  // namespace Listados_Fijos

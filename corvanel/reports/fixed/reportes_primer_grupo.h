@@ -22,13 +22,16 @@ namespace Listados_Fijos {
 // after the current one, `cantidad` months in all, the animals whose date
 // field `campoFecha` falls in that month (by its month and year fields
 // `campoMes` and `campoAnio`), ordered by that date, with RP, lot (on farms
-// that make lots) and the date. Row 0 carries the month's name over its
-// block, row 1 the column headings.
+// that make lots, unless `conLote` is off) and the date. Row 0 carries the
+// month's name over its block, row 1 the column headings. `campoSiNo`,
+// when given, is a yes/no field the animals must also have true.
 struct Meses_Listado {
   QString nombre;
   QString campoFecha, campoMes, campoAnio;
   int desde = 0;
   int cantidad = 0;
+  QString campoSiNo;
+  bool conLote = true;
 };
 void Listado_Por_Meses(Corrida_Listado& corrida, const Meses_Listado& meses);
 

@@ -171,6 +171,14 @@ TEST(Locale, SeparatorsAndShortDatePattern) {
   EXPECT_EQ(platform::DecimalSeparatorCode(), 46);
 }
 
+TEST(Locale, TheDateSeparatorIsThePatternsFirstSeparator) {
+  for (const auto& [pattern, separator] : {std::pair{"dd/MM/yy", u'/'}, std::pair{"dd-MM-yyyy", u'-'},
+                                           std::pair{"yyyy.MM.dd", u'.'}}) {
+    ScopedRegional regional(Argentina(), QString::fromLatin1(pattern));
+    EXPECT_EQ(platform::DateSeparator(), QChar(separator)) << pattern;
+  }
+}
+
 // A short-date pattern that is no such pattern, in the settings file or
 // set by the program, would have every date written through itself ("c",
 // "ddddd"): the locale's own is taken instead and written in its place.

@@ -1,0 +1,119 @@
+// The cows report over a loaded farm (a 10,000-cow farm with 20 years of
+// events and monthly test days, as of 31 December 2024) whose animals'
+// states are not computed yet, as a user finds it right after the farm
+// loaded: its two queries (cows in milk, dry cows, every column of the list
+// on a farm with milk recording, lots and all analyses) and the filling of
+// the grid, without the viewer; against the load of that same farm, in the
+// same run.
+//
+// Goal: the report within half the load. BM_Razon times the load and then
+// the report on each new root and reports their ratio (report over load) as
+// "razon"; BM_Carga and BM_Listado time each on its own.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/ejecucion.h"
+#include "bench/support/rebano_sintetico.h"
+#include "common/controls/flex_grid.h"
+#include "corvanel/model/CCConsulta.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+#include "corvanel/reports/fixed/marco_listado.h"
+#include "corvanel/reports/fixed/reportes_tercer_grupo.h"
+
+namespace {
+
+constexpr int kAnimales = 10'000;
+constexpr int kAnios = 20;
+const char* const kFecha = "2024-12-31";
+
+const QString& Base() {
+  static const QString& base =
+      rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Completo(kAnimales, kAnios));
+  return base;
+}
+
+// The widest list: lots, semen stock, milk recording with three milkings and
+// all four analyses.
+Listados_Fijos::Ajustes_Vacas Ajustes() {
+  Listados_Fijos::Ajustes_Vacas a;
+  a.loteo = a.stockSemen = a.produccion = a.grasa = a.proteinas = a.lactosa = a.celulas = true;
+  a.ordenes = 3;
+  return a;
+}
+
+std::unique_ptr<CCConsulta> Consulta(CDObjeto& raiz, const Listados_Fijos::Tabla_Columnas& columnas, bool secas) {
+  using namespace Listados_Fijos;
+  auto c = std::make_unique<CCConsulta>();
+  Preparar_Consulta(*c, raiz, QStringLiteral("Animales"));
+  c->setMostrarProgreso(false);
+  if (secas) {
+    Condicion(*c, QStringLiteral("EsVaca"), QStringLiteral("="), kSi_No, true);
+    Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, false);
+  } else {
+    Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, true);
+  }
+  columnas.Pedir_Atributos(*c);
+  c->Consultar();
+  return c;
+}
+
+// The report's queries and grid; the grid's rows.
+int Listado(CDObjeto& raiz, bool extendido) {
+  const Listados_Fijos::Tabla_Columnas columnas = Listados_Fijos::Columnas_Vacas(
+      Ajustes(), extendido ? Listados_Fijos::Lista_Vacas::Extendido : Listados_Fijos::Lista_Vacas::Vacas);
+  auto lact = Consulta(raiz, columnas, false);
+  auto secas = Consulta(raiz, columnas, true);
+  controls::FlexGrid grilla;
+  Listados_Fijos::Grilla_Vacas(grilla, columnas, *lact, *secas);
+  return grilla.Rows();
+}
+
+// A new root with the farm's records loaded and no state computed.
+std::unique_ptr<CDObjeto> Cargada(double* segundos = nullptr) {
+  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha);
+  const double s = rebano_sintetico::Segundos([&] { rebano_sintetico::Cargar_Tambo_Uno(*raiz); });
+  if (segundos) *segundos = s;
+  return raiz;
+}
+
+void BM_Carga(benchmark::State& state) {
+  Base();
+  for (auto _ : state) {
+    std::unique_ptr<CDObjeto> raiz = Cargada();
+    state.PauseTiming();
+    rebano_sintetico::Soltar_Raiz(raiz);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Carga)->Unit(benchmark::kMillisecond);
+
+void BM_Listado(benchmark::State& state) {
+  const bool extendido = state.range(0) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<CDObjeto> raiz = Cargada();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Listado(*raiz, extendido));
+    state.PauseTiming();
+    rebano_sintetico::Soltar_Raiz(raiz);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Listado)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Razon(benchmark::State& state) {
+  const bool extendido = state.range(0) != 0;
+  rebano_sintetico::Informar_Razon(state, [&] {
+    double carga = 0;
+    std::unique_ptr<CDObjeto> raiz = Cargada(&carga);
+    const double listado = rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(Listado(*raiz, extendido)); });
+    rebano_sintetico::Soltar_Raiz(raiz);
+    return std::pair{listado, carga};
+  });
+}
+BENCHMARK(BM_Razon)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return rebano_sintetico::Ejecutar_Con_Ventanas(argc, argv); }

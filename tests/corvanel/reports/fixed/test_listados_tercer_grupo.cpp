@@ -1,0 +1,344 @@
+// The herd reports of the last two links of the fixed-report chain, run
+// through the chain's entry on a farm stored in the working database: the
+// keys each link takes and passes on, the columns and cells of the reports,
+// and the end of the run.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTimer>
+#include <QWidget>
+
+#include "common/controls/ingreso_fecha.h"
+#include "common/controls/screen_pointer.h"
+#include "common/platform/vb_datetime.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+#include "corvanel/reports/fixed/listados_fijos.h"
+#include "corvanel/reports/fixed/reportes_tercer_grupo.h"
+#include "corvanel/reports/frmListado_Fijo.h"
+#include "corvanel/reports/frmML_Abrir_Listado.h"
+#include "tests/corvanel/reports/fixed/listados_prueba.h"
+
+namespace {
+
+using namespace Listados_Fijos;
+using prueba_listados::Listados;
+
+int Ventanas_Del_Listado() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<frmListado_Fijo*>(w) || qobject_cast<frmML_Abrir_Listado*>(w)) ++n;
+  return n;
+}
+
+QVariant F(int y, int m, int d) { return QVariant::fromValue(vb::DateSerial(y, m, d)); }
+
+class TercerGrupo : public Listados {
+ protected:
+  void SetUp() override {
+    Listados::SetUp();
+    Tambo_Con();
+  }
+  testing_support::FixedShortDatePattern patron_{QStringLiteral("dd/MM/yyyy")};
+  void TearDown() override {
+    QLocale::setDefault(QLocale::c());
+    Listados::TearDown();
+  }
+  void Terminado() {
+    EXPECT_TRUE(principal_.isEnabled());
+    EXPECT_EQ(controls::ScreenPointer(), Qt::ArrowCursor);
+    EXPECT_EQ(Ventanas_Del_Listado(), 0);
+  }
+  // Runs the key through the chain and gives what the viewer showed.
+  std::optional<prueba_listados::Visto> Correr(const QString& clave) {
+    auto visto = Al_Presentar();
+    Generar_Listado_Fijo(clave, &principal_);
+    Terminado();
+    return *visto;
+  }
+  static void Evento(const QString& rp, const QVariant& fecha, int codigo, const QVariant& alta = {},
+                     int codigo1 = 0) {
+    Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                            "Codigo1, Fecha_Alta, IniciaNuevaLactancia) VALUES (1, 1, 1, ?, ?, ?, ?, ?, ?)"),
+             {rp, fecha, codigo, codigo1, alta.isValid() ? alta : fecha, codigo == 0 ? 1 : 0});
+  }
+  static void Control(const QVariant& fecha) {
+    Ejecutar(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, CantidadOrdenes) "
+                            "VALUES (1, 1, 1, ?, 1)"),
+             {fecha});
+  }
+  static void Produccion(const QVariant& fecha, const QString& rp, double leche, double c1, double c2 = -1,
+                         double c3 = -1) {
+    Ejecutar(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Leche1, "
+                            "Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, Lactosa1, "
+                            "Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
+                            "VALUES (1, 1, 1, ?, ?, ?, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, ?, ?, ?)"),
+             {fecha, rp, leche, c1, c2, c3});
+  }
+  QWidget principal_;
+};
+
+TEST_F(TercerGrupo, KeysOfNoReportReachTheLastLinkAndBuildNothing) {
+  Animal(QStringLiteral("10"));
+  Arbol();
+  testing_support::ScriptedDialogs cuadros;
+  for (const char* clave : {"vacas", "Eventos ", "Produccion", "eventoscargados", "celsomultimoscontroles"}) {
+    auto visto = Correr(QString::fromUtf8(clave));
+    EXPECT_FALSE(visto) << clave;
+  }
+  EXPECT_TRUE(cuadros.Seen().empty());
+}
+
+TEST_F(TercerGrupo, TheCullKeyPassesTheThirdLinkUnchanged) {
+  Animal(QStringLiteral("10"), F(2015, 1, 1));
+  Evento(QStringLiteral("10"), F(2020, 1, 1), 10);
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 1"));
+  Arbol();
+  auto visto = Correr(QStringLiteral("ListadoVacasRechazo"));
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(visto->nombre, QString::fromUtf8("Listado de vacas con indicación de rechazo"));
+  EXPECT_EQ(visto->Fila(0), (QStringList{"RP", "Nombre", "Fecha rechazo", "Causa", "Últ. parto", "Nro. Parto",
+                                         "Últ. servicio", "N. Serv.", "P/V", "Procedencia"}));
+  ASSERT_EQ(visto->Filas(), 2);
+  EXPECT_EQ(visto->Celda(1, 0), QStringLiteral("10"));
+  EXPECT_EQ(visto->Celda(1, 2), QStringLiteral("01/01/2020"));
+  EXPECT_EQ(visto->Celda(1, 7), QStringLiteral("0"));
+}
+
+TEST_F(TercerGrupo, HeifersToCalveInOctoberRunToJanuaryOfTheNextYear) {
+  testing_support::FixedClock reloj(vb::DateSerial(2005, 10, 20));
+  // Pregnant heifers: served, then found pregnant; due 280 days after the
+  // service.
+  const struct {
+    const char* rp;
+    QVariant servicio;
+  } vaquillonas[] = {{"H1", F(2005, 4, 10)},   // due 15/01/2006
+                     {"H2", F(2005, 5, 6)},    // due 10/02/2006: too late
+                     {"H3", F(2004, 12, 29)},  // due 05/10/2005: earlier this month
+                     {"H4", F(2005, 4, 1)}};   // due 06/01/2006
+  for (const auto& v : vaquillonas) {
+    Animal(QString::fromUtf8(v.rp), F(2003, 1, 1));
+    Evento(QString::fromUtf8(v.rp), v.servicio, 2);
+    Evento(QString::fromUtf8(v.rp), F(2005, 9, 1), 5, {}, 4);
+  }
+  Arbol();
+  auto visto = Correr(QStringLiteral("VaquillonasAParir"));
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(visto->Fila(0), (QStringList{"Octubre 05", "Octubre 05", "Noviembre 05", "Noviembre 05", "Diciembre 05",
+                                         "Diciembre 05", "Enero 06", "Enero 06"}));
+  EXPECT_EQ(visto->Fila(1), (QStringList{"RP", "Fecha", "RP", "Fecha", "RP", "Fecha", "RP", "Fecha"}));
+  EXPECT_TRUE(visto->mergeRow[0]);
+  ASSERT_EQ(visto->Filas(), 4);
+  EXPECT_EQ(visto->Fila(2), (QStringList{"H3", "05/10/2005", "", "", "", "", "H4", "06/01/2006"}));
+  EXPECT_EQ(visto->Fila(3), (QStringList{"", "", "", "", "", "", "H1", "15/01/2006"}));
+}
+
+TEST_F(TercerGrupo, ProductionOfAOneMilkingFarmCountingCellsOnly) {
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 2, N_Ordenes = 1, Analisis_Cel_Som_SiNo = 1"));
+  const vb::Date hoy = vb::Today();
+  const QVariant control = QVariant::fromValue(vb::Date(hoy.serial - 10));
+  for (const char* rp : {"V1", "V2"}) {
+    Animal(QString::fromUtf8(rp), F(2015, 1, 1));
+    Evento(QString::fromUtf8(rp), QVariant::fromValue(vb::Date(hoy.serial - 40)), 0);
+  }
+  Control(control);
+  Produccion(control, QStringLiteral("V1"), 12.5, 250000);
+  Produccion(control, QStringLiteral("V2"), 0, 0);
+  Arbol();
+  auto visto = Correr(QString::fromUtf8("Producción"));
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(visto->nombre, QString::fromUtf8("Listado de Producción"));
+  EXPECT_EQ(visto->Fila(0), (QStringList{"RP", "Nombre", "Leche UC", "Leche UC", "Cel.", "Días", "Leche lact."}));
+  EXPECT_EQ(visto->Fila(1), (QStringList{"", "", "1º Ord.", "Total", "Som. UC", "Lact.", "en curso"}));
+  ASSERT_EQ(visto->Filas(), 4);
+  EXPECT_EQ(visto->Fila(2).mid(0, 5), (QStringList{"V1", "", "12,5", "12,5", "250000"}));
+  EXPECT_EQ(visto->Fila(3).mid(2, 3), (QStringList{"", "", ""}));
+  EXPECT_EQ(visto->Celda(2, 5), QStringLiteral("40"));
+}
+
+TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 1"));
+  Animal(QStringLiteral("V1"), F(2015, 1, 1));
+  Evento(QStringLiteral("V1"), F(2020, 1, 1), 0);
+  Animal(QStringLiteral("S1"), F(2015, 1, 1));
+  Evento(QStringLiteral("S1"), F(2019, 1, 1), 0);
+  Evento(QStringLiteral("S1"), F(2019, 9, 1), 4);
+  Arbol();
+  for (const bool extendido : {false, true}) {
+    auto visto = Correr(extendido ? QStringLiteral("VacasExtendido") : QStringLiteral("Vacas"));
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(visto->nombre, QStringLiteral("Listado de Vacas"));
+    const int columnas = extendido ? 11 : 10;
+    EXPECT_EQ(visto->Columnas(), columnas);
+    ASSERT_EQ(visto->Filas(), 6);
+    EXPECT_EQ(visto->Celda(1, 0), QStringLiteral("V1"));
+    EXPECT_EQ(visto->Celda(1, 2), QStringLiteral("01/01/2020"));
+    EXPECT_EQ(visto->Fila(2).join(QString()), QString());
+    EXPECT_EQ(visto->Celda(4, 0), QString());
+    EXPECT_EQ(visto->Celda(4, 1), QStringLiteral("Vacas Secas"));
+    EXPECT_EQ(visto->Celda(4, columnas - 1), QStringLiteral("Vacas Secas"));
+    EXPECT_TRUE(visto->mergeRow[4]);
+    EXPECT_EQ(visto->Celda(5, 0), QStringLiteral("S1"));
+  }
+}
+
+TEST(ColumnasVacas, TheFarmsSettingsShapeTheCowLists) {
+  Ajustes_Vacas a;
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Vacas).Cantidad(), 10);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Extendido).Cantidad(), 11);
+  a.loteo = a.stockSemen = a.produccion = a.grasa = a.proteinas = a.lactosa = a.celulas = true;
+  a.ordenes = 3;
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Vacas).Cantidad(), 21);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Extendido).Cantidad(), 34);
+  EXPECT_EQ(Columnas_Vacas(a, Lista_Vacas::Rechazo).Cantidad(), 20);
+  const struct {
+    int ordenes;
+    bool segundo, tercero;
+  } ordenes[] = {{1, false, false}, {2, true, false}, {3, true, true}, {4, true, false}};
+  for (const auto& o : ordenes) {
+    a.ordenes = o.ordenes;
+    const Tabla_Columnas t = Columnas_Vacas(a, Lista_Vacas::Extendido);
+    EXPECT_EQ(t.Indice(QString::fromUtf8("Leche UC 2º")) >= 0, o.segundo) << o.ordenes;
+    EXPECT_EQ(t.Indice(QString::fromUtf8("Leche UC 3º")) >= 0, o.tercero) << o.ordenes;
+  }
+  Ajustes_Vacas b;
+  b.produccion = true;
+  EXPECT_EQ(Columnas_Vacas(b, Lista_Vacas::Vacas).Titulos().mid(8),
+            (QStringList{"P/V", "Leche UC tot.", "DL", "Leche lact.", "Procedencia"}));
+  b.servicioNatural = true;
+  EXPECT_EQ(Columnas_Vacas(b, Lista_Vacas::Vacas).Titulos().value(6), QStringLiteral("Toro"));
+  b.servicioNatural = false;
+  b.usarHBA = true;
+  EXPECT_EQ(Columnas_Vacas(b, Lista_Vacas::Vacas).Titulos().value(6), QStringLiteral("HBA toro"));
+}
+
+class EventosCargados : public TercerGrupo {
+ protected:
+  // Answers the dialog with these dates when it shows.
+  void Fechas(const vb::Date& desde, const vb::Date& hasta) {
+    auto reloj = new QTimer;
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, [reloj, desde, hasta] {
+      auto* d = qobject_cast<frmML_Abrir_Listado*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      reloj->stop();
+      reloj->deleteLater();
+      d->ifeFecha->setFecha(desde);
+      d->ifeFecha_Hasta->setFecha(hasta);
+      d->cmdVer_Click();
+    });
+    reloj->start();
+    relojes_.push_back(reloj);
+  }
+  bool Descartados_Visibles() {
+    CDTambos& t = ObjetoDatoGlobal->Entidad().Productor().Establecimiento().Tambo();
+    return t.MostrarAnimalesDescartadosDeFila(t.Posición());
+  }
+};
+
+TEST_F(EventosCargados, ListsTheEventsEnteredInTheRangeAndHidesTheDiscardedAgain) {
+  Animal(QStringLiteral("A1"));
+  Animal(QStringLiteral("A2"));
+  Evento(QStringLiteral("A1"), F(2024, 2, 20), 3, F(2024, 2, 29));
+  Evento(QStringLiteral("A1"), F(2024, 2, 25), 3, F(2024, 3, 1));
+  Evento(QStringLiteral("A1"), F(2024, 3, 10), 100, F(2024, 3, 10));
+  Evento(QStringLiteral("A2"), F(2024, 3, 30), 3, F(2024, 3, 31));
+  Evento(QStringLiteral("A2"), F(2024, 3, 31), 9, F(2024, 4, 1));  // sold: still listed when in range
+  Arbol();
+  Fechas(vb::DateSerial(2024, 3, 1), vb::DateSerial(2024, 3, 31));
+  auto visto = Correr(QStringLiteral("EventosCargados"));
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(visto->nombre, QStringLiteral("Eventos Cargados"));
+  EXPECT_EQ(visto->Fila(0), (QStringList{"RP", "Fecha de carga", "Fecha evento", "Descripción"}));
+  ASSERT_EQ(visto->Filas(), 3);
+  EXPECT_EQ(visto->Fila(1).mid(0, 3), (QStringList{"A1", "01/03/2024", "25/02/2024"}));
+  EXPECT_EQ(visto->Fila(2).mid(0, 3), (QStringList{"A2", "31/03/2024", "30/03/2024"}));
+  EXPECT_FALSE(Descartados_Visibles());
+  EXPECT_TRUE(Registros(20000).isEmpty());
+
+  Fechas(vb::DateSerial(2024, 4, 1), vb::DateSerial(2024, 3, 1));
+  visto = Correr(QStringLiteral("EventosCargados"));
+  ASSERT_TRUE(visto);
+  ASSERT_EQ(visto->Filas(), 2);
+  EXPECT_EQ(visto->Fila(1).join(QString()), QString());
+  EXPECT_FALSE(Descartados_Visibles());
+}
+
+// A report that fails midway still hides the farm's discarded animals
+// again: later reports of the same tree do not list sold and dead animals.
+TEST_F(EventosCargados, AFailedBuildHidesTheDiscardedAgain) {
+  Animal(QStringLiteral("A1"));
+  Evento(QStringLiteral("A1"), F(2024, 3, 5), 3);
+  Arbol();
+  // The farm's records cannot be read: the load raises a database error.
+  Ejecutar(QStringLiteral("ALTER TABLE Eventos RENAME TO Eventos_Aparte"));
+  testing_support::ScriptedDialogs cuadros;
+  cuadros.Expect(platform::DialogKind::MessageBox, QString::fromUtf8("Número de error"), vb::vbOK);
+  Fechas(vb::DateSerial(2024, 3, 1), vb::DateSerial(2024, 3, 31));
+  auto visto = Correr(QStringLiteral("EventosCargados"));
+  EXPECT_FALSE(visto);
+  EXPECT_EQ(cuadros.Remaining(), 0);
+  EXPECT_FALSE(Descartados_Visibles());
+}
+
+class CelulasSomaticas : public TercerGrupo {
+ protected:
+  void SetUp() override {
+    TercerGrupo::SetUp();
+    reloj_.emplace(vb::DateSerial(2024, 6, 15));
+  }
+  std::optional<testing_support::FixedClock> reloj_;
+};
+
+TEST_F(CelulasSomaticas, ControlsOfTwelveMonthsNewestFirstWithTheRowsAverage) {
+  for (const QVariant& f : {F(2023, 6, 15), F(2023, 9, 10), F(2024, 6, 5)}) Control(f);
+  for (const char* rp : {"V1", "V2"}) {
+    Animal(QString::fromUtf8(rp), F(2018, 1, 1));
+    Evento(QString::fromUtf8(rp), F(2023, 5, 1), 0);
+  }
+  Produccion(F(2024, 6, 5), QStringLiteral("V1"), 20, 200, -1, 301);
+  Produccion(F(2023, 9, 10), QStringLiteral("V1"), 20, 203, 300);
+  Produccion(F(2024, 6, 5), QStringLiteral("V2"), 20, 250);
+  Produccion(F(2023, 9, 10), QStringLiteral("V2"), 20, 101);
+  Arbol();
+  auto visto = Correr(QStringLiteral("CelSomUltimosControles"));
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(visto->filasFijas, 2);
+  EXPECT_EQ(visto->Fila(1), (QStringList{"RP", "Nombre", "05/06/24", "10/09/23", "15/06/23", "Promedio"}));
+  EXPECT_EQ(visto->Fila(2), (QStringList{"V1", "", "250", "252", "", "251"}));
+  EXPECT_EQ(visto->Fila(3), (QStringList{"V2", "", "250", "101", "", "175"}));
+}
+
+TEST_F(CelulasSomaticas, AFarmWhoseOnlyControlIsAYearOldHasNothingToList) {
+  Control(F(2023, 6, 15));
+  Arbol();
+  testing_support::ScriptedDialogs cuadros;
+  cuadros.Expect(platform::DialogKind::MessageBox, QStringLiteral("No hay controles para listar"), vb::vbOK);
+  auto visto = Correr(QStringLiteral("CelSomUltimosControles"));
+  EXPECT_FALSE(visto);
+  EXPECT_EQ(cuadros.Remaining(), 0);
+}
+
+// Runs the somatic-cell report for a look at the screen (run by hand); the
+// viewer closes after a while.
+TEST_F(CelulasSomaticas, DISABLED_Show) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Realiza_Loteo_SiNo = 1"));
+  for (const QVariant& f : {F(2023, 7, 10), F(2023, 9, 10), F(2023, 12, 12), F(2024, 3, 9), F(2024, 6, 5)}) Control(f);
+  for (int i = 0; i < 25; ++i) {
+    const QString rp = QString::number(100 + i);
+    Animal(rp, F(2018, 1, 1));
+    Evento(rp, F(2023, 5 + i % 3, 1), 0);
+    for (const QVariant& f : {F(2023, 7, 10), F(2023, 9, 10), F(2024, 3, 9), F(2024, 6, 5)})
+      Produccion(f, rp, 20, 150 + 7 * i, 200 + 3 * i);
+  }
+  Arbol();
+  QTimer::singleShot(6000, [] {
+    if (auto* v = qobject_cast<frmListado_Fijo*>(QApplication::activeModalWidget())) v->close();
+  });
+  Generar_Listado_Fijo(QStringLiteral("CelSomUltimosControles"), &principal_);
+}
+
+}  // namespace
