@@ -8,7 +8,6 @@
 
 // ---- Desktop and reports.
 void frmMenu::Cargar_Menu_Listados_Personales() {}  // the user-defined reports menu
-void frmMenu::Generar_Listado_Fijo(QString&) {}     // the fixed-report chain
 void frmMenu::Generar_Listado_Personal(qint32) {}   // the user-defined report runner
 
 // ---- Menu commands that open a window of other work (Abrir_Modal).
