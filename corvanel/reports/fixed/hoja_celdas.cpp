@@ -5,7 +5,6 @@
 #include "common/controls/flex_grid.h"
 #include "common/platform/locale_settings.h"
 #include "common/platform/vb_format.h"
-#include "corvanel/base/configuracion.h"
 
 Celda_Hoja& Hoja_Celdas::Poner(int fila, int col, const QString& texto) {
   Celda_Hoja c;
@@ -63,11 +62,6 @@ void Volcar_Hoja(const Hoja_Celdas& hoja, controls::FlexGrid& grilla) {
   for (int f : hoja.filasCombinadas) grilla.setMergeRow(f, true);
   for (const auto& [col, alineacion] : hoja.alineacionColumnas) grilla.setColAlignment(col, alineacion);
   grilla.setRows(hoja.filas);
-}
-
-QString Texto_Fecha_Celda(const vb::Date& fecha) {
-  if (fecha.IsZero()) return QString();
-  return vb::Format(fecha, Formato_Fecha_Corta);
 }
 
 QString Texto_Fecha_dd_mm_yy(const vb::Date& fecha) {

@@ -61,9 +61,6 @@ namespace vb {
 struct Date;
 }
 
-// A date in a cell of its own: the user's short-date pattern; the zero date
-// leaves the cell empty.
-QString Texto_Fecha_Celda(const vb::Date& fecha);
 // A date as "dd/mm/yy", the parts separated by the separator of the
 // short-date pattern.
 QString Texto_Fecha_dd_mm_yy(const vb::Date& fecha);

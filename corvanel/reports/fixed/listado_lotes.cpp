@@ -1,6 +1,7 @@
 #include "corvanel/reports/fixed/listado_lotes.h"
 
 #include "common/platform/vb_values.h"
+#include "corvanel/reports/fixed/celdas_listado.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CCConsulta.h"
 
@@ -35,7 +36,7 @@ QStringList Celdas(Tipo tipo, const Animal& a) {
     leche = Texto(a.ÚltimoControlLecheGral);
   }
   const qint32 parto = vb::CLng(vb::CDbl(a.FechaProbablePróximoParto));
-  const QString proximo = parto > 0 ? Texto_Fecha_Celda(vb::Date(parto)) : QString();
+  const QString proximo = parto > 0 ? Listados_Fijos::Celda_Fecha(QVariant::fromValue(vb::Date(parto))) : QString();
   const QStringList comunes{dias, leche, Texto(a.CantidadPartos), Texto(a.EstadoReproductivo), proximo};
   if (tipo == Tipo::Loteo) return QStringList{Texto(a.RP), Texto(a.Nombre)} + comunes;
   const QString anterior = Texto(a.LoteAnterior);

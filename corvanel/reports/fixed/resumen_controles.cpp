@@ -1,6 +1,7 @@
 #include "corvanel/reports/fixed/resumen_controles.h"
 
 #include "common/platform/vb_values.h"
+#include "corvanel/reports/fixed/celdas_listado.h"
 #include "corvanel/model/CDControles.h"
 #include "corvanel/model/CDTambos.h"
 
@@ -21,7 +22,7 @@ int Llenar_Par(Hoja_Celdas& h, CDControles& k, const Analisis& a, int c) {
     h.Poner(fila, c + 1, valor);
   };
   const auto titulo = [&](int fila, const char* etiqueta) { h.Subrayada(fila, c, QString::fromUtf8(etiqueta)); };
-  h.Poner(0, c, Texto_Fecha_Celda(k.FechaControl()));
+  h.Poner(0, c, Listados_Fijos::Celda_Fecha(QVariant::fromValue(k.FechaControl())));
   par(1, "Vacas ordeño", Entero(k.CantidadVacasEnLactancia()));
   par(2, "Vacas secas", Entero(k.CantidadVacasSecas()));
   h.Poner(3, c, QString());
