@@ -25,3 +25,8 @@ Hoja_Celdas Hoja_Visitas::Construir() {
   for (int c = 0; c < 9; ++c) h.Poner(1, c, ejemplo[c]);
   return h;
 }
+
+std::optional<QString> Hoja_Visitas::Elegir_Inspector(QWidget* duenio) {
+  if (!Gancho_Elegir_Inspector) return std::nullopt;
+  return Gancho_Elegir_Inspector(duenio);
+}
