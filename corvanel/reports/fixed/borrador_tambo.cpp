@@ -32,14 +32,6 @@ std::shared_ptr<CCConsulta> Consulta_Borrador(Corrida_Listado& corrida, bool por
   return consulta;
 }
 
-// The text of a date the header shows: the system's short date, nothing for
-// a missing or zero date.
-QString Fecha_Encabezado(const QVariant& valor) {
-  if (!valor.isValid() || valor.isNull()) return {};
-  const vb::Date fecha = vb::CDate(valor);
-  return fecha.IsZero() ? QString() : vb::ShortDateText(fecha);
-}
-
 }  // namespace
 
 void Borrador_Tambo(Corrida_Listado& corrida) {
@@ -67,7 +59,7 @@ void Borrador_Tambo(Corrida_Listado& corrida) {
                           {"Células somáticas:  .....................  cel/ml", 5500, 2800}};
   for (int i = 0; i < 8; ++i) {
     QString texto = QString::fromUtf8(lineas[i].texto);
-    if (i == 3) texto += Fecha_Encabezado(tambo.Valor(QStringLiteral("ÚltimoControlFechaControl")));
+    if (i == 3) texto += Fecha_Sistema(tambo.Valor(QStringLiteral("ÚltimoControlFechaControl")));
     Linea_Encabezado(visor, 4 + i, texto, lineas[i].x, lineas[i].y);
   }
   const bool grasa = tambo.LlevaAnálisisGrasa(), prot = tambo.LlevaAnálisisProteínas(),

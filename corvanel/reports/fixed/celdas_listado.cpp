@@ -1,5 +1,7 @@
 #include "corvanel/reports/fixed/celdas_listado.h"
 
+#include <optional>
+
 #include "common/controls/flex_grid.h"
 #include "common/platform/vb_date.h"
 #include "common/platform/vb_format.h"
@@ -10,11 +12,28 @@
 
 namespace Listados_Fijos {
 
-QString Celda_Fecha(const QVariant& valor) {
-  if (!valor.isValid() || valor.isNull()) return {};
+namespace {
+
+// The date a value holds; none for Empty, Null, an empty text (what the
+// tree gives for a farm without controls) and the zero date.
+std::optional<vb::Date> Fecha_De(const QVariant& valor) {
+  if (!valor.isValid() || valor.isNull()) return std::nullopt;
+  if (valor.typeId() == QMetaType::QString && valor.toString().isEmpty()) return std::nullopt;
   const vb::Date fecha = vb::CDate(valor);
-  if (fecha.IsZero()) return {};
-  return vb::Format(fecha, Formato_Fecha_Corta);
+  if (fecha.IsZero()) return std::nullopt;
+  return fecha;
+}
+
+}  // namespace
+
+QString Celda_Fecha(const QVariant& valor) {
+  const auto fecha = Fecha_De(valor);
+  return fecha ? vb::Format(*fecha, Formato_Fecha_Corta) : QString();
+}
+
+QString Fecha_Sistema(const QVariant& valor) {
+  const auto fecha = Fecha_De(valor);
+  return fecha ? vb::ShortDateText(*fecha) : QString();
 }
 
 QString Celda_Entero(const QVariant& valor) {

@@ -27,6 +27,9 @@ namespace Listados_Fijos {
 enum class Celda { Texto, Fecha, Entero, Importe };
 
 QString Texto_Celda(Celda tipo, const QVariant& valor);
+// A date of the tree in the system's short date form (a header line's
+// date); empty for no date (Empty, Null, an empty text, the zero date).
+QString Fecha_Sistema(const QVariant& valor);
 QString Celda_Fecha(const QVariant& valor);
 QString Celda_Entero(const QVariant& valor);
 QString Celda_Importe(const QVariant& valor);

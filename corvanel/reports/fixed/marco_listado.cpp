@@ -88,13 +88,17 @@ std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmis
   return a;
 }
 
+void Preparar_Consulta(CCConsulta& consulta, CDObjeto& raiz, const QString& tabla, const QString& orden) {
+  consulta.setObjetoDato(&raiz);
+  consulta.setTablaConsulta(tabla);
+  consulta.setUltimoAgrupamiento(QStringLiteral("Tambos"));
+  if (!orden.isEmpty()) consulta.setCampoOrdenacion(orden);
+  consulta.setFiltro(std::make_shared<CCFiltro>());
+}
+
 std::shared_ptr<CCConsulta> Consulta_Tambo(Corrida_Listado& corrida, const QString& tabla, const QString& orden) {
   auto consulta = corrida.Nueva_Consulta();
-  consulta->setObjetoDato(&Raiz());
-  consulta->setTablaConsulta(tabla);
-  consulta->setUltimoAgrupamiento(QStringLiteral("Tambos"));
-  if (!orden.isEmpty()) consulta->setCampoOrdenacion(orden);
-  consulta->setFiltro(std::make_shared<CCFiltro>());
+  Preparar_Consulta(*consulta, Raiz(), tabla, orden);
   return consulta;
 }
 

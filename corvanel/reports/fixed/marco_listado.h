@@ -22,6 +22,7 @@
 
 class CCConsulta;
 class CDEntidades;
+class CDObjeto;
 class CDEstablecimientos;
 class CDProductores;
 class CDTambos;
@@ -55,6 +56,10 @@ void Linea_Encabezado(frmListado_Fijo& visor, int i, const QString& texto, int x
 // current query.
 std::shared_ptr<CCConsulta> Consulta_Tambo(Corrida_Listado& corrida, const QString& tabla = QStringLiteral("Animales"),
                                            const QString& orden = {});
+
+// Sets a query up over table `tabla` of the farm the tree's cursors stand
+// on: root, table, scope "Tambos", sort field (when given) and a new filter.
+void Preparar_Consulta(CCConsulta& consulta, CDObjeto& raiz, const QString& tabla, const QString& orden = {});
 
 // Kinds of the right-hand side of a condition.
 enum Tipo_Valor { kCampo = 0, kTexto = 1, kNumero = 2, kSi_No = 3, kDias = 4 };

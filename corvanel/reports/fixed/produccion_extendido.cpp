@@ -116,10 +116,10 @@ void Produccion_Extendido(Corrida_Listado& corrida) {
   visor.PermitirOrdenarColumnas = true;
 
   CDTambos& tambo = *ambito->Tambo;
-  const QVariant fecha = tambo.Valor(QStringLiteral("ÚltimoControlFechaControl"));
-  QString textoFecha;
-  if (fecha.isValid() && !fecha.isNull() && !vb::CDate(fecha).IsZero()) textoFecha = vb::ShortDateText(vb::CDate(fecha));
-  Linea_Encabezado(visor, 4, QStringLiteral("Fecha del control: ") + textoFecha, 0, 2400);
+  Linea_Encabezado(visor, 4,
+                   QStringLiteral("Fecha del control: ") +
+                       Fecha_Sistema(tambo.Valor(QStringLiteral("ÚltimoControlFechaControl"))),
+                   0, 2400);
   Linea_Encabezado(visor, 5,
                    Linea_Horas(tambo.CantidadOrdenesUltimoControl(),
                                {tambo.HoraInicio1OrdeñeUltControl(), tambo.HoraInicio2OrdeñeUltControl(),

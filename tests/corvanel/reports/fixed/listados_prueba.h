@@ -15,7 +15,10 @@
 
 #include "common/controls/flex_grid.h"
 #include "common/controls/screen_pointer.h"
+#include "common/platform/vb_date.h"
 #include "corvanel/base/configuracion.h"
+#include "corvanel/codetables/tablas_predeterminadas.h"
+#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "tests/corvanel/registry/seleccion_prueba.h"
@@ -51,15 +54,56 @@ class Listados : public prueba_registro::Registro {
  protected:
   void SetUp() override {
     Registro::SetUp();
-    Tambo_Corriente();
-    Abrir_Organizacion();
+    Entidad(1, QStringLiteral("Entidad"));
+    Productor(1, 1, QStringLiteral("Productor"));
+    Contexto(1, 1, 1);
     Usar_Programa_Para = 4;
     Hay_Impresora = false;
+    formato_ = Formato_Fecha_Corta;
+    Formato_Fecha_Corta = QStringLiteral("dd/MM/yyyy");
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    CL_Rutinas::Cargar_Tipos_Evento();
+  }
+  // Farm 1, "El Tambo", with those settings (columns of Tambos) and
+  // thresholds that put nobody on the veterinarian's list unless given.
+  static void Tambo_Con(QVariantMap ajustes = {}) {
+    const QVariantMap base = {{"No_Retorno_Servicio", 999}, {"Librado_Servicio", 45}, {"Dias_Abiertos", 999},
+                              {"DiasNoCeloVN", 999},        {"Vaca_Repetidora", 99},  {"Exa_Puerp_Vacas", 999},
+                              {"N_Ordenes", 1}};
+    for (auto a = base.constBegin(); a != base.constEnd(); ++a)
+      if (!ajustes.contains(a.key())) ajustes[a.key()] = a.value();
+    ajustes[QStringLiteral("N_Entidad")] = 1;
+    ajustes[QStringLiteral("N_Productor")] = 1;
+    ajustes[QStringLiteral("N_Tambo")] = 1;
+    ajustes[QStringLiteral("Nombre_Est")] = QStringLiteral("El Tambo");
+    Insertar(QStringLiteral("Tambos"), ajustes);
+  }
+  static void Insertar(const QString& tabla, const QVariantMap& campos) {
+    QStringList nombres, marcas;
+    QVariantList valores;
+    for (auto c = campos.constBegin(); c != campos.constEnd(); ++c) {
+      nombres << c.key();
+      marcas << QStringLiteral("?");
+      valores << c.value();
+    }
+    Ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, nombres.join(u','), marcas.join(u',')),
+             valores);
+  }
+  // An event of farm 1 on that day.
+  static void Evento_En(const QString& rp, const vb::Date& dia, int codigo, QVariantMap otros = {}) {
+    otros[QStringLiteral("N_Entidad")] = 1;
+    otros[QStringLiteral("N_Productor")] = 1;
+    otros[QStringLiteral("N_Tambo")] = 1;
+    otros[QStringLiteral("RP")] = rp;
+    otros[QStringLiteral("Fecha_Evento")] = QVariant::fromValue(dia);
+    otros[QStringLiteral("Cod_Evento")] = codigo;
+    Insertar(QStringLiteral("Eventos"), otros);
   }
   void TearDown() override {
     CL_Rutinas::Liberar_Objeto_Datos(true);
     controls::SetScreenPointer(Qt::ArrowCursor);
     Hay_Impresora = false;
+    Formato_Fecha_Corta = formato_;
     for (const QPointer<QTimer>& r : relojes_) delete r.data();
     Registro::TearDown();
   }
@@ -112,6 +156,7 @@ class Listados : public prueba_registro::Registro {
   }
 
   std::vector<QPointer<QTimer>> relojes_;
+  QString formato_;
 };
 
 }  // namespace prueba_listados

@@ -39,6 +39,7 @@ class MarcoListado : public Listados {
  protected:
   void SetUp() override {
     Listados::SetUp();
+    Tambo_Con();
     Animal(QStringLiteral("10"));
     Arbol();
     ObjetoDatoGlobal->setFecha(vb::DateSerial(2020, 6, 1));
@@ -141,7 +142,7 @@ TEST_F(MarcoListado, TheScopeAndTheCommonHeaderLinesComeBeforeTheGrid) {
   ASSERT_TRUE(ambito);
   EXPECT_FALSE(ambito->Loteo);
   EXPECT_EQ(tambo, 1);
-  EXPECT_EQ(lineas, (QStringList{QStringLiteral("Informe"), QStringLiteral("Tambo: 001-0001-01"),
+  EXPECT_EQ(lineas, (QStringList{QStringLiteral("Informe"), QStringLiteral("Tambo: 001 - 0001 - 01"),
                                  QStringLiteral("Establecimiento: El Tambo"), QStringLiteral("Productor: Productor"),
                                  QStringLiteral("Fecha de emision: ") + vb::ShortDateText(vb::Today())}));
   EXPECT_EQ(x, (std::vector<int>{-1, 0, 0, 0, 6500}));
