@@ -13,8 +13,6 @@
 #include "common/controls/screen_pointer.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
-#include "corvanel/codetables/tablas_predeterminadas.h"
-#include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDProductores.h"
@@ -38,8 +36,6 @@ class ListadosSegundo : public prueba_listados::Listados {
  protected:
   void SetUp() override {
     Listados::SetUp();
-    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-    CL_Rutinas::Cargar_Tipos_Evento();
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
   }
   void TearDown() override {
@@ -52,9 +48,7 @@ class ListadosSegundo : public prueba_listados::Listados {
     Ejecutar(QStringLiteral("UPDATE Tambos SET ") + asignaciones, valores);
   }
   static void Evento_De(const QString& rp, int dias, int codigo, bool lactancia = false) {
-    Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
-                            "IniciaNuevaLactancia) VALUES (1, 1, 1, ?, ?, ?, ?)"),
-             {rp, Hace(dias), codigo, lactancia});
+    Evento_En(rp, vb::CDate(Hace(dias)), codigo, {{"IniciaNuevaLactancia", lactancia}});
   }
   static void En_Lote(const QString& rp, const QString& lote, const QString& anterior = {}) {
     Animal(rp);
@@ -117,6 +111,7 @@ class ListadosSegundo : public prueba_listados::Listados {
 };
 
 TEST_F(ListadosSegundo, OtherKeysBuildNothingHere) {
+  Tambo_Con();
   Arbol();
   ObjetoDatoGlobal->setFecha(vb::DateSerial(2020, 6, 1));
   testing_support::ScriptedDialogs cuadros;
@@ -129,7 +124,7 @@ TEST_F(ListadosSegundo, OtherKeysBuildNothingHere) {
 }
 
 TEST_F(ListadosSegundo, RepeatBreedersOnAFarmWithLotsSemenStockAndInsemination) {
-  Ajustes_Tambo(QStringLiteral("Realiza_Loteo_SiNo = 1, Stock_Semen_SiNo = 1, Servicio_Natural = 0, Vaca_Repetidora = 3"));
+  Tambo_Con({{"Realiza_Loteo_SiNo", true}, {"Stock_Semen_SiNo", true}, {"Servicio_Natural", false}, {"Vaca_Repetidora", 3}});
   for (const QString rp : {QStringLiteral("7"), QStringLiteral("8")}) {
     Animal(rp);
     Evento_De(rp, 200, 0, true);
@@ -151,6 +146,7 @@ TEST_F(ListadosSegundo, RepeatBreedersOnAFarmWithLotsSemenStockAndInsemination) 
 }
 
 TEST_F(ListadosSegundo, ReproductiveParametersOfAFarmWithoutAnimals) {
+  Tambo_Con();
   Arbol();
   const Corrida r = Ejecutar_Clave(QStringLiteral("Parametros_Reproductivos"));
   ASSERT_TRUE(r.visto);
@@ -165,6 +161,7 @@ TEST_F(ListadosSegundo, ReproductiveParametersOfAFarmWithoutAnimals) {
 }
 
 TEST_F(ListadosSegundo, ControlsSummaryWithoutAnalysesAndWithoutControls) {
+  Tambo_Con();
   Arbol();
   testing_support::ScriptedDialogs cuadros;
   cuadros.Expect(platform::DialogKind::MessageBox, QStringLiteral("No hay controles para listar"), vb::vbOK);
@@ -184,6 +181,7 @@ TEST_F(ListadosSegundo, ControlsSummaryWithoutAnalysesAndWithoutControls) {
 }
 
 TEST_F(ListadosSegundo, LottingListShowsEachLotWithOnlyItsOwnAnimals) {
+  Tambo_Con();
   Loteo({QStringLiteral("L*"), QStringLiteral("L1")});
   En_Lote(QStringLiteral("1"), QStringLiteral("L*"));
   En_Lote(QStringLiteral("2"), QStringLiteral("L1"));
@@ -202,6 +200,7 @@ TEST_F(ListadosSegundo, LottingListShowsEachLotWithOnlyItsOwnAnimals) {
 }
 
 TEST_F(ListadosSegundo, LotChangesWithNoAnimalMovedShowOnlyAMessage) {
+  Tambo_Con();
   Loteo({QStringLiteral("Altas")});
   Ajustes_Tambo(QStringLiteral("Fecha_Ante_Ultimo_Loteo = ?"), {Hace(40)});
   En_Lote(QStringLiteral("1"), QStringLiteral("Altas"), QStringLiteral("altas"));
@@ -213,6 +212,7 @@ TEST_F(ListadosSegundo, LotChangesWithNoAnimalMovedShowOnlyAMessage) {
 }
 
 TEST_F(ListadosSegundo, AFarmThatDoesNotLotIsToldSo) {
+  Tambo_Con();
   Arbol();
   testing_support::ScriptedDialogs cuadros;
   cuadros.Expect(platform::DialogKind::MessageBox,
@@ -222,6 +222,7 @@ TEST_F(ListadosSegundo, AFarmThatDoesNotLotIsToldSo) {
 }
 
 TEST_F(ListadosSegundo, VisitSheetCarriesTheChosenInspector) {
+  Tambo_Con();
   Arbol();
   QWidget* duenio = nullptr;
   Hoja_Visitas::Gancho_Elegir_Inspector = [&](QWidget* w) {
@@ -242,6 +243,7 @@ TEST_F(ListadosSegundo, VisitSheetCarriesTheChosenInspector) {
 }
 
 TEST_F(ListadosSegundo, LactationCurveOfTheChosenAnimal) {
+  Tambo_Con();
   Animal(QStringLiteral("12A"));
   Arbol();
   Al_Modal<frmML_Abrir_Listado>([](frmML_Abrir_Listado& d) {
