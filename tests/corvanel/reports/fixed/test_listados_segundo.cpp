@@ -266,3 +266,20 @@ TEST_F(ListadosSegundo, LactationCurveOfTheChosenAnimal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shown on a real display for a look: the lotting list of two lots, one
+// with a long heading, until the viewer is closed.
+TEST_F(ListadosSegundo, DISABLED_ShowLottingList) {
+  Tambo_Con();
+  Loteo({QStringLiteral("Altas"), QStringLiteral("Bajas")});
+  for (int i = 1; i <= 4; ++i) En_Lote(QString::number(i), i % 2 ? QStringLiteral("Altas") : QStringLiteral("Bajas"));
+  Ejecutar(QStringLiteral("UPDATE Lotes SET Dias_Lactancia_SiNo = 1, Dias_Lactancia_Desde = 0, Dias_Lactancia_Hasta = 90, "
+                          "Produccion_SiNo = 1, Produccion_Desde = 25, Produccion_Hasta = 40, Cantidad_Partos_SiNo = 1, "
+                          "Cantidad_Partos_Desde = 1, Cantidad_Partos_Hasta = 3 WHERE N_Lote = 1"));
+  Arbol();
+  Listados_Fijos::Generar_Listado_Fijo(QStringLiteral("ListadoLoteo"), &principal_);
+}
+
+}  // namespace
