@@ -283,3 +283,21 @@ TEST_F(ListadosSegundo, DISABLED_ShowLottingList) {
 }
 
 }  // namespace
+
+namespace {
+
+// An error raised while a report of this link is built ends the run in
+// order: reported, the main window enabled, the pointer back.
+TEST_F(ListadosSegundo, AnErrorWhileBuildingEndsTheRunInOrder) {
+  Tambo_Con();
+  Ejecutar(QStringLiteral("INSERT INTO Loteos (Cod_Loteo, N_Entidad, N_Productor, N_Tambo, Lote_Preparto_SiNo) "
+                          "VALUES (1, 1, 1, 1, 0)"));
+  Ajustes_Tambo(QStringLiteral("Realiza_Loteo_SiNo = 1, Cod_loteo_Actual = 1, Fecha_Ultimo_Loteo = ?"), {Hace(10)});
+  Arbol();
+  testing_support::ScriptedDialogs cuadros;
+  cuadros.Expect(platform::DialogKind::MessageBox, QStringLiteral("Número de error: 5"), vb::vbOK);
+  EXPECT_FALSE(Ejecutar_Clave(QStringLiteral("ListadoLoteo")).visto);
+  EXPECT_EQ(cuadros.Remaining(), 0);
+}
+
+}  // namespace
