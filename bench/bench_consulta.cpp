@@ -28,21 +28,8 @@ constexpr int kAnimales = 10'000;
 constexpr int kAnios = 20;
 const char* const kFecha = "2024-12-31";
 
-const QString& Base() {
-  static const QString& base =
-      rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Completo(kAnimales, kAnios));
-  return base;
-}
-
 // A new root with the farm loaded and every animal's state computed.
-std::unique_ptr<CDObjeto> RaizConEstados() {
-  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha);
-  rebano_sintetico::Cargar_Tambo_Uno(*raiz);
-  CDAnimales& animales = rebano_sintetico::Tambo_Uno(*raiz).Animal();
-  for (animales.MoveFirst(); !animales.Eof(); animales.MoveNext())
-    benchmark::DoNotOptimize(animales.DíasLactancia());
-  return raiz;
-}
+std::unique_ptr<CDObjeto> RaizConEstados() { return rebano_sintetico::Raiz_Con_Estados(kAnimales, kAnios, kFecha); }
 
 Expresion Condicion(const char* campo, const char* operador, int tipo, const char* conector = "") {
   Expresion e;

@@ -1,5 +1,7 @@
 #include "bench/support/rebano_sintetico.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QFile>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
+#include "corvanel/model/CDAnimales.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
@@ -283,6 +286,17 @@ std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha)
 CDTambos& Tambo_Uno(CDObjeto& raiz) { return raiz.Entidad().Productor().Establecimiento().Tambo(); }
 
 int Cargar_Tambo_Uno(CDObjeto& raiz) { return Tambo_Uno(raiz).Control().Cantidad(); }
+
+std::unique_ptr<CDObjeto> Raiz_Con_Estados(int animales, int anios, const char* fecha) {
+  static std::map<std::pair<int, int>, QString> bases;
+  auto base = bases.find({animales, anios});
+  if (base == bases.end()) base = bases.emplace(std::pair{animales, anios}, Con_Tipos_Evento(Tambo_Completo(animales, anios))).first;
+  std::unique_ptr<CDObjeto> raiz = Raiz_Tambo_Uno(base->second, fecha);
+  Cargar_Tambo_Uno(*raiz);
+  CDAnimales& lista = Tambo_Uno(*raiz).Animal();
+  for (lista.MoveFirst(); !lista.Eof(); lista.MoveNext()) benchmark::DoNotOptimize(lista.DíasLactancia());
+  return raiz;
+}
 
 void Soltar_Raiz(std::unique_ptr<CDObjeto>& raiz) {
   raiz->LiberarReferencias();

@@ -67,6 +67,10 @@ std::int64_t Leer(sqlite3* db, const char* sql);
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha);
 CDTambos& Tambo_Uno(CDObjeto& raiz);
 int Cargar_Tambo_Uno(CDObjeto& raiz);
+// A root over Tambo_Completo(animales, anios) with the built-in code tables
+// and event types, at the as-of date `fecha` (ISO), its farm 1 loaded and
+// every animal's state computed (by reading each one's days in milk).
+std::unique_ptr<CDObjeto> Raiz_Con_Estados(int animales, int anios, const char* fecha);
 // Releases a root made by Raiz_Tambo_Uno with its references.
 void Soltar_Raiz(std::unique_ptr<CDObjeto>& raiz);
 

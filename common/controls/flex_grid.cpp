@@ -759,6 +759,14 @@ void FlexGrid::Changed() {
 }
 
 void FlexGrid::ShapeChanged() {
+  if (!redraw_) {
+    // While drawing is off, the first scrolled row and column only stay
+    // inside the grid; fitting them to the viewport (which measures rows and
+    // columns) waits until drawing is turned on again.
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, Rows() - 1));
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, cols_ - 1));
+    return;
+  }
   const int lastRow = std::max(fixedRows_, LastTopRow());
   const int lastCol = std::max(fixedCols_, LastLeftCol());
   topRow_ = std::clamp(topRow_, fixedRows_, lastRow);

@@ -382,6 +382,27 @@ TEST_F(ShownGrid, ScrollingByRows) {
   EXPECT_EQ(grid.CellTop(), grid.RowPos(grid.Row()));
 }
 
+// Rows cut while drawing is off keep the first scrolled row inside the grid;
+// turning drawing on fits it to the window as if drawing had stayed on.
+TEST_F(ShownGrid, ShapeChangesWithoutDrawingFitOnceDrawingReturns) {
+  Fill(grid, 100, 3);
+  grid.setTopRow(90);
+  const int alFinal = grid.TopRow();
+  grid.setRedraw(false);
+  grid.setRows(20);
+  EXPECT_LE(grid.TopRow(), 19);
+  grid.setRows(100);
+  grid.setRedraw(true);
+  EXPECT_LE(grid.TopRow(), alFinal);
+  grid.setRows(20);
+  const int conDibujo = grid.TopRow();
+  grid.setRedraw(false);
+  grid.setRows(100);
+  grid.setRows(20);
+  grid.setRedraw(true);
+  EXPECT_EQ(grid.TopRow(), conDibujo);
+}
+
 TEST_F(ShownGrid, ClickingACellMakesItCurrentBeforeMouseDown) {
   Fill(grid, 10, 4);
   EventLog log(grid);

@@ -245,3 +245,22 @@ TEST(ColumnasProduccion, TheFarmsSettingsChooseTheColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shows the farm draft of a few cows for a look (run by hand under a
+// display): the viewer stays up until it is closed.
+TEST_F(PrimerGrupo, DISABLED_ShowDraft) {
+  Tambo_Con({{"Analisis_Grasa_SiNo", 1}, {"Tipo_Muestra_Grasa", 2}, {"Vacas_Secas_En_Borrador_SiNo", 1},
+             {"Realiza_Loteo_SiNo", 1}});
+  for (int i = 1; i <= 12; ++i) {
+    const QString rp = QString::number(i * 7);
+    Parida(rp, D(2026, 9 + i % 4, 1 + i), QStringLiteral("Vaca %1").arg(i));
+    if (i % 3 == 0) Evento_En(rp, D(2026, 12, 1 + i), Codigo::Servicio, {{"HBA_Toro", 1000 + i}});
+    if (i % 5 == 0) Evento_En(rp, D(2027, 1, 2), Codigo::Secado);
+  }
+  Arbol();
+  Generar_Listado_Fijo(QStringLiteral("BorradorTambo"), &principal_);
+}
+
+}  // namespace
