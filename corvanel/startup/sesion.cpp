@@ -1,4 +1,6 @@
 #include "corvanel/model/CCConsulta.h"
+#include "corvanel/registry/frmSeleccion_Inspector.h"
+#include "corvanel/reports/fixed/hoja_visitas.h"
 #include "corvanel/reports/frmConsulta.h"
 #include "corvanel/reports/frmOrdenacion.h"
 #include "corvanel/startup/sesion.h"
@@ -611,6 +613,7 @@ void Conectar_Ganchos() {
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
   frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
+  Hoja_Visitas::Gancho_Elegir_Inspector = &frmSeleccion_Inspector::Elegir;
   CCConsulta::Gancho_Consulta_Con_Progreso = [](CCConsulta& c) {
     frmConsulta::Consultar(
         c.ObjetoDato(), [&c] { c.ConsultarTamboActual(); }, [&c] { return c.ProgresoConsulta(); },

@@ -54,7 +54,7 @@ class MarcoListado : public Listados {
 
 TEST_F(MarcoListado, KeysOfOtherLinksBuildNothingHereAndUnlockTheMainWindow) {
   testing_support::ScriptedDialogs cuadros;
-  for (const char* clave : {"vacastacto", "VacasTacto ", "VacasRepetidoras", "ProduccionExtendido", ""}) {
+  for (const char* clave : {"vacastacto", "VacasTacto ", "vacasrepetidoras", "ProduccionExtendido", ""}) {
     Generar_Listado_Fijo(QString::fromUtf8(clave), &principal_);
     Esperar_Fin(principal_);
     EXPECT_EQ(ObjetoDatoGlobal->Fecha(), vb::DateSerial(2020, 6, 1)) << clave;

@@ -1,0 +1,321 @@
+// The sheets of the second group of fixed reports computed without any
+// window, on farms stored in a real working database: the reproductive
+// parameters, the controls summary, the lot lists with their headings and
+// lot membership, the visit sheet and the simulated lactation curve.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/platform/vb_error.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/model/CCConsulta.h"
+#include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
+#include "corvanel/reports/fixed/curva_lactancia.h"
+#include "corvanel/reports/fixed/hoja_visitas.h"
+#include "corvanel/reports/fixed/listado_lotes.h"
+#include "corvanel/reports/fixed/parametros_reproductivos.h"
+#include "corvanel/reports/fixed/resumen_controles.h"
+#include "listados_segundo_prueba.h"
+
+using listados_segundo::Dia;
+using listados_segundo::Fecha;
+
+namespace {
+
+const vb::Date kHoy = Dia(2024, 6, 1);
+
+class CalculosSegundo : public listados_segundo::TamboListados {};
+
+// --- Reproductive parameters -------------------------------------------------
+
+TEST_F(CalculosSegundo, ParametersOfAFarmWithoutAnimals) {
+  TamboUno({{"Vaca_Repetidora", 3}, {"Dias_Abiertos", 90}});
+  CDTambos& tambo = Abrir(kHoy);
+  const Hoja_Celdas h = Parametros_Reproductivos::Construir(*raiz_);
+  EXPECT_EQ(h.Texto(1, 0), QStringLiteral("Parámetro"));
+  EXPECT_TRUE(h.Celda(1, 2)->subrayado);
+  EXPECT_EQ(h.Texto(2, 1), QStringLiteral("0"));
+  EXPECT_EQ(h.Texto(2, 2), QStringLiteral("0 %"));
+  EXPECT_EQ(h.Celda(4, 2), nullptr);
+  EXPECT_EQ(h.Texto(10, 1), QStringLiteral("N/C"));
+  EXPECT_EQ(h.Texto(11, 1), QStringLiteral("N/C"));
+  EXPECT_EQ(h.Texto(14, 0), QStringLiteral("Vacas c/días abiertos más de 90 días"));
+  EXPECT_EQ(h.Texto(17, 0), QStringLiteral("Vacas repetidoras (de 3 servicios o más)"));
+  EXPECT_EQ(h.Texto(18, 1), QString());
+  EXPECT_EQ(h.Texto(19, 1), QStringLiteral("0"));
+  EXPECT_EQ(h.Texto(22, 1), QStringLiteral("0 días"));
+  EXPECT_EQ(h.Texto(28, 0), QStringLiteral("Días de seca promedio"));
+  EXPECT_EQ(h.Texto(30, 0), QStringLiteral("Tasa calculada al 01/06/24"));
+  EXPECT_EQ(h.Texto(31, 1), QStringLiteral("N/C"));
+  EXPECT_EQ(h.Texto(31, 2), QStringLiteral("0 VCS / 0 CD"));
+  EXPECT_EQ(h.Texto(33, 0), QStringLiteral("Abreviaturas:"));
+  EXPECT_EQ(h.Celda(33, 0)->alineacion, 4);
+  EXPECT_EQ(h.Texto(38, 0), QStringLiteral("N/C: No calculado por falta de datos"));
+  EXPECT_EQ(h.filas, 40);
+  EXPECT_FALSE(tambo.IgnorarFechasDeAltaDeAnimales());
+}
+
+TEST_F(CalculosSegundo, ParametersShowPercentagesAndTruncatedServicesPerPregnancy) {
+  TamboUno({{"Vaca_Repetidora", 3}, {"Dias_Abiertos", 999}});
+  const int servicios[] = {1, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    const QString rp = QStringLiteral("V%1").arg(i + 1);
+    Vaca(rp, kHoy, 250);
+    for (int s = 0; s < servicios[i]; ++s) Servicio(rp, kHoy, 200 - 20 * s);
+    Preñez(rp, kHoy, 100);
+    if (i > 0) Secado(rp, kHoy, 30);
+  }
+  Abrir(kHoy);
+  const Hoja_Celdas h = Parametros_Reproductivos::Construir(*raiz_);
+  EXPECT_EQ(h.Texto(2, 1), QStringLiteral("1"));
+  EXPECT_EQ(h.Texto(2, 2), QStringLiteral("33,33 %"));
+  EXPECT_EQ(h.Texto(3, 2), QStringLiteral("66,67 %"));
+  EXPECT_EQ(h.Texto(5, 1), QStringLiteral("3"));
+  EXPECT_EQ(h.Texto(10, 1), QStringLiteral("1,66"));
+}
+
+TEST_F(CalculosSegundo, ParametersPutTheEntryDateSwitchBackAsItWas) {
+  TamboUno();
+  CDTambos& tambo = Abrir(kHoy);
+  tambo.setIgnorarFechasDeAltaDeAnimales(true);
+  Parametros_Reproductivos::Construir(*raiz_);
+  EXPECT_TRUE(tambo.IgnorarFechasDeAltaDeAnimales());
+
+  tambo.setIgnorarFechasDeAltaDeAnimales(false);
+  bool encendido = false;
+  const auto fallar = [&] {
+    encendido = tambo.IgnorarFechasDeAltaDeAnimales();
+    vb::Raise(357, QStringLiteral("El atributo X no existe"));
+  };
+  EXPECT_THROW(Parametros_Reproductivos::Construir(*raiz_, fallar), vb::RuntimeError);
+  EXPECT_TRUE(encendido);
+  EXPECT_FALSE(tambo.IgnorarFechasDeAltaDeAnimales());
+}
+
+TEST_F(CalculosSegundo, AnimalEnteredLaterIsNotCountedByALaterReportAtAnEarlierDate) {
+  TamboUno();
+  Animal(QStringLiteral("T1"), {{"Fecha_Nacimiento", Fecha(2023, 1, 1)}, {"Fecha_Alta", Fecha(2024, 5, 20)},
+                                {"Fecha_Ingreso", Fecha(2024, 5, 20)}});
+  CDTambos& tambo = Abrir(kHoy);
+  Parametros_Reproductivos::Construir(*raiz_);
+  raiz_->setFecha(Dia(2024, 5, 1));
+  EXPECT_EQ(tambo.Animal().Cantidad(), 0);
+}
+
+// --- Controls summary --------------------------------------------------------
+
+TEST_F(CalculosSegundo, ControlsSummaryRowsFollowTheAnalysesKept) {
+  struct Caso {
+    QVariantMap analisis;
+    int promedios, celulas, carga, filas;
+  };
+  const Caso casos[] = {
+      {{}, 25, -1, 30, 32},
+      {{{"Analisis_Grasa_SiNo", true}, {"Analisis_Prot_SiNo", true}, {"Analisis_Lact_SiNo", true},
+        {"Analisis_Cel_Som_SiNo", true}},
+       28, 33, 37, 39},
+      {{{"Analisis_Lact_SiNo", true}}, 26, -1, 32, 34},
+  };
+  for (const Caso& c : casos) {
+    base_.Execute(QStringLiteral("DELETE FROM Controles"));
+    base_.Execute(QStringLiteral("DELETE FROM Tambos"));
+    TamboUno(c.analisis);
+    Control(Fecha(2024, 5, 10));
+    const std::optional<Hoja_Celdas> h = Resumen_Controles::Construir(Abrir(kHoy));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Texto(c.promedios, 0), QStringLiteral("(Promedios)"));
+    EXPECT_TRUE(h->Celda(c.promedios, 0)->subrayado);
+    if (c.celulas > 0) EXPECT_EQ(h->Texto(c.celulas, 0), QStringLiteral("Células somáticas"));
+    EXPECT_EQ(h->Texto(c.carga, 0), QStringLiteral("Carga Animal"));
+    EXPECT_EQ(h->Texto(c.carga, 1), QStringLiteral("--"));
+    EXPECT_EQ(h->filas, c.filas);
+    EXPECT_EQ(h->cols, 6);
+  }
+}
+
+TEST_F(CalculosSegundo, ControlsSummaryShowsTheThreeLatestUpToTodayNewestFirst) {
+  TamboUno();
+  for (const auto& f : {Fecha(2024, 1, 10), Fecha(2024, 2, 10), Fecha(2024, 3, 10), Fecha(2024, 4, 10),
+                        Fecha(2024, 7, 10)})
+    Control(f);
+  const std::optional<Hoja_Celdas> h = Resumen_Controles::Construir(Abrir(kHoy));
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->Texto(0, 0), QStringLiteral("10/04/2024"));
+  EXPECT_EQ(h->Texto(0, 2), QStringLiteral("10/03/2024"));
+  EXPECT_EQ(h->Texto(0, 4), QStringLiteral("10/02/2024"));
+  EXPECT_EQ(h->Texto(7, 4), QStringLiteral("Total del rodeo"));
+}
+
+TEST_F(CalculosSegundo, ControlsSummaryOfAFarmWithoutControlsIsNothing) {
+  TamboUno();
+  EXPECT_FALSE(Resumen_Controles::Construir(Abrir(kHoy)));
+}
+
+// --- Lot lists ---------------------------------------------------------------
+
+TEST(Listado_Lotes, HeadingsBreakAtTheLastBlankWithinSeventy) {
+  const QString ochenta = QStringLiteral("Lote A: ") + QString(72, u'x');
+  EXPECT_EQ(Listado_Lotes::Partir_Encabezado(ochenta), QStringList{ochenta});
+  const QString texto = QStringLiteral("Lote A: ") + QString(50, u'x') + QStringLiteral(" yy ") + QString(19, u'z');
+  ASSERT_EQ(texto.size(), 81);
+  EXPECT_EQ(Listado_Lotes::Partir_Encabezado(texto),
+            (QStringList{QStringLiteral("Lote A: ") + QString(50, u'x') + QStringLiteral(" yy"), QString(19, u'z')}));
+  // A remainder of more than 80 characters without a blank in its first 70
+  // is cut at 70.
+  const QString largo = QStringLiteral("Lote ") + QString(100, u'w');
+  EXPECT_EQ(Listado_Lotes::Partir_Encabezado(largo), (QStringList{QStringLiteral("Lote"), QString(100, u'w').left(70),
+                                                                  QString(30, u'w')}));
+}
+
+TEST_F(CalculosSegundo, ALotListsOnlyItsOwnAnimalsWhateverItsName) {
+  TamboUno({{"Realiza_Loteo_SiNo", true}, {"Cod_loteo_Actual", 1}, {"Fecha_Ultimo_Loteo", Fecha(2024, 5, 1)}});
+  Loteo({QStringLiteral("L*"), QStringLiteral("L1"), QStringLiteral("L#?"), QStringLiteral("[x]")});
+  En_Lote(QStringLiteral("1"), QStringLiteral("L*"));
+  En_Lote(QStringLiteral("2"), QStringLiteral("l*"));
+  En_Lote(QStringLiteral("3"), QStringLiteral("L1"));
+  En_Lote(QStringLiteral("4"), QStringLiteral("Lx"));
+  En_Lote(QStringLiteral("5"), QStringLiteral("L#?"));
+  En_Lote(QStringLiteral("6"), QStringLiteral("L12"));
+  En_Lote(QStringLiteral("7"), QStringLiteral("[X]"));
+  Abrir(kHoy);
+  const auto rps = [&](const QString& lote) {
+    auto consulta = Listado_Lotes::Consulta_Animales(Listado_Lotes::Tipo::Loteo, *raiz_, lote);
+    consulta->setMostrarProgreso(false);
+    consulta->Consultar();
+    QStringList r;
+    for (const auto& a : Listado_Lotes::Leer_Animales(Listado_Lotes::Tipo::Loteo, *consulta)) r << a.RP.toString();
+    return r;
+  };
+  EXPECT_EQ(rps(QStringLiteral("L*")), (QStringList{"1", "2"}));
+  EXPECT_EQ(rps(QStringLiteral("L1")), QStringList{"3"});
+  EXPECT_EQ(rps(QStringLiteral("L#?")), QStringList{"5"});
+  EXPECT_EQ(rps(QStringLiteral("[x]")), QStringList{"7"});
+}
+
+TEST_F(CalculosSegundo, LotChangesLeaveOutAnimalsThatStayedInTheirLot) {
+  TamboUno({{"Realiza_Loteo_SiNo", true}, {"Cod_loteo_Actual", 1}, {"Fecha_Ultimo_Loteo", Fecha(2024, 5, 1)},
+            {"Fecha_Ante_Ultimo_Loteo", Fecha(2024, 4, 1)}});
+  Loteo({QStringLiteral("Altas"), QStringLiteral("Bajas")});
+  En_Lote(QStringLiteral("1"), QStringLiteral("Altas"), QStringLiteral("ALTAS"));
+  En_Lote(QStringLiteral("2"), QStringLiteral("Bajas"), QStringLiteral("bajas"));
+  Abrir(kHoy);
+  std::vector<Listado_Lotes::Lote> lotes;
+  for (const QString id : {QStringLiteral("Altas"), QStringLiteral("Bajas")}) {
+    auto consulta = Listado_Lotes::Consulta_Animales(Listado_Lotes::Tipo::Cambios, *raiz_, id);
+    consulta->setMostrarProgreso(false);
+    consulta->Consultar();
+    lotes.push_back({id, QStringLiteral("d"), Listado_Lotes::Leer_Animales(Listado_Lotes::Tipo::Cambios, *consulta)});
+  }
+  const auto r = Listado_Lotes::Construir(Listado_Lotes::Tipo::Cambios, lotes, Dia(2024, 5, 1), Dia(2024, 4, 1));
+  EXPECT_EQ(r.listados, 0);
+  EXPECT_EQ(r.hoja.Texto(4, 0), QStringLiteral("Total de animales que pasan al lote Altas: 0"));
+}
+
+TEST(Listado_Lotes, LotChangesShowWhereEachAnimalCameFrom) {
+  Listado_Lotes::Animal nuevo, movido;
+  nuevo.RP = QStringLiteral("7");
+  nuevo.Lote = QStringLiteral("Altas");
+  movido.RP = QStringLiteral("8");
+  movido.Lote = QStringLiteral("Altas");
+  movido.LoteAnterior = QStringLiteral("Secas");
+  movido.EstaEnLactancia = true;
+  movido.DíasLactancia = -3;
+  movido.ÚltimoControlLecheGral = 12.5f;
+  const std::vector<Listado_Lotes::Lote> lotes{{QStringLiteral("Altas"), QStringLiteral("d"), {nuevo, movido}}};
+  const auto r = Listado_Lotes::Construir(Listado_Lotes::Tipo::Cambios, lotes, Dia(2024, 5, 1), {});
+  EXPECT_EQ(r.listados, 2);
+  EXPECT_EQ(r.hoja.cols, 11);
+  EXPECT_EQ(r.hoja.Texto(3, 3), QStringLiteral("Lote origen"));
+  EXPECT_EQ(r.hoja.Celda(3, 2)->color, Celda_Hoja::Color::Fondo_Fijo);
+  EXPECT_EQ(r.hoja.Texto(4, 2), QString());
+  EXPECT_EQ(r.hoja.Texto(5, 2), QStringLiteral("Pasa de"));
+  EXPECT_EQ(r.hoja.Texto(5, 3), QStringLiteral("Secas"));
+  EXPECT_EQ(r.hoja.Texto(5, 4), QStringLiteral(" a "));
+  EXPECT_EQ(r.hoja.Texto(5, 6), QString());
+  EXPECT_EQ(r.hoja.Texto(6, 0), QStringLiteral("Total de animales que pasan al lote Altas: 2"));
+  EXPECT_EQ(r.hoja.filas, 7);
+}
+
+TEST(Listado_Lotes, LottingListLaysOutEachLotAndClosesWithTheDate) {
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+  testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
+  Listado_Lotes::Animal a;
+  a.RP = QStringLiteral("12");
+  a.EstaEnLactancia = false;
+  a.DíasLactancia = 40;
+  a.ÚltimoControlLecheGral = 20.5f;
+  a.CantidadPartos = 2;
+  a.EstadoReproductivo = QStringLiteral("P");
+  const std::vector<Listado_Lotes::Lote> lotes{{QStringLiteral("A"), QStringLiteral("uno"), {a}},
+                                               {QStringLiteral("B"), QStringLiteral("dos"), {}}};
+  const auto r = Listado_Lotes::Construir(Listado_Lotes::Tipo::Loteo, lotes, Dia(2024, 5, 1), {});
+  const Hoja_Celdas& h = r.hoja;
+  EXPECT_EQ(h.Texto(1, 6), QStringLiteral("Lote A: uno"));
+  EXPECT_TRUE(h.Celda(1, 6)->negrita);
+  EXPECT_EQ(h.Texto(2, 3), QStringLiteral("A"));
+  EXPECT_EQ(h.Celda(2, 3)->color, Celda_Hoja::Color::Texto_Oculto);
+  EXPECT_EQ(h.Texto(3, 6), QStringLiteral("Próximo parto"));
+  EXPECT_EQ(h.Texto(4, 0), QStringLiteral("12"));
+  EXPECT_EQ(h.Texto(4, 2), QString());
+  EXPECT_EQ(h.Texto(4, 3), QString());
+  EXPECT_EQ(h.Texto(4, 4), QStringLiteral("2"));
+  EXPECT_EQ(h.Texto(4, 6), QString());
+  EXPECT_EQ(h.Texto(5, 0), QStringLiteral("Total de animales del lote A: 1"));
+  EXPECT_EQ(h.Texto(8, 0), QStringLiteral("Lote B: dos"));
+  EXPECT_EQ(h.Texto(10, 0), QString());
+  EXPECT_EQ(h.Texto(11, 0), QStringLiteral("Total de animales del lote B: 0"));
+  EXPECT_EQ(h.Texto(13, 0), QStringLiteral("Loteo realizado el 01/05/2024"));
+  EXPECT_EQ(h.filas, 14);
+  EXPECT_EQ(h.filasCombinadas, (std::vector<int>{1, 2, 5, 6, 7, 8, 9, 11, 12, 13}));
+  QLocale::setDefault(QLocale::system());
+}
+
+// --- Visit sheet -------------------------------------------------------------
+
+TEST(Hoja_Visitas, PremisesWordRunsIntoTwoHeadings) {
+  const QString antes = MLenguaje::Lugar_Tambo();
+  MLenguaje::setLugar_Tambo(QStringLiteral("Finca"));
+  const Hoja_Celdas h = Hoja_Visitas::Construir();
+  MLenguaje::setLugar_Tambo(antes);
+  EXPECT_EQ(h.cols, 9);
+  EXPECT_EQ(h.filas, 2);
+  EXPECT_EQ(h.Texto(0, 3), QStringLiteral("DirecciónFinca"));
+  EXPECT_EQ(h.Texto(0, 4), QStringLiteral("Te.Finca"));
+  EXPECT_EQ(h.Texto(1, 2), QStringLiteral("160 - 21 - 01"));
+  EXPECT_EQ(h.Texto(1, 1), h.Texto(1, 4));
+}
+
+// --- Lactation curve ---------------------------------------------------------
+
+TEST(Curva_Lactancia, SeedIsTheNumberTheIdentificationBeginsWith) {
+  const std::pair<const char*, double> casos[] = {{"12", 12},  {"12A", 12},    {"  12.5x", 12.5}, {"7.", 7},
+                                                  {"A12", 0},  {"", 0},        {"1E3", 1},        {"&H10", 0},
+                                                  {"-4", 0},   {"003", 3}};
+  for (const auto& [rp, semilla] : casos) EXPECT_EQ(Curva_Lactancia::Semilla_RP(QString::fromUtf8(rp)), semilla) << rp;
+}
+
+TEST(Curva_Lactancia, SameNumberSameCurveAndEveryMonthWithinItsBand) {
+  const auto valores = [](const QString& rp) {
+    std::vector<float> v;
+    for (const CPuntoGrafico& p : Curva_Lactancia::Puntos(rp)) v.push_back(p.Valor);
+    return v;
+  };
+  EXPECT_EQ(valores(QStringLiteral("12")), valores(QStringLiteral("12A")));
+  EXPECT_EQ(valores(QStringLiteral("12")), valores(QStringLiteral("12")));
+  EXPECT_NE(valores(QStringLiteral("12")), valores(QStringLiteral("13")));
+  const std::vector<CPuntoGrafico> puntos = Curva_Lactancia::Puntos(QStringLiteral("5"));
+  ASSERT_EQ(puntos.size(), 12u);
+  EXPECT_EQ(puntos[0].Etiqueta, QStringLiteral("1"));
+  EXPECT_EQ(puntos[11].Etiqueta, QStringLiteral("12"));
+  for (int n = 0; n < 300; ++n) {
+    const std::vector<float> v = valores(QString::number(n));
+    EXPECT_TRUE(v[1] >= 9.3f && v[1] <= 12.6f) << n << " " << v[1];
+    EXPECT_TRUE(v[3] >= 13.1f && v[3] <= 17.8f) << n << " " << v[3];
+    EXPECT_TRUE(v[11] >= 3.6f && v[11] <= 4.9f) << n << " " << v[11];
+    for (float x : v) EXPECT_NEAR(x * 10, std::round(x * 10), 1e-3) << n;
+  }
+}
+
+}  // namespace
