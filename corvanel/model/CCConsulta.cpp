@@ -32,7 +32,8 @@ const QString& Resaltado() {
 }
 
 bool Mismo(const QString& a, const char* b) {
-  return QString::compare(a, QLatin1String(b), Qt::CaseInsensitive) == 0;
+  const QLatin1String nombre(b);
+  return a == nombre || QString::compare(a, nombre, Qt::CaseInsensitive) == 0;
 }
 
 int CompararNombres(const QString& a, const QString& b) {
@@ -284,20 +285,31 @@ void CCConsulta::ConsultarLista() {
     }
     indicesResueltos_ = true;
   }
-  const bool conResalte = Resalte().CantidadExpresiones() > 0;
+  CCFiltro& filtro = Filtro();
+  CCFiltro& resalte = Resalte();
+  const bool conResalte = resalte.CantidadExpresiones() > 0;
+  // Each filter's join is read at its first judgement of this walk.
+  std::optional<Union> unionFiltro, unionResalte;
   const std::size_t ancho = ancho_;
+  const std::size_t resaltado = static_cast<std::size_t>(columnaResaltado_);
   for (lista->MoveFirst(); !lista->Eof(); lista->MoveNext()) {
-    if (CumpleFiltro(Filtro(), *lista)) {
+    if (!unionFiltro) unionFiltro = Preparar(filtro);
+    if (Cumple(*unionFiltro, filtro, *lista)) {
+      bool resaltada = false;
+      if (conResalte) {
+        if (!unionResalte) unionResalte = Preparar(resalte);
+        resaltada = Cumple(*unionResalte, resalte, *lista);
+      }
       const std::size_t inicio = valores_.size();
-      valores_.resize(inicio + ancho);
-      QVariant* fila = valores_.data() + inicio;
-      fila[columnaResaltado_] = conResalte && CumpleFiltro(Resalte(), *lista);
       for (std::size_t i = 0; i < ancho; ++i) {
-        if (static_cast<int>(i) == columnaResaltado_) continue;
+        if (i == resaltado) {
+          valores_.emplace_back(resaltada);
+          continue;
+        }
         // A name the list does not know reads as Valor reads it, which may
         // name the Atributo in its error.
         if (indicesColumnas_[i] == CDTabla::kCampoDesconocido) lista->setAtributo(columnas_[i]);
-        fila[i] = lista->ValorCampo(indicesColumnas_[i]);
+        valores_.push_back(lista->ValorCampo(indicesColumnas_[i]));
       }
       orden_.push_back(static_cast<int>(inicio / ancho));
     }
@@ -305,20 +317,40 @@ void CCConsulta::ConsultarLista() {
   }
 }
 
-bool CCConsulta::CumpleFiltro(CCFiltro& filtro, CDTabla& lista) {
+CCConsulta::Union CCConsulta::Preparar(CCFiltro& filtro) {
   const int n = filtro.CantidadExpresiones();
-  if (n == 0) return true;
+  if (n == 0) return Union::Ninguna;
   auto es = [](Expresion& e, const char* conector) { return Mismo(e.Condición_Con_Anterior, conector); };
   if (n == 3 && es(filtro.Expresion2(), "y") && es(filtro.Expresion3(), "o"))
     filtro.IntercambiarSegundaYTercera();
+  if (n == 1) return Union::Una;
+  const bool y2 = es(filtro.Expresion2(), "y");
+  if (n == 2) return y2 ? Union::DosY : Union::DosO;
+  if (y2 && es(filtro.Expresion3(), "y")) return Union::TresY;
+  if (es(filtro.Expresion3(), "o")) return Union::TresO;
+  return Union::UnaOLasOtrasDos;
+}
+
+bool CCConsulta::Cumple(Union u, CCFiltro& filtro, CDTabla& lista) {
   auto a = [&] { return lista.CumpleExpresión(filtro.Expresion1()); };
   auto b = [&] { return lista.CumpleExpresión(filtro.Expresion2()); };
   auto c = [&] { return lista.CumpleExpresión(filtro.Expresion3()); };
-  if (n == 1) return a();
-  const bool y2 = es(filtro.Expresion2(), "y");
-  if (n == 2) return y2 ? a() && b() : a() || b();
-  if (y2 && es(filtro.Expresion3(), "y")) return a() && b() && c();
-  if (es(filtro.Expresion3(), "o")) return a() || b() || c();
+  switch (u) {
+    case Union::Ninguna:
+      return true;
+    case Union::Una:
+      return a();
+    case Union::DosY:
+      return a() && b();
+    case Union::DosO:
+      return a() || b();
+    case Union::TresY:
+      return a() && b() && c();
+    case Union::TresO:
+      return a() || b() || c();
+    case Union::UnaOLasOtrasDos:
+      break;
+  }
   return a() || (b() && c());
 }
 

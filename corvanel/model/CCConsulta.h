@@ -55,7 +55,7 @@ class CCConsulta {
   CDObjeto* ObjetoDato() const { return objetoDato_; }
   void setObjetoDato(CDObjeto* nValor) { objetoDato_ = nValor; }
   // The filters; an empty one is made when read while unset. The query may
-  // exchange a filter's second and third conditions (see CumpleFiltro).
+  // exchange a filter's second and third conditions (see Preparar).
   CCFiltro& Filtro();
   void setFiltro(std::shared_ptr<CCFiltro> nValor) { filtro_ = std::move(nValor); }
   CCFiltro& Resalte();
@@ -134,7 +134,15 @@ class CCConsulta {
   CDTabla* ListaDeTabla() const;
   bool EsTabla(const char* nombre) const;
   void ConsultarLista();
-  bool CumpleFiltro(CCFiltro& filtro, CDTabla& lista);
+  // How a filter's conditions join: none (every row), one, two or three
+  // joined by "y" or by "o", or the first "o" the other two joined by "y"
+  // ("y" followed by "o" is judged so after the second and third
+  // conditions were exchanged). Preparar reads it, exchanging the filter's
+  // second and third conditions where "y" is followed by "o"; Cumple judges
+  // the row under the list's cursor by it.
+  enum class Union { Ninguna, Una, DosY, DosO, TresY, TresO, UnaOLasOtrasDos };
+  static Union Preparar(CCFiltro& filtro);
+  static bool Cumple(Union u, CCFiltro& filtro, CDTabla& lista);
   void ConsultarTodasLasEntidades();
   void ConsultarEntidad();
   void ConsultarProductor();

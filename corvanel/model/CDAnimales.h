@@ -306,6 +306,9 @@ class CDAnimales : public CDTabla {
   // (40 spaces); a name not among them reads an empty value ---------------------
   int IndiceCampo(const QString& nombre) override;
   QVariant ValorCampo(int indice) override;
+  arbol::ClaseCampo ClaseDeCampo(int indice) override;
+  double NumeroCampo(int indice) override;
+  QString TextoCampo(int indice) override;
 
   // --- Cursor ------------------------------------------------------------------------
   void MoveFirst() override;

@@ -172,3 +172,15 @@ int CDAnimales::IndiceCampo(const QString& nombre) {
 QVariant CDAnimales::ValorCampo(int indice) {
   return CamposDe().LeerOVacio(*this, indice);
 }
+
+arbol::ClaseCampo CDAnimales::ClaseDeCampo(int indice) {
+  return CamposDe().Clase(indice);
+}
+
+double CDAnimales::NumeroCampo(int indice) {
+  return CamposDe().LeerNumero(*this, indice);
+}
+
+QString CDAnimales::TextoCampo(int indice) {
+  return CamposDe().LeerTexto(*this, indice);
+}

@@ -184,6 +184,9 @@ class CDControles : public CDTabla {
   std::vector<CDCampo> Campos() override;
   int IndiceCampo(const QString& nombre) override;
   QVariant ValorCampo(int indice) override;
+  arbol::ClaseCampo ClaseDeCampo(int indice) override;
+  double NumeroCampo(int indice) override;
+  QString TextoCampo(int indice) override;
 
   // --- The herd at the control's date: the farm's indicator read with the
   // tree's date moved to the control's (and, for the counts, the discarded

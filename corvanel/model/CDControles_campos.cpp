@@ -105,3 +105,15 @@ int CDControles::IndiceCampo(const QString& nombre) {
 QVariant CDControles::ValorCampo(int indice) {
   return CamposDe().LeerOVacio(*this, indice);
 }
+
+arbol::ClaseCampo CDControles::ClaseDeCampo(int indice) {
+  return CamposDe().Clase(indice);
+}
+
+double CDControles::NumeroCampo(int indice) {
+  return CamposDe().LeerNumero(*this, indice);
+}
+
+QString CDControles::TextoCampo(int indice) {
+  return CamposDe().LeerTexto(*this, indice);
+}

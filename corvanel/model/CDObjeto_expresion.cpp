@@ -74,10 +74,17 @@ std::optional<int> Comparar(const QVariant& a, const QVariant& b) {
   return vb::Compare(a, b, true);
 }
 
+// Whether a text kept in the cache is still the one the condition holds:
+// the same text object (the cache keeps a copy that shares it), or equal.
+bool Igual(const QString& guardado, const QString& actual) {
+  return (guardado.constData() == actual.constData() && guardado.size() == actual.size()) ||
+         guardado == actual;
+}
+
 // Whether the condition's text is a pattern, read once per text.
 bool TextoEsPatron(const Expresion& e) {
   Expresion::Resueltos& r = e.resueltos;
-  if (r.esPatron < 0 || r.textoPatron != e.Texto) {
+  if (r.esPatron < 0 || !Igual(r.textoPatron, e.Texto)) {
     r.esPatron = e.Texto.contains(u'*') || e.Texto.contains(u'?');
     r.textoPatron = e.Texto;
   }
@@ -89,16 +96,99 @@ bool TextoEsPatron(const Expresion& e) {
 void Resolver(const Expresion& e, CDTabla& fila) {
   Expresion::Resueltos& r = e.resueltos;
   const bool conCampo2 = e.Tipo_Elemento_2 == 0;
-  if (r.clase == &typeid(fila) && r.campo1 == e.Nombre_Campo_1 &&
-      (!conCampo2 || r.campo2 == e.Nombre_Campo_2)) {
+  if (r.clase == &typeid(fila) && Igual(r.campo1, e.Nombre_Campo_1) &&
+      (!conCampo2 || Igual(r.campo2, e.Nombre_Campo_2))) {
     return;
   }
   r.clase = nullptr;
   r.indice1 = fila.IndiceCampo(e.Nombre_Campo_1);
   r.indice2 = conCampo2 ? fila.IndiceCampo(e.Nombre_Campo_2) : CDTabla::kCampoDesconocido;
+  r.clase1 = static_cast<int>(fila.ClaseDeCampo(r.indice1));
+  r.esRP1 = e.Nombre_Campo_1.startsWith(QLatin1String("rp"), Qt::CaseInsensitive);
   r.campo1 = e.Nombre_Campo_1;
   r.campo2 = e.Nombre_Campo_2;
   r.clase = &typeid(fila);
+}
+
+// The condition's operator, read once per operator text.
+Operacion OperacionResuelta(const Expresion& e) {
+  Expresion::Resueltos& r = e.resueltos;
+  if (r.operacion < 0 || !Igual(r.operador, e.Operador)) {
+    r.operacion = static_cast<int>(OperacionDe(e.Operador));
+    r.operador = e.Operador;
+  }
+  return static_cast<Operacion>(r.operacion);
+}
+
+// The condition's text as a pattern, made once per text.
+const vb::LikePattern& Patron(const Expresion& e, const QString& texto) {
+  Expresion::Resueltos& r = e.resueltos;
+  if (!r.like || !Igual(r.patron, texto)) {
+    r.like = std::make_shared<vb::LikePattern>(texto, true);
+    r.patron = texto;
+  }
+  return *r.like;
+}
+
+// The sort key of the condition's text as an animal identification, made
+// once per text.
+const QString& ClaveTextoRP(const Expresion& e) {
+  Expresion::Resueltos& r = e.resueltos;
+  if (r.claveTexto.isNull() || !Igual(r.texto, e.Texto)) {
+    r.claveTexto = CL_Funciones::Clave_Orden_RP(e.Texto);
+    r.texto = e.Texto;
+  }
+  return r.claveTexto;
+}
+
+bool Cumple(Operacion operacion, int c) {
+  switch (operacion) {
+    case Operacion::MayorOIgual:
+      return c >= 0;
+    case Operacion::MenorOIgual:
+      return c <= 0;
+    case Operacion::Igual:
+      return c == 0;
+    case Operacion::Mayor:
+      return c > 0;
+    case Operacion::Menor:
+      return c < 0;
+    case Operacion::Distinto:
+      return c != 0;
+    case Operacion::Ninguna:
+      break;
+  }
+  return false;
+}
+
+// The judgement read without variants, where the first field gives a number
+// beside a number, a yes/no value or a date, or a text beside a text: what
+// the variants would give, by the same rules. Nothing for the other cases.
+std::optional<bool> CumpleSinVariantes(const Expresion& e, CDTabla& fila) {
+  const Expresion::Resueltos& r = e.resueltos;
+  const auto clase = static_cast<arbol::ClaseCampo>(r.clase1);
+  if (clase == arbol::ClaseCampo::Numero && e.Tipo_Elemento_2 >= 2 && e.Tipo_Elemento_2 <= 4) {
+    // No Double takes part: the numbers compare as they are.
+    const double x = fila.NumeroCampo(r.indice1);
+    double y = 0;
+    if (e.Tipo_Elemento_2 == 2) {
+      y = e.Número;
+    } else if (e.Tipo_Elemento_2 == 3) {
+      y = e.Si_No ? -1.0 : 0.0;
+    } else {
+      y = vb::Date(vb::Today().serial + e.Días).serial;
+    }
+    return Cumple(OperacionResuelta(e), (x > y) - (x < y));
+  }
+  if (clase == arbol::ClaseCampo::Texto && e.Tipo_Elemento_2 == 1) {
+    const QString x = fila.TextoCampo(r.indice1);
+    const Operacion operacion = OperacionResuelta(e);
+    if (operacion == Operacion::Ninguna) return false;
+    if (operacion == Operacion::Igual && TextoEsPatron(e)) return Patron(e, e.Texto).Matches(x);
+    if (r.esRP1) return Cumple(operacion, vb::StrComp(CL_Funciones::Clave_Orden_RP(x), ClaveTextoRP(e), true));
+    return Cumple(operacion, vb::StrComp(x, e.Texto, true));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -110,6 +200,7 @@ QVariant CDObjeto::ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& f
 bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
   const Expresion& e = nExpresión;
   Resolver(e, fila);
+  if (const std::optional<bool> cumple = CumpleSinVariantes(e, fila)) return *cumple;
   // The list's Atributo names the field only where the list may need it
   // for its error (a name it does not know).
   if (e.resueltos.indice1 == CDTabla::kCampoDesconocido) fila.setAtributo(e.Nombre_Campo_1);
@@ -137,49 +228,18 @@ bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
   }
 
   if (vb::IsNull(izquierdo) || vb::IsNull(derecho)) return false;
-  Expresion::Resueltos& r = e.resueltos;
-  if (r.operacion < 0 || r.operador != e.Operador) {
-    r.operacion = static_cast<int>(OperacionDe(e.Operador));
-    r.operador = e.Operador;
-  }
-  const Operacion operacion = static_cast<Operacion>(r.operacion);
+  const Operacion operacion = OperacionResuelta(e);
   if (operacion == Operacion::Ninguna) return false;
   // A pattern matches the value's own text (an animal identification too).
   const bool patron = e.Tipo_Elemento_2 == 1 ? TextoEsPatron(e) : EsPatron(derecho);
   if (operacion == Operacion::Igual && patron) {
-    const QString texto = derecho.toString();
-    if (!r.like || r.patron != texto) {
-      r.like = std::make_shared<vb::LikePattern>(texto, true);
-      r.patron = texto;
-    }
-    return r.like->Matches(vb::IsEmpty(izquierdo) ? QString() : vb::CStr(izquierdo));
+    return Patron(e, derecho.toString()).Matches(vb::IsEmpty(izquierdo) ? QString() : vb::CStr(izquierdo));
   }
   // Otherwise animal identifications compare by their number first.
-  if (e.Tipo_Elemento_2 == 1 && e.Nombre_Campo_1.startsWith(QLatin1String("rp"), Qt::CaseInsensitive)) {
+  if (e.Tipo_Elemento_2 == 1 && e.resueltos.esRP1) {
     izquierdo = CL_Funciones::Clave_Orden_RP(vb::IsEmpty(izquierdo) ? QString() : vb::CStr(izquierdo));
-    if (r.claveTexto.isNull() || r.texto != e.Texto) {
-      r.claveTexto = CL_Funciones::Clave_Orden_RP(e.Texto);
-      r.texto = e.Texto;
-    }
-    derecho = r.claveTexto;
+    derecho = ClaveTextoRP(e);
   }
   const std::optional<int> c = Comparar(izquierdo, derecho);
-  if (!c) return false;
-  switch (operacion) {
-    case Operacion::MayorOIgual:
-      return *c >= 0;
-    case Operacion::MenorOIgual:
-      return *c <= 0;
-    case Operacion::Igual:
-      return *c == 0;
-    case Operacion::Mayor:
-      return *c > 0;
-    case Operacion::Menor:
-      return *c < 0;
-    case Operacion::Distinto:
-      return *c != 0;
-    case Operacion::Ninguna:
-      break;
-  }
-  return false;
+  return c && Cumple(operacion, *c);
 }

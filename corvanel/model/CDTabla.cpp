@@ -8,6 +8,7 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/locale_settings.h"
+#include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CDCampo.h"
 #include "corvanel/model/CDObjeto.h"
@@ -90,7 +91,9 @@ vb::Date VarianteAFecha(const QVariant& valor) {
   }
 }
 
-bool MismoNombre(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool MismoNombre(const QString& a, const QString& b) {
+  return a == b || QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
 
 void FilaFueraDeTabla() { vb::Raise(vb::err::SubscriptOutOfRange); }
 
@@ -128,6 +131,12 @@ std::vector<CDCampo> CDTabla::Campos() { SinMiembro(); }
 int CDTabla::IndiceCampo(const QString&) { SinMiembro(); }
 
 QVariant CDTabla::ValorCampo(int) { SinMiembro(); }
+
+arbol::ClaseCampo CDTabla::ClaseDeCampo(int) { return arbol::ClaseCampo::Variante; }
+
+double CDTabla::NumeroCampo(int indice) { return vb::CDbl(ValorCampo(indice)); }
+
+QString CDTabla::TextoCampo(int indice) { return vb::CStr(ValorCampo(indice)); }
 
 bool CDTabla::FilaCumpleExpresión(const Expresion& nExpresión) {
   return raiz_ && raiz_->ItemCumple(nExpresión, *this);

@@ -58,6 +58,11 @@ vb::Date VarianteAFecha(const QVariant& valor);
 // Table names are compared without regard to letter case.
 bool MismoNombre(const QString& a, const QString& b);
 
+// What a list's field gives, for the readers that skip the variant: a
+// number (a Long, a Single, a yes/no value as -1 or 0, a date as its day
+// number), a text, or something only the variant carries.
+enum class ClaseCampo { Variante, Numero, Texto };
+
 class ColumnaBase {
  public:
   virtual ~ColumnaBase() = default;
@@ -115,6 +120,12 @@ class CDTabla {
   static constexpr int kCampoDesconocido = -1;
   virtual int IndiceCampo(const QString& nombre);
   virtual QVariant ValorCampo(int indice);
+  // The same field without the variant, for those many rows: what it gives
+  // (Variante for kCampoDesconocido and wherever the list only has the
+  // variant), and its value as the number or the text its class says.
+  virtual arbol::ClaseCampo ClaseDeCampo(int indice);
+  virtual double NumeroCampo(int indice);
+  virtual QString TextoCampo(int indice);
 
   // Reads this table while it lives and nothing once it is gone: what the
   // root keeps of the table that TablaActual chose.

@@ -39,6 +39,10 @@ struct Expresion {
     const std::type_info* clase = nullptr;
     QString campo1, campo2;
     int indice1 = 0, indice2 = 0;
+    // What the first field gives (arbol::ClaseCampo), and whether it is an
+    // animal identification (its name begins with "rp").
+    int clase1 = 0;
+    bool esRP1 = false;
     // The operator read, and the sort key of the text last read.
     QString operador;
     int operacion = -1;

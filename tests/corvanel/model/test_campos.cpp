@@ -9,6 +9,7 @@
 
 #include "arbol_prueba.h"
 #include "common/platform/vb_error.h"
+#include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
@@ -241,6 +242,49 @@ TEST_F(Campos, ControlFieldsByName) {
   EXPECT_EQ(campos[73].Nombre, QStringLiteral("NombreLaboratorista"));
   EXPECT_EQ(campos[73].Categoría, 2);
   EXPECT_EQ(campos[1].Categoría, 0);
+}
+
+// A field read as a number or a text (as the filters read it) gives what
+// its variant gives, for every field of the animal and control lists.
+TEST_F(Campos, FieldsReadWithoutTheVariantAgreeWithTheVariant) {
+  TamboUno();
+  Animal(QStringLiteral("A1"), {{"Categoria", 2}, {"Fecha_Nacimiento", Fecha(2020, 1, 1)}});
+  Evento(QStringLiteral("A1"), Fecha(2023, 3, 10), Codigo_Evento::Parto, {{"IniciaNuevaLactancia", 1}});
+  Control(Fecha(2024, 5, 1));
+  CDTambos& tambo = Abrir(kD);
+  auto comprobar = [](CDTabla& lista, const std::vector<CDCampo>& campos) {
+    int numeros = 0, textos = 0;
+    for (const CDCampo& c : campos) {
+      SCOPED_TRACE(c.Nombre.toStdString());
+      const int i = lista.IndiceCampo(c.Nombre);
+      const QVariant v = lista.ValorCampo(i);
+      switch (lista.ClaseDeCampo(i)) {
+        case arbol::ClaseCampo::Numero:
+          ++numeros;
+          EXPECT_EQ(vb::Compare(QVariant(lista.NumeroCampo(i)), v), 0);
+          if (v.typeId() == QMetaType::Bool) {
+            EXPECT_EQ(lista.NumeroCampo(i), v.toBool() ? -1.0 : 0.0);
+          }
+          break;
+        case arbol::ClaseCampo::Texto:
+          ++textos;
+          EXPECT_EQ(v.typeId(), QMetaType::QString);
+          EXPECT_EQ(lista.TextoCampo(i), v.toString());
+          break;
+        case arbol::ClaseCampo::Variante:
+          break;
+      }
+    }
+    EXPECT_GT(numeros, 0);
+    EXPECT_GT(textos, 0);
+  };
+  CDAnimales& animales = tambo.Animal();
+  animales.MoveFirst();
+  comprobar(animales, raiz_->Campos(QStringLiteral("Animales")));
+  CDControles& controles = tambo.Control();
+  controles.MoveFirst();
+  comprobar(controles, CDControles().Campos());
+  EXPECT_EQ(animales.ClaseDeCampo(CDTabla::kCampoDesconocido), arbol::ClaseCampo::Variante);
 }
 
 TEST_F(Campos, ListsWithoutFieldsRaise438) {
