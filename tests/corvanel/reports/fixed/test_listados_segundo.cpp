@@ -115,7 +115,7 @@ TEST_F(ListadosSegundo, OtherKeysBuildNothingHere) {
   Arbol();
   ObjetoDatoGlobal->setFecha(vb::DateSerial(2020, 6, 1));
   testing_support::ScriptedDialogs cuadros;
-  for (const char* clave : {"vaquillonastacto", "", "Vacas", "CambiosDeLote "}) {
+  for (const char* clave : {"vaquillonastacto", "", "vacas", "CambiosDeLote "}) {
     const Corrida r = Ejecutar_Clave(QString::fromUtf8(clave));
     EXPECT_FALSE(r.visto) << clave;
     EXPECT_EQ(ObjetoDatoGlobal->Fecha(), vb::DateSerial(2020, 6, 1)) << clave;
