@@ -14,17 +14,14 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/model/CCConsulta.h"
-#include "corvanel/model/CDEntidades.h"
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDProductores.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/objeto_datos.h"
-#include "corvanel/registry/Seleccion_Tambo.h"
 #include "corvanel/reports/corrida_listado.h"
 #include "corvanel/reports/fixed/marco_listado.h"
 #include "corvanel/reports/frmListado_Fijo.h"
-#include "corvanel/reports/frmML_Abrir_Listado.h"
 #include "corvanel/reports/impresora.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 #include "corvanel/reports/listados_personales.h"
@@ -57,32 +54,19 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
   const LP::Definicion d = LP::Leer(n);
   CL_Rutinas::Seleccionar_Impresora();
 
-  frmML_Abrir_Listado& dialogo = corrida.Dialogo();
-  dialogo.setModoTiempo(0);
-  dialogo.setSuministroDatos(QStringLiteral("Tambos"));
-  dialogo.exec();
-  if (!dialogo.Aceptado) return;
-
-  controls::SetScreenPointer(Qt::WaitCursor);
-  if (!ObjetoDatoGlobal) vb::Raise(91);
+  const std::optional<Listados_Fijos::Ambito_Tambo> ambito = Listados_Fijos::Elegir_Tambo(corrida);
+  if (!ambito) return;
   CDObjeto& raiz = *ObjetoDatoGlobal;
-  raiz.setFecha(vb::Today());
-  const Seleccion_Tambo& s = *dialogo.Seleccion;
-  CDEntidades& entidades = raiz.Entidad();
-  if (!entidades.Buscar(s.N_Entidad(), true)) return;
-  CDProductores& productores = entidades.Productor();
-  if (!productores.Buscar(s.N_Productor(), true)) return;
-  CDEstablecimientos& establecimientos = productores.Establecimiento();
-  if (!establecimientos.Buscar(s.NombreEst(), true)) return;
-  CDTambos& tambo = establecimientos.Tambo();
-  if (!tambo.Buscar(s.N_Tambo(), true)) return;
+  CDProductores& productores = *ambito->Productor;
+  CDEstablecimientos& establecimientos = *ambito->Establecimiento;
+  CDTambos& tambo = *ambito->Tambo;
 
   frmListado_Fijo& visor = corrida.Visor();
   visor.Nombre = d.Nombre + QStringLiteral("_LP");
   visor.N_ListadoPersonal = n;
   visor.NumeroDeColumnasDistintas = -1;
   LP::Opciones_Tambo opciones;
-  opciones.RealizaLoteo = tambo.RealizaLoteo();
+  opciones.RealizaLoteo = ambito->Loteo;
   opciones.LLevaStockSemen = tambo.LLevaStockSemen();
   opciones.HaceServicioNatural = tambo.HaceServicioNatural();
   opciones.LlevaAnalisisGrasa = tambo.LlevaAnálisisGrasa();
@@ -91,10 +75,6 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
   opciones.LlevaAnalisisCelulas = tambo.LlevaAnálisisCelulasSomaticas();
   opciones.CantidadOrdenes = tambo.CantidadOrdenes();
   visor.PermitirOrdenarColumnas = true;
-  visor.Origen = QStringLiteral("Tambo");
-  visor.N_Entidad = vb::CLng(vb::Val(entidades.Número()));
-  visor.N_Productor = vb::CLng(vb::Val(productores.Número()));
-  visor.N_Tambo = tambo.Número();
 
   LP::Datos_Tambo datos;
   datos.Palabra = MLenguaje::Tambo_Mayuscula();

@@ -42,7 +42,7 @@ void Linea_Encabezado(frmListado_Fijo& visor, int i, const QString& texto, int x
   if (subrayado) linea->setFontUnderline(true);
 }
 
-std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmision, int modoTiempo) {
+std::optional<Ambito_Tambo> Elegir_Tambo(Corrida_Listado& corrida, int modoTiempo) {
   // F2: one farm (the tree's date is today whatever dates are asked).
   frmML_Abrir_Listado& dialogo = corrida.Dialogo();
   dialogo.setModoTiempo(modoTiempo);
@@ -76,13 +76,19 @@ std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmis
   visor.N_Entidad = a.Entidad->Número().toInt();
   visor.N_Productor = a.Productor->Número().toInt();
   visor.N_Tambo = a.Tambo->Número();
+  return a;
+}
 
+std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmision, int modoTiempo) {
+  const std::optional<Ambito_Tambo> a = Elegir_Tambo(corrida, modoTiempo);
+  if (!a) return a;
   // F7: the common header lines.
+  frmListado_Fijo& visor = corrida.Visor();
   const int x0 = Hay_Impresora ? static_cast<int>(std::nearbyint(Impresion::Printer().ScaleWidth() / 2 - 2500)) : -1;
   Linea_Encabezado(visor, 0, visor.Nombre, x0, 400, 14, true);
-  Linea_Encabezado(visor, 1, MLenguaje::Tambo_Mayuscula() + QStringLiteral(": ") + a.Tambo->NúmeroCompleto(), 0, 1200);
-  Linea_Encabezado(visor, 2, QStringLiteral("Establecimiento: ") + a.Establecimiento->NombreEst(), 0, 1600);
-  Linea_Encabezado(visor, 3, QStringLiteral("Productor: ") + a.Productor->Nombre(), 0, 2000);
+  Linea_Encabezado(visor, 1, MLenguaje::Tambo_Mayuscula() + QStringLiteral(": ") + a->Tambo->NúmeroCompleto(), 0, 1200);
+  Linea_Encabezado(visor, 2, QStringLiteral("Establecimiento: ") + a->Establecimiento->NombreEst(), 0, 1600);
+  Linea_Encabezado(visor, 3, QStringLiteral("Productor: ") + a->Productor->Nombre(), 0, 2000);
   if (fechaEmision)
     Linea_Encabezado(visor, 4, QStringLiteral("Fecha de emision: ") + vb::ShortDateText(vb::Today()), 6500, 1200);
   return a;

@@ -41,11 +41,15 @@ struct Ambito_Tambo {
   bool Loteo = false;
 };
 
-// F2 to F7. None when the dialog was cancelled or a search of the scope
-// failed (its message already shown): the report ends without a viewer.
-// `fechaEmision` adds header line 4, "Fecha de emision: " and today.
-// `modoTiempo` is the dialog's time mode (0: data at today's date, 3: two
-// dates, which the report reads from the dialog afterwards).
+// F2 to F6: the farm asked for, found in the tree at today's date, and the
+// viewer's scope. None when the dialog was cancelled or a search of the
+// scope failed (its message already shown): the report ends without a
+// viewer. `modoTiempo` is the dialog's time mode (0: data at today's date,
+// 3: two dates, which the report reads from the dialog afterwards).
+std::optional<Ambito_Tambo> Elegir_Tambo(Corrida_Listado& corrida, int modoTiempo = 0);
+
+// Elegir_Tambo, then F7: the common header lines 0 to 3; `fechaEmision`
+// adds header line 4, "Fecha de emision: " and today.
 std::optional<Ambito_Tambo> Abrir_Tambo(Corrida_Listado& corrida, bool fechaEmision, int modoTiempo = 0);
 
 // Header line `i` of the viewer: text, position in printer twips (X < 0
