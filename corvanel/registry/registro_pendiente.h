@@ -1,9 +1,7 @@
 #pragma once
 // What the registry windows open of other parts of the program: the farm
-// editor and the per-farm windows. Each is one named call; those whose part
-// is not built yet have an empty body until it fills them; the callers
-// already show the hourglass around it and refresh themselves afterwards as
-// they will then.
+// editor and the per-farm windows, each one named call; the callers show
+// the hourglass around it and refresh themselves afterwards.
 
 #include <QString>
 #include <functional>
@@ -18,7 +16,7 @@ namespace Registro {
 // False: a new farm of the current producer), makes a saved farm current and
 // sets the flag back to False when it closes.
 void Mostrar_frmAM_Tambo(frmTambos& lista);
-// The current farm's animal list frmAnimales. Filled by the animal browser.
+// The current farm's animal list frmAnimales.
 void Mostrar_frmAnimales(QWidget* duenio);
 // The lots window frmLoteo, shown modally.
 void Mostrar_frmLoteo(QWidget* duenio);
