@@ -105,6 +105,7 @@ TEST_F(AMControl, AnEditedTestDayNeverConflictsWithItself) {
   encabezado.Fecha_Control->SetText(Texto(QDate(2024, 3, 10)));
   ScriptedDialogs ninguno;
   encabezado.Fecha_Control_LostFocus();
+  EXPECT_TRUE(ninguno.Seen().empty());
 }
 
 TEST_F(AMControl, ANewTestDayIsAddedAndADateTakenIsRefusedAlsoWhenEditing) {
