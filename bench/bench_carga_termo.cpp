@@ -54,15 +54,10 @@ std::int64_t LecturaDirecta() {
 
 void BM_CargaTermo(benchmark::State& state) {
   Base();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<CDObjeto> raiz = RaizConTambo();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(CargarTermo(*raiz));
-    state.PauseTiming();
-    rebano_sintetico::Soltar_Raiz(raiz);
-    state.ResumeTiming();
-  }
+  std::unique_ptr<CDObjeto> raiz;
+  rebano_sintetico::Medir_En_Raiz_Nueva(
+      state, raiz, [](std::unique_ptr<CDObjeto>& r) { r = RaizConTambo(); },
+      [](CDObjeto& r) { benchmark::DoNotOptimize(CargarTermo(r)); });
 }
 BENCHMARK(BM_CargaTermo)->Unit(benchmark::kMillisecond);
 

@@ -46,30 +46,23 @@ double EstadoEIndicadores(CDObjeto& raiz) {
 
 void BM_CargaSola(benchmark::State& state) {
   Base();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz));
-    state.PauseTiming();
-    rebano_sintetico::Soltar_Raiz(raiz);
-    state.ResumeTiming();
-  }
+  std::unique_ptr<CDObjeto> raiz;
+  rebano_sintetico::Medir_En_Raiz_Nueva(
+      state, raiz, [](std::unique_ptr<CDObjeto>& r) { r = NuevaRaiz(); },
+      [](CDObjeto& r) { benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(r)); });
 }
 BENCHMARK(BM_CargaSola)->Unit(benchmark::kMillisecond);
 
 void BM_EstadoEIndicadores(benchmark::State& state) {
   Base();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<CDObjeto> raiz = NuevaRaiz();
-    benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*raiz));
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(EstadoEIndicadores(*raiz));
-    state.PauseTiming();
-    rebano_sintetico::Soltar_Raiz(raiz);
-    state.ResumeTiming();
-  }
+  std::unique_ptr<CDObjeto> raiz;
+  rebano_sintetico::Medir_En_Raiz_Nueva(
+      state, raiz,
+      [](std::unique_ptr<CDObjeto>& r) {
+        r = NuevaRaiz();
+        benchmark::DoNotOptimize(rebano_sintetico::Cargar_Tambo_Uno(*r));
+      },
+      [](CDObjeto& r) { benchmark::DoNotOptimize(EstadoEIndicadores(r)); });
 }
 BENCHMARK(BM_EstadoEIndicadores)->Unit(benchmark::kMillisecond);
 

@@ -90,15 +90,10 @@ BENCHMARK(BM_Carga)->Unit(benchmark::kMillisecond);
 
 void BM_Listado(benchmark::State& state) {
   const bool extendido = state.range(0) != 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<CDObjeto> raiz = Cargada();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(Listado(*raiz, extendido));
-    state.PauseTiming();
-    rebano_sintetico::Soltar_Raiz(raiz);
-    state.ResumeTiming();
-  }
+  std::unique_ptr<CDObjeto> raiz;
+  rebano_sintetico::Medir_En_Raiz_Nueva(
+      state, raiz, [](std::unique_ptr<CDObjeto>& r) { r = Cargada(); },
+      [&](CDObjeto& r) { benchmark::DoNotOptimize(Listado(r, extendido)); });
 }
 BENCHMARK(BM_Listado)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

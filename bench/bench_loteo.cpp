@@ -100,16 +100,13 @@ double Lotear() {
 
 void BM_Loteo(benchmark::State& state) {
   Base();
-  for (auto _ : state) {
-    state.PauseTiming();
-    Cargar(ObjetoDatoGlobal);
-    Estados(*ObjetoDatoGlobal);
-    state.ResumeTiming();
-    Lotear();
-    state.PauseTiming();
-    rebano_sintetico::Soltar_Raiz(ObjetoDatoGlobal);
-    state.ResumeTiming();
-  }
+  rebano_sintetico::Medir_En_Raiz_Nueva(
+      state, ObjetoDatoGlobal,
+      [](std::unique_ptr<CDObjeto>& raiz) {
+        Cargar(raiz);
+        Estados(*raiz);
+      },
+      [](CDObjeto&) { Lotear(); });
 }
 BENCHMARK(BM_Loteo)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 // calvings that start lactations and carry calves, dry-offs, sales and
 // deaths), and the bare SQLite read that the benchmarks measure against.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QString>
@@ -73,5 +74,22 @@ int Cargar_Tambo_Uno(CDObjeto& raiz);
 std::unique_ptr<CDObjeto> Raiz_Con_Estados(int animales, int anios, const char* fecha);
 // Releases a root made by Raiz_Tambo_Uno with its references.
 void Soltar_Raiz(std::unique_ptr<CDObjeto>& raiz);
+
+// Times `medir(*raiz)` once per iteration of `state`; before it, untimed,
+// `preparar(raiz)` puts a new root in `raiz`, and after it the root is
+// released (Soltar_Raiz), untimed too.
+template <class Preparar, class Medir>
+void Medir_En_Raiz_Nueva(benchmark::State& state, std::unique_ptr<CDObjeto>& raiz, Preparar&& preparar,
+                         Medir&& medir) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    preparar(raiz);
+    state.ResumeTiming();
+    medir(*raiz);
+    state.PauseTiming();
+    Soltar_Raiz(raiz);
+    state.ResumeTiming();
+  }
+}
 
 }  // namespace rebano_sintetico
