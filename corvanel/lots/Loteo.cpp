@@ -111,7 +111,6 @@ bool Loteo::HayLotePreparto() const { return chkLotePreparto->isChecked(); }
 void Loteo::Avisar_Cambio() {
   if (cargando_) return;
   emit Change();
-  cacheValido_ = false;
   cacheLoteo_.reset();
   cacheNombres_.reset();
 }
@@ -430,12 +429,8 @@ void Loteo::CargarLoteo(int nCodLoteo) {
 }
 
 CLoteo* Loteo::Datos_Loteo() {
-  if (!cacheValido_) {
-    cacheLoteo_ = loteo::Datos_Loteo(Pantalla());
-    if (!cacheLoteo_) return nullptr;
-    cacheValido_ = true;
-  }
-  return &*cacheLoteo_;
+  if (!cacheLoteo_) cacheLoteo_ = loteo::Datos_Loteo(Pantalla());
+  return cacheLoteo_ ? &*cacheLoteo_ : nullptr;
 }
 
 int Loteo::CantidadLotes() { return loteo::CantidadLotes(Pantalla()); }

@@ -93,6 +93,5 @@ class Loteo : public QWidget {
   bool cargando_ = false;
   bool barraEnUso_ = false;
   std::optional<CLoteo> cacheLoteo_;
-  bool cacheValido_ = false;
   std::optional<QStringList> cacheNombres_;
 };
