@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <utility>
 
 #include "common/controls/command_button.h"
 #include "common/controls/frame.h"
@@ -20,6 +21,7 @@
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/lots/Loteo.h"
 #include "corvanel/lots/calculos_loteo.h"
+#include "corvanel/lots/definicion_loteo.h"
 #include "corvanel/lots/distribucion_loteo.h"
 #include "corvanel/lots/frmDefiniciones_Loteo.h"
 #include "corvanel/lots/frmDistribucion_Loteo.h"
@@ -111,25 +113,21 @@ frmLoteo::frmLoteo(QWidget* parent) : QDialog(parent, loteo::kBordeFijo) {
   lblUltimoLoteo->setPalette(p);
 
   connect(Loteo1, &Loteo::Change, this, &frmLoteo::Loteo1_Change);
-  connect(cmdHacerLoteo, &Corvanelo::CommandButton::Click, this, [this] { Comando([this] { cmdHacerLoteo_Click(); });
-    if (isVisible()) Activar();
-  });
-  connect(cmdProbarDistribucion, &Corvanelo::CommandButton::Click, this,
-          [this] { Comando([this] { cmdProbarDistribucion_Click(); });
-    if (isVisible()) Activar();
-  });
-  connect(cmdDistribucionActual, &Corvanelo::CommandButton::Click, this,
-          [this] { Comando([this] { cmdDistribucionActual_Click(); });
-    if (isVisible()) Activar();
-  });
-  connect(cmdDeshacerCambios, &Corvanelo::CommandButton::Click, this,
-          [this] { Comando([this] { cmdDeshacerCambios_Click(); });
-    if (isVisible()) Activar();
-  });
-  connect(cmdCargarDefinicion, &Corvanelo::CommandButton::Click, this,
-          [this] { Comando([this] { cmdCargarDefinicion_Click(); });
-    if (isVisible()) Activar();
-  });
+  // Each button runs its command, then the window takes up its state again
+  // while it is still open.
+  const std::pair<Corvanelo::CommandButton*, void (frmLoteo::*)()> botones[] = {
+      {cmdHacerLoteo, &frmLoteo::cmdHacerLoteo_Click},
+      {cmdProbarDistribucion, &frmLoteo::cmdProbarDistribucion_Click},
+      {cmdDistribucionActual, &frmLoteo::cmdDistribucionActual_Click},
+      {cmdDeshacerCambios, &frmLoteo::cmdDeshacerCambios_Click},
+      {cmdCargarDefinicion, &frmLoteo::cmdCargarDefinicion_Click},
+  };
+  for (const auto& boton : botones) {
+    connect(boton.first, &Corvanelo::CommandButton::Click, this, [this, orden = boton.second] {
+      Comando([this, orden] { (this->*orden)(); });
+      if (isVisible()) Activar();
+    });
+  }
 
   Rutinas::Ajustar_Formulario_Pantalla(this, true);
   Comando([this] { Cargar_Definicion_Actual(); });
@@ -259,19 +257,14 @@ void frmLoteo::cmdProbarDistribucion_Click() {
 void frmLoteo::Llenar_Actual(frmDistribucion_Loteo& vista) {
   const auto filas = loteo::Calcular_Distribucion_Actual();
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
-  const QVariant actual = Campo_Tambo("Cod_loteo_Actual");
-  dao::Recordset loteo = Base_Datos.OpenRecordset(QStringLiteral("SELECT * FROM Loteos WHERE Cod_Loteo = ?"),
-                                                  QVariantList{Nulo(actual) ? QVariant(0) : actual});
-  if (loteo.Eof()) vb::Raise(459, QStringLiteral("No se encotró el loteo actual"));
+  const std::optional<CLoteo> definicion = loteo::Leer_Loteo(Base_Datos, Campo_Tambo("Cod_loteo_Actual"));
+  if (!definicion) vb::Raise(459, QStringLiteral("No se encotró el loteo actual"));
   QStringList nombres;
-  const bool preparto = CL_Rutinas::Campo_Booleano(loteo.Value(QStringLiteral("Lote_Preparto_SiNo")));
-  if (preparto) nombres << CL_Rutinas::Campo_Texto(loteo.Value(QStringLiteral("Id_Lote_Preparto")));
-  dao::Recordset lotes = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT Id_Lote FROM Lotes WHERE Cod_Loteo = ? ORDER BY N_Lote"), QVariantList{actual});
-  for (; !lotes.Eof(); lotes.MoveNext()) nombres << CL_Rutinas::Campo_Texto(lotes.Value(0));
-  nombres << CL_Rutinas::Campo_Texto(loteo.Value(QStringLiteral("Id_Lote_Restante")));
+  if (definicion->Lote_Preparto_SiNo) nombres << definicion->Id_Lote_Preparto;
+  for (int i = 1; i <= definicion->Lote.Cantidad(); ++i) nombres << definicion->Lote.Id_Lote(i);
+  nombres << definicion->Id_Lote_Restante;
   if (filas) Llenar_Animales(vista, *filas);
-  if (preparto) vista.HayLotePreparto = true;
+  if (definicion->Lote_Preparto_SiNo) vista.HayLotePreparto = true;
   vista.setCantidad_Lotes(static_cast<int>(nombres.size()));
   for (int a = 1; a <= nombres.size(); ++a) vista.setId_Lote(a, nombres[a - 1]);
 }
