@@ -56,7 +56,6 @@ class frmAM_Control : public QDialog {
   void Llenar_Inspectores();
   void Llenar_Laboratoristas();
   bool Cargado() const { return cargado_; }
-  bool Cerrando() const { return cerrando_; }
 
   controls::MaskedDateBox* Fecha_Control;
   QComboBox* Inspector;
@@ -97,7 +96,6 @@ class frmAM_Control : public QDialog {
   controls::FocusCheck* check_;
   bool cargado_ = false;
   bool cerrando_ = false;
-  bool activa_ = false;
   std::array<QString, 2> fechas_activacion_;
   std::array<QString, 2> listas_activacion_;
 };

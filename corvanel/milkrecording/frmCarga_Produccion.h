@@ -184,5 +184,4 @@ class frmCarga_Produccion : public QDialog {
   bool cargado_ = false;
   bool cerrando_ = false;
   bool cerrado_ = false;
-  bool cerrar_ventana_ = false;
 };

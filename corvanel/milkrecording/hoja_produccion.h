@@ -3,7 +3,7 @@
 // animal line, each with its RP (cell 0) and fifteen values (cells 1 to 15:
 // milk, fat, protein, lactose and somatic cells of milkings 1 to 3), all as
 // text, an empty text for a value not entered. The window shows a few of its
-// rows in its line slots; the storage (grabar_produccion.h) writes them.
+// rows in its line slots; the storage (produccion_control.h) writes them.
 //
 // Rows are only added, never removed: the last row is a blank open row,
 // whose RP may be typed.

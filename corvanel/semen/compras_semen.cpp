@@ -33,8 +33,6 @@ void Invalidar(qint16 N_Termo) {
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
 }
 
-bool Vacio(const QString& texto) { return texto.isEmpty(); }
-
 }  // namespace
 
 qint32 Cantidad_Item(const QString& texto) {
@@ -48,13 +46,13 @@ qint32 Cantidad_Item(const QString& texto) {
 
 std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior) {
   if (!factura.Fecha) return Rechazo{QStringLiteral("Debe ingresar la fecha de la factura"), Campo::Fecha};
-  if (Vacio(factura.Numero)) return Rechazo{QStringLiteral("Debe ingresar el número de la factura"), Campo::Numero};
-  if (Vacio(factura.Centro))
+  if (factura.Numero.isEmpty()) return Rechazo{QStringLiteral("Debe ingresar el número de la factura"), Campo::Numero};
+  if (factura.Centro.isEmpty())
     return Rechazo{QStringLiteral("Debe ingresar el centro de inseminación que emitió la factura"), Campo::Centro};
   bool alguno = false;
   for (int i = 0; i < static_cast<int>(factura.Items.size()); ++i) {
     const bool cantidad = Cantidad_Item(factura.Items[i].Cantidad) > 0;
-    const bool toro = !Vacio(factura.Items[i].HBA);
+    const bool toro = !factura.Items[i].HBA.isEmpty();
     if (cantidad && !toro) return Rechazo{QStringLiteral("Ingresó una cantidad pero no el HBA"), Campo::HBA, i};
     if (toro && !cantidad) return Rechazo{QStringLiteral("Ingresó un HBA pero no la cantidad"), Campo::Cantidad, i};
     alguno = alguno || cantidad;

@@ -72,7 +72,7 @@ std::vector<Fila_Stock> Filas_Stock(qint16 N_Termo, bool incluir_0) {
     const qint32 hba = rs.IntValue(0);
     const CL_Funciones::Datos_Toro toro = CL_Funciones::Buscar_Toro(hba);
     filas.push_back({{QString::number(hba), toro.RP, QString::number(cantidad), rs.TextValue(2),
-                      toro.Existe ? toro.Nombre : QStringLiteral("   - No figura en padrón -")},
+                      CL_Funciones::Nombre_Toro(toro)},
                      cantidad == 0});
   }
   return filas;

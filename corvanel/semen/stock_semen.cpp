@@ -149,10 +149,11 @@ Datos_Toro Buscar_Toro(qint32 HBA) {
   return toro;
 }
 
-QString Nombre_Toro(qint32 HBA) {
-  const Datos_Toro toro = Buscar_Toro(HBA);
+QString Nombre_Toro(const Datos_Toro& toro) {
   return toro.Existe ? toro.Nombre : QStringLiteral("   - No figura en padrón -");
 }
+
+QString Nombre_Toro(qint32 HBA) { return Nombre_Toro(Buscar_Toro(HBA)); }
 
 QString RP_Toro(qint32 HBA) { return Buscar_Toro(HBA).RP; }
 

@@ -65,6 +65,7 @@ Datos_Toro Buscar_Toro(qint32 HBA);
 // The bull's name, or "   - No figura en padrón -" when the register lacks
 // it.
 QString Nombre_Toro(qint32 HBA);
+QString Nombre_Toro(const Datos_Toro& toro);
 // The bull's RP; "" when the register lacks it.
 QString RP_Toro(qint32 HBA);
 // The bull's birth date in the program's short-date pattern; "" when the
