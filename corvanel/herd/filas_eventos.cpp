@@ -9,6 +9,7 @@
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/model/CEventos.h"
+#include "corvanel/model/codigos_evento.h"
 
 using CL_Rutinas::Campo_Fecha;
 using CL_Rutinas::Campo_Long;
@@ -18,9 +19,6 @@ namespace filas_eventos {
 
 namespace {
 
-constexpr qint32 kParto = 0;
-constexpr qint32 kServicio = 2;
-constexpr qint32 kAlta = 100;
 constexpr qint32 kPrimer_Evento_Sin_Comentario = 15;
 constexpr int kLargo_Tipificacion = 15;
 constexpr int kLargo_Toro = 16;
@@ -121,7 +119,7 @@ int Top_Al_Desplazar(int top, int altoFrame, int anterior, int valor, int minimo
 Encabezado Leer_Encabezado() {
   Encabezado e;
   if (Hay_Eventos_Animal) {
-    Rs_Eventos_Animal.FindFirst(QStringLiteral("[Cod_Evento] = ?"), {kAlta});
+    Rs_Eventos_Animal.FindFirst(QStringLiteral("[Cod_Evento] = ?"), {Codigo_Evento::Alta});
     if (!Rs_Eventos_Animal.NoMatch()) {
       e.Hay_Partos_Inicio = true;
       e.Partos_Inicio = QStringLiteral("Partos ini.") + QStringLiteral(" = ") + Numero(Campo(Rs_Eventos_Animal, "N_Partos"));
@@ -194,7 +192,7 @@ Fila Leer_Fila(int numero) {
     if (!comentario.isEmpty()) f.Ayuda = QStringLiteral("Comentario: ") + comentario;
   }
 
-  if (f.Cod_Evento == kParto) {
+  if (f.Cod_Evento == Codigo_Evento::Parto) {
     f.Parto = true;
     const qint32 sexo = Campo_Long(Campo(rs, "Codigo1"));
     if (sexo == 2 || sexo == 3 || sexo == 5) {
@@ -203,7 +201,7 @@ Fila Leer_Fila(int numero) {
       f.Valores[3] = cria == QLatin1String("??") || cria == QLatin1String("0") ? QStringLiteral("Pendiente") : cria;
     }
   }
-  if (f.Cod_Evento == kServicio) Columna_Toro(f);
+  if (f.Cod_Evento == Codigo_Evento::Servicio) Columna_Toro(f);
 
   const QString previa = f.Ayuda;
   f.Ayuda = QStringLiteral("Evento ") + QString::number(numero);

@@ -11,6 +11,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/herd/filas_eventos.h"
 #include "corvanel/herd/frmEventos.h"
+#include "corvanel/model/codigos_evento.h"
 
 using controls::OleColor;
 using Medidas_Twips::Ubicar;
@@ -167,7 +168,8 @@ void frmEventos::Dibujar_Pasos() {
   int n = 0;
   if (Hay_Eventos_Animal) {
     for (Rs_Eventos_Animal.MoveFirst(); !Rs_Eventos_Animal.Eof(); Rs_Eventos_Animal.MoveNext()) {
-      if (CL_Rutinas::Campo_Long(Rs_Eventos_Animal.Value(QStringLiteral("Cod_Evento"))) == 100) continue;
+      const qint32 codigo = CL_Rutinas::Campo_Long(Rs_Eventos_Animal.Value(QStringLiteral("Cod_Evento")));
+      if (codigo == Codigo_Evento::Alta) continue;
       const int r = n;
       N_Evento_Fila_.push_back(CL_Rutinas::Campo_Long(Rs_Eventos_Animal.Value(QStringLiteral("N_Evento"))));
       if (static_cast<int>(filas_.size()) < r + 1) Crear_Fila(r);

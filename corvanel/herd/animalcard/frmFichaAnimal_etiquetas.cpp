@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double kTwips = Lista_Dibujo::kTwips_Por_Pixel;
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
 
 }  // namespace
 
@@ -69,13 +68,16 @@ void frmFichaAnimal::Etiqueta_MouseMove(QLabel* etiqueta, double x, double y) {
     if (i >= etiquetas.size()) return;
     auto& e = etiquetas[i];
     Etiquetas_Grafico::Mover_Etiqueta(e, e.Left + dx, e.Top + dy);
-    etiqueta->move(Px(e.Left), Px(e.Top));
+    etiqueta->move(Lista_Dibujo::Pixeles(e.Left), Lista_Dibujo::Pixeles(e.Top));
   };
   switch (Tipo_Etiqueta(etiqueta)) {
     case Etiquetas_Grafico::kValor: mover(Grafico.Etiquetas_Valor); break;
     case Etiquetas_Grafico::kTexto_Barra: mover(Grafico.Etiquetas_Texto_Barra); break;
     case Etiquetas_Grafico::kTramo_Variable: mover(Grafico.Etiquetas_Variable); break;
-    default: etiqueta->move(Px(etiqueta->x() * kTwips + dx), Px(etiqueta->y() * kTwips + dy)); break;
+    default:
+      etiqueta->move(Lista_Dibujo::Pixeles(etiqueta->x() * kTwips + dx),
+                     Lista_Dibujo::Pixeles(etiqueta->y() * kTwips + dy));
+      break;
   }
   pic->update();
 }

@@ -20,14 +20,12 @@
 
 namespace {
 
-constexpr double kTwips = Lista_Dibujo::kTwips_Por_Pixel;
 // Where the container lies on the chart page, and how far the designed
 // scale labels' tops lie below the page's top.
 constexpr double kLeft_Contenedor = 500;
 constexpr double kTop_Contenedor = 120;
 constexpr double kCorreccion_Escalas = 300;
 
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
 qint32 Dia(const vb::Date& d) { return static_cast<qint32>(std::floor(d.serial)); }
 
 QString Estilo_Color(const char* propiedad, quint32 color) {
@@ -65,7 +63,7 @@ void frmFichaAnimal::Construir_Grafico(QWidget* p) {
                                                   kTop_Contenedor, Grafico_Lactancia::kAncho_Contenedor, 4385);
   pic = new Lienzo_Grafico(Grafico, picContenedor);
   pic->setObjectName(QStringLiteral("pic"));
-  pic->setGeometry(0, 0, Px(Grafico_Lactancia::kAncho_Pic), Px(3000));
+  pic->setGeometry(0, 0, Lista_Dibujo::Pixeles(Grafico_Lactancia::kAncho_Pic), Lista_Dibujo::Pixeles(3000));
   HScroll1 = new QScrollBar(Qt::Horizontal, picContenedor);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
   HScroll1->hide();
@@ -107,7 +105,7 @@ void frmFichaAnimal::Limpiar_Grafico() {
 void frmFichaAnimal::HScroll1_Change() {
   Grafico.HScroll1_Value = HScroll1->value();
   Grafico.HScroll1_Change();
-  pic->move(Px(Grafico.Left_Pic), 0);
+  pic->move(Lista_Dibujo::Pixeles(Grafico.Left_Pic), 0);
 }
 
 void frmFichaAnimal::Armar_Grafico() {
@@ -159,26 +157,30 @@ void frmFichaAnimal::Mostrar_Grafico() {
   picContenedor->setStyleSheet(QStringLiteral("QWidget#picContenedor{") + Estilo_Color("background", g.BackColor()) +
                                QStringLiteral("}"));
   pic->setImagen(g.Imagen());
-  pic->setGeometry(Px(g.Left_Pic), 0, Px(g.Ancho_Pic), Px(g.Alto_Pic));
+  pic->setGeometry(Lista_Dibujo::Pixeles(g.Left_Pic), 0, Lista_Dibujo::Pixeles(g.Ancho_Pic),
+                   Lista_Dibujo::Pixeles(g.Alto_Pic));
   pic->setEnabled(g.Pic_Habilitado);
   {
     const QSignalBlocker bloqueo(HScroll1);
-    HScroll1->setGeometry(0, Px(g.HScroll1_Top), Px(g.HScroll1_Width), Px(240));
+    HScroll1->setGeometry(0, Lista_Dibujo::Pixeles(g.HScroll1_Top), Lista_Dibujo::Pixeles(g.HScroll1_Width),
+                          Lista_Dibujo::Pixeles(240));
     HScroll1->setRange(0, g.HScroll1_Max);
     HScroll1->setValue(g.HScroll1_Value);
     HScroll1->setVisible(g.HScroll1_Visible);
   }
 
   const QCursor mano(frmAux::Dibujo_Mano());
-  Mostrar_Elementos(lblValorProduccion, g.Marcas_Valor, pic, "lblValorProduccion", [&](QLabel* l, const Marca_Valor& m) {
-    l->setGeometry(Px(m.Left) - 1, Px(m.Top) - 1, 4, 4);
-    l->setStyleSheet(Estilo_Color("background", m.BackColor) + Estilo_Color("border: 1px solid; border-color", g.ForeColor()));
-    l->setToolTip(m.ToolTipText);
-    l->setProperty("Tag", m.Tag);
-    l->setCursor(mano);
-    l->installEventFilter(this);
-    l->setVisible(m.Visible);
-  });
+  Mostrar_Elementos(
+      lblValorProduccion, g.Marcas_Valor, pic, "lblValorProduccion", [&](QLabel* l, const Marca_Valor& m) {
+        l->setGeometry(Lista_Dibujo::Pixeles(m.Left) - 1, Lista_Dibujo::Pixeles(m.Top) - 1, 4, 4);
+        l->setStyleSheet(Estilo_Color("background", m.BackColor) +
+                         Estilo_Color("border: 1px solid; border-color", g.ForeColor()));
+        l->setToolTip(m.ToolTipText);
+        l->setProperty("Tag", m.Tag);
+        l->setCursor(mano);
+        l->installEventFilter(this);
+        l->setVisible(m.Visible);
+      });
   // The movable labels: the card handles the pointer on them.
   auto texto = [this](QLabel* l, const QString& caption, quint32 color, bool visible) {
     l->setFont(Lista_Dibujo::Fuente());
@@ -187,19 +189,22 @@ void frmFichaAnimal::Mostrar_Grafico() {
     l->installEventFilter(this);
     l->setVisible(visible);
   };
-  Mostrar_Elementos(lblEtiqueta, g.Etiquetas_Valor, pic, "lblEtiqueta", [&](QLabel* l, const Etiqueta_Valor& e) {
-    l->setGeometry(Px(e.Left), Px(e.Top), Px(e.Width) + 1, Px(e.Height));
-    texto(l, e.Caption, e.ForeColor, e.Visible);
-  });
+  Mostrar_Elementos(lblEtiqueta, g.Etiquetas_Valor, pic, "lblEtiqueta",
+                    [&](QLabel* l, const Etiqueta_Valor& e) {
+                      l->setGeometry(Lista_Dibujo::Pixeles(e.Left), Lista_Dibujo::Pixeles(e.Top),
+                                     Lista_Dibujo::Pixeles(e.Width) + 1, Lista_Dibujo::Pixeles(e.Height));
+                      texto(l, e.Caption, e.ForeColor, e.Visible);
+                    });
   Mostrar_Elementos(lblEtiquetaTramoVariable, g.Etiquetas_Variable, pic, "lblEtiquetaTramoVariable",
                     [&](QLabel* l, const Etiqueta_Variable& e) {
                       texto(l, e.Caption, e.ForeColor, e.Visible);
                       l->adjustSize();
-                      l->move(Px(e.Left), Px(e.Top));
+                      l->move(Lista_Dibujo::Pixeles(e.Left), Lista_Dibujo::Pixeles(e.Top));
                     });
   Mostrar_Elementos(lblEtiquetaTextoBarra, g.Etiquetas_Texto_Barra, pic, "lblEtiquetaTextoBarra",
                     [&](QLabel* l, const Etiqueta_Texto_Barra& e) {
-                      l->setGeometry(Px(e.Left), Px(e.Top), Px(e.Width) + 1, Px(e.Height));
+                      l->setGeometry(Lista_Dibujo::Pixeles(e.Left), Lista_Dibujo::Pixeles(e.Top),
+                                     Lista_Dibujo::Pixeles(e.Width) + 1, Lista_Dibujo::Pixeles(e.Height));
                       texto(l, e.Caption, e.Color, e.Visible);
                     });
   for (size_t i = 0; i < lblEscala.size(); ++i) {

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double kTwips = Lista_Dibujo::kTwips_Por_Pixel;
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
 qint32 Dia(const vb::Date& d) { return static_cast<qint32>(std::floor(d.serial)); }
 
 QString Texto_Codigo(int numero, int codigo) {
@@ -111,7 +109,8 @@ void frmFichaAnimal::Dibujar_Eventos_Grafico() {
     l->setPixmap(QPixmap::fromImage(Iconos_Eventos::Icono(m.Icono)));
     l->setProperty("Tag", m.Caption);
     l->setProperty("Icono", m.Icono);
-    l->setGeometry(Px(m.Left), Px(Marcas_Eventos::Top_Marca(g.Alto_Pic)), Iconos_Eventos::kAncho,
+    l->setGeometry(Lista_Dibujo::Pixeles(m.Left),
+                   Lista_Dibujo::Pixeles(Marcas_Eventos::Top_Marca(g.Alto_Pic)), Iconos_Eventos::kAncho,
                    Iconos_Eventos::kAlto);
     l->show();
   }

@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kTwips = Lista_Dibujo::kTwips_Por_Pixel;
 constexpr double kSemana = 8500.0 / 364.0 * 7;
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
 
 }  // namespace
 
@@ -197,7 +196,7 @@ void frmFichaAnimal::Mostrar_Medicion() {
     l->setText(u.Texto[i]);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(controls::ToQColor(Color_Medicion).name()));
     l->adjustSize();
-    l->move(Px(u.Left[i]), Px(u.Top[i]));
+    l->move(Lista_Dibujo::Pixeles(u.Left[i]), Lista_Dibujo::Pixeles(u.Top[i]));
     l->show();
   }
 }

@@ -23,6 +23,7 @@
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/model/CTablas.h"
+#include "corvanel/model/codigos_evento.h"
 
 using CL_Rutinas::Campo_Long;
 using CL_Rutinas::Campo_Texto;
@@ -174,7 +175,7 @@ void frmFichaAnimal::Mostrar_Detalle_Evento() {
       evento = &animal.Eventos[static_cast<size_t>(i)];
       break;
     }
-  if (!evento || evento->Cod_Evento == 100) return;
+  if (!evento || evento->Cod_Evento == Codigo_Evento::Alta) return;
   CEventos& tipos = Tipos_Evento();
   tipos.BuscarCodigo(evento->Cod_Evento);
 
@@ -191,7 +192,7 @@ void frmFichaAnimal::Mostrar_Detalle_Evento() {
     Agregar_Detalle_Evento(tipos.TextoTabla(k) + QStringLiteral(":"),
                            Descripcion_Codigo(Tablas_Codigos(), tabla->Numero, codigos[k - 1]));
   }
-  if (evento->Cod_Evento == 0) {
+  if (evento->Cod_Evento == Codigo_Evento::Parto) {
     if (evento->Codigo1 == 2) {
       Agregar_Detalle_Evento(QStringLiteral("RP de la cría 1:"), Texto_RP_Cria(evento->RP_Cria));
       Agregar_Detalle_Evento(QStringLiteral("RP de la cría 2:"), Texto_RP_Cria(evento->RP_Cria_2));
@@ -199,7 +200,7 @@ void frmFichaAnimal::Mostrar_Detalle_Evento() {
       Agregar_Detalle_Evento(QStringLiteral("RP de la cría:"), Texto_RP_Cria(evento->RP_Cria));
     }
   }
-  if (evento->Cod_Evento == 2) {
+  if (evento->Cod_Evento == Codigo_Evento::Servicio) {
     const qint32 toro = evento->HBA_Toro;
     const QString rotulo = Usar_HBA ? QStringLiteral("HBA toro:") : QStringLiteral("Toro:");
     if (toro >= 1) {

@@ -7,6 +7,7 @@
 #include "common/platform/vb_date.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
+#include "corvanel/model/codigos_evento.h"
 
 namespace Grafico {
 
@@ -245,7 +246,7 @@ bool Grafico_Lactancia::Armar_Grafico(const std::vector<Evento_Grafico>& eventos
 }
 
 void Grafico_Lactancia::Tomar_Evento(const Evento_Grafico& e, bool& terminar) {
-  if (e.Fecha < Fecha_Desde_Grafico || e.Cod_Evento == 100) return;
+  if (e.Fecha < Fecha_Desde_Grafico || e.Cod_Evento == Codigo_Evento::Alta) return;
   if (e.IniciaNuevaLactancia) {
     Marcas_Lactancia.push_back({e.Fecha, 1});
     Fecha_Ultimo_Inicio_Lactancia = e.Fecha;
@@ -254,7 +255,7 @@ void Grafico_Lactancia::Tomar_Evento(const Evento_Grafico& e, bool& terminar) {
     Fecha_Origen_Grafico = e.Fecha;
     origenFijado_ = true;
   }
-  if (e.Cod_Evento == 4 && Cantidad_Lactancias() > 0) {
+  if (e.Cod_Evento == Codigo_Evento::Secado && Cantidad_Lactancias() > 0) {
     Marcas_Lactancia.push_back({e.Fecha, 2});
     secadoPendiente_ = true;
     const qint32 dias = e.Fecha - fechaUltimoControl_;
@@ -268,7 +269,7 @@ void Grafico_Lactancia::Tomar_Evento(const Evento_Grafico& e, bool& terminar) {
       }
     }
   }
-  if (e.Cod_Evento == 9 || e.Cod_Evento == 16) {
+  if (e.Cod_Evento == Codigo_Evento::Venta || e.Cod_Evento == Codigo_Evento::Muerte) {
     Fecha_Fin_Grafico = e.Fecha;
     terminar = true;
   }

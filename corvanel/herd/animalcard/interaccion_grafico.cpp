@@ -6,12 +6,11 @@
 #include "common/platform/vb_date.h"
 #include "common/platform/vb_format.h"
 #include "common/util/fechas_texto.h"
+#include "corvanel/model/codigos_evento.h"
 
 namespace Interaccion_Grafico {
 
 namespace {
-
-enum : int { kParto = 0, kServicio = 2, kSecado = 4, kTacto = 5, kAborto = 15 };
 
 QString Texto(const std::function<QString(int, int)>& f, int tabla, int codigo) {
   return f ? f(tabla, codigo) : QString();
@@ -36,7 +35,7 @@ Estado_Barra Calcular_Barra(const std::vector<Evento_Barra>& eventos, double x, 
   bool paso = false;
   for (const Evento_Barra& e : eventos) {
     const qint32 f = e.Fecha;
-    if (paso && (e.Cod_Evento == kParto || e.Cod_Evento == kAborto)) {
+    if (paso && (e.Cod_Evento == Codigo_Evento::Parto || e.Cod_Evento == Codigo_Evento::Aborto)) {
       letra = QStringLiteral("P");
       fecha_letra = f;
       diagnostico = 4;
@@ -46,18 +45,18 @@ Estado_Barra Calcular_Barra(const std::vector<Evento_Barra>& eventos, double x, 
     }
     if (f > fecha) paso = true;
     if (paso) {
-      if (e.Cod_Evento == kServicio) break;
+      if (e.Cod_Evento == Codigo_Evento::Servicio) break;
     } else {
       if (e.IniciaNuevaLactancia) {
-        situacion = f == fecha ? (e.Cod_Evento == kParto ? -4 : -5) : f;
+        situacion = f == fecha ? (e.Cod_Evento == Codigo_Evento::Parto ? -4 : -5) : f;
         r.Fecha_Servicio = -1;
       }
-      if (e.Cod_Evento == kSecado) {
+      if (e.Cod_Evento == Codigo_Evento::Secado) {
         fecha_secado = f;
         situacion = f == fecha ? -3 : -2;
       }
-      if (e.Cod_Evento == kServicio) r.Fecha_Servicio = f;
-      if (e.Cod_Evento == kAborto) {
+      if (e.Cod_Evento == Codigo_Evento::Servicio) r.Fecha_Servicio = f;
+      if (e.Cod_Evento == Codigo_Evento::Aborto) {
         letra = QStringLiteral("V");
         fecha_letra = f;
         diagnostico = -1;
@@ -65,7 +64,7 @@ Estado_Barra Calcular_Barra(const std::vector<Evento_Barra>& eventos, double x, 
         r.Fecha_Servicio = -1;
       }
     }
-    if (e.Cod_Evento == kTacto) {
+    if (e.Cod_Evento == Codigo_Evento::Tacto) {
       diagnostico = e.Codigo1;
       r.Fecha_Tacto = f;
       if (e.Codigo1 >= 1 && e.Codigo1 <= 5) {

@@ -79,9 +79,12 @@ void Lista_Dibujo::Imprimir_Chico(const QString& texto, quint32 color) {
   CurrentY += QFontMetricsF(Fuente_Chica(), &Dispositivo_Medida()).height() * kTwips_Por_Pixel;
 }
 
+int Lista_Dibujo::Pixeles(double twips) {
+  return static_cast<int>(std::lround(twips / kTwips_Por_Pixel));
+}
+
 QImage Lista_Dibujo::Pintar(double ancho, double alto, quint32 fondo) const {
-  QImage imagen = Imagen_Vacia(static_cast<int>(std::lround(ancho / kTwips_Por_Pixel)),
-                               static_cast<int>(std::lround(alto / kTwips_Por_Pixel)));
+  QImage imagen = Imagen_Vacia(Pixeles(ancho), Pixeles(alto));
   imagen.fill(controls::ToQColor(fondo));
   QPainter pintor(&imagen);
   pintor.setFont(Fuente());

@@ -27,6 +27,8 @@ class Lista_Dibujo {
   static constexpr int kCopiar = 13;
   static constexpr int kEnmascarar = 9;
   static constexpr double kTwips_Por_Pixel = 15;
+  // A length in twips as whole pixels of the picture.
+  static int Pixeles(double twips);
 
   // The picture's font (Arial 8.25) and the size of a text in it, in twips.
   static QFont Fuente();

@@ -3,27 +3,12 @@
 #include <cmath>
 
 #include "corvanel/herd/animalcard/lista_dibujo.h"
+#include "corvanel/model/codigos_evento.h"
 
 namespace Marcas_Eventos {
 
 namespace {
 
-enum : int {
-  kCodParto = 0,
-  kCodServicio = 2,
-  kCodCelo = 3,
-  kCodSecado = 4,
-  kCodTacto = 5,
-  kCodVenta = 9,
-  kCodRechazo = 10,
-  kCodEnfermedad = 11,
-  kCodMedicacion = 12,
-  kCodAnalisis = 13,
-  kCodAborto = 15,
-  kCodMuerte = 16,
-  kCodIndicacion = 17,
-  kCodAlta = 100,
-};
 constexpr int kServicio_Fertil = 23;
 constexpr int kServicio_Inefectivo = 24;
 constexpr int kServicio_Abierto = 25;
@@ -53,7 +38,7 @@ std::vector<Marca_Evento> Ubicar_Marcas(const std::vector<Evento_Marcable>& even
   int servicio_abierto = -1;  // index in `marcas`
   for (size_t i = 0; i < eventos.size(); ++i) {
     const Evento_Marcable& e = eventos[i];
-    if (e.Fecha < fecha_desde || e.Cod_Evento == kCodAlta) continue;
+    if (e.Fecha < fecha_desde || e.Cod_Evento == Codigo_Evento::Alta) continue;
     Marca_Evento m;
     m.Indice_Evento = static_cast<qint32>(i);
     m.X = X_Fecha(e.Fecha, fecha_origen);
@@ -63,13 +48,13 @@ std::vector<Marca_Evento> Ubicar_Marcas(const std::vector<Evento_Marcable>& even
       if (servicio_abierto >= 0) marcas[static_cast<size_t>(servicio_abierto)].Icono = icono;
     };
     switch (e.Cod_Evento) {
-      case kCodParto:
+      case Codigo_Evento::Parto:
         m.Icono = Icono_Parto(e.Codigo1);
         m.Caption = QStringLiteral("Parto");
         cambiar_abierto(kServicio_Fertil);
         servicio_abierto = -1;
         break;
-      case kCodServicio:
+      case Codigo_Evento::Servicio:
         m.Icono = kServicio_Abierto;
         if (e.HBA_Toro <= 0)
           m.Caption = QStringLiteral("Servicio");
@@ -80,26 +65,26 @@ std::vector<Marca_Evento> Ubicar_Marcas(const std::vector<Evento_Marcable>& even
         cambiar_abierto(kServicio_Inefectivo);
         servicio_abierto = static_cast<int>(marcas.size());
         break;
-      case kCodCelo: m.Icono = 6; m.Caption = QStringLiteral("Celo"); break;
-      case kCodSecado: m.Icono = 22; m.Caption = QStringLiteral("Secado"); break;
-      case kCodTacto:
+      case Codigo_Evento::Celo: m.Icono = 6; m.Caption = QStringLiteral("Celo"); break;
+      case Codigo_Evento::Secado: m.Icono = 22; m.Caption = QStringLiteral("Secado"); break;
+      case Codigo_Evento::Tacto:
         m.Icono = Icono_Tacto(e.Codigo1);
         m.Caption = QStringLiteral("Tacto");
         if (e.Codigo1 == 1 || e.Codigo1 == 2) cambiar_abierto(kServicio_Inefectivo);
         else if (e.Codigo1 == 4) cambiar_abierto(kServicio_Fertil);
         else if (e.Codigo1 == 5) cambiar_abierto(kServicio_Abierto);
         break;
-      case kCodVenta: m.Icono = 29; m.Caption = QStringLiteral("Venta"); break;
-      case kCodRechazo: m.Icono = 10; m.Caption = QStringLiteral("Rechazo"); break;
-      case kCodEnfermedad: m.Icono = 7; m.Caption = Texto(textos.Texto_Codigo, 17, e.Codigo1); break;
-      case kCodMedicacion: m.Icono = 13; m.Caption = Texto(textos.Texto_Codigo, 8, e.Codigo1); break;
-      case kCodAnalisis:
+      case Codigo_Evento::Venta: m.Icono = 29; m.Caption = QStringLiteral("Venta"); break;
+      case Codigo_Evento::Rechazo: m.Icono = 10; m.Caption = QStringLiteral("Rechazo"); break;
+      case Codigo_Evento::Enfermedad: m.Icono = 7; m.Caption = Texto(textos.Texto_Codigo, 17, e.Codigo1); break;
+      case Codigo_Evento::Medicacion: m.Icono = 13; m.Caption = Texto(textos.Texto_Codigo, 8, e.Codigo1); break;
+      case Codigo_Evento::Analisis:
         m.Icono = 5;
         m.Caption = Texto(textos.Abreviatura, 14, e.Codigo1) + QStringLiteral(" ") + Texto(textos.Abreviatura, 11, e.Codigo2);
         break;
-      case kCodAborto: m.Icono = 1; m.Caption = QStringLiteral("Aborto"); break;
-      case kCodMuerte: m.Icono = 14; m.Caption = QStringLiteral("Muerte"); break;
-      case kCodIndicacion: m.Icono = 8; m.Caption = Texto(textos.Texto_Codigo, 25, e.Codigo1); break;
+      case Codigo_Evento::Aborto: m.Icono = 1; m.Caption = QStringLiteral("Aborto"); break;
+      case Codigo_Evento::Muerte: m.Icono = 14; m.Caption = QStringLiteral("Muerte"); break;
+      case Codigo_Evento::Indicacion_Especial: m.Icono = 8; m.Caption = Texto(textos.Texto_Codigo, 25, e.Codigo1); break;
       default: break;
     }
     m.Left = m.X + corrimiento - kAncho_Icono / 2;
