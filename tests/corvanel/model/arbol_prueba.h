@@ -26,7 +26,9 @@ inline void EsperarError(const std::function<void()>& accion, int numero, const 
     ADD_FAILURE() << "no error raised, expected " << numero;
   } catch (const vb::RuntimeError& e) {
     EXPECT_EQ(e.Number(), numero);
-    if (!descripcion.isEmpty()) EXPECT_EQ(e.Description(), descripcion);
+    if (!descripcion.isEmpty()) {
+      EXPECT_EQ(e.Description(), descripcion);
+    }
   }
 }
 
