@@ -104,7 +104,7 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
     const Expresion& e = d.Condiciones[static_cast<std::size_t>(k - 1)];
     if (e.Nombre_Tabla.isEmpty()) continue;
     Comprobar_Campo(e.Nombre_Campo_1, catalogo);
-    Expresion& x = k == 1 ? filtro->Expresion1() : k == 2 ? filtro->Expresion2() : filtro->Expresion3();
+    Expresion& x = *filtro->ExpresionCompartida(k - 1);
     if (k > 1) x.Condición_Con_Anterior = e.Condición_Con_Anterior;
     x.Nombre_Tabla = e.Nombre_Tabla;
     x.Nombre_Campo_1 = e.Nombre_Campo_1;
