@@ -12,7 +12,7 @@ namespace {
 const QString kUnion_Y = QStringLiteral("                 Y");
 const QString kUnion_O = QStringLiteral("                 O");
 
-Expresion& Lugar(CCFiltro& f, int k) { return k == 1 ? f.Expresion1() : k == 2 ? f.Expresion2() : f.Expresion3(); }
+Expresion& Lugar(CCFiltro& f, int k) { return *f.ExpresionCompartida(k - 1); }
 
 void Vaciar(Expresion& e) {
   e.Nombre_Tabla.clear();

@@ -46,8 +46,8 @@ std::shared_ptr<CCConsulta> Corrida_Listado::Nueva_Consulta() {
 
 namespace {
 
-// Each step of the end runs even when one before it failed; the first
-// failure is kept for the caller.
+// Each step of the end runs even when one before it failed; a step that
+// fails is passed over.
 template <class Paso>
 void Paso_Final(Paso&& paso) noexcept {
   try {

@@ -25,6 +25,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/objeto_datos.h"
+#include "corvanel/reports/condiciones_listado.h"
 #include "corvanel/reports/Impresion.h"
 #include "corvanel/reports/listados_personales.h"
 
@@ -63,12 +64,9 @@ frmAsistenteListadoPersonal::frmAsistenteListadoPersonal(QWidget* parent)
   Tamano(this, kAncho, kAlto);
   sstPasos = Control<QTabWidget>(this, QStringLiteral("sstPasos"), 0, 0, kAncho, kAlto_Pasos);
   sstPasos->setDocumentMode(true);
-  int i = 0;
-  for (const char* titulo : {"Campos", "Filtro", "Etiquetas columnas", "Atributos de diseño", "Nombre y opciones"}) {
-    auto* p = new QWidget;
+  for (QWidget* p :
+       Paginas(sstPasos, {"Campos", "Filtro", "Etiquetas columnas", "Atributos de diseño", "Nombre y opciones"})) {
     p->setObjectName(QStringLiteral("picContenedorPaso"));
-    p->setProperty("Index", i++);
-    sstPasos->addTab(p, QString::fromUtf8(titulo));
     picContenedorPaso.push_back(p);
   }
   Crear_Paso_Campos(picContenedorPaso[0]);
@@ -163,7 +161,7 @@ void frmAsistenteListadoPersonal::Crear_Paso_Filtro(QWidget* p) {
                              "agréguelas aquí; si no, pase al paso siguiente."),
               120, 90, 8300, 450);
   lstCondiciones = Control<QListWidget>(p, QStringLiteral("lstCondiciones"), 120, 660, 5400, 2400);
-  lstCondiciones->addItem(QStringLiteral("<No hay filtro definido>"));
+  lstCondiciones->addItem(QString::fromUtf8(Condiciones_Listado::kSin_Filtro));
   cmdAgregarCondicion = Boton(p, QStringLiteral("cmdAgregarCondicion"), QStringLiteral("&Agregar condición"), 5700, 660,
                               2700, 375);
   cmdBorrarExpresionSeleccionada = Boton(p, QStringLiteral("cmdBorrarExpresionSeleccionada"),
@@ -483,16 +481,22 @@ void frmAsistenteListadoPersonal::MostrarDescripcionCampo(int indice) {
                                                        : Qt::ScrollBarAlwaysOff);
 }
 
+int frmAsistenteListadoPersonal::Indice_Campo(const QString& nombre) const {
+  for (int i = 1; i <= static_cast<int>(uCamposDisponibles.size()); ++i)
+    if (Copia(i).Nombre == nombre) return i;
+  return 0;
+}
+
 QString frmAsistenteListadoPersonal::NombreParaUsuarioCampo(const QString& nombre) const {
-  for (const CDCampo& c : uCamposDisponibles)
-    if (c.Nombre == nombre) return c.NombreParaUsuario;
-  vb::Raise(3658, QStringLiteral("No se encontró el campo"));
+  const int indice = Indice_Campo(nombre);
+  if (indice == 0) vb::Raise(3658, QStringLiteral("No se encontró el campo"));
+  return Copia(indice).NombreParaUsuario;
 }
 
 QString frmAsistenteListadoPersonal::Nombre_Usuario_O_Guardado(const QString& nombre) const {
-  for (const CDCampo& c : uCamposDisponibles)
-    if (c.Nombre == nombre) return c.NombreParaUsuario;
-  return nombre;  // a field the catalogue no longer has: its stored name
+  const int indice = Indice_Campo(nombre);
+  // A field the catalogue no longer has: its stored name.
+  return indice == 0 ? nombre : Copia(indice).NombreParaUsuario;
 }
 
 void frmAsistenteListadoPersonal::cmbCategoria_Click() {

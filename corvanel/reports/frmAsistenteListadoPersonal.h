@@ -178,6 +178,9 @@ class frmAsistenteListadoPersonal : public QDialog {
   QString Nombre_Usuario_O_Guardado(const QString& nombre) const;
   const CDCampo& Copia(int indice) const { return uCamposDisponibles[static_cast<std::size_t>(indice - 1)]; }
   CDCampo& Copia(int indice) { return uCamposDisponibles[static_cast<std::size_t>(indice - 1)]; }
+  // The 1-based place of the catalogue field `nombre` in the copy; 0 when
+  // the copy lacks it.
+  int Indice_Campo(const QString& nombre) const;
   int Indice_Fila_Etiquetas(int fila) const;
   bool Mover_Etiqueta(int fila);
 

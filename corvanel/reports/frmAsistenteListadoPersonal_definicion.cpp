@@ -84,13 +84,7 @@ void frmAsistenteListadoPersonal::CargarListado() {
   // of the later columns follow them.
   int col = 0;
   for (const LP::Columna& c : d.Columnas) {
-    int indice = 0;
-    for (int i = 1; i <= static_cast<int>(uCamposDisponibles.size()); ++i) {
-      if (Copia(i).Nombre == c.Campo.Nombre) {
-        indice = i;
-        break;
-      }
-    }
+    const int indice = Indice_Campo(c.Campo.Nombre);
     if (indice == 0) continue;
     auto* item = new QListWidgetItem(Copia(indice).NombreParaUsuario, lstCamposSeleccionados);
     item->setData(Qt::UserRole, indice);
@@ -262,7 +256,7 @@ void frmAsistenteListadoPersonal::cmdSeleccionarFuente_Click() {
   try {
     dlg1->ShowFont();
   } catch (const vb::RuntimeError& e) {
-    if (e.Number() == 32755) return;
+    if (e.Number() == vb::err::CancelPressed) return;
     throw;
   }
   if (dlg1->Cancelled()) return;
@@ -282,7 +276,7 @@ void frmAsistenteListadoPersonal::cmdSeleccionarColorFondo_Click() {
   try {
     dlg1->ShowColor();
   } catch (const vb::RuntimeError& e) {
-    if (e.Number() != 32755) throw;
+    if (e.Number() != vb::err::CancelPressed) throw;
   }
   if (dlg1->Cancelled()) return;
   grdAtributos->setBackColor(static_cast<controls::OleColor>(dlg1->Color()));

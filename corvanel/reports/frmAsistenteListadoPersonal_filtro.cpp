@@ -47,7 +47,7 @@ void frmAsistenteListadoPersonal::cmdAgregarCondicion_Click() {
 void frmAsistenteListadoPersonal::Agregar_Condicion_De(const frmAsistenteCondicionFiltro& d) {
   const int n = filtro_.CantidadExpresiones();
   if (n >= 3 || d.Campo_Elegido() < 1) return;
-  Expresion& e = n == 0 ? filtro_.Expresion1() : n == 1 ? filtro_.Expresion2() : filtro_.Expresion3();
+  Expresion& e = *filtro_.ExpresionCompartida(n);
   const CDCampo& f = Copia(d.Campo_Elegido());
   e.Nombre_Tabla = uTabla;
   e.Nombre_Campo_1 = f.Nombre;

@@ -122,7 +122,7 @@ void frmAtributosColumnaListadoPersonal::cmdSeleccionarFuente_Click() {
   try {
     dlg1->ShowFont();
   } catch (const vb::RuntimeError& e) {
-    if (e.Number() == 32755) return;
+    if (e.Number() == vb::err::CancelPressed) return;
   }
   if (dlg1->Cancelled()) return;
   uFuente.Negrita = dlg1->FontBold();

@@ -104,7 +104,7 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
     const Expresion& e = d.Condiciones[static_cast<std::size_t>(k - 1)];
     if (e.Nombre_Tabla.isEmpty()) continue;
     Comprobar_Campo(e.Nombre_Campo_1, catalogo);
-    Expresion& x = k == 1 ? filtro->Expresion1() : k == 2 ? filtro->Expresion2() : filtro->Expresion3();
+    Expresion& x = *filtro->ExpresionCompartida(k - 1);
     if (k > 1) x.Condición_Con_Anterior = e.Condición_Con_Anterior;
     x.Nombre_Tabla = e.Nombre_Tabla;
     x.Nombre_Campo_1 = e.Nombre_Campo_1;
@@ -127,6 +127,8 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
   if (d.Columnas.empty()) vb::Raise(LP::kSin_Campos, QStringLiteral("No hay campos en el listado"));
 
   std::vector<const LP::Columna*> mostradas;
+  // A column's own look, its size in whole points, worked out once.
+  std::vector<LP::Aspecto> aspectos;
   for (const LP::Columna& c : d.Columnas) {
     if (!LP::Columna_Mostrada(c.Campo.TipoOpciones, opciones)) continue;
     Comprobar_Campo(c.Campo.Nombre, catalogo);
@@ -134,6 +136,7 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
     if (!mostradas.empty()) g.setCols(g.Cols() + 1);
     g.setTextMatrix(0, g.Cols() - 1, c.Campo.EtiquetaColumna);
     mostradas.push_back(&c);
+    aspectos.push_back(LP::De_Fuente(LP::A_Fuente(c.Propio)));
   }
 
   controls::SetScreenPointer(Qt::WaitCursor);
@@ -146,8 +149,7 @@ void Ejecutar(qint32 n, Corrida_Listado& corrida) {
         const LP::Columna& c = *mostradas[k];
         g.setCol(static_cast<int>(k));
         if (g.Row() == 1) visor.setIdCampos(static_cast<qint32>(k + 1), c.Id);
-        // A column's own look, its size in whole points.
-        if (c.Personalizada) LP::Dar_Aspecto_Celda(g, LP::De_Fuente(LP::A_Fuente(c.Propio)));
+        if (c.Personalizada) LP::Dar_Aspecto_Celda(g, aspectos[k]);
         g.setText(LP::Texto_Celda(c.Campo.Tipo, consulta.Valor(c.Campo.Nombre), c.Campo.ValorNulo));
       }
     }
