@@ -68,6 +68,11 @@ class CCFiltro {
   void setExpresion1(std::shared_ptr<Expresion> nValor) { lugares_[0] = std::move(nValor); }
   void setExpresion2(std::shared_ptr<Expresion> nValor) { lugares_[1] = std::move(nValor); }
   void setExpresion3(std::shared_ptr<Expresion> nValor) { lugares_[2] = std::move(nValor); }
+  // The condition object of a place (made empty when unset), to be shared.
+  std::shared_ptr<Expresion> ExpresionCompartida(int lugar) {
+    Lugar(lugar);
+    return lugares_[static_cast<std::size_t>(lugar)];
+  }
   // 3 when the third place names a table, else 2 when the second does, else
   // 1 when the first does, else 0.
   int CantidadExpresiones() {
