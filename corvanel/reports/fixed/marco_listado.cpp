@@ -113,7 +113,7 @@ void Condicion(CCConsulta& consulta, const QString& campo, const QString& operad
   CCFiltro& filtro = consulta.Filtro();
   const int lugar = filtro.CantidadExpresiones();
   if (lugar >= 3) vb::Raise(9);
-  Expresion& e = lugar == 0 ? filtro.Expresion1() : lugar == 1 ? filtro.Expresion2() : filtro.Expresion3();
+  Expresion& e = *filtro.ExpresionCompartida(lugar);
   e.Nombre_Tabla = consulta.TablaConsulta();
   e.Nombre_Campo_1 = campo;
   e.Operador = operador;
