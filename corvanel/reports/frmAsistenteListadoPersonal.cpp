@@ -487,12 +487,6 @@ int frmAsistenteListadoPersonal::Indice_Campo(const QString& nombre) const {
   return 0;
 }
 
-QString frmAsistenteListadoPersonal::NombreParaUsuarioCampo(const QString& nombre) const {
-  const int indice = Indice_Campo(nombre);
-  if (indice == 0) vb::Raise(3658, QStringLiteral("No se encontró el campo"));
-  return Copia(indice).NombreParaUsuario;
-}
-
 QString frmAsistenteListadoPersonal::Nombre_Usuario_O_Guardado(const QString& nombre) const {
   const int indice = Indice_Campo(nombre);
   // A field the catalogue no longer has: its stored name.

@@ -66,9 +66,6 @@ class frmAsistenteListadoPersonal : public QDialog {
   void AgregarCamposSeleccionados();
   void QuitarCampo(int posicion);
   void MostrarDescripcionCampo(int indice);
-  // The user's name of the catalogue field `nombre`; error 3658 when the
-  // copy lacks it.
-  QString NombreParaUsuarioCampo(const QString& nombre) const;
 
   // --- The definition.
   void GuardarListado();
