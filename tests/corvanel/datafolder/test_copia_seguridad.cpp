@@ -305,14 +305,18 @@ bool Abierto_A_Otros(const QString& ruta) {
   return ::stat(QFile::encodeName(ruta).constData(), &st) != 0 || (st.st_mode & 0077) != 0;
 }
 
+// A file of someone else's, outside the data folder: "datos de otro".
+QString Archivo_Ajeno(const TempFolder& carpeta) {
+  const QString ruta = carpeta.file(QStringLiteral("importante.txt"));
+  QFile f(ruta);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("datos de otro");
+  return ruta;
+}
+
 TEST_F(CopiaSeguridad, ALinkNamedTempInTheDataFolderIsNeverFollowed) {
   TempFolder ajena;
-  const QString importante = ajena.file(QStringLiteral("importante.txt"));
-  {
-    QFile f(importante);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("datos de otro");
-  }
+  const QString importante = Archivo_Ajeno(ajena);
   ASSERT_TRUE(QFile::link(ajena.path(), carpeta_.file(QStringLiteral("Temp"))));
   ASSERT_TRUE(Backup_En(destino_.path()));
   ASSERT_TRUE(Restaurar(Copia_Seguridad::kArchivoDanado, destino_.path(), QStringLiteral("se restableció correctamente")));
@@ -383,12 +387,7 @@ TEST_F(CopiaSeguridad, ADateFileOfOneEndlessLineIsReadWithABound) {
 
 TEST_F(CopiaSeguridad, ADateFilePlantedAsALinkIsReplacedNotWrittenThrough) {
   TempFolder ajena;
-  const QString importante = ajena.file(QStringLiteral("importante.txt"));
-  {
-    QFile f(importante);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("datos de otro");
-  }
+  const QString importante = Archivo_Ajeno(ajena);
   ASSERT_TRUE(QFile::link(importante, Copia_Seguridad::Ruta_Archivo_Fecha()));
   ASSERT_TRUE(Backup_En(destino_.path()));
   EXPECT_EQ(Leer(importante), QByteArray("datos de otro"));
