@@ -10,7 +10,10 @@
 // Archives are standard zip files with Deflate entries under their bare
 // names. Unpacking never writes outside its folder: an archive with an
 // entry whose name is absolute, holds a ".." part, or would land outside
-// the folder is refused before anything is written (kEntradaInsegura).
+// the folder is refused before anything is written (kEntradaInsegura), and
+// so is one whose entries would unpack beyond a cap or the free space of
+// the disk (kDemasiadoGrande); an entry that gives more bytes than it
+// declares is cut off as damaged.
 // Spanning over removable disks is not offered.
 
 #include <QString>
