@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <sys/stat.h>
 
+#include "common/platform/file_safety.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/mainwindow/archivo_toros.h"
 #include "test_support.h"
@@ -137,6 +139,33 @@ TEST_F(ArchivoToros, APipeOrADeviceIsNotCopied) {
     EXPECT_FALSE(importado_);
     EXPECT_TRUE(En_Datos().isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An update in a child process, ended by SIGKILL while it imports, on the
+// data folder CORVANEL_CARPETA_DATOS. Run only by the test below.
+TEST_F(ArchivoToros, DISABLED_AnUpdateOfAChildIsKilledWhileItImports) {
+  const QString datos = qEnvironmentVariable("CORVANEL_CARPETA_DATOS");
+  ASSERT_FALSE(datos.isEmpty());
+  const QString elegido = carpeta_.file(QStringLiteral("Toro.dbf"));
+  Escribir_DBF(elegido);
+  Archivo_Toros::Actualizar(elegido, datos, [](const QString&) { ::raise(SIGKILL); });
+  ADD_FAILURE() << "the update went past its import";
+}
+
+TEST_F(ArchivoToros, AKilledUpdateLeavesNoWorkFolderAfterTheNextStart) {
+  QDir().mkpath(Datos());
+  QString salida;
+  ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("ArchivoToros.DISABLED_AnUpdateOfAChildIsKilledWhileItImports"),
+                                            {{QStringLiteral("CORVANEL_CARPETA_DATOS"), Datos()}}, &salida))
+      << salida.toStdString();
+  ASSERT_EQ(En_Datos().size(), 1);
+  EXPECT_TRUE(En_Datos().first().startsWith(QLatin1String(platform::kPrivateTempPrefix)));
+  EXPECT_EQ(platform::RemoveStaleTempFolders(Datos()), 1);
+  EXPECT_TRUE(En_Datos().isEmpty());
 }
 
 }  // namespace
