@@ -1,6 +1,5 @@
 #include "corvanel/milkrecording/importacion_laboratorio.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <array>
 #include <cmath>
