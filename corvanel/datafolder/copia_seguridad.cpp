@@ -98,17 +98,33 @@ unsigned Modo_Archivo_Backup() {
             QStringLiteral("Corvanel"));
 }
 
+// A transaction a crash cut short left its journal beside the working
+// file: the engine plays it back when the file is next read, which makes
+// the old file whole again before its journal may go.
+void Deshacer_Transaccion_Cortada(const QString& base) {
+  if (!QFileInfo(base).isFile() || QFileInfo(base + QStringLiteral("-journal")).size() <= 0) return;
+  try {
+    dao::Database vieja = dao::DefaultWorkspace().OpenDatabase(base);
+    vieja.TableExists(QStringLiteral("Valores_Configuracion"));
+    vieja.Close();
+  } catch (const vb::RuntimeError&) {
+    // A file that cannot be read is no whole database anyway: the restore
+    // replaces it.
+  }
+}
+
 // Moves the checked database `copia` of the work folder over the working
 // file `base` in one step: given the mode of the folder's new files and
-// flushed to disk first; a journal left by the old file goes just before
-// (it would be played back into the new one). `listo` is told when
-// everything is ready for the rename. On another disk the file is copied
-// whole beside `base` and renamed.
+// flushed to disk first; a journal left by the old file is played back
+// into it and goes just before (it would be played back into the new
+// one). `listo` is told when everything is ready for the rename. On
+// another disk the file is copied whole beside `base` and renamed.
 void Poner_En_Lugar(const QString& copia, const QString& base, const std::function<void()>& listo) {
   const QString carpeta = QFileInfo(base).absolutePath();
   if (::chmod(QFile::encodeName(copia).constData(), platform::NewFileMode(carpeta)) != 0 ||
       !platform::SyncToDisk(copia, false))
     Fallo_Reemplazo(copia, base);
+  Deshacer_Transaccion_Cortada(base);
   QFile::remove(base + QStringLiteral("-journal"));
   listo();
   if (::rename(QFile::encodeName(copia).constData(), QFile::encodeName(base).constData()) == 0) {

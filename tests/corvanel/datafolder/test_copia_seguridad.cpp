@@ -445,6 +445,41 @@ TEST_F(CopiaSeguridad, ARestoreKilledAtAnyStepLeavesADatabaseThatOpens) {
   }
 }
 
+// A session of a child process killed in the middle of a transaction whose
+// pages already reached the working file of CORVANEL_CARPETA_DATOS: the
+// file is left with a hot journal. Run only by the test below.
+TEST_F(CopiaSeguridad, DISABLED_ASessionOfAChildDiesInTheMiddleOfATransaction) {
+  Funciones::Fijar_Carpeta_Datos(qEnvironmentVariable("CORVANEL_CARPETA_DATOS"));
+  dao::Database base = dao::DefaultWorkspace().OpenDatabase(Base());
+  base.Execute(QStringLiteral("PRAGMA cache_size = 1"));
+  base.BeginTrans();
+  base.Execute(QStringLiteral("CREATE TABLE Relleno (x BLOB)"));
+  for (int i = 0; i < 400; ++i) base.Execute(QStringLiteral("INSERT INTO Relleno VALUES (randomblob(3000))"));
+  ::raise(SIGKILL);
+  ADD_FAILURE() << "the session went past its transaction";
+}
+
+TEST_F(CopiaSeguridad, ARestoreKilledBeforeItsRenameLeavesTheOldFileWholeEvenWithAHotJournal) {
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
+  const QByteArray actual = Volcado(Base());
+  vb::FlushSettings();
+  QString salida;
+  ASSERT_TRUE(testing_support::RunChildTest(
+      QStringLiteral("CopiaSeguridad.DISABLED_ASessionOfAChildDiesInTheMiddleOfATransaction"),
+      {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()}}, &salida))
+      << salida.toStdString();
+  ASSERT_GT(QFileInfo(Base() + QStringLiteral("-journal")).size(), 0);
+  ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("CopiaSeguridad.DISABLED_ARestoreOfAChildEndsAtItsStep"),
+                                            {{QStringLiteral("CORVANEL_PASO_FINAL"), QStringLiteral("copiado")},
+                                             {QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
+                                             {QStringLiteral("CORVANEL_CARPETA_BACKUP"), destino_.path()}},
+                                            &salida))
+      << salida.toStdString();
+  EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Base()).isEmpty());
+  EXPECT_EQ(Volcado(Base()), actual);
+}
+
 TEST(ContadoresBackup, EachKindCountsItsOwnChangesAndOtherKindsNothing) {
   vb::DeleteSetting(Aviso_Backup::kSeccion);
   vb::SaveSetting(Aviso_Backup::kSeccion, Aviso_Backup::kDatosProduccion, QStringLiteral("no es número"));
