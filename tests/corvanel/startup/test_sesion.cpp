@@ -437,9 +437,9 @@ TEST_F(SesionPrueba, ADataFolderOnAFuseMountIsRefusedBeforeAnythingIsOpened) {
     const char* tipo;
     bool rechazada;
   };
+  Bases_En_Su_Lugar();
   for (const Caso& c : {Caso{"fuse.sshfs", true}, Caso{"fuse.gvfsd-fuse", true}, Caso{"ext4", false}}) {
     SCOPED_TRACE(c.tipo);
-    Bases_En_Su_Lugar();
     const QString tipo = QString::fromLatin1(c.tipo);
     platform::FileSystemTypeHook = [tipo](const QString&) { return tipo; };
     if (!c.rechazada) {
