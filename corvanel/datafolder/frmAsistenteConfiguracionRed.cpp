@@ -25,9 +25,9 @@ namespace {
 using namespace Medidas_Twips;
 
 constexpr int kAncho = 6720;
-constexpr int kAlto = 4320;
+constexpr int kAlto = 5400;
 constexpr int kAnchoPaso = 6480;
-constexpr int kAltoPaso = 3360;
+constexpr int kAltoPaso = 4440;
 const QString kSinComprobar = QStringLiteral("Sin comprobar");
 const QString kConectada = QStringLiteral("Conectado: el servidor responde y acepta el usuario.");
 
@@ -120,18 +120,18 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
                                           "administra este equipo debe prepararlo una sola vez, en una terminal, "
                                           "con la orden de abajo (al final indica qué más hacer). Después "
                                           "escriba su usuario y su contraseña y compruebe el servidor."),
-                           120, 120, 6240, 1080);
-  txtComando = Control<QLineEdit>(pasos[3], QStringLiteral("txtComando"), 120, 1230, 6240, 330);
+                           120, 120, 6240, 1230);
+  txtComando = Control<QLineEdit>(pasos[3], QStringLiteral("txtComando"), 120, 1380, 6240, 330);
   txtComando->setReadOnly(true);
   txtComando->setText(Comando_Servidor(usuario));
-  txtUsuarioServidor = Campo(pasos[3], QStringLiteral("txtUsuarioServidor"), QStringLiteral("Usuario:"), 1650);
+  txtUsuarioServidor = Campo(pasos[3], QStringLiteral("txtUsuarioServidor"), QStringLiteral("Usuario:"), 1800);
   txtUsuarioServidor->setText(usuario);
   txtContrasenaServidor =
-      Campo(pasos[3], QStringLiteral("txtContrasenaServidor"), QStringLiteral("Contraseña:"), 2040);
+      Campo(pasos[3], QStringLiteral("txtContrasenaServidor"), QStringLiteral("Contraseña:"), 2190);
   txtContrasenaServidor->setEchoMode(QLineEdit::Password);
   cmdComprobarServidor = Boton(pasos[3], QStringLiteral("cmdComprobarServidor"),
-                               QStringLiteral("C&omprobar servidor"), 120, 2460, 2000, 375);
-  lblEstadoServidor = Texto(pasos[3], QStringLiteral("lblEstadoServidor"), kSinComprobar, 2220, 2430, 4140, 900);
+                               QStringLiteral("C&omprobar servidor"), 120, 2610, 2000, 375);
+  lblEstadoServidor = Texto(pasos[3], QStringLiteral("lblEstadoServidor"), kSinComprobar, 120, 3060, 6240, 1320);
   Negrita_Azul(lblEstadoServidor);
 
   lblMsgPaso4 = Texto(pasos[4], QStringLiteral("lblMsgPaso4"),
@@ -144,7 +144,7 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
                       120, 240, 6240, 1200);
   cmdMoverBase = Boton(pasos[4], QStringLiteral("cmdMoverBase"), QStringLiteral("&Pasar la base de datos al servidor"),
                        1560, 1560, 3000, 420);
-  lblEstadoMover = Texto(pasos[4], QStringLiteral("lblEstadoMover"), QString(), 120, 2100, 6240, 1140);
+  lblEstadoMover = Texto(pasos[4], QStringLiteral("lblEstadoMover"), QString(), 120, 2100, 6240, 2280);
   Negrita_Azul(lblEstadoMover);
 
   // The client: which server, database and user, tested before storing.
@@ -163,8 +163,8 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
   txtBase->setText(guardados.base);
   txtUsuario->setText(usuario);
   cmdProbarConexion = Boton(pasos[5], QStringLiteral("cmdProbarConexion"), QStringLiteral("&Probar conexión"), 120,
-                            2430, 2000, 375);
-  lblEstadoConexion = Texto(pasos[5], QStringLiteral("lblEstadoConexion"), kSinComprobar, 2220, 2400, 4140, 930);
+                            2400, 2000, 375);
+  lblEstadoConexion = Texto(pasos[5], QStringLiteral("lblEstadoConexion"), kSinComprobar, 120, 2850, 6240, 1530);
   Negrita_Azul(lblEstadoConexion);
 
   const int fila = 120 + kAltoPaso + 240;

@@ -252,6 +252,8 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
     EXPECT_TRUE(a->lblEstadoConexion->text().startsWith(QString::fromUtf8(c.estado)))
         << a->lblEstadoConexion->text().toStdString();
     EXPECT_EQ(a->cmdTerminar->isEnabled(), c.terminar);
+    // The whole message fits under the button.
+    EXPECT_LE(a->lblEstadoConexion->heightForWidth(a->lblEstadoConexion->width()), a->lblEstadoConexion->height());
   }
   // An edit after the test asks for another.
   a->txtUsuario->setText(QStringLiteral("an"));
