@@ -13,7 +13,7 @@ bool En_Servidor() { return Conexion_Servidor::Activa().has_value(); }
 
 int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
   const QString copia = Funciones::Ruta_Base_Trabajo() + QStringLiteral(".servidor");
-  const QString error = Traspaso_Servidor::Exportar_Servidor(*Conexion_Servidor::Activa(), QString(),
+  const QString error = Traspaso_Servidor::Exportar_Servidor(*Conexion_Servidor::Activa(),
                                                              Funciones::Ruta_Plantilla_Trabajo(), copia);
   if (!error.isEmpty()) throw vb::RuntimeError(3343, error);
   int resultado = 0;

@@ -380,9 +380,15 @@ void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
   if (!Comprobar(datos, txtContrasenaServidor->text(), lblEstadoMover)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString clave = txtContrasenaServidor->text();
-  const QString error = Gancho_Mover_Base ? Gancho_Mover_Base(datos, clave)
-                                          : Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Base_Trabajo(), datos,
-                                                                                clave);
+  QString error;
+  if (Gancho_Mover_Base) {
+    error = Gancho_Mover_Base(datos, clave);
+  } else if (clave.isEmpty() || Conexion_Servidor::Guardar_Contrasena(datos, clave)) {
+    // The database layer takes the password from the user's password file.
+    error = Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Base_Trabajo(), datos);
+  } else {
+    error = QStringLiteral("No se pudo guardar la contraseña en el archivo ") + Conexion_Servidor::Archivo_Contrasenas();
+  }
   QApplication::restoreOverrideCursor();
   lblEstadoMover->setText(error.isEmpty() ? QStringLiteral("La base de datos está en el servidor. El archivo de "
                                                            "este equipo quedó como copia de resguardo.")

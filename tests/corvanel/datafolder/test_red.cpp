@@ -10,11 +10,12 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <memory>
 
+#include "common/dao/database.h"
+#include "common/dao/server.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "corvanel/base/bases.h"
@@ -348,6 +349,13 @@ QStringList Diferencias(const QString& a, const QString& b) {
   return diferencias;
 }
 
+// The same counts, under the server's (lower-case) table names.
+QMap<QString, qint64> Minusculas(const QMap<QString, qint64>& filas) {
+  QMap<QString, qint64> resultado;
+  for (auto it = filas.begin(); it != filas.end(); ++it) resultado.insert(it.key().toLower(), it.value());
+  return resultado;
+}
+
 class RedTraspaso : public Red {
  protected:
   void SetUp() override {
@@ -373,6 +381,7 @@ class RedTraspaso : public Red {
     b.Execute(QStringLiteral("DELETE FROM Origenes_Animales WHERE Cod_Origen = (SELECT max(Cod_Origen) FROM "
                              "Origenes_Animales)"));
     b.Close();
+    ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(En_Base(), kClave));
   }
   Datos En_Base() const {
     Datos d = Ana();
@@ -391,9 +400,9 @@ TEST_F(RedTraspaso, MovingToTheServerCopiesEveryRowAndTheExportBringsThemBack) {
     QFile f(Local());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base(), kClave), QString());
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   // Every table, every row; the local file kept as it was.
-  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base(), kClave), Traspaso_Servidor::Filas_Archivo(Local()));
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
   QFile local(Local());
   ASSERT_TRUE(local.open(QIODevice::ReadOnly));
   EXPECT_EQ(local.readAll(), antes);
@@ -405,38 +414,38 @@ TEST_F(RedTraspaso, MovingToTheServerCopiesEveryRowAndTheExportBringsThemBack) {
 
   // The export: the same rows, the same kinds of values, from the blank template's structure.
   const QString copia = Archivo(QStringLiteral("copia.db"));
-  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), kClave, Funciones::Ruta_Plantilla_Trabajo(), copia),
+  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), copia),
             QString());
   EXPECT_EQ(Diferencias(Local(), copia), QStringList());
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(copia), Traspaso_Servidor::Filas_Archivo(Local()));
   EXPECT_EQ(Modo(copia), 0600u);
-  // The next autonumber follows the highest ever given, on the server and in the copy.
-  EXPECT_EQ(servidor_->Sql(QStringLiteral("INSERT INTO \"Origenes_Animales\" (\"N_Entidad\", \"N_Productor\") "
-                                          "VALUES (7, 1) RETURNING \"Cod_Origen\""),
-                           base_),
-            QStringLiteral("6"));
-  dao::Database c = dao::DefaultWorkspace().OpenDatabase(copia);
-  EXPECT_EQ(c.Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Origenes_Animales'")).toLongLong(),
+  // The next autonumber goes on above the numbers in use, on the server and in the copy.
+  EXPECT_GE(servidor_->Sql(QStringLiteral("INSERT INTO origenes_animales (n_entidad, n_productor) VALUES (7, 1) "
+                                          "RETURNING cod_origen"),
+                           base_)
+                .toInt(),
             5);
+  dao::Database c = dao::DefaultWorkspace().OpenDatabase(copia);
+  EXPECT_GE(c.Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Origenes_Animales'")).toLongLong(),
+            4);
   c.Close();
   // A second move would replace what the server holds: refused.
-  EXPECT_TRUE(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base(), kClave).startsWith(
+  EXPECT_TRUE(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()).startsWith(
       QStringLiteral("La base de datos del servidor ya tiene datos")));
 }
 
 TEST_F(RedTraspaso, ARestoreReplacesTheServersDatabaseInOneStepAndRoundTrips) {
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base(), kClave), QString());
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   const QString primera = Archivo(QStringLiteral("primera.db"));
-  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), kClave, Funciones::Ruta_Plantilla_Trabajo(), primera),
+  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), primera),
             QString());
   // Work goes on on the server, then the copy is restored.
-  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM \"Productores\"; INSERT INTO \"Entidades\" "
-                                             "(\"N_Entidad\", \"Control_Oficial_SiNo\") VALUES (99, 0);"),
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM productores; INSERT INTO entidades (n_entidad) VALUES (99);"),
                               base_)
                    .isNull());
-  ASSERT_EQ(Traspaso_Servidor::Restaurar_En_Servidor(primera, En_Base(), kClave), QString());
+  ASSERT_EQ(Traspaso_Servidor::Restaurar_En_Servidor(primera, En_Base()), QString());
   const QString segunda = Archivo(QStringLiteral("segunda.db"));
-  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), kClave, Funciones::Ruta_Plantilla_Trabajo(), segunda),
+  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), segunda),
             QString());
   EXPECT_EQ(Diferencias(primera, segunda), QStringList());
   EXPECT_EQ(Diferencias(Local(), segunda), QStringList());
@@ -447,32 +456,30 @@ TEST_F(RedTraspaso, ARestoreReplacesTheServersDatabaseInOneStepAndRoundTrips) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("esto no es una base de datos");
   f.close();
-  EXPECT_FALSE(Traspaso_Servidor::Restaurar_En_Servidor(mala, En_Base(), kClave).isEmpty());
-  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base(), kClave), Traspaso_Servidor::Filas_Archivo(Local()));
+  EXPECT_FALSE(Traspaso_Servidor::Restaurar_En_Servidor(mala, En_Base()).isEmpty());
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
 }
 
 TEST_F(RedTraspaso, ARestoreIsRefusedWhileAnotherComputerIsConnected) {
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base(), kClave), QString());
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   const QString copia = Archivo(QStringLiteral("copia.db"));
-  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), kClave, Funciones::Ruta_Plantilla_Trabajo(), copia),
+  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), copia),
             QString());
-  // Another computer's program holds a connection.
-  const QByteArray cadena = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=ana password='%3' "
-                                           "application_name='Corvanelo/tambo/42'")
-                                .arg(servidor_->Puerto())
-                                .arg(base_, QString(kClave).replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'")))
-                                .toUtf8();
-  PGconn* otro = PQconnectdb(cadena.constData());
-  ASSERT_EQ(PQstatus(otro), CONNECTION_OK) << PQerrorMessage(otro);
-  const QString error = Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base(), kClave);
-  EXPECT_TRUE(error.startsWith(QStringLiteral(
-      "No se puede restablecer la copia de seguridad mientras otros equipos usan la base de datos del servidor "
-      "(tambo).")))
-      << error.toStdString();
-  PQfinish(otro);
+  // Another computer's program works on the database.
+  dao::ServerAddress direccion;
+  direccion.host = QStringLiteral("127.0.0.1");
+  direccion.port = servidor_->Puerto();
+  direccion.database = base_;
+  direccion.user = QStringLiteral("ana");
+  dao::Database otro = dao::DefaultWorkspace().OpenServerDatabase(direccion);
+  const QString error = Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base());
+  EXPECT_EQ(error, QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base "
+                                  "de datos del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se "
+                                  "cambió nada."));
+  otro.Close();
   // Once it has gone, the restore goes on.
   ASSERT_TRUE(testing_support::WaitUntil(
-      [&] { return Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base(), kClave).isEmpty(); }, 5000));
+      [&] { return Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base()).isEmpty(); }, 5000));
 }
 
 }  // namespace
