@@ -3,11 +3,31 @@
 #include <QEventLoop>
 #include <QPointer>
 
+#include "common/platform/dialogs.h"
+#include "common/platform/settings_store.h"
 #include "corvanel/base/informar_error.h"
+#include "corvanel/base/version_programa.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
 
 namespace MRed {
+namespace {
+
+// A program older than the structure of the server's database must not
+// work on it: it says so and ends.
+void Rechazar_Version_Mas_Nueva(const Conexion_Servidor::Datos& datos) {
+  if (Traspaso_Servidor::Version_Base_Servidor(datos) <= Version_Base_Requerida) return;
+  if (frmErrorDeRed::Gancho_Descargar_Inicial) frmErrorDeRed::Gancho_Descargar_Inicial();
+  vb::MsgBox(QStringLiteral("Usted ha intalado una versión anterior del programa ") +
+                 QString::fromLatin1(vb::kProgramTitle) +
+                 QStringLiteral(" a la que corresponde con la versión de su base de datos. Consiga una versión más "
+                                "actualizada del programa y vuélvalo a instalar."),
+             vb::vbCritical);
+  Funciones::Terminar_Programa();
+}
+
+}  // namespace
 
 QString Obtener_Path_Red() {
   for (;;) {
@@ -16,6 +36,7 @@ QString Obtener_Path_Red() {
     if (datos.Completos()) {
       const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
       if (prueba.resultado == Conexion_Servidor::Resultado::Conectada) {
+        Rechazar_Version_Mas_Nueva(datos);
         Conexion_Servidor::Fijar_Activa(datos);
         return QStringLiteral("no");
       }

@@ -142,6 +142,23 @@ QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& 
   return error;
 }
 
+double Version_Base_Servidor(const Conexion_Servidor::Datos& datos) {
+  try {
+    dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
+    if (!servidor.TableExists(QStringLiteral("Valores_Configuracion"))) return 0;
+    QString texto = servidor
+                        .Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
+                                {QStringLiteral("Versión de Base de datos")})
+                        .toString();
+    servidor.Close();
+    bool ok = false;
+    const double version = texto.replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && version > 0 && version < 1000 ? version : 0;
+  } catch (const vb::RuntimeError&) {
+    return 0;
+  }
+}
+
 QMap<QString, qint64> Filas_Servidor(const Conexion_Servidor::Datos& datos) {
   QMap<QString, qint64> filas;
   try {

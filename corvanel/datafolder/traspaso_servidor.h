@@ -33,6 +33,11 @@ QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& 
 // (it is opened for this computer alone).
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos);
 
+// The structure version the server's database records ("Versión de Base
+// de datos" of Valores_Configuracion); 0 when it records none or cannot
+// be read.
+double Version_Base_Servidor(const Conexion_Servidor::Datos& datos);
+
 // Rows per table of the server's database and of an SQLite file (checks,
 // tests); empty when it cannot be read.
 QMap<QString, qint64> Filas_Servidor(const Conexion_Servidor::Datos& datos);

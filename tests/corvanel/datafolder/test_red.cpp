@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <sys/stat.h>
 
 #include <sqlite3.h>
@@ -20,8 +21,10 @@
 #include "common/platform/system_facts.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/version_programa.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
@@ -32,6 +35,8 @@ namespace {
 
 using Conexion_Servidor::Datos;
 using Conexion_Servidor::Resultado;
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
 using testing_support::ServidorPrueba;
 
 unsigned Modo(const QString& ruta) {
@@ -480,6 +485,76 @@ TEST_F(RedTraspaso, ARestoreIsRefusedWhileAnotherComputerIsConnected) {
   // Once it has gone, the restore goes on.
   ASSERT_TRUE(testing_support::WaitUntil(
       [&] { return Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base()).isEmpty(); }, 5000));
+}
+
+TEST_F(RedTraspaso, AProgramOlderThanTheServersDatabaseSaysSoAndEnds) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM valores_configuracion WHERE nombre_valor = 'Versión de Base "
+                                             "de datos'; INSERT INTO valores_configuracion (nombre_valor, valor) "
+                                             "VALUES ('Versión de Base de datos', '9,50');"),
+                              base_)
+                   .isNull());
+  EXPECT_DOUBLE_EQ(Traspaso_Servidor::Version_Base_Servidor(En_Base()), 9.5);
+  Conexion_Servidor::Guardar(En_Base());
+  const double anterior = Version_Base_Requerida;
+  Version_Base_Requerida = 3.0;
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Usted ha intalado una versión anterior del programa Corvanelo"),
+             vb::vbOK);
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbCritical);
+  }
+  EXPECT_FALSE(Conexion_Servidor::Activa().has_value());
+  // The same version, or an older one, opens.
+  Version_Base_Requerida = 9.5;
+  EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  EXPECT_TRUE(Conexion_Servidor::Activa().has_value());
+  Version_Base_Requerida = anterior;
+}
+
+TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackThere) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  Conexion_Servidor::Fijar_Activa(En_Base());
+  // The file of this computer no longer counts.
+  {
+    dao::Database b = Conexion();
+    b.Execute(QStringLiteral("DELETE FROM Origenes_Animales"));
+    b.Close();
+  }
+  testing_support::TempFolder destino;
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
+             destino.path() + u'/')
+        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
+    ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
+  }
+  EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
+  // The archive holds an SQLite working database with the server's rows.
+  testing_support::TempFolder abierto;
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"),
+              {QStringLiteral("-q"), destino.file(QStringLiteral("bkCorvan.zip")), QStringLiteral("-d"), abierto.path()});
+  ASSERT_TRUE(unzip.waitForFinished(60000));
+  ASSERT_EQ(unzip.exitCode(), 0);
+  const QString enArchivo = abierto.file(QStringLiteral("Base-cl.db"));
+  EXPECT_EQ(Minusculas(Traspaso_Servidor::Filas_Archivo(enArchivo)), Traspaso_Servidor::Filas_Servidor(En_Base()));
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(enArchivo).value(QStringLiteral("Origenes_Animales")), 4);
+
+  // Work goes on on the server; the restore puts the archived rows back there.
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
+        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
+                destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
+    ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  }
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 4);
+  // The file of this computer was left as it was.
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()).value(QStringLiteral("Origenes_Animales")), 0);
 }
 
 }  // namespace

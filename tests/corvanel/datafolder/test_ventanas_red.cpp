@@ -179,6 +179,13 @@ class Asistente : public prueba_bases::BaseTrabajo {
     a->optCliente->setChecked(true);
     a->cmdSiguiente->setValue(true);
   }
+  // A server recorded earlier: "establo", user "beto".
+  static void Guardar_Establo() {
+    Conexion_Servidor::Datos guardados;
+    guardados.servidor = QStringLiteral("establo");
+    guardados.usuario = QStringLiteral("beto");
+    Conexion_Servidor::Guardar(guardados);
+  }
   QString Servidor_Y_Puerto() const { return QStringLiteral("127.0.0.1:%1").arg(servidor_->Puerto()); }
 
   static inline std::unique_ptr<testing_support::ServidorPrueba> servidor_;
@@ -187,10 +194,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
 };
 
 TEST_F(Asistente, ClientModeOpensAtStepOneWithoutWarningAndGoesOnToTheClientStep) {
-  Conexion_Servidor::Datos guardados;
-  guardados.servidor = QStringLiteral("establo");
-  guardados.usuario = QStringLiteral("beto");
-  Conexion_Servidor::Guardar(guardados);
+  Guardar_Establo();
   frmAsistenteConfiguracionRed* a = Abrir(2);
   EXPECT_EQ(a->windowTitle(), QStringLiteral("Asistente de configuración de red"));
   EXPECT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kRedSiNo);
@@ -383,10 +387,7 @@ TEST_F(Asistente, ChoosingClientWarnsAndCancelClosesWithNothingStored) {
 }
 
 TEST_F(Asistente, FinishingAloneForgetsTheServer) {
-  Conexion_Servidor::Datos guardados;
-  guardados.servidor = QStringLiteral("establo");
-  guardados.usuario = QStringLiteral("beto");
-  Conexion_Servidor::Guardar(guardados);
+  Guardar_Establo();
   frmAsistenteConfiguracionRed* a = Abrir(2);
   a->optNoUsarEnRed->setChecked(true);
   EXPECT_TRUE(a->cmdTerminar->isEnabled());
