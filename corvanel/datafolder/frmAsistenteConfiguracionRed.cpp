@@ -25,9 +25,9 @@ namespace {
 using namespace Medidas_Twips;
 
 constexpr int kAncho = 6720;
-constexpr int kAlto = 5400;
+constexpr int kAlto = 5700;
 constexpr int kAnchoPaso = 6480;
-constexpr int kAltoPaso = 4440;
+constexpr int kAltoPaso = 4740;
 const QString kSinComprobar = QStringLiteral("Sin comprobar");
 const QString kConectada = QStringLiteral("Conectado: el servidor responde y acepta el usuario.");
 
@@ -131,7 +131,7 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
   txtContrasenaServidor->setEchoMode(QLineEdit::Password);
   cmdComprobarServidor = Boton(pasos[3], QStringLiteral("cmdComprobarServidor"),
                                QStringLiteral("C&omprobar servidor"), 120, 2610, 2000, 375);
-  lblEstadoServidor = Texto(pasos[3], QStringLiteral("lblEstadoServidor"), kSinComprobar, 120, 3060, 6240, 1320);
+  lblEstadoServidor = Texto(pasos[3], QStringLiteral("lblEstadoServidor"), kSinComprobar, 120, 3060, 6240, 1620);
   Negrita_Azul(lblEstadoServidor);
 
   lblMsgPaso4 = Texto(pasos[4], QStringLiteral("lblMsgPaso4"),
@@ -143,7 +143,7 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
                                          "clientes."),
                       120, 240, 6240, 1200);
   cmdMoverBase = Boton(pasos[4], QStringLiteral("cmdMoverBase"), QStringLiteral("&Pasar la base de datos al servidor"),
-                       1560, 1560, 3000, 420);
+                       1260, 1560, 3600, 420);
   lblEstadoMover = Texto(pasos[4], QStringLiteral("lblEstadoMover"), QString(), 120, 2100, 6240, 2280);
   Negrita_Azul(lblEstadoMover);
 
