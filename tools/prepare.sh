@@ -7,9 +7,9 @@ BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev
+  qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 unzip fonts-dejavu-core oxygen-icon-theme python3-xlrd poppler-utils
+  sqlite3 postgresql postgresql-common unzip fonts-dejavu-core oxygen-icon-theme python3-xlrd poppler-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "common/dao/database.h"
 
 #include "common/dao/connection.h"
+#include "common/dao/pg_connection.h"
 #include "common/dao/recordset_impl.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
@@ -8,31 +9,44 @@
 namespace dao {
 
 Connection& Database::conn() const {
+  if (pg_) {
+    pg_->conn();  // 3420 once closed
+    vb::Raise(vb::err::DbOperationNotSupported);
+  }
   if (!d_) vb::Raise(vb::err::ObjectVariableNotSet);
   d_->db();  // 3420 once closed
   return *d_;
 }
 
-bool Database::IsOpen() const { return d_ && d_->IsOpen(); }
-QString Database::Name() const { return conn().path(); }
-bool Database::ReadOnly() const { return conn().readOnly(); }
-bool Database::Exclusive() const { return conn().exclusive(); }
+bool Database::IsOpen() const { return pg_ ? pg_->IsOpen() : d_ && d_->IsOpen(); }
+QString Database::Name() const { return pg_ ? (pg_->conn(), pg_->name()) : conn().path(); }
+bool Database::ReadOnly() const { return pg_ ? (pg_->conn(), false) : conn().readOnly(); }
+bool Database::Exclusive() const { return pg_ ? (pg_->conn(), pg_->exclusive()) : conn().exclusive(); }
 
 void Database::Close() {
+  if (pg_) return pg_->Close();
   if (!d_) vb::Raise(vb::err::ObjectVariableNotSet);
   d_->Close();
 }
 
 qint64 Database::Execute(const QString& sql, const QVariantList& values) {
-  recordsAffected_ = conn().Execute(sql, values);
+  recordsAffected_ = pg_ ? pg_->Execute(sql, values) : conn().Execute(sql, values);
   return recordsAffected_;
 }
 
 qint64 Database::RecordsAffected() const { return recordsAffected_; }
 
-void Database::ExecuteScript(const QString& sql) { conn().ExecuteScript(sql); }
+void Database::ExecuteScript(const QString& sql) {
+  if (pg_) return pg_->ExecuteScript(sql);
+  conn().ExecuteScript(sql);
+}
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& values) {
+  if (pg_) {
+    PgResult r = pg_->Run(sql, values, OpOfStatement(sql));
+    if (PQntuples(r.get()) == 0 || PQnfields(r.get()) == 0) return vb::Null();
+    return PgConnection::Cell(r.get(), 0, 0, pg_->ColumnTypes(r.get())[0]);
+  }
   Connection& c = conn();
   Statement st = c.Prepare(sql, OpOfStatement(sql));
   c.Bind(st.get(), values);
@@ -49,13 +63,53 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& values) {
   return result;
 }
 
+void Database::ReadRows(const QString& sql, const QVariantList& values,
+                        const std::function<void(const QVariantList& row)>& each) const {
+  if (pg_) return pg_->ReadRows(sql, values, each);
+  Connection& c = conn();
+  Statement st = c.Prepare(sql);
+  c.Bind(st.get(), values);
+  const int n = sqlite3_column_count(st.get());
+  std::vector<ColumnType> types;
+  for (int i = 0; i < n; ++i) {
+    const char* declared = sqlite3_column_decltype(st.get(), i);
+    types.push_back(ClassifyDeclaredType(declared ? QString::fromUtf8(declared) : QString()));
+  }
+  RowStore store;
+  QVariantList row;
+  while (c.Step(st.get(), SqlOp::Read)) {
+    store.Reset(types);
+    store.AppendRow(st.get(), 0);
+    row.clear();
+    for (int i = 0; i < n; ++i) row.push_back(store.Value(0, i));
+    each(row);
+  }
+}
+
+void Database::ResetAutonumber(const QString& table) {
+  if (pg_) return pg_->ResetAutonumber(table);
+  conn();  // SQLite numbers above the highest row id by itself
+}
+
 struct PreparedStatement::Impl {
   std::shared_ptr<Connection> conn;
   Statement statement;
   SqlOp op = SqlOp::Other;
+  std::shared_ptr<PgConnection> server;
+  QByteArray serverText;
+  int serverParameters = 0;
 };
 
 PreparedStatement Database::Prepare(const QString& sql) {
+  if (pg_) {
+    pg_->conn();
+    PreparedStatement prepared;
+    prepared.d_ = std::make_shared<PreparedStatement::Impl>();
+    prepared.d_->op = OpOfStatement(sql);
+    prepared.d_->server = pg_;
+    prepared.d_->serverText = TranslateForServer(sql, &prepared.d_->serverParameters);
+    return prepared;
+  }
   Connection& c = conn();
   PreparedStatement prepared;
   prepared.d_ = std::make_shared<PreparedStatement::Impl>();
@@ -67,6 +121,11 @@ PreparedStatement Database::Prepare(const QString& sql) {
 
 qint64 PreparedStatement::Run(const QVariantList& values) {
   if (!d_) vb::Raise(vb::err::ObjectVariableNotSet);
+  if (d_->server) {
+    PgResult r = d_->server->Run(d_->serverText, d_->serverParameters, values, d_->op);
+    const char* tuples = PQcmdTuples(r.get());
+    return tuples && *tuples ? std::atoll(tuples) : 0;
+  }
   Connection& c = *d_->conn;
   c.db();  // 3420 once closed
   c.Bind(d_->statement.get(), values);
@@ -76,7 +135,9 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
   return op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete ? sqlite3_changes64(c.db()) : 0;
 }
 
-qint64 Database::LastInsertId() const { return sqlite3_last_insert_rowid(conn().db()); }
+qint64 Database::LastInsertId() const {
+  return pg_ ? pg_->LastInsertId() : sqlite3_last_insert_rowid(conn().db());
+}
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
                                   int options) {
@@ -85,6 +146,7 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type, con
 }
 
 void Database::BeginTrans() {
+  if (pg_) return pg_->Begin();
   if (InTransaction())
     vb::Raise(vb::err::DbTransactionNesting,
               QStringLiteral("Ya hay una transacción abierta en esta base de datos; no se admiten transacciones "
@@ -93,16 +155,20 @@ void Database::BeginTrans() {
 }
 
 void Database::CommitTrans() {
+  if (pg_) return pg_->Commit();
   if (!InTransaction()) vb::Raise(vb::err::DbNoTransaction);
   conn().Execute(QStringLiteral("COMMIT"));
 }
 
 void Database::Rollback() {
+  if (pg_) return pg_->Rollback();
   if (!InTransaction()) vb::Raise(vb::err::DbNoTransaction);
   conn().Execute(QStringLiteral("ROLLBACK"));
 }
 
-bool Database::InTransaction() const { return !sqlite3_get_autocommit(conn().db()); }
+bool Database::InTransaction() const {
+  return pg_ ? pg_->InTransaction() : !sqlite3_get_autocommit(conn().db());
+}
 
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly) const {
   OpenOptions options;
@@ -110,6 +176,10 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
   options.readOnly = readOnly;
   options.busyTimeoutMs = busyTimeoutMs_;
   return Database(Connection::Open(path, options));
+}
+
+Database Workspace::OpenServerDatabase(const ServerAddress& server, bool exclusive) const {
+  return Database(PgConnection::Open(server, exclusive, busyTimeoutMs_));
 }
 
 Database Workspace::CreateDatabase(const QString& path) const {

@@ -32,6 +32,8 @@
 namespace dao {
 
 class Connection;
+class PgConnection;
+struct ServerAddress;
 
 // One statement prepared once and run again and again with new `?` values
 // (a bulk import); it keeps its database's connection while it lives.
@@ -50,9 +52,14 @@ class PreparedStatement {
 class Database {
  public:
   Database() = default;  // Nothing: every use raises 91
-  bool IsNothing() const { return !d_; }
+  bool IsNothing() const { return !d_ && !pg_; }
   bool IsOpen() const;
-  QString Name() const;  // the file's full path
+  QString Name() const;  // the file's full path; on a server, its address (server.h)
+  // A working database kept by a server (OpenServerDatabase) rather than a
+  // file. Such a database runs the statements, transactions, reads of rows
+  // and the creation and listing of tables below; what only a file has
+  // (result sets, changes of definitions) raises 3251 there for now.
+  bool IsServer() const { return pg_ != nullptr; }
   bool ReadOnly() const;
   bool Exclusive() const;
   // Closes the database and every result set opened on it.
@@ -69,6 +76,13 @@ class Database {
   // One statement (a write, as a rule) to run many times.
   PreparedStatement Prepare(const QString& sql);
   qint64 LastInsertId() const;
+  // Calls `each` with every row of a query in order, each cell read as a
+  // result set reads it (by the declared type of its column).
+  void ReadRows(const QString& sql, const QVariantList& values,
+                const std::function<void(const QVariantList& row)>& each) const;
+  // After rows were copied into `table` with their autonumbers: the next
+  // autonumber is above the highest there (a file does so by itself).
+  void ResetAutonumber(const QString& table);
 
   // A table name or a SELECT; Default opens a table name as Table and a
   // SELECT as Dynaset. 3078 when the table does not exist.
@@ -152,12 +166,15 @@ class Database {
  private:
   friend class Workspace;
   explicit Database(std::shared_ptr<Connection> c) : d_(std::move(c)) {}
+  explicit Database(std::shared_ptr<PgConnection> c) : pg_(std::move(c)) {}
+  PgConnection* server() const { return pg_.get(); }
   Connection& conn() const;
   void RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
                     const QList<QPair<QString, QString>>& copy, const FieldConversion* conversion = nullptr);
   void RebuildTable(const QString& table, const TableDef& def, const FieldConversion* conversion = nullptr);
 
   std::shared_ptr<Connection> d_;
+  std::shared_ptr<PgConnection> pg_;
   qint64 recordsAffected_ = 0;
 };
 
@@ -170,6 +187,10 @@ class Workspace {
   // damaged, 3045/3356 when it is in use the other way. What a compaction
   // or repair of the file that was interrupted left beside it goes.
   Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false) const;
+  // The working database `server` keeps (server.h): 3043, 3029 or 3024
+  // when it cannot be reached; 3045 while another PC has it open
+  // exclusive, 3356 (asking exclusive) while others have it open.
+  Database OpenServerDatabase(const ServerAddress& server, bool exclusive = false) const;
   // A new, empty database; 3204 when the file exists.
   Database CreateDatabase(const QString& path) const;
 

@@ -6,6 +6,7 @@
 
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
+#include "common/dao/pg_connection.h"
 #include "common/dao/schema_read.h"
 #include "common/dao/sql_text.h"
 #include "common/dao/values.h"
@@ -296,9 +297,11 @@ const IndexDef* TableDef::PrimaryKey() const {
 
 // ---------------------------------------------------------------- reading
 
-QStringList Database::TableNames() const { return TableList(conn()); }
+QStringList Database::TableNames() const { return pg_ ? pg_->TableNames() : TableList(conn()); }
 
-bool Database::TableExists(const QString& name) const { return !FindTable(conn(), name).isEmpty(); }
+bool Database::TableExists(const QString& name) const {
+  return pg_ ? pg_->TableExists(name) : !FindTable(conn(), name).isEmpty();
+}
 
 TableDef Database::GetTableDef(const QString& name) const {
   Connection& c = conn();
@@ -327,6 +330,10 @@ bool Database::RelationExists(const QString& name) const {
 // ---------------------------------------------------------------- tables
 
 void Database::CreateTable(const TableDef& def) {
+  if (pg_) {
+    if (TableExists(def.name)) RaiseWithDetail(DbTableExists, def.name);
+    return pg_->CreateTable(def);
+  }
   Connection& c = conn();
   if (TableExists(def.name)) RaiseWithDetail(DbTableExists, def.name);
   const QString sql = CreateTableSql(def.name, def, {});
@@ -338,6 +345,7 @@ void Database::CreateTable(const TableDef& def) {
 }
 
 void Database::DropTable(const QString& name) {
+  if (pg_) return pg_->DropTable(name);
   Connection& c = conn();
   const QString table = FindTable(c, name);
   if (table.isEmpty()) RaiseWithDetail(ItemNotInCollection, name);
@@ -498,6 +506,7 @@ QStringList Database::RelationsUsingIndex(const QString& table, const QString& n
 
 void Database::CreateRelation(const RelationDef& relation) {
   if (relation.name.trimmed().isEmpty() || relation.fields.isEmpty()) vb::Raise(DbInvalidArgument);
+  if (pg_) return pg_->CreateRelation(relation);
   if (RelationExists(relation.name)) RaiseWithDetail(DbObjectExists, relation.name);
   const TableDef parent = GetTableDef(relation.table);
   const TableDef child = GetTableDef(relation.foreignTable);

@@ -396,6 +396,22 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
   }
 }
 
+QByteArray ParameterText(const QVariant& value, bool* isNull, bool* isBytes) {
+  *isNull = false;
+  *isBytes = false;
+  switch (KindOf(value)) {
+    case Kind::Null: *isNull = true; return {};
+    case Kind::Bool: return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case Kind::Int:
+      if (value.metaType().id() == QMetaType::ULongLong) return QByteArray::number(value.toULongLong());
+      return QByteArray::number(value.toLongLong());
+    case Kind::Double: return QByteArray::number(value.toDouble(), 'g', 17);
+    case Kind::Bytes: *isBytes = true; return value.toByteArray();
+    case Kind::Date: return DateStorageText(vb::Date(DateSerial(value))).toUtf8();
+    default: return value.toString().toUtf8();
+  }
+}
+
 QString SqlLiteral(const QVariant& value, bool timeOnly) {
   QString text;
   switch (KindOf(value)) {

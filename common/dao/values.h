@@ -53,6 +53,11 @@ QVariant ConvertForField(const QVariant& value, const ColumnType& type, const QS
 // dates as their stored text.
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOnly = false);
 
+// A value as a server takes a parameter in text form: Null and Empty as
+// none (*isNull), booleans as 1/0, dates as their stored text, bytes as
+// they are (*isBytes: to be sent in binary form).
+QByteArray ParameterText(const QVariant& value, bool* isNull, bool* isBytes);
+
 // The SQL literal of a value, for the few places SQL cannot take a parameter
 // (a column's DEFAULT): numbers, quoted text with quotes doubled, NULL.
 QString SqlLiteral(const QVariant& value, bool timeOnly = false);

@@ -59,7 +59,7 @@ QString Carpeta_Datos_Local(const QString& carpetaPrograma) {
 QString Carpeta_Datos() {
   std::optional<QString>& guardada = Carpeta_Guardada();
   if (!guardada) {
-    if (Modo_Red == 2 && Gancho_Obtener_Path_Red) {
+    if (Modo_Red != 0 && Gancho_Obtener_Path_Red) {
       const QString red = Gancho_Obtener_Path_Red();
       if (red != QStringLiteral("no")) guardada = Sin_Barra_Final(red);
     }

@@ -7,9 +7,10 @@
 #include <QString>
 #include <functional>
 
-// The network mode, from General/Uso_En_Red: 0 local, 1 this computer shares
-// its data folder, 2 client of another computer's shared data folder. The
-// session load sets it before the data folder is first asked for.
+// The network mode, from General/Uso_En_Red: 0 local, 1 this computer holds
+// the database server the others work on, 2 client of another computer's
+// database server. The session load sets it before the data folder is first
+// asked for.
 inline long Modo_Red = 0;
 
 namespace Funciones {
@@ -32,13 +33,14 @@ bool Boton_Principal_Presionado();
 
 // The data folder, without a trailing "/". Computed on the first call and
 // kept for the rest of the run:
-//  - a network client (Modo_Red 2) takes the server's shared folder
-//    (Gancho_Obtener_Path_Red) unless the user chose the local data;
+//  - in network use (Modo_Red 1 or 2) the server connection is checked
+//    first (Gancho_Obtener_Path_Red), and a path it returns other than
+//    "no" is taken;
 //  - otherwise the local rule (Carpeta_Datos_Local).
 QString Carpeta_Datos();
-// For a network client: the server's shared data folder, or "no" for the
-// data of this computer. Set by the start-up to the network routines; while
-// unset a client uses the data of this computer.
+// For network use: checks the server connection and answers "no" (the data
+// folder of this computer). Set by the start-up to the network routines;
+// while unset nothing is checked.
 inline std::function<QString()> Gancho_Obtener_Path_Red;
 // Replaces the kept data folder by `ruta` and returns it; an empty text makes
 // the next Carpeta_Datos compute it again.

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "common/dao/database.h"
+#include "common/platform/file_system.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
@@ -35,6 +36,17 @@ QString Mensaje_Archivo(const QString& archivo) {
       .arg(QDir::toNativeSeparators(archivo));
 }
 
+QString Mensaje_Sistema_Remoto(const QString& carpeta, const QString& tipo) {
+  return QStringLiteral(
+             "La carpeta de datos del programa está en un sistema de archivos montado a través de la red o de un "
+             "programa (%1):\n\n%2\n\nAllí las bases de datos no se pueden bloquear ni escribir con seguridad: "
+             "dos equipos podrían modificarlas a la vez y dañarlas, o el programa solo podría abrirlas para lectura. "
+             "No se abrió ni se modificó ningún archivo.\n\nUse una carpeta de datos en el disco de este equipo. "
+             "Para trabajar en red con varios equipos sobre los mismos datos, instale el servidor de bases de datos "
+             "en el equipo servidor y configure cada equipo con el asistente de configuración de red.")
+      .arg(tipo, QDir::toNativeSeparators(carpeta));
+}
+
 // The nearest folder of `ruta` that exists (itself when it does); empty
 // when none does.
 QString Carpeta_Existente(const QString& ruta) {
@@ -57,6 +69,9 @@ bool Se_Puede_Escribir(const QString& ruta) {
 
 QString Problema_Escritura_Datos() {
   const QString datos = Carpeta_Datos();
+  // Checked first: such a folder may well answer that it can be written.
+  const QString tipo = platform::FileSystemType(datos);
+  if (platform::IsUserSpaceFileSystem(tipo)) return Mensaje_Sistema_Remoto(datos, tipo);
   if (!QFileInfo(datos).isDir()) {
     // It is made when the databases are placed: the folder above must take it.
     const QString existente = Carpeta_Existente(datos);

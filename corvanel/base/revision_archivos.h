@@ -17,7 +17,9 @@ namespace Funciones {
 inline std::function<bool(const QString& ruta)> Gancho_Escritura;
 bool Se_Puede_Escribir(const QString& ruta);
 
-// What keeps the program from writing its data: the data folder (missing
+// What keeps the program from writing its data: the data folder (on a
+// file system served by a user process, such as a gvfs or sshfs mount,
+// where the databases can neither be locked nor safely written; missing
 // and impossible to create, or not writable), its Bases folder, or a
 // database file there that cannot be read and written. Empty when nothing
 // does; otherwise the message for the user, in Spanish: what is wrong, the

@@ -22,6 +22,7 @@
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/datafolder/contadores_backup.h"
+#include "corvanel/datafolder/copia_servidor.h"
 #include "corvanel/datafolder/zip_archivo.h"
 
 namespace Copia_Seguridad {
@@ -252,10 +253,16 @@ bool Realizar_Backup(const Avisos_Backup& avisos) {
     try {
       // The archive is written from the compacted copy; the copy replaces
       // the working file only once the archive has been read back whole.
-      dao::DefaultWorkspace().CompactDatabase(Funciones::Ruta_Base_Trabajo(), [&](const QString& copia) {
+      const auto grabar = [&](const QString& copia) {
         const int codigo = Grabar_Archivo(carpeta, copia, avisos);
         if (codigo != ZipArchivo::kExito) throw Fallo_Archivo{codigo};
-      });
+        return codigo;
+      };
+      if (Copia_Servidor::En_Servidor()) {
+        Copia_Servidor::Grabar_Instantanea(grabar);
+      } else {
+        dao::DefaultWorkspace().CompactDatabase(Funciones::Ruta_Base_Trabajo(), grabar);
+      }
     } catch (const Fallo_Archivo& fallo) {
       resultado = fallo.codigo;
     } catch (const vb::RuntimeError& e) {
@@ -390,7 +397,12 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
   if (avisos.Limpiar_Motivos) avisos.Limpiar_Motivos();
   const QString fecha = Leer_Fecha(fechaCopia);
 
-  try {
+  if (Copia_Servidor::En_Servidor()) {
+    const QString error = Copia_Servidor::Restaurar(copia);
+    if (!error.isEmpty())
+      return terminar(QStringLiteral("No se restableció la copia de seguridad en el servidor: ") + error,
+                      vb::vbCritical);
+  } else try {
     QDir().mkpath(Funciones::Carpeta_Bases());
     Poner_En_Lugar(copia, base, [&] { Paso(avisos, "copiado"); });
   } catch (const vb::RuntimeError& e) {

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QDir>
+#include <QFileInfo>
 #include <QStackedWidget>
-#include <QTabWidget>
-#include <QTimer>
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
@@ -15,23 +15,21 @@
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/units.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/claves_registro.h"
-#include "corvanel/datafolder/MRed.h"
-#include "corvanel/datafolder/cInfoRecursoLocalDeRed.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
 
 namespace {
 
 using namespace Medidas_Twips;
 
 constexpr int kAncho = 6720;
-constexpr int kAlto = 4320;
+constexpr int kAlto = 5700;
 constexpr int kAnchoPaso = 6480;
-constexpr int kAltoPaso = 3360;
-constexpr int kPasoFinal = 4;
-constexpr int kTicksFallo = 10;
-
-const QString kNoCompartida = QStringLiteral("No compartida");
+constexpr int kAltoPaso = 4740;
+const QString kSinComprobar = QStringLiteral("Sin comprobar");
+const QString kConectada = QStringLiteral("Conectado: el servidor responde y acepta el usuario.");
 
 QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 
@@ -43,6 +41,11 @@ QLabel* Texto(QWidget* padre, const QString& nombre, const QString& texto, doubl
   return etiqueta;
 }
 
+QLineEdit* Campo(QWidget* padre, const QString& nombre, const QString& rotulo, double top) {
+  Etiqueta(padre, QStringLiteral("lbl") + nombre.mid(3), rotulo, 120, top + 45, 1620, 300);
+  return Control<QLineEdit>(padre, nombre, 1800, top, 4560, 330);
+}
+
 void Negrita_Azul(QLabel* etiqueta) {
   QFont letra = etiqueta->font();
   letra.setBold(true);
@@ -50,23 +53,25 @@ void Negrita_Azul(QLabel* etiqueta) {
   etiqueta->setStyleSheet(QStringLiteral("color: #0000c0;"));
 }
 
-// Sharing and unsharing need rights this user lacks: says how to get them.
-void Explicar_Como_Compartir() {
-  vb::MsgBox(QStringLiteral("Este usuario no puede compartir carpetas en la red. Para permitirlo, instale el paquete "
-                            "samba (por ejemplo con \"sudo apt install samba\"), agregue el usuario al grupo "
-                            "sambashare (\"sudo adduser ") +
-                 platform::UserName() +
-                 QStringLiteral(" sambashare\") y vuelva a iniciar la sesión. Luego intente de nuevo desde este "
-                                "asistente."),
-             vb::vbInformation, Titulo());
-}
-
 }  // namespace
 
-frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(const QString& carpetaDatos, QWidget* parent)
+QString frmAsistenteConfiguracionRed::Comando_Servidor(const QString& usuario) {
+  // Beside the program, or in the source tree it was built in.
+  QString script = QStringLiteral("tools/servidor-postgresql.sh");
+  const QDir programa(platform::ProgramFolder());
+  for (const char* arriba : {"tools", "../tools", "../../tools"}) {
+    const QFileInfo info(programa.filePath(QString::fromLatin1(arriba) + QStringLiteral("/servidor-postgresql.sh")));
+    if (info.isFile()) {
+      script = info.canonicalFilePath();
+      break;
+    }
+  }
+  return QStringLiteral("sudo ") + script + u' ' + (usuario.isEmpty() ? QStringLiteral("USUARIO") : usuario);
+}
+
+frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      carpeta_(carpetaDatos) {
+                          Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAsistenteConfiguracionRed"));
   setWindowTitle(QStringLiteral("Asistente de configuración de red"));
   setFixedSize(platform::TwipsToPixelsX(kAncho), platform::TwipsToPixelsY(kAlto));
@@ -74,9 +79,9 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(const QString& carpet
   // The steps lie one over the other; only the buttons move between them.
   sstPasos = Control<QStackedWidget>(this, QStringLiteral("sstPasos"), 120, 120, kAnchoPaso, kAltoPaso);
   sstPasos->setFrameShape(QFrame::StyledPanel);
-  QWidget* pasos[5];
-  const char* titulos[5] = {"Advertencia", "Red Si/No", " Cliente/Servidor", "Carpeta", "Fin"};
-  for (int i = 0; i < 5; ++i) {
+  QWidget* pasos[6];
+  const char* titulos[6] = {"Advertencia", "Red Si/No", " Cliente/Servidor", "Servidor", "Fin", "Cliente"};
+  for (int i = 0; i < 6; ++i) {
     pasos[i] = new QWidget;
     pasos[i]->setObjectName(QStringLiteral("Paso%1").arg(i));
     pasos[i]->setWindowTitle(QString::fromUtf8(titulos[i]));
@@ -106,30 +111,61 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(const QString& carpet
                                                QStringLiteral("E&ste equipo es un cliente"), 600, 1560, 4500, 375);
   optServidor->setChecked(true);
 
-  lblCarpetaPaso3 = Texto(pasos[3], QStringLiteral("lblCarpetaPaso3"),
-                          QStringLiteral("La carpeta que se especifica abajo deberá ser compartida en la red  bajo el "
-                                         "nombre de recurso \"") +
-                              MRed::kRecursoDatos +
-                              QStringLiteral("\". Puede hacerlo Ud. manualmente o sino usar el botón de más abajo para "
-                                             "hacerlo automáticamente."),
-                          120, 120, 6240, 960);
-  Etiqueta(pasos[3], QStringLiteral("lblCarpetaDatosPaso3"), QStringLiteral("Carpeta de datos:"), 120, 1200, 1620, 300);
-  txtCarpetaDatos = Control<QLineEdit>(pasos[3], QStringLiteral("txtCarpetaDatos"), 1800, 1155, 4560, 330);
-  txtCarpetaDatos->setReadOnly(true);
-  Etiqueta(pasos[3], QStringLiteral("lblEstadoPaso3"), QStringLiteral("Estado actual:"), 120, 1620, 1620, 300);
-  lblCompartidoSiNoPaso3 = Etiqueta(pasos[3], QStringLiteral("lblCompartidoSiNoPaso3"), kNoCompartida, 1800, 1620, 3000, 300);
-  Negrita_Azul(lblCompartidoSiNoPaso3);
-  sstCompartirCarpeta = Control<QTabWidget>(pasos[3], QStringLiteral("sstCompartirCarpeta"), 120, 2040, 6240, 1200);
-  const QVector<QWidget*> formas = Paginas(sstCompartirCarpeta, {"Manual", "Automático"});
-  cmdPropiedadesCarpeta = Boton(formas[0], QStringLiteral("cmdPropiedadesCarpeta"),
-                                QStringLiteral("M&ostrar propiedades carpeta"), 1560, 240, 3000, 420);
-  cmdCompartirCarpeta = Boton(formas[1], QStringLiteral("cmdCompartirCarpeta"),
-                              QStringLiteral("C&ompartir carpeta en la red"), 1560, 240, 3000, 420);
+  // The server: what the administrator runs once, and whether it answers.
+  const Conexion_Servidor::Datos guardados = Conexion_Servidor::Leer();
+  const QString usuario = guardados.usuario.isEmpty() ? platform::UserName() : guardados.usuario;
+  lblServidorPaso3 = Texto(pasos[3], QStringLiteral("lblServidorPaso3"),
+                           QStringLiteral("La base de datos de trabajo se guardará en un servidor de bases de datos "
+                                          "en este equipo, al que se conectan todos los equipos de la red. Quien "
+                                          "administra este equipo debe prepararlo una sola vez, en una terminal, "
+                                          "con la orden de abajo (al final indica qué más hacer). Después "
+                                          "escriba su usuario y su contraseña y compruebe el servidor."),
+                           120, 120, 6240, 1230);
+  txtComando = Control<QLineEdit>(pasos[3], QStringLiteral("txtComando"), 120, 1380, 6240, 330);
+  txtComando->setReadOnly(true);
+  txtComando->setText(Comando_Servidor(usuario));
+  txtUsuarioServidor = Campo(pasos[3], QStringLiteral("txtUsuarioServidor"), QStringLiteral("Usuario:"), 1800);
+  txtUsuarioServidor->setText(usuario);
+  txtContrasenaServidor =
+      Campo(pasos[3], QStringLiteral("txtContrasenaServidor"), QStringLiteral("Contraseña:"), 2190);
+  txtContrasenaServidor->setEchoMode(QLineEdit::Password);
+  cmdComprobarServidor = Boton(pasos[3], QStringLiteral("cmdComprobarServidor"),
+                               QStringLiteral("C&omprobar servidor"), 120, 2610, 2000, 375);
+  lblEstadoServidor = Texto(pasos[3], QStringLiteral("lblEstadoServidor"), kSinComprobar, 120, 3060, 6240, 1620);
+  Negrita_Azul(lblEstadoServidor);
 
-  Etiqueta(pasos[4], QStringLiteral("lblCarpetaDatosPaso4"), QStringLiteral("Carpeta de datos:"), 120, 240, 1620, 300);
-  lblCompartidoSiNoPaso4 = Etiqueta(pasos[4], QStringLiteral("lblCompartidoSiNoPaso4"), kNoCompartida, 1800, 240, 3000, 300);
-  Negrita_Azul(lblCompartidoSiNoPaso4);
-  lblMsgPaso4 = Texto(pasos[4], QStringLiteral("lblMsgPaso4"), QString(), 120, 720, 6240, 2520);
+  lblMsgPaso4 = Texto(pasos[4], QStringLiteral("lblMsgPaso4"),
+                      QStringLiteral("Pase ahora la base de datos de este equipo al servidor: se copian todas sus "
+                                     "tablas y se comprueba que estén todas las filas. El archivo de este equipo "
+                                     "queda como copia de resguardo. Después configure ") +
+                          Titulo() +
+                          QStringLiteral(" en los demás equipos con este mismo asistente para que funcionen como "
+                                         "clientes."),
+                      120, 240, 6240, 1200);
+  cmdMoverBase = Boton(pasos[4], QStringLiteral("cmdMoverBase"), QStringLiteral("&Pasar la base de datos al servidor"),
+                       1260, 1560, 3600, 420);
+  lblEstadoMover = Texto(pasos[4], QStringLiteral("lblEstadoMover"), QString(), 120, 2100, 6240, 2280);
+  Negrita_Azul(lblEstadoMover);
+
+  // The client: which server, database and user, tested before storing.
+  lblClientePaso5 = Texto(pasos[5], QStringLiteral("lblClientePaso5"),
+                          QStringLiteral("Escriba la máquina que tiene el servidor de bases de datos, el nombre de "
+                                         "la base y su usuario y contraseña, y pruebe la conexión."),
+                          120, 120, 6240, 600);
+  txtServidor = Campo(pasos[5], QStringLiteral("txtServidor"), QStringLiteral("Servidor:"), 780);
+  txtBase = Campo(pasos[5], QStringLiteral("txtBase"), QStringLiteral("Base de datos:"), 1170);
+  txtUsuario = Campo(pasos[5], QStringLiteral("txtUsuario"), QStringLiteral("Usuario:"), 1560);
+  txtContrasena = Campo(pasos[5], QStringLiteral("txtContrasena"), QStringLiteral("Contraseña:"), 1950);
+  txtContrasena->setEchoMode(QLineEdit::Password);
+  txtServidor->setText(guardados.puerto == Conexion_Servidor::kPuertoPredeterminado
+                           ? guardados.servidor
+                           : guardados.servidor + u':' + QString::number(guardados.puerto));
+  txtBase->setText(guardados.base);
+  txtUsuario->setText(usuario);
+  cmdProbarConexion = Boton(pasos[5], QStringLiteral("cmdProbarConexion"), QStringLiteral("&Probar conexión"), 120,
+                            2400, 2000, 375);
+  lblEstadoConexion = Texto(pasos[5], QStringLiteral("lblEstadoConexion"), kSinComprobar, 120, 2850, 6240, 1530);
+  Negrita_Azul(lblEstadoConexion);
 
   const int fila = 120 + kAltoPaso + 240;
   cmdCancelar = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 120, fila, 1215, 375);
@@ -140,20 +176,26 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(const QString& carpet
   cmdSiguiente->setEnabled(false);
   cmdTerminar->setEnabled(false);
 
-  tmrPasoCarpeta = new QTimer(this);
-  tmrPasoCarpeta->setObjectName(QStringLiteral("tmrPasoCarpeta"));
-  tmrPasoCarpeta->setInterval(500);
-
   connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &frmAsistenteConfiguracionRed::cmdCancelar_Click);
   connect(cmdAtras, &Corvanelo::CommandButton::Click, this, &frmAsistenteConfiguracionRed::cmdAtras_Click);
   connect(cmdSiguiente, &Corvanelo::CommandButton::Click, this, &frmAsistenteConfiguracionRed::cmdSiguiente_Click);
   connect(cmdTerminar, &Corvanelo::CommandButton::Click, this, &frmAsistenteConfiguracionRed::cmdTerminar_Click);
-  connect(cmdCompartirCarpeta, &Corvanelo::CommandButton::Click, this,
-          &frmAsistenteConfiguracionRed::cmdCompartirCarpeta_Click);
-  connect(cmdPropiedadesCarpeta, &Corvanelo::CommandButton::Click, this,
-          &frmAsistenteConfiguracionRed::cmdPropiedadesCarpeta_Click);
-  connect(tmrPasoCarpeta, &QTimer::timeout, this, &frmAsistenteConfiguracionRed::tmrPasoCarpeta_Timer);
+  connect(cmdComprobarServidor, &Corvanelo::CommandButton::Click, this,
+          &frmAsistenteConfiguracionRed::cmdComprobarServidor_Click);
+  connect(cmdMoverBase, &Corvanelo::CommandButton::Click, this, &frmAsistenteConfiguracionRed::cmdMoverBase_Click);
+  connect(cmdProbarConexion, &Corvanelo::CommandButton::Click, this,
+          &frmAsistenteConfiguracionRed::cmdProbarConexion_Click);
   connect(sstPasos, &QStackedWidget::currentChanged, this, &frmAsistenteConfiguracionRed::Entrar_Paso);
+  connect(txtUsuarioServidor, &QLineEdit::textEdited, this,
+          [this](const QString& texto) { txtComando->setText(Comando_Servidor(texto.trimmed())); });
+  // A connection changed after its test must be tested again.
+  for (QLineEdit* campo : {txtServidor, txtBase, txtUsuario, txtContrasena}) {
+    connect(campo, &QLineEdit::textEdited, this, [this] {
+      Cliente_Probado = false;
+      lblEstadoConexion->setText(kSinComprobar);
+      if (Paso() == kCliente) cmdTerminar->setEnabled(false);
+    });
+  }
   for (QRadioButton* opcion : {optNoUsarEnRed, optUsarEnRed, optServidor, optCliente}) {
     connect(opcion, &QRadioButton::toggled, this, [this, opcion](bool elegida) {
       if (elegida) Regla_Opcion(opcion);
@@ -179,8 +221,7 @@ void frmAsistenteConfiguracionRed::showEvent(QShowEvent* event) {
 }
 
 void frmAsistenteConfiguracionRed::Form_Activate() {
-  sstPasos->setCurrentIndex(Red_Configurada ? 1 : 0);
-  sstCompartirCarpeta->setCurrentIndex(0);
+  sstPasos->setCurrentIndex(Red_Configurada ? kRedSiNo : kAdvertencia);
   Cargando = false;
   cmdSiguiente->setEnabled(true);
   cmdAtras->setEnabled(false);
@@ -203,6 +244,7 @@ void frmAsistenteConfiguracionRed::Regla_Opcion(QRadioButton* opcion) {
     cmdTerminar->setEnabled(true);
   } else if (opcion == optUsarEnRed) {
     cmdSiguiente->setEnabled(true);
+    cmdTerminar->setEnabled(false);
     Elegir(optServidor);
   } else if (opcion == optServidor) {
     cmdSiguiente->setEnabled(true);
@@ -217,137 +259,152 @@ void frmAsistenteConfiguracionRed::Regla_Opcion(QRadioButton* opcion) {
       cmdCancelar_Click();
       return;
     }
-    if (Paso() == 2) {
-      cmdSiguiente->setEnabled(false);
-      cmdTerminar->setEnabled(true);
-    }
+    cmdSiguiente->setEnabled(true);
+    cmdTerminar->setEnabled(false);
   }
 }
 
 // ---- Moving between steps.
 
 void frmAsistenteConfiguracionRed::cmdSiguiente_Click() {
-  if (Paso() < kPasoFinal) sstPasos->setCurrentIndex(Paso() + 1);
+  switch (Paso()) {
+    case kClienteServidor:
+      sstPasos->setCurrentIndex(optCliente->isChecked() ? kCliente : kServidor);
+      break;
+    case kFinServidor:
+    case kCliente:
+      break;
+    default:
+      sstPasos->setCurrentIndex(Paso() + 1);
+      break;
+  }
 }
 
 void frmAsistenteConfiguracionRed::cmdAtras_Click() {
-  if (Paso() > 0) sstPasos->setCurrentIndex(Paso() - 1);
+  if (Paso() == kCliente) {
+    sstPasos->setCurrentIndex(kClienteServidor);
+  } else if (Paso() > kAdvertencia) {
+    sstPasos->setCurrentIndex(Paso() - 1);
+  }
   cmdSiguiente->setEnabled(true);
 }
 
 void frmAsistenteConfiguracionRed::Entrar_Paso(int paso) {
   cmdAtras->setEnabled(true);
-  tmrPasoCarpeta->stop();
   switch (paso) {
-    case 0:
+    case kAdvertencia:
       cmdAtras->setEnabled(false);
       cmdSiguiente->setEnabled(true);
+      cmdTerminar->setEnabled(false);
       break;
-    case 1:
-      if (optNoUsarEnRed->isChecked()) cmdSiguiente->setEnabled(false);
+    case kRedSiNo:
+      cmdSiguiente->setEnabled(optUsarEnRed->isChecked());
+      cmdTerminar->setEnabled(optNoUsarEnRed->isChecked());
       if (Red_Configurada) cmdAtras->setEnabled(false);
       break;
-    case 2:
-      if (optCliente->isChecked()) {
-        cmdSiguiente->setEnabled(false);
-        cmdTerminar->setEnabled(true);
-      }
-      break;
-    case 3:
-      txtCarpetaDatos->setText(carpeta_);
-      tmrPasoCarpeta->start();
-      tmrPasoCarpeta_Timer();
+    case kClienteServidor:
+    case kServidor:
       cmdSiguiente->setEnabled(true);
+      cmdTerminar->setEnabled(false);
       break;
-    case 4:
-      tmrPasoCarpeta->start();
-      tmrPasoCarpeta_Timer();
+    case kFinServidor:
+      cmdSiguiente->setEnabled(false);
+      cmdTerminar->setEnabled(true);
+      break;
+    case kCliente:
+      cmdSiguiente->setEnabled(false);
+      cmdTerminar->setEnabled(Cliente_Probado);
       break;
     default:
       break;
   }
-  if (paso == kPasoFinal) {
-    cmdTerminar->setEnabled(true);
-    cmdSiguiente->setEnabled(false);
-  }
 }
 
-// ---- The share.
+// ---- The server and its connection.
 
-bool frmAsistenteConfiguracionRed::Carpeta_Compartida() const {
-  if (!MRed::Existe_Recurso_Local(MRed::kRecursoDatos)) return false;
-  cInfoRecursoLocalDeRed info;
-  info.GetInfo(QStringLiteral("//") + MRed::Nombre_Equipo() + u'/' + MRed::kRecursoDatos);
-  if (info.nLastError() != 0) return false;
-  const QString compartida = MRed::Path_Corto(info.strPath()).toUpper();
-  return !compartida.isEmpty() && compartida == MRed::Path_Corto(carpeta_).toUpper();
+Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Datos_Servidor() const {
+  // The server of this computer, on the port and database recorded (the
+  // defaults unless an administrator changed them).
+  Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
+  datos.servidor = QStringLiteral("localhost");
+  datos.usuario = txtUsuarioServidor->text().trimmed();
+  return datos;
 }
 
-void frmAsistenteConfiguracionRed::tmrPasoCarpeta_Timer() {
-  if (Paso() == 3) {
-    cmdCompartirCarpeta->setEnabled(true);
-    lblCompartidoSiNoPaso3->setText(kNoCompartida);
-    if (Carpeta_Compartida()) {
-      cmdCompartirCarpeta->setEnabled(false);
-      lblCompartidoSiNoPaso3->setText(QStringLiteral("Ya compartida"));
-    }
-    if (Esperando_Recurso) {
-      if (lblCompartidoSiNoPaso3->text() == kNoCompartida) {
-        if (++Ticks_Espera < kTicksFallo) return;
-        vb::MsgBox(QStringLiteral("No se pudo compartir la carpeta, deberá hacerlo manualmente. Recuerde que el nombre "
-                                  "del recurso compartido debe ser \"") +
-                       MRed::kRecursoDatos + QStringLiteral("\" (sin las comillas)"),
-                   vb::vbCritical, Titulo());
-      }
-      Ticks_Espera = 0;
-      Esperando_Recurso = false;
-    }
-  } else if (Paso() == 4) {
-    if (Carpeta_Compartida()) {
-      lblCompartidoSiNoPaso4->setText(QStringLiteral("Compartida"));
-      lblMsgPaso4->setText(QStringLiteral("La carpeta conteniendo la base de datos está compartida en la red, de manera "
-                                          "que esta instalación funciona como servidor.\r\nAhora necesita configurar ") +
-                           Titulo() +
-                           QStringLiteral(" en las terminales con este mismo asistente para que funcionen como "
-                                          "clientes."));
-    } else {
-      lblCompartidoSiNoPaso4->setText(kNoCompartida);
-      lblMsgPaso4->setText(QStringLiteral("La carpeta ") + carpeta_ +
-                           QStringLiteral(" necesita estar compartida en la red con el nombre de recurso 'Da_corva' para "
-                                          "que esta instalación pueda funcionar como servidor y las demás PCs la puedan "
-                                          "ver.\r\nEs necesario que la comparta manualmente o que vuelva un paso atrás "
-                                          "para intentar hacerlo desde este asistente. Puede si quiere cerrar ahora el "
-                                          "asistente y hacerlo luego. Recuerde cuál es la carpeta y el nombre del "
-                                          "recurso compartido."));
-    }
+Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Datos_Cliente() const {
+  Conexion_Servidor::Datos datos;
+  // "machine" or "machine:port".
+  const QString servidor = txtServidor->text().trimmed();
+  const qsizetype dos = servidor.lastIndexOf(u':');
+  datos.servidor = servidor;
+  if (dos > 0 && !servidor.contains(u']') && servidor.count(u':') == 1) {
+    bool ok = false;
+    const int puerto = servidor.mid(dos + 1).toInt(&ok);
+    datos.servidor = servidor.left(dos);
+    datos.puerto = ok && puerto >= 1 && puerto <= 65535 ? puerto : 0;
   }
+  datos.base = txtBase->text().trimmed();
+  datos.usuario = txtUsuario->text().trimmed();
+  return datos;
 }
 
-void frmAsistenteConfiguracionRed::cmdPropiedadesCarpeta_Click() { MRed::Mostrar_Propiedades_Carpeta(carpeta_, this); }
-
-void frmAsistenteConfiguracionRed::cmdCompartirCarpeta_Click() {
-  if (!MRed::Es_Administrador()) {
-    Explicar_Como_Compartir();
-    return;
+bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& datos, const QString& contrasena,
+                                             QLabel* estado) {
+  if (!datos.Completos()) {
+    estado->setText(QStringLiteral("Escriba el servidor, la base de datos y el usuario."));
+    return false;
   }
-  MRed::Eliminar_Recurso_Red(MRed::kRecursoDatos, 0, false);
-  if (MRed::Agregar_Recurso_Red(MRed::kRecursoDatos, carpeta_, QStringLiteral("Datos programa ") + Titulo(), QString(), 0,
-                                127, 0, 10) != 0) {
-    Esperando_Recurso = true;
-    return;
+  if (datos.puerto == 0) {
+    estado->setText(QStringLiteral("El puerto escrito tras \":\" no es válido: debe ser un número de 1 a 65535."));
+    return false;
   }
-  Recurso_Pedido = true;
-  tmrPasoCarpeta_Timer();
-  Esperando_Recurso = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, contrasena);
+  QApplication::restoreOverrideCursor();
+  const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;
+  estado->setText(conectada ? kConectada : Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor));
+  return conectada;
 }
 
-void frmAsistenteConfiguracionRed::Quitar_Recurso_Red() {
-  if (!Carpeta_Compartida()) return;
-  if (MRed::Es_Administrador()) {
-    MRed::Eliminar_Recurso_Red(MRed::kRecursoDatos, 0, true);
+void frmAsistenteConfiguracionRed::cmdComprobarServidor_Click() {
+  Comprobar(Datos_Servidor(), txtContrasenaServidor->text(), lblEstadoServidor);
+}
+
+void frmAsistenteConfiguracionRed::cmdProbarConexion_Click() {
+  Cliente_Probado = Comprobar(Datos_Cliente(), txtContrasena->text(), lblEstadoConexion);
+  if (Paso() == kCliente) cmdTerminar->setEnabled(Cliente_Probado);
+}
+
+void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
+  const Conexion_Servidor::Datos datos = Datos_Servidor();
+  if (!Comprobar(datos, txtContrasenaServidor->text(), lblEstadoMover)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString clave = txtContrasenaServidor->text();
+  QString error;
+  if (Gancho_Mover_Base) {
+    error = Gancho_Mover_Base(datos, clave);
+  } else if (clave.isEmpty() || Conexion_Servidor::Guardar_Contrasena(datos, clave)) {
+    // The database layer takes the password from the user's password file.
+    error = Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Base_Trabajo(), datos);
   } else {
-    Explicar_Como_Compartir();
+    error = QStringLiteral("No se pudo guardar la contraseña en el archivo ") + Conexion_Servidor::Archivo_Contrasenas();
   }
+  QApplication::restoreOverrideCursor();
+  lblEstadoMover->setText(error.isEmpty() ? QStringLiteral("La base de datos está en el servidor. El archivo de "
+                                                           "este equipo quedó como copia de resguardo.")
+                                          : error);
+}
+
+bool frmAsistenteConfiguracionRed::Guardar_Conexion(const Conexion_Servidor::Datos& datos, const QString& contrasena) {
+  if (!contrasena.isEmpty() && !Conexion_Servidor::Guardar_Contrasena(datos, contrasena)) {
+    vb::MsgBox(QStringLiteral("No se pudo guardar la contraseña en el archivo ") +
+                   Conexion_Servidor::Archivo_Contrasenas() +
+                   QStringLiteral(". Compruebe que pueda escribir en su carpeta personal y vuelva a intentarlo."),
+               vb::vbCritical, Titulo());
+    return false;
+  }
+  Conexion_Servidor::Guardar(datos);
+  return true;
 }
 
 void frmAsistenteConfiguracionRed::Borrar_Path_Red() {
@@ -358,27 +415,16 @@ void frmAsistenteConfiguracionRed::Borrar_Path_Red() {
 // ---- Finishing and closing.
 
 void frmAsistenteConfiguracionRed::cmdTerminar_Click() {
-  Terminado = true;
-  const bool servidor = optUsarEnRed->isChecked() && optServidor->isChecked();
-  if (!servidor) Quitar_Recurso_Red();
-  long modo = 2;
-  if (optNoUsarEnRed->isChecked()) {
-    modo = 0;
-    Borrar_Path_Red();
-  } else if (optServidor->isChecked()) {
-    modo = 1;
-    Borrar_Path_Red();
-  }
+  long modo = 0;
+  if (optUsarEnRed->isChecked()) modo = optServidor->isChecked() ? 1 : 2;
+  if (modo == 1 && !Guardar_Conexion(Datos_Servidor(), txtContrasenaServidor->text())) return;
+  if (modo == 2 && !Guardar_Conexion(Datos_Cliente(), txtContrasena->text())) return;
+  if (modo == 0) Conexion_Servidor::Borrar();
+  // The share path of older versions means nothing any more.
+  Borrar_Path_Red();
   Modo_Red = modo;
   vb::SaveSetting(Claves_Registro::kGeneral, QStringLiteral("Uso_En_Red"), QString::number(modo));
   accept();
 }
 
 void frmAsistenteConfiguracionRed::cmdCancelar_Click() { reject(); }
-
-void frmAsistenteConfiguracionRed::done(int resultado) {
-  tmrPasoCarpeta->stop();
-  if (Recurso_Pedido && !Terminado) Quitar_Recurso_Red();
-  Recurso_Pedido = false;
-  QDialog::done(resultado);
-}

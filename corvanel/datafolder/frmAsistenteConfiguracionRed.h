@@ -1,21 +1,22 @@
 #pragma once
 // The network set-up wizard: the user decides whether this installation
-// works alone (network mode 0), as the server that shares its data folder
-// as "Da_corva" (1) or as a client of a server's shared folder (2). Five
-// steps on a page stack whose pages the user moves through with the
-// buttons; it shares the data folder when the user may do so, watches
-// whether the share exists, and stores the mode (Modo_Red and
-// General/Uso_En_Red) only on "&Terminar". Closed in any other way it
-// stores nothing and withdraws a share it made.
+// works alone (network mode 0), holds the database server the others work
+// on (1) or is a client of another computer's server (2). The server step
+// checks that the server answers and says what the administrator runs once
+// to prepare it; the client step asks for the server, the database and the
+// user, and tests the connection. The mode (Modo_Red and General/
+// Uso_En_Red), the connection (section "Red") and the password (in the
+// user's password file) are stored only on "&Terminar".
 
 #include <QDialog>
+#include <functional>
+
+#include "corvanel/datafolder/conexion_servidor.h"
 
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QStackedWidget;
-class QTabWidget;
-class QTimer;
 
 namespace Corvanelo {
 class CommandButton;
@@ -25,9 +26,19 @@ class frmAsistenteConfiguracionRed : public QDialog {
   Q_OBJECT
 
  public:
-  // `carpetaDatos` is the folder that is shared: the data folder, or the
-  // local one while a client is still looking for its server.
-  explicit frmAsistenteConfiguracionRed(const QString& carpetaDatos, QWidget* parent = nullptr);
+  explicit frmAsistenteConfiguracionRed(QWidget* parent = nullptr);
+
+  // The steps.
+  enum Paso_Asistente { kAdvertencia = 0, kRedSiNo, kClienteServidor, kServidor, kFinServidor, kCliente };
+
+  // Replaces the move of the working database of this computer to the
+  // server of `datos` (Traspaso_Servidor::Mover_A_Servidor; tests): an
+  // empty answer when it worked, else what went wrong for the user.
+  using Mover_Base = std::function<QString(const Conexion_Servidor::Datos& datos, const QString& contrasena)>;
+  static inline Mover_Base Gancho_Mover_Base;
+
+  // The command the administrator of the server runs once.
+  static QString Comando_Servidor(const QString& usuario);
 
   // The first activation: shows step 1 when a network mode is set, else
   // step 0. Run by the first show.
@@ -37,13 +48,11 @@ class frmAsistenteConfiguracionRed : public QDialog {
   void cmdAtras_Click();
   void cmdCancelar_Click();
   void cmdTerminar_Click();
-  void cmdCompartirCarpeta_Click();
-  void cmdPropiedadesCarpeta_Click();
-  // The share watch: every tick of tmrPasoCarpeta, and at once on entering
-  // steps 3 and 4.
-  void tmrPasoCarpeta_Timer();
+  void cmdComprobarServidor_Click();
+  void cmdMoverBase_Click();
+  void cmdProbarConexion_Click();
 
-  // The current step, 0 to 4.
+  // The current step.
   int Paso() const;
 
   QStackedWidget* sstPasos;
@@ -53,22 +62,30 @@ class frmAsistenteConfiguracionRed : public QDialog {
   QRadioButton* optUsarEnRed;
   QRadioButton* optServidor;
   QRadioButton* optCliente;
-  QLabel* lblCarpetaPaso3;
-  QLineEdit* txtCarpetaDatos;
-  QLabel* lblCompartidoSiNoPaso3;
-  QTabWidget* sstCompartirCarpeta;
-  Corvanelo::CommandButton* cmdPropiedadesCarpeta;
-  Corvanelo::CommandButton* cmdCompartirCarpeta;
-  QLabel* lblCompartidoSiNoPaso4;
+  // The server step.
+  QLabel* lblServidorPaso3;
+  QLineEdit* txtComando;
+  QLineEdit* txtUsuarioServidor;
+  QLineEdit* txtContrasenaServidor;
+  Corvanelo::CommandButton* cmdComprobarServidor;
+  QLabel* lblEstadoServidor;
+  // The server's last step.
   QLabel* lblMsgPaso4;
+  Corvanelo::CommandButton* cmdMoverBase;
+  QLabel* lblEstadoMover;
+  // The client step.
+  QLabel* lblClientePaso5;
+  QLineEdit* txtServidor;
+  QLineEdit* txtBase;
+  QLineEdit* txtUsuario;
+  QLineEdit* txtContrasena;
+  Corvanelo::CommandButton* cmdProbarConexion;
+  QLabel* lblEstadoConexion;
+
   Corvanelo::CommandButton* cmdCancelar;
   Corvanelo::CommandButton* cmdAtras;
   Corvanelo::CommandButton* cmdSiguiente;
   Corvanelo::CommandButton* cmdTerminar;
-  QTimer* tmrPasoCarpeta;
-
- public slots:
-  void done(int resultado) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -77,15 +94,14 @@ class frmAsistenteConfiguracionRed : public QDialog {
   void Entrar_Paso(int paso);
   void Elegir(QRadioButton* opcion);
   void Regla_Opcion(QRadioButton* opcion);
-  bool Carpeta_Compartida() const;
-  void Quitar_Recurso_Red();
+  Conexion_Servidor::Datos Datos_Servidor() const;
+  Conexion_Servidor::Datos Datos_Cliente() const;
+  // Tests `datos`, shows the outcome in `estado`; true when connected.
+  bool Comprobar(const Conexion_Servidor::Datos& datos, const QString& contrasena, QLabel* estado);
+  bool Guardar_Conexion(const Conexion_Servidor::Datos& datos, const QString& contrasena);
   void Borrar_Path_Red();
 
-  QString carpeta_;
   bool Cargando = false;
   bool Red_Configurada = false;
-  bool Recurso_Pedido = false;
-  bool Esperando_Recurso = false;
-  long Ticks_Espera = 0;
-  bool Terminado = false;
+  bool Cliente_Probado = false;
 };

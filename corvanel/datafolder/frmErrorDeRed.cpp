@@ -24,6 +24,8 @@ constexpr int kMarcoAlto = 400;
 constexpr int kMarcoAncho = 90;
 constexpr int kAltoCargado = 2300;
 constexpr int kAltoOpciones = 500;
+// Room the message takes beyond the designed label: it says what to do.
+constexpr int kMasEspacio = 1300;
 
 QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 
@@ -48,14 +50,10 @@ frmErrorDeRed::frmErrorDeRed(QWidget* parent)
   cmdReintentar = Boton(this, QStringLiteral("cmdReintentar"), QStringLiteral("&Reintentar"), 840, 1320, 1130, 350);
   cmdSalir = Boton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"), 2760, 1320, 1130, 350);
   cmdConfigurar = Boton(this, QStringLiteral("cmdConfigurar"), QStringLiteral("&Configurar..."), 120, 1920, 1365, 350);
-  cmdBuscarEnTodaLaRed = Boton(this, QStringLiteral("cmdBuscarEnTodaLaRed"),
-                               QStringLiteral("&Buscar en otras máquinas en la red..."), 1560, 1920, 3165, 350);
-  cmdBuscarEnTodaLaRed->setVisible(false);
   connect(chkMasOpciones, &QToolButton::clicked, this, &frmErrorDeRed::chkMasOpciones_Click);
   connect(cmdReintentar, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdReintentar_Click);
   connect(cmdSalir, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdSalir_Click);
   connect(cmdConfigurar, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdConfigurar_Click);
-  connect(cmdBuscarEnTodaLaRed, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdBuscarEnTodaLaRed_Click);
   // Every way of closing ends here; a window closed without an answer
   // answers as Salir.
   connect(this, &QDialog::finished, this, [this] {
@@ -79,59 +77,36 @@ void frmErrorDeRed::Form_Load() {
   setTop(cmdConfigurar, Top(chkMasOpciones) + 600);
   uBotonPresionado = 0;
 
-  // Kinds 2 and 3 give the message more room and move the buttons down by `extra`.
-  const auto agrandar = [this](int extra) {
-    lblMensaje->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Ubicar(lblMensaje, 450, 300, 4150, Height(lblMensaje) + extra);
-    setAlto(alto_ + extra);
-    setTop(cmdReintentar, Top(cmdReintentar) + extra);
-    setTop(cmdSalir, Top(cmdSalir) + extra);
-    setTop(chkMasOpciones, Top(cmdReintentar));
-    setTop(cmdConfigurar, Top(chkMasOpciones) + 600);
-    // Down to just above the buttons: the letters here are wider than designed.
-    setHeight(lblMensaje, Top(cmdReintentar) - 60 - Top(lblMensaje));
-  };
-  const auto mostrarBuscar = [this] {
-    setTop(cmdBuscarEnTodaLaRed, Top(cmdConfigurar));
-    cmdBuscarEnTodaLaRed->setVisible(true);
-  };
   switch (uCualMensaje) {
-    case 1:
-      lblMensaje->setText(QStringLiteral("No se encontró ninguna máquina conectada en red."));
+    case kSinServidor:
+      lblMensaje->setText(QStringLiteral("Este equipo está configurado para trabajar en red, pero no tiene anotado "
+                                         "ningún servidor de bases de datos.\r\nEscriba con Configurar... la máquina "
+                                         "servidora, la base de datos y su usuario."));
       break;
-    case 2:
-      lblMensaje->setText(
-          QStringLiteral("No se encontró la carpeta compartida por el servidor en la red. Antes de poder utilizar el "
-                         "programa como cliente de red en esta instalación, debe instalar y configurar el programa en "
-                         "otra máquina para que funcione como servidor. Y esa máquina debe estar encendida para poderla "
-                         "utilizar."));
-      agrandar(300);
+    case kSinBase:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, uServer));
       break;
-    case 3:
-      lblMensaje->setText(QStringLiteral("No se encontró la carpeta compartida de ") + Titulo() +
-                          QStringLiteral(" en la máquina ") + uServer +
-                          QStringLiteral(". Es posible que hayan cambiado la configuración de ") + Titulo() +
-                          QStringLiteral(" en esa máquina, que estaba configurada como servidor. \r\nDebería configurar "
-                                         "correctamente ") +
-                          Titulo() +
-                          QStringLiteral(" en esa máquina o si ha puesto otra como servidor búsquela con el botón que "
-                                         "se encuentra abajo."));
-      agrandar(700);
-      mostrarBuscar();
-      chkMasOpciones->setChecked(true);
-      chkMasOpciones_Click();
+    case kSinRespuesta:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Respuesta, uServer));
       break;
-    case 4:
-      lblMensaje->setText(QStringLiteral("No se encontró la máquina ") + uServer + QStringLiteral(" conectada en red."));
-      mostrarBuscar();
-      break;
-    case 5:
-      lblMensaje->setText(QStringLiteral("La máquina ") + uServer + QStringLiteral(" no está accesible."));
-      chkMasOpciones->setVisible(false);
+    case kAccesoRechazado:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer));
       break;
     default:
       break;
   }
+  // The message gets room above the buttons; what to do includes
+  // "&Configurar...", so the second row shows from the start.
+  lblMensaje->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Ubicar(lblMensaje, 450, 300, 4150, Height(lblMensaje) + kMasEspacio);
+  setAlto(alto_ + kMasEspacio);
+  setTop(cmdReintentar, Top(cmdReintentar) + kMasEspacio);
+  setTop(cmdSalir, Top(cmdSalir) + kMasEspacio);
+  setTop(chkMasOpciones, Top(cmdReintentar));
+  setTop(cmdConfigurar, Top(chkMasOpciones) + 600);
+  setHeight(lblMensaje, Top(cmdReintentar) - 60 - Top(lblMensaje));
+  chkMasOpciones->setChecked(true);
+  chkMasOpciones_Click();
   const QRect pantalla = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
   if (pantalla.isValid()) move(pantalla.center() - QPoint(width() / 2, height() / 2));
 }
@@ -144,15 +119,25 @@ void frmErrorDeRed::chkMasOpciones_Click() {
 
 void frmErrorDeRed::cmdReintentar_Click() { Responder(2); }
 void frmErrorDeRed::cmdSalir_Click() { Responder(1); }
-void frmErrorDeRed::cmdBuscarEnTodaLaRed_Click() { Responder(4); }
+
+long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
+  switch (resultado) {
+    case Conexion_Servidor::Resultado::Sin_Base:
+      return kSinBase;
+    case Conexion_Servidor::Resultado::Acceso_Rechazado:
+      return kAccesoRechazado;
+    default:
+      return kSinRespuesta;
+  }
+}
 
 void frmErrorDeRed::cmdConfigurar_Click() {
   const long anterior = Modo_Red;
-  // The data folder is not known yet: the wizard works on the local one, so
-  // that it never starts the search that showed this window.
-  frmAsistenteConfiguracionRed asistente(Funciones::Carpeta_Datos_Local(platform::ProgramFolder()), this);
+  frmAsistenteConfiguracionRed asistente(this);
   asistente.exec();
-  if (anterior == 2 && Modo_Red != 2) {
+  // Turned to work alone: the program goes on with the database of this
+  // computer. Otherwise the user retries with what the wizard recorded.
+  if (anterior != 0 && Modo_Red == 0) {
     vb::MsgBox(QStringLiteral("El programa funcrionará con la base de datos local"), vb::vbOKOnly, Titulo());
     Responder(3);
   }

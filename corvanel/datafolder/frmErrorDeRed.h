@@ -1,12 +1,15 @@
 #pragma once
-// The network-error window: tells a network client that the data folder
-// its server shares cannot be reached and asks what to do: try again,
-// leave, change the network use (the set-up wizard) or search the other
-// machines for a server. It does no network work itself; it closes when it
-// has an answer, which its caller reads afterwards (MRed::Mostrar_Error_Red).
+// The network-error window: tells a computer in network use that its
+// database server cannot be used (none recorded, no answer, user or
+// password refused, no such database), what to do about it, and asks what
+// to do: try again, leave, or change the network use (the set-up wizard).
+// It does no network work itself; it closes when it has an answer, which
+// its caller reads afterwards (MRed::Mostrar_Error_Red).
 
 #include <QDialog>
 #include <functional>
+
+#include "corvanel/datafolder/conexion_servidor.h"
 
 class QLabel;
 class QToolButton;
@@ -21,11 +24,19 @@ class frmErrorDeRed : public QDialog {
  public:
   explicit frmErrorDeRed(QWidget* parent = nullptr);
 
-  // Set by the caller before Form_Load: the kind of message (1 to 5) and
-  // the server machine that kinds 3 to 5 name.
+  // The kinds of message.
+  static constexpr long kSinServidor = 1;      // no server recorded
+  static constexpr long kSinBase = 3;          // no such database there
+  static constexpr long kSinRespuesta = 4;     // the server does not answer
+  static constexpr long kAccesoRechazado = 6;  // user or password refused
+  // The kind of message for a failed connection.
+  static long Mensaje_De(Conexion_Servidor::Resultado resultado);
+
+  // Set by the caller before Form_Load: the kind of message and the server
+  // machine it names.
   long uCualMensaje = 0;
   QString uServer;
-  // The answer: 1 leave, 2 retry, 3 local data, 4 search; 0 while open.
+  // The answer: 1 leave, 2 retry, 3 local data; 0 while open.
   long uBotonPresionado = 0;
 
   // Takes the start-up picture away, so that nothing covers the message;
@@ -39,7 +50,6 @@ class frmErrorDeRed : public QDialog {
   void cmdReintentar_Click();
   void cmdSalir_Click();
   void cmdConfigurar_Click();
-  void cmdBuscarEnTodaLaRed_Click();
 
   // The window's height in twips, title bar and borders included.
   int Alto() const { return alto_; }
@@ -49,7 +59,6 @@ class frmErrorDeRed : public QDialog {
   Corvanelo::CommandButton* cmdReintentar;
   Corvanelo::CommandButton* cmdSalir;
   Corvanelo::CommandButton* cmdConfigurar;
-  Corvanelo::CommandButton* cmdBuscarEnTodaLaRed;
 
  signals:
   // The window has closed (with its answer set).

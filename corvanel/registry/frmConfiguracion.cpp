@@ -557,7 +557,8 @@ void frmConfiguracion::cmdRed_Click() {
 }
 
 void frmConfiguracion::Tras_Configurar_Red(long modoAnterior) {
-  if ((modoAnterior == 2) == (Modo_Red == 2)) return;
+  // Network use, on or off, changes the working database the session opens.
+  if ((modoAnterior != 0) == (Modo_Red != 0)) return;
   vb::MsgBox(QStringLiteral("El programa debe reiniciarse"), vb::vbInformation);
   uReiniciar = true;
   Funciones::Fijar_Carpeta_Datos(QString());

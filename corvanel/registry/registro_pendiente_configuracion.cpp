@@ -13,7 +13,7 @@ namespace Registro_Pendiente {
 void Mostrar_Circuitos() { Registro::Mostrar_frmCircuitos(QApplication::activeWindow()); }
 
 void Mostrar_Asistente_Configuracion_Red() {
-  frmAsistenteConfiguracionRed asistente(Funciones::Carpeta_Datos());
+  frmAsistenteConfiguracionRed asistente;
   asistente.exec();
 }
 

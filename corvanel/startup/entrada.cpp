@@ -21,7 +21,6 @@
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/datafolder/MRed.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/mRegVie.h"
@@ -33,7 +32,6 @@ namespace {
 using namespace Claves_Registro;
 const QString kEstado = QStringLiteral("Estado_");
 const QString kNombreMenu = QStringLiteral("frmMenu");
-const QString kRecursoDatos = QStringLiteral("Da_corva");
 
 bool iniciando = false;
 
@@ -49,26 +47,6 @@ void Esperar(int ms) {
 bool Inicio_En_Curso() { return iniciando; }
 
 bool Iniciar_Controles_Comunes() { return true; }
-
-bool Atender_Linea_Comando(const QString& lineaComando) {
-  if (lineaComando.startsWith(QLatin1String("AgRecRed:"))) {
-    const QString carpeta = lineaComando.mid(9).trimmed();
-    try {
-      MRed::Eliminar_Recurso_Red(kRecursoDatos, 0, false);
-      MRed::Agregar_Recurso_Red(kRecursoDatos, carpeta,
-                                QStringLiteral("Datos programa ") + QString::fromLatin1(vb::kProgramTitle), {}, 0,
-                                127, 0, 10);
-    } catch (...) {
-      // The program ends all the same.
-    }
-    return true;
-  }
-  if (lineaComando.startsWith(QLatin1String("ElRecRed:"))) {
-    MRed::Eliminar_Recurso_Red(kRecursoDatos, 0, true);
-    return true;
-  }
-  return false;
-}
 
 bool Otra_Copia_Trabajando(const QString& nombre) {
   return platform::SingleInstance::IsRunning(nombre) && vb::GetSettingLong(kInicio, kProgramaCorriendo, 0) == 1;
@@ -162,7 +140,6 @@ bool Main(const QString& lineaComando) {
   iniciando = true;
   const auto fin = qScopeGuard([] { iniciando = false; });
   Iniciar_Controles_Comunes();
-  if (!lineaComando.isEmpty() && Atender_Linea_Comando(lineaComando)) return false;
 
   Direccion_Web = QStringLiteral("www.corvanelo.example");
   Version_Base_Requerida = 3.00;

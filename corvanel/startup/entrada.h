@@ -35,12 +35,6 @@ bool Inicio_En_Curso();
 // registration, so it only answers true.
 bool Iniciar_Controles_Comunes();
 
-// The share switches: "AgRecRed:" followed by a folder shares that folder as
-// the data share "Da_corva"; "ElRecRed:" removes the share. Exact, case-
-// sensitive prefixes. True when the line held one of them (it was acted on
-// and the program is to end); false for any other line.
-bool Atender_Linea_Comando(const QString& lineaComando);
-
 // Whether another copy of the program runs, listening under `nombre`, and is
 // working (Inicio/Programa_Corriendo is 1): then this start gives way.
 bool Otra_Copia_Trabajando(const QString& nombre);

@@ -1,37 +1,41 @@
 // The network-error window and the network set-up wizard, headless, with
-// the simulated network and scripted message boxes.
+// scripted message boxes; the wizard's connection test against a throwaway
+// server of the test's own.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include "common/controls/command_button.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
-#include "common/platform/units.h"
-#include "corvanel/datafolder/MRed.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
+#include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
-#include "tests/corvanel/datafolder/red_simulada.h"
 #include "test_support.h"
 
 namespace {
 
 using platform::DialogKind;
-using red_prueba::RedSimulada;
 using testing_support::ScriptedDialogs;
 
 // ---- The network-error window.
 
 class VentanaErrorRed : public ::testing::Test {
  protected:
+  void TearDown() override { Modo_Red = 0; }
   frmErrorDeRed* Abrir(long cual, const QString& servidor = QStringLiteral("establo")) {
     ventana_.uCualMensaje = cual;
     ventana_.uServer = servidor;
@@ -46,187 +50,327 @@ class VentanaErrorRed : public ::testing::Test {
   frmErrorDeRed ventana_;
 };
 
-TEST_F(VentanaErrorRed, KindFiveOffersOnlyRetryAndExitAndItsCloseBoxAnswersOne) {
-  frmErrorDeRed* v = Abrir(5);
-  EXPECT_EQ(v->windowTitle(), QStringLiteral("Corvanelo - Error de red"));
-  EXPECT_EQ(v->lblMensaje->text(), QStringLiteral("La máquina establo no está accesible."));
-  EXPECT_TRUE(A_La_Vista(v->cmdReintentar));
-  EXPECT_TRUE(A_La_Vista(v->cmdSalir));
-  EXPECT_FALSE(A_La_Vista(v->chkMasOpciones));
-  EXPECT_FALSE(A_La_Vista(v->cmdConfigurar));
-  EXPECT_FALSE(A_La_Vista(v->cmdBuscarEnTodaLaRed));
-  EXPECT_EQ(v->uBotonPresionado, 0);
-  v->close();
-  EXPECT_EQ(v->uBotonPresionado, 1);
+TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) {
+  struct Caso {
+    long cual;
+    const char* comienzo;
+  };
+  for (const Caso& c :
+       {Caso{frmErrorDeRed::kSinServidor,
+             "Este equipo está configurado para trabajar en red, pero no tiene anotado ningún servidor de bases de "
+             "datos.\r\nEscriba con Configurar... la máquina servidora, la base de datos y su usuario."},
+        Caso{frmErrorDeRed::kSinRespuesta, "El servidor de bases de datos de la máquina establo no responde.\r\n"},
+        Caso{frmErrorDeRed::kAccesoRechazado,
+             "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\n"},
+        Caso{frmErrorDeRed::kSinBase,
+             "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada.\r\n"}}) {
+    SCOPED_TRACE(c.cual);
+    frmErrorDeRed v;
+    v.uCualMensaje = c.cual;
+    v.uServer = QStringLiteral("establo");
+    v.Form_Load();
+    v.show();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Corvanelo - Error de red"));
+    EXPECT_TRUE(v.lblMensaje->text().startsWith(QString::fromUtf8(c.comienzo))) << v.lblMensaje->text().toStdString();
+    EXPECT_TRUE(v.chkMasOpciones->isChecked());
+    EXPECT_EQ(v.chkMasOpciones->toolTip(), QStringLiteral("Menos opciones"));
+    for (QWidget* w : {static_cast<QWidget*>(v.cmdReintentar), static_cast<QWidget*>(v.cmdSalir),
+                       static_cast<QWidget*>(v.cmdConfigurar), static_cast<QWidget*>(v.lblMensaje)})
+      EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height()) << w->objectName().toStdString();
+    // The whole message fits its label.
+    EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
+    EXPECT_EQ(v.findChild<QWidget*>(QStringLiteral("cmdBuscarEnTodaLaRed")), nullptr);
+  }
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Respuesta), frmErrorDeRed::kSinRespuesta);
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Acceso_Rechazado),
+            frmErrorDeRed::kAccesoRechazado);
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Base), frmErrorDeRed::kSinBase);
 }
 
-TEST_F(VentanaErrorRed, KindThreeOpensWithMoreOptionsAndTheSearch) {
-  frmErrorDeRed* v = Abrir(3);
-  EXPECT_TRUE(v->lblMensaje->text().startsWith(
-      QStringLiteral("No se encontró la carpeta compartida de Corvanelo en la máquina establo. Es posible")));
-  EXPECT_TRUE(v->chkMasOpciones->isChecked());
-  EXPECT_EQ(v->chkMasOpciones->toolTip(), QStringLiteral("Menos opciones"));
-  EXPECT_EQ(v->Alto(), 2300 + 700 + 500);
-  EXPECT_TRUE(A_La_Vista(v->cmdConfigurar));
-  EXPECT_TRUE(A_La_Vista(v->cmdBuscarEnTodaLaRed));
-  v->cmdBuscarEnTodaLaRed->setValue(true);
-  EXPECT_EQ(v->uBotonPresionado, 4);
-  EXPECT_FALSE(v->isVisible());
-}
-
-TEST_F(VentanaErrorRed, KindFourShowsTheSearchOnlyWithMoreOptions) {
-  frmErrorDeRed* v = Abrir(4);
-  EXPECT_EQ(v->lblMensaje->text(), QStringLiteral("No se encontró la máquina establo conectada en red."));
-  EXPECT_FALSE(A_La_Vista(v->cmdBuscarEnTodaLaRed));
+TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDesigned) {
+  frmErrorDeRed* v = Abrir(frmErrorDeRed::kSinRespuesta);
   const int alto = v->height();
   v->chkMasOpciones->click();
-  EXPECT_TRUE(A_La_Vista(v->cmdBuscarEnTodaLaRed));
-  EXPECT_TRUE(A_La_Vista(v->cmdConfigurar));
-  EXPECT_EQ(v->chkMasOpciones->toolTip(), QStringLiteral("Menos opciones"));
+  EXPECT_FALSE(A_La_Vista(v->cmdConfigurar));
+  EXPECT_EQ(v->chkMasOpciones->toolTip(), QStringLiteral("Más opciones"));
   v->chkMasOpciones->click();
   EXPECT_EQ(v->height(), alto);
-  EXPECT_EQ(v->chkMasOpciones->toolTip(), QStringLiteral("Más opciones"));
+  EXPECT_EQ(v->uBotonPresionado, 0);
   v->cmdReintentar->setValue(true);
   EXPECT_EQ(v->uBotonPresionado, 2);
+  EXPECT_FALSE(v->isVisible());
+  frmErrorDeRed otra;
+  otra.uCualMensaje = frmErrorDeRed::kSinBase;
+  otra.Form_Load();
+  otra.show();
+  otra.close();
+  EXPECT_EQ(otra.uBotonPresionado, 1);
 }
 
-TEST_F(VentanaErrorRed, ConfiguringAwayFromClientAnswersLocalData) {
-  RedSimulada red;
+// Answers the wizard opened from the window: `accion` on it.
+void Al_Abrir_Asistente(std::function<void(frmAsistenteConfiguracionRed*)> accion) {
+  QTimer::singleShot(0, [accion] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* a = qobject_cast<frmAsistenteConfiguracionRed*>(w); a && a->isVisible()) accion(a);
+    }
+  });
+}
+
+TEST_F(VentanaErrorRed, ConfiguringToWorkAloneAnswersLocalDataAndCancelKeepsTheWindow) {
   Modo_Red = 2;
-  frmErrorDeRed* v = Abrir(1, QString());
+  frmErrorDeRed* v = Abrir(frmErrorDeRed::kSinRespuesta);
+  Al_Abrir_Asistente([](frmAsistenteConfiguracionRed* a) { a->cmdCancelar->setValue(true); });
+  v->cmdConfigurar->setValue(true);
+  EXPECT_EQ(v->uBotonPresionado, 0);
+  EXPECT_TRUE(v->isVisible());
+
   ScriptedDialogs d;
   d.Expect(DialogKind::MessageBox, QStringLiteral("El programa funcrionará con la base de datos local"), vb::vbOK);
-  // The wizard: "No usar en red" and Terminar.
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* a = qobject_cast<frmAsistenteConfiguracionRed*>(w)) {
-        EXPECT_EQ(a->txtCarpetaDatos->text(), QString());
-        a->optNoUsarEnRed->setChecked(true);
-        a->cmdTerminar->setValue(true);
-      }
-    }
+  Al_Abrir_Asistente([](frmAsistenteConfiguracionRed* a) {
+    a->optNoUsarEnRed->setChecked(true);
+    a->cmdTerminar->setValue(true);
   });
   v->cmdConfigurar->setValue(true);
   EXPECT_EQ(Modo_Red, 0);
   EXPECT_EQ(v->uBotonPresionado, 3);
-  Modo_Red = 0;
 }
 
 // ---- The set-up wizard.
 
 class Asistente : public prueba_bases::BaseTrabajo {
+ public:
+  static void SetUpTestSuite() {
+    servidor_ = std::make_unique<testing_support::ServidorPrueba>();
+    if (servidor_->Listo())
+      servidor_->Sql(QStringLiteral("CREATE ROLE ana LOGIN PASSWORD 'clave de ana';"
+                                    "CREATE DATABASE corvanelo OWNER ana;"));
+  }
+  static void TearDownTestSuite() { servidor_.reset(); }
+
  protected:
   void SetUp() override {
     BaseTrabajo::SetUp();
     vb::DeleteSetting(QStringLiteral("Inicio"));
     vb::DeleteSetting(QStringLiteral("General"));
-    anterior_ = MRed::Fijar_Comprobacion_Administrador([this] { return administrador_; });
+    vb::DeleteSetting(QStringLiteral("Red"));
+    pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
+    qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
   }
   void TearDown() override {
-    MRed::Fijar_Comprobacion_Administrador(anterior_);
+    qunsetenv("PGPASSFILE");
+    frmAsistenteConfiguracionRed::Gancho_Mover_Base = nullptr;
+    asistente_.reset();
     Modo_Red = 0;
     BaseTrabajo::TearDown();
   }
   frmAsistenteConfiguracionRed* Abrir(long modo) {
     Modo_Red = modo;
-    asistente_ = std::make_unique<frmAsistenteConfiguracionRed>(Funciones::Carpeta_Datos());
+    asistente_ = std::make_unique<frmAsistenteConfiguracionRed>();
     asistente_->show();
     return asistente_.get();
   }
+  // From step 0 to the client step, past the warning.
+  void Al_Cliente(frmAsistenteConfiguracionRed* a) {
+    a->cmdSiguiente->setValue(true);
+    a->optUsarEnRed->setChecked(true);
+    a->cmdSiguiente->setValue(true);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Ya hay una base de datos habilitada localmente"), vb::vbOK);
+    a->optCliente->setChecked(true);
+    a->cmdSiguiente->setValue(true);
+  }
+  // A server recorded earlier: "establo", user "beto".
+  static void Guardar_Establo() {
+    Conexion_Servidor::Datos guardados;
+    guardados.servidor = QStringLiteral("establo");
+    guardados.usuario = QStringLiteral("beto");
+    Conexion_Servidor::Guardar(guardados);
+  }
+  QString Servidor_Y_Puerto() const { return QStringLiteral("127.0.0.1:%1").arg(servidor_->Puerto()); }
 
-  RedSimulada red_;
-  bool administrador_ = true;
+  static inline std::unique_ptr<testing_support::ServidorPrueba> servidor_;
   std::unique_ptr<frmAsistenteConfiguracionRed> asistente_;
-
- private:
-  MRed::Comprobacion_Administrador anterior_;
+  QString pgpass_;
 };
 
-TEST_F(Asistente, ClientModeOpensAtStepOneWithoutWarning) {
+TEST_F(Asistente, ClientModeOpensAtStepOneWithoutWarningAndGoesOnToTheClientStep) {
+  Guardar_Establo();
   frmAsistenteConfiguracionRed* a = Abrir(2);
   EXPECT_EQ(a->windowTitle(), QStringLiteral("Asistente de configuración de red"));
-  EXPECT_EQ(a->Paso(), 1);
+  EXPECT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kRedSiNo);
   EXPECT_TRUE(a->optUsarEnRed->isChecked());
-  EXPECT_EQ(a->optUsarEnRed->text(), QStringLiteral("&Usar en red"));
   EXPECT_FALSE(a->cmdAtras->isEnabled());
-  EXPECT_EQ(a->cmdAtras->Caption(), QStringLiteral("< &Atrás"));
-  EXPECT_TRUE(a->cmdSiguiente->isEnabled());
   a->cmdSiguiente->setValue(true);
-  EXPECT_EQ(a->Paso(), 2);
+  EXPECT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kClienteServidor);
   EXPECT_TRUE(a->optCliente->isChecked());
-  EXPECT_TRUE(a->cmdTerminar->isEnabled());
+  EXPECT_FALSE(a->cmdTerminar->isEnabled());
+  a->cmdSiguiente->setValue(true);
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kCliente);
+  EXPECT_EQ(a->lblClientePaso5->text(),
+            QStringLiteral("Escriba la máquina que tiene el servidor de bases de datos, el nombre de la base y su "
+                           "usuario y contraseña, y pruebe la conexión."));
+  EXPECT_EQ(a->txtServidor->text(), QStringLiteral("establo"));
+  EXPECT_EQ(a->txtBase->text(), QStringLiteral("corvanelo"));
+  EXPECT_EQ(a->txtUsuario->text(), QStringLiteral("beto"));
+  EXPECT_EQ(a->txtContrasena->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(a->lblEstadoConexion->text(), QStringLiteral("Sin comprobar"));
+  EXPECT_FALSE(a->cmdTerminar->isEnabled());
   EXPECT_FALSE(a->cmdSiguiente->isEnabled());
+  a->cmdAtras->setValue(true);
+  EXPECT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kClienteServidor);
 }
 
-TEST_F(Asistente, SharingThenCancelDeletesTheShare) {
+TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInTheUsersFile) {
+  if (!servidor_->Listo()) GTEST_SKIP() << servidor_->Error().toStdString();
   frmAsistenteConfiguracionRed* a = Abrir(0);
-  EXPECT_EQ(a->Paso(), 0);
-  a->cmdSiguiente->setValue(true);
-  a->optUsarEnRed->setChecked(true);
-  a->cmdSiguiente->setValue(true);
-  a->cmdSiguiente->setValue(true);
-  ASSERT_EQ(a->Paso(), 3);
-  EXPECT_EQ(a->txtCarpetaDatos->text(), Funciones::Carpeta_Datos());
-  EXPECT_EQ(a->lblCompartidoSiNoPaso3->text(), QStringLiteral("No compartida"));
-  a->cmdCompartirCarpeta->setValue(true);
-  EXPECT_EQ(a->lblCompartidoSiNoPaso3->text(), QStringLiteral("Ya compartida"));
-  EXPECT_FALSE(a->cmdCompartirCarpeta->isEnabled());
-  EXPECT_TRUE(red_.locales.contains(MRed::kRecursoDatos));
-  a->tmrPasoCarpeta_Timer();
-  a->cmdCancelar->setValue(true);
-  EXPECT_TRUE(red_.locales.isEmpty());
-  EXPECT_EQ(red_.De(QStringLiteral("net")).last(), QStringLiteral("net usershare delete Da_corva"));
-  EXPECT_FALSE(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")).size());
-  EXPECT_EQ(Modo_Red, 0);
+  Al_Cliente(a);
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kCliente);
+  struct Caso {
+    const char* que;
+    QString servidor, base, usuario, clave;
+    const char* estado;
+    bool terminar;
+  };
+  const QString sp = Servidor_Y_Puerto();
+  const QString clave = QStringLiteral("clave de ana");
+  for (const Caso& c : {
+           Caso{"empty", QString(), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
+                "Escriba el servidor, la base de datos y el usuario.", false},
+           Caso{"bad port", QStringLiteral("127.0.0.1:99999"), QStringLiteral("corvanelo"), QStringLiteral("ana"),
+                clave, "El puerto escrito tras \":\" no es válido", false},
+           Caso{"no answer", QStringLiteral("127.0.0.1:1"), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
+                "El servidor de bases de datos de la máquina 127.0.0.1 no responde.", false},
+           Caso{"refused", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), QStringLiteral("mala"),
+                "El servidor de bases de datos de la máquina 127.0.0.1 rechazó el usuario o la contraseña.", false},
+           Caso{"no database", sp, QStringLiteral("vacas"), QStringLiteral("ana"), clave,
+                "El servidor de bases de datos de la máquina 127.0.0.1 no tiene la base de datos indicada.", false},
+           Caso{"connected", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
+                "Conectado: el servidor responde y acepta el usuario.", true},
+       }) {
+    SCOPED_TRACE(c.que);
+    a->txtServidor->setText(c.servidor);
+    a->txtBase->setText(c.base);
+    a->txtUsuario->setText(c.usuario);
+    a->txtContrasena->setText(c.clave);
+    a->cmdProbarConexion->setValue(true);
+    EXPECT_TRUE(a->lblEstadoConexion->text().startsWith(QString::fromUtf8(c.estado)))
+        << a->lblEstadoConexion->text().toStdString();
+    EXPECT_EQ(a->cmdTerminar->isEnabled(), c.terminar);
+    // The whole message fits under the button.
+    EXPECT_LE(a->lblEstadoConexion->heightForWidth(a->lblEstadoConexion->width()), a->lblEstadoConexion->height());
+  }
+  // An edit after the test asks for another.
+  a->txtUsuario->setText(QStringLiteral("an"));
+  emit a->txtUsuario->textEdited(QStringLiteral("an"));
+  EXPECT_FALSE(a->cmdTerminar->isEnabled());
+  a->txtUsuario->setText(QStringLiteral("ana"));
+  a->cmdProbarConexion->setValue(true);
+  ASSERT_TRUE(a->cmdTerminar->isEnabled());
+  a->cmdTerminar->setValue(true);
+
+  EXPECT_EQ(Modo_Red, 2);
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QStringLiteral("2"));
+  const Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
+  EXPECT_EQ(datos.servidor, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(datos.puerto, servidor_->Puerto());
+  EXPECT_EQ(datos.usuario, QStringLiteral("ana"));
+  QFile archivo(pgpass_);
+  ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(archivo.readAll()),
+            QStringLiteral("127.0.0.1:%1:corvanelo:ana:clave de ana\n").arg(servidor_->Puerto()));
+  EXPECT_EQ(archivo.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+  // Nothing of the password in the settings.
+  for (const QString& seccion : {QStringLiteral("Red"), QStringLiteral("General"), QStringLiteral("Inicio")})
+    for (const auto& [clave, valor] : vb::GetAllSettings(seccion))
+      EXPECT_FALSE(valor.contains(QStringLiteral("clave de ana"))) << clave.toStdString();
+  // From now on the password file answers.
+  EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Conexion_Servidor::Resultado::Conectada);
 }
 
-TEST_F(Asistente, FinishingAsServerKeepsTheShareAndForgetsTheServerPath) {
+TEST_F(Asistente, TheServerStepSaysWhatTheAdministratorRunsAndChecksTheServer) {
   vb::SaveSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed"), QStringLiteral("//establo/Da_corva/"));
   frmAsistenteConfiguracionRed* a = Abrir(0);
   a->cmdSiguiente->setValue(true);
   a->optUsarEnRed->setChecked(true);
   a->cmdSiguiente->setValue(true);
+  EXPECT_TRUE(a->optServidor->isChecked());
   a->cmdSiguiente->setValue(true);
-  a->cmdCompartirCarpeta->setValue(true);
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kServidor);
+  EXPECT_TRUE(a->lblServidorPaso3->text().startsWith(
+      QStringLiteral("La base de datos de trabajo se guardará en un servidor de bases de datos en este equipo")));
+  EXPECT_EQ(a->txtUsuarioServidor->text(), platform::UserName());
+  const QString comando = a->txtComando->text();
+  EXPECT_TRUE(comando.startsWith(QStringLiteral("sudo /"))) << comando.toStdString();
+  EXPECT_TRUE(comando.endsWith(QStringLiteral("/tools/servidor-postgresql.sh ") + platform::UserName()));
+  a->txtUsuarioServidor->setText(QStringLiteral("ana"));
+  emit a->txtUsuarioServidor->textEdited(QStringLiteral("ana"));
+  EXPECT_TRUE(a->txtComando->text().endsWith(QStringLiteral("servidor-postgresql.sh ana")));
+  EXPECT_TRUE(a->txtComando->isReadOnly());
+  EXPECT_EQ(a->lblEstadoServidor->text(), QStringLiteral("Sin comprobar"));
+  EXPECT_TRUE(a->cmdSiguiente->isEnabled());
   a->cmdSiguiente->setValue(true);
-  ASSERT_EQ(a->Paso(), 4);
-  EXPECT_EQ(a->lblCompartidoSiNoPaso4->text(), QStringLiteral("Compartida"));
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kFinServidor);
+  EXPECT_TRUE(a->cmdTerminar->isEnabled());
+  EXPECT_TRUE(a->cmdMoverBase->isEnabled());
+  EXPECT_TRUE(a->lblMsgPaso4->text().startsWith(QStringLiteral("Pase ahora la base de datos de este equipo al servidor")));
+  a->txtContrasenaServidor->setText(QStringLiteral("secreta"));
   a->cmdTerminar->setValue(true);
-  EXPECT_TRUE(red_.locales.contains(MRed::kRecursoDatos));
   EXPECT_EQ(Modo_Red, 1);
   EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QStringLiteral("1"));
+  EXPECT_EQ(Conexion_Servidor::Leer().servidor, QStringLiteral("localhost"));
+  EXPECT_EQ(Conexion_Servidor::Leer().usuario, QStringLiteral("ana"));
+  EXPECT_TRUE(QFileInfo::exists(pgpass_));
+  // The share path of older versions goes.
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed")), QString());
 }
 
-TEST_F(Asistente, UserOutsideTheSharingGroupIsToldHowWithoutAnyNetCall) {
-  administrador_ = false;
+TEST_F(Asistente, TheServerOfThisComputerIsCheckedAndTheDatabaseMovedAfterAConnectionTest) {
+  if (!servidor_->Listo()) GTEST_SKIP() << servidor_->Error().toStdString();
+  QList<Conexion_Servidor::Datos> llamadas;
+  QStringList claves;
+  frmAsistenteConfiguracionRed::Gancho_Mover_Base = [&](const Conexion_Servidor::Datos& d, const QString& clave) {
+    llamadas << d;
+    claves << clave;
+    return QString();
+  };
+  // The server of this computer on the port recorded.
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(servidor_->Puerto()));
   frmAsistenteConfiguracionRed* a = Abrir(1);
   a->cmdSiguiente->setValue(true);
   a->cmdSiguiente->setValue(true);
-  ASSERT_EQ(a->Paso(), 3);
-  red_.corridas.clear();
-  ScriptedDialogs d;
-  d.Expect(DialogKind::MessageBox, QStringLiteral("agregue el usuario al grupo sambashare"), vb::vbOK);
-  a->cmdCompartirCarpeta->setValue(true);
-  EXPECT_TRUE(red_.corridas.isEmpty());
-  // No request is waited for: no failure box follows.
-  for (int i = 0; i < 12; ++i) a->tmrPasoCarpeta_Timer();
-}
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kServidor);
+  a->txtUsuarioServidor->setText(QString());
+  a->cmdComprobarServidor->setValue(true);
+  EXPECT_EQ(a->lblEstadoServidor->text(), QStringLiteral("Escriba el servidor, la base de datos y el usuario."));
+  a->txtUsuarioServidor->setText(QStringLiteral("ana"));
+  a->txtContrasenaServidor->setText(QStringLiteral("mala"));
+  a->cmdComprobarServidor->setValue(true);
+  EXPECT_TRUE(a->lblEstadoServidor->text().startsWith(
+      QStringLiteral("El servidor de bases de datos de la máquina localhost rechazó el usuario o la contraseña.")))
+      << a->lblEstadoServidor->text().toStdString();
+  a->txtContrasenaServidor->setText(QStringLiteral("clave de ana"));
+  a->cmdComprobarServidor->setValue(true);
+  EXPECT_EQ(a->lblEstadoServidor->text(), QStringLiteral("Conectado: el servidor responde y acepta el usuario."));
 
-TEST_F(Asistente, FailedShareShowsTheFailureBoxAtTheTenthTick) {
-  frmAsistenteConfiguracionRed* a = Abrir(1);
   a->cmdSiguiente->setValue(true);
-  a->cmdSiguiente->setValue(true);
-  red_.netPermitido = false;
-  a->cmdCompartirCarpeta->setValue(true);
-  for (int i = 0; i < 9; ++i) a->tmrPasoCarpeta_Timer();
-  ScriptedDialogs d;
-  d.Expect(DialogKind::MessageBox,
-           QStringLiteral("No se pudo compartir la carpeta, deberá hacerlo manualmente. Recuerde que el nombre del "
-                          "recurso compartido debe ser \"Da_corva\" (sin las comillas)"),
-           vb::vbOK);
-  a->tmrPasoCarpeta_Timer();
-  a->tmrPasoCarpeta_Timer();
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kFinServidor);
+  EXPECT_TRUE(a->cmdMoverBase->isEnabled());
+  EXPECT_EQ(a->cmdMoverBase->Caption(), QStringLiteral("&Pasar la base de datos al servidor"));
+  // A refused connection moves nothing.
+  a->txtContrasenaServidor->setText(QStringLiteral("mala"));
+  a->cmdMoverBase->setValue(true);
+  EXPECT_TRUE(llamadas.isEmpty());
+  EXPECT_TRUE(a->lblEstadoMover->text().contains(QStringLiteral("rechazó el usuario o la contraseña")));
+  a->txtContrasenaServidor->setText(QStringLiteral("clave de ana"));
+  a->cmdMoverBase->setValue(true);
+  ASSERT_EQ(llamadas.size(), 1);
+  EXPECT_EQ(llamadas[0].servidor, QStringLiteral("localhost"));
+  EXPECT_EQ(llamadas[0].puerto, servidor_->Puerto());
+  EXPECT_EQ(llamadas[0].usuario, QStringLiteral("ana"));
+  EXPECT_EQ(claves, QStringList{QStringLiteral("clave de ana")});
+  EXPECT_EQ(a->lblEstadoMover->text(),
+            QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
+                           "resguardo."));
 }
 
 TEST_F(Asistente, ChoosingClientWarnsAndCancelClosesWithNothingStored) {
@@ -242,20 +386,72 @@ TEST_F(Asistente, ChoosingClientWarnsAndCancelClosesWithNothingStored) {
   EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QString());
 }
 
-TEST_F(Asistente, DISABLED_ShowTheWindowsToLookAt) {
+TEST_F(Asistente, FinishingAloneForgetsTheServer) {
+  Guardar_Establo();
+  frmAsistenteConfiguracionRed* a = Abrir(2);
+  a->optNoUsarEnRed->setChecked(true);
+  EXPECT_TRUE(a->cmdTerminar->isEnabled());
+  a->cmdTerminar->setValue(true);
+  EXPECT_EQ(Modo_Red, 0);
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QStringLiteral("0"));
+  EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
+}
+
+// Pictures of the wizard's steps and of the error window's cases, into the
+// folder CORVANEL_CAPTURAS names (run under an X server to look at them).
+TEST_F(Asistente, DISABLED_PicturesOfTheStepsAndTheErrorWindow) {
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QDir::tempPath());
+  const auto capturar = [&carpeta](QWidget* w, const QString& nombre) {
+    w->raise();
+    w->activateWindow();
+    testing_support::WaitUntil([] { return false; }, 300);
+    const QRect marco = w->frameGeometry();
+    QPixmap imagen = w->screen()->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
+    if (imagen.isNull()) imagen = w->grab();
+    EXPECT_TRUE(imagen.save(carpeta + u'/' + nombre + QStringLiteral(".png")));
+  };
   frmAsistenteConfiguracionRed* a = Abrir(0);
+  a->move(100, 100);
+  capturar(a, QStringLiteral("asistente-0-advertencia"));
   a->cmdSiguiente->setValue(true);
   a->optUsarEnRed->setChecked(true);
+  capturar(a, QStringLiteral("asistente-1-red"));
   a->cmdSiguiente->setValue(true);
+  capturar(a, QStringLiteral("asistente-2-cliente-servidor"));
   a->cmdSiguiente->setValue(true);
-  frmErrorDeRed v;
-  v.uCualMensaje = 3;
-  v.uServer = QStringLiteral("establo.local");
-  v.Form_Load();
-  v.move(0, 0);
-  v.show();
-  a->move(500, 0);
-  testing_support::WaitUntil([] { return false; }, 600000);
+  a->cmdComprobarServidor->setValue(true);
+  capturar(a, QStringLiteral("asistente-3-servidor"));
+  a->cmdSiguiente->setValue(true);
+  capturar(a, QStringLiteral("asistente-4-fin-servidor"));
+  a->cmdAtras->setValue(true);
+  a->cmdAtras->setValue(true);
+  {
+    ScriptedDialogs d;
+    d.Answer(vb::vbOK);
+    a->optCliente->setChecked(true);
+  }
+  a->cmdSiguiente->setValue(true);
+  if (servidor_->Listo()) {
+    a->txtServidor->setText(Servidor_Y_Puerto());
+    a->txtUsuario->setText(QStringLiteral("ana"));
+    a->txtContrasena->setText(QStringLiteral("mala"));
+    a->cmdProbarConexion->setValue(true);
+    capturar(a, QStringLiteral("asistente-5-cliente-rechazado"));
+    a->txtContrasena->setText(QStringLiteral("clave de ana"));
+    a->cmdProbarConexion->setValue(true);
+  }
+  capturar(a, QStringLiteral("asistente-5-cliente-conectado"));
+  a->hide();
+  for (long cual : {frmErrorDeRed::kSinServidor, frmErrorDeRed::kSinRespuesta, frmErrorDeRed::kAccesoRechazado,
+                    frmErrorDeRed::kSinBase}) {
+    frmErrorDeRed v;
+    v.uCualMensaje = cual;
+    v.uServer = QStringLiteral("establo");
+    v.Form_Load();
+    v.show();
+    capturar(&v, QStringLiteral("error-de-red-%1").arg(cual));
+    v.hide();
+  }
 }
 
 }  // namespace

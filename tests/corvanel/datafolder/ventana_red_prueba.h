@@ -3,7 +3,8 @@
 // shows, the next expected message kind and machine are checked and the
 // next action taken (a button by its name, "cerrar" for the close box,
 // "local" for the answer the set-up gives when the user turned the
-// machine away from client use).
+// machine to work alone, "arreglar" for the `arreglo` given, as the user
+// mending the connection, followed by a retry).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "common/controls/command_button.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
@@ -26,7 +28,8 @@ struct Paso {
 
 class Respuestas {
  public:
-  explicit Respuestas(std::initializer_list<Paso> pasos) : pasos_(pasos) {
+  explicit Respuestas(std::initializer_list<Paso> pasos, std::function<void()> arreglo = {})
+      : pasos_(pasos), arreglo_(std::move(arreglo)) {
     reloj_.setInterval(5);
     QObject::connect(&reloj_, &QTimer::timeout, [this] { Mirar(); });
     reloj_.start();
@@ -54,6 +57,9 @@ class Respuestas {
       const QString accion = QString::fromLatin1(paso.accion);
       if (accion == QLatin1String("cerrar")) {
         ventana->close();
+      } else if (accion == QLatin1String("arreglar")) {
+        if (arreglo_) arreglo_();
+        ventana->cmdReintentar->setValue(true);
       } else if (accion == QLatin1String("local")) {
         ventana->uBotonPresionado = 3;
         ventana->done(3);
@@ -68,6 +74,7 @@ class Respuestas {
   }
 
   std::deque<Paso> pasos_;
+  std::function<void()> arreglo_;
   QStringList mensajes_;
   QTimer reloj_;
   QPointer<frmErrorDeRed> atendida_;

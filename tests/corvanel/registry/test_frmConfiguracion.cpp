@@ -211,15 +211,18 @@ TEST_F(FrmConfiguracion, MissingSettingRowIsReportedCreatedAndSaved) {
   EXPECT_EQ(Registros(33), (QStringList{QStringLiteral("Conf. de 'Trabajar con'; antes = 1, ahora = 2"), kFin}));
 }
 
-TEST_F(FrmConfiguracion, BecomingANetworkClientRestartsTheProgram) {
+TEST_F(FrmConfiguracion, TurningNetworkUseOnRestartsTheProgram) {
   frmConfiguracion f;
-  Modo_Red = 1;
+  Modo_Red = 2;
+  f.Tras_Configurar_Red(1);
+  EXPECT_FALSE(f.uReiniciar);
+  Modo_Red = 0;
   f.Tras_Configurar_Red(0);
   EXPECT_FALSE(f.uReiniciar);
   Modo_Red = 2;
   ScriptedDialogs d;
   d.Expect(DialogKind::MessageBox, QStringLiteral("El programa debe reiniciarse"), vb::vbOK);
-  f.Tras_Configurar_Red(1);
+  f.Tras_Configurar_Red(0);
   EXPECT_TRUE(f.uReiniciar);
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(Registros(33), QStringList{kFin});

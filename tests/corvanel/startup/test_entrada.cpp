@@ -32,7 +32,6 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "entorno_inicio.h"
-#include "tests/corvanel/datafolder/red_simulada.h"
 #include "test_support.h"
 
 namespace {
@@ -153,36 +152,9 @@ TEST_F(EntradaPrograma, DamagedPlacementValuesFallBackToTheirDefaults) {
   EXPECT_EQ(CL_Rutinas::Ventana_Principal()->windowState(), Qt::WindowNoState);
 }
 
-TEST_F(EntradaPrograma, ShareSwitchesActAndEndWithoutWindowsOrSettings) {
-  testing_support::TempFolder carpeta;
-  const QString real = QFileInfo(carpeta.path()).canonicalFilePath();
-  red_prueba::RedSimulada red;
-  red.locales[QStringLiteral("Da_corva")] = {QStringLiteral("/srv/vieja"), QString(), QString()};
-  const QByteArray antes = Contenido_Configuracion();
-  // Blanks around the folder go; the old share goes first, its folder's access untouched.
-  EXPECT_FALSE(CL_Rutinas::Main(QStringLiteral("AgRecRed:  ") + carpeta.path() + QStringLiteral("/ ")));
-  EXPECT_EQ(platform::OpenWindowCount(), 0);
-  ASSERT_EQ(red.De(QStringLiteral("net")).size(), 2);
-  EXPECT_EQ(red.De(QStringLiteral("net"))[0], QStringLiteral("net usershare delete Da_corva"));
-  EXPECT_EQ(red.locales.value(QStringLiteral("Da_corva")).path, real);
-  EXPECT_EQ(red.locales.value(QStringLiteral("Da_corva")).comentario, QStringLiteral("Datos programa Corvanelo"));
-
-  // Removing asks for the share's folder, gives it back to its owner and deletes the share.
-  red.corridas.clear();
-  EXPECT_FALSE(CL_Rutinas::Main(QStringLiteral("ElRecRed: cualquier cosa")));
-  EXPECT_TRUE(red.locales.isEmpty());
-  EXPECT_EQ(red.De(QStringLiteral("net")).last(), QStringLiteral("net usershare delete Da_corva"));
-  EXPECT_EQ(QFileInfo(real).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
-  EXPECT_EQ(platform::OpenWindowCount(), 0);
-  EXPECT_EQ(Contenido_Configuracion(), antes);
-}
-
-TEST_F(EntradaPrograma, OtherCommandLinesStartNormally) {
-  for (const char* linea : {"agrecred:/srv/datos", "ElRecRed", " AgRecRed:/x", "/datos"}) {
-    SCOPED_TRACE(linea);
-    EXPECT_FALSE(CL_Rutinas::Atender_Linea_Comando(QString::fromLatin1(linea)));
-  }
-  ASSERT_TRUE(CL_Rutinas::Main(QStringLiteral("agrecred:/srv/datos")));
+TEST_F(EntradaPrograma, TheOldShareSwitchesStartNormally) {
+  // Sharing the data folder is gone: its switches are lines like any other.
+  ASSERT_TRUE(CL_Rutinas::Main(QStringLiteral("AgRecRed:/srv/datos")));
   EXPECT_NE(CL_Rutinas::Ventana_Principal(), nullptr);
 }
 

@@ -12,7 +12,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/sesion.h"
 #include "entorno_inicio.h"
-#include "tests/corvanel/datafolder/red_simulada.h"
+#include "tests/corvanel/datafolder/ventana_red_prueba.h"
 #include "test_support.h"
 
 namespace {
@@ -123,16 +123,15 @@ TEST_F(CarpetaDatos, ComputedOnceUntilSetOrCleared) {
   EXPECT_EQ(Funciones::Carpeta_Datos(), primera);
 }
 
-TEST_F(CarpetaDatos, NetworkClientWorksInTheMountedShare) {
+TEST_F(CarpetaDatos, NetworkUseChecksTheServerAndKeepsTheLocalFolder) {
   Sesion::Conectar_Ganchos();
   Modo_Red = 2;
-  testing_support::TempFolder montaje;
-  red_prueba::RedSimulada red;
-  vb::SaveSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed"), QStringLiteral("//establo/Da_corva/"));
-  red.recursosDe[QStringLiteral("establo")] = {QStringLiteral("Da_corva")};
-  red.montajes[QStringLiteral("smb://establo/Da_corva/")] = montaje.path();
-  EXPECT_EQ(Funciones::Carpeta_Datos(), montaje.path());
-  vb::DeleteSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed"));
+  vb::DeleteSetting(QStringLiteral("Red"));
+  const QString local = Funciones::Carpeta_Datos_Local(platform::ProgramFolder());
+  // No server recorded: the network-error window; the user chooses the local data.
+  ventana_red::Respuestas respuestas({{1, QString(), "local"}});
+  EXPECT_EQ(Funciones::Carpeta_Datos(), local);
+  EXPECT_EQ(respuestas.Pendientes(), 0);
 }
 
 TEST(SistemaInicio, VersionTestsSayNewerThanEveryWindows) {

@@ -22,6 +22,7 @@
 #include "common/controls/command_button.h"
 #include "common/dao/database.h"
 #include "common/platform/file_safety.h"
+#include "common/platform/file_system.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
@@ -428,6 +429,42 @@ TEST_F(SesionSinEscritura, AFolderOrDatabaseThatCannotBeWrittenIsNamedAndTheProg
     EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmMenu")), nullptr);
     EXPECT_EQ(frmInicial::Cargado(), nullptr);
     // Nothing of a session was marked.
+    EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
+  }
+}
+
+TEST_F(SesionPrueba, ADataFolderOnAFuseMountIsRefusedBeforeAnythingIsOpened) {
+  struct Caso {
+    const char* tipo;
+    bool rechazada;
+  };
+  Bases_En_Su_Lugar();
+  for (const Caso& c : {Caso{"fuse.sshfs", true}, Caso{"fuse.gvfsd-fuse", true}, Caso{"ext4", false}}) {
+    SCOPED_TRACE(c.tipo);
+    const QString tipo = QString::fromLatin1(c.tipo);
+    platform::FileSystemTypeHook = [tipo](const QString&) { return tipo; };
+    if (!c.rechazada) {
+      EXPECT_TRUE(Funciones::Problema_Escritura_Datos().isEmpty());
+      platform::FileSystemTypeHook = nullptr;
+      continue;
+    }
+    vb::SaveSetting(kInicio, QStringLiteral("Fin_Sesion_Anterior"), QStringLiteral("1"));
+    const QMap<QString, QByteArray> antes = Archivos(carpeta_.path());
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QStringLiteral("montado a través de la red"), vb::vbOK);
+      EXPECT_THROW(CL_Rutinas::Crear_Ventana_Principal(), Programa_Terminado);
+      ASSERT_EQ(dialogos.Seen().size(), 1u);
+      const QString texto = dialogos.Seen()[0].text;
+      EXPECT_TRUE(texto.contains(tipo)) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(carpeta_.path())) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(QStringLiteral("Use una carpeta de datos en el disco de este equipo")));
+      EXPECT_TRUE(texto.contains(QStringLiteral("servidor de bases de datos")));
+      EXPECT_EQ(dialogos.Seen()[0].flags & 0x70, vb::vbCritical);
+    }
+    platform::FileSystemTypeHook = nullptr;
+    EXPECT_EQ(Archivos(carpeta_.path()), antes);
+    EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmMenu")), nullptr);
     EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
   }
 }

@@ -1,0 +1,85 @@
+#include "common/dao/copy.h"
+
+#include <QSet>
+
+#include "common/dao/sql_text.h"
+#include "common/dao/transaction.h"
+#include "common/platform/vb_error.h"
+
+namespace dao {
+
+namespace {
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The tables in an order where each comes after the tables it refers to.
+QStringList ParentsFirst(const QStringList& tables, const QList<RelationDef>& relations) {
+  QStringList order, left = tables;
+  while (!left.isEmpty()) {
+    bool moved = false;
+    for (qsizetype i = 0; i < left.size(); ++i) {
+      const QString& t = left[i];
+      bool ready = true;
+      for (const RelationDef& r : relations)
+        if (SameName(r.foreignTable, t) && !SameName(r.table, t) &&
+            std::any_of(left.begin(), left.end(), [&](const QString& o) { return SameName(o, r.table); }))
+          ready = false;
+      if (ready) {
+        order.push_back(t);
+        left.removeAt(i);
+        moved = true;
+        break;
+      }
+    }
+    if (!moved) {  // a cycle: the rest as they come
+      order += left;
+      break;
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
+QList<CopiedTable> CopyDatabase(Database& from, Database& to,
+                                const std::function<void(const QString& table)>& progress) {
+  if (from.IsServer() && to.IsServer()) vb::Raise(vb::err::DbOperationNotSupported);
+  Database& file = from.IsServer() ? to : from;
+  const QList<RelationDef> relations = file.Relations();
+  const QStringList tables = ParentsFirst(file.TableNames(), relations);
+  QList<CopiedTable> copied;
+  RunInTransaction(to, [&] {
+    QSet<QString> created;
+    for (auto it = tables.crbegin(); it != tables.crend(); ++it)
+      if (to.TableExists(*it)) to.Execute(QStringLiteral("DELETE FROM ") + QuoteName(*it));
+    for (const QString& table : tables) {
+      if (progress) progress(table);
+      const TableDef def = file.GetTableDef(table);
+      if (!to.TableExists(table)) {
+        TableDef bare = def;
+        to.CreateTable(bare);
+        created.insert(table.toLower());
+      }
+      QStringList names, marks;
+      for (const FieldDef& f : def.fields) {
+        names.push_back(QuoteName(f.name));
+        marks.push_back(QStringLiteral("?"));
+      }
+      PreparedStatement insert = to.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(QuoteName(table), names.join(u", "), marks.join(u", ")));
+      CopiedTable done{table, 0};
+      from.ReadRows(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u", "), QuoteName(table)), {},
+                    [&](const QVariantList& row) {
+                      insert.Run(row);
+                      ++done.rows;
+                    });
+      to.ResetAutonumber(table);
+      copied.push_back(done);
+    }
+    for (const RelationDef& r : relations)
+      if (created.contains(r.foreignTable.toLower())) to.CreateRelation(r);
+  });
+  return copied;
+}
+
+}  // namespace dao

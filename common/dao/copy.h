@@ -1,0 +1,30 @@
+#pragma once
+// Copying a working database to another one: from a file to a server (the
+// move of a PC's database to the server) and back (a backup of a server
+// database in the file the backups hold).
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "common/dao/database.h"
+
+namespace dao {
+
+struct CopiedTable {
+  QString table;  // as the file names it
+  qint64 rows = 0;
+};
+
+// Copies every table of `from` with its rows into `to`, in one transaction
+// of `to`; one of the two is a file, whose definitions and relations are
+// the ones used. A table `to` lacks is created from the file's definition
+// (its relations added once the rows are in); one it has is emptied first.
+// Autonumbers keep their values and go on above the highest. `progress`
+// is told each table before its rows are copied. What was copied, table by
+// table, in the order copied; raises what the engines raise (nothing of
+// `to` is changed then).
+QList<CopiedTable> CopyDatabase(Database& from, Database& to,
+                                const std::function<void(const QString& table)>& progress = {});
+
+}  // namespace dao

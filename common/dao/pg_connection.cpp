@@ -1,0 +1,579 @@
+#include "common/dao/pg_connection.h"
+
+#include <QHash>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/dao/connection.h"
+#include "common/dao/sql_text.h"
+#include "common/platform/vb_error.h"
+#include "common/platform/vb_variant.h"
+
+namespace dao {
+
+namespace {
+
+// The advisory locks of the program's database: (class, object) pairs.
+constexpr int kLockClass = 0x436f7276;  // "Corv"
+constexpr int kPresenceLock = 1;
+constexpr int kWriterLock = 2;
+
+constexpr const char* kChannel = "cambios";
+
+// Server types by oid (pg_type.h).
+constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700,
+              kFloat8Oid = 701, kNumericOid = 1700;
+
+QString Description(int number, const QString& detail) {
+  return detail.isEmpty() ? vb::ErrorDescription(number) : detail;
+}
+
+// What the server said when a connection failed, on one line.
+QString ConnectionMessage(PGconn* c) {
+  return QString::fromUtf8(PQerrorMessage(c)).simplified();
+}
+
+struct ConnectAttempt {
+  PGconn* conn = nullptr;
+  bool ok = false;
+  bool serverSpoke = false;  // the server answered and refused (not a failure to reach it)
+  QString message;
+};
+
+ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
+  const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                   db = database.toUtf8(), user = server.user.toUtf8();
+  std::vector<const char*> keys{"host", "port", "dbname", "connect_timeout", "application_name",
+                                "client_encoding"};
+  std::vector<const char*> values{host.constData(), port.constData(), db.constData(), "5", "corvanel", "UTF8"};
+  if (!user.isEmpty()) {
+    keys.push_back("user");
+    values.push_back(user.constData());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  ConnectAttempt a;
+  a.conn = PQconnectdbParams(keys.data(), values.data(), 0);
+  a.ok = a.conn && PQstatus(a.conn) == CONNECTION_OK;
+  if (!a.ok) {
+    a.message = a.conn ? ConnectionMessage(a.conn) : QStringLiteral("sin memoria");
+    // A refusal of the server comes with its severity; a failure to reach
+    // it does not.
+    a.serverSpoke = a.message.contains(QLatin1String("FATAL")) || (a.conn && PQconnectionNeedsPassword(a.conn));
+  }
+  return a;
+}
+
+[[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a) {
+  const bool needsPassword = a.conn && PQconnectionNeedsPassword(a.conn);
+  PQfinish(a.conn);
+  a.conn = nullptr;
+  const QString where = ServerAddressText(server);
+  if (!a.serverSpoke)
+    vb::Raise(server_error::NotAnswering,
+              QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
+                             "conectado a la red. %2")
+                  .arg(where, a.message));
+  // The server refused: the database is missing when the same user may
+  // enter the server's maintenance database.
+  bool noDatabase = !needsPassword && a.message.contains(QLatin1String("database \"")) &&
+                    a.message.contains(QLatin1String("does not exist"));
+  if (!needsPassword && !noDatabase && server.database != QLatin1String("postgres")) {
+    ConnectAttempt probe = Connect(server, QStringLiteral("postgres"));
+    noDatabase = probe.ok;
+    PQfinish(probe.conn);
+  }
+  if (noDatabase)
+    vb::Raise(server_error::NoDatabase,
+              QStringLiteral("El servidor de datos responde, pero no tiene la base de datos \"%1\" (%2): compruebe "
+                             "el nombre de la base de datos o prepare el servidor.")
+                  .arg(server.database, where));
+  vb::Raise(server_error::LoginRefused,
+            QStringLiteral("El servidor de datos rechazó al usuario o su contraseña (%1): compruebe el usuario, la "
+                           "contraseña y que el servidor admita conexiones desde este equipo. %2")
+                .arg(where, a.message));
+}
+
+QVariant IntegerValue(qint64 v) {
+  return v >= INT32_MIN && v <= INT32_MAX ? QVariant(static_cast<int>(v)) : QVariant(v);
+}
+
+}  // namespace
+
+QString ServerAddressText(const ServerAddress& server) {
+  QString text = QStringLiteral("postgresql://");
+  if (!server.user.isEmpty()) text += server.user + u'@';
+  return text + server.host + u':' + QString::number(server.port) + u'/' + server.database;
+}
+
+void TestServerConnection(const ServerAddress& server) {
+  ConnectAttempt a = Connect(server, server.database);
+  if (!a.ok) RaiseConnectFailure(server, a);
+  PQfinish(a.conn);
+}
+
+QByteArray TranslateForServer(const QString& sql, int* parameters) {
+  const std::vector<SqlToken> tokens = TokenizeSql(sql);
+  QString out;
+  out.reserve(sql.size() + 16);
+  qsizetype at = 0;
+  int n = 0;
+  for (const SqlToken& t : tokens) {
+    if (t.kind == SqlToken::Parameter && t.text == u"?") {
+      out += QStringView(sql).mid(at, t.start - at);
+      out += u'$' + QString::number(++n);
+      at = t.start + t.length;
+    } else if (t.kind == SqlToken::QuotedName) {
+      out += QStringView(sql).mid(at, t.start - at);
+      out += QuoteName(t.text.toLower());
+      at = t.start + t.length;
+    }
+  }
+  out += QStringView(sql).mid(at);
+  if (parameters) *parameters = n;
+  return out.toUtf8();
+}
+
+QString ServerColumnType(const FieldDef& f) {
+  if (f.autoIncrement) return QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY");
+  switch (f.type) {
+    case DataType::Boolean:
+    case DataType::Byte:
+    case DataType::Integer: return QStringLiteral("SMALLINT");
+    case DataType::Long: return QStringLiteral("INTEGER");
+    case DataType::BigInt: return QStringLiteral("BIGINT");
+    case DataType::Single: return QStringLiteral("REAL");
+    case DataType::Currency:
+    case DataType::Double: return QStringLiteral("DOUBLE PRECISION");
+    case DataType::Date: return QStringLiteral("TEXT");
+    case DataType::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+    case DataType::Binary:
+    case DataType::LongBinary: return QStringLiteral("BYTEA");
+    case DataType::Memo:
+    default: return QStringLiteral("TEXT");
+  }
+}
+
+std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs) {
+  ConnectAttempt a = Connect(server, server.database);
+  if (!a.ok) RaiseConnectFailure(server, a);
+  std::shared_ptr<PgConnection> c(new PgConnection);
+  c->conn_ = a.conn;
+  c->name_ = ServerAddressText(server);
+  c->exclusive_ = exclusive;
+  c->busyTimeoutMs_ = busyTimeoutMs;
+  // The presence lock, then what every connection needs.
+  const QString lock = QStringLiteral("SELECT %1(%2, %3)")
+                           .arg(exclusive ? QStringLiteral("pg_try_advisory_lock")
+                                          : QStringLiteral("pg_try_advisory_lock_shared"))
+                           .arg(kLockClass)
+                           .arg(kPresenceLock);
+  PgResult r = c->Run(lock, {}, SqlOp::Other);
+  if (PQgetvalue(r.get(), 0, 0)[0] != 't') {
+    c->Close();
+    vb::Raise(exclusive ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
+  }
+  c->SetUpDatabase();
+  return c;
+}
+
+PgConnection::~PgConnection() { Close(); }
+
+PGconn* PgConnection::conn() const {
+  if (!conn_) vb::Raise(vb::err::DbObjectInvalid);
+  return conn_;
+}
+
+void PgConnection::Close() {
+  if (conn_) PQfinish(conn_);
+  conn_ = nullptr;
+  inTransaction_ = false;
+}
+
+void PgConnection::SetUpDatabase() {
+  Execute(QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs_));
+  Execute(QStringLiteral("LISTEN ") + QString::fromLatin1(kChannel));
+  // The collations and functions the program's statements name; the first
+  // client of a new database makes them (one at a time, under the writer
+  // lock), later ones find them.
+  const bool missing =
+      PQntuples(Run(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'es'"), {}, SqlOp::Read).get()) ==
+      0 ||
+      PQntuples(Run(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'ifnull'"), {}, SqlOp::Read).get()) == 0;
+  if (!missing) return;
+  Begin();
+  try {
+    ExecuteScript(QStringLiteral(
+        "CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);"
+        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);"
+        "CREATE OR REPLACE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible"
+        "  LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';"
+        "CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS"
+        "  $$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$$;"));
+    Commit();
+  } catch (...) {
+    if (InTransaction()) Rollback();
+    throw;
+  }
+}
+
+void PgConnection::RaiseFromResult(PGresult* result, SqlOp op) const {
+  using namespace vb::err;
+  const char* stateText = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const QString state = stateText ? QString::fromLatin1(stateText) : QString();
+  const QString message =
+      QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)).simplified();
+  const char* columnText = result ? PQresultErrorField(result, PG_DIAG_COLUMN_NAME) : nullptr;
+  const QString column = columnText ? QString::fromUtf8(columnText) : QString();
+  if (state.isEmpty() || state.startsWith(QLatin1String("08")) || PQstatus(conn_) != CONNECTION_OK)
+    vb::Raise(server_error::NotAnswering,
+              QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, message));
+  if (state == u"23505") vb::Raise(DuplicateKey);
+  if (state == u"23503") {
+    // The server says which side refused: a parent's update or delete, or
+    // a child's insert or update.
+    const bool parent = op == SqlOp::Delete || op == SqlOp::UpdateParentKey ||
+                        (op != SqlOp::Insert && message.contains(QLatin1String("update or delete")));
+    vb::Raise(parent ? CannotDeleteRelated : RelatedRecordRequired);
+  }
+  if (state == u"23502") RaiseWithDetail(DbFieldRequired, column);
+  if (state == u"23514") RaiseWithDetail(DbValidationRule, column);
+  if (state == u"40P01" || state == u"55P03" || state == u"40001") vb::Raise(RecordLocked);
+  if (state == u"42P01") RaiseWithDetail(CouldNotFindTable, message);
+  if (state == u"42703") RaiseWithDetail(DbUnknownField, message);
+  if (state == u"42P07") RaiseWithDetail(DbTableExists, message);
+  if (state == u"42601") RaiseWithDetail(DbQuerySyntax, message);
+  if (state == u"22001") RaiseWithDetail(DbFieldTooSmall, column);
+  if (state == u"22003") vb::Raise(DbNumericOverflow);
+  if (state == u"53100") vb::Raise(DbDiskFull);
+  if (state == u"25006") vb::Raise(DbReadOnly);
+  RaiseWithDetail(DbEngineError, Description(DbEngineError, message));
+}
+
+PgResult PgConnection::Run(const QString& sql, const QVariantList& values, SqlOp op) const {
+  int parameters = 0;
+  const QByteArray text = TranslateForServer(sql, &parameters);
+  return Run(text, parameters, values, op);
+}
+
+PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVariantList& values, SqlOp op) const {
+  PGconn* c = conn();
+  if (values.size() < parameters)
+    vb::Raise(vb::err::DbTooFewParameters, vb::ErrorDescription(vb::err::DbTooFewParameters) +
+                                               QStringLiteral(" Se esperaba %1.").arg(parameters));
+  if (values.size() > parameters) vb::Raise(vb::err::DbInvalidArgument);
+  std::vector<QByteArray> held(static_cast<size_t>(parameters));
+  std::vector<const char*> pointers(static_cast<size_t>(parameters), nullptr);
+  std::vector<int> lengths(static_cast<size_t>(parameters), 0), formats(static_cast<size_t>(parameters), 0);
+  for (int i = 0; i < parameters; ++i) {
+    bool isNull = false, isBytes = false;
+    held[i] = ParameterText(values[i], &isNull, &isBytes);
+    if (isNull) continue;
+    pointers[i] = held[i].constData();
+    lengths[i] = static_cast<int>(held[i].size());
+    formats[i] = isBytes ? 1 : 0;
+  }
+  PgResult r(PQexecParams(c, text.constData(), parameters, nullptr, pointers.data(), lengths.data(), formats.data(),
+                          0));
+  const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) RaiseFromResult(r.get(), op);
+  return r;
+}
+
+qint64 PgConnection::Execute(const QString& sql, const QVariantList& values) {
+  const SqlOp op = OpOfStatement(sql);
+  PgResult r = Run(sql, values, op);
+  const char* tuples = PQcmdTuples(r.get());
+  const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+  if (op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete) {
+    if (changed > 0) NoteWrite();
+    return changed;
+  }
+  if (op != SqlOp::Read) NoteWrite();
+  return 0;
+}
+
+void PgConnection::ExecuteScript(const QString& sql) {
+  PgResult r(PQexec(conn(), TranslateForServer(sql, nullptr).constData()));
+  NoteWrite();
+  declared_.clear();
+  const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+    RaiseFromResult(r.get(), SqlOp::Schema);
+}
+
+std::vector<ColumnType> PgConnection::ColumnTypes(PGresult* result) const {
+  const int n = PQnfields(result);
+  std::vector<ColumnType> types(static_cast<size_t>(n));
+  QList<Oid> unknownTables;
+  for (int i = 0; i < n; ++i) {
+    const Oid table = PQftable(result, i);
+    if (table != InvalidOid && !declared_.contains(quint64(table) << 16) && !unknownTables.contains(table))
+      unknownTables.push_back(table);
+  }
+  for (Oid table : unknownTables) {
+    // The declared types of the table's columns, from their comments.
+    PgResult r = Run(QStringLiteral("SELECT a.attnum, col_description(a.attrelid, a.attnum) FROM pg_attribute a "
+                                    "WHERE a.attrelid = ? AND a.attnum > 0 AND NOT a.attisdropped"),
+                     {QVariant(static_cast<qint64>(table))}, SqlOp::Read);
+    declared_.insert(quint64(table) << 16, ColumnType{});  // the table is known
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+      if (PQgetisnull(r.get(), row, 1)) continue;
+      const int attnum = std::atoi(PQgetvalue(r.get(), row, 0));
+      declared_.insert((quint64(table) << 16) | quint64(attnum),
+                       ClassifyDeclaredType(QString::fromUtf8(PQgetvalue(r.get(), row, 1))));
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const Oid table = PQftable(result, i);
+    if (table != InvalidOid) {
+      const auto it = declared_.constFind((quint64(table) << 16) | quint64(PQftablecol(result, i)));
+      if (it != declared_.constEnd()) {
+        types[i] = *it;
+        continue;
+      }
+    }
+    switch (PQftype(result, i)) {
+      case kBoolOid: types[i].type = DataType::Boolean; break;
+      case kInt2Oid:
+      case kInt4Oid: types[i].type = DataType::Long; break;
+      case kInt8Oid: types[i].type = DataType::BigInt; break;
+      case kFloat4Oid:
+      case kFloat8Oid:
+      case kNumericOid: types[i].type = DataType::Double; break;
+      case kByteaOid: types[i].type = DataType::LongBinary; break;
+      default: types[i].type = DataType::Variant; break;  // text: read as text
+    }
+  }
+  return types;
+}
+
+QVariant PgConnection::Cell(PGresult* result, int row, int column, const ColumnType& type) {
+  if (PQgetisnull(result, row, column)) return vb::Null();
+  const char* text = PQgetvalue(result, row, column);
+  const int length = PQgetlength(result, row, column);
+  const Oid oid = PQftype(result, column);
+  switch (type.type) {
+    case DataType::Boolean:
+      if (oid == kBoolOid) return QVariant(text[0] == 't');
+      return QVariant(std::strtod(text, nullptr) != 0.0);
+    case DataType::Byte:
+    case DataType::Integer:
+    case DataType::Long:
+    case DataType::BigInt:
+      if (oid == kInt2Oid || oid == kInt4Oid || oid == kInt8Oid) {
+        const qint64 v = std::atoll(text);
+        return type.type == DataType::BigInt ? QVariant(v) : IntegerValue(v);
+      }
+      if (oid == kFloat4Oid || oid == kFloat8Oid || oid == kNumericOid) return QVariant(std::strtod(text, nullptr));
+      return QVariant(QString::fromUtf8(text, length));
+    case DataType::Currency:
+    case DataType::Single:
+    case DataType::Double:
+      if (oid == kInt2Oid || oid == kInt4Oid || oid == kInt8Oid || oid == kFloat4Oid || oid == kFloat8Oid ||
+          oid == kNumericOid)
+        return QVariant(std::strtod(text, nullptr));
+      return QVariant(QString::fromUtf8(text, length));
+    case DataType::Date: {
+      double serial = 0;
+      if (!ParseStoredDate(text, length, &serial)) vb::Raise(vb::err::TypeMismatch);
+      return QVariant::fromValue(vb::Date(serial));
+    }
+    case DataType::Binary:
+    case DataType::LongBinary: {
+      if (oid != kByteaOid) return QVariant(QByteArray(text, length));
+      size_t n = 0;
+      unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+      QByteArray b(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n));
+      PQfreemem(bytes);
+      return QVariant(b);
+    }
+    default: return QVariant(QString::fromUtf8(text, length));
+  }
+}
+
+void PgConnection::ReadRows(const QString& sql, const QVariantList& values,
+                            const std::function<void(const QVariantList& row)>& each) const {
+  PgResult r = Run(sql, values, SqlOp::Read);
+  const std::vector<ColumnType> types = ColumnTypes(r.get());
+  const int rows = PQntuples(r.get()), columns = PQnfields(r.get());
+  QVariantList row;
+  row.reserve(columns);
+  for (int i = 0; i < rows; ++i) {
+    row.clear();
+    for (int j = 0; j < columns; ++j) row.push_back(Cell(r.get(), i, j, types[j]));
+    each(row);
+  }
+}
+
+qint64 PgConnection::LastInsertId() const {
+  // lastval() fails while no sequence was used in the session, which would
+  // spoil an open transaction: asked under a savepoint there.
+  PGconn* c = conn();
+  if (inTransaction_) PgResult(PQexec(c, "SAVEPOINT corvanel_ultimo"));
+  PgResult r(PQexec(c, "SELECT lastval()"));
+  const bool ok = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1;
+  if (inTransaction_)
+    PgResult(PQexec(c, ok ? "RELEASE SAVEPOINT corvanel_ultimo" : "ROLLBACK TO SAVEPOINT corvanel_ultimo"));
+  return ok ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
+}
+
+void PgConnection::Begin() {
+  if (inTransaction_)
+    vb::Raise(vb::err::DbTransactionNesting,
+              QStringLiteral("Ya hay una transacción abierta en esta base de datos; no se admiten transacciones "
+                             "anidadas."));
+  Run(QStringLiteral("BEGIN"), {}, SqlOp::Other);
+  inTransaction_ = true;
+  // One writer at a time, as BEGIN IMMEDIATE: waits up to the lock timeout,
+  // then 3260.
+  try {
+    Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kLockClass).arg(kWriterLock), {}, SqlOp::Other);
+  } catch (...) {
+    Rollback();
+    throw;
+  }
+}
+
+void PgConnection::Commit() {
+  if (!inTransaction_) vb::Raise(vb::err::DbNoTransaction);
+  // A failed COMMIT ends the transaction on the server all the same.
+  inTransaction_ = false;
+  Run(QStringLiteral("COMMIT"), {}, SqlOp::Other);
+  NoteWrite();
+}
+
+void PgConnection::Rollback() {
+  if (!inTransaction_) vb::Raise(vb::err::DbNoTransaction);
+  inTransaction_ = false;
+  Run(QStringLiteral("ROLLBACK"), {}, SqlOp::Other);
+  NoteWrite();
+}
+
+bool PgConnection::InTransaction() const {
+  conn();
+  return inTransaction_;
+}
+
+QStringList PgConnection::TableNames() const {
+  QStringList names;
+  ReadRows(QStringLiteral("SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+                          "current_schema() AND table_type = 'BASE TABLE' ORDER BY 1"),
+           {}, [&](const QVariantList& row) { names.push_back(row[0].toString()); });
+  return names;
+}
+
+bool PgConnection::TableExists(const QString& name) const {
+  PgResult r = Run(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                  "AND table_type = 'BASE TABLE' AND table_name = lower(?)"),
+                   {name}, SqlOp::Read);
+  return PQntuples(r.get()) > 0;
+}
+
+void PgConnection::CreateTable(const TableDef& table) {
+  const QString name = QuoteName(table.name.toLower());
+  QStringList columns;
+  const IndexDef* primary = table.PrimaryKey();
+  bool hasAutonumber = false;
+  for (const FieldDef& f : table.fields) {
+    QString column = QuoteName(f.name.toLower()) + u' ' + ServerColumnType(f);
+    if (f.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0 && IsTextType(f.type))
+      column += QStringLiteral(" COLLATE nocase");
+    if (f.required || f.autoIncrement) column += QStringLiteral(" NOT NULL");
+    if (f.defaultValue.isValid() && !f.defaultValue.isNull())
+      column += QStringLiteral(" DEFAULT ") + SqlLiteral(f.defaultValue, f.timeOnly);
+    else if (f.defaultExpression.compare(QLatin1String("CURRENT_DATE"), Qt::CaseInsensitive) == 0)
+      column += QStringLiteral(" DEFAULT to_char(CURRENT_DATE, 'YYYY-MM-DD')");
+    else if (f.defaultExpression.compare(QLatin1String("CURRENT_TIMESTAMP"), Qt::CaseInsensitive) == 0)
+      column += QStringLiteral(" DEFAULT to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')");
+    else if (f.defaultExpression.compare(QLatin1String("CURRENT_TIME"), Qt::CaseInsensitive) == 0)
+      column += QStringLiteral(" DEFAULT to_char(LOCALTIME, 'HH24:MI:SS')");
+    hasAutonumber = hasAutonumber || f.autoIncrement;
+    columns.push_back(column);
+  }
+  // A table without a key of its own gets a hidden row id.
+  if (!primary && !hasAutonumber) columns.push_back(QStringLiteral("rowid BIGINT GENERATED ALWAYS AS IDENTITY"));
+  if (primary) {
+    QStringList keys;
+    for (const QString& f : primary->fields) keys.push_back(QuoteName(f.toLower()));
+    columns.push_back(QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(u", ")));
+  } else if (hasAutonumber) {
+    for (const FieldDef& f : table.fields)
+      if (f.autoIncrement) columns.push_back(QStringLiteral("PRIMARY KEY (%1)").arg(QuoteName(f.name.toLower())));
+  }
+  QString script = QStringLiteral("CREATE TABLE %1 (%2);").arg(name, columns.join(u", "));
+  for (const FieldDef& f : table.fields) {
+    // The declared type, by which values are read back as the file's are.
+    const ColumnType type{f.type, f.size, f.timeOnly};
+    QString declared = f.declaredType.isEmpty() ? DeclaredTypeName(type) : f.declaredType;
+    script += QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3;")
+                  .arg(name, QuoteName(f.name.toLower()), SqlLiteral(QVariant(declared)));
+  }
+  for (const IndexDef& index : table.indexes) {
+    if (index.primary) continue;
+    QStringList keys;
+    for (int i = 0; i < index.fields.size(); ++i)
+      keys.push_back(QuoteName(index.fields[i].toLower()) +
+                     (i < index.descending.size() && index.descending[i] ? QStringLiteral(" DESC") : QString()));
+    script += QStringLiteral("CREATE %1INDEX %2 ON %3 (%4);")
+                  .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                       QuoteName((table.name + u'_' + index.name).toLower()), name, keys.join(u", "));
+  }
+  script += QStringLiteral("CREATE TRIGGER corvanel_aviso_cambios AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "
+                           "%1 FOR EACH STATEMENT EXECUTE FUNCTION corvanel_aviso();")
+                .arg(name);
+  ExecuteScript(script);
+}
+
+void PgConnection::DropTable(const QString& name) {
+  if (!TableExists(name)) RaiseWithDetail(vb::err::ItemNotInCollection, name);
+  Execute(QStringLiteral("DROP TABLE ") + QuoteName(name.toLower()));
+  declared_.clear();
+}
+
+void PgConnection::CreateRelation(const RelationDef& relation) {
+  QStringList fields, foreign;
+  for (const RelationField& f : relation.fields) {
+    fields.push_back(QuoteName(f.name.toLower()));
+    foreign.push_back(QuoteName(f.foreignName.toLower()));
+  }
+  Execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)%6%7")
+              .arg(QuoteName(relation.foreignTable.toLower()), QuoteName(relation.name.toLower()),
+                   foreign.join(u", "), QuoteName(relation.table.toLower()), fields.join(u", "),
+                   relation.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString(),
+                   relation.cascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString()));
+}
+
+void PgConnection::ResetAutonumber(const QString& table) {
+  PgResult r = Run(QStringLiteral("SELECT a.attname::text FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                  "WHERE c.relname = lower(?) AND c.relnamespace = current_schema()::regnamespace "
+                                  "AND a.attidentity <> '' AND a.attname <> 'rowid'"),
+                   {table}, SqlOp::Read);
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    const QString column = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+    const QString name = QuoteName(table.toLower());
+    Run(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, "
+                       "false)")
+            .arg(QuoteName(column), name),
+        {name, column}, SqlOp::Other);
+  }
+}
+
+void PgConnection::PollForeignChanges(QSet<QString>* tables) {
+  PGconn* c = conn();
+  if (!PQconsumeInput(c))
+    vb::Raise(server_error::NotAnswering,
+              QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, ConnectionMessage(c)));
+  bool any = false;
+  while (PGnotify* n = PQnotifies(c)) {
+    // Our own commits are counted already.
+    if (n->be_pid != PQbackendPID(c)) {
+      any = true;
+      if (tables) tables->insert(QString::fromUtf8(n->extra));
+    }
+    PQfreemem(n);
+  }
+  if (any) NoteWrite();
+}
+
+}  // namespace dao

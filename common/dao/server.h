@@ -1,0 +1,36 @@
+#pragma once
+// A working database kept by a PostgreSQL server, for several PCs on one
+// database: where it is, and how a failed connection is told apart.
+//
+// Open one with DefaultWorkspace().OpenServerDatabase(address). The password
+// is never given here: libpq takes it from the user's ~/.pgpass (or
+// PGPASSFILE), so that it is neither stored in the settings nor logged.
+
+#include <QString>
+
+namespace dao {
+
+struct ServerAddress {
+  QString host;      // a name, an address, or a folder of the server's Unix socket (starts with "/")
+  int port = 5432;
+  QString database;
+  QString user;      // empty: the system user's name
+};
+
+// The error numbers a failed connection raises (also when a connection that
+// was working is lost: 3043).
+namespace server_error {
+constexpr int NotAnswering = 3043;   // no server there, or it does not answer
+constexpr int LoginRefused = 3029;   // user or password refused (or no access from this PC)
+constexpr int NoDatabase = 3024;     // the server answers but has no such database
+}  // namespace server_error
+
+// Connects to the server and leaves at once; raises one of the numbers
+// above, with a Spanish description saying which, when it cannot.
+void TestServerConnection(const ServerAddress& server);
+
+// The text of an address as shown to the user and returned by
+// Database::Name(): "postgresql://user@host:port/database" (no password).
+QString ServerAddressText(const ServerAddress& server);
+
+}  // namespace dao

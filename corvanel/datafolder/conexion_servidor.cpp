@@ -1,0 +1,191 @@
+#include "corvanel/datafolder/conexion_servidor.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "common/platform/settings_store.h"
+#include "common/platform/system_facts.h"
+
+namespace Conexion_Servidor {
+namespace {
+
+const QString kRed = QStringLiteral("Red");
+
+// A value of a connection text between single quotes.
+QString Entre_Comillas(const QString& valor) {
+  QString escapado = valor;
+  escapado.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+  return u'\'' + escapado + u'\'';
+}
+
+// A field of a password-file line: ':' and '\' escaped.
+QString Campo_Pgpass(const QString& valor) {
+  QString escapado = valor;
+  return escapado.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:"));
+}
+
+// The SQLSTATE of a verbose connection message ("FATAL:  28P01: …"); empty
+// when the library itself gave the message.
+QString Estado_Sql(const QString& mensaje) {
+  for (const QString& linea : mensaje.split(u'\n')) {
+    const qsizetype dos = linea.indexOf(QStringLiteral(":  "));
+    if (dos < 0) continue;
+    const QString resto = linea.mid(dos + 3);
+    if (resto.size() > 6 && resto[5] == u':' && resto.left(5).toUpper() == resto.left(5)) return resto.left(5);
+  }
+  return {};
+}
+
+std::optional<Datos>& Conexion_Activa() {
+  static std::optional<Datos> activa;
+  return activa;
+}
+
+}  // namespace
+
+std::optional<Datos> Activa() { return Conexion_Activa(); }
+void Fijar_Activa(const std::optional<Datos>& datos) { Conexion_Activa() = datos; }
+
+QString Explicacion(Resultado resultado, const QString& servidor) {
+  switch (resultado) {
+    case Resultado::Conectada:
+      return {};
+    case Resultado::Sin_Respuesta:
+      return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
+             QStringLiteral(" no responde.\r\nCompruebe que esa máquina esté encendida y conectada a la red, que "
+                            "tenga instalado el servidor de bases de datos (tools/servidor-postgresql.sh) y que su "
+                            "cortafuegos permita la conexión; luego pulse Reintentar. Si el servidor es otra "
+                            "máquina, corríjalo con Configurar...");
+    case Resultado::Acceso_Rechazado:
+      return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
+             QStringLiteral(" rechazó el usuario o la contraseña.\r\nEscriba el usuario y la contraseña correctos "
+                            "con Configurar..., o pida a quien administra el servidor que cree su usuario "
+                            "(tools/servidor-postgresql.sh seguido de su nombre de usuario).");
+    case Resultado::Sin_Base:
+      return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
+             QStringLiteral(" no tiene la base de datos indicada.\r\nCorrija el nombre de la base con "
+                            "Configurar..., o prepare el servidor en esa máquina (tools/servidor-postgresql.sh) y "
+                            "pase a él la base de datos con el asistente de configuración de red.");
+  }
+  return {};
+}
+
+QString Nombre_Aplicacion() {
+  return QStringLiteral("Corvanelo/") + platform::ComputerName() + u'/' +
+         QString::number(QCoreApplication::applicationPid());
+}
+
+QString Cadena_Conexion(const Datos& datos, int segundos) {
+  return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")
+      .arg(Entre_Comillas(datos.servidor.trimmed()), QString::number(datos.puerto), Entre_Comillas(datos.base),
+           Entre_Comillas(datos.usuario), QString::number(qBound(2, segundos, 60)),
+           Entre_Comillas(Nombre_Aplicacion()));
+}
+
+Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
+  Prueba prueba;
+  QByteArray cadena = Cadena_Conexion(datos, segundos).toUtf8();
+  if (!contrasena.isEmpty()) cadena += " password=" + Entre_Comillas(contrasena).toUtf8();
+  // Whether anything answers, before any password is offered.
+  if (PQping(cadena.constData()) == PQPING_NO_RESPONSE) {
+    prueba.resultado = Resultado::Sin_Respuesta;
+    prueba.detalle = QStringLiteral("sin respuesta");
+    return prueba;
+  }
+  PGconn* conexion = PQconnectStart(cadena.constData());
+  if (!conexion) return prueba;
+  // The server's messages then carry their SQLSTATE, whatever its language.
+  PQsetErrorVerbosity(conexion, PQERRORS_VERBOSE);
+  const QDeadlineTimer plazo(qBound(2, segundos, 60) * 1000);
+  PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
+  while (PQstatus(conexion) != CONNECTION_BAD && estado != PGRES_POLLING_OK && estado != PGRES_POLLING_FAILED) {
+    pollfd espera{PQsocket(conexion), static_cast<short>(estado == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    const int restante = static_cast<int>(qMax<qint64>(0, plazo.remainingTime()));
+    if (espera.fd < 0 || ::poll(&espera, 1, restante) <= 0) break;
+    estado = PQconnectPoll(conexion);
+  }
+  if (PQstatus(conexion) == CONNECTION_OK) {
+    prueba.resultado = Resultado::Conectada;
+  } else {
+    const QString mensaje = QString::fromUtf8(PQerrorMessage(conexion)).trimmed();
+    const QString sqlstate = Estado_Sql(mensaje);
+    prueba.detalle = mensaje;
+    if (sqlstate == QLatin1String("3D000")) {
+      prueba.resultado = Resultado::Sin_Base;
+    } else if (sqlstate.startsWith(QLatin1String("28")) || PQconnectionNeedsPassword(conexion)) {
+      prueba.resultado = Resultado::Acceso_Rechazado;
+    } else {
+      prueba.resultado = Resultado::Sin_Respuesta;
+    }
+  }
+  PQfinish(conexion);
+  return prueba;
+}
+
+Datos Leer() {
+  Datos datos;
+  datos.servidor = vb::GetSetting(kRed, QStringLiteral("Servidor"), QString()).trimmed();
+  const long puerto = vb::GetSettingLong(kRed, QStringLiteral("Puerto"), kPuertoPredeterminado);
+  datos.puerto = puerto >= 1 && puerto <= 65535 ? static_cast<int>(puerto) : kPuertoPredeterminado;
+  datos.base = vb::GetSetting(kRed, QStringLiteral("Base"), kBasePredeterminada).trimmed();
+  if (datos.base.isEmpty()) datos.base = kBasePredeterminada;
+  datos.usuario = vb::GetSetting(kRed, QStringLiteral("Usuario"), QString()).trimmed();
+  return datos;
+}
+
+void Guardar(const Datos& datos) {
+  vb::SaveSetting(kRed, QStringLiteral("Servidor"), datos.servidor.trimmed());
+  vb::SaveSetting(kRed, QStringLiteral("Puerto"), QString::number(datos.puerto));
+  vb::SaveSetting(kRed, QStringLiteral("Base"), datos.base);
+  vb::SaveSetting(kRed, QStringLiteral("Usuario"), datos.usuario);
+}
+
+void Borrar() {
+  for (const char* clave : {"Servidor", "Puerto", "Base", "Usuario"}) {
+    if (!vb::GetSetting(kRed, QString::fromLatin1(clave), QString()).isEmpty())
+      vb::DeleteSetting(kRed, QString::fromLatin1(clave));
+  }
+}
+
+QString Archivo_Contrasenas() {
+  const QByteArray propio = qgetenv("PGPASSFILE");
+  if (!propio.isEmpty()) return QFile::decodeName(propio);
+  return QDir::homePath() + QStringLiteral("/.pgpass");
+}
+
+bool Guardar_Contrasena(const Datos& datos, const QString& contrasena) {
+  const QString ruta = Archivo_Contrasenas();
+  const QString clave = Campo_Pgpass(datos.servidor.trimmed()) + u':' + QString::number(datos.puerto) + u':' +
+                        Campo_Pgpass(datos.base) + u':' + Campo_Pgpass(datos.usuario) + u':';
+  QStringList lineas;
+  QFile anterior(ruta);
+  if (anterior.exists()) {
+    // An older file open to others is closed first: it keeps passwords.
+    if (!QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+    if (!anterior.open(QIODevice::ReadOnly)) return false;
+    lineas = QString::fromUtf8(anterior.readAll()).split(u'\n');
+    anterior.close();
+    if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+  }
+  lineas.removeIf([&clave](const QString& linea) { return linea.startsWith(clave); });
+  lineas << clave + Campo_Pgpass(contrasena);
+  // Made with the owner's permissions alone before a byte is written.
+  const mode_t mascara = ::umask(077);
+  QSaveFile nuevo(ruta);
+  const bool abierto = nuevo.open(QIODevice::WriteOnly);
+  ::umask(mascara);
+  if (!abierto) return false;
+  nuevo.write((lineas.join(u'\n') + u'\n').toUtf8());
+  if (!nuevo.commit()) return false;
+  return QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace Conexion_Servidor

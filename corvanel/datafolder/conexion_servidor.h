@@ -1,0 +1,76 @@
+#pragma once
+// The database server of network use: where it is (settings section "Red"),
+// whether it answers and lets this user in, and the user's password, which
+// is kept in the user's own password file of the server's client library
+// (~/.pgpass, or the file PGPASSFILE names), readable by the user alone,
+// never in the settings, the log or a message.
+
+#include <QString>
+#include <optional>
+
+namespace Conexion_Servidor {
+
+// Default port of the server and name of the program's database.
+constexpr int kPuertoPredeterminado = 5432;
+inline const QString kBasePredeterminada = QStringLiteral("corvanelo");
+
+struct Datos {
+  QString servidor;  // machine name or address
+  int puerto = kPuertoPredeterminado;
+  QString base = kBasePredeterminada;
+  QString usuario;
+
+  bool Completos() const { return !servidor.trimmed().isEmpty() && !base.isEmpty() && !usuario.isEmpty(); }
+  friend bool operator==(const Datos&, const Datos&) = default;
+};
+
+// What a connection attempt found.
+enum class Resultado {
+  Conectada,         // the server let this user into the database
+  Sin_Respuesta,     // nothing answers at that machine and port
+  Acceso_Rechazado,  // the server answered but refused the user or password
+  Sin_Base,          // the user was let in, but there is no such database
+};
+
+struct Prueba {
+  Resultado resultado = Resultado::Sin_Respuesta;
+  QString detalle;  // the server's own words, without any password
+};
+
+// Tries to connect (waiting at most `segundos` for an answer). With an
+// empty `contrasena` the password file gives it.
+Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5);
+
+// What a failed attempt means for the user and what to do about it, in
+// Spanish, naming the machine; empty for Conectada.
+QString Explicacion(Resultado resultado, const QString& servidor);
+
+// The server connection this session works on, once checked at the start;
+// none while the computer works alone.
+std::optional<Datos> Activa();
+void Fijar_Activa(const std::optional<Datos>& datos);
+
+// The stored connection (section "Red": Servidor, Puerto, Base, Usuario);
+// a port out of range gives the default.
+Datos Leer();
+void Guardar(const Datos& datos);
+// Deletes the stored connection (this computer no longer works on a server).
+void Borrar();
+
+// The password file: ~/.pgpass, or PGPASSFILE when that is set.
+QString Archivo_Contrasenas();
+// Writes the password of `datos` into the password file, replacing a line
+// for the same server, port, database and user; the file is made, or left,
+// readable and writable by its owner alone (0600), and replaced whole
+// (written beside it, then renamed). False when it could not be written.
+bool Guardar_Contrasena(const Datos& datos, const QString& contrasena);
+
+// How this copy of the program names its connections on the server:
+// "Corvanelo/" + this computer's name + "/" + the process number.
+QString Nombre_Aplicacion();
+
+// The connection text for the server's client library: every value quoted,
+// so that no value can add options of its own.
+QString Cadena_Conexion(const Datos& datos, int segundos = 5);
+
+}  // namespace Conexion_Servidor

@@ -1,0 +1,25 @@
+#pragma once
+// The backup and the restore while the session works on a database server:
+// the archive holds, as always, an SQLite working database ("Base-cl.db"),
+// made from a consistent snapshot of the server's database, so that it
+// restores on any computer; a restore replaces the server's database.
+
+#include <QString>
+#include <functional>
+
+namespace Copia_Servidor {
+
+// Whether the session works on a database server.
+bool En_Servidor();
+
+// Writes the server's snapshot into a file beside the working database and
+// hands it to `grabar` (which writes the archive and answers its result
+// code); the file is removed afterwards. Raises a run-time error (3343)
+// with the reason when the snapshot cannot be made.
+int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar);
+
+// Replaces the server's database by the checked copy; empty when it
+// worked, else why not.
+QString Restaurar(const QString& copia);
+
+}  // namespace Copia_Servidor

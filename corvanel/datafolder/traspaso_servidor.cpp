@@ -1,0 +1,186 @@
+#include "corvanel/datafolder/traspaso_servidor.h"
+
+#include <QFile>
+
+#include "common/dao/copy.h"
+#include "common/dao/database.h"
+#include "common/dao/server.h"
+#include "common/platform/vb_error.h"
+
+namespace Traspaso_Servidor {
+namespace {
+
+// A step that cannot go on: its message for the user.
+struct Fallo {
+  QString mensaje;
+};
+
+QString Comillas(const QString& nombre) {
+  QString escapado = nombre;
+  return u'"' + escapado.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+dao::ServerAddress Direccion(const Conexion_Servidor::Datos& datos) {
+  dao::ServerAddress direccion;
+  direccion.host = datos.servidor.trimmed();
+  direccion.port = datos.puerto;
+  direccion.database = datos.base;
+  direccion.user = datos.usuario;
+  return direccion;
+}
+
+// What a run-time error of the database layer means for the user.
+QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos) {
+  switch (e.Number()) {
+    case dao::server_error::NotAnswering:
+      return Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Respuesta, datos.servidor);
+    case dao::server_error::LoginRefused:
+      return Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, datos.servidor);
+    case dao::server_error::NoDatabase:
+      return Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, datos.servidor);
+    case vb::err::DbFileInUse:
+    case vb::err::ExclusivelyOpened:
+      return QStringLiteral("Otros equipos están usando la base de datos del servidor. Cierre el programa en ellos y "
+                            "vuelva a intentarlo; no se cambió nada.");
+    default:
+      return QStringLiteral("No se cambió nada en el servidor de bases de datos (") + e.Description() +
+             QStringLiteral(").");
+  }
+}
+
+// The server's database for a change, with no other computer on it; the
+// tables it makes belong to the database's owner (the group of the
+// program's users) when this user is one of its members.
+dao::Database Abrir_Para_Cambiar(const Conexion_Servidor::Datos& datos) {
+  dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos), true);
+  const QString dueno = servidor
+                            .Scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
+                                                   "current_database() AND pg_has_role(current_user, datdba, "
+                                                   "'MEMBER')"))
+                            .toString();
+  if (!dueno.isEmpty()) servidor.Execute(QStringLiteral("SET ROLE ") + Comillas(dueno));
+  return servidor;
+}
+
+qint64 Filas(dao::Database& base, const QString& tabla) {
+  return base.Scalar(QStringLiteral("SELECT count(*) FROM ") + Comillas(tabla)).toLongLong();
+}
+
+// Every table copied from `desde` into `hacia`, its rows counted on both sides.
+void Copiar(dao::Database& desde, dao::Database& hacia) {
+  for (const dao::CopiedTable& tabla : dao::CopyDatabase(desde, hacia)) {
+    const qint64 origen = Filas(desde, tabla.table);
+    const qint64 destino = Filas(hacia, tabla.table);
+    if (origen != tabla.rows || destino != tabla.rows)
+      throw Fallo{QStringLiteral("La tabla %1 tiene %2 filas en el origen y %3 en el destino.")
+                      .arg(tabla.table)
+                      .arg(origen)
+                      .arg(destino)};
+  }
+}
+
+QString Ejecutar(const Conexion_Servidor::Datos& datos, const std::function<void()>& accion) {
+  try {
+    accion();
+    return {};
+  } catch (const Fallo& fallo) {
+    return fallo.mensaje;
+  } catch (const vb::RuntimeError& e) {
+    return Mensaje(e, datos);
+  }
+}
+
+}  // namespace
+
+QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos) {
+  return Ejecutar(datos, [&] {
+    dao::Database local = dao::DefaultWorkspace().OpenDatabase(baseLocal, false, true);
+    dao::Database servidor = Abrir_Para_Cambiar(datos);
+    if (!servidor.TableNames().isEmpty())
+      throw Fallo{QStringLiteral("La base de datos del servidor ya tiene datos: no se pasó la base de datos de este "
+                                 "equipo, para no reemplazarlos. Si quiere reemplazarlos, restablezca en el servidor "
+                                 "una copia de seguridad de esta base de datos.")};
+    Copiar(local, servidor);
+    servidor.Close();
+    local.Close();
+  });
+}
+
+QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos) {
+  return Ejecutar(datos, [&] {
+    dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
+    dao::Database servidor;
+    try {
+      servidor = Abrir_Para_Cambiar(datos);
+    } catch (const vb::RuntimeError& e) {
+      if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened) throw;
+      throw Fallo{QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base "
+                                 "de datos del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se "
+                                 "cambió nada.")};
+    }
+    Copiar(archivo, servidor);
+    servidor.Close();
+    archivo.Close();
+  });
+}
+
+QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino) {
+  QFile::remove(destino);
+  if (!QFile::copy(plantilla, destino)) return QStringLiteral("No se pudo crear el archivo de la copia ") + destino;
+  QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QString error = Ejecutar(datos, [&] {
+    dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
+    dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(destino);
+    // No other computer writes while the rows are read: one snapshot.
+    servidor.BeginTrans();
+    Copiar(servidor, archivo);
+    servidor.Rollback();
+    archivo.Close();
+    servidor.Close();
+  });
+  if (!error.isEmpty()) QFile::remove(destino);
+  return error;
+}
+
+double Version_Base_Servidor(const Conexion_Servidor::Datos& datos) {
+  try {
+    dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
+    if (!servidor.TableExists(QStringLiteral("Valores_Configuracion"))) return 0;
+    QString texto = servidor
+                        .Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
+                                {QStringLiteral("Versión de Base de datos")})
+                        .toString();
+    servidor.Close();
+    bool ok = false;
+    const double version = texto.replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && version > 0 && version < 1000 ? version : 0;
+  } catch (const vb::RuntimeError&) {
+    return 0;
+  }
+}
+
+QMap<QString, qint64> Filas_Servidor(const Conexion_Servidor::Datos& datos) {
+  QMap<QString, qint64> filas;
+  try {
+    dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
+    for (const QString& tabla : servidor.TableNames()) filas.insert(tabla, Filas(servidor, tabla));
+    servidor.Close();
+  } catch (const vb::RuntimeError&) {
+    filas.clear();
+  }
+  return filas;
+}
+
+QMap<QString, qint64> Filas_Archivo(const QString& ruta) {
+  QMap<QString, qint64> filas;
+  try {
+    dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
+    for (const QString& tabla : archivo.TableNames()) filas.insert(tabla, Filas(archivo, tabla));
+    archivo.Close();
+  } catch (const vb::RuntimeError&) {
+    filas.clear();
+  }
+  return filas;
+}
+
+}  // namespace Traspaso_Servidor

@@ -1,0 +1,46 @@
+#pragma once
+// The working database between an SQLite file and the database server of
+// network use, through the database layer's copy (dao::CopyDatabase):
+// moving this computer's database to the server, exporting a consistent
+// snapshot of the server's database into an SQLite file (what a backup
+// archives, so that it restores on any computer), and replacing the
+// server's database by such a file (a restore). Every table's rows are
+// counted on both sides. Each answers an empty text when it worked, or what
+// went wrong for the user, in Spanish; nothing is changed on a failure. The
+// password comes from the user's password file (Conexion_Servidor).
+
+#include <QMap>
+#include <QString>
+
+#include "corvanel/datafolder/conexion_servidor.h"
+
+namespace Traspaso_Servidor {
+
+// Copies every table of the SQLite file `baseLocal` (with its rows and the
+// next autonumbers) into the server's empty database, opened for this
+// computer alone. Refused when the server's database already holds tables.
+// The file is left as it was.
+QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos);
+
+// Writes the server's database, as one consistent snapshot, into a new
+// SQLite file `destino` made from the blank working database `plantilla`
+// (its structure): the rows of every table, and the next autonumbers. While the rows are read no other
+// computer writes (the layer's one writer at a time).
+QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino);
+
+// Replaces the server's database by the SQLite file `copia`, in one
+// transaction. Refused while another computer uses the server's database
+// (it is opened for this computer alone).
+QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos);
+
+// The structure version the server's database records ("Versión de Base
+// de datos" of Valores_Configuracion); 0 when it records none or cannot
+// be read.
+double Version_Base_Servidor(const Conexion_Servidor::Datos& datos);
+
+// Rows per table of the server's database and of an SQLite file (checks,
+// tests); empty when it cannot be read.
+QMap<QString, qint64> Filas_Servidor(const Conexion_Servidor::Datos& datos);
+QMap<QString, qint64> Filas_Archivo(const QString& ruta);
+
+}  // namespace Traspaso_Servidor

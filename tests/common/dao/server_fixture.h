@@ -1,0 +1,60 @@
+#pragma once
+// A database of its own on the test server for each test: the server is the
+// throwaway cluster ./test starts (tools/test_server.sh), named by the
+// variables CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT and
+// CORVANEL_TEST_PGUSER; without them the tests are skipped.
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "common/dao/database.h"
+#include "common/dao/server.h"
+#include "dao_fixture.h"
+
+namespace dao_test {
+
+// The test server, or nothing when none is given.
+inline std::optional<dao::ServerAddress> TestServer() {
+  const QString host = qEnvironmentVariable("CORVANEL_TEST_PGHOST");
+  if (host.isEmpty()) return std::nullopt;
+  dao::ServerAddress a;
+  a.host = host;
+  a.port = qEnvironmentVariableIntValue("CORVANEL_TEST_PGPORT");
+  if (a.port == 0) a.port = 5432;
+  a.user = qEnvironmentVariable("CORVANEL_TEST_PGUSER");
+  a.database = QStringLiteral("postgres");
+  return a;
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::optional<dao::ServerAddress> s = TestServer();
+    if (!s) GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
+    server = *s;
+    admin = dao::DefaultWorkspace().OpenServerDatabase(server);
+    server.database = QStringLiteral("prueba_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    admin.Execute(QStringLiteral("CREATE DATABASE ") + server.database);
+    db = dao::DefaultWorkspace().OpenServerDatabase(server);
+  }
+  void TearDown() override {
+    if (admin.IsNothing()) return;
+    for (dao::Database* d : {&db, &other})
+      if (!d->IsNothing() && d->IsOpen()) d->Close();
+    admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(server.database));
+    admin.Close();
+  }
+
+  // The animals of the file fixture, copied onto the server.
+  void LoadAnimals();
+  qint64 Count(const QString& table = QStringLiteral("Animales")) {
+    return db.Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
+  }
+
+  dao::ServerAddress server;
+  dao::Database admin, db, other;
+  testing_support::TempFolder folder;
+};
+
+}  // namespace dao_test

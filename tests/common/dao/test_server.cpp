@@ -1,0 +1,318 @@
+// A working database on a PostgreSQL server: statements, values, errors,
+// transactions, the copy from and to a file, and several clients at once.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+#include "common/dao/copy.h"
+#include "common/dao/pg_connection.h"
+#include "common/dao/transaction.h"
+#include "server_fixture.h"
+
+namespace dao_test {
+
+using dao::Database;
+using dao::DefaultWorkspace;
+
+void ServerTest::LoadAnimals() {
+  Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Base-cl.db")));
+  file.ExecuteScript(QString::fromUtf8(kAnimalsSchema));
+  for (const AnimalRow& a : kAnimals)
+    file.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre, Fecha_Nacimiento) VALUES (?, ?, ?, ?)"),
+                 {a.tambo, QString::fromUtf8(a.rp), a.nombre ? QVariant(QString::fromUtf8(a.nombre)) : vb::Null(),
+                  a.nacimiento ? QVariant(QString::fromLatin1(a.nacimiento)) : vb::Null()});
+  dao::CopyDatabase(file, db);
+  file.Close();
+}
+
+namespace {
+
+TEST(ServerText, StatementsAreTranslatedForTheServer) {
+  struct Case {
+    const char* sql;
+    const char* server;
+    int parameters;
+  } cases[] = {
+      {"SELECT * FROM Animales WHERE RP = ? AND N_Tambo = ?", "SELECT * FROM Animales WHERE RP = $1 AND N_Tambo = $2",
+       2},
+      {"SELECT \"Fecha Nac\" FROM \"Animales\"", "SELECT \"fecha nac\" FROM \"animales\"", 0},
+      {"SELECT 'a ? b', ? FROM t", "SELECT 'a ? b', $1 FROM t", 1},
+      {"SELECT Nombre FROM t ORDER BY Nombre COLLATE ES", "SELECT Nombre FROM t ORDER BY Nombre COLLATE ES", 0},
+  };
+  for (const Case& c : cases) {
+    int n = -1;
+    EXPECT_EQ(dao::TranslateForServer(QString::fromUtf8(c.sql), &n), QByteArray(c.server)) << c.sql;
+    EXPECT_EQ(n, c.parameters) << c.sql;
+  }
+}
+
+TEST(ServerConnection, FailuresAreToldApart) {
+  const std::optional<dao::ServerAddress> s = TestServer();
+  if (!s) GTEST_SKIP() << "sin servidor de pruebas";
+  dao::ServerAddress noServer = *s;
+  noServer.port = s->port + 1;  // nothing listens there
+  EXPECT_EQ(ErrorOf([&] { dao::TestServerConnection(noServer); }), dao::server_error::NotAnswering);
+  dao::ServerAddress noDatabase = *s;
+  noDatabase.database = QStringLiteral("no_existe_esta_base");
+  EXPECT_EQ(ErrorOf([&] { dao::TestServerConnection(noDatabase); }), dao::server_error::NoDatabase);
+  dao::ServerAddress noUser = *s;
+  noUser.user = QStringLiteral("usuario_desconocido");
+  EXPECT_EQ(ErrorOf([&] { dao::TestServerConnection(noUser); }), dao::server_error::LoginRefused);
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(noDatabase); }), dao::server_error::NoDatabase);
+  dao::TestServerConnection(*s);
+}
+
+TEST_F(ServerTest, ACopiedFileReadsBackWithItsTypes) {
+  LoadAnimals();
+  EXPECT_EQ(Count(), 8);
+  EXPECT_TRUE(db.IsServer());
+  EXPECT_TRUE(db.TableExists(QStringLiteral("ANIMALES")));
+  EXPECT_EQ(db.TableNames(), (QStringList{QStringLiteral("animales"), QStringLiteral("tambos")}));
+  EXPECT_TRUE(db.Name().startsWith(QLatin1String("postgresql://")));
+  QList<QVariantList> rows;
+  db.ReadRows(QStringLiteral("SELECT N_Animal, RP, Nombre, Fecha_Nacimiento, Activo, Peso FROM Animales WHERE "
+                             "N_Tambo = ? ORDER BY N_Animal"),
+              {1}, [&](const QVariantList& row) { rows.push_back(row); });
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_EQ(rows[0][0], QVariant(1));
+  EXPECT_EQ(rows[0][1].toString(), QStringLiteral("100"));
+  EXPECT_EQ(rows[0][2].toString(), QStringLiteral("Ñata"));
+  ASSERT_TRUE(rows[0][3].canConvert<vb::Date>());
+  EXPECT_EQ(rows[0][3].value<vb::Date>().toQDate(), QDate(2019, 3, 15));
+  EXPECT_EQ(rows[0][4], QVariant(true));  // the default of the file's definition
+  EXPECT_TRUE(vb::IsNull(rows[0][5]));
+  EXPECT_TRUE(vb::IsNull(rows[3][2]));
+  // An autonumber goes on above the copied ones.
+  db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (?, ?)"), {2, QStringLiteral("300")});
+  EXPECT_EQ(db.LastInsertId(), 9);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT MAX(N_Animal) FROM Animales")), QVariant(9));
+  // Names compare the Spanish way where a statement asks for it.
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE Nombre = ? COLLATE ES"),
+                      {QStringLiteral("alamo")})
+                .toInt(),
+            1);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT IFNULL(Nombre, '-') FROM Animales WHERE N_Animal = 4")).toString(),
+            QStringLiteral("-"));
+}
+
+TEST_F(ServerTest, ValuesRoundTrip) {
+  dao::TableDef t;
+  t.name = QStringLiteral("Valores");
+  auto field = [](const char* name, dao::DataType type) {
+    dao::FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    return f;
+  };
+  t.fields = {field("Id", dao::DataType::Long),      field("Si", dao::DataType::Boolean),
+              field("Cuanto", dao::DataType::Double), field("Cuando", dao::DataType::Date),
+              field("Texto", dao::DataType::Memo),    field("Bytes", dao::DataType::LongBinary),
+              field("Grande", dao::DataType::BigInt)};
+  t.fields[0].autoIncrement = true;
+  db.CreateTable(t);
+  const QByteArray bytes("\x00\x01\xff'\\", 5);
+  const vb::Date when = vb::Date::FromParts(QDate(2024, 3, 15), QTime(10, 20, 0));
+  db.Execute(QStringLiteral("INSERT INTO Valores (Si, Cuanto, Cuando, Texto, Bytes, Grande) VALUES (?, ?, ?, ?, ?, ?)"),
+             {true, 2.5, QVariant::fromValue(when), QStringLiteral("O'Higgins ñ"), bytes, qint64(1) << 40});
+  QVariantList row;
+  db.ReadRows(QStringLiteral("SELECT Si, Cuanto, Cuando, Texto, Bytes, Grande FROM Valores"), {},
+              [&](const QVariantList& r) { row = r; });
+  ASSERT_EQ(row.size(), 6);
+  EXPECT_EQ(row[0], QVariant(true));
+  EXPECT_EQ(row[1].toDouble(), 2.5);
+  EXPECT_EQ(row[2].value<vb::Date>().serial, when.serial);
+  EXPECT_EQ(row[3].toString(), QStringLiteral("O'Higgins ñ"));
+  EXPECT_EQ(row[4].toByteArray(), bytes);
+  EXPECT_EQ(row[5].toLongLong(), qint64(1) << 40);
+  // Dates stay their stored text.
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Cuando || '' FROM Valores")).toString(),
+            QStringLiteral("2024-03-15 10:20:00"));
+}
+
+TEST_F(ServerTest, RefusalsRaiseTheEngineNumbers) {
+  LoadAnimals();
+  struct Case {
+    const char* what;
+    const char* sql;
+    QVariantList values;
+    int error;
+  } cases[] = {
+      {"clave repetida", "INSERT INTO Animales (N_Tambo, RP) VALUES (?, ?)", {1, QStringLiteral("100")},
+       vb::err::DuplicateKey},
+      {"sin tambo", "INSERT INTO Animales (N_Tambo, RP) VALUES (?, ?)", {9, QStringLiteral("1")},
+       vb::err::RelatedRecordRequired},
+      {"tambo con animales", "DELETE FROM Tambos WHERE N_Tambo = ?", {1}, vb::err::CannotDeleteRelated},
+      {"campo requerido", "INSERT INTO Animales (N_Tambo, RP) VALUES (?, ?)", {1, vb::Null()},
+       vb::err::DbFieldRequired},
+      {"tabla que no existe", "SELECT * FROM NoEsta", {}, vb::err::CouldNotFindTable},
+      {"faltan valores", "SELECT * FROM Animales WHERE RP = ?", {}, vb::err::DbTooFewParameters},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorOf([&] { db.Execute(QString::fromUtf8(c.sql), c.values); }), c.error) << c.what;
+  EXPECT_EQ(Count(), 8);
+}
+
+TEST_F(ServerTest, TransactionsCommitAndRollBack) {
+  LoadAnimals();
+  db.BeginTrans();
+  EXPECT_TRUE(db.InTransaction());
+  EXPECT_EQ(ErrorOf([&] { db.BeginTrans(); }), vb::err::DbTransactionNesting);
+  db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Tambo = 2"));
+  db.Rollback();
+  EXPECT_EQ(Count(), 8);
+  EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), vb::err::DbNoTransaction);
+  dao::RunInTransaction(db, [&] { db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Tambo = 2")); });
+  EXPECT_EQ(Count(), 4);
+  // A refused statement rolls the whole transaction back.
+  EXPECT_EQ(ErrorOf([&] {
+              dao::RunInTransaction(db, [&] {
+                db.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = '103'"));
+                db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, '100')"));
+              });
+            }),
+            vb::err::DuplicateKey);
+  EXPECT_EQ(Count(), 4);
+  EXPECT_FALSE(db.InTransaction());
+  // A prepared statement runs again and again.
+  dao::PreparedStatement insert = db.Prepare(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (?, ?)"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(insert.Run({1, QStringLiteral("5%1").arg(i)}), 1);
+  EXPECT_EQ(Count(), 9);
+}
+
+TEST_F(ServerTest, ServerDatabaseCopiesBackToAFile) {
+  LoadAnimals();
+  db.Execute(QStringLiteral("UPDATE Animales SET Peso = 512.5 WHERE N_Animal = 2"));
+  const QString backup = folder.file(QStringLiteral("copia.db"));
+  Database file = DefaultWorkspace().CreateDatabase(backup);
+  file.ExecuteScript(QString::fromUtf8(kAnimalsSchema));  // the template: its tables, and rows to replace
+  const QList<dao::CopiedTable> copied = dao::CopyDatabase(db, file);
+  ASSERT_EQ(copied.size(), 2);
+  EXPECT_EQ(copied[0].table, QStringLiteral("Tambos"));
+  EXPECT_EQ(copied[0].rows, 2);
+  EXPECT_EQ(copied[1].rows, 8);
+  EXPECT_EQ(file.Scalar(QStringLiteral("SELECT Peso FROM Animales WHERE N_Animal = 2")).toDouble(), 512.5);
+  EXPECT_EQ(file.Scalar(QStringLiteral("SELECT Nombre FROM Tambos WHERE N_Tambo = 2")).toString(),
+            QStringLiteral("El Ombú"));
+  file.Close();
+  EXPECT_TRUE(DefaultWorkspace().IntegrityCheck(backup).isEmpty());
+}
+
+TEST_F(ServerTest, WhatOnlyAFileHasIsRefused) {
+  LoadAnimals();
+  EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(QStringLiteral("Animales")); }), vb::err::DbOperationNotSupported);
+  EXPECT_EQ(ErrorOf([&] { db.GetTableDef(QStringLiteral("Animales")); }), vb::err::DbOperationNotSupported);
+  db.Close();
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT 1")); }), vb::err::DbObjectInvalid);
+}
+
+// ------------------------------------------------------- several clients
+
+TEST_F(ServerTest, AChangeOfOneClientReachesTheOther) {
+  LoadAnimals();
+  std::shared_ptr<dao::PgConnection> watcher = dao::PgConnection::Open(server, false, 2000);
+  const quint64 before = watcher->Generation();
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  other.Execute(QStringLiteral("UPDATE Animales SET Nombre = ? WHERE N_Animal = 1"), {QStringLiteral("Nata")});
+  QSet<QString> tables;
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    watcher->PollForeignChanges(&tables);
+    return watcher->Generation() != before;
+  }));
+  EXPECT_TRUE(tables.contains(QStringLiteral("animales")));
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")).toString(),
+            QStringLiteral("Nata"));
+  // Its own changes are not counted twice.
+  const quint64 after = watcher->Generation();
+  watcher->Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Ñata' WHERE N_Animal = 1"));
+  watcher->PollForeignChanges(&tables);
+  EXPECT_EQ(watcher->Generation(), after + 1);
+}
+
+TEST_F(ServerTest, TwoClientsNumberingByMaxPlusOneNeverCollide) {
+  LoadAnimals();
+  constexpr int kEach = 40;
+  std::atomic<int> failures{0};
+  auto client = [&] {
+    try {
+      Database mine = DefaultWorkspace().OpenServerDatabase(server);
+      for (int i = 0; i < kEach; ++i)
+        dao::RunInTransaction(mine, [&] {
+          const int next = mine.Scalar(QStringLiteral("SELECT COALESCE(MAX(N_Tambo), 0) + 1 FROM Tambos")).toInt();
+          QThread::usleep(200);  // room for the other to interleave, were it let in
+          mine.Execute(QStringLiteral("INSERT INTO Tambos (N_Tambo, Nombre) VALUES (?, ?)"),
+                       {next, QStringLiteral("T%1").arg(next)});
+        });
+      mine.Close();
+    } catch (const vb::RuntimeError&) {
+      ++failures;
+    }
+  };
+  std::thread a(client), b(client);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(Count(QStringLiteral("Tambos")), 2 + 2 * kEach);
+}
+
+TEST_F(ServerTest, AKilledClientLeavesNoLockBehind) {
+  db.Close();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other PC: opens the database exclusive, says so, and waits to be killed.
+    try {
+      Database held = DefaultWorkspace().OpenServerDatabase(server, true);
+      held.BeginTrans();
+      (void)!write(ready[1], "1", 1);
+      pause();
+    } catch (...) {
+    }
+    (void)!write(ready[1], "0", 1);
+    _exit(1);
+  }
+  char c = 0;
+  const ssize_t got = read(ready[0], &c, 1);
+  close(ready[0]);
+  close(ready[1]);
+  if (got != 1 || c != '1') {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    FAIL() << "el otro cliente no pudo abrir la base";
+  }
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server); }), vb::err::ExclusivelyOpened);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  // The server drops a dead client's locks as soon as it notices the
+  // connection gone.
+  bool opened = false;
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    try {
+      other = DefaultWorkspace().OpenServerDatabase(server, true);
+      opened = true;
+    } catch (const vb::RuntimeError&) {
+    }
+    return opened;
+  }));
+  ASSERT_TRUE(opened);
+  other.BeginTrans();  // the writer lock is free as well
+  other.CommitTrans();
+}
+
+TEST_F(ServerTest, AnExclusiveOpeningKeepsOthersOut) {
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server, true); }), vb::err::DbFileInUse);
+  db.Close();
+  other = DefaultWorkspace().OpenServerDatabase(server, true);
+  EXPECT_TRUE(other.Exclusive());
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server); }), vb::err::ExclusivelyOpened);
+}
+
+}  // namespace
+}  // namespace dao_test

@@ -1,0 +1,118 @@
+#include "servidor_prueba.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+
+namespace testing_support {
+namespace {
+
+QString Binarios() {
+  QStringList versiones = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  std::sort(versiones.begin(), versiones.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+  for (const QString& v : versiones) {
+    const QString bin = QStringLiteral("/usr/lib/postgresql/") + v + QStringLiteral("/bin");
+    if (QFile::exists(bin + QStringLiteral("/initdb"))) return bin;
+  }
+  return {};
+}
+
+int Puerto_Libre() {
+  QTcpServer prueba;
+  if (!prueba.listen(QHostAddress::LocalHost, 0)) return 0;
+  return prueba.serverPort();
+}
+
+}  // namespace
+
+int ServidorPrueba::Ejecutar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada,
+                             QString* salida) const {
+  QProcess proceso;
+  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+  entorno.insert(QStringLiteral("PGHOST"), Socket());
+  entorno.insert(QStringLiteral("PGPORT"), QString::number(puerto_));
+  entorno.insert(QStringLiteral("PGUSER"), superusuario_);
+  entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  entorno.remove(QStringLiteral("PGPASSWORD"));
+  entorno.remove(QStringLiteral("PGPASSFILE"));
+  proceso.setProcessEnvironment(entorno);
+  proceso.setProcessChannelMode(QProcess::MergedChannels);
+  QString ejecutable = programa;
+  QStringList todos = argumentos;
+  if (como_postgres_) {
+    todos = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), programa} + argumentos;
+    ejecutable = QStringLiteral("runuser");
+    // runuser keeps the environment but psql must find the socket folder.
+  }
+  proceso.start(ejecutable, todos);
+  if (!proceso.waitForStarted(10000)) return -1;
+  proceso.write(entrada);
+  proceso.closeWriteChannel();
+  proceso.waitForFinished(120000);
+  if (salida) *salida = QString::fromUtf8(proceso.readAll());
+  return proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
+}
+
+ServidorPrueba::ServidorPrueba() {
+  binarios_ = Binarios();
+  if (binarios_.isEmpty() || !carpeta_.isValid()) {
+    error_ = QStringLiteral("PostgreSQL no está instalado");
+    return;
+  }
+  como_postgres_ = ::geteuid() == 0;
+  if (como_postgres_) {
+    const passwd* pg = ::getpwnam("postgres");
+    if (!pg || ::chown(QFile::encodeName(carpeta_.path()).constData(), pg->pw_uid, pg->pw_gid) != 0) {
+      error_ = QStringLiteral("no hay usuario postgres");
+      return;
+    }
+    superusuario_ = QStringLiteral("postgres");
+  } else {
+    const passwd* yo = ::getpwuid(::geteuid());
+    superusuario_ = yo ? QString::fromLocal8Bit(yo->pw_name) : QStringLiteral("postgres");
+  }
+  puerto_ = Puerto_Libre();
+  const QString datos = carpeta_.path() + QStringLiteral("/datos");
+  QString salida;
+  // Over the socket the superuser needs no password; over TCP everyone does.
+  if (Ejecutar(binarios_ + QStringLiteral("/initdb"),
+               {QStringLiteral("-D"), datos, QStringLiteral("-U"), superusuario_, QStringLiteral("--auth-local=trust"),
+                QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                QStringLiteral("--locale=C.UTF-8")},
+               {}, &salida) != 0) {
+    error_ = QStringLiteral("initdb: ") + salida;
+    return;
+  }
+  const QString opciones = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(puerto_).arg(Socket());
+  if (Ejecutar(binarios_ + QStringLiteral("/pg_ctl"),
+               {QStringLiteral("-D"), datos, QStringLiteral("-o"), opciones, QStringLiteral("-l"),
+                carpeta_.path() + QStringLiteral("/registro.txt"), QStringLiteral("-w"), QStringLiteral("start")},
+               {}, &salida) != 0) {
+    error_ = QStringLiteral("pg_ctl: ") + salida;
+    return;
+  }
+  listo_ = true;
+}
+
+ServidorPrueba::~ServidorPrueba() {
+  if (listo_)
+    Ejecutar(binarios_ + QStringLiteral("/pg_ctl"),
+             {QStringLiteral("-D"), carpeta_.path() + QStringLiteral("/datos"), QStringLiteral("-m"),
+              QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+             {});
+}
+
+QString ServidorPrueba::Sql(const QString& sql, const QString& base) const {
+  QString salida;
+  const int codigo = Ejecutar(binarios_ + QStringLiteral("/psql"),
+                              {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+                               QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), base},
+                              sql.toUtf8(), &salida);
+  return codigo == 0 ? QStringLiteral("%1").arg(salida.trimmed()) : QString();
+}
+
+}  // namespace testing_support

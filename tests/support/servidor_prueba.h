@@ -1,0 +1,51 @@
+#pragma once
+// A throwaway database server for tests of network use: a cluster of its
+// own in a temporary folder, listening on the loopback address and a Unix
+// socket in that folder, on a free port, with password (scram-sha-256)
+// logins. Made and started by the constructor, stopped and deleted by the
+// destructor. Run as root, the server runs as the user "postgres".
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+class ServidorPrueba {
+ public:
+  ServidorPrueba();
+  ~ServidorPrueba();
+  ServidorPrueba(const ServidorPrueba&) = delete;
+  ServidorPrueba& operator=(const ServidorPrueba&) = delete;
+
+  // Whether the server runs; otherwise Error() says why.
+  bool Listo() const { return listo_; }
+  QString Error() const { return error_; }
+
+  int Puerto() const { return puerto_; }
+  // The folder of the Unix socket.
+  QString Socket() const { return carpeta_.path(); }
+  QString Hba() const { return carpeta_.path() + QStringLiteral("/datos/pg_hba.conf"); }
+  // The superuser, who logs in over the socket without a password.
+  QString Superusuario() const { return superusuario_; }
+
+  // Runs SQL as the superuser in `base` through psql; its output (rows as
+  // "a|b"), or a null text when psql failed.
+  QString Sql(const QString& sql, const QString& base = QStringLiteral("postgres")) const;
+  // Runs `programa` with `argumentos` (and `entrada` on its standard input)
+  // with the environment pointing at this server; its exit code, output in
+  // `salida`.
+  int Ejecutar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada,
+               QString* salida = nullptr) const;
+
+ private:
+  QTemporaryDir carpeta_;
+  QString binarios_;
+  QString superusuario_;
+  int puerto_ = 0;
+  bool listo_ = false;
+  bool como_postgres_ = false;
+  QString error_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Prepara este equipo como servidor de la base de datos de Corvanelo para
+# trabajar en red: instala PostgreSQL, crea la base de datos, un grupo para
+# los usuarios del programa y sus usuarios, y permite las conexiones desde
+# la red local con contraseña (scram-sha-256). Se ejecuta una sola vez, como
+# administrador:
+#
+#   sudo tools/servidor-postgresql.sh [--red 192.168.1.0/24] USUARIO...
+#
+# Cada USUARIO es el usuario de base de datos de una persona que usará el
+# programa (se pide su contraseña). Puede volver a ejecutarse para agregar
+# usuarios o redes: lo que ya existe se deja como está.
+#
+# Opciones:
+#   --red RED        red local permitida (se puede repetir); por omisión, las
+#                    redes IPv4 privadas a las que está conectado este equipo
+#   --base NOMBRE    nombre de la base de datos (corvanelo)
+#   --grupo NOMBRE   grupo de los usuarios del programa (corvanelo_usuarios)
+#   --puerto N       puerto del servidor (5432)
+# Para pruebas sobre un servidor ya en marcha (no instala ni reinicia nada):
+#   --sin-instalar --host CARPETA_O_MAQUINA --hba ARCHIVO_PG_HBA
+set -euo pipefail
+
+BASE=corvanelo
+GRUPO=corvanelo_usuarios
+PUERTO=5432
+REDES=()
+USUARIOS=()
+INSTALAR=1
+HOST=
+HBA=
+
+error() { echo "servidor-postgresql: $*" >&2; exit 1; }
+
+while (($#)); do
+  case "$1" in
+    --red) REDES+=("${2:?falta la red}"); shift 2 ;;
+    --base) BASE="${2:?falta el nombre}"; shift 2 ;;
+    --grupo) GRUPO="${2:?falta el nombre}"; shift 2 ;;
+    --puerto) PUERTO="${2:?falta el puerto}"; shift 2 ;;
+    --sin-instalar) INSTALAR=0; shift ;;
+    --host) HOST="${2:?falta el host}"; shift 2 ;;
+    --hba) HBA="${2:?falta el archivo}"; shift 2 ;;
+    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) error "opción desconocida: $1" ;;
+    *) USUARIOS+=("$1"); shift ;;
+  esac
+done
+
+nombre_valido() { [[ "$1" =~ ^[a-z_][a-z0-9_]{0,62}$ ]]; }
+nombre_valido "$BASE" || error "nombre de base no válido: $BASE (minúsculas, cifras y _)"
+nombre_valido "$GRUPO" || error "nombre de grupo no válido: $GRUPO"
+[[ "$PUERTO" =~ ^[0-9]{1,5}$ ]] && ((PUERTO >= 1 && PUERTO <= 65535)) || error "puerto no válido: $PUERTO"
+for u in "${USUARIOS[@]}"; do
+  nombre_valido "$u" || error "nombre de usuario no válido: $u (minúsculas, cifras y _)"
+done
+for r in "${REDES[@]}"; do
+  [[ "$r" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}/[0-9]{1,2}$ ]] || error "red no válida: $r (por ejemplo 192.168.1.0/24)"
+done
+
+if ((INSTALAR)); then
+  [[ "$(id -u)" == 0 ]] || error "ejecútelo como administrador: sudo $0 $*"
+  if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q "install ok installed"; then
+    echo "Instalando PostgreSQL..."
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq postgresql
+  fi
+  VERSION="$(ls /etc/postgresql | sort -V | tail -n 1)"
+  [[ -n "$VERSION" ]] || error "no se encontró la configuración de PostgreSQL en /etc/postgresql"
+  HBA="/etc/postgresql/$VERSION/main/pg_hba.conf"
+  PSQL=(runuser -u postgres -- psql -X -q -v ON_ERROR_STOP=1 -p "$PUERTO")
+else
+  [[ -n "$HOST" && -n "$HBA" ]] || error "--sin-instalar necesita --host y --hba"
+  PSQL=(psql -X -q -v ON_ERROR_STOP=1 -h "$HOST" -p "$PUERTO" -d postgres)
+fi
+[[ -f "$HBA" ]] || error "no existe $HBA"
+
+if ((${#REDES[@]} == 0)); then
+  # The private IPv4 networks this computer is on.
+  while read -r red; do
+    [[ "$red" =~ ^(10\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.) ]] && REDES+=("$red")
+  done < <(ip -o -4 route show scope link 2>/dev/null | awk '{print $1}' | grep / || true)
+fi
+
+# Every name reaches SQL as a psql variable quoted by the server (:'x'),
+# every password through standard input, never on a command line.
+{
+  printf '\\set base %s\n\\set grupo %s\n' "$BASE" "$GRUPO"
+  cat <<'SQL'
+SELECT format('CREATE ROLE %I NOLOGIN', :'grupo')
+  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'grupo') \gexec
+SELECT format('CREATE DATABASE %I OWNER %I ENCODING ''UTF8'' TEMPLATE template0', :'base', :'grupo')
+  WHERE NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = :'base') \gexec
+SELECT format('REVOKE ALL ON DATABASE %I FROM PUBLIC', :'base') \gexec
+SELECT format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', :'base', :'grupo') \gexec
+SQL
+} | "${PSQL[@]}"
+
+for u in "${USUARIOS[@]}"; do
+  if [[ -t 0 ]]; then
+    read -r -s -p "Contraseña para $u: " clave; echo
+    read -r -s -p "Repítala: " otra; echo
+    [[ "$clave" == "$otra" ]] || error "las contraseñas de $u no coinciden"
+  else
+    read -r clave || error "falta la contraseña de $u en la entrada"
+  fi
+  [[ -n "$clave" ]] || error "la contraseña de $u está vacía"
+  {
+    printf '\\set usuario %s\n\\set grupo %s\n' "$u" "$GRUPO"
+    # psql takes the password as a variable from standard input.
+    printf '\\set clave '\''%s'\''\n' "$(printf '%s' "$clave" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
+    cat <<'SQL'
+SET password_encryption = 'scram-sha-256';
+SELECT format('CREATE ROLE %I LOGIN', :'usuario')
+  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'usuario') \gexec
+SELECT format('ALTER ROLE %I LOGIN PASSWORD %L', :'usuario', :'clave') \gexec
+SELECT format('GRANT %I TO %I', :'grupo', :'usuario') \gexec
+SQL
+  } | "${PSQL[@]}"
+done
+
+# Connections to the program's database from the local networks, for the
+# group's members only, with their passwords.
+cambios=0
+for red in "${REDES[@]}"; do
+  linea="host    $BASE    +$GRUPO    $red    scram-sha-256"
+  if ! grep -qxF "$linea" "$HBA"; then
+    printf '# Corvanelo: red local\n%s\n' "$linea" >> "$HBA"
+    cambios=1
+  fi
+done
+
+if ((INSTALAR)); then
+  listen="$("${PSQL[@]}" -At -c 'SHOW listen_addresses')"
+  if [[ "$listen" != "*" ]]; then
+    "${PSQL[@]}" -c "ALTER SYSTEM SET listen_addresses = '*'"
+    echo "Reiniciando PostgreSQL para que escuche en la red..."
+    systemctl restart postgresql
+  elif ((cambios)); then
+    systemctl reload postgresql
+  fi
+else
+  "${PSQL[@]}" -c 'SELECT pg_reload_conf()' >/dev/null
+fi
+
+maquina="$(hostname)"
+cat <<EOT
+
+Servidor listo: base de datos "$BASE" en la máquina "$maquina", puerto $PUERTO.
+Usuarios del programa (grupo $GRUPO): ${USUARIOS[*]:-(ninguno nuevo)}
+Redes permitidas: ${REDES[*]:-(ninguna: agréguela con --red)}
+
+Qué falta hacer:
+ 1. En este equipo, abra Corvanelo y su "Asistente de configuración de red";
+    elija "Usar en red" y luego "Este equipo es el servidor": el asistente
+    comprueba el servidor y pasa a él la base de datos de este equipo.
+ 2. En cada uno de los otros equipos, el mismo asistente con
+    "Este equipo es un cliente": escriba la máquina "$maquina", la base
+    "$BASE", su usuario y su contraseña, y pruebe la conexión.
+ 3. Si este equipo tiene un cortafuegos, permita el puerto TCP $PUERTO desde
+    la red local.
+ 4. Para otra persona: vuelva a ejecutar este programa con su usuario.
+EOT

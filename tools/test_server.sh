@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster for the tests, on a Unix socket in a folder
+# of its own (no TCP port is opened).
+#   tools/test_server.sh start FOLDER [PORT]   prints the variables to export
+#   tools/test_server.sh stop FOLDER
+# Run as root, the cluster belongs to the "postgres" user.
+set -euo pipefail
+
+command="${1:?start o stop}"
+folder="${2:?carpeta}"
+port="${3:-54371}"
+bin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)"
+[[ -x "$bin/initdb" ]] || { echo "No está instalado el servidor PostgreSQL." >&2; exit 1; }
+
+as_owner() {
+  if [[ "$(id -u)" == 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+case "$command" in
+  start)
+    mkdir -p "$folder"
+    [[ "$(id -u)" == 0 ]] && chown postgres: "$folder"
+    as_owner "$bin/initdb" -D "$folder/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1
+    as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -s \
+      -o "-k $folder -p $port -c listen_addresses='' -c fsync=off -c max_connections=100" start
+    as_owner "$bin/createdb" -h "$folder" -p "$port" -U postgres corvanel_pruebas
+    echo "export CORVANEL_TEST_PGHOST=$folder CORVANEL_TEST_PGPORT=$port CORVANEL_TEST_PGUSER=postgres"
+    ;;
+  stop)
+    [[ -d "$folder/data" ]] && as_owner "$bin/pg_ctl" -D "$folder/data" -m immediate -w -s stop || true
+    rm -rf "$folder"
+    ;;
+  *) echo "uso: $0 start|stop CARPETA [PUERTO]" >&2; exit 2 ;;
+esac
