@@ -21,6 +21,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/dao/database.h"
+#include "common/platform/event_guard.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
@@ -223,6 +224,34 @@ TEST_F(SesionPrueba, FirstStartPlacesTheDatabasesAndAClosedSessionEndsCleanly) {
   menu = Iniciar();
   ASSERT_TRUE(menu);
   EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
+}
+
+// A run-time error that escapes an event handler reaches the guard at the
+// event boundary, which hands it to the session: the reporter's message,
+// the log row 20000, then the session unload (clean end marked and logged,
+// databases closed) and the end of the program.
+TEST_F(SesionPrueba, AnErrorEscapingAHandlerIsReportedAndTheSessionEndsInOrder) {
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("1"));
+  const platform::UnhandledErrorHandler anterior = platform::SetUnhandledErrorHandler(&Sesion::Error_No_Controlado);
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Número de error: 6 -- Desbordamiento -- Se detendrá"),
+                  vb::vbOK);
+  int codigo = -1;
+  try {
+    platform::DeliverGuarded([]() -> bool { vb::Raise(vb::err::Overflow); });
+  } catch (const Programa_Terminado& fin) {
+    codigo = fin.codigo;
+  }
+  platform::SetUnhandledErrorHandler(anterior);
+  EXPECT_EQ(codigo, 1);
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Programa_Corriendo")), QStringLiteral("0"));
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 20000, 201}));
+  EXPECT_TRUE(Base_Datos.IsNothing());
+  testing_support::WaitUntil([&] { return menu.isNull(); });
+  EXPECT_TRUE(menu.isNull());
 }
 
 // The first start of a child process, ended by SIGKILL at the step named
