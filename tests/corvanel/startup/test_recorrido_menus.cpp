@@ -229,6 +229,17 @@ class RecorridoMenus : public prueba_inicio::EntornoInicio {
     base.Close();
   }
 
+  // The messages that are a run-time error's own text: an error a handler
+  // caught and showed as it was.
+  QStringList Errores_Mostrados() const {
+    QStringList errores;
+    for (const QString& t : textos_)
+      if (t.contains(QStringLiteral("No hay un registro activo")) || t.contains(QStringLiteral("Número de error")) ||
+          t.contains(QStringLiteral("Desbordamiento")) || t.contains(QStringLiteral("No coinciden los tipos")))
+        errores << t;
+    return errores;
+  }
+
   // The leaf commands of the menu bar a user reaches now (every menu on the
   // way visible and enabled), in menu order.
   static QList<QAction*> Comandos(QWidget* w) {
@@ -303,6 +314,7 @@ TEST_F(RecorridoMenus, AnEmptyDataFolder) {
   EXPECT_GT(Recorrer(), 5);
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "") << corridos_.join(u' ').toStdString() << "\n"
                                                    << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }
 
 TEST_F(RecorridoMenus, OneSmallFarm) {
@@ -313,6 +325,7 @@ TEST_F(RecorridoMenus, OneSmallFarm) {
   Iniciar();
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }
 
 TEST_F(RecorridoMenus, AFarmOfAFewHundredCowsWithEveryKindOfEvent) {
@@ -323,6 +336,7 @@ TEST_F(RecorridoMenus, AFarmOfAFewHundredCowsWithEveryKindOfEvent) {
   Iniciar();
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }
 
 TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
@@ -345,6 +359,7 @@ TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
   Iniciar();
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
   // The damaged shortcut is not shown and stays stored.
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Accesos_Directos"), QStringLiteral("E1P1T1")),
             QStringLiteral("Roto'1'1e400'450"));
