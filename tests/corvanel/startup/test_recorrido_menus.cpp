@@ -35,13 +35,11 @@
 #include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/startup/sesion.h"
-#include "entorno_inicio.h"
+#include "entorno_sesion.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
 
 namespace {
-
-using prueba_bases::Programa_Terminado;
 
 // Commands that end the session or the program, or hand over to another
 // program: the walk leaves them out.
@@ -109,20 +107,11 @@ class Cerrador : public QObject {
   QHash<QWidget*, int> vistos_;
 };
 
-class RecorridoMenus : public prueba_inicio::EntornoInicio {
+class RecorridoMenus : public prueba_inicio::EntornoSesion {
  protected:
   void SetUp() override {
-    EntornoInicio::SetUp();
-    vb::DeleteSetting(QStringLiteral("General"));
+    EntornoSesion::SetUp();
     vb::DeleteSetting(QStringLiteral("Accesos_Directos"));
-    vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QStringLiteral("54"));
-    Codigo_Pais = 54;
-    CL_Rutinas::Configurar_Pais();
-    Funciones::Fijar_Carpeta_Datos(carpeta_.path());
-    terminarAnterior_ = Funciones::Fijar_Manejador_Terminar([](int codigo) { throw Programa_Terminado{codigo}; });
-    esperaAnterior_ = Funciones::Espera_Reintento_Ms;
-    Funciones::Espera_Reintento_Ms = 0;
-    Version_Base_Requerida = 3.0;
     dialogosAnteriores_ = platform::SetDialogHandler([this](const platform::DialogRequest& r) {
       ++dialogos_;
       textos_ << comando_ + QStringLiteral(" > ") + r.text;
@@ -145,19 +134,7 @@ class RecorridoMenus : public prueba_inicio::EntornoInicio {
     }
     platform::SetUnhandledErrorHandler(guardaAnterior_);
     platform::SetDialogHandler(dialogosAnteriores_);
-    EntornoInicio::TearDown();
-    CL_Rutinas::Liberar_Objeto_Datos(true);
-    Rs_Operaciones = dao::Recordset();
-    for (dao::Database* base : {&Base_Datos, &Base_Toros}) {
-      if (!base->IsNothing()) base->Close();
-      *base = dao::Database();
-    }
-    Espacio_Trabajo = nullptr;
-    Funciones::Fijar_Carpeta_Datos({});
-    Funciones::Fijar_Manejador_Terminar(terminarAnterior_);
-    Funciones::Espera_Reintento_Ms = esperaAnterior_;
-    N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 0;
-    RP_Corriente.clear();
+    EntornoSesion::TearDown();
   }
 
   // A session on the data folder; its first activation done.
@@ -291,7 +268,6 @@ class RecorridoMenus : public prueba_inicio::EntornoInicio {
     return corridos;
   }
 
-  testing_support::TempFolder carpeta_;
   QPointer<frmMenu> menu_;
   QStringList fallas_;
   QStringList corridos_;
@@ -301,10 +277,8 @@ class RecorridoMenus : public prueba_inicio::EntornoInicio {
   int turno_ = 0;
 
  private:
-  Funciones::Manejador_Terminar terminarAnterior_;
   platform::DialogHandler dialogosAnteriores_;
   platform::UnhandledErrorHandler guardaAnterior_;
-  int esperaAnterior_ = 0;
 };
 
 }  // namespace

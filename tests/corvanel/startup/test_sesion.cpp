@@ -42,7 +42,7 @@
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/sesion.h"
 #include "corvanel/startup/sesion_pendiente.h"
-#include "entorno_inicio.h"
+#include "entorno_sesion.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
 
@@ -90,36 +90,11 @@ QString Cerrar_Dialogo_Error_Base() {
   return mensaje;
 }
 
-class SesionPrueba : public prueba_inicio::EntornoInicio {
+class SesionPrueba : public prueba_inicio::EntornoSesion {
  protected:
   void SetUp() override {
-    EntornoInicio::SetUp();
-    vb::DeleteSetting(kGeneral);
-    vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QStringLiteral("54"));
-    Codigo_Pais = 54;
-    CL_Rutinas::Configurar_Pais();
-    Funciones::Fijar_Carpeta_Datos(carpeta_.path());
-    terminarAnterior_ = Funciones::Fijar_Manejador_Terminar([](int codigo) { throw Programa_Terminado{codigo}; });
-    esperaAnterior_ = Funciones::Espera_Reintento_Ms;
-    Funciones::Espera_Reintento_Ms = 0;
-    Version_Base_Requerida = 3.0;
+    EntornoSesion::SetUp();
     Hora_Inicio = vb::Date();
-  }
-
-  void TearDown() override {
-    EntornoInicio::TearDown();
-    CL_Rutinas::Liberar_Objeto_Datos(true);
-    Rs_Operaciones = dao::Recordset();
-    for (dao::Database* base : {&Base_Datos, &Base_Toros}) {
-      if (!base->IsNothing()) base->Close();
-      *base = dao::Database();
-    }
-    Espacio_Trabajo = nullptr;
-    Funciones::Fijar_Carpeta_Datos({});
-    Funciones::Fijar_Manejador_Terminar(terminarAnterior_);
-    Funciones::Espera_Reintento_Ms = esperaAnterior_;
-    N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 0;
-    RP_Corriente.clear();
   }
 
   // A new main window, loaded, placed and shown, after its first activation.
@@ -167,11 +142,6 @@ class SesionPrueba : public prueba_inicio::EntornoInicio {
     vb::SaveSetting(kGeneral, QStringLiteral("Archivo_Base_Ya_Copiado"), QStringLiteral("1"));
   }
 
-  testing_support::TempFolder carpeta_;
-
- private:
-  Funciones::Manejador_Terminar terminarAnterior_;
-  int esperaAnterior_ = 0;
 };
 
 TEST_F(SesionPrueba, FirstStartPlacesTheDatabasesAndAClosedSessionEndsCleanly) {
