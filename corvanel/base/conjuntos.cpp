@@ -255,11 +255,7 @@ void Abrir_Controles() {
 }
 
 void Abrir_Produccion_Control() {
-  // Without a current control (a farm with none yet) the zero date, on which
-  // no production is stored.
-  const bool hayControl = !Rs_Controles.IsNothing() && !Rs_Controles.Eof() && !Rs_Controles.Bof();
-  const vb::Date fecha =
-      hayControl ? Campo_Fecha(Rs_Controles.Value(QStringLiteral("Fecha_Control"))) : vb::Date::Zero();
+  const vb::Date fecha = Campo_Fecha(Rs_Controles.Value(QStringLiteral("Fecha_Control")));
   const vb::Date dia(vb::RoundHalfEven(fecha.serial));
   Hay_Produccion_Control = Abrir_En(Rs_Produccion_Control,
                                     QStringLiteral("SELECT * FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "

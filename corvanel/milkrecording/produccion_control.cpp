@@ -90,7 +90,11 @@ vb::Date Produccion_Control::Fecha_Control() {
 qint32 Produccion_Control::Llenar_Hoja() {
   std::vector<std::pair<qint32, QString>> filas;  // (Fila, RP)
   qint32 cantidad = 0;
-  CL_Rutinas::Abrir_Produccion_Control();
+  // Without a current test day (a farm with none yet) there is no production to read.
+  if (!Rs_Controles.IsNothing() && !Rs_Controles.Eof() && !Rs_Controles.Bof())
+    CL_Rutinas::Abrir_Produccion_Control();
+  else
+    Hay_Produccion_Control = false;
   if (Editando && Hay_Produccion_Control) {
     const int fila = Rs_Produccion_Control.FieldIndex(QStringLiteral("Fila"));
     const int rp = Rs_Produccion_Control.FieldIndex(QStringLiteral("RP"));
