@@ -4,9 +4,11 @@
 #include <exception>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/startup/entrada.h"
+#include "corvanel/startup/sesion.h"
 
 namespace {
 
@@ -20,8 +22,11 @@ int Informar_Error_No_Controlado(const QString& texto) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
+  // What escapes an event handler goes to the central reporter and ends the
+  // program in order.
+  platform::SetUnhandledErrorHandler(&Sesion::Error_No_Controlado);
   platform::KeepFixedDialogsWithoutMinMaxButtons();
   try {
     const QString lineaComando = QCoreApplication::arguments().mid(1).join(u' ');

@@ -13,6 +13,7 @@
 #include "common/dao/sql_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/file_safety.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/single_instance.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_values.h"
@@ -138,7 +139,7 @@ bool frmExportador_Base::Form_Load(const QString& lineaComandos) {
     Ruta_Base = Caja->FileName();
   } else {
     const QString nombre = Nombre_Instancia();
-    if (argumentos.size() >= 2 && vb::Val(argumentos[1]) != 0 && platform::SingleInstance::IsRunning(nombre) &&
+    if (argumentos.size() >= 2 && vb::ReadVal(argumentos[1]).value != 0 && platform::SingleInstance::IsRunning(nombre) &&
         Funciones::Activar_Instancia_Anterior(nombre))
       return false;
     Ruta_Base = Quitar_Comillas(argumentos[0]);

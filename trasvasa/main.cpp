@@ -1,13 +1,16 @@
 #include <QApplication>
 
+#include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
 #include "common/platform/vb_error.h"
 #include "trasvasa/ModuloExportadorBase.h"
 #include "trasvasa/frmExportador_Base.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(Trasvasa::kTitulo));
+  // What escapes an event handler is reported and ends the program in order.
+  platform::SetUnhandledErrorHandler(&Trasvasa::ModuloExportadorBase::Terminar_Con_Error);
   platform::KeepFixedDialogsWithoutMinMaxButtons();
   Trasvasa::frmExportador_Base ventana;
   try {

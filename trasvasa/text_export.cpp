@@ -127,7 +127,11 @@ bool TextExport::WriteRows(dao::Recordset& rs, const std::function<bool(qint64)>
   // Text fields are read as text straight away (TextValue is CStr of the
   // value, Null giving ""); others as values.
   std::vector<char> text;
-  for (const ExportColumn& c : columns_) text.push_back(dao::IsTextType(rs.FieldAt(c.field).type));
+  std::vector<char> date;
+  for (const ExportColumn& c : columns_) {
+    text.push_back(dao::IsTextType(rs.FieldAt(c.field).type));
+    date.push_back(rs.FieldAt(c.field).type == dao::DataType::Date);
+  }
   qint64 position = 0;
   int untilLook = kRowsPerLook;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++position) {
@@ -135,6 +139,9 @@ bool TextExport::WriteRows(dao::Recordset& rs, const std::function<bool(qint64)>
       const ExportColumn& c = columns_[i];
       if (text[i]) {
         Cell(rs.TextValue(c.field), c.width);
+      } else if (const std::optional<QString> stored = date[i] ? rs.NoDateText(c.field) : std::nullopt) {
+        // A date field holding something that is no date: its stored text.
+        Cell(*stored, c.width);
       } else {
         ValueCell(rs.Value(c.field), c.width);
       }

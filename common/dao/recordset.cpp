@@ -1319,6 +1319,14 @@ bool Recordset::BoolValue(int index) const { return ReadTyped<BoolRead>(impl(), 
 QString Recordset::TextValue(int index) const { return ReadTyped<TextRead>(impl(), index); }
 vb::Date Recordset::DateValue(int index) const { return ReadTyped<DateRead>(impl(), index); }
 
+std::optional<QString> Recordset::NoDateText(int index) const {
+  const QVariant* edited = nullptr;
+  const std::optional<RowStore::Cell> cell = impl().ReadCell(index, &edited);
+  if (!cell || cell->kind() != RowStore::kNoDate) return std::nullopt;
+  const auto [p, n] = cell->bytes();
+  return QString::fromUtf8(p, n);
+}
+
 QVariant Field::Value() const { return rs_->Value(index_); }
 void Field::SetValue(const QVariant& value) { rs_->SetValue(index_, value); }
 bool Field::IsNull() const { return IsNullCell(*rs_, index_); }

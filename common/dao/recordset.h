@@ -31,6 +31,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "common/dao/dao_types.h"
 #include "common/platform/vb_date.h"
@@ -94,6 +95,9 @@ class Recordset {
   bool BoolValue(int index) const;
   QString TextValue(int index) const;
   vb::Date DateValue(int index) const;
+  // The stored text of a value of a date field that is no date (which the
+  // reads above refuse with error 13); nothing for any other value.
+  std::optional<QString> NoDateText(int index) const;
 
   // Cursor
   bool Bof() const;

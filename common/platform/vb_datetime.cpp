@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <cstdlib>
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/vb_error.h"
@@ -116,11 +117,12 @@ int ExpandYear(int year) {
 }
 
 Date DateSerial(int year, int month, int day) {
-  int y = ExpandYear(year);
-  const int m0 = month - 1;
-  y += static_cast<int>(FloorDiv(m0, 12));
-  const int m = m0 - static_cast<int>(FloorDiv(m0, 12)) * 12 + 1;
-  const QDate first(y, m, 1);
+  const qint64 m0 = static_cast<qint64>(month) - 1;
+  const qint64 y = static_cast<qint64>(ExpandYear(year)) + FloorDiv(m0, 12);
+  // Checked before it is made a QDate's year.
+  if (y < 100 || y > 9999) Raise(err::InvalidProcedureCall);
+  const int m = static_cast<int>(m0 - FloorDiv(m0, 12) * 12 + 1);
+  const QDate first(static_cast<int>(y), m, 1);
   CheckRange(first);
   const QDate date = first.addDays(static_cast<qint64>(day) - 1);
   CheckRange(date);
@@ -147,15 +149,24 @@ int Weekday(const Date& d, int firstDayOfWeek) {
 
 Date DateAdd(const QString& interval, double number, const Date& d) {
   const QString what = interval.trimmed().toLower();
-  const qint64 n = static_cast<qint64>(RoundHalfEven(number));
+  // No count that leaves the range of dates is converted: the widest span
+  // of dates (years 100 to 9999) in the interval's unit, with room to spare.
+  const double whole = RoundHalfEven(number);
+  auto checked = [&](double limit) {
+    if (!(std::fabs(whole) <= limit)) Raise(err::InvalidProcedureCall);
+    return static_cast<qint64>(whole);
+  };
+  constexpr double kMonthsSpan = 12.0 * 10000;
+  constexpr double kMsSpan = 366.0 * 10000 * kMsPerDay;
   auto addMonths = [&](qint64 months) {
+    if (std::llabs(months) > static_cast<qint64>(kMonthsSpan)) Raise(err::InvalidProcedureCall);
     const QDate date = d.toQDate().addMonths(static_cast<int>(months));
     CheckRange(date);
     return Date::FromParts(date, d.toQTime());
   };
-  if (what == u"yyyy") return addMonths(12 * n);
-  if (what == u"q") return addMonths(3 * n);
-  if (what == u"m") return addMonths(n);
+  if (what == u"yyyy") return addMonths(12 * checked(kMonthsSpan / 12));
+  if (what == u"q") return addMonths(3 * checked(kMonthsSpan / 3));
+  if (what == u"m") return addMonths(checked(kMonthsSpan));
   qint64 unit = 0;
   if (what == u"d" || what == u"y" || what == u"w") unit = kMsPerDay;
   else if (what == u"ww") unit = 7 * kMsPerDay;
@@ -163,7 +174,7 @@ Date DateAdd(const QString& interval, double number, const Date& d) {
   else if (what == u"n") unit = 60000;
   else if (what == u"s") unit = 1000;
   else Raise(err::InvalidProcedureCall);
-  return FromTotalMs(TotalMs(d) + n * unit);
+  return FromTotalMs(TotalMs(d) + checked(kMsSpan / static_cast<double>(unit)) * unit);
 }
 
 qint64 DateDiff(const QString& interval, const Date& d1, const Date& d2, int firstDayOfWeek) {

@@ -14,6 +14,7 @@ QString ErrorDescription(int number) {
   switch (number) {
     case err::InvalidProcedureCall: return QStringLiteral("Llamada a procedimiento o argumento no válido");
     case err::Overflow: return QStringLiteral("Desbordamiento");
+    case 51: return QStringLiteral("Error interno");
     case err::OutOfMemory: return QStringLiteral("Memoria insuficiente");
     case err::SubscriptOutOfRange: return QStringLiteral("El subíndice está fuera del intervalo");
     case err::DivisionByZero: return QStringLiteral("División por cero");

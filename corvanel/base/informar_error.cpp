@@ -11,6 +11,7 @@
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/informar_error_listado.h"
 #include "corvanel/base/operaciones.h"
 
 namespace Funciones {
@@ -48,7 +49,9 @@ qint16 Avisar(const char* mensaje, qint16 respuesta) {
 
 }  // namespace
 
-qint16 Informar_Error(int numero, const QString& descripcion, const QString& origen) {
+namespace {
+
+qint16 Informar(int numero, const QString& descripcion, const QString& origen, bool terminaPrograma) {
   switch (numero) {
     case vb::err::CannotCreatePicture:
       return Avisar("No hay suficiente memoria para mostrar la imagen", kRespuesta_Sin_Memoria_Imagen);
@@ -65,9 +68,9 @@ qint16 Informar_Error(int numero, const QString& descripcion, const QString& ori
   }
   const QString texto = descripcion.isEmpty() ? vb::ErrorDescription(numero) : descripcion;
   const QString fuente = origen.isEmpty() ? QStringLiteral("Corvanel") : origen;
-  vb::MsgBox(QStringLiteral("Número de error: %1 -- %2 -- Se detendrá el Programa - Llame al soporte técnico")
-                 .arg(numero)
-                 .arg(texto),
+  const QString mensaje = QStringLiteral("Número de error: %1 -- %2").arg(numero).arg(texto);
+  vb::MsgBox(terminaPrograma ? mensaje + QStringLiteral(" -- Se detendrá el Programa - Llame al soporte técnico")
+                             : mensaje,
              vb::vbCritical | vb::vbOKOnly);
   COperacion operacion;
   operacion.Cod_Oper = Cod_Operacion::Error_Inesperado;
@@ -79,8 +82,18 @@ qint16 Informar_Error(int numero, const QString& descripcion, const QString& ori
   return kRespuesta_Error_Inesperado;
 }
 
+}  // namespace
+
+qint16 Informar_Error(int numero, const QString& descripcion, const QString& origen) {
+  return Informar(numero, descripcion, origen, true);
+}
+
 qint16 Informar_Error(const vb::RuntimeError& error) {
   return Informar_Error(error.Number(), error.Description(), error.Source());
+}
+
+qint16 Informar_Error_Listado(const vb::RuntimeError& error) {
+  return Informar(error.Number(), error.Description(), error.Source(), false);
 }
 
 void Terminar_Programa(int codigoSalida) {

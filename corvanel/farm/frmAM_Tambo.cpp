@@ -17,6 +17,7 @@
 #include "common/controls/kvlabel.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_strings.h"
@@ -94,7 +95,8 @@ frmAM_Tambo::frmAM_Tambo(frmTambos& lista)
     QLineEdit* caja = Campo(QString::fromLatin1(n));
     Filtrar(caja, {&Editor::Es_Digito, tab});
     connect(caja, &QLineEdit::textChanged, this, [caja] {
-      if (!caja->text().isEmpty() && vb::Val(caja->text()) == 0) caja->clear();
+      const vb::NumberReading<double> n = vb::ReadVal(caja->text());
+      if (!caja->text().isEmpty() && n.status != vb::NumberStatus::OutOfRange && n.value == 0) caja->clear();
     });
   }
 
@@ -335,7 +337,7 @@ void frmAM_Tambo::Cargar_Nuevo() {
   Lista(QStringLiteral("cmbMesesListadoVAP"))->setCurrentIndex(0);
   if (Control_Oficial_Tambo) Lista(QStringLiteral("Tipo_Control"))->setCurrentIndex(0);
   QLineEdit* visita = Campo(QStringLiteral("Periodicidad_Visita"));
-  if (parametros_tambo::Fuera_De_Visita(vb::Val(visita->text()))) visita->setText(QStringLiteral("30"));
+  if (parametros_tambo::Fuera_De_Visita(vb::ReadVal(visita->text()).value)) visita->setText(QStringLiteral("30"));
 }
 
 void frmAM_Tambo::Cargar_Existente() {
@@ -487,7 +489,7 @@ void frmAM_Tambo::Servicio_Click() {
     return;
   }
   Rutinas::Habilitar_Contenedor(frame, true, false);
-  const bool guardado = vb::Val(Tag(stock)) != 0;
+  const bool guardado = vb::ReadVal(Tag(stock)).value != 0;
   if (guardado == stock->isChecked())
     Stock_Semen_Click();
   else
@@ -522,7 +524,7 @@ void frmAM_Tambo::Stock_Semen_Click() {
 }
 
 void frmAM_Tambo::N_Ordenes_Click() {
-  const double valor = vb::Val(Lista(QStringLiteral("N_Ordenes"))->currentText());
+  const double valor = vb::ReadVal(Lista(QStringLiteral("N_Ordenes"))->currentText()).value;
   if (valor < 1 || valor > 3) return;
   horas_[1]->setVisible(valor >= 2);
   horas_[2]->setVisible(valor >= 3);

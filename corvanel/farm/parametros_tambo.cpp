@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/dao/transaction.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
@@ -59,7 +60,7 @@ std::optional<double> Numero_Local(const QString& texto) {
                     (decimales.isEmpty() ? QStringLiteral("0") : decimales));
 }
 
-double Valor_Numerico(const QString& texto) { return vb::Val(texto); }
+double Valor_Numerico(const QString& texto) { return vb::ReadVal(texto).value; }
 
 // ---------------------------------------------------------------------------
 // The named settings
@@ -119,7 +120,7 @@ QStringList Tipos_Control() { return {QStringLiteral("Mensual Completo"), QStrin
 int Indice_Ordenes(const QStringList& entradas, long n) {
   for (long buscado : {n, 2L})
     for (int i = 0; i < entradas.size(); ++i)
-      if (vb::Val(entradas[i]) == static_cast<double>(buscado)) return i;
+      if (vb::ReadVal(entradas[i]).value == static_cast<double>(buscado)) return i;
   return -1;
 }
 
@@ -419,7 +420,7 @@ std::vector<std::optional<QString>> Valores_A_Guardar(const Campos& c) {
           if (c.marcada.value(casilla))
             valores.push_back(QString::number(c.indice.value(campo, -1)));
           else
-            valores.push_back(Escribir_Valor(std::round(vb::Val(c.tag.value(campo)))));
+            valores.push_back(Escribir_Valor(std::round(vb::ReadVal(c.tag.value(campo)).value)));
         } else {
           valores.push_back(QString::number(c.indice.value(campo, -1)));
         }

@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <cmath>
+#include <limits>
 
 #include "common/dao/database.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
@@ -250,7 +252,9 @@ QString Encabezado(const QString& lugar, const QString& nombre, const QString& n
 }
 
 bool Numero_Registro_Valido(const QString& texto) {
-  return texto.trimmed().isEmpty() || vb::Val(texto) >= 20000;
+  // A number too large to be stored is no registry number.
+  const vb::NumberReading<double> numero = vb::ReadDouble(texto, 20000, std::numeric_limits<qint32>::max());
+  return texto.trimmed().isEmpty() || numero.ok();
 }
 
 std::optional<Tambo_Animal> Buscar_Numero_Repetido(const QString& campo, double numero, const QString& propio) {
@@ -274,7 +278,7 @@ bool Hay_Animales_En_Intervalo(double primero, double ultimo) {
   CL_Rutinas::Abrir_Animales(false, false);
   if (!Hay_Animales) return false;
   for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
-    const double valor = vb::Val(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))));
+    const double valor = vb::ReadVal(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP")))).value;
     if (valor >= primero && valor <= ultimo) return true;
   }
   return false;

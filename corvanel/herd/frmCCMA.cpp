@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <cmath>
+#include <limits>
 
 #include "common/controls/command_button.h"
 #include "common/controls/frame.h"
 #include "common/controls/medidas_twips.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
@@ -81,7 +83,9 @@ void Poner_Texto(QCheckBox* casilla, const QString& texto) {
   }
 }
 
-int Numero(const QString& texto) { return static_cast<int>(std::lround(vb::Val(texto))); }
+int Numero(const QString& texto) {
+  return static_cast<int>(std::lround(vb::ReadDouble(texto, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()).value));
+}
 
 }  // namespace
 
@@ -221,7 +225,7 @@ void frmCCMA::Leer_Claves() {
   // The production choice is a truth value: any number but 0 chooses lactations.
   const QString lactancia = vb::GetSetting(carga_animales::kSeccion_Config, QStringLiteral("Prod_Lactancia"),
                                            QString::number(Valor(QStringLiteral("Prod_Lactancia"))));
-  setValor(QStringLiteral("Prod_Lactancia"), vb::Val(lactancia) != 0 ? -1 : 0);
+  setValor(QStringLiteral("Prod_Lactancia"), vb::ReadVal(lactancia).value != 0 ? -1 : 0);
   for (const char* clave :
        {"Autoincremento", "Conservar_Valores_Raza", "Conservar_Valores_Gral", "Avisar", "AutoFechaNacimiento"})
     leer(clave);

@@ -19,6 +19,7 @@
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
@@ -48,7 +49,7 @@ constexpr int kFilasProduccion = 15;
 
 QString L(const char* texto) { return QString::fromUtf8(texto); }
 
-int Entero(const QString& texto) { return static_cast<int>(vb::Val(texto)); }
+int Entero(const QString& texto) { return vb::ReadWholePart(texto).value; }
 
 QLineEdit* Caja(QWidget* padre, const char* nombre, double left, double top, double ancho, int largo) {
   auto* c = Medidas_Twips::Control<QLineEdit>(padre, L(nombre), left, top, ancho, 315);
@@ -432,14 +433,14 @@ void frmCarga_Animales::Cargar_Animal() {
   const auto marcar = [this](const char* caja, bool si) { config_.setValor(L(caja), si ? 1 : 0); };
   marcar("Raza", Raza->currentIndex() >= 0);
   marcar("Categoria", Categoria->currentIndex() >= 0);
-  marcar("RC", vb::Val(RC->text()) != 0);
-  marcar("RC_Modi", vb::Val(RC->text()) != 0);
-  marcar("HBA", vb::Val(HBA->text()) != 0);
+  marcar("RC", vb::ReadVal(RC->text()).value != 0);
+  marcar("RC_Modi", vb::ReadVal(RC->text()).value != 0);
+  marcar("HBA", vb::ReadVal(HBA->text()).value != 0);
   marcar("Nombre", !Nombre->text().isEmpty());
-  marcar("RC_Madre", vb::Val(RC_Madre->text()) != 0);
-  marcar("HBA_Madre", vb::Val(HBA_Madre->text()) != 0);
+  marcar("RC_Madre", vb::ReadVal(RC_Madre->text()).value != 0);
+  marcar("HBA_Madre", vb::ReadVal(HBA_Madre->text()).value != 0);
   marcar("RP_Madre", !RP_Madre->text().isEmpty());
-  marcar("HBA_Padre", vb::Val(HBA_Padre->text()) != 0);
+  marcar("HBA_Padre", vb::ReadVal(HBA_Padre->text()).value != 0);
   marcar("RP_Padre", !RP_Padre->text().isEmpty());
   marcar("Origen", !Origen->currentText().isEmpty());
   marcar("Cantidad_Partos", Entero(N_Partos->text()) != Partos_Posteriores);
@@ -557,7 +558,7 @@ void frmCarga_Animales::Form_Activate() {
     Distribuir_Campos();
     if (Control_Foco && Control_Foco->isVisible()) Control_Foco->setFocus();
     if (QString::number(config_.Valor(QStringLiteral("Prod_Vitalicia"))) !=
-        QString::number(static_cast<int>(vb::Val(config_.Recordado(QStringLiteral("Prod_Vitalicia")))))) {
+        QString::number(vb::ReadWholePart(config_.Recordado(QStringLiteral("Prod_Vitalicia"))).value)) {
       for (QLineEdit* c : {Leche[0], Grasa[0], txtProteinas[0]}) {
         const QString reserva = c->property("Tag").toString();
         c->setProperty("Tag", c->text());

@@ -2,6 +2,7 @@
 // the birth date and age boxes, the estimated-date and RC Modi switches, the
 // breed, category and origin lists, and the range entry on F8.
 
+#include <cmath>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include "common/controls/focus_check.h"
 #include "common/controls/kvlabel.h"
 #include "common/controls/masked_date_box.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
@@ -276,10 +278,10 @@ void frmCarga_Animales::Fecha_Nacimiento_LostFocus() {
 }
 
 void frmCarga_Animales::Edad_Meses_LostFocus() {
-  Edad_Meses->setText(QString::number(static_cast<qint64>(vb::Val(Edad_Meses->text()))));
+  Edad_Meses->setText(QString::number(vb::ReadWholePart(Edad_Meses->text()).value));
   if (Modo_Nacimiento != QStringLiteral("E")) return;
-  const int anos = static_cast<int>(vb::Val(Edad_Anos->text()));
-  const int meses = static_cast<int>(vb::Val(Edad_Meses->text()));
+  const int anos = vb::ReadWholePart(Edad_Anos->text()).value;
+  const int meses = vb::ReadWholePart(Edad_Meses->text()).value;
   if (anos == 0 && meses == 0) {
     Calcular_Edad();
     return;
@@ -338,7 +340,7 @@ void frmCarga_Animales::Numero_Registro_LostFocus(QLineEdit* campo) {
   for (int vez = 0; vez < 2 && !hecho; ++vez)
     hecho = reintentos.Ejecutar([&] {
       otro = carga_animales::Buscar_Numero_Repetido(hba ? QStringLiteral("HBA_Animal") : QStringLiteral("RC"),
-                                                    vb::Val(campo->text()), propio);
+                                                    vb::ReadVal(campo->text()).value, propio);
     });
   if (!hecho || !otro) return;
   const QString texto =
@@ -364,7 +366,7 @@ void frmCarga_Animales::Carga_Multiple() {
     return;
   }
   vb::MsgBox(QStringLiteral("Ha ingresado a la opción de carga múltiple"), vb::vbOKOnly | vb::vbInformation);
-  const double propuesto = vb::Val(RP->text());
+  const double propuesto = vb::ReadVal(RP->text()).value;
   const QString primero =
       vb::InputBox(QStringLiteral("Ingrese primer RP"), {}, propuesto > 0 ? vb::CStr(propuesto) : QString());
   if (!vb::IsNumeric(primero)) {
@@ -376,8 +378,18 @@ void frmCarga_Animales::Carga_Multiple() {
     Aviso(QStringLiteral("Debe ingresar un número"));
     return;
   }
-  const qint32 desde = vb::CLng(QVariant(primero));
-  const qint32 hasta = vb::CLng(QVariant(ultimo));
+  // Both ends are RPs the RP box takes: whole numbers of as many digits as it holds.
+  const qint32 mayor = static_cast<qint32>(std::pow(10.0, RP->maxLength())) - 1;
+  const vb::NumberReading<double> leidoDesde = vb::ReadNumber(primero), leidoHasta = vb::ReadNumber(ultimo);
+  const auto rp_valido = [mayor](const vb::NumberReading<double>& n) {
+    return n.ok() && n.value == std::floor(n.value) && n.value >= 1 && n.value <= mayor;
+  };
+  if (!rp_valido(leidoDesde) || !rp_valido(leidoHasta)) {
+    Aviso(QStringLiteral("Los RP del intervalo deben ser números enteros entre 1 y %1").arg(mayor));
+    return;
+  }
+  const qint32 desde = static_cast<qint32>(leidoDesde.value);
+  const qint32 hasta = static_cast<qint32>(leidoHasta.value);
   setCursor(Qt::WaitCursor);
   if (carga_animales::Hay_Animales_En_Intervalo(desde, hasta)) {
     unsetCursor();

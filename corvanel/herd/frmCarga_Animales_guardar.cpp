@@ -15,6 +15,7 @@
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_values.h"
 #include "common/util/key_filters.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr int kFilas = guardar_animal::kLactaciones;
 constexpr double kPaso = 360;
 
-int Valor(const QString& texto) { return static_cast<int>(vb::Val(texto)); }
+int Valor(const QString& texto) { return vb::ReadWholePart(texto).value; }
 
 double Alto_Pantalla() { return platform::PixelsToTwipsY(Pantalla::Geometria().height()); }
 

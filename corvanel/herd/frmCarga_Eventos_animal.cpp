@@ -16,6 +16,7 @@
 #include "common/controls/control_support.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_datetime.h"
@@ -392,7 +393,7 @@ void frmCarga_Eventos::HBA_Toro_Change() {
     }
     lblApodo->clear();
     if (!Rs_Stock_Semen.IsNothing() && Rs_Stock_Semen.RecordCount() > 0) {
-      Rs_Stock_Semen.FindFirst(QStringLiteral("HBA_Toro = ?"), {static_cast<qint32>(vb::Val(texto))});
+      Rs_Stock_Semen.FindFirst(QStringLiteral("HBA_Toro = ?"), {vb::ReadLong(texto).value});
       if (!Rs_Stock_Semen.NoMatch()) {
         const QString apodo = CL_Rutinas::Campo_Texto(Rs_Stock_Semen.Value(QStringLiteral("Apodo")));
         if (!apodo.isEmpty()) lblApodo->setText(QStringLiteral("(") + apodo + QStringLiteral(")"));
@@ -454,7 +455,7 @@ void frmCarga_Eventos::HBA_Toro_LostFocus() {
   if (!texto.isEmpty()) {
     const bool especial = texto == QLatin1String("?") || texto == QLatin1String("??");
     if (Es_Numero(texto) || !Modo_Stock()) {
-      if (vb::Val(texto) < 1 && !especial) {
+      if (!vb::ReadLong(texto, 1) && !especial) {  // also a number too large to be stored
         Rechazar(Usar_HBA ? QStringLiteral("El HBA ingresado no es válido")
                           : QStringLiteral("El ID del toro ingresado no es válido"));
         return;
@@ -470,7 +471,7 @@ void frmCarga_Eventos::HBA_Toro_LostFocus() {
       texto = HBA_Toro->text();
     }
     if (Modo_Stock() && Avisar_Stock_Toro && !especial) {
-      Rs_Stock_Semen.FindFirst(QStringLiteral("HBA_Toro = ?"), {static_cast<qint32>(vb::Val(texto))});
+      Rs_Stock_Semen.FindFirst(QStringLiteral("HBA_Toro = ?"), {vb::ReadLong(texto).value});
       const int botones = vb::vbYesNo | vb::vbInformation | vb::vbDefaultButton2;
       if (Rs_Stock_Semen.NoMatch()) {
         if (vb::MsgBox(QStringLiteral("No hay Stock del toro '") + texto + QStringLiteral("', ¿Igual desea aceptarlo?"),

@@ -12,6 +12,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
@@ -159,8 +160,8 @@ void frmSeleccionar_Animal::Mostrar_Otros_Datos() {
   Panel1->clear();
   QTreeWidgetItem* fila = List_Animales->currentItem();
   if (!fila) return;
-  if (Usar_RC && vb::Val(fila->text(kCol_RC)) > 0) Panel1->setText(QStringLiteral("RC: ") + fila->text(kCol_RC));
-  if (Usar_HBA && vb::Val(fila->text(kCol_HBA)) > 0) Panel1->setText(QStringLiteral("HBA: ") + fila->text(kCol_HBA));
+  if (Usar_RC && vb::ReadVal(fila->text(kCol_RC)).value > 0) Panel1->setText(QStringLiteral("RC: ") + fila->text(kCol_RC));
+  if (Usar_HBA && vb::ReadVal(fila->text(kCol_HBA)).value > 0) Panel1->setText(QStringLiteral("HBA: ") + fila->text(kCol_HBA));
 }
 
 void frmSeleccionar_Animal::Elegir(QTreeWidgetItem* fila) {

@@ -1,9 +1,11 @@
 #include "corvanel/herd/guardar_animal.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
@@ -26,13 +28,15 @@ namespace {
 
 QString L(const char* texto) { return QString::fromUtf8(texto); }
 
-qint64 Entero(const QString& texto) { return static_cast<qint64>(std::llround(vb::Val(texto))); }
+// 0 for a box that holds no number in range.
+qint64 Entero(const QString& texto) { return std::llround(vb::ReadDouble(texto, -9.0e18, 9.0e18).value); }
 
 // A production box: digits and the locale's decimal separator.
 float Cifra(const QString& texto) {
   QString t = texto;
   t.replace(QChar(static_cast<char16_t>(Separador_Decimal)), QLatin1Char('.'));
-  return static_cast<float>(vb::Val(t));
+  return static_cast<float>(
+      vb::ReadDouble(t, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()).value);
 }
 
 int Preguntar(const QString& texto, int icono) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/dao/transaction.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
@@ -63,6 +64,10 @@ bool En_Gestacion(double dias) {
 bool Error_Propio(int numero) {
   return numero == 385 || numero == 386 || numero == 387 || numero == 3157;
 }
+
+// The bull number of the box as the event stores it; 0 when it is no number
+// (a number too large is refused before the save).
+qint32 Numero_Toro_De(const QString& texto) { return vb::ReadLong(texto).value; }
 
 void Advertir(const QString& texto) {
   vb::MsgBox(texto, vb::vbExclamation);
@@ -181,6 +186,14 @@ std::optional<Parada> Operacion_Evento::Verificar_Pasos(const std::function<bool
     return Parada{QStringLiteral("txtFecha_Evento")};
   }
 
+  // A bull number must fit the stored number; a larger one is refused.
+  if (e_.Cod_Evento == Servicio && vb::ReadLong(e_.HBA_Toro).status == vb::NumberStatus::OutOfRange) {
+    Funciones::Senal_Error();
+    Advertir(Usar_HBA ? QStringLiteral("El HBA ingresado no es válido")
+                      : QStringLiteral("El ID del toro ingresado no es válido"));
+    return Parada{QStringLiteral("HBA_Toro")};
+  }
+
   // Required typifications.
   auto Falta = [&](const char* texto, int lista) -> std::optional<Parada> {
     Funciones::Senal_Error();
@@ -268,7 +281,7 @@ std::optional<Parada> Operacion_Evento::Verificar_Crias() {
 bool Operacion_Evento::Verificar_Padres() {
   using namespace Codigo_Evento;
   Reiniciar_Cola();
-  Numero_Toro = static_cast<qint32>(vb::RoundHalfEven(vb::Val(e_.HBA_Toro)));
+  Numero_Toro = Numero_Toro_De(e_.HBA_Toro);
   const vb::Date fecha = *e_.Fecha;
   bool sigue = true;
   if (e_.Modificando && g_.Cod_Evento == Servicio) {
@@ -615,7 +628,7 @@ void Operacion_Evento::Mover_Pajuelas() {
   const bool era_servicio = e_.Modificando && g_.Cod_Evento == Servicio;
   if (e_.Cod_Evento != Servicio && !era_servicio) return;
   const qint16 termo = static_cast<qint16>(Campo(Rs_Tambos, "N_Termo"));
-  const qint32 nuevo = e_.Cod_Evento == Servicio ? static_cast<qint32>(vb::RoundHalfEven(vb::Val(e_.HBA_Toro))) : 0;
+  const qint32 nuevo = e_.Cod_Evento == Servicio ? Numero_Toro_De(e_.HBA_Toro) : 0;
   const qint32 anterior = era_servicio ? g_.HBA_Toro : 0;
   if (e_.Modificando && nuevo == anterior) return;
   if (nuevo > 0) CL_Funciones::Descontar_Stock_Semen(termo, nuevo, 1);
@@ -751,7 +764,7 @@ void Operacion_Evento::Escribir_Filas() {
     const QString t = e_.HBA_Toro;
     toro = (t.isEmpty() || t == QLatin1String("?") || t == QLatin1String("??"))
                ? -1
-               : static_cast<qint32>(vb::RoundHalfEven(vb::Val(t)));
+               : Numero_Toro_De(t);
     inseminador = e_.Inseminador;
   }
   Rs_Eventos.SetValue(QStringLiteral("HBA_Toro"), toro);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/dao/database.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
@@ -206,7 +207,7 @@ qint32 Numero_RP(const QString& RP) {
   QString resto = RP;
   if (!resto.isEmpty() && !(resto.at(0) >= QLatin1Char('1') && resto.at(0) <= QLatin1Char('9')))
     resto.remove(0, 1);
-  return vb::CLng(vb::Val(resto));
+  return vb::ReadLong(resto).value;
 }
 
 }  // namespace CL_Funciones

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <limits>
 
 #include "common/controls/control_support.h"
 #include "common/controls/focus_check.h"
@@ -12,6 +13,7 @@
 #include "common/controls/paste_filter.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/locale_settings.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_values.h"
 #include "common/util/key_filters.h"
 #include "corvanel/base/opciones_tambo.h"
@@ -26,12 +28,17 @@ constexpr int kAlto = 1410;
 
 // The number in a bound box: 0 when empty; decimals with the user's
 // separator.
-double Numero_Caja(const QLineEdit* caja) {
+// A number that does not fit its value reads 0.
+QString Texto_Caja(const QLineEdit* caja) {
   QString t = caja->text();
   const QChar sep = platform::DecimalSeparator();
   if (sep != QLatin1Char('.')) t.replace(sep, QLatin1Char('.'));
-  return vb::Val(t);
+  return t;
 }
+double Numero_Caja(const QLineEdit* caja) {
+  return vb::ReadDouble(Texto_Caja(caja), -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()).value;
+}
+int Entero_Caja(const QLineEdit* caja) { return vb::ReadLong(Texto_Caja(caja)).value; }
 
 void Aviso(const QString& texto) { vb::MsgBox(texto, vb::vbOKOnly | vb::vbExclamation); }
 
@@ -243,13 +250,13 @@ bool Lote::Estado_Reproductivo_SiNo() const { return chkEstadoReproductivo->isCh
 void Lote::setEstado_Reproductivo_SiNo(bool v) { chkEstadoReproductivo->setChecked(v); }
 bool Lote::Cantidad_Partos_SiNo() const { return chkCantidadPartos->isChecked(); }
 void Lote::setCantidad_Partos_SiNo(bool v) { chkCantidadPartos->setChecked(v); }
-int Lote::Dias_Lactancia_Desde() const { return vb::CLng(Numero_Caja(txtDLDesde)); }
+int Lote::Dias_Lactancia_Desde() const { return Entero_Caja(txtDLDesde); }
 void Lote::setDias_Lactancia_Desde(int v) { txtDLDesde->setText(QString::number(v)); }
-int Lote::Dias_Lactancia_Hasta() const { return vb::CLng(Numero_Caja(txtDLHasta)); }
+int Lote::Dias_Lactancia_Hasta() const { return Entero_Caja(txtDLHasta); }
 void Lote::setDias_Lactancia_Hasta(int v) { txtDLHasta->setText(QString::number(v)); }
-int Lote::Cantidad_Partos_Desde() const { return vb::CLng(Numero_Caja(txtCantidadPartosDesde)); }
+int Lote::Cantidad_Partos_Desde() const { return Entero_Caja(txtCantidadPartosDesde); }
 void Lote::setCantidad_Partos_Desde(int v) { txtCantidadPartosDesde->setText(QString::number(v)); }
-int Lote::Cantidad_Partos_Hasta() const { return vb::CLng(Numero_Caja(txtCantidadPartosHasta)); }
+int Lote::Cantidad_Partos_Hasta() const { return Entero_Caja(txtCantidadPartosHasta); }
 void Lote::setCantidad_Partos_Hasta(int v) { txtCantidadPartosHasta->setText(QString::number(v)); }
 float Lote::Produccion_Desde() const { return static_cast<float>(Numero_Caja(txtProducciónDesde)); }
 void Lote::setProduccion_Desde(float v) { txtProducciónDesde->setText(vb::CStr(v)); }
@@ -277,7 +284,7 @@ void Lote::Seleccionar_Id() { txtIdLote->selectAll(); }
 loteo::Fila_Lote Lote::Fila() const {
   loteo::Fila_Lote f;
   f.Id_Lote = Id_Lote();
-  auto entero = [](const QLineEdit* c) { return c->text().isEmpty() ? std::nullopt : std::optional<int>(vb::CLng(Numero_Caja(c))); };
+  auto entero = [](const QLineEdit* c) { return c->text().isEmpty() ? std::nullopt : std::optional<int>(Entero_Caja(c)); };
   auto simple = [](const QLineEdit* c) {
     return c->text().isEmpty() ? std::nullopt : std::optional<float>(static_cast<float>(Numero_Caja(c)));
   };

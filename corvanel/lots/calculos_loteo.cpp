@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
@@ -39,7 +40,10 @@ QString Valor_Demasiado_Alto(const QString& texto, double limite, QChar separado
     normal.remove(QLatin1Char('.'));
     normal.replace(separador, QLatin1Char('.'));
   }
-  return vb::Val(normal) > limite ? QStringLiteral("El valor es demasiado alto") : QString();
+  const vb::NumberReading<double> valor = vb::ReadVal(normal);
+  return valor.status == vb::NumberStatus::OutOfRange || valor.value > limite
+             ? QStringLiteral("El valor es demasiado alto")
+             : QString();
 }
 
 Ubicacion_Condiciones Acomodar_Condiciones(const std::array<bool, 4>& encendidos) {

@@ -5,6 +5,7 @@
 
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
@@ -161,7 +162,7 @@ std::optional<CLoteo> Datos_Loteo(const Pantalla_Loteo& pantalla) {
   CLoteo l;
   l.Lote_Preparto_SiNo = pantalla.Lote_Preparto_SiNo;
   if (l.Lote_Preparto_SiNo) {
-    l.Dias_Preparto = vb::CLng(vb::Val(pantalla.Dias_Preparto));
+    l.Dias_Preparto = vb::ReadLong(pantalla.Dias_Preparto).value;
     l.Id_Lote_Preparto = pantalla.Id_Lote_Preparto;
   }
   l.Lote.setCantidad(static_cast<int>(pantalla.Filas.size()));

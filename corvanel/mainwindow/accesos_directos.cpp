@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/bases.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr QChar kSeparador = u'\'';
 constexpr double kAlturaMinimaFilas = 2500;
-
-std::optional<qint16> A_Entero(double valor) {
-  const double redondo = vb::RoundHalfEven(valor);
-  if (redondo < std::numeric_limits<qint16>::min() || redondo > std::numeric_limits<qint16>::max()) return {};
-  return static_cast<qint16>(redondo);
-}
 
 std::optional<qint32> Numero_Entero(const QString& texto) {
   bool ok = false;
@@ -34,7 +29,11 @@ std::optional<qint32> Numero_Entero(const QString& texto) {
 // ---------------------------------------------------------------------------
 // Stored value
 
-std::optional<qint16> Leer_Numero(const QString& campo) { return A_Entero(vb::Val(campo)); }
+std::optional<qint16> Leer_Numero(const QString& campo) {
+  const vb::NumberReading<qint16> numero = vb::ReadInteger(campo);
+  if (numero.status == vb::NumberStatus::OutOfRange) return {};
+  return numero.value;  // 0 for a field that begins with no number
+}
 
 std::optional<Datos_Acceso> Leer_Datos_Acceso(const QString& valor) {
   const qsizetype primero = valor.indexOf(kSeparador);

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "common/controls/common_dialog_control.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/power_off.h"
 #include "common/platform/system_facts.h"
@@ -185,7 +186,7 @@ void frmMenu::Abrir_Archivo_Toros(const QString& ruta) {
 }
 
 void frmMenu::mnuListadoPersonal_Click(int Index) {
-  Generar_Listado_Personal(vb::CLng(vb::Val(mnuListadoPersonal.at(Index)->data().toString())));
+  Generar_Listado_Personal(vb::ReadLong(mnuListadoPersonal.at(Index)->data().toString()).value);
 }
 
 void frmMenu::AcercaDelPrograma_Click() {

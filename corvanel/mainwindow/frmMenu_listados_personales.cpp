@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "common/platform/vb_values.h"
+#include "common/platform/safe_number.h"
+#include "common/platform/vb_error.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/reports/frmAsistenteListadoPersonal.h"
@@ -30,11 +31,18 @@ void frmMenu::Cargar_Menu_Listados_Personales() {
       connect(a, &QAction::triggered, this, [this, k] { mnuListadoPersonal_Click(k); });
       mnuListadoPersonal.push_back(a);
     }
+    // Row by row: a row that cannot be read leaves its item hidden and the
+    // others are listed. A place that is Null or no number is 0.
     QAction* a = mnuListadoPersonal[k];
-    const QString nombre = rs.Value(QStringLiteral("Nombre")).toString();
-    a->setText(Listados_Personales::Titulo_Menu(nombre, static_cast<qint16>(vb::CLng(rs.Value(QStringLiteral("Lugar_Tecla_Acceso"))))));
-    a->setData(rs.Value(QStringLiteral("N_listado")).toString());
-    a->setVisible(true);
+    try {
+      const QString nombre = rs.Value(QStringLiteral("Nombre")).toString();
+      const qint16 lugar = vb::ReadInteger(rs.Value(QStringLiteral("Lugar_Tecla_Acceso"))).value;
+      a->setText(Listados_Personales::Titulo_Menu(nombre, lugar));
+      a->setData(rs.Value(QStringLiteral("N_listado")).toString());
+      a->setVisible(true);
+    } catch (const vb::RuntimeError&) {
+      a->setVisible(false);
+    }
   }
 }
 

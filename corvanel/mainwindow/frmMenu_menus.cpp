@@ -227,7 +227,12 @@ QMenu* frmMenu::Submenu(const QString& nombre) const { return menus_.value(nombr
 void frmMenu::Mostrar(const char* nombre, bool visible) { items_.value(QString::fromLatin1(nombre))->setVisible(visible); }
 
 void frmMenu::Habilitar(const char* nombre, bool habilitado) {
-  items_.value(QString::fromLatin1(nombre))->setEnabled(habilitado);
+  QAction* a = items_.value(QString::fromLatin1(nombre));
+  // A menu follows its own widget: a menu disabled through its action alone
+  // is enabled again whenever the window is (QMenu copies its enabled state
+  // to its action), so the widget itself is disabled and stays so.
+  if (QMenu* m = a->menu()) m->setEnabled(habilitado);
+  a->setEnabled(habilitado);
 }
 
 void frmMenu::Conf_Pantalla() {

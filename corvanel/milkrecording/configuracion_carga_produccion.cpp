@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/platform/safe_number.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/herd/textos_codigos.h"
@@ -59,7 +60,9 @@ bool Hay_Cambio_Modo(bool Usa_Cel_Som, qint16 Modo_Cel_Som_Anterior, qint16 Modo
 
 QString Convertir_Celda_Cel_Som(const QString& texto, qint16 Modo_Cel_Som_Anterior) {
   if (texto.isEmpty()) return texto;
-  const double numero = vb::RoundHalfEven(vb::Val(texto));
+  const vb::NumberReading<double> leido = vb::ReadVal(texto);
+  if (leido.status == vb::NumberStatus::OutOfRange) return texto;
+  const double numero = vb::RoundHalfEven(leido.value);
   // A cell holds at most 7 characters; anything beyond 32 bits has no
   // counterpart in either direction.
   if (!std::isfinite(numero) || std::fabs(numero) > std::numeric_limits<qint32>::max()) return texto;

@@ -27,6 +27,7 @@
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
@@ -226,6 +227,15 @@ void frmCarga_Produccion::Form_Load() {
   cargado_ = true;
   Recién_Cargado = true;
   RP_En_Revision = -1;
+  // The test days before the header: only one added by this opening is
+  // taken away again below.
+  const auto controles = [] {
+    return Base_Datos
+        .Scalar(QStringLiteral("SELECT COUNT(*) FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"),
+                {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente})
+        .toLongLong();
+  };
+  const qint64 controlesAntes = controles();
   if (!Editando()) cmdControl_Click();
   if (Descargar) return;
 
@@ -244,7 +254,7 @@ void frmCarga_Produccion::Form_Load() {
     // A test day added by this opening does not stay without production.
     if (!Editando()) {
       try {
-        Rs_Controles.Delete();
+        if (controles() > controlesAntes && !Rs_Controles.Eof() && !Rs_Controles.Bof()) Rs_Controles.Delete();
       } catch (const vb::RuntimeError& error) {
         vb::MsgBox(error.Description(), vb::vbExclamation);
       }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/platform/file_safety.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_values.h"
 
 namespace Importacion_Laboratorio {
@@ -59,9 +60,9 @@ std::optional<float> Leer_Valor(const QString& campo) {
   static const QRegularExpression kEmpieza_Numero(QStringLiteral("^[+-]?\\.?\\d"));
   const QString texto = campo.trimmed();
   if (kNumero.match(texto).hasMatch()) {
-    const double valor = vb::Val(texto);
-    if (!std::isfinite(valor) || std::fabs(valor) > std::numeric_limits<float>::max()) return std::nullopt;
-    return static_cast<float>(valor);
+    const vb::NumberReading<double> valor = vb::ReadVal(texto);
+    if (!valor || std::fabs(valor.value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(valor.value);
   }
   if (kEmpieza_Numero.match(texto).hasMatch()) return std::nullopt;
   return 0.0f;
@@ -125,8 +126,9 @@ Lectura Leer_Contenido(const QByteArray& contenido) {
     if (linea.trimmed().isEmpty()) continue;
     const int numero = static_cast<int>(i) + 1;
     const QString muestra = Campo(linea, 1, 10);
-    const double valorMuestra = vb::RoundHalfEven(vb::Val(muestra));
-    if (!std::isfinite(valorMuestra) || valorMuestra > std::numeric_limits<qint32>::max()) {
+    const vb::NumberReading<double> leida = vb::ReadVal(muestra);
+    const double valorMuestra = vb::RoundHalfEven(leida.value);
+    if (leida.status == vb::NumberStatus::OutOfRange || valorMuestra > std::numeric_limits<qint32>::max()) {
       fallas.push_back({numero, QStringLiteral("número de muestra"), muestra.trimmed()});
       continue;
     }
@@ -182,7 +184,7 @@ Reparto Repartir(const std::vector<Resultado>& resultados, const Hoja_Visible& h
     int linea = -1;
     for (qsizetype i = 0; i < hoja.Muestras.size(); ++i) {
       if (marcada[static_cast<size_t>(i)]) continue;
-      if (vb::Val(hoja.Muestras[i]) == static_cast<double>(r.Muestra)) {
+      if (vb::ReadVal(hoja.Muestras[i]).value == static_cast<double>(r.Muestra)) {
         linea = static_cast<int>(i);
         break;
       }

@@ -5,6 +5,7 @@
 
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
@@ -59,7 +60,7 @@ double Numero_Texto(const QString& texto) {
   if (const std::optional<double> n = vb::ParseNumber(texto)) return *n;
   QString plano = texto;
   plano.replace(QChar(Separador_Decimal), QLatin1Char('.'));
-  return vb::Val(plano);
+  return vb::ReadVal(plano).value;
 }
 
 // Runs a store in one transaction of the working database; on failure the
@@ -89,7 +90,11 @@ vb::Date Produccion_Control::Fecha_Control() {
 qint32 Produccion_Control::Llenar_Hoja() {
   std::vector<std::pair<qint32, QString>> filas;  // (Fila, RP)
   qint32 cantidad = 0;
-  CL_Rutinas::Abrir_Produccion_Control();
+  // Without a current test day (a farm with none yet) there is no production to read.
+  if (!Rs_Controles.IsNothing() && !Rs_Controles.Eof() && !Rs_Controles.Bof())
+    CL_Rutinas::Abrir_Produccion_Control();
+  else
+    Hay_Produccion_Control = false;
   if (Editando && Hay_Produccion_Control) {
     const int fila = Rs_Produccion_Control.FieldIndex(QStringLiteral("Fila"));
     const int rp = Rs_Produccion_Control.FieldIndex(QStringLiteral("RP"));
@@ -204,7 +209,7 @@ double Produccion_Control::Numero_Celda(int fila, int valor) const {
     const double contado = Numero_Texto(leido);
     if (CL_Funciones::Grado_Por_Celulas(static_cast<qint32>(contado)) < 0) return contado;
   }
-  const double grado = vb::RoundHalfEven(vb::Val(texto));
+  const double grado = vb::RoundHalfEven(vb::ReadVal(texto).value);
   if (grado < 3 || grado > 35) return -1;
   return CL_Funciones::Celulas_Por_Grado(static_cast<qint32>(grado));
 }

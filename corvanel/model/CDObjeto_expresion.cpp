@@ -96,8 +96,10 @@ bool TextoEsPatron(const Expresion& e) {
 void Resolver(const Expresion& e, CDTabla& fila) {
   Expresion::Resueltos& r = e.resueltos;
   const bool conCampo2 = e.Tipo_Elemento_2 == 0;
+  // A second element that was a value when the names were resolved (no
+  // field index kept) is resolved again once it is a field.
   if (r.clase == &typeid(fila) && Igual(r.campo1, e.Nombre_Campo_1) &&
-      (!conCampo2 || Igual(r.campo2, e.Nombre_Campo_2))) {
+      (!conCampo2 || (r.indice2 != CDTabla::kCampoDesconocido && Igual(r.campo2, e.Nombre_Campo_2)))) {
     return;
   }
   r.clase = nullptr;

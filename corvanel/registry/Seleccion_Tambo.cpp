@@ -13,6 +13,7 @@
 
 #include "common/controls/medidas_twips.h"
 #include "common/dao/recordset.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
@@ -50,9 +51,12 @@ int Item_Por_Nombre(const QStringList& items, const QString& escrito) {
 
 int Item_Por_Numero(const QStringList& items, const QString& escrito) {
   if (items.isEmpty()) return -1;
-  const double buscado = vb::RoundHalfEven(vb::Val(escrito));
+  // A typed number too large for any item matches none.
+  const vb::NumberReading<double> buscado = vb::ReadVal(escrito);
+  if (buscado.status == vb::NumberStatus::OutOfRange) return 0;
+  const double numero = vb::RoundHalfEven(buscado.value);
   for (int i = 0; i < items.size(); ++i)
-    if (vb::Val(items[i]) == buscado) return i;
+    if (vb::ReadVal(items[i]).value == numero) return i;
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "common/controls/medidas_twips.h"
 #include "common/dao/recordset.h"
 #include "common/dao/transaction.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
@@ -129,7 +130,7 @@ Resultado Guardar(const Eleccion& e, std::optional<bool> oficialEntidad) {
       dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT * from Valores_Configuracion"));
       Buscar(rs, kCircuitos);
       QString antes = Valor(rs);
-      if (vb::Val(antes) != (e.Circuitos ? 1 : 0))
+      if (vb::ReadVal(antes).value != (e.Circuitos ? 1 : 0))
         registros << registro(QStringLiteral("Conf. de circuitos, antes = "), antes, Uno_Cero(e.Circuitos));
       Escribir(rs, Uno_Cero(e.Circuitos));
 
@@ -144,7 +145,7 @@ Resultado Guardar(const Eleccion& e, std::optional<bool> oficialEntidad) {
                               QString::number(Sistema_Medida_Actual), QString::number(e.Sistema_Medida));
 
       Buscar(rs, kModo);
-      r.Modo_Cambiado = vb::Val(Valor(rs)) != e.Modo;
+      r.Modo_Cambiado = vb::ReadVal(Valor(rs)).value != e.Modo;
       Escribir(rs, QString::number(e.Modo));
       if (Usar_Programa_Para != e.Modo)
         registros << registro(QStringLiteral("Conf. de 'Trabajar con'; antes = "),
@@ -153,7 +154,7 @@ Resultado Guardar(const Eleccion& e, std::optional<bool> oficialEntidad) {
       const QString textoOficial = QStringLiteral("Conf. de 'Control Oficial' (General); antes = ");
       Buscar(rs, kOficial);
       antes = Valor(rs);
-      if (vb::Val(antes) != (e.Oficial ? 1 : 0)) registros << registro(textoOficial, antes, Uno_Cero(e.Oficial));
+      if (vb::ReadVal(antes).value != (e.Oficial ? 1 : 0)) registros << registro(textoOficial, antes, Uno_Cero(e.Oficial));
       Escribir(rs, Uno_Cero(e.Oficial));
 
       // In the modes of one entity or less, the general flag follows the
@@ -168,7 +169,7 @@ Resultado Guardar(const Eleccion& e, std::optional<bool> oficialEntidad) {
         }
         Buscar(rs, kOficial);
         antes = Valor(rs);
-        if (vb::Val(antes) != (*oficialEntidad ? 1 : 0))
+        if (vb::ReadVal(antes).value != (*oficialEntidad ? 1 : 0))
           registros << registro(textoOficial, antes, Uno_Cero(*oficialEntidad));
         Escribir(rs, Uno_Cero(*oficialEntidad));
         oficialFinal = *oficialEntidad;
@@ -381,7 +382,7 @@ bool frmConfiguracion::Leer_Configuracion() {
 
   const std::optional<configuracion_general::Valores_Guardados> valores = configuracion_general::Leer();
   if (!valores) return false;
-  Circuitos_SiNo->setChecked(vb::Val(valores->Circuitos) != 0);
+  Circuitos_SiNo->setChecked(vb::ReadVal(valores->Circuitos).value != 0);
   recordadoCircuitos_ = valores->Circuitos;
   Circuitos_SiNo_Click();
   txtPathBase->setText(Funciones::Carpeta_Datos() + QStringLiteral("/Bases"));
@@ -393,7 +394,7 @@ bool frmConfiguracion::Leer_Configuracion() {
     Rutinas::Cargar_Paises(cmbPais);
     cmbPais->setCurrentIndex(-1);
   }
-  const int modo = static_cast<int>(vb::Val(valores->Modo));
+  const int modo = vb::ReadLong(valores->Modo).value;  // 0 for a value that is no whole number in range
   QRadioButton* opciones[] = {Varias_Entidades, Una_Entidad, Un_Productor, Un_Tambo};
   if (modo >= 1 && modo <= 4) opciones[modo - 1]->setChecked(true);
   Modo_Click();
@@ -457,7 +458,7 @@ void frmConfiguracion::Modo_Click() {
       w->hide();
     SSTab1->setTabVisible(1, !Un_Tambo->isChecked());
   } else {
-    Circuitos_SiNo->setChecked(vb::Val(recordadoCircuitos_) != 0);
+    Circuitos_SiNo->setChecked(vb::ReadVal(recordadoCircuitos_).value != 0);
     for (QWidget* w : {static_cast<QWidget*>(Circuitos_SiNo), static_cast<QWidget*>(Circuitos_Si),
                        static_cast<QWidget*>(Circuitos_No), static_cast<QWidget*>(cmdCircuitos)})
       w->show();
@@ -470,7 +471,7 @@ void frmConfiguracion::Modo_Click() {
 void frmConfiguracion::cmbPais_Click() {
   if (cmbPais->currentIndex() < 0) return;
   if (cmbPais->currentData().toInt() == 54) {
-    Control_Oficial_SiNo->setChecked(vb::Val(recordadoOficial_) != 0);
+    Control_Oficial_SiNo->setChecked(vb::ReadVal(recordadoOficial_).value != 0);
   } else {
     recordadoOficial_ = Uno_Cero(Control_Oficial_SiNo->isChecked());
     Control_Oficial_SiNo->setChecked(false);

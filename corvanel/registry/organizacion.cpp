@@ -1,7 +1,10 @@
 #include "corvanel/registry/organizacion.h"
 
+#include <limits>
+
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_strings.h"
@@ -222,7 +225,11 @@ bool Entidad_Tiene_Tambos(int N_Entidad) {
 // ---- Checks.
 
 qint32 Numero_Escrito(const QString& texto) {
-  const double valor = vb::Val(texto);
+  const vb::NumberReading<double> leido = vb::ReadVal(texto);
+  // Too large for any number: as large as a number may be.
+  if (leido.status == vb::NumberStatus::OutOfRange) return 2147483647;
+  const double valor = leido.value;
+  if (valor <= -2147483648.0) return std::numeric_limits<qint32>::min();
   return valor >= 2147483647.0 ? 2147483647 : static_cast<qint32>(valor);
 }
 

@@ -6,6 +6,7 @@
 #include "common/platform/vb_error.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/informar_error.h"
+#include "corvanel/base/informar_error_listado.h"
 #include "corvanel/model/CCConsulta.h"
 #include "corvanel/reports/frmConsulta2.h"
 #include "corvanel/reports/frmGrafico_Fijo.h"
@@ -85,7 +86,7 @@ bool Ejecutar_Listado(QWidget* principal, const std::function<void(Corrida_Lista
     cuerpo(corrida);
   } catch (const vb::RuntimeError& error) {
     corrida.Terminar();
-    Funciones::Informar_Error(error);
+    Funciones::Informar_Error_Listado(error);
     return false;
   }
   corrida.Terminar();

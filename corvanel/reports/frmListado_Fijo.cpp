@@ -17,6 +17,7 @@
 #include "common/controls/grid_helpers.h"
 #include "common/controls/medidas_twips.h"
 #include "common/controls/screen_pointer.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
@@ -31,6 +32,14 @@
 
 using controls::FlexGrid;
 namespace MT = Medidas_Twips;
+
+namespace {
+
+// The widest column width (twips) a stored layout may give; a wider one is
+// read as none.
+constexpr int kAncho_Maximo = 100000;
+
+}  // namespace
 
 frmListado_Fijo::frmListado_Fijo(QWidget* parent) : QDialog(parent) {
   // Initialize.
@@ -291,7 +300,8 @@ void frmListado_Fijo::Anchos_Y_Alineaciones(const QString& visibilidad, bool& ha
     } else {
       hayAnchosGuardados = true;
       const QVariant a = Rs_Columnas_Origen.Value(QStringLiteral("Ancho"));
-      const int ancho = vb::IsNull(a) ? 0 : vb::CLng(a);
+      // A stored width that is no width in range is none.
+      const int ancho = vb::ReadLong(a, 0, kAncho_Maximo).value;
       const bool bloque = n != -1 && j >= n;
       if (ancho > 0) g.setColData(j, bloque ? g.ColData(j % n) : ancho);
       if (oculta) {
@@ -308,7 +318,8 @@ void frmListado_Fijo::Anchos_Y_Alineaciones(const QString& visibilidad, bool& ha
     Rs_Columnas.FindFirst(QStringLiteral("Id_Columna = ?"), {clave});
     if (!Rs_Columnas.NoMatch()) {
       const QVariant v = Rs_Columnas.Value(QStringLiteral("Alineacion"));
-      const int alineacion = vb::IsNull(v) ? 0 : vb::CLng(v);
+      // A stored alignment that is none of the grid's is none.
+      const int alineacion = vb::ReadLong(v, 1, FlexGrid::flexAlignGeneral + 1).value;
       g.setColAlignment(j, alineacion > 0 ? alineacion - 1 : sinGuardar);
     } else if (PersonalizarFilas) {
       g.setColAlignment(j, sinGuardar);
@@ -360,9 +371,9 @@ void frmListado_Fijo::Dibujar_Lineas() {
   FlexGrid& g = *grilla_;
   size_t k = 0;
   for (const QVariant& item : Lineas) {
-    if (!vb::IsNumeric(item) || !item.isValid()) continue;
-    const int c = vb::CLng(item);
-    if (c < 0 || c >= g.Cols()) continue;
+    const vb::NumberReading<qint32> columna = vb::ReadLong(item, 0, g.Cols() - 1);
+    if (!columna) continue;
+    const int c = columna.value;
     if (k >= linea_.size()) {
       auto* nueva = new QWidget(this);
       nueva->setObjectName(QStringLiteral("Linea"));

@@ -10,6 +10,7 @@
 
 #include "common/controls/flex_grid.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/bases.h"
@@ -60,7 +61,7 @@ void frmListado_Fijo::Ordenar_Por_Columna() {
     } else if (Rs_Campos_Listado_Personal.Value(QStringLiteral("NombreCampo")).toString().left(2).toUpper() ==
                QStringLiteral("RP")) {
       Tipo_Columna_Ordenada = 1;
-    } else if (vb::CLng(Rs_Campos_Listado_Personal.Value(QStringLiteral("Tipo"))) == 3) {
+    } else if (vb::ReadLong(Rs_Campos_Listado_Personal.Value(QStringLiteral("Tipo"))).value == 3) {
       Tipo_Columna_Ordenada = 0;
     }
   }

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "common/controls/medidas_twips.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_values.h"
 #include "common/util/rutinas.h"
@@ -47,7 +48,7 @@ frmMensajeFinalizacionListadoPersonal::frmMensajeFinalizacionListadoPersonal(QWi
 }
 
 bool frmMensajeFinalizacionListadoPersonal::Se_Muestra() {
-  return vb::Val(vb::GetSetting(kSeccion, kClave, QStringLiteral("0"))) != 1;
+  return vb::ReadVal(vb::GetSetting(kSeccion, kClave, QStringLiteral("0"))).value != 1;
 }
 
 void frmMensajeFinalizacionListadoPersonal::cmdAceptar_Click() {

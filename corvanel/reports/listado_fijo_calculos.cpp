@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/controls/flex_grid.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_values.h"
 
 namespace Listado_Fijo {
@@ -39,8 +41,10 @@ bool Columna_Oculta(const QString& visibilidad, int columna, bool columnasVariab
 bool Fila_Oculta(const QString& visibilidad, int fila) { return Caracter_Cero(visibilidad, fila); }
 
 std::optional<Orden> Leer_Orden(const QVariant& valor) {
-  if (!valor.isValid() || vb::IsNull(valor)) return std::nullopt;
-  const int v = vb::CLng(valor);
+  // Null, and a value that is no order in range, are no order.
+  const vb::NumberReading<qint32> leido = vb::ReadLong(valor, -std::numeric_limits<qint32>::max());
+  if (!leido) return std::nullopt;
+  const int v = leido.value;
   if (v == kSin_Orden) return std::nullopt;
   if (v == kDescendente_Columna_0) return Orden{0, true};
   return Orden{std::abs(v), v < 0};

@@ -5,6 +5,7 @@
 #include "common/controls/control_support.h"
 #include "common/controls/flex_grid.h"
 #include "common/dao/transaction.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
@@ -30,11 +31,11 @@ bool SiNo(const dao::Recordset& rs, const char* campo) {
   const QVariant v = rs.Value(QLatin1String(campo));
   return !vb::IsNull(v) && v.isValid() && vb::CBool(v);
 }
+// A stored number; 0 for Null and for a value that is no number in range.
 double Numero(const dao::Recordset& rs, const char* campo) {
-  const QVariant v = rs.Value(QLatin1String(campo));
-  return vb::IsNull(v) || !v.isValid() ? 0.0 : vb::CDbl(v);
+  return vb::ReadDouble(rs.Value(QLatin1String(campo))).value;
 }
-qint32 Entero(const dao::Recordset& rs, const char* campo) { return vb::CLng(Numero(rs, campo)); }
+qint32 Entero(const dao::Recordset& rs, const char* campo) { return vb::ReadLong(rs.Value(QLatin1String(campo))).value; }
 
 Aspecto Leer_Aspecto(const dao::Recordset& rs) {
   Aspecto a;

@@ -5,6 +5,7 @@
 #include "common/dao/database.h"
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
@@ -55,6 +56,11 @@ std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const F
     const bool toro = !factura.Items[i].HBA.isEmpty();
     if (cantidad && !toro) return Rechazo{QStringLiteral("Ingresó una cantidad pero no el HBA"), Campo::HBA, i};
     if (toro && !cantidad) return Rechazo{QStringLiteral("Ingresó un HBA pero no la cantidad"), Campo::Cantidad, i};
+    // A bull number too large to be stored.
+    if (toro && vb::ReadLong(factura.Items[i].HBA).status == vb::NumberStatus::OutOfRange)
+      return Rechazo{Usar_HBA ? QStringLiteral("El HBA ingresado no es válido")
+                              : QStringLiteral("El ID del toro ingresado no es válido"),
+                     Campo::HBA, i};
     alguno = alguno || cantidad;
   }
   if (!alguno) return Rechazo{QStringLiteral("Debe haber por lo menos un ítem en la factura"), Campo::Cantidad, 0};
@@ -89,7 +95,7 @@ void Guardar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* ant
     for (const Item& item : factura.Items) {
       const qint32 cantidad = Cantidad_Item(item.Cantidad);
       if (cantidad == 0) continue;
-      const qint32 hba = vb::CLng(vb::Val(item.HBA));
+      const qint32 hba = vb::ReadLong(item.HBA).value;
       CL_Rutinas::Agregar_Stock_Semen(N_Termo, hba, cantidad);
       Base_Datos.Execute(QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, "
                                         "Fecha_Factura, Centro_Inseminacion, HBA_Toro, Cantidad_Comprada, Fecha_Alta) "

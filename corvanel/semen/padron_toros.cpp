@@ -12,6 +12,7 @@
 
 #include "common/dao/database.h"
 #include "common/dao/transaction.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_date.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_strings.h"
@@ -162,7 +163,10 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
       const int leidas = resultado.Filas++;
       const QString hbat = tabla.HBAT(fila);
       std::optional<qint32> hba = Solo_Digitos(hbat);
-      if (!hba && vb::IsNumeric(hbat)) hba = vb::CLng(vb::Val(hbat));
+      // A number beyond the stored range is skipped as a row without one.
+      if (!hba && vb::IsNumeric(hbat)) {
+        if (const vb::NumberReading<qint32> n = vb::ReadLong(hbat)) hba = n.value;
+      }
       if (!hba) {
         ++resultado.Errores;
         if (error_fila) error_fila();

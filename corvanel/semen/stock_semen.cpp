@@ -60,8 +60,11 @@ void Reabrir_Stock(qint16 n, qint32 hba) {
 }
 
 // The tank number 0 stands for the tank at the current row of Rs_Termos.
+// Without a current row (the producer has no tank) it stays 0, a tank that
+// holds nothing.
 void Termo_Actual(qint16& n) {
-  if (n == 0) n = CL_Rutinas::Campo_Integer(Rs_Termos.Value(QStringLiteral("N_Termo")));
+  if (n != 0 || Rs_Termos.IsNothing() || Rs_Termos.Eof() || Rs_Termos.Bof()) return;
+  n = CL_Rutinas::Campo_Integer(Rs_Termos.Value(QStringLiteral("N_Termo")));
 }
 
 qint32 Contar(const QString& sql, const QVariantList& valores) {

@@ -555,7 +555,24 @@ frmMenu* Mostrar_Nueva_Ventana_Principal() {
 }
 
 void Error_No_Controlado(const vb::RuntimeError& error) {
-  if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
+  if (Funciones::Informar_Error(error) < Funciones::kRespuesta_Terminar) return;
+  // The orderly end: the session unloads (context kept, clean end marked and
+  // logged, databases closed) once, without the backup or the restart it may
+  // have been asked for; an error of the unload itself is reported by the
+  // unload and ends the program here.
+  static bool terminando = false;
+  if (terminando) Funciones::Terminar_Programa(1);
+  terminando = true;
+  // Cleared again only where the end does not end the process (tests).
+  struct Fin {
+    ~Fin() { terminando = false; }
+  } fin;
+  if (frmMenu* menu = CL_Rutinas::Ventana_Principal()) {
+    menu->Backup_Al_Salir = false;
+    menu->Reiniciar_Al_Salir = false;
+    Sin_Errores([menu] { platform::UnloadWindow(menu); });
+  }
+  Funciones::Terminar_Programa(1);
 }
 
 namespace {

@@ -422,7 +422,7 @@ TEST_F(Exportador, DISABLED_ShowProgressWindow) {
   espera.grab().save(qEnvironmentVariable("TRASVASA_IMAGEN"));
 }
 
-TEST_F(Exportador, AnErrorWhileConvertingIsShownAndEndsTheProgramWithoutWriting) {
+TEST_F(Exportador, ADateFieldHoldingNoDateIsExportedAsItsStoredText) {
   Preparar(QStringLiteral("CREATE TABLE F (N INTEGER PRIMARY KEY, D DATE);"
                            "INSERT INTO F VALUES (1, 'no es una fecha');"));
   frmExportador_Base& v = Abrir();
@@ -430,12 +430,10 @@ TEST_F(Exportador, AnErrorWhileConvertingIsShownAndEndsTheProgramWithoutWriting)
   const QString archivo = carpeta_.file(QStringLiteral("f.txt"));
   ScriptedDialogs dialogos;
   dialogos.Expect(DialogKind::SaveFile, QString(), vb::vbOK, archivo);
-  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Se ha producido el error '13'"), vb::vbOK);
   v.cmdArchivo->setValue(true);
-  EXPECT_EQ(fin_, 1);
-  EXPECT_TRUE(v.Cancelado);
-  EXPECT_FALSE(QFile::exists(archivo));
-  EXPECT_EQ(dialogos.Seen().at(1).flags, vb::vbCritical);
+  EXPECT_EQ(fin_, -1);
+  EXPECT_FALSE(v.Cancelado);
+  EXPECT_EQ(Leer(archivo), QByteArray("N\tD\t\r\n1\tno es una fecha\t\r\n"));
 }
 
 TEST_F(Exportador, TheDatabaseBeingReadIsNeverTheExportsFileByAnyName) {

@@ -110,3 +110,22 @@ TEST_F(TextExportTest, LinesGoToTheDeviceAndTheRowsCanBeStopped) {
   EXPECT_EQ(e.Replaced(), 2);
   EXPECT_EQ(e.Lines(), 4);
 }
+
+TEST(TextExportDates, ADateFieldHoldingNoDateIsWrittenAsItsStoredText) {
+  TempFolder carpeta;
+  dao::Database db = dao::DefaultWorkspace().CreateDatabase(carpeta.file(QStringLiteral("d.db")));
+  db.ExecuteScript(QStringLiteral(
+      "CREATE TABLE D (A INTEGER PRIMARY KEY, F DATE);"
+      "INSERT INTO D VALUES (1, 'no es fecha');"
+      "INSERT INTO D VALUES (2, NULL);"));
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM D ORDER BY A"), dao::RecordsetType::Snapshot);
+  ASSERT_EQ(rs.FieldAt(1).type, dao::DataType::Date);
+  TextExport e({{0, QStringLiteral("A"), 0}, {1, QStringLiteral("F"), 0}}, false);
+  qint64 last = -2;
+  EXPECT_TRUE(e.WriteRows(rs, {}, &last));
+  EXPECT_EQ(last, 1);
+  EXPECT_TRUE(e.Finish());
+  EXPECT_EQ(e.Bytes(), QByteArray("1\tno es fecha\t\r\n2\t\t\r\n"));
+  rs.Close();
+  db.Close();
+}

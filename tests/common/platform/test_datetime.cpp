@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
 
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
@@ -214,4 +216,24 @@ TEST(VbDateTime, SerialsOutOfTheRangeOfDatesOverflow) {
   EXPECT_EQ(vb::CStr(vb::CDate(QVariant(-657434.0))), QStringLiteral("01/01/0100"));
   EXPECT_EQ(vb::Format(2958465.5, QStringLiteral("dd/mm/yyyy hh:nn")), QStringLiteral("31/12/9999 12:00"));
   EXPECT_EQ(vb::Date(-657434.5).toIso(), QStringLiteral("0100-01-01 12:00:00"));
+}
+
+TEST(VbDateTime, CountsBeyondTheRangeOfDatesAreRefusedBeforeConversion) {
+  const vb::Date d = Iso("2004-03-15");
+  struct Case {
+    const char* interval;
+    double number;
+  } cases[] = {{"d", 1e300}, {"d", -1e300}, {"s", 1e16}, {"m", 4294967297.0}, {"yyyy", 1e10},
+               {"q", -3e9},  {"h", 1e15},   {"d", std::nan("")}, {"ww", 1e18}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.interval) + " " + std::to_string(c.number));
+    EXPECT_EQ(ErrorOf([&] { vb::DateAdd(QString::fromLatin1(c.interval), c.number, d); }),
+              vb::err::InvalidProcedureCall);
+  }
+  EXPECT_EQ(vb::DateAdd(QStringLiteral("m"), 1, d), Iso("2004-04-15"));
+  EXPECT_EQ(vb::DateAdd(QStringLiteral("d"), -1, d), Iso("2004-03-14"));
+  EXPECT_EQ(ErrorOf([] { vb::DateSerial(INT_MAX, 13, 1); }), vb::err::InvalidProcedureCall);
+  EXPECT_EQ(ErrorOf([] { vb::DateSerial(2000, INT_MIN, 1); }), vb::err::InvalidProcedureCall);
+  EXPECT_EQ(ErrorOf([] { vb::DateSerial(2000, 1, INT_MAX); }), vb::err::InvalidProcedureCall);
+  EXPECT_EQ(vb::DateSerial(2003, 14, 1), Iso("2004-02-01"));
 }

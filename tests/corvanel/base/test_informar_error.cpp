@@ -12,6 +12,7 @@
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_variant.h"
+#include "corvanel/base/informar_error_listado.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
 namespace {
@@ -93,6 +94,19 @@ TEST_F(Registro, AnUnexpectedErrorIsShownLoggedAndFatal) {
   EXPECT_EQ(filas[0].control.toInt(), 0);
   EXPECT_TRUE(vb::IsNull(filas[0].rp));
   EXPECT_EQ(filas[0].usuario.toString(), QStringLiteral("ana"));
+}
+
+TEST_F(Registro, AReportErrorIsShownWithoutTheEndOfTheProgramAndLogged) {
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK);
+  EXPECT_EQ(Funciones::Informar_Error_Listado(vb::RuntimeError(13, QStringLiteral("No coinciden los tipos"))), 10000);
+  EXPECT_EQ(dialogos.Texts(), QStringList{QStringLiteral("Número de error: 13 -- No coinciden los tipos")});
+  const QList<Fila> filas = Filas();
+  ASSERT_EQ(filas.size(), 1);
+  EXPECT_EQ(filas[0].codigo.toInt(), 20000);
+  // The shared-record errors keep their own messages.
+  dialogos.Answer(vb::vbOK);
+  EXPECT_EQ(Funciones::Informar_Error_Listado(vb::RuntimeError(3260, QString())), 1);
 }
 
 TEST_F(Registro, TheLogStampsDateTimeAndUserAndKeepsFiftyCharacters) {

@@ -174,6 +174,8 @@ TEST(Identificacion, HerdBookNumbersFrom20000) {
   EXPECT_FALSE(Numero_Registro_Valido("19999"));
   EXPECT_TRUE(Numero_Registro_Valido("20000"));
   EXPECT_TRUE(Numero_Registro_Valido(""));
+  EXPECT_FALSE(Numero_Registro_Valido("1e400"));
+  EXPECT_FALSE(Numero_Registro_Valido("99999999999"));
   EXPECT_TRUE(Numero_Registro_Valido("  "));
   EXPECT_FALSE(Numero_Registro_Valido("0"));
 }

@@ -587,3 +587,22 @@ TEST_F(CargaAnimalesPartos, DISABLED_Show) {
 }
 
 }  // namespace
+
+TEST_F(CargaAnimales, TheRangeEntryRefusesEndsTheRpBoxDoesNotTake) {
+  Abrir();
+  ventana->Fecha_Nacimiento->SetText(QStringLiteral("01/01/20"));
+  struct Caso {
+    const char* primero;
+    const char* ultimo;
+  };
+  for (const Caso& c : {Caso{"1", "3000000000"}, Caso{"-1", "0"}, Caso{"99999", "100001"}}) {
+    SCOPED_TRACE(c.primero);
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Ha ingresado a la opción de carga múltiple"), vb::vbOK)
+        .Expect(DialogKind::InputBox, QStringLiteral("Ingrese primer RP"), vb::vbOK, QString::fromLatin1(c.primero))
+        .Expect(DialogKind::InputBox, QStringLiteral("Ingrese último RP"), vb::vbOK, QString::fromLatin1(c.ultimo))
+        .Expect(DialogKind::MessageBox, QStringLiteral("entre 1 y 99999"), vb::vbOK);
+    ventana->Carga_Multiple();
+    EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 0);
+  }
+}

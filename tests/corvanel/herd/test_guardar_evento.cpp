@@ -460,3 +460,20 @@ TEST_F(GuardarEvento, AFailureAfterTheFirstWriteLeavesTheDatabaseAsItWas) {
 }
 
 }  // namespace
+
+TEST_F(GuardarEvento, ABullNumberTooLargeToStoreIsRefusedBeforeAnythingIsWritten) {
+  const QString antes = Instantanea();
+  const int eventos = Contar("Eventos");
+  for (const char* toro : {"12345678901", "2147483648", "1e400"}) {
+    Pantalla_Evento p = Pantalla(2, Hace(50));
+    p.HBA_Toro = QString::fromLatin1(toro);
+    Operacion_Evento op(p);
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("no es válido"), vb::vbOK);
+    const auto parada = op.Verificar({});
+    ASSERT_TRUE(parada.has_value()) << toro;
+    EXPECT_EQ(parada->Campo, QStringLiteral("HBA_Toro"));
+  }
+  EXPECT_EQ(Contar("Eventos"), eventos);
+  EXPECT_EQ(Instantanea(), antes);
+}

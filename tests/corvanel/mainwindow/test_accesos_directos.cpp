@@ -59,7 +59,10 @@ TEST(Accesos_Directos, AValueReadsItsCaptionPictureAndPlace) {
                         Caso{"'1'0'0", true, "", 1, 0, 0},
                         Caso{"Sin separadores", false, "", 0, 0, 0},
                         Caso{"Dos'1'300", false, "", 0, 0, 0},
-                        Caso{"Lejos'1'40000'10", false, "", 0, 0, 0}}) {
+                        Caso{"Lejos'1'40000'10", false, "", 0, 0, 0},
+                        Caso{"Roto'1'1e400'450", false, "", 0, 0, 0},
+                        Caso{"Roto'&HFFFFFFFFFFFFFFFFFF'1'450", false, "", 0, 0, 0},
+                        Caso{"Vacio'x'1'450", true, "Vacio", 0, 1, 450}}) {
     SCOPED_TRACE(c.valor);
     const std::optional<AD::Datos_Acceso> d = AD::Leer_Datos_Acceso(QString::fromUtf8(c.valor));
     ASSERT_EQ(d.has_value(), c.legible);

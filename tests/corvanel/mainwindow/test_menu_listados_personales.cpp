@@ -53,4 +53,18 @@ TEST_F(MenuPersonales, ItemsFollowTheNamesAndSparesStayHidden) {
   EXPECT_FALSE(m.mnuListadoPersonal[4]->isVisible());
 }
 
+TEST_F(MenuPersonales, APlaceThatIsNullTextOrTooLargeGivesNoAccessLetter) {
+  frmMenu m;
+  const qint32 a = Listado(QStringLiteral("Alfa"), 2);
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (Nombre, Lugar_Tecla_Acceso) VALUES ('Beta', NULL)"));
+  const qint32 b = static_cast<qint32>(Base_Datos.LastInsertId());
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (Nombre, Lugar_Tecla_Acceso) VALUES ('Gamma', 'x')"));
+  const qint32 g = static_cast<qint32>(Base_Datos.LastInsertId());
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (Nombre, Lugar_Tecla_Acceso) VALUES ('Delta', 1e12)"));
+  const qint32 d = static_cast<qint32>(Base_Datos.LastInsertId());
+  m.Cargar_Menu_Listados_Personales();
+  EXPECT_EQ(Visibles(m), (QStringList{QStringLiteral("A&lfa=%1").arg(a), QStringLiteral("&Beta=%1").arg(b),
+                                      QStringLiteral("&Delta=%1").arg(d), QStringLiteral("&Gamma=%1").arg(g)}));
+}
+
 }  // namespace

@@ -107,6 +107,12 @@ TEST_F(ImportacionLaboratorio, AMalformedLineRefusesTheWholeFile) {
       {Linea("12", "3.2", "3.1", "4 9", "250"), "lactosa"},
       {Linea("12", "3.2", "3.1", "4.9", "250,5"), "células somáticas"},
       {Linea("9999999999", "3.2", "3.1", "4.9", "250"), "número de muestra"},
+      // Numbers beyond any stored value.
+      {Linea("1e309", "3.2", "3.1", "4.9", "250"), "número de muestra"},
+      {Linea("12", "1e309", "3.1", "4.9", "250"), "grasa"},
+      {Linea("12", "3.2", "-1e309", "4.9", "250"), "proteína"},
+      {Linea("12", "3.2", "3.1", "1e39", "250"), "lactosa"},
+      {Linea("12", "3.2", "3.1", "4.9", "1e309"), "células somáticas"},
   };
   for (const auto& caso : casos) {
     const Lectura l = Leer_Contenido(

@@ -146,6 +146,23 @@ TEST_F(Consultas, ANumberMeetsASingleAtSinglePrecision) {
   EXPECT_TRUE(raiz_->ItemCumpleExpresión(e, animales).toBool());
 }
 
+TEST_F(Consultas, ASecondElementChangedInPlaceFromAValueToAFieldIsResolvedAgain) {
+  TamboUno();
+  Animal(QStringLiteral("1"));
+  CDAnimales& animales = Abrir(kD).Animal();
+  animales.MoveFirst();
+  for (int tipo : {1, 2}) {
+    SCOPED_TRACE(tipo);
+    Expresion e = Condicion(QStringLiteral("IPP"), QStringLiteral("<>"), tipo, 5);
+    e.Nombre_Campo_2 = QStringLiteral("IPP");
+    EXPECT_TRUE(raiz_->ItemCumpleExpresión(e, animales).toBool());
+    e.Tipo_Elemento_2 = 0;  // now "IPP <> IPP"
+    EXPECT_FALSE(raiz_->ItemCumpleExpresión(e, animales).toBool());
+    e.Tipo_Elemento_2 = tipo;
+    EXPECT_TRUE(raiz_->ItemCumpleExpresión(e, animales).toBool());
+  }
+}
+
 // The connectives of three conditions, with the exchange of the second and
 // third for "y" followed by "o".
 TEST_F(Consultas, ThreeConditionsAndTheirConnectives) {

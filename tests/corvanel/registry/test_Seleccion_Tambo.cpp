@@ -38,6 +38,14 @@ TEST(SeleccionTamboTexto, TypedNumberMatchesWhateverTheMask) {
   EXPECT_EQ(seleccion_tambo::Item_Por_Texto({QStringLiteral("a1"), QStringLiteral("A1")}, QStringLiteral("A1")), 1);
 }
 
+TEST(SeleccionTamboTexto, TypedNumberTooLargeMatchesNothingAndSelectsTheFirst) {
+  const QStringList items{QStringLiteral("003"), QStringLiteral("012"), QStringLiteral("120")};
+  for (const QString& escrito : {QStringLiteral("1e400"), QString(400, u'9'), QStringLiteral("&HFFFFFFFFFFFFFFFFFF"),
+                                 QStringLiteral("-1e309")})
+    EXPECT_EQ(seleccion_tambo::Item_Por_Numero(items, escrito), 0) << escrito.left(20).toStdString();
+  EXPECT_EQ(seleccion_tambo::Item_Por_Numero({QStringLiteral("1e400"), QStringLiteral("7")}, QStringLiteral("7")), 1);
+}
+
 TEST(SeleccionTamboTexto, RpsListByNumberThenPrefixThenLength) {
   EXPECT_EQ(seleccion_tambo::Ordenar_RPs({QStringLiteral("012"), QStringLiteral("10"), QStringLiteral("2"),
                                          QStringLiteral("A1"), QStringLiteral("1")}),

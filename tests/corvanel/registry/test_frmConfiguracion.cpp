@@ -259,3 +259,18 @@ TEST_F(FrmConfiguracion, ACountryOutsideTheListIsSavedAsArgentina) {
 }
 
 }  // namespace
+
+TEST_F(FrmConfiguracion, StoredValuesThatAreNoNumberInRangeOpenTheWindowAndCanBeSavedOver) {
+  for (const char* valor : {"1e300", "1e400", "&HFFFFFFFFFFFFFFFFFF", "abc"}) {
+    SCOPED_TRACE(valor);
+    Ejecutar(QStringLiteral("UPDATE Valores_Configuracion SET Valor = '%1' WHERE Nombre_Valor IN "
+                            "('Usar Programa Para', 'Circuitos Si/No')")
+                 .arg(QString::fromLatin1(valor)));
+    frmConfiguracion f;  // opens without an error
+    // A number is a number, however large; a text is none.
+    EXPECT_EQ(f.Circuitos_SiNo->isChecked(), std::string(valor) == "1e300");
+    f.Varias_Entidades->click();
+    f.cmdAceptar_Click();
+    EXPECT_EQ(Guardado(QStringLiteral("Usar Programa Para")), QStringLiteral("1"));
+  }
+}

@@ -333,6 +333,26 @@ TEST_F(ListadoFijo, StoredDescendingOrderOpensSoAndTheFirstClickStoresAscending)
   EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("3"));
 }
 
+TEST_F(ListadoFijo, ADamagedSavedLayoutIsIgnoredAndTheDefaultsTaken) {
+  Ejecutar(QStringLiteral("INSERT INTO ListadosFijosOrigen (Nombre_Listado, Origen, N_Entidad, N_Productor, "
+                          "Nombre_Est, N_Tambo, CualesColFilSeMuestran, ColumnaOrdenacion) "
+                          "VALUES ('Roto', 'Tambo', 1, 1, '', 1, ' ', 'abc')"));
+  Ejecutar(QStringLiteral("INSERT INTO ListadoFijoColumnasOrigen (Nombre_Listado, Origen, N_Entidad, N_Productor, "
+                          "Nombre_Est, N_Tambo, Id_Columna, Ancho) VALUES ('Roto', 'Tambo', 1, 1, '', 1, 'B', 1e12)"));
+  Ejecutar(QStringLiteral("INSERT INTO ListadoFijoColumnas (Nombre_Listado, Id_Columna, Alineacion) "
+                          "VALUES ('Roto', 'B', 50)"));
+  auto v = Nuevo(QStringLiteral("Roto"));
+  v->PermitirOrdenarColumnas = true;
+  Llenar(*v, {QStringLiteral("RP"), QStringLiteral("B")},
+         {{QStringLiteral("2"), QStringLiteral("x")}, {QStringLiteral("1"), QStringLiteral("y")}});
+  v->Preparar_Presentacion();
+  FlexGrid* g = v->grdListado();
+  EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("2"));  // no order
+  EXPECT_FALSE(v->Orden_Descendente());
+  EXPECT_EQ(g->ColAlignment(1), FlexGrid::flexAlignCenterCenter);
+  EXPECT_LT(g->ColWidth(1), 100000);
+}
+
 TEST_F(ListadoFijo, IdentificationsAndDatesOrderByValue) {
   auto v = Nuevo(QStringLiteral("Claves"));
   v->PermitirOrdenarColumnas = true;

@@ -48,6 +48,12 @@ TEST(ListadoFijoCalculos, StoredOrderReadsAndWrites) {
   }
 }
 
+TEST(ListadoFijoCalculos, AStoredOrderThatIsNoNumberInRangeIsNoOrder) {
+  for (const QVariant& valor : {QVariant(QStringLiteral("abc")), QVariant(1e12), QVariant(-2147483648.0),
+                                QVariant(QStringLiteral("1e400"))})
+    EXPECT_FALSE(LF::Leer_Orden(valor).has_value()) << valor.toString().toStdString();
+}
+
 TEST(ListadoFijoCalculos, PrintedWidthAndPaperFactor) {
   const double cm17 = 17 * LF::kTwips_Por_Cm;
   EXPECT_FLOAT_EQ(LF::Ancho_Impreso(cm17), 19.28f);

@@ -176,3 +176,25 @@ TEST_F(VentanaSemen, DISABLED_Mostrar) {
 }
 
 }  // namespace
+
+namespace {
+
+class VentanaSemenSinTermo : public prueba_semen::Semen {};
+
+}  // namespace
+
+// A farm that keeps semen stock but draws from no tank: the window opens on
+// empty grids and says the producer has no tank.
+TEST_F(VentanaSemenSinTermo, AFarmKeepingStockWithoutATankOpensTheWindow) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET N_Termo = NULL, Stock_Semen_SiNo = 1 WHERE N_Tambo = 1"));
+  CL_Rutinas::Abrir_Operaciones();
+  CL_Rutinas::Abrir_Tambos();
+  ScriptedDialogs ninguno;
+  frmSemen ventana;
+  ventana.show();
+  QTest::qWait(50);  // the activation
+  EXPECT_TRUE(ventana.lblTermo->text().contains(QStringLiteral("no se le ha dado de alta ningún termo")));
+  ventana.SSTab1->setCurrentIndex(1);
+  QTest::qWait(20);
+  ventana.close();
+}

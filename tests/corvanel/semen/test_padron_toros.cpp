@@ -48,6 +48,19 @@ TEST_F(PadronToros, AddsReplacesKeepsTheBirthDateAndSkipsRowsWithoutANumber) {
                                      QStringLiteral("1234|R5|NUEVO|2015-01-02")}));
 }
 
+TEST_F(PadronToros, ANumberBeyondTheStoredRangeIsSkippedAndCounted) {
+  Escribir_Toros(Ruta(), {{"9999999999", "GRANDE", "X", ""},
+                          {"1e10", "EXPONENTE", "Y", ""},
+                          {"1e400", "DESBORDE", "Z", ""},
+                          {"1234", "BUENO", "R", ""}});
+  int errores = 0;
+  const Padron_Toros::Resultado r = Padron_Toros::Importar(Ruta(), Base_Toros, {}, [&] { ++errores; });
+  EXPECT_EQ(errores, 3);
+  EXPECT_EQ(r.Errores, 3);
+  EXPECT_EQ(r.Guardadas, 1);
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), QStringList{QStringLiteral("1234|R|BUENO|")});
+}
+
 TEST_F(PadronToros, TextsAreReadInTheFilesCodePage) {
   Escribir_Toros(Ruta(), {{"1", "PE\xD1" "A \x80", "", ""}});
   Padron_Toros::Importar(Ruta(), Base_Toros);

@@ -21,6 +21,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/dao/database.h"
+#include "common/platform/event_guard.h"
 #include "common/platform/file_safety.h"
 #include "common/platform/file_system.h"
 #include "common/platform/open_windows.h"
@@ -43,7 +44,7 @@
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/sesion.h"
 #include "corvanel/startup/sesion_pendiente.h"
-#include "entorno_inicio.h"
+#include "entorno_sesion.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
 
@@ -91,36 +92,11 @@ QString Cerrar_Dialogo_Error_Base() {
   return mensaje;
 }
 
-class SesionPrueba : public prueba_inicio::EntornoInicio {
+class SesionPrueba : public prueba_inicio::EntornoSesion {
  protected:
   void SetUp() override {
-    EntornoInicio::SetUp();
-    vb::DeleteSetting(kGeneral);
-    vb::SaveSetting(QStringLiteral("Internacional"), QStringLiteral("Pais"), QStringLiteral("54"));
-    Codigo_Pais = 54;
-    CL_Rutinas::Configurar_Pais();
-    Funciones::Fijar_Carpeta_Datos(carpeta_.path());
-    terminarAnterior_ = Funciones::Fijar_Manejador_Terminar([](int codigo) { throw Programa_Terminado{codigo}; });
-    esperaAnterior_ = Funciones::Espera_Reintento_Ms;
-    Funciones::Espera_Reintento_Ms = 0;
-    Version_Base_Requerida = 3.0;
+    EntornoSesion::SetUp();
     Hora_Inicio = vb::Date();
-  }
-
-  void TearDown() override {
-    EntornoInicio::TearDown();
-    CL_Rutinas::Liberar_Objeto_Datos(true);
-    Rs_Operaciones = dao::Recordset();
-    for (dao::Database* base : {&Base_Datos, &Base_Toros}) {
-      if (!base->IsNothing()) base->Close();
-      *base = dao::Database();
-    }
-    Espacio_Trabajo = nullptr;
-    Funciones::Fijar_Carpeta_Datos({});
-    Funciones::Fijar_Manejador_Terminar(terminarAnterior_);
-    Funciones::Espera_Reintento_Ms = esperaAnterior_;
-    N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 0;
-    RP_Corriente.clear();
   }
 
   // A new main window, loaded, placed and shown, after its first activation.
@@ -168,11 +144,6 @@ class SesionPrueba : public prueba_inicio::EntornoInicio {
     vb::SaveSetting(kGeneral, QStringLiteral("Archivo_Base_Ya_Copiado"), QStringLiteral("1"));
   }
 
-  testing_support::TempFolder carpeta_;
-
- private:
-  Funciones::Manejador_Terminar terminarAnterior_;
-  int esperaAnterior_ = 0;
 };
 
 TEST_F(SesionPrueba, FirstStartPlacesTheDatabasesAndAClosedSessionEndsCleanly) {
@@ -225,6 +196,34 @@ TEST_F(SesionPrueba, FirstStartPlacesTheDatabasesAndAClosedSessionEndsCleanly) {
   menu = Iniciar();
   ASSERT_TRUE(menu);
   EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
+}
+
+// A run-time error that escapes an event handler reaches the guard at the
+// event boundary, which hands it to the session: the reporter's message,
+// the log row 20000, then the session unload (clean end marked and logged,
+// databases closed) and the end of the program.
+TEST_F(SesionPrueba, AnErrorEscapingAHandlerIsReportedAndTheSessionEndsInOrder) {
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  vb::SaveSetting(kInicio, QStringLiteral("Programa_Corriendo"), QStringLiteral("1"));
+  const platform::UnhandledErrorHandler anterior = platform::SetUnhandledErrorHandler(&Sesion::Error_No_Controlado);
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Número de error: 6 -- Desbordamiento -- Se detendrá"),
+                  vb::vbOK);
+  int codigo = -1;
+  try {
+    platform::DeliverGuarded([]() -> bool { vb::Raise(vb::err::Overflow); });
+  } catch (const Programa_Terminado& fin) {
+    codigo = fin.codigo;
+  }
+  platform::SetUnhandledErrorHandler(anterior);
+  EXPECT_EQ(codigo, 1);
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("1"));
+  EXPECT_EQ(Registro(kInicio, QStringLiteral("Programa_Corriendo")), QStringLiteral("0"));
+  EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 20000, 201}));
+  EXPECT_TRUE(Base_Datos.IsNothing());
+  testing_support::WaitUntil([&] { return menu.isNull(); });
+  EXPECT_TRUE(menu.isNull());
 }
 
 // The first start of a child process, ended by SIGKILL at the step named

@@ -1,0 +1,340 @@
+// A walk over the main window as a new user would make it: every enabled
+// command of its menus is run on four data folders (empty; one small farm; a
+// farm of a few hundred cows with every kind of event; a farm that keeps
+// semen stock without a tank, with damaged stored rows), and each window it
+// opens is left by its accept, cancel or close button in turn. Every dialog
+// takes the answer of its closing button. No run-time error may escape an
+// event handler: the guard at the event boundary never fires.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+
+#include "common/dao/database.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/event_guard.h"
+#include "common/platform/open_windows.h"
+#include "common/platform/settings_store.h"
+#include "common/util/globales.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/informar_error.h"
+#include "corvanel/base/version_programa.h"
+#include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/model/codigos_evento.h"
+#include "corvanel/model/objeto_datos.h"
+#include "corvanel/startup/sesion.h"
+#include "entorno_sesion.h"
+#include "tests/corvanel/base/base_prueba.h"
+#include "test_support.h"
+
+namespace {
+
+// Commands that end the session or the program, or hand over to another
+// program: the walk leaves them out.
+const QStringList kFuera{QStringLiteral("Salir"), QStringLiteral("Cerrar_Windows"), QStringLiteral("Backup"),
+                         QStringLiteral("mnuExportarDatos"), QStringLiteral("PaginaEnInternet")};
+
+// Leaves every window the walk's command opened, one after the other: the
+// first by its accept button, the next by its cancel button, the next by
+// closing it, and so on; a window still up some ticks later is closed.
+class Cerrador : public QObject {
+ public:
+  Cerrador(QWidget* principal, int* turno) : principal_(principal), turno_(turno) {
+    auto* reloj = new QTimer(this);
+    connect(reloj, &QTimer::timeout, this, &Cerrador::Tic);
+    reloj->start(5);
+  }
+
+ private:
+  static QAbstractButton* Boton(QWidget* w, const QStringList& nombres) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || !b->isEnabled()) continue;
+      for (const QString& n : nombres)
+        if (b->objectName().compare(n, Qt::CaseInsensitive) == 0) return b;
+    }
+    return nullptr;
+  }
+
+  void Tic() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+      for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t != principal_ && t->isVisible() && !qobject_cast<QMenu*>(t) && t->isWindow()) {
+          w = t;
+          break;
+        }
+      }
+    }
+    if (!w) return;
+    int& veces = vistos_[w];
+    if (++veces == 1) {
+      const int modo = (*turno_)++ % 3;
+      QAbstractButton* b = nullptr;
+      if (modo == 0)
+        b = Boton(w, {QStringLiteral("cmdAceptar"), QStringLiteral("cmdOK"), QStringLiteral("OKButton")});
+      else if (modo == 1)
+        b = Boton(w, {QStringLiteral("cmdCancelar"), QStringLiteral("cmdSalir"), QStringLiteral("CancelButton"),
+                      QStringLiteral("cmdCerrar")});
+      if (b) {
+        b->click();
+        return;
+      }
+    }
+    if (veces % 8 == 0) {
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      w->close();
+      if (veces > 40) {
+        w->hide();
+        w->deleteLater();
+      }
+    }
+  }
+
+  QPointer<QWidget> principal_;
+  int* turno_;
+  QHash<QWidget*, int> vistos_;
+};
+
+class RecorridoMenus : public prueba_inicio::EntornoSesion {
+ protected:
+  void SetUp() override {
+    EntornoSesion::SetUp();
+    vb::DeleteSetting(QStringLiteral("Accesos_Directos"));
+    dialogosAnteriores_ = platform::SetDialogHandler([this](const platform::DialogRequest& r) {
+      ++dialogos_;
+      textos_ << comando_ + QStringLiteral(" > ") + r.text;
+      platform::DialogAnswer a;
+      a.button = r.kind == platform::DialogKind::MessageBox ? platform::DismissAnswer(r.flags) : vb::vbCancel;
+      return a;
+    });
+    guardaAnterior_ = platform::SetUnhandledErrorHandler([this](const vb::RuntimeError& e) {
+      fallas_ << QStringLiteral("%1: %2 (%3)").arg(comando_).arg(e.Number()).arg(e.Description());
+    });
+    Sesion::Conectar_Ganchos();
+  }
+
+  void TearDown() override {
+    if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR"))
+      std::printf("%s\n%s\n", qPrintable(corridos_.join(u' ')), qPrintable(textos_.join(u'\n')));
+    if (menu_) {
+      menu_->close();
+      testing_support::WaitUntil([&] { return menu_.isNull(); });
+    }
+    platform::SetUnhandledErrorHandler(guardaAnterior_);
+    platform::SetDialogHandler(dialogosAnteriores_);
+    EntornoSesion::TearDown();
+  }
+
+  // A session on the data folder; its first activation done.
+  void Iniciar() {
+    menu_ = Sesion::Mostrar_Nueva_Ventana_Principal();
+    testing_support::WaitUntil([&] { return !menu_ || !menu_->Primera_Activacion; });
+    ASSERT_TRUE(menu_);
+    // The deferred completion of the context (animals and events read).
+    testing_support::WaitUntil([&] { return !menu_ || !menu_->Timer_Seleccion->isActive(); });
+    ASSERT_TRUE(menu_);
+  }
+  void Cerrar() {
+    ASSERT_TRUE(menu_);
+    menu_->close();
+    testing_support::WaitUntil([&] { return menu_.isNull(); });
+  }
+
+  // Runs `sql` on the working database of the data folder while no session
+  // has it open.
+  static void Guardar(const QStringList& sentencias, const QList<QVariantList>& valores = {}) {
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    base.BeginTrans();
+    for (qsizetype i = 0; i < sentencias.size(); ++i) base.Execute(sentencias[i], valores.value(i));
+    base.CommitTrans();
+    base.Close();
+  }
+
+  // A farm (entity 1, producer 1, farm 1) made current at the next start.
+  static void Tambo_Uno() {
+    Guardar({QStringLiteral("INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (1, 'Entidad')"),
+             QStringLiteral("INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod) VALUES (1, 1, 'Productor')"),
+             QStringLiteral("INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, Llevar_Prod_Reprod, "
+                            "Realiza_Loteo_SiNo, Analisis_Cel_Som_SiNo, Analisis_Grasa_SiNo, N_Ordenes) "
+                            "VALUES (1, 1, 1, 'Tambo', 2, 1, 1, 1, 2)")});
+    for (const char* clave : {"Entidad_Corriente", "Productor_Corriente", "Tambo_Corriente"})
+      vb::SaveSetting(QStringLiteral("General"), QString::fromLatin1(clave), QStringLiteral("1"));
+  }
+
+  // `vacas` cows, each with the events of a lactation and one of every
+  // other kind, spread over the last two years.
+  static void Rebano(int vacas) {
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    base.BeginTrans();
+    const QDate inicio = QDate::currentDate().addYears(-2);
+    using namespace Codigo_Evento;
+    const int kinds[] = {Parto, Celo, Servicio, Tacto, Enfermedad, Medicacion, Analisis, Indicacion_Especial, Secado,
+                         Rechazo, Aborto};
+    for (int v = 1; v <= vacas; ++v) {
+      const QString rp = QString::number(v);
+      base.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, "
+                                  "N_Evento_Alta) VALUES (1, 1, 1, ?, ?, -1)"),
+                   {rp, QVariant::fromValue(vb::Date::FromQDate(inicio.addYears(-3).addDays(v)))});
+      int dia = v % 30;
+      for (int k : kinds) {
+        dia += 20;
+        base.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                                    "Codigo1, HBA_Toro, N_Inseminador, N_Responsable, IniciaNuevaLactancia, Fecha_Alta) "
+                                    "VALUES (1, 1, 1, ?, ?, ?, 1, ?, -1, -1, ?, ?)"),
+                     {rp, QVariant::fromValue(vb::Date::FromQDate(inicio.addDays(dia))), k, k == Servicio ? 1234 : 0,
+                      k == Parto, QVariant::fromValue(vb::Date::FromQDate(inicio.addDays(dia)))});
+      }
+      if (v % 50 == 0)
+        base.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                                    "Fecha_Alta) VALUES (1, 1, 1, ?, ?, ?, ?)"),
+                     {rp, QVariant::fromValue(vb::Date::FromQDate(inicio.addDays(dia + 30))), v % 100 ? Venta : Muerte,
+                      QVariant::fromValue(vb::Date::FromQDate(inicio.addDays(dia + 30)))});
+    }
+    base.CommitTrans();
+    base.Close();
+  }
+
+  // The messages that are a run-time error's own text: an error a handler
+  // caught and showed as it was.
+  QStringList Errores_Mostrados() const {
+    QStringList errores;
+    for (const QString& t : textos_)
+      if (t.contains(QStringLiteral("No hay un registro activo")) || t.contains(QStringLiteral("Número de error")) ||
+          t.contains(QStringLiteral("Desbordamiento")) || t.contains(QStringLiteral("No coinciden los tipos")))
+        errores << t;
+    return errores;
+  }
+
+  // The leaf commands of the menu bar a user reaches now (every menu on the
+  // way visible and enabled), in menu order.
+  static QList<QAction*> Comandos(QWidget* w) {
+    QList<QAction*> comandos;
+    for (QAction* a : w->actions()) {
+      if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+      if (QMenu* m = a->menu())
+        comandos << Comandos(m);
+      else if (!a->text().isEmpty())
+        comandos << a;
+    }
+    return comandos;
+  }
+
+  // Runs every enabled command of the menus once; the commands run.
+  int Recorrer() {
+    int corridos = 0;
+    {
+      const QStringList nombres = [&] {
+        QStringList n;
+        for (QAction* a : Comandos(menu_->menuBar())) n << a->objectName();
+        return n;
+      }();
+      for (const QString& nombre : nombres) {
+        if (!menu_ || kFuera.contains(nombre)) continue;
+        QAction* a = menu_->Item(nombre);
+        if (!a || !Comandos(menu_->menuBar()).contains(a)) continue;
+        comando_ = nombre;
+        corridos_ << nombre;
+        ++corridos;
+        {
+          Cerrador cerrador(menu_, &turno_);
+          platform::DeliverGuarded([a] {
+            a->trigger();
+            return true;
+          });
+          testing_support::WaitUntil(
+              [&] {
+                for (QWidget* t : QApplication::topLevelWidgets())
+                  if (t != menu_ && t->isVisible() && !qobject_cast<QMenu*>(t)) return false;
+                return true;
+              },
+              3000);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(menu_) << "the session ended at " << nombre.toStdString();
+      }
+    }
+    return corridos;
+  }
+
+  QPointer<frmMenu> menu_;
+  QStringList fallas_;
+  QStringList corridos_;
+  QStringList textos_;
+  QString comando_;
+  int dialogos_ = 0;
+  int turno_ = 0;
+
+ private:
+  platform::DialogHandler dialogosAnteriores_;
+  platform::UnhandledErrorHandler guardaAnterior_;
+};
+
+}  // namespace
+
+TEST_F(RecorridoMenus, AnEmptyDataFolder) {
+  Iniciar();
+  EXPECT_GT(Recorrer(), 5);
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "") << corridos_.join(u' ').toStdString() << "\n"
+                                                   << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
+}
+
+TEST_F(RecorridoMenus, OneSmallFarm) {
+  Iniciar();
+  Cerrar();
+  Tambo_Uno();
+  Rebano(3);
+  Iniciar();
+  EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
+}
+
+TEST_F(RecorridoMenus, AFarmOfAFewHundredCowsWithEveryKindOfEvent) {
+  Iniciar();
+  Cerrar();
+  Tambo_Uno();
+  Rebano(300);
+  Iniciar();
+  EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
+}
+
+TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
+  Iniciar();
+  Cerrar();
+  Tambo_Uno();
+  Rebano(5);
+  Guardar({QStringLiteral("UPDATE Tambos SET Stock_Semen_SiNo = 1, N_Termo = NULL"),
+           QStringLiteral("UPDATE Valores_Configuracion SET Valor = '1e400' WHERE Nombre_Valor = 'Circuitos Si/No'"),
+           QStringLiteral("INSERT INTO ListadosPersonales (Nombre, Lugar_Tecla_Acceso) VALUES ('Nulo', NULL)"),
+           QStringLiteral("INSERT INTO ListadosPersonales (Nombre, Lugar_Tecla_Acceso) VALUES ('Texto', 'x')"),
+           QStringLiteral("INSERT INTO ListadosFijosOrigen (Nombre_Listado, Origen, N_Entidad, N_Productor, Nombre_Est, "
+                          "N_Tambo, CualesColFilSeMuestran, ColumnaOrdenacion) "
+                          "VALUES ('Vacas', 'Tambo', 1, 1, '', 1, ' ', 'abc')"),
+           QStringLiteral("INSERT INTO ListadoFijoColumnas (Nombre_Listado, Id_Columna, Alineacion) "
+                          "VALUES ('Vacas', 'RP', 50)"),
+           QStringLiteral("INSERT INTO ListadoFijoColumnasOrigen (Nombre_Listado, Origen, N_Entidad, N_Productor, "
+                          "Nombre_Est, N_Tambo, Id_Columna, Ancho) VALUES ('Vacas', 'Tambo', 1, 1, '', 1, 'RP', 1e12)")});
+  vb::SaveSetting(QStringLiteral("Accesos_Directos"), QStringLiteral("E1P1T1"), QStringLiteral("Roto'1'1e400'450"));
+  Iniciar();
+  EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
+  // The damaged shortcut is not shown and stays stored.
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("Accesos_Directos"), QStringLiteral("E1P1T1")),
+            QStringLiteral("Roto'1'1e400'450"));
+}
