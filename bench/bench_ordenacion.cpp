@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kAnimales = 10'000;
-constexpr int kAnios = 5;
+constexpr int kAnios = 20;
 const char* const kFecha = "2024-12-31";
 
 // Every animal of the farm, collected once.
