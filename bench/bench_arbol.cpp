@@ -164,6 +164,11 @@ void BM_Razon(benchmark::State& state) {
   using Reloj = std::chrono::steady_clock;
   Reloj::duration carga{}, lectura{};
   std::unique_ptr<CDObjeto> raiz;
+  // One load and read before timing: what the first of a run costs once
+  // (the program's code bound, the collator made) is no part of either.
+  raiz = std::make_unique<CDObjeto>(CL_Rutinas::Fuentes_Carpeta_Datos());
+  Soltar(raiz);
+  benchmark::DoNotOptimize(LecturaDirecta());
   for (auto _ : state) {
     const auto t0 = Reloj::now();
     raiz = std::make_unique<CDObjeto>(CL_Rutinas::Fuentes_Carpeta_Datos());
@@ -178,7 +183,7 @@ void BM_Razon(benchmark::State& state) {
   using Segundos = std::chrono::duration<double>;
   state.counters["razon"] = Segundos(carga).count() / Segundos(lectura).count();
 }
-BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

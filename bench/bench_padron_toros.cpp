@@ -110,6 +110,9 @@ BENCHMARK(BM_Directo)->Unit(benchmark::kMillisecond);
 
 void BM_Razon(benchmark::State& state) {
   Tabla();
+  // One import before timing: what the first of a run costs once is no
+  // part of either.
+  Importar(Registro_Vacio());
   rebano_sintetico::Informar_Razon(state, [] {
     QString registro = Registro_Vacio();
     const double importar = rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(Importar(registro)); });
@@ -118,7 +121,7 @@ void BM_Razon(benchmark::State& state) {
     return std::pair{importar, directo};
   });
 }
-BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -389,8 +389,10 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
     }
     case Kind::Text:
     case Kind::Other: {
-      const QString s = value.toString();
-      sqlite3_bind_text16(stmt, index, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+      // The files keep their texts in UTF-8: handed over as such, the engine
+      // need not translate them.
+      const QByteArray t = value.toString().toUtf8();
+      sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
       return;
     }
   }

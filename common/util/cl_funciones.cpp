@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/platform/vb_error.h"
+#include "common/platform/safe_number.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_strings.h"
 #include "common/platform/vb_values.h"
@@ -101,6 +102,10 @@ bool RP_Toro_Valido(const QString& rp) {
   if (rp.isEmpty() || !vb::IsAnsiLetterOrDigit(rp[0]) || IsAccentedCapital(rp[0].toUpper())) return false;
   const auto firstDigit = std::find_if(rp.begin(), rp.end(), IsDigit);
   return firstDigit != rp.end() && AllDigits(rp.mid(firstDigit - rp.begin()));
+}
+
+bool Numero_RP_Legible(const QString& rp) {
+  return vb::ReadVal(!rp.isEmpty() && IsDigit(rp[0]) ? rp : rp.mid(1)).status != vb::NumberStatus::OutOfRange;
 }
 
 QString Clave_Orden_RP(const QString& rp) {

@@ -44,5 +44,9 @@ bool RP_Toro_Valido(const QString& rp);
 // and the character of code length + 40 ("12" → "00012/*", "A12" →
 // "00012A+"). Compared as plain text.
 QString Clave_Orden_RP(const QString& rp);
+// Whether the number of an RP (after its prefix letter, if any) can be read
+// as a number: false for one too large to hold ("5E999"), whose sort key
+// would stand for 0.
+bool Numero_RP_Legible(const QString& rp);
 
 }  // namespace CL_Funciones

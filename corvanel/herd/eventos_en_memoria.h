@@ -96,4 +96,21 @@ void Posicionar_Animal_En_Memoria(const QString& RP);
 // The same, giving the animal found; nullptr when no cached animal bears the RP.
 Animal_En_Memoria* Animal_Posicionado(const QString& RP);
 
+// Keeps the cache's current animal while it lives: code that only reads
+// other animals (a list of the farm's animals) puts it back when done.
+class Conservar_Animal_En_Memoria {
+ public:
+  Conservar_Animal_En_Memoria() : indice_(Indice_Animal_En_Memoria), rp_(RP_Animal_En_Memoria) {}
+  ~Conservar_Animal_En_Memoria() {
+    Indice_Animal_En_Memoria = indice_;
+    RP_Animal_En_Memoria = rp_;
+  }
+  Conservar_Animal_En_Memoria(const Conservar_Animal_En_Memoria&) = delete;
+  Conservar_Animal_En_Memoria& operator=(const Conservar_Animal_En_Memoria&) = delete;
+
+ private:
+  qint32 indice_;
+  QString rp_;
+};
+
 }  // namespace CL_Rutinas

@@ -205,7 +205,7 @@ void frmCarga_Eventos::RP_Cria_LostFocus(int c) {
   bool rechazada = !Rs_Animales.NoMatch();
   if (rechazada && Modificando_Evento) {
     const QVariant guardado = Rs_Eventos.Value(c == 0 ? QStringLiteral("RP_Cria") : QStringLiteral("RP_Cria_2"));
-    if (!vb::IsNull(guardado) && CL_Rutinas::Campo_Texto(guardado) == texto) rechazada = false;
+    if (guardar_evento::Es_Cria_Guardada(guardado, texto)) rechazada = false;
   }
   if (rechazada) {
     Funciones::Senal_Error();

@@ -24,6 +24,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/estado_animal.h"
+#include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/registry/registro_ui.h"
 
 namespace {
@@ -131,6 +132,9 @@ void frmSeleccionar_Animal::Mostrar_Animales() {
     dao::Recordset rs = conjuntos::Abrir(
         QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY RP"),
         conjuntos::EPT());
+    // The look-up of each animal's exit moves the cache; the window that
+    // opened the picker keeps its animal.
+    CL_Rutinas::Conservar_Animal_En_Memoria conservar;
     for (; !rs.Eof(); rs.MoveNext()) {
       QString rp = CL_Rutinas::Campo_Texto(rs.Value(QStringLiteral("RP")));
       qint32 tipo = 0;

@@ -120,6 +120,10 @@ bool Es_RP_Cria(const QString& texto) {
          texto != QLatin1String("??");
 }
 
+bool Es_Cria_Guardada(const QVariant& guardado, const QString& texto) {
+  return !vb::IsNull(guardado) && CL_Rutinas::Campo_Texto(guardado).compare(texto, Qt::CaseInsensitive) == 0;
+}
+
 double Dias(const vb::Date& desde, const vb::Date& hasta) {
   return Dia(hasta) - Dia(desde);
 }
@@ -260,8 +264,7 @@ std::optional<Parada> Operacion_Evento::Verificar_Crias() {
     if (encontrado.isEmpty()) return std::nullopt;
     if (e_.Modificando) {
       const QVariant& guardado = caja == 0 ? g_.RP_Cria : g_.RP_Cria_2;
-      if (!vb::IsNull(guardado) && CL_Rutinas::Campo_Texto(guardado).compare(texto, Qt::CaseInsensitive) == 0)
-        return std::nullopt;
+      if (Es_Cria_Guardada(guardado, texto)) return std::nullopt;
     }
     qint32 tipo = 0;
     const bool salio = CL_Funciones::Tiene_Muerte_O_Venta(encontrado, tipo);

@@ -89,6 +89,11 @@ struct Efectos {
 // A text that names a calf: not empty, "0", "?" or "??".
 bool Es_RP_Cria(const QString& texto);
 
+// The calf RP stored in the edited calving's field (`guardado`) is `texto`,
+// letter case ignored as the farm's RPs are: the calf itself, not another
+// animal. A field without a value names no calf.
+bool Es_Cria_Guardada(const QVariant& guardado, const QString& texto);
+
 // The number of days between two dates: the difference of their day
 // numbers.
 double Dias(const vb::Date& desde, const vb::Date& hasta);

@@ -364,19 +364,32 @@ void frmAM_Control::Fecha_Control_LostFocus() {
     case controls::MaskedDateBox::Leave::Valid: break;
   }
   const vb::Date d = *Fecha_Control->Date();
-  if (vb::Int(d.serial) > vb::Int(vb::Today().serial)) {
-    vb::MsgBox(QStringLiteral("La fecha del control no puede ser mayor a la fecha actual"), vb::vbExclamation);
-    if (isVisible()) Fecha_Control->setFocus();
-  }
-  if (!Control_Oficial_Tambo) return;
-  if (const std::optional<vb::Date> otro = Controles_Tambo::Control_Cercano(d, Fecha_Excluida())) {
-    vb::MsgBox(QStringLiteral("En el diruvar erezido oficial debe haber un período mínimo de 25 días entre controles,") +
-                   QStringLiteral("\r\nhay un control el ") + vb::CStr(*otro),
-               vb::vbOKOnly);
-    Fecha_Control->selectAll();
-    Fecha_Control->SetMark(QStringLiteral("1"));
-    if (isVisible()) Fecha_Control->setFocus();
-  }
+  Advertir_Fecha_Futura(d);
+  Advertir_Control_Cercano(d);
+}
+
+// A test date after today is warned about; true when it was.
+bool frmAM_Control::Advertir_Fecha_Futura(const vb::Date& d) {
+  if (vb::Int(d.serial) <= vb::Int(vb::Today().serial)) return false;
+  vb::MsgBox(QStringLiteral("La fecha del control no puede ser mayor a la fecha actual"), vb::vbExclamation);
+  if (isVisible()) Fecha_Control->setFocus();
+  return true;
+}
+
+// With official recording, another test day of the farm less than 25 days
+// from `d` (the stored test day being edited left out) is warned about, the
+// date selected; true when it was.
+bool frmAM_Control::Advertir_Control_Cercano(const vb::Date& d) {
+  if (!Control_Oficial_Tambo) return false;
+  const std::optional<vb::Date> otro = Controles_Tambo::Control_Cercano(d, Fecha_Excluida());
+  if (!otro) return false;
+  vb::MsgBox(QStringLiteral("En el diruvar erezido oficial debe haber un período mínimo de 25 días entre controles,") +
+                 QStringLiteral("\r\nhay un control el ") + vb::CStr(*otro),
+             vb::vbOKOnly);
+  Fecha_Control->selectAll();
+  Fecha_Control->SetMark(QStringLiteral("1"));
+  if (isVisible()) Fecha_Control->setFocus();
+  return true;
 }
 
 void frmAM_Control::Fecha_Entrega_Lab_LostFocus() {
@@ -446,12 +459,16 @@ void frmAM_Control::cmdAceptar_Click() {
 
   const vb::Date dia(vb::Int(fecha->serial));
   const bool editar = !Recien_Cargado() || Editando;
+  // The date about to be stored passes the checks made on leaving its box,
+  // whatever way the focus took (an edited test day never checks there).
+  if (Advertir_Fecha_Futura(dia)) return;
   // No two test days of the farm on one date, whether added or edited.
   if (Controles_Tambo::Fecha_Ocupada(dia, editar ? Fecha_Excluida() : std::nullopt)) {
     vb::MsgBox(QStringLiteral("El control de esa fecha ya está ingresado"), vb::vbExclamation);
     Fecha_Control->setFocus();
     return;
   }
+  if (Advertir_Control_Cercano(dia)) return;
   if (editar) {
     Rs_Controles.Edit();
     Rs_Controles.SetValue(QStringLiteral("Fecha_Control"), QVariant::fromValue(dia));

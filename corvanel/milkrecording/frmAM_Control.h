@@ -89,6 +89,8 @@ class frmAM_Control : public QDialog {
   void Seleccionar_Por_Numero(QComboBox* lista, bool inspectores, const QVariant& numero);
   void Editar_Personal(bool inspectores);
   std::optional<vb::Date> Fecha_Excluida() const;
+  bool Advertir_Fecha_Futura(const vb::Date& d);
+  bool Advertir_Control_Cercano(const vb::Date& d);
   void Escribir_Hora(int caja, const QString& campo);
   void Entrar_Fecha(controls::MaskedDateBox* fecha);
 

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 #include <QSet>
+#include <optional>
 
+#include "common/dao/database.h"
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/safe_number.h"
@@ -399,26 +401,15 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     columnas += QStringLiteral(", ") + campo;
     marcas += QStringLiteral(", ?");
   }
-  const QString actualizar = QStringLiteral("UPDATE Produccion SET ") + asignaciones +
-                             QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                                            "AND Fecha_Control = ? AND RP = ?");
-  // New rows go in a few at a time, one statement for each group.
-  constexpr int kPor_Sentencia = 50;
-  const QString fila_nueva = QStringLiteral("(") + marcas + QStringLiteral(")");
-  QVariantList nuevas;
-  int pendientes = 0;
-  auto insertar = [&] {
-    if (pendientes == 0) return;
-    QStringList grupos;
-    for (int i = 0; i < pendientes; ++i) grupos << fila_nueva;
-    Base_Datos.Execute(QStringLiteral("INSERT INTO Produccion (") + columnas + QStringLiteral(") VALUES ") +
-                           grupos.join(QStringLiteral(", ")),
-                       nuevas);
-    nuevas.clear();
-    pendientes = 0;
-  };
+  // Each statement is prepared once for the whole sheet.
+  std::optional<dao::PreparedStatement> actualizar;
+  dao::PreparedStatement insertar = Base_Datos.Prepare(QStringLiteral("INSERT INTO Produccion (") + columnas +
+                                                       QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+  const QVariant dia = Dia(fecha);
 
   int numero = -1;
+  QVariantList valores;
+  valores.reserve(6 + Hoja_Produccion::kValores + 4);
   for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
     const QString& rp = hoja_.RP(r);
     if (rp.isEmpty()) continue;
@@ -428,17 +419,21 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
       faltantes << rp;
       continue;
     }
-    QVariantList valores{++numero};
+    valores.clear();
+    if (!guardada) valores << ept << rp << dia;
+    valores << ++numero;
     for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(r, j);
     if (guardada) {
-      Base_Datos.Execute(actualizar, valores << ept << Dia(fecha) << rp);
+      if (!actualizar)
+        actualizar = Base_Datos.Prepare(QStringLiteral("UPDATE Produccion SET ") + asignaciones +
+                                        QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                                       "AND Fecha_Control = ? AND RP = ?"));
+      actualizar->Run(valores << ept << dia << rp);
     } else {
-      nuevas << ept << rp << Dia(fecha) << valores;
-      if (++pendientes == kPor_Sentencia) insertar();
+      insertar.Run(valores);
     }
     guardadas.push_back(r);
   }
-  insertar();
   // Every animal with production on the test day: its entry date is not
   // later than the test day.
   Base_Datos.Execute(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE N_Entidad = ? AND N_Productor = ? "

@@ -574,11 +574,18 @@ void CCConsulta::OrdenarConsulta(int primera, std::optional<int> ultima) {
         const ClaveOrden& ka = clave(a);
         const ClaveOrden& kb = clave(b);
         // Null values go after every other value, whatever the direction.
-        if (ka.clase == ClaveOrden::Nula || kb.clase == ClaveOrden::Nula) {
-          return (ka.clase == ClaveOrden::Nula) - (kb.clase == ClaveOrden::Nula);
+        int c = (ka.clase == ClaveOrden::Nula) - (kb.clase == ClaveOrden::Nula);
+        if (c == 0 && ka.clase != ClaveOrden::Nula) {
+          c = ClaveOrden::Comparar(ka, kb);
+          if (descendente) c = -c;
         }
-        const int c = ClaveOrden::Comparar(ka, kb);
-        return descendente ? -c : c;
+        if (c != 0) return c;
+        // Rows with equal values keep the order they were collected in, so
+        // that no two rows compare equal: a column of few values (yes/no, a
+        // category) then partitions as evenly as one of distinct values.
+        const int ra = orden_[static_cast<std::size_t>(a - 1)];
+        const int rb = orden_[static_cast<std::size_t>(b - 1)];
+        return (ra > rb) - (ra < rb);
       },
       [&](int a, int b) {
         if (a == b) return;

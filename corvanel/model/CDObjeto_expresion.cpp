@@ -138,9 +138,17 @@ const QString& ClaveTextoRP(const Expresion& e) {
   Expresion::Resueltos& r = e.resueltos;
   if (r.claveTexto.isNull() || !Igual(r.texto, e.Texto)) {
     r.claveTexto = CL_Funciones::Clave_Orden_RP(e.Texto);
+    r.rpFueraDeRango = !CL_Funciones::Numero_RP_Legible(e.Texto);
     r.texto = e.Texto;
   }
   return r.claveTexto;
+}
+
+// An animal identification whose number does not fit has no sort key: a
+// condition comparing with it is met by no animal.
+bool RPFueraDeRango(const Expresion& e) {
+  ClaveTextoRP(e);
+  return e.resueltos.rpFueraDeRango;
 }
 
 bool Cumple(Operacion operacion, int c) {
@@ -187,7 +195,10 @@ std::optional<bool> CumpleSinVariantes(const Expresion& e, CDTabla& fila) {
     const Operacion operacion = OperacionResuelta(e);
     if (operacion == Operacion::Ninguna) return false;
     if (operacion == Operacion::Igual && TextoEsPatron(e)) return Patron(e, e.Texto).Matches(x);
-    if (r.esRP1) return Cumple(operacion, vb::StrComp(CL_Funciones::Clave_Orden_RP(x), ClaveTextoRP(e), true));
+    if (r.esRP1) {
+      if (RPFueraDeRango(e)) return false;
+      return Cumple(operacion, vb::StrComp(CL_Funciones::Clave_Orden_RP(x), ClaveTextoRP(e), true));
+    }
     return Cumple(operacion, vb::StrComp(x, e.Texto, true));
   }
   return std::nullopt;
@@ -239,6 +250,7 @@ bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
   }
   // Otherwise animal identifications compare by their number first.
   if (e.Tipo_Elemento_2 == 1 && e.resueltos.esRP1) {
+    if (RPFueraDeRango(e)) return false;
     izquierdo = CL_Funciones::Clave_Orden_RP(vb::IsEmpty(izquierdo) ? QString() : vb::CStr(izquierdo));
     derecho = ClaveTextoRP(e);
   }

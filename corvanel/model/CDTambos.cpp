@@ -13,10 +13,20 @@
 #include "corvanel/model/guarda_arbol.h"
 
 void CDTambos::AddNew() {
-  const int fila = AgregarFila();
-  colecciones_[fila] = std::make_unique<ColeccionesTambo>();
-  EnlazarColecciones(fila);
+  AgregarFila();
   Inicializar_Indicadores();
+}
+
+// The lists of row `fila`, made empty and linked to this list the first
+// time they are asked for: an organisation of thousands of farms loads
+// without building records nobody reads.
+ColeccionesTambo& CDTambos::ColeccionesDeFila(int fila) {
+  std::unique_ptr<ColeccionesTambo>& c = colecciones_[fila];
+  if (!c) {
+    c = std::make_unique<ColeccionesTambo>();
+    EnlazarColecciones(fila);
+  }
+  return *c;
 }
 
 // New empty lists for row `fila`, linked to this list.
@@ -50,26 +60,31 @@ void CDTambos::SoltarColecciones(ColeccionesTambo& c) {
 }
 
 void CDTambos::Renovar_Colecciones() {
-  SoltarColecciones(*colecciones_[cursor_]);
-  EnlazarColecciones(cursor_);
+  if (colecciones_[cursor_]) {
+    SoltarColecciones(*colecciones_[cursor_]);
+    EnlazarColecciones(cursor_);
+  }
   CDProductores* productores = parent_ ? parent_->Parent() : nullptr;
   if (productores) productores->InvalidarOrigenesAnimales(0);
 }
 
 void CDTambos::InvalidarHijos(int fila) {
+  if (!colecciones_[fila]) return;  // nothing counted yet
   ColeccionesTambo& c = *colecciones_[fila];
   c.Animal->InvalidarCantidad();
   c.Control->InvalidarCantidad();
 }
 
-void CDTambos::LiberarHijos(int fila) { SoltarColecciones(*colecciones_[fila]); }
+void CDTambos::LiberarHijos(int fila) {
+  if (colecciones_[fila]) SoltarColecciones(*colecciones_[fila]);
+}
 
 ColeccionesTambo& CDTambos::Cargadas() {
   if (!datosCargados_[cursor_]) {
     datosCargados_[cursor_] = true;
     Abrir_Datos_Tambo();
   }
-  return *colecciones_[cursor_];
+  return ColeccionesDeFila(cursor_);
 }
 
 CDAnimales& CDTambos::Animal() { return *Cargadas().Animal; }

@@ -274,7 +274,7 @@ class CDTambos : public CDTablaCompleta {
   CDTorosServicioNatural& ToroServicioNatural();
   CDLotes& Lote();
   // Internal to the tree: the production store of the row, never loading.
-  CDProduccion& Producción() { return *colecciones_[cursor_]->Producción; }
+  CDProduccion& Producción() { return *ColeccionesDeFila(cursor_).Producción; }
   // Whether the row's records were asked for (and so loaded, or loading).
   bool DatosCargados() const { return datosCargados_[cursor_]; }
   // The events of the last load that named no animal of the farm (an empty
@@ -459,7 +459,7 @@ class CDTambos : public CDTablaCompleta {
 
   // Internal to the tree: the lists, settings and flags of a row whatever
   // the cursor.
-  ColeccionesTambo& ColeccionesDeFila(int fila) { return *colecciones_[fila]; }
+  ColeccionesTambo& ColeccionesDeFila(int fila);
   const AjustesTambo& AjustesDeFila(int fila) const { return ajustes_[fila]; }
   bool MostrarAnimalesDescartadosDeFila(int fila) const { return mostrarDescartados_[fila]; }
   bool IgnorarFechasDeAltaDeAnimalesDeFila(int fila) const { return ignorarFechasAlta_[fila]; }

@@ -209,7 +209,7 @@ void Ceder() {
 void CDTambos::Cargar_Datos_Tambo() {
   EstadoCarga& c = *carga_;
   cursor_ = c.fila;
-  ColeccionesTambo& lista = *colecciones_[c.fila];
+  ColeccionesTambo& lista = ColeccionesDeFila(c.fila);
   const AjustesTambo& ajustes = ajustes_[c.fila];
 
   // Animals.
@@ -436,7 +436,7 @@ void CDTambos::Cargar_Lotes() {
   const QVariantList codigo{ajustes_[cursor_].CodLoteoActual};
   LecturaFilas loteo(base, QStringLiteral("SELECT * FROM Loteos WHERE Cod_Loteo = ?"), codigo);
   if (loteo.Fin()) return;
-  CDLotes& lotes = *colecciones_[cursor_]->Lote;
+  CDLotes& lotes = *ColeccionesDeFila(cursor_).Lote;
   int contador = 0;
   if (loteo.Logico(loteo.Campo(QStringLiteral("Lote_Preparto_SiNo")))) {
     lotes.AddNew();

@@ -42,7 +42,7 @@ void CDTambos::Inicializar_Indicadores() {
 
 void CDTambos::setMostrarAnimalesDescartadosDeFila(int fila, bool nValor) {
   mostrarDescartados_[fila] = nValor;
-  colecciones_[fila]->Animal->InvalidarCantidad();
+  if (colecciones_[fila]) colecciones_[fila]->Animal->InvalidarCantidad();
 }
 
 void CDTambos::CalcularIndicadoresTambo() {

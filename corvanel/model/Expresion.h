@@ -48,6 +48,9 @@ struct Expresion {
     int operacion = -1;
     QString texto;
     QString claveTexto;
+    // The text last read names an animal whose number cannot be read (too
+    // large): no animal meets the condition.
+    bool rpFueraDeRango = false;
     // Whether the text last read holds "*" or "?" (-1 not read yet).
     QString textoPatron;
     int esPatron = -1;

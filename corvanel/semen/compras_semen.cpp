@@ -1,6 +1,7 @@
 #include "corvanel/semen/compras_semen.h"
 
 #include <QMap>
+#include <algorithm>
 
 #include "common/dao/database.h"
 #include "common/dao/transaction.h"
@@ -11,6 +12,7 @@
 #include "common/platform/vb_variant.h"
 #include "common/util/cl_funciones.h"
 #include "common/util/globales.h"
+#include "common/util/textos.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/listas_uso.h"
 #include "corvanel/base/operaciones.h"
@@ -30,53 +32,99 @@ QString Nombre_Termo(qint16 n) {
   return vb::IsNull(v) ? QString() : v.toString();
 }
 
+bool Solo_Digitos(const QString& texto) {
+  return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The number of an item's box (straws, a bull): none when the text is not
+// digits only or does not fit.
+std::optional<qint32> Entero_Digitos(const QString& texto) {
+  if (texto.isEmpty() || !Solo_Digitos(texto)) return std::nullopt;
+  const vb::NumberReading<qint32> n = vb::ReadLong(texto);
+  return n.ok() ? std::optional<qint32>(n.value) : std::nullopt;
+}
+
 void Invalidar(qint16 N_Termo) {
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
 }
 
 }  // namespace
 
-qint32 Cantidad_Item(const QString& texto) {
-  if (texto.isEmpty()) return 0;
-  for (QChar c : texto)
-    if (c < u'0' || c > u'9') return 0;
-  bool ok = false;
-  const qint32 cantidad = texto.toInt(&ok);
-  return ok ? cantidad : 0;
+qint32 Cantidad_Item(const QString& texto) { return Entero_Digitos(texto).value_or(0); }
+
+QString Formato_Numero(const QString& texto) {
+  const QString numero = texto.trimmed();
+  if (numero.isEmpty() || !Solo_Digitos(numero)) return numero;
+  qsizetype ceros = 0;
+  while (ceros < numero.size() - 1 && numero[ceros] == u'0') ++ceros;
+  return numero.mid(ceros).rightJustified(8, u'0');
 }
 
-std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior) {
+Factura Normalizada(const Factura& factura) {
+  Factura f = factura;
+  f.Numero = Formato_Numero(factura.Numero);
+  f.Centro = factura.Centro.trimmed();
+  return f;
+}
+
+QString Revisar_HBA(const std::vector<Item>& items, int fila) {
+  const QString& texto = items[static_cast<std::size_t>(fila)].HBA;
+  if (texto.isEmpty()) return {};
+  const std::optional<qint32> toro = Entero_Digitos(texto);
+  if (toro.value_or(0) != 0) {
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+      if (i != fila && items[static_cast<std::size_t>(i)].HBA == texto)
+        return QStringLiteral("Ya ingresó el HBA ") + texto + QStringLiteral(" en esta factura");
+  }
+  if (!toro || *toro < 1 || *toro > 999999)
+    return Usar_HBA ? QStringLiteral("El HBA ingresado no es válido") : QStringLiteral("El ID ingresado no es válido");
+  return {};
+}
+
+QString Revisar_Fecha(const vb::Date& fecha) {
+  if (vb::Int(fecha.serial) <= vb::Int(vb::Today().serial)) return {};
+  return QStringLiteral("La fecha de la factura no puede ser mayor a la fecha actual");
+}
+
+std::optional<Rechazo> Verificar(const Factura& entrada, qint16 N_Termo, const Factura_Anterior* anterior) {
+  const Factura factura = Normalizada(entrada);
   if (!factura.Fecha) return Rechazo{QStringLiteral("Debe ingresar la fecha de la factura"), Campo::Fecha};
+  if (QString mensaje = Revisar_Fecha(*factura.Fecha); !mensaje.isEmpty()) return Rechazo{mensaje, Campo::Fecha};
   if (factura.Numero.isEmpty()) return Rechazo{QStringLiteral("Debe ingresar el número de la factura"), Campo::Numero};
+  if (!Solo_Digitos(factura.Numero) && !(anterior && factura.Numero == anterior->Numero))
+    return Rechazo{QStringLiteral("El número de la factura sólo puede tener dígitos"), Campo::Numero};
   if (factura.Centro.isEmpty())
     return Rechazo{QStringLiteral("Debe ingresar el centro de inseminación que emitió la factura"), Campo::Centro};
+  if (!Funciones::Texto_Alfanumerico(factura.Centro) && !(anterior && factura.Centro == anterior->Centro))
+    return Rechazo{QStringLiteral("El centro de inseminación sólo puede tener letras, números y espacios"),
+                   Campo::Centro};
   bool alguno = false;
   for (int i = 0; i < static_cast<int>(factura.Items.size()); ++i) {
+    // A bull typed twice is reported at its second row, as leaving that row's box does.
+    const std::vector<Item> hasta(factura.Items.begin(), factura.Items.begin() + i + 1);
+    if (QString mensaje = Revisar_HBA(hasta, i); !mensaje.isEmpty()) return Rechazo{mensaje, Campo::HBA, i};
     const bool cantidad = Cantidad_Item(factura.Items[i].Cantidad) > 0;
     const bool toro = !factura.Items[i].HBA.isEmpty();
     if (cantidad && !toro) return Rechazo{QStringLiteral("Ingresó una cantidad pero no el HBA"), Campo::HBA, i};
     if (toro && !cantidad) return Rechazo{QStringLiteral("Ingresó un HBA pero no la cantidad"), Campo::Cantidad, i};
-    // A bull number too large to be stored.
-    if (toro && vb::ReadLong(factura.Items[i].HBA).status == vb::NumberStatus::OutOfRange)
-      return Rechazo{Usar_HBA ? QStringLiteral("El HBA ingresado no es válido")
-                              : QStringLiteral("El ID del toro ingresado no es válido"),
-                     Campo::HBA, i};
     alguno = alguno || cantidad;
   }
   if (!alguno) return Rechazo{QStringLiteral("Debe haber por lo menos un ítem en la factura"), Campo::Cantidad, 0};
 
   dao::Recordset otra = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT N_Factura, Centro_Inseminacion FROM Compras_Semen") + kDelTermo +
-          QStringLiteral(" AND N_Factura = ? COLLATE NOCASE AND Centro_Inseminacion = ? COLLATE NOCASE LIMIT 1"),
+          QStringLiteral(" AND LTRIM(N_Factura, '0') = LTRIM(?, '0') COLLATE NOCASE AND TRIM(Centro_Inseminacion) = ? "
+                         "COLLATE NOCASE LIMIT 1"),
       Termo(N_Termo) << factura.Numero << factura.Centro);
   if (!otra.Eof() && (!anterior || otra.TextValue(0) != anterior->Numero || otra.TextValue(1) != anterior->Centro))
-    return Rechazo{QStringLiteral("Ya está cargada la factura ") + factura.Numero + QStringLiteral(" del centro de inseminación '") +
-                       factura.Centro + u'\'',
+    return Rechazo{QStringLiteral("Ya está cargada la factura ") + entrada.Numero +
+                       QStringLiteral(" del centro de inseminación '") + entrada.Centro + u'\'',
                    Campo::Numero, 0, false};
   return std::nullopt;
 }
 
-void Guardar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior) {
+void Guardar(const Factura& entrada, qint16 N_Termo, const Factura_Anterior* anterior) {
+  const Factura factura = Normalizada(entrada);
   QString faltantes;
   dao::RunInTransaction(Base_Datos, [&] {
     QString centro = factura.Centro;
@@ -95,7 +143,7 @@ void Guardar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* ant
     for (const Item& item : factura.Items) {
       const qint32 cantidad = Cantidad_Item(item.Cantidad);
       if (cantidad == 0) continue;
-      const qint32 hba = vb::ReadLong(item.HBA).value;
+      const qint32 hba = Entero_Digitos(item.HBA).value_or(0);
       CL_Rutinas::Agregar_Stock_Semen(N_Termo, hba, cantidad);
       Base_Datos.Execute(QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, "
                                         "Fecha_Factura, Centro_Inseminacion, HBA_Toro, Cantidad_Comprada, Fecha_Alta) "

@@ -47,6 +47,26 @@ struct Factura_Anterior {
 // 0, otherwise none (0).
 qint32 Cantidad_Item(const QString& texto);
 
+// The invoice number as its box leaves it: trimmed, and a number of digits
+// written with at least 8 ("123" and "00000123" both give "00000123"; a
+// longer number keeps its digits, its leading zeros dropped). A text that is
+// not digits only is returned trimmed.
+QString Formato_Numero(const QString& texto);
+
+// The entered invoice as its boxes leave it: the number formatted
+// (Formato_Numero) and the centre trimmed. The save stores it so.
+Factura Normalizada(const Factura& factura);
+
+// The check of item `fila`'s bull, made when its box is left and again at
+// saving: the message when another item has the same text ("Ya ingresó el
+// HBA …"), or when the text is not a bull number from 1 to 999999 ("El HBA
+// ingresado no es válido", or the "ID" where Usar_HBA is off); empty when
+// it passes. An empty text passes.
+QString Revisar_HBA(const std::vector<Item>& items, int fila);
+
+// The message for an invoice date after today; empty when it passes.
+QString Revisar_Fecha(const vb::Date& fecha);
+
 // Where a refused invoice sends the focus.
 enum class Campo { Fecha, Numero, Centro, Cantidad, HBA };
 struct Rechazo {
@@ -56,14 +76,18 @@ struct Rechazo {
   bool Con_Icono = true;  // the exclamation icon (the duplicate has none)
 };
 
-// The checks of an invoice for tank `N_Termo`, in order: date, number,
-// centre, the items (a quantity without bull, a bull without quantity),
+// The checks of an invoice for tank `N_Termo`, on its normalised form, in
+// order: date (given, not after today), number (given, digits only),
+// centre (given, letters, digits and blanks only), the items (the checks
+// of each bull's box, a quantity without bull, a bull without quantity),
 // at least one item, and the same number and centre not stored for
-// another invoice of the tank (letter case ignored). `anterior` is the
-// stored invoice of a change, none for a new one. Nothing when it passes.
+// another invoice of the tank (letter case and the number's leading zeros
+// ignored). A change keeps its own stored number and centre whatever they
+// hold. `anterior` is the stored invoice of a change, none for a new one.
+// Nothing when it passes.
 std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior);
 
-// Saves a checked invoice into tank `N_Termo` in one transaction: the
+// Saves a checked invoice, normalised, into tank `N_Termo` in one transaction: the
 // centre joins the list; for a change the former rows go, the new rows and
 // their straws come in (Agregar_Stock_Semen) and the former quantities go
 // out of the stock (Descontar_Stock_Semen); a former centre no purchase

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 #include "common/controls/command_button.h"
+#include "common/controls/control_support.h"
 #include "common/controls/focus_check.h"
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
@@ -14,6 +15,8 @@
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
 #include "common/util/globales.h"
+#include "common/util/key_filters.h"
+#include "common/util/textos.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
@@ -78,11 +81,15 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
     QLineEdit* hba = Medidas_Twips::Control<QLineEdit>(contenedor, QStringLiteral("txtHBA_%1").arg(n), 1080, arriba, 960, 315);
     // Digits only: a quantity of straws and a herd-book number.
     chequeo_->AddNumericField(cantidad, [](const QString&) { return QString(); }, QChar(), 3);
-    chequeo_->AddNumericField(hba, [](const QString&) { return QString(); }, QChar(), 6);
+    chequeo_->AddNumericField(hba, [this, n](const QString&) { return Revisar_HBA(n); }, QChar(), 6);
     auto* boton = Medidas_Twips::Boton(contenedor, QStringLiteral("cmdSeleccionar_Toro_%1").arg(n), QStringLiteral("..."), 2100,
                                        arriba, 400, 315);
     boton->setToolTipText(QStringLiteral("Seleccionar toro"));
     connect(boton, &Corvanelo::CommandButton::Click, this, [this, n] { Elegir_Toro(n); });
+    // Leaving the row's bull box for its own button checks nothing.
+    connect(boton, &Corvanelo::CommandButton::MouseDown, this, [this, n] { foco_boton_toro_[n] = true; });
+    connect(boton, &Corvanelo::CommandButton::GotFocus, this, [this, n] { foco_boton_toro_[n] = true; });
+    connect(boton, &Corvanelo::CommandButton::LostFocus, this, [this, n] { foco_boton_toro_[n] = false; });
     hba->installEventFilter(this);
     txtCantidad.push_back(cantidad);
     txtHBA.push_back(hba);
@@ -92,9 +99,18 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   cmdAceptar = Medidas_Twips::Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3960, 2160, 1215, 375);
   cmdCancelar = Medidas_Twips::Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 3960, 2640, 1215, 375);
   chequeo_->AddCancelButton(cmdCancelar);
+  connect(cmdCancelar, &Corvanelo::CommandButton::GotFocus, this, [this] { chequeo_->SetCancelando(true); });
+  connect(cmdCancelar, &Corvanelo::CommandButton::LostFocus, this, [this] { chequeo_->SetCancelando(false); });
+  // The number: digits only, written with 8 digits at least when left.
+  chequeo_->AddNumericField(txtNumero_Factura, [](const QString&) { return QString(); }, QChar(), 12);
+  chequeo_->Watch(txtNumero_Factura);
   chequeo_->Watch(Fecha_Factura);
+  chequeo_->Watch(Centro_Inseminacion);
+  Centro_Inseminacion->lineEdit()->installEventFilter(this);
   connect(chequeo_, &controls::FocusCheck::LostFocus, this, [this](QWidget* campo) {
-    if (campo == Fecha_Factura && !chequeo_->Cancelando()) Fecha_Factura->CheckOnLeave();
+    if (campo == txtNumero_Factura) txtNumero_Factura_LostFocus();
+    if (campo == Fecha_Factura) Fecha_Factura_LostFocus();
+    if (campo == Centro_Inseminacion) Centro_Inseminacion_LostFocus();
   });
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmAM_Compras_Semen::cmdAceptar_Click);
   connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &QDialog::reject);
@@ -126,6 +142,35 @@ void frmAM_Compras_Semen::Cargar_Factura(const QString& numero, const QString& c
   }
 }
 
+void frmAM_Compras_Semen::txtNumero_Factura_LostFocus() {
+  txtNumero_Factura->setText(Compras_Semen::Formato_Numero(txtNumero_Factura->text()));
+}
+
+void frmAM_Compras_Semen::Fecha_Factura_LostFocus() {
+  if (chequeo_->Cancelando()) return;
+  if (Fecha_Factura->CheckOnLeave() != controls::MaskedDateBox::Leave::Valid) return;
+  const QString mensaje = Compras_Semen::Revisar_Fecha(*Fecha_Factura->Date());
+  if (mensaje.isEmpty()) return;
+  vb::MsgBox(mensaje, vb::vbExclamation);
+  Fecha_Factura->setFocus();
+}
+
+void frmAM_Compras_Semen::Centro_Inseminacion_LostFocus() {
+  Centro_Inseminacion->setEditText(Centro_Inseminacion->currentText().trimmed());
+}
+
+// The check of row `fila`'s bull box when it is left. Once a row's check
+// has refused its text, the other rows check nothing until it passes; the
+// check waits while the row's own button has the focus.
+QString frmAM_Compras_Semen::Revisar_HBA(int fila) {
+  if (fila_validando_hba_ < kItems && fila_validando_hba_ != fila) return {};
+  fila_validando_hba_ = fila;
+  if (foco_boton_toro_[fila]) return {};
+  QString mensaje = Compras_Semen::Revisar_HBA(Factura_Ingresada().Items, fila);
+  if (mensaje.isEmpty()) fila_validando_hba_ = kNinguna;
+  return mensaje;
+}
+
 Compras_Semen::Factura frmAM_Compras_Semen::Factura_Ingresada() const {
   Compras_Semen::Factura f;
   f.Numero = txtNumero_Factura->text();
@@ -136,6 +181,9 @@ Compras_Semen::Factura frmAM_Compras_Semen::Factura_Ingresada() const {
 }
 
 void frmAM_Compras_Semen::cmdAceptar_Click() {
+  // The boxes as leaving them leaves them, whatever way the focus took.
+  txtNumero_Factura_LostFocus();
+  Centro_Inseminacion_LostFocus();
   const Compras_Semen::Factura factura = Factura_Ingresada();
   const Compras_Semen::Factura_Anterior* anterior = anterior_ ? &*anterior_ : nullptr;
   try {
@@ -177,6 +225,8 @@ void frmAM_Compras_Semen::Elegir_Toro(int fila) {
 }
 
 bool frmAM_Compras_Semen::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress && objeto == Centro_Inseminacion->lineEdit())
+    return Centro_Inseminacion_KeyPress(static_cast<QKeyEvent*>(evento));
   if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F7) {
     for (int n = 0; n < kItems; ++n)
       if (objeto == txtHBA[n]) {
@@ -185,4 +235,21 @@ bool frmAM_Compras_Semen::eventFilter(QObject* objeto, QEvent* evento) {
       }
   }
   return QDialog::eventFilter(objeto, evento);
+}
+
+// The centre's name: letters, digits and blanks, its capitals corrected as
+// it is typed. True when the key is dropped.
+bool frmAM_Compras_Semen::Centro_Inseminacion_KeyPress(QKeyEvent* tecla) {
+  if (tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+  const int ascii = controls::KeyAscii(*tecla);
+  if (ascii == 0 || ascii == 13 || ascii == 9) return false;
+  QLineEdit* linea = Centro_Inseminacion->lineEdit();
+  if (!linea->hasSelectedText()) {
+    const int caret = linea->cursorPosition();
+    linea->setText(Funciones::Corregir_Mayusculas(linea->text(), static_cast<qint16>(ascii)));
+    linea->setCursorPosition(caret);
+  }
+  if (Funciones::Tecla_Alfanumerica(ascii)) return false;
+  Funciones::Senal_Error();
+  return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "corvanel/semen/compras_semen.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class frmSeleccionar_Toro;
@@ -55,6 +57,15 @@ class frmAM_Compras_Semen : public QDialog {
  private:
   void Cargar_Factura(const QString& numero, const QString& centro);
   Compras_Semen::Factura Factura_Ingresada() const;
+  void txtNumero_Factura_LostFocus();
+  void Fecha_Factura_LostFocus();
+  void Centro_Inseminacion_LostFocus();
+  bool Centro_Inseminacion_KeyPress(QKeyEvent* tecla);
+  QString Revisar_HBA(int fila);
+
+  static constexpr int kNinguna = 100;
+  int fila_validando_hba_ = kNinguna;  // the bull box whose check is under way
+  std::array<bool, kItems> foco_boton_toro_{};
 
   qint16 termo_;
   std::optional<Compras_Semen::Factura_Anterior> anterior_;

@@ -424,7 +424,12 @@ void frmFichaAnimal::Seleccionar_Animal_Click() {
   selector.RP_Búsqueda = RP->text();
   selector.exec();
   if (!selector.Animal_Seleccionado.isEmpty()) {
-    RP->setText(selector.Animal_Seleccionado);
+    // The animal the box already names is shown again as any pick is: the
+    // shared current animal follows the box.
+    if (RP->text() == selector.Animal_Seleccionado)
+      RP_Change();
+    else
+      RP->setText(selector.Animal_Seleccionado);
     tmrCambioRP1->stop();
     tmrCambioRP2->start();
   }

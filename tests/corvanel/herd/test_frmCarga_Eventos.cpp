@@ -548,6 +548,27 @@ TEST_F(CargaEventos, CalfBoxesRefuseEqualRPsButNotPendingMarks) {
   EXPECT_EQ(ventana->Tag_RP_Cria[0], "C5");
 }
 
+// Editing a calving, its own calf's RP typed in another case is the calf
+// itself (as the save takes it), not an existing animal.
+TEST_F(CargaEventos, TheEditedCalvingsOwnCalfIsNotAnExistingAnimalInAnyCase) {
+  Animal_De(QStringLiteral("M1"), 1000);
+  Animal_De(QStringLiteral("C5"), 30);
+  Ev parto{QStringLiteral("M1"), Hace(30), 0};
+  parto.lactancia = true;
+  parto.partos = 1;
+  parto.cria = QStringLiteral("C5");
+  const qint32 n = Agregar(parto);
+  Abrir();
+  Mostrar(QStringLiteral("M1"), n);
+  ASSERT_TRUE(ventana->Modificando_Evento);
+  ventana->Tag_RP_Cria = {QString(), QString()};
+  ventana->RP_Cria[0]->setText(QStringLiteral("c5"));
+  ventana->RP_Cria[1]->clear();
+  ScriptedDialogs ninguno;
+  ventana->RP_Cria_LostFocus(0);
+  EXPECT_EQ(ventana->Tag_RP_Cria[0], "C5");
+}
+
 // ---- Keys, the code-table buttons and the unload.
 
 // The window's keys, seen before the box they are typed in.

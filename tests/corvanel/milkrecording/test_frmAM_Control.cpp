@@ -21,6 +21,7 @@ using testing_support::ScriptedDialogs;
 namespace {
 
 using prueba_produccion::Hace;
+using prueba_produccion::kHoy;
 using prueba_produccion::Valor;
 
 class AMControl : public prueba_produccion::Produccion {
@@ -148,6 +149,59 @@ TEST_F(AMControl, ANewTestDayIsAddedAndADateTakenIsRefusedAlsoWhenEditing) {
                               {Valor(QDate(2024, 5, 3))})
                 .toInt(),
             1);
+}
+
+// Aceptar checks the date it is about to store as leaving the box does,
+// for an edited test day too (whose box is never checked on leaving: the
+// focus starts on Cancelar): a date after today, and with official
+// recording a date less than 25 days from another test day, are refused
+// with nothing written; the edited test day never conflicts with itself.
+TEST_F(AMControl, AcceptChecksTheDateItStoresForNewAndEditedTestDays) {
+  Control_Oficial_Tambo = true;
+  const QDate otro(2024, 3, 1);
+  const QDate propio(2024, 4, 15);
+  const QString k25 = QStringLiteral("25 días entre controles,\r\nhay un control el ") + vb::CStr(vb::Date::FromQDate(otro));
+  const QString kFutura = QStringLiteral("La fecha del control no puede ser mayor a la fecha actual");
+  struct Caso {
+    bool editando;
+    QDate fecha;
+    QString mensaje;  // empty: stored
+    int icono;
+  };
+  for (const Caso& c : {Caso{true, otro.addDays(24), k25, 0}, Caso{true, kHoy.addDays(1), kFutura, vb::vbExclamation},
+                        Caso{true, propio.addDays(3), QString(), 0}, Caso{false, otro.addDays(-10), k25, 0},
+                        Caso{false, kHoy.addDays(2), kFutura, vb::vbExclamation},
+                        Caso{false, propio.addDays(25), QString(), 0}}) {
+    SCOPED_TRACE(c.fecha.toString(Qt::ISODate).toStdString() + (c.editando ? " editing" : " new"));
+    Ejecutar(QStringLiteral("DELETE FROM Controles"));
+    Control(otro);
+    Control(propio);
+    Ejecutar(QStringLiteral("UPDATE Controles SET N_Inspector = 1"));
+    if (c.editando) Abrir_Control(propio);
+    frmAM_Control& encabezado = Abrir(c.editando);
+    encabezado.Editando = c.editando;
+    {
+      ScriptedDialogs ninguno;  // the latest test day is 47 days old: no question
+      encabezado.Form_Load();
+    }
+    encabezado.Form_Activate();
+    encabezado.Inspector->setCurrentIndex(0);
+    encabezado.Horas[0]->setText(QStringLiteral("0630"));
+    encabezado.Horas[1]->setText(QStringLiteral("0730"));
+    encabezado.Fecha_Control->SetText(Texto(c.fecha));
+    ScriptedDialogs dialogos;
+    if (!c.mensaje.isEmpty()) dialogos.Expect(DialogKind::MessageBox, c.mensaje, vb::vbOK);
+    encabezado.cmdAceptar_Click();
+    if (!c.mensaje.isEmpty()) {
+      ASSERT_EQ(dialogos.Seen().size(), 1u);
+      EXPECT_EQ(dialogos.Seen()[0].flags & 0x70, c.icono);
+    }
+    const qint64 guardado =
+        Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Controles WHERE Fecha_Control = ?"), {Valor(c.fecha)})
+            .toLongLong();
+    EXPECT_EQ(guardado, c.mensaje.isEmpty() ? 1 : 0);
+    EXPECT_EQ(Controles_Guardados(), c.mensaje.isEmpty() && !c.editando ? 3 : 2);
+  }
 }
 
 TEST_F(AMControl, CancelDuringTheOpeningClosesTheProductionWindow) {

@@ -112,6 +112,10 @@ TEST_F(Consultas, OneCondition) {
       {Condicion("Nombre", "=", 1, "axc#"), {"A5"}},  // letter case ignored
       {Condicion("RP", ">=", 1, "100"), {"100"}},     // by number: 99 and A5 come before 100
       {Condicion("RP", "<", 1, "100"), {"C1", "C2", "A5", "B7", "99"}},
+      {Condicion("RP", ">=", 1, "5E999"), {}},  // a number that does not fit matches no animal
+      {Condicion("RP", "<", 1, "5E999"), {}},
+      {Condicion("RP", ">=", 1, QStringLiteral("9").repeated(309)), {}},
+      {Condicion("RPMadre", "<>", 1, "A5E999"), {}},
       {Condicion("RP", "=", 1, "1*"), {"100"}},  // a pattern matches the identification itself
       {Condicion("RP", "=", 1, "?5"), {"A5"}},
       {Condicion("FechaNacimiento", ">=", 4, -30), {"C1"}},
@@ -325,6 +329,26 @@ TEST_F(Consultas, AnimalIdentificationsSortByNumber) {
   nombres->Consultar();
   EXPECT_EQ(Columna(*nombres, QStringLiteral("Nombre")),
             QStringList({"nube", QString::fromUtf8("ñandú"), "Oca"}));
+}
+
+// Rows with equal values (a yes/no column, texts differing in case only)
+// keep the order they were collected in, ascending or descending.
+TEST_F(Consultas, EqualValuesKeepTheCollectedOrder) {
+  TamboUno();
+  for (int i = 1; i <= 8; ++i)
+    Animal(QString::number(i), {{"Fecha_Estimada_SiNo", i % 3 == 0 ? 1 : 0},
+                                {"Nombre_Animal", i % 2 == 0 ? QStringLiteral("Oca") : QStringLiteral("oca")}});
+  Abrir(kD);
+  auto consulta = Consulta({QStringLiteral("RP"), QStringLiteral("FechaNacEsEstimada"), QStringLiteral("Nombre")});
+  consulta->setCampoOrdenacion(QStringLiteral("FechaNacEsEstimada"));
+  consulta->Consultar();
+  EXPECT_EQ(Columna(*consulta, QStringLiteral("RP")), QStringList({"3", "6", "1", "2", "4", "5", "7", "8"}));
+  consulta->setOrdenacionDescendente(true);
+  consulta->Consultar();
+  EXPECT_EQ(Columna(*consulta, QStringLiteral("RP")), QStringList({"1", "2", "4", "5", "7", "8", "3", "6"}));
+  consulta->setCampoOrdenacion(QStringLiteral("Nombre"));
+  consulta->Consultar();
+  EXPECT_EQ(Columna(*consulta, QStringLiteral("RP")), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
 }
 
 TEST_F(Consultas, FiftyOneRowsSortUnderTheSortWindow) {

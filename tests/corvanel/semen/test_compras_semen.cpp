@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
+#include "common/platform/vb_values.h"
+#include "common/util/globales.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/operaciones.h"
@@ -152,6 +155,75 @@ TEST_F(ComprasSemen, TheChecksRunInOrderAndNameTheFieldToFix) {
   EXPECT_FALSE(Compras_Semen::Verificar(Nueva("77", "CIAVT", {{"1", "5"}}), 1, &propia));
   const Factura_Anterior otra{QStringLiteral("78"), QStringLiteral("CIAVT"), {{5, 1}}};
   EXPECT_TRUE(Compras_Semen::Verificar(Nueva("77", "CIAVT", {{"1", "5"}}), 1, &otra));
+}
+
+// The number is written with 8 digits at least: "123" and "00000123" are
+// one invoice, checked and stored alike; the centre is stored trimmed.
+TEST_F(ComprasSemen, TheNumberIsZeroFilledAndTheCentreTrimmed) {
+  struct Caso {
+    QString texto, numero;
+  };
+  for (const Caso& c : {Caso{"123", "00000123"}, Caso{" 123 ", "00000123"}, Caso{"", ""}, Caso{"0", "00000000"},
+                        Caso{"000000000123", "00000123"}, Caso{"123456789012", "123456789012"},
+                        Caso{"12345678", "12345678"}, Caso{"A-1", "A-1"}})
+    EXPECT_EQ(Compras_Semen::Formato_Numero(c.texto), c.numero) << c.texto.toStdString();
+
+  Compras_Semen::Guardar(Nueva(QStringLiteral("123"), QStringLiteral(" CIA "), {{"3", "1234"}}), 1, nullptr);
+  EXPECT_EQ(Filas(1), QStringList{QStringLiteral("00000123|CIA|1234|3")});
+  EXPECT_TRUE(Hay_Centro(QStringLiteral("CIA")));
+  EXPECT_FALSE(Hay_Centro(QStringLiteral(" CIA ")));
+  for (const char* numero : {"123", "00000123", "0123"}) {
+    const auto rechazo = Compras_Semen::Verificar(Nueva(numero, " cia", {{"1", "5"}}), 1, nullptr);
+    ASSERT_TRUE(rechazo) << numero;
+    EXPECT_EQ(rechazo->Mensaje, QStringLiteral("Ya está cargada la factura ") + QString::fromLatin1(numero) +
+                                    QStringLiteral(" del centro de inseminación ' cia'"));
+  }
+  EXPECT_FALSE(Compras_Semen::Verificar(Nueva("1230", "CIA", {{"1", "5"}}), 1, nullptr));
+}
+
+// What the boxes refuse when they are left is refused again at saving: a
+// date after today, a number or centre holding other characters, a bull
+// that is not 1 to 999999 and a bull typed twice (reported at the second).
+TEST_F(ComprasSemen, TheChecksOfTheBoxesRunAgainAtSaving) {
+  struct Caso {
+    Factura factura;
+    QString mensaje;
+    Campo foco;
+    int fila;
+  };
+  Factura manana = Nueva("1", "C", {{"1", "5"}});
+  manana.Fecha = vb::Date(vb::Int(vb::Today().serial) + 1);
+  const Caso casos[] = {
+      {manana, "La fecha de la factura no puede ser mayor a la fecha actual", Campo::Fecha, 0},
+      {Nueva("12a", "C", {{"1", "5"}}), "El número de la factura sólo puede tener dígitos", Campo::Numero, 0},
+      {Nueva("1", "C'IA", {{"1", "5"}}), "El centro de inseminación sólo puede tener letras, números y espacios",
+       Campo::Centro, 0},
+      {Nueva("1", "C", {{"1", "5"}, {"2", "0"}}), "El HBA ingresado no es válido", Campo::HBA, 1},
+      {Nueva("1", "C", {{"1", "000"}}), "El HBA ingresado no es válido", Campo::HBA, 0},
+      {Nueva("1", "C", {{"1", "1x"}}), "El HBA ingresado no es válido", Campo::HBA, 0},
+      {Nueva("1", "C", {{"1", "1234567"}}), "El HBA ingresado no es válido", Campo::HBA, 0},
+      {Nueva("1", "C", {{"1", "99999999999"}}), "El HBA ingresado no es válido", Campo::HBA, 0},
+      {Nueva("1", "C", {{"1", "5"}, {"2", "7"}, {"3", "5"}}), "Ya ingresó el HBA 5 en esta factura", Campo::HBA, 2},
+  };
+  for (const Caso& c : casos) {
+    const auto rechazo = Compras_Semen::Verificar(c.factura, 1, nullptr);
+    ASSERT_TRUE(rechazo.has_value()) << c.mensaje.toStdString();
+    EXPECT_EQ(rechazo->Mensaje, c.mensaje);
+    EXPECT_EQ(rechazo->Foco, c.foco) << c.mensaje.toStdString();
+    EXPECT_EQ(rechazo->Fila, c.fila) << c.mensaje.toStdString();
+    EXPECT_TRUE(rechazo->Con_Icono);
+  }
+  Usar_HBA = false;
+  EXPECT_EQ(Compras_Semen::Verificar(Nueva("1", "C", {{"1", "0"}}), 1, nullptr)->Mensaje,
+            QStringLiteral("El ID ingresado no es válido"));
+  Usar_HBA = true;
+  // Today, two texts of one value, the largest bull, accented centres; a
+  // change keeps the number and centre it has stored.
+  Factura hoy = Nueva("1", "Centro Ñandú 2", {{"1", "012"}, {"2", "12"}, {"1", "999999"}});
+  hoy.Fecha = vb::Date(vb::Int(vb::Today().serial));
+  EXPECT_FALSE(Compras_Semen::Verificar(hoy, 1, nullptr));
+  const Factura_Anterior propia{QStringLiteral("A-1"), QStringLiteral("C.I.A."), {{5, 1}}};
+  EXPECT_FALSE(Compras_Semen::Verificar(Nueva("A-1", "C.I.A.", {{"1", "5"}}), 1, &propia));
 }
 
 TEST_F(ComprasSemen, ACancellationWhoseStrawsWereUsedChangesNothingButTheLog) {

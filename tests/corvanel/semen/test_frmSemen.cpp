@@ -14,6 +14,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
+#include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
@@ -152,6 +153,102 @@ TEST_F(VentanaSemen, ThePurchaseEditorLoadsAnInvoiceAndSavesItsChange) {
   ScriptedDialogs dialogos;
   dialogos.Expect(Kind::MessageBox, QStringLiteral("Debe ingresar la fecha de la factura"), vb::vbOK);
   nueva.cmdAceptar_Click();
+}
+
+// The checks made when each box of the purchase editor is left, with their
+// texts and icons: the number zero-filled, a date after today, the centre
+// trimmed and filtered, a bull that is 0 or typed twice. What a focus path
+// skipped is refused by Aceptar.
+TEST_F(VentanaSemen, ThePurchaseEditorChecksEachBoxWhenItIsLeft) {
+  frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto salir = [&](QWidget* de, QWidget* a) {
+    de->setFocus(Qt::TabFocusReason);
+    QTest::qWait(10);
+    a->setFocus(Qt::TabFocusReason);
+    QTest::qWait(30);
+  };
+  // The number: digits only, 8 digits at least.
+  editor.txtNumero_Factura->setFocus();
+  QTest::keyClicks(editor.txtNumero_Factura, QStringLiteral("1x23"));
+  salir(editor.txtNumero_Factura, editor.Fecha_Factura);
+  EXPECT_EQ(editor.txtNumero_Factura->text(), QStringLiteral("00000123"));
+
+  // A date after today: warned, the focus back; today passes.
+  editor.Fecha_Factura->SetText(vb::Date(vb::Int(vb::Today().serial) + 1).toQDate().toString(QStringLiteral("dd/MM/yy")));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("La fecha de la factura no puede ser mayor a la fecha actual"),
+                    vb::vbOK);
+    salir(editor.Fecha_Factura, editor.txtCantidad[0]);
+    ASSERT_EQ(dialogos.Seen().size(), 1u);
+    EXPECT_EQ(dialogos.Seen()[0].flags & 0x70, vb::vbExclamation);
+  }
+  EXPECT_TRUE(editor.Fecha_Factura->hasFocus());
+  editor.Fecha_Factura->SetText(vb::Today().toQDate().toString(QStringLiteral("dd/MM/yy")));
+  {
+    ScriptedDialogs ninguno;
+    salir(editor.Fecha_Factura, editor.txtCantidad[0]);
+  }
+
+  // The centre: letters, digits and blanks as typed, trimmed when left.
+  QLineEdit* centro = editor.Centro_Inseminacion->lineEdit();
+  centro->setFocus();
+  QTest::keyClicks(centro, QStringLiteral(" CI'A "));
+  EXPECT_EQ(centro->text().toUpper(), QStringLiteral(" CIA "));
+  salir(centro, editor.txtCantidad[0]);
+  EXPECT_EQ(editor.Centro_Inseminacion->currentText().toUpper(), QStringLiteral("CIA"));
+
+  // Bulls: 0 and a bull typed twice are refused with the text selected;
+  // meanwhile another row's box checks nothing.
+  editor.txtCantidad[0]->setText(QStringLiteral("3"));
+  editor.txtHBA[0]->setText(QStringLiteral("0"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("El HBA ingresado no es válido"), vb::vbOK);
+    salir(editor.txtHBA[0], editor.txtCantidad[1]);
+    ASSERT_EQ(dialogos.Seen().size(), 1u);
+    EXPECT_EQ(dialogos.Seen()[0].flags & 0x70, vb::vbExclamation);
+  }
+  EXPECT_TRUE(editor.txtHBA[0]->hasFocus());
+  EXPECT_EQ(editor.txtHBA[0]->selectedText(), QStringLiteral("0"));
+  editor.txtHBA[0]->setText(QStringLiteral("77"));
+  {
+    ScriptedDialogs ninguno;
+    editor.txtCantidad[1]->setFocus(Qt::TabFocusReason);
+    QTest::qWait(30);
+  }
+  editor.txtCantidad[1]->setText(QStringLiteral("2"));
+  editor.txtHBA[1]->setText(QStringLiteral("77"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("Ya ingresó el HBA 77 en esta factura"), vb::vbOK);
+    salir(editor.txtHBA[1], editor.txtCantidad[2]);
+  }
+  EXPECT_TRUE(editor.txtHBA[1]->hasFocus());
+
+  // Aceptar refuses what no box was left with, and writes nothing.
+  editor.txtHBA[1]->setText(QStringLiteral("0"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("El HBA ingresado no es válido"), vb::vbOK);
+    editor.cmdAceptar_Click();
+    EXPECT_EQ(dialogos.Seen()[0].flags & 0x70, vb::vbExclamation);
+  }
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Compras_Semen")).toInt(), 0);
+  editor.txtHBA[1]->setText(QStringLiteral("78"));
+  editor.txtNumero_Factura->setText(QStringLiteral("45"));
+  editor.Centro_Inseminacion->setEditText(QStringLiteral("  Otro  "));
+  {
+    ScriptedDialogs ninguno;
+    editor.cmdAceptar_Click();
+  }
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Compras_Semen WHERE N_Factura = '00000045' AND "
+                                             "Centro_Inseminacion = 'Otro'"))
+                .toInt(),
+            2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "common/controls/flex_grid.h"
 #include "common/controls/screen_pointer.h"
@@ -22,6 +23,7 @@
 #include "corvanel/herd/animalcard/frmConfiguracionGraficoAnimal.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/frmReferenciasGraficoAnimal.h"
+#include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/reports/impresora.h"
 #include "common/controls/command_button.h"
 #include "common/platform/settings_store.h"
@@ -207,6 +209,59 @@ TEST_F(Ficha, EventDetailOfACalvingWithTwoFemales) {
   EXPECT_TRUE(filas.contains(QStringLiteral("RP de la cría 1:")));
   EXPECT_TRUE(filas.contains(QStringLiteral("RP de la cría 2:")));
   EXPECT_TRUE(ficha->imgFlecha->isVisible());
+}
+
+// Whatever way the RP box changes, the card's animal (the cached current
+// animal, Rs_Animales, RP_Corriente and the chart) is the one the box names.
+// The picker reads every animal of the farm: an RP typed and picked again
+// in it (Enter in the box reaches the picker button) kept the card on the
+// last animal the picker read.
+TEST_F(Ficha, TheCardShowsTheAnimalItsRpBoxNames) {
+  Animales({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+  for (const char* rp : {"1", "2", "3"}) Agregar({QString::fromLatin1(rp), Hace(100), 0, 5, 0, 0, 0, 0, true});
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  auto coincide = [&](const QString& rp) {
+    EXPECT_EQ(ficha->RP->text(), rp);
+    EXPECT_EQ(ficha->RP_Animal_Actual(), rp);
+    EXPECT_EQ(RP_Corriente, rp);
+    EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), rp);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return ficha->RP_Graficado == rp; })) << rp.toStdString();
+  };
+
+  // Typed RP, Enter: the picker opens on that animal and Aceptar keeps it.
+  bool elegido = false;
+  QTimer aceptar;
+  QObject::connect(&aceptar, &QTimer::timeout, [&] {
+    if (auto* picker = qobject_cast<frmSeleccionar_Animal*>(QApplication::activeModalWidget())) {
+      elegido = true;
+      picker->cmdAceptar_Click();
+    }
+  });
+  aceptar.start(20);
+  ficha->RP->setFocus();
+  ficha->RP->selectAll();
+  QTest::keyClicks(ficha->RP, QStringLiteral("2"));
+  QTest::keyClick(ficha->RP, Qt::Key_Return);
+  if (!elegido) QTest::keyClick(ficha.get(), Qt::Key_F6);  // the picker's own key
+  aceptar.stop();
+  EXPECT_TRUE(elegido);
+  coincide(QStringLiteral("2"));
+
+  // The spin arrows.
+  QTest::mouseClick(ficha->UpDown1->FlechaArriba(), Qt::LeftButton);
+  coincide(QStringLiteral("3"));
+  QTest::mouseClick(ficha->UpDown1->FlechaAbajo(), Qt::LeftButton);
+  QTest::mouseClick(ficha->UpDown1->FlechaAbajo(), Qt::LeftButton);
+  coincide(QStringLiteral("1"));
+
+  // Typing and Tab.
+  ficha->RP->setFocus();
+  ficha->RP->selectAll();
+  QTest::keyClicks(ficha->RP, QStringLiteral("3"));
+  QTest::keyClick(ficha->RP, Qt::Key_Tab);
+  coincide(QStringLiteral("3"));
 }
 
 TEST_F(Ficha, UpDownFollowsTheListViewInForce) {
