@@ -5,6 +5,7 @@
 
 #include "common/platform/dialogs.h"
 #include "common/platform/fixed_windows.h"
+#include "common/platform/qt_translations.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/startup/entrada.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
   platform::KeepFixedDialogsWithoutMinMaxButtons();
+  platform::LoadQtTranslations();
   try {
     const QString lineaComando = QCoreApplication::arguments().mid(1).join(u' ');
     if (!CL_Rutinas::Main(lineaComando)) return 0;

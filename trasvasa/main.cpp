@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "common/platform/fixed_windows.h"
+#include "common/platform/qt_translations.h"
 #include "common/platform/vb_error.h"
 #include "trasvasa/ModuloExportadorBase.h"
 #include "trasvasa/frmExportador_Base.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(Trasvasa::kTitulo));
   platform::KeepFixedDialogsWithoutMinMaxButtons();
+  platform::LoadQtTranslations();
   Trasvasa::frmExportador_Base ventana;
   try {
     const QString linea = Trasvasa::ModuloExportadorBase::Linea_Comandos(QCoreApplication::arguments().mid(1));

@@ -16,8 +16,10 @@ QString Elegir_Impresora(const QStringList& impresoras, const QString& nombre,
 void Seleccionar_Impresora() {
   const QString elegida =
       Elegir_Impresora(platform::PrinterNames(), Nombre_Impresora, Impresora_Predeterminada);
-  Hay_Impresora = !elegida.isEmpty();
-  if (Hay_Impresora) Impresora_Actual = elegida;
+  // Without a printer of the system, a PDF file is the printer: the print
+  // dialog asks for its name at the document's start (Impresion::Printer).
+  Impresora_Actual = elegida;
+  Hay_Impresora = !elegida.isEmpty() || platform::CanPrintToPdf();
 }
 
 }  // namespace CL_Rutinas
