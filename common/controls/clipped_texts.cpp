@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -148,6 +149,16 @@ class Finder {
           box.width() - frame - m.left() - m.right());
   }
 
+  void Combo(const QComboBox& combo) {
+    const QString text = combo.currentText();
+    if (text.isEmpty()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    Check(combo, text, QFontMetrics(combo.font()).horizontalAdvance(text) + 4, field.width());
+  }
+
   void Status(const QStatusBar& bar) {
     const QString text = bar.currentMessage();
     if (text.isEmpty()) return;
@@ -177,8 +188,11 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window) {
       finder.Header(*header);
     else if (auto* grid = qobject_cast<const FlexGrid*>(w))
       finder.Grid(*grid);
-    else if (auto* box = qobject_cast<const QLineEdit*>(w))
-      finder.ReadOnlyBox(*box);
+    else if (auto* combo = qobject_cast<const QComboBox*>(w))
+      finder.Combo(*combo);
+    else if (auto* box = qobject_cast<const QLineEdit*>(w)) {
+      if (!qobject_cast<const QComboBox*>(box->parentWidget())) finder.ReadOnlyBox(*box);
+    }
     else if (auto* bar = qobject_cast<const QStatusBar*>(w))
       finder.Status(*bar);
   }

@@ -13,6 +13,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/dialogs_asked.h"
 #include "common/util/key_filters.h"
 
 namespace controls {
@@ -179,7 +180,13 @@ bool FocusCheck::RunPending() {
     Leave(field);
     if (!alive) return true;
   }
-  return platform::DialogsAsked() != asked && QApplication::focusWidget() != target;
+  // Refused: the user was told something and the focus went back to a field
+  // left (not on to wherever a save put it).
+  QWidget* now = QApplication::focusWidget();
+  if (platform::DialogsAsked() == asked || !now || now == target) return false;
+  for (const QPointer<QWidget>& field : fields)
+    if (field && (field == now || field->isAncestorOf(now) || now->isAncestorOf(field))) return true;
+  return false;
 }
 
 void FocusCheck::Leave(QPointer<QWidget> field) {

@@ -16,7 +16,7 @@
 // (`Cancelando`), and the Cancel click then closes the window without a
 // warning. The check runs before any further input reaches the window (the
 // button's release, a key): when it refuses (a message was shown and the
-// focus taken back from where the user moved it), that input is dropped, so
+// focus given back to the field left), that input is dropped, so
 // the click that moved the focus away does not run, as when a validation
 // cancels the change of focus.
 

@@ -1,4 +1,5 @@
 #include "common/platform/dialogs.h"
+#include "common/platform/dialogs_asked.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -72,9 +72,6 @@ DialogHandler SetDialogHandler(DialogHandler handler);
 // Asks through the installed handler, or through `show`, which shows the real
 // dialog, when none is installed. Every dialog of the program calls this.
 DialogAnswer AskUser(const DialogRequest& request, const std::function<DialogAnswer()>& show);
-// How many dialogs AskUser has asked since the program started (a caller
-// compares two readings to learn whether something asked the user).
-int DialogsAsked();
 
 // The answer a dialog closed without a choice gives: OK for a box with only
 // OK, No for Yes/No, Cancel otherwise (Ignore for Abort/Retry/Ignore).

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeDatabase>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -143,12 +142,6 @@ QStringList PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 QString DefaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
 
 bool HasPrinters() { return !PrinterNames().isEmpty(); }
-
-bool CanPrintToPdf() {
-  QPrinter pdf;
-  pdf.setOutputFormat(QPrinter::PdfFormat);
-  return pdf.outputFormat() == QPrinter::PdfFormat && pdf.isValid();
-}
 
 bool HasSpreadsheetProgram() {
   const QMimeType xls = QMimeDatabase().mimeTypeForFile(QStringLiteral("libro.xls"), QMimeDatabase::MatchExtension);

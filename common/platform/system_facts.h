@@ -59,8 +59,6 @@ bool PrimaryMouseButtonDown();
 QStringList PrinterNames();
 QString DefaultPrinterName();
 bool HasPrinters();
-// Qt writes PDF files: a PDF file can always stand for a printer.
-bool CanPrintToPdf();
 
 // Whether a program is registered to open spreadsheet (.xls) files: an
 // application entry of the desktop (XDG data folders) that declares the

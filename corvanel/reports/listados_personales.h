@@ -61,8 +61,7 @@ void Dar_Aspecto_Celda(controls::FlexGrid& g, const Aspecto& a);
 // Prints what `imprimir` puts on the printer under the hourglass and ends
 // the document; a printer that fails is said, and nothing else happens.
 void Imprimir(const std::function<void(Impresion::Impresora&)>& imprimir);
-// The text that describes a look: the font name (for a face the system
-// lacks, the name of the face that stands in for it), two blanks, the size, one
+// The text that describes a look: the font name, two blanks, the size, one
 // blank, then " negrita", " cursiva", " subrayado", " tachado" as they hold.
 QString Texto_Fuente(const QString& nombre, double tamano, bool negrita, bool cursiva, bool subrayado, bool tachado);
 
