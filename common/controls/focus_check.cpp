@@ -150,11 +150,9 @@ bool FocusCheck::FilterKey(QLineEdit* field, Field& data, QEvent* event) {
 
 bool FocusCheck::FilterPendingInput(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    // The release that completes the click of the press that moved the focus.
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut: break;
+    case QEvent::MouseButtonDblClick: break;
     default: return false;
   }
   auto* target = qobject_cast<QWidget*>(watched);

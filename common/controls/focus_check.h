@@ -14,8 +14,8 @@
 // (its MouseDown, its GotFocus) before the field is checked, as the windows
 // expect. So a press on the window's Cancel button silences the check
 // (`Cancelando`), and the Cancel click then closes the window without a
-// warning. The check runs before any further input reaches the window (the
-// button's release, a key): when it refuses (a message was shown and the
+// warning. The check runs before the release of that press reaches the
+// window: when it refuses (a message was shown and the
 // focus given back to the field left), that input is dropped, so
 // the click that moved the focus away does not run, as when a validation
 // cancels the change of focus.
