@@ -92,10 +92,9 @@ class Finder {
       return;
     }
     if (!qobject_cast<const QPushButton*>(&button)) return;
-    // A push button's frame and margin on both sides.
+    // Inside a push button's frame, with a pixel of room on either side.
     const QStyle* style = button.style();
-    int padding = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button) +
-                  2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    int padding = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button) + 2;
     if (!button.icon().isNull()) padding += button.iconSize().width() + 4;
     Check(button, text, WidestLine(metrics, text) + padding, button.width());
   }
@@ -134,7 +133,8 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        Check(grid, text, WidestLine(metrics, text) + 4, width * grid.logicalDpiX() / 1440);
+        // Between the cell's grid lines.
+        Check(grid, text, WidestLine(metrics, text) + 2, width * grid.logicalDpiX() / 1440);
       }
     }
   }
