@@ -24,6 +24,7 @@
 #include "corvanel/registry/frmAM_Entidad.h"
 #include "corvanel/registry/frmEntidades.h"
 #include "corvanel/registry/frmFormato_Fecha.h"
+#include "corvanel/registry/frmPreferencias.h"
 #include "corvanel/registry/frmProductores.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/semen/frmSemen.h"
@@ -80,6 +81,7 @@ TEST_F(TextosVentanas, EveryWindowShowsItsTextsWhole) {
       {"frmControles", [] { frmControles v; return Cortados(v); }},
       {"frmAM_Control", [] { frmAM_Control v; return Cortados(v); }},
       {"frmFormato_Fecha", [] { frmFormato_Fecha v; return Cortados(v); }},
+      {"frmPreferencias", [] { Preferencias_Menu menu; frmPreferencias v(menu); return Cortados(v); }},
   };
   for (const Ventana& v : ventanas) {
     SCOPED_TRACE(v.nombre);
