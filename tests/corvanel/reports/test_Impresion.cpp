@@ -410,8 +410,11 @@ class Sin_Impresora {
     Impresora_Actual = actual_;
     Hay_Impresora = hay_;
   }
+  // A file of a temporary folder for the PDF output.
+  QString Archivo(const QString& nombre) const { return carpeta_.file(nombre); }
 
  private:
+  testing_support::TempFolder carpeta_;
   QString actual_;
   bool hay_;
 };
@@ -420,8 +423,7 @@ class Sin_Impresora {
 
 TEST(Imprimir_Grilla, WithoutAPrinterTheReportEndsAsAReadablePdf) {
   Sin_Impresora sin_impresora;
-  testing_support::TempFolder carpeta;
-  const QString ruta = carpeta.file(QStringLiteral("rodeo.pdf"));
+  const QString ruta = sin_impresora.Archivo(QStringLiteral("rodeo.pdf"));
   auto g = reportes_prueba::Grilla(6, 3);
   g->setColWidth(1, 2000);
   g->setColWidth(2, 2000);
@@ -454,8 +456,7 @@ TEST(Imprimir_Grilla, WithoutAPrinterTheReportEndsAsAReadablePdf) {
 
 TEST(Imprimir_Grilla, WithoutAPrinterACancelledDialogPrintsNothingAndTheNextDocumentAsksAgain) {
   Sin_Impresora sin_impresora;
-  testing_support::TempFolder carpeta;
-  const QString ruta = carpeta.file(QStringLiteral("segundo.pdf"));
+  const QString ruta = sin_impresora.Archivo(QStringLiteral("segundo.pdf"));
   auto g = reportes_prueba::Grilla(3, 3);
   g->setColWidth(1, 2000);
   g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
