@@ -6,6 +6,7 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
+#include "common/platform/qt_translations.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/sesion.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   // program in order.
   platform::SetUnhandledErrorHandler(&Sesion::Error_No_Controlado);
   platform::KeepFixedDialogsWithoutMinMaxButtons();
+  platform::LoadQtTranslations();
   try {
     const QString lineaComando = QCoreApplication::arguments().mid(1).join(u' ');
     if (!CL_Rutinas::Main(lineaComando)) return 0;

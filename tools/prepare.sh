@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 postgresql postgresql-common unzip fonts-dejavu-core oxygen-icon-theme python3-xlrd poppler-utils
+  qt6-translations-l10n
 )
 
 missing=()

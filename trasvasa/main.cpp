@@ -2,6 +2,7 @@
 
 #include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
+#include "common/platform/qt_translations.h"
 #include "common/platform/vb_error.h"
 #include "trasvasa/ModuloExportadorBase.h"
 #include "trasvasa/frmExportador_Base.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // What escapes an event handler is reported and ends the program in order.
   platform::SetUnhandledErrorHandler(&Trasvasa::ModuloExportadorBase::Terminar_Con_Error);
   platform::KeepFixedDialogsWithoutMinMaxButtons();
+  platform::LoadQtTranslations();
   Trasvasa::frmExportador_Base ventana;
   try {
     const QString linea = Trasvasa::ModuloExportadorBase::Linea_Comandos(QCoreApplication::arguments().mid(1));

@@ -1,5 +1,6 @@
 #include "common/controls/focus_check.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/dialogs_asked.h"
 #include "common/util/key_filters.h"
 
 namespace controls {
@@ -29,9 +31,25 @@ void BringPageForward(QWidget* field, const QWidget* window) {
   }
 }
 
+// Hands every event of the application to a function while installed.
+class InputFilter : public QObject {
+ public:
+  InputFilter(QObject* parent, std::function<bool(QObject*, QEvent*)> filter)
+      : QObject(parent), filter_(std::move(filter)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override { return filter_(watched, event); }
+
+ private:
+  std::function<bool(QObject*, QEvent*)> filter_;
+};
+
 }  // namespace
 
-FocusCheck::FocusCheck(QWidget* window) : QObject(window), window_(window) {
+FocusCheck::FocusCheck(QWidget* window)
+    : QObject(window),
+      window_(window),
+      inputFilter_(new InputFilter(this, [this](QObject* w, QEvent* e) { return FilterPendingInput(w, e); })) {
   // Once a numeric field has taken the focus (and selected its text, when
   // reached by Tab), the caret goes after the text, nothing selected; not
   // when a refusal has just selected it, nor when the window is reactivated.
@@ -93,7 +111,9 @@ bool FocusCheck::eventFilter(QObject* watched, QEvent* event) {
       // Checked once the event that moved the focus has been delivered: a
       // button's press then comes first, as the windows expect.
       QPointer<QWidget> field = static_cast<QWidget*>(watched);
-      QMetaObject::invokeMethod(this, [this, field] { Leave(field); }, Qt::QueuedConnection);
+      if (pending_.empty()) qApp->installEventFilter(inputFilter_);
+      pending_.push_back(field);
+      QMetaObject::invokeMethod(this, [this] { RunPending(); }, Qt::QueuedConnection);
       break;
     }
     default: break;
@@ -126,6 +146,45 @@ bool FocusCheck::FilterKey(QLineEdit* field, Field& data, QEvent* event) {
   else
     field->insert(QString(c));
   return true;
+}
+
+bool FocusCheck::FilterPendingInput(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    // The release that completes the click of the press that moved the focus.
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: break;
+    default: return false;
+  }
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (!target || !window_ || target->window() != window_->window()) return false;
+  QPointer<QWidget> alive(target);
+  const bool refused = RunPending();
+  if (!refused) return false;
+  // The input that would have acted where the focus no longer is goes; a
+  // button pressed down comes up without a click.
+  if (auto* button = qobject_cast<QAbstractButton*>(alive.data())) button->setDown(false);
+  return true;
+}
+
+bool FocusCheck::RunPending() {
+  if (pending_.empty()) return false;
+  std::vector<QPointer<QWidget>> fields;
+  fields.swap(pending_);
+  qApp->removeEventFilter(inputFilter_);
+  QPointer<QWidget> target = QApplication::focusWidget();
+  const int asked = platform::DialogsAsked();
+  QPointer<FocusCheck> alive(this);
+  for (const QPointer<QWidget>& field : fields) {
+    Leave(field);
+    if (!alive) return true;
+  }
+  // Refused: the user was told something and the focus went back to a field
+  // left (not on to wherever a save put it).
+  QWidget* now = QApplication::focusWidget();
+  if (platform::DialogsAsked() == asked || !now || now == target) return false;
+  for (const QPointer<QWidget>& field : fields)
+    if (field && (field == now || field->isAncestorOf(now) || now->isAncestorOf(field))) return true;
+  return false;
 }
 
 void FocusCheck::Leave(QPointer<QWidget> field) {

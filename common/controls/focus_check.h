@@ -14,13 +14,18 @@
 // (its MouseDown, its GotFocus) before the field is checked, as the windows
 // expect. So a press on the window's Cancel button silences the check
 // (`Cancelando`), and the Cancel click then closes the window without a
-// warning.
+// warning. The check runs before the release of that press reaches the
+// window: when it refuses (a message was shown and the
+// focus given back to the field left), that input is dropped, so
+// the click that moved the focus away does not run, as when a validation
+// cancels the change of focus.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QLineEdit;
 class QWidget;
@@ -90,11 +95,16 @@ class FocusCheck : public QObject {
   Field* Find(QObject* object);
   bool FilterKey(QLineEdit* field, Field& data, QEvent* event);
   void Leave(QPointer<QWidget> field);
+  // Runs the checks still waiting; true when they refused.
+  bool RunPending();
+  bool FilterPendingInput(QObject* watched, QEvent* event);
 
   QPointer<QWidget> window_;
   std::map<QObject*, Field> fields_;
   bool cancelando_ = false;
   std::function<bool()> skip_;
+  std::vector<QPointer<QWidget>> pending_;  // fields left whose check has not run
+  QObject* inputFilter_ = nullptr;          // the application's input while checks wait
 };
 
 }  // namespace controls

@@ -1,4 +1,5 @@
 #include "common/platform/dialogs.h"
+#include "common/platform/dialogs_asked.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -23,7 +24,14 @@ DialogHandler SetDialogHandler(DialogHandler handler) {
   return previous;
 }
 
+namespace {
+int dialogs_asked = 0;
+}  // namespace
+
+int DialogsAsked() { return dialogs_asked; }
+
 DialogAnswer AskUser(const DialogRequest& request, const std::function<DialogAnswer()>& show) {
+  ++dialogs_asked;
   if (Handler()) return Handler()(request);
   return show();
 }

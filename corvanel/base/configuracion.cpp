@@ -1,9 +1,22 @@
 #include "corvanel/base/configuracion.h"
 
+#include <QPrinter>
+
 #include "common/platform/system_facts.h"
 #include "corvanel/base/informar_error.h"
 
 namespace CL_Rutinas {
+
+namespace {
+
+// Qt writes PDF files: a PDF file can always stand for a printer.
+bool Puede_Imprimir_PDF() {
+  QPrinter pdf;
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  return pdf.outputFormat() == QPrinter::PdfFormat && pdf.isValid();
+}
+
+}  // namespace
 
 QString Elegir_Impresora(const QStringList& impresoras, const QString& nombre,
                          const QString& predeterminada) {
@@ -16,8 +29,10 @@ QString Elegir_Impresora(const QStringList& impresoras, const QString& nombre,
 void Seleccionar_Impresora() {
   const QString elegida =
       Elegir_Impresora(platform::PrinterNames(), Nombre_Impresora, Impresora_Predeterminada);
-  Hay_Impresora = !elegida.isEmpty();
-  if (Hay_Impresora) Impresora_Actual = elegida;
+  // Without a printer of the system, a PDF file is the printer: the print
+  // dialog asks for its name at the document's start (Impresion::Printer).
+  Impresora_Actual = elegida;
+  Hay_Impresora = !elegida.isEmpty() || Puede_Imprimir_PDF();
 }
 
 }  // namespace CL_Rutinas

@@ -28,8 +28,9 @@ inline QString Impresora_Predeterminada;
 // The locale's short-date pattern (frmMenu::Leer_Configuracion_Regional;
 // Separador_Decimal, in common/util/globales.h, is set with it).
 inline QString Formato_Fecha_Corta;
-// Set by CL_Rutinas::Seleccionar_Impresora: a printer exists and the
-// program's current printer, on which grids and reports print.
+// Set by CL_Rutinas::Seleccionar_Impresora: something can print (a printer
+// of the system, or a PDF file) and the program's current printer, on which
+// grids and reports print (empty: a PDF file the print dialog names).
 inline bool Hay_Impresora = false;
 inline QString Impresora_Actual;
 // True while a grid is printed: the list windows ignore their grids'
@@ -103,7 +104,8 @@ namespace CL_Rutinas {
 
 // Makes the configured printer (Nombre_Impresora) the program's current
 // printer, else the default printer (Impresora_Predeterminada), else the
-// first one, and sets Hay_Impresora (false when there is no printer).
+// first one (none when the system has none), and sets Hay_Impresora (also
+// true without a printer, a PDF file standing for one).
 void Seleccionar_Impresora();
 
 // The choice of Seleccionar_Impresora among `impresoras` (empty when there

@@ -204,8 +204,8 @@ void frmLoteo::cmdHacerLoteo_Click() {
     case loteo::Decision_Loteo::Preguntar_Fecha: {
       const QString texto = QStringLiteral("La fecha registrada del último loteo es ") + Fecha_Texto(fecha) +
                             QStringLiteral(" y la fecha de hoy es ") + arbol::FechaCorta(vb::Today()) +
-                            QStringLiteral(", si la fecha de hoy es incorrecta, salga ahora, vaya al panel de control y "
-                                           "coloque bien la fecha de hoy en la computadora. ¿Desea continuar de todas "
+                            QStringLiteral(", si la fecha de hoy es incorrecta, salga ahora, vaya a la configuración de "
+                                           "fecha y hora del sistema y coloque bien la fecha de hoy en la computadora. ¿Desea continuar de todas "
                                            "maneras?");
       if (vb::MsgBox(texto, vb::vbYesNo | vb::vbExclamation) != vb::vbYes) {
         vb::MsgBox(QStringLiteral("No se realizó nada"), vb::vbOKOnly | vb::vbInformation);

@@ -93,7 +93,7 @@ frmAM_Control::frmAM_Control(frmCarga_Produccion* produccion, QWidget* parent)
   Editar_Laboratoristas = Medidas_Twips::Boton(picLaboratorista, QStringLiteral("Editar_Laboratoristas"),
                                                QStringLiteral("..."), 3375, 70, 285, 255);
   Fecha_Entrega_Lab = Medidas_Twips::Control<controls::MaskedDateBox>(picLaboratorista, QStringLiteral("Fecha_Entrega_Lab"),
-                                                                      2370, 570, 915, 315);
+                                                                      2700, 570, 915, 315);
   Rotulo(picLaboratorista, QStringLiteral("lblFecha_Entrega_Lab"), QStringLiteral("Fe&cha entrega al laboratorio:"),
          Fecha_Entrega_Lab);
   picHoras = Medidas_Twips::Control<QWidget>(this, QStringLiteral("picHoras"), 90, 2670, 4245, 1395);

@@ -97,6 +97,7 @@ QString frmInconsistenciasCargaControl::Encabezado_Impresion(const QString& titu
 void frmInconsistenciasCargaControl::Imprimir() {
   try {
     Impresion::Impresora& p = Impresion::Printer();
+    p.setTitulo_Documento(windowTitle());
     p.setCurrentX(1000);
     p.setCurrentY(1000);
     p.setFontName(QStringLiteral("Arial"));

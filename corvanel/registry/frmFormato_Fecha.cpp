@@ -32,8 +32,8 @@ frmFormato_Fecha::frmFormato_Fecha(QWidget* parent)
   connect(cmdIgnorar, &Corvanelo::CommandButton::Click, this, &frmFormato_Fecha::cmdIgnorar_Click);
 
   // Load.
-  lbl->setText(QStringLiteral("Para un correcto funcionamiento, el formato de la fecha del sistema debe ser "
-                              "'dd/MM/yy' y el formato actualmente seleccionado en el panel de control es '") +
+  lbl->setText(QStringLiteral("Para un correcto funcionamiento, el formato de la fecha del programa debe ser "
+                              "'dd/MM/yy' y el formato que usa actualmente es '") +
                Formato_Fecha_Corta + QStringLiteral("'. ¿Qué desea hacer?"));
 }
 

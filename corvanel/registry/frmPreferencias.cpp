@@ -29,17 +29,17 @@ frmPreferencias::frmPreferencias(Preferencias_Menu& menu, QWidget* parent)
       menu_(menu) {
   setObjectName(QStringLiteral("frmPreferencias"));
   setWindowTitle(QStringLiteral("Preferencias"));
-  Tamano(this, 8010, 2730);
+  Tamano(this, 8400, 2730);
   Image1 = Control<QLabel>(this, "Image1", 210, 180, 480, 480);
   Image1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(Image1->size()));
   Imagen_Fondo_SiNo = Casilla(this, "Imagen_Fondo_SiNo", QStringLiteral("Colocar imagen de fondo en la pantalla principal"),
-                              960, 240, 4800, 285);
-  cmdCargar_Imagen = Boton(this, "cmdCargar_Imagen", QStringLiteral("&Seleccionar Imagen..."), 5640, 210, 2160, 345);
+                              960, 240, 5010, 285);
+  cmdCargar_Imagen = Boton(this, "cmdCargar_Imagen", QStringLiteral("&Seleccionar Imagen..."), 6030, 210, 2160, 345);
   Ceros_Izquierda_SiNo = Casilla(this, "Ceros_Izquierda_SiNo", QString(), 960, 840, 4800, 555);
   chkAlinear_Accesos =
       Casilla(this, "chkAlinear_Accesos", QStringLiteral("Alinear accesos directos a la cuadrícula"), 960, 1680, 4800, 285);
-  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 5085, 2250, 1215, 345);
-  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 6540, 2250, 1215, 345);
+  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 5475, 2250, 1215, 345);
+  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 6930, 2250, 1215, 345);
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmPreferencias::cmdAceptar_Click);
   connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &frmPreferencias::cmdCancelar_Click);
   connect(cmdCargar_Imagen, &Corvanelo::CommandButton::Click, this, &frmPreferencias::cmdCargar_Imagen_Click);

@@ -76,6 +76,7 @@ void Imprimir_Grilla(CImpresionGrilla& Trabajo, std::optional<double> Escala,
   Guarda_Grilla guarda(grilla, true);
   try {
     Impresora& p = Printer();
+    p.setTitulo_Documento(Trabajo.NoMostrarTítulo ? Trabajo.Encabezado(0)->Texto() : Trabajo.Título);
     Alto_Fila = Alto_Paginado(grilla, escala);
     const qint32 H = Alto_Fila;
     p.setFontTransparent(true);

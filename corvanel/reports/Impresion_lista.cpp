@@ -67,6 +67,7 @@ void Ubicar(Impresora& p, const Columna_Lista& c, double factor, double x0, cons
 void Imprimir_Lista(Datos_Impresion_Lista& Datos) {
   QTreeWidget& lista = *Datos.Lista;
   Impresora& p = Printer();
+  p.setTitulo_Documento(Datos.Titulo);
   Alto_Fila = kAlto_Fila_Lista;
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   struct Puntero {

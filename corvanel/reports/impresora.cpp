@@ -1,11 +1,17 @@
 #include "corvanel/reports/impresora.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
+#include <optional>
+
+#include "common/platform/dialogs.h"
 
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
@@ -20,37 +26,90 @@ namespace {
   throw vb::RuntimeError(vb::err::PrinterError, vb::ErrorDescription(vb::err::PrinterError));
 }
 
+// Where a document goes when the system has no printer: the print dialog,
+// with a PDF file proposed. The answer names the PDF file
+// ("outputFileName") or a printer chosen in the dialog ("printerName");
+// none when the dialog was cancelled.
+std::optional<QVariantMap> Preguntar_Salida(QPrinter& printer, const QString& propuesta) {
+  const platform::DialogRequest pedido{platform::DialogKind::Print, {}, {}, 0,
+                                       QVariantMap{{QStringLiteral("outputFileName"), propuesta}}};
+  const platform::DialogAnswer respuesta = platform::AskUser(pedido, [&]() -> platform::DialogAnswer {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(propuesta);
+    QPrintDialog dialogo(&printer, QApplication::activeWindow());
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogo.exec() != QDialog::Accepted) return {vb::vbCancel, {}};
+    return {vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), printer.outputFileName()},
+                                  {QStringLiteral("printerName"), printer.printerName()}}};
+  });
+  if (respuesta.button != vb::vbOK) return std::nullopt;
+  return respuesta.value.toMap();
+}
+
 // The program's printer, or a PDF file: a QPrinter with its painter, begun
-// at the first stroke.
+// at the first stroke. When `preguntar`, each document first asks where it
+// goes (Preguntar_Salida); a document cancelled there, or whose file cannot
+// be written, prints nothing.
 class Impresora_Qt final : public Impresora {
  public:
-  explicit Impresora_Qt(std::unique_ptr<QPrinter> printer)
+  explicit Impresora_Qt(std::unique_ptr<QPrinter> printer, bool preguntar = false)
       : Impresora(printer.get(), printer->pageLayout().paintRectPoints().width() * 20.0,
                   printer->pageLayout().paintRectPoints().height() * 20.0,
                   printer->pageLayout().fullRectPoints().height() * 20.0, false),
-        printer_(std::move(printer)) {}
+        printer_(std::move(printer)), preguntar_(preguntar) {}
   ~Impresora_Qt() override {
     if (pintor_.isActive()) pintor_.end();
   }
 
  protected:
   QPainter* Pintor() override {
+    if (descartado_) return nullptr;
     if (!pintor_.isActive()) {
-      if (!pintor_.begin(printer_.get())) Error_Impresora();
+      if (preguntar_ && !Elegir_Salida()) return nullptr;
+      if (!pintor_.begin(printer_.get())) {
+        if (!preguntar_) Error_Impresora();
+        descartado_ = true;
+        vb::MsgBox(QStringLiteral("No se pudo escribir el archivo ") + printer_->outputFileName(),
+                   vb::vbOKOnly | vb::vbExclamation);
+        return nullptr;
+      }
     }
     return &pintor_;
   }
   void Pagina_Siguiente() override {
-    Pintor();
-    if (!printer_->newPage()) Error_Impresora();
+    if (Pintor() && !printer_->newPage()) Error_Impresora();
   }
   void Terminar() override {
+    descartado_ = false;
     if (pintor_.isActive() && !pintor_.end()) Error_Impresora();
   }
 
  private:
+  // Asks where this document goes; false (the document is dropped) when
+  // the dialog is cancelled.
+  bool Elegir_Salida() {
+    const auto salida = Preguntar_Salida(*printer_, Archivo_PDF_Propuesto(Titulo_Documento()));
+    if (!salida) {
+      descartado_ = true;
+      return false;
+    }
+    const QString archivo = salida->value(QStringLiteral("outputFileName")).toString();
+    const QString nombre = salida->value(QStringLiteral("printerName")).toString();
+    if (archivo.isEmpty() && !nombre.isEmpty()) {
+      printer_->setOutputFormat(QPrinter::NativeFormat);
+      printer_->setPrinterName(nombre);
+    } else {
+      printer_->setOutputFormat(QPrinter::PdfFormat);
+      printer_->setOutputFileName(archivo);
+    }
+    printer_->setDocName(Titulo_Documento());
+    return true;
+  }
+
   std::unique_ptr<QPrinter> printer_;
   QPainter pintor_;
+  bool preguntar_ = false;
+  bool descartado_ = false;  // this document prints nothing
 };
 
 // Measures on a small picture at 96 pixels per inch and only records.
@@ -204,6 +263,7 @@ void Impresora::NewPage() {
 
 void Impresora::EndDoc() {
   Terminar();
+  titulo_.clear();
   Trazo t;
   t.tipo = Trazo::Fin;
   Anotar(std::move(t));
@@ -220,8 +280,9 @@ QStringList Impresora::Textos() const {
 }
 
 std::unique_ptr<Impresora> Impresora::De_Sistema(const QString& nombre) {
+  if (nombre.isEmpty()) return PDF_A_Elegir();
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!nombre.isEmpty()) printer->setPrinterName(nombre);
+  printer->setPrinterName(nombre);
   if (!printer->isValid()) Error_Impresora();
   return std::make_unique<Impresora_Qt>(std::move(printer));
 }
@@ -231,6 +292,24 @@ std::unique_ptr<Impresora> Impresora::PDF(const QString& ruta) {
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setOutputFileName(ruta);
   return std::make_unique<Impresora_Qt>(std::move(printer));
+}
+
+std::unique_ptr<Impresora> Impresora::PDF_A_Elegir() {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  return std::make_unique<Impresora_Qt>(std::move(printer), true);
+}
+
+QString Archivo_PDF_Propuesto(const QString& titulo) {
+  QString nombre = titulo.simplified();
+  // Signs a file name cannot hold, or that other systems refuse.
+  static const QString prohibidos = QStringLiteral("/\\:*?\"<>|");
+  for (QChar& c : nombre)
+    if (prohibidos.contains(c) || c.unicode() < 32) c = QLatin1Char('-');
+  if (nombre.isEmpty() || nombre.startsWith(QLatin1Char('.'))) nombre.prepend(QStringLiteral("Corvanelo"));
+  QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (carpeta.isEmpty()) carpeta = QDir::homePath();
+  return QDir(carpeta).filePath(nombre + QStringLiteral(".pdf"));
 }
 
 std::unique_ptr<Impresora> Impresora::Registro(double anchoEscala, double altoEscala, double altoPapel) {

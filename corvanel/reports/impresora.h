@@ -14,7 +14,10 @@
 // The document starts with the first thing printed. A failure of the
 // device raises the printer error 482.
 //
-// Three kinds: the program's printer (by name), a PDF file, and a recording
+// Four kinds: the program's printer (by name), a PDF file, a PDF file that
+// the print dialog names when each document starts (proposed under the
+// document's title in the user's documents folder; the kind of a system
+// without printers), and a recording
 // stand-in that keeps everything printed as a list of strokes (for tests and
 // for measuring), on a page of a given size at 96 pixels per inch.
 
@@ -86,6 +89,9 @@ class Impresora {
   QFont Fuente() const { return fuente_; }
   // 1 on the first page of a document.
   int Page() const { return pagina_; }
+  // The document's title (its PDF file's proposed name); cleared by EndDoc.
+  QString Titulo_Documento() const { return titulo_; }
+  void setTitulo_Documento(const QString& titulo) { titulo_ = titulo; }
   // Something was printed since the last EndDoc.
   bool Documento_Abierto() const { return abierto_; }
 
@@ -118,10 +124,12 @@ class Impresora {
   // The texts printed, in order.
   QStringList Textos() const;
 
-  // The program's printer of that name; a PDF file written at `ruta`; the
-  // recording stand-in, with its page sizes in twips.
+  // The program's printer of that name (no name: PDF_A_Elegir); a PDF file
+  // written at `ruta`; a PDF file the print dialog names; the recording
+  // stand-in, with its page sizes in twips.
   static std::unique_ptr<Impresora> De_Sistema(const QString& nombre);
   static std::unique_ptr<Impresora> PDF(const QString& ruta);
+  static std::unique_ptr<Impresora> PDF_A_Elegir();
   static std::unique_ptr<Impresora> Registro(double anchoEscala = 11520, double altoEscala = 15120,
                                              double altoPapel = 15840);
 
@@ -150,7 +158,13 @@ class Impresora {
   int pagina_ = 1;
   bool abierto_ = false;
   std::vector<Trazo> trazos_;
+  QString titulo_;
 };
+
+// The PDF file proposed for a document titled `titulo`: the title (signs a
+// file name cannot hold replaced by "-") with ".pdf", in the user's
+// documents folder.
+QString Archivo_PDF_Propuesto(const QString& titulo);
 
 // The printer object of the print routines, shared by the successive calls
 // that build one document: made on first use for the program's current

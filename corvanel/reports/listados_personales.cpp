@@ -1,6 +1,8 @@
 #include "corvanel/reports/listados_personales.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include "common/controls/control_support.h"
 #include "common/controls/flex_grid.h"
@@ -163,7 +165,10 @@ void Imprimir(const std::function<void(Impresion::Impresora&)>& imprimir) {
 }
 
 QString Texto_Fuente(const QString& nombre, double tamano, bool negrita, bool cursiva, bool subrayado, bool tachado) {
-  QString t = nombre + QStringLiteral("  ") + vb::CStr(static_cast<float>(tamano)) + QStringLiteral(" ");
+  // A face this system does not have (the Windows faces of older reports)
+  // shows as the one that stands in for it.
+  const QString cara = QFontDatabase::hasFamily(nombre) ? nombre : QFontInfo(QFont(nombre)).family();
+  QString t = cara + QStringLiteral("  ") + vb::CStr(static_cast<float>(tamano)) + QStringLiteral(" ");
   if (negrita) t += QStringLiteral(" negrita");
   if (cursiva) t += QStringLiteral(" cursiva");
   if (subrayado) t += QStringLiteral(" subrayado");

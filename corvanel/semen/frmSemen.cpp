@@ -28,6 +28,9 @@
 
 namespace {
 
+// The caption beside the list of farms a tank supplies.
+constexpr int kAncho_Rotulo_Tambos = 3060;
+
 using controls::FlexGrid;
 constexpr controls::OleColor kRojo = 255;
 constexpr controls::OleColor kNaranja = 0x80C0FF;
@@ -80,10 +83,10 @@ frmSemen::frmSemen(QWidget* parent, bool trabajandoConTambos)
   Grilla_Compras_I = Medidas_Twips::Control<FlexGrid>(compras, QStringLiteral("Grilla_Compras_I"), 60, 60, 7500, 4200);
   Grilla_Compras_I->setScrollBars(FlexGrid::flexScrollBarVertical);
   Grilla_Compras_I->setToolTip(QStringLiteral("Para Anular o Modificar seleccione una factura"));
-  cmdNueva = Medidas_Twips::Boton(compras, QStringLiteral("cmdNueva"), QStringLiteral("&Ingresar Factura"), 7800, 60, 1470, 495);
-  cmdAnular = Medidas_Twips::Boton(compras, QStringLiteral("cmdAnular"), QStringLiteral("&Anular"), 7800, 660, 1470, 495);
+  cmdNueva = Medidas_Twips::Boton(compras, QStringLiteral("cmdNueva"), QStringLiteral("&Ingresar Factura"), 7680, 60, 1590, 495);
+  cmdAnular = Medidas_Twips::Boton(compras, QStringLiteral("cmdAnular"), QStringLiteral("&Anular"), 7680, 660, 1590, 495);
   cmdModificar =
-      Medidas_Twips::Boton(compras, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 7800, 1260, 1470, 495);
+      Medidas_Twips::Boton(compras, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 7680, 1260, 1590, 495);
   Barra_Estado0 = Medidas_Twips::Etiqueta(compras, QStringLiteral("Barra_Estado0"), QString(), 60, 4320, 9060, 285);
   Barra_Estado0->setFrameShape(QFrame::Panel);
   Barra_Estado0->setFrameShadow(QFrame::Sunken);
@@ -104,9 +107,9 @@ frmSemen::frmSemen(QWidget* parent, bool trabajandoConTambos)
   }
   Barra_Estado2->setVisible(false);
 
-  lblTambos = Medidas_Twips::Etiqueta(this, QStringLiteral("lblTambos"), QString(), 60, 6000, 2340, 285);
+  lblTambos = Medidas_Twips::Etiqueta(this, QStringLiteral("lblTambos"), QString(), 60, 6000, kAncho_Rotulo_Tambos, 285);
   lblTambos->setAlignment(Qt::AlignCenter);
-  List_Tambos = Medidas_Twips::Control<QListWidget>(this, QStringLiteral("List_Tambos"), 2460, 5790, 4920, 645);
+  List_Tambos = Medidas_Twips::Control<QListWidget>(this, QStringLiteral("List_Tambos"), 3180, 5790, 4200, 645);
   List_Tambos->setStyleSheet(QStringLiteral("QListWidget { background: #E0E0E0; }"));
   cmdConsultar_Toros =
       Medidas_Twips::Boton(this, QStringLiteral("cmdConsultar_Toros"), QStringLiteral("C&onsultar Toros"), 7440, 5790, 1560, 645);
@@ -303,10 +306,13 @@ void frmSemen::Mostrar_Tambos_Termo() {
   List_Tambos->addItems(lineas);
   if (lineas.isEmpty()) {
     lblTambos->setText(QStringLiteral("Este termo no suministra a ningún ") + MLenguaje::Tambo_Minuscula());
+    // Without the list the caption takes its row.
+    Medidas_Twips::setWidth(lblTambos, Medidas_Twips::Left(List_Tambos) + Medidas_Twips::Width(List_Tambos) - 60);
     List_Tambos->setVisible(false);
     return;
   }
   List_Tambos->setVisible(true);
+  Medidas_Twips::setWidth(lblTambos, kAncho_Rotulo_Tambos);
   const int alto = lineas.size() == 1 ? 255 : 645;
   lblTambos->setText(lineas.size() == 1 ? QStringLiteral("El termo suministra al ") + MLenguaje::Tambo_Minuscula() + u':'
                                         : QStringLiteral("El termo suministra a los ") + MLenguaje::Tambos_Minuscula() + u':');

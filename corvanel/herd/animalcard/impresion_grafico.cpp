@@ -36,6 +36,7 @@ bool Imprimir(Impresion::Impresora& impresora, const QImage& imagen, const QStri
   const double ancho = imagen.width() * px;
   const double alto = imagen.height() * px;
   try {
+    impresora.setTitulo_Documento(titulo);
     impresora.setFontName(QStringLiteral("Arial"));
     impresora.setFontSize(14);
     impresora.setFontUnderline(true);

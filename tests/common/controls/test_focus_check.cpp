@@ -10,6 +10,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/focus_check.h"
+#include "common/platform/dialogs.h"
 #include "own_controls_helpers.h"
 #include "test_support.h"
 
@@ -169,6 +170,57 @@ TEST_F(FocusCheckTest, PressingOkWithARefusedValueWarnsAndDoesNotClick) {
   EXPECT_EQ(clicks.count(), 0);
   EXPECT_EQ(QApplication::focusWidget(), ciclo);
   EXPECT_FALSE(check->Cancelando());
+}
+
+// A click delivered at once (press and release before the posted check
+// runs, as the X server hands them over) gives one message: the check runs
+// before the release, and its refusal drops the click.
+TEST_F(FocusCheckTest, AClickDeliveredAtOnceAfterARefusalDoesNotRun) {
+  ScriptedDialogs dialogs;
+  dialogs.Expect(platform::DialogKind::MessageBox, kTooLow, vb::vbOK);
+  int clicks = 0;
+  QObject::connect(ok, &CommandButton::Click, ok, [&] {
+    ++clicks;
+    vb::MsgBox(QStringLiteral("El nombre no se puede dejar en blanco"));
+  });
+  Type("3");
+  QTest::mouseClick(ok, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(dialogs.Seen().size(), 1u);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(QApplication::focusWidget(), ciclo);
+  EXPECT_FALSE(ok->isDown());
+}
+
+// The same for a check the window makes itself on a watched field (a date,
+// a look-up): its own message and focus back drop the click too; a check
+// that passes lets it run.
+TEST_F(FocusCheckTest, AWindowsOwnRefusalDropsTheClickAndAPassLetsItRun) {
+  check->Watch(other);
+  bool refuse = true;
+  QObject::connect(check, &FocusCheck::LostFocus, check, [&](QWidget* field) {
+    if (field != other || !refuse) return;
+    vb::MsgBox(QStringLiteral("No ingresó una fecha válida"));
+    other->setFocus();
+  });
+  int clicks = 0;
+  QObject::connect(ok, &CommandButton::Click, ok, [&] { ++clicks; });
+  tabs->setCurrentIndex(0);
+  other->setFocus();
+  Settle();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(platform::DialogKind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(dialogs.Seen().size(), 1u);
+  }
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(QApplication::focusWidget(), other);
+  refuse = false;
+  QTest::mouseClick(ok, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(clicks, 1);
 }
 
 // The press on Cancel reaches the window before the field's check, through

@@ -606,3 +606,23 @@ TEST_F(CargaAnimales, TheRangeEntryRefusesEndsTheRpBoxDoesNotTake) {
     EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 0);
   }
 }
+
+// An impossible birth date and a click on Aceptar: one message, the date's;
+// the click that left the box does not run as well.
+TEST_F(CargaAnimales, AnImpossibleDateAndAcceptGiveOneMessage) {
+  Abrir();
+  Mostrar();
+  QTest::keyClicks(ventana->RP, QStringLiteral("12"));
+  ventana->Fecha_Nacimiento->setFocus();
+  Asentar();
+  QTest::keyClicks(ventana->Fecha_Nacimiento, QStringLiteral("310221"));
+  ASSERT_EQ(ventana->Fecha_Nacimiento->Text(), "31/02/21");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
+    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+    Asentar();
+    EXPECT_EQ(dialogos.Seen().size(), 1u);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);
+}

@@ -51,6 +51,7 @@ class CargaEventos : public prueba_rebano::Rebano {
   }
   void TearDown() override {
     ventana.reset();
+    Tambo_Stock_Semen = false;
     vb::DeleteSetting(carga_eventos::kSeccion_Config);
     RP_Corriente.clear();
     Rebano::TearDown();
@@ -59,6 +60,15 @@ class CargaEventos : public prueba_rebano::Rebano {
     Abrir_Organizacion();
     Cargar();
     ventana = std::make_unique<frmCarga_Eventos>();
+  }
+  // The farm draws semen from tank 3, which holds bull 777 ("PEPE", 5
+  // straws) and bull 888 (none left).
+  static void Termo_Con_Stock() {
+    Ejecutar(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 3, 'T')"));
+    Ejecutar(QStringLiteral("UPDATE Tambos SET N_Termo = 3"));
+    Ejecutar(QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo) "
+                            "VALUES (1, 1, 3, 777, 5, 'PEPE'), (1, 1, 3, 888, 0, NULL)"));
+    Tambo_Stock_Semen = true;
   }
   void Elegir_Evento(int codigo) {
     for (int p = 0; p < ventana->lstEvento->count(); ++p)
@@ -427,14 +437,7 @@ TEST_F(CargaEventos, ARegisterBullBelowOneIsRefusedAndUnknownMarksPass) {
 }
 
 TEST_F(CargaEventos, AStockBullNicknameAndTheOnePressSave) {
-  Ejecutar(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 3, 'T')"));
-  Ejecutar(QStringLiteral("UPDATE Tambos SET N_Termo = 3"));
-  Ejecutar(QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo) "
-                          "VALUES (1, 1, 3, 777, 5, 'PEPE'), (1, 1, 3, 888, 0, NULL)"));
-  Tambo_Stock_Semen = true;
-  struct Restaurar {
-    ~Restaurar() { Tambo_Stock_Semen = false; }
-  } restaurar;
+  Termo_Con_Stock();
   Animal_De(QStringLiteral("A1"), 1000);
   Abrir();
   Elegir_Evento(2);
@@ -703,6 +706,40 @@ TEST(MensajeRechazo, DISABLED_Show) {
   frmMensaje_Rechazo aviso;
   aviso.show();
   QTest::qWait(60000);
+}
+
+}  // namespace
+
+namespace {
+
+// A service whose bull nickname is in no tank, then a click on Aceptar: one
+// message, the bull's; the click that left the box does not save as well.
+TEST_F(CargaEventos, AnUnknownNicknameAndAcceptGiveOneMessage) {
+  Termo_Con_Stock();
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  ventana->show();
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  Elegir_Evento(2);
+  ventana->RP->setText(QStringLiteral("A1"));
+  ventana->txtFecha_Evento->SetText(QStringLiteral("01/05/10"));  // before the birth
+  QWidget* toro = ventana->cmbHba_Toro && ventana->cmbHba_Toro->isVisible()
+                      ? static_cast<QWidget*>(ventana->cmbHba_Toro)
+                      : static_cast<QWidget*>(ventana->HBA_Toro);
+  toro->setFocus();
+  QCoreApplication::processEvents();
+  if (toro == ventana->cmbHba_Toro) ventana->cmbHba_Toro->setEditText(QStringLiteral("NADIE"));
+  ventana->HBA_Toro->setText(QStringLiteral("NADIE"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No se encontró ningún toro en stock con el apodo 'NADIE'"),
+                    vb::vbOK);
+    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos.Seen().size(), 1u);
+  }
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos")).toInt(), 0);
 }
 
 }  // namespace

@@ -233,3 +233,28 @@ TEST_F(Editores, APickedLocalityGoesWithItsProvinceATypedOneStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click on Aceptar with the number left empty: one message, the number's;
+// the click that left the box does not run as well.
+TEST_F(Editores, AcceptWithAnEmptyNumberGivesOneMessage) {
+  Contexto(0, 0, 0);
+  Abrir_Contexto();
+  frmEntidades lista;
+  frmAM_Entidad editor(lista);
+  Mostrar(editor);
+  ASSERT_TRUE(Caja(editor, "txtNumero")->hasFocus());
+  auto* aceptar = editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdAceptar"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("Debe ingresar el número de Entidad"), vb::vbOK);
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(dialogos.Seen().size(), 1u);
+  }
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_TRUE(Caja(editor, "txtNumero")->hasFocus());
+}
+
+}  // namespace

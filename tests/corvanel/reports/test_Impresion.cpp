@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QProcess>
@@ -383,4 +384,97 @@ TEST(Imprimir_Grilla, DISABLED_ShowAPage) {
   t.Grilla = g.get();
   Impresion::Imprimir_Grilla(t);
   Impresion::Fijar_Printer(nullptr);
+}
+
+namespace {
+
+// The text of a PDF file as pdftotext reads it.
+QString Texto_PDF(const QString& ruta) {
+  QProcess pdf;
+  pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+  if (!pdf.waitForFinished(30000)) return {};
+  return QString::fromUtf8(pdf.readAllStandardOutput());
+}
+
+// No printer in the system: the program's printer is a PDF file that the
+// print dialog names, proposed under the document's title.
+class Sin_Impresora {
+ public:
+  Sin_Impresora() : actual_(Impresora_Actual), hay_(Hay_Impresora) {
+    Impresora_Actual.clear();
+    Hay_Impresora = true;
+    Impresion::Fijar_Printer(nullptr);
+  }
+  ~Sin_Impresora() {
+    Impresion::Fijar_Printer(nullptr);
+    Impresora_Actual = actual_;
+    Hay_Impresora = hay_;
+  }
+  // A file of a temporary folder for the PDF output.
+  QString Archivo(const QString& nombre) const { return carpeta_.file(nombre); }
+
+ private:
+  testing_support::TempFolder carpeta_;
+  QString actual_;
+  bool hay_;
+};
+
+}  // namespace
+
+TEST(Imprimir_Grilla, WithoutAPrinterTheReportEndsAsAReadablePdf) {
+  Sin_Impresora sin_impresora;
+  const QString ruta = sin_impresora.Archivo(QStringLiteral("rodeo.pdf"));
+  auto g = reportes_prueba::Grilla(6, 3);
+  g->setColWidth(1, 2000);
+  g->setColWidth(2, 2000);
+  g->setTextMatrix(0, 1, QStringLiteral("Raza"));
+  g->setTextMatrix(0, 2, QStringLiteral("Categoría"));
+  const QStringList razas{"Holando", "Jersey", "Pardo", "Normando", "Ayrshire"};
+  for (int f = 1; f < 6; ++f) {
+    g->setTextMatrix(f, 1, razas[f - 1]);
+    g->setTextMatrix(f, 2, QStringLiteral("Vaca %1").arg(f));
+  }
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado del rodeo: vacas/vaquillonas");
+  t.Grilla = g.get();
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), ruta}});
+  Impresion::Imprimir_Grilla(t);
+  ASSERT_EQ(dialogos.Seen().size(), 1u);
+  // The proposal: the title, without the signs a file name cannot hold.
+  EXPECT_TRUE(dialogos.Seen()[0].details.value(QStringLiteral("outputFileName")).toString().endsWith(
+      QStringLiteral("/Listado del rodeo- vacas-vaquillonas.pdf")));
+  const QString texto = Texto_PDF(ruta);
+  EXPECT_EQ(texto.count(QStringLiteral("Listado del rodeo: vacas/vaquillonas")), 1) << texto.toStdString();
+  EXPECT_EQ(texto.count(QStringLiteral("Raza")), 1);
+  EXPECT_EQ(texto.count(QStringLiteral("Categoría")), 1);
+  for (int f = 1; f < 6; ++f) {
+    EXPECT_EQ(texto.count(razas[f - 1]), 1) << razas[f - 1].toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("Vaca %1").arg(f)), 1);
+  }
+}
+
+TEST(Imprimir_Grilla, WithoutAPrinterACancelledDialogPrintsNothingAndTheNextDocumentAsksAgain) {
+  Sin_Impresora sin_impresora;
+  const QString ruta = sin_impresora.Archivo(QStringLiteral("segundo.pdf"));
+  auto g = reportes_prueba::Grilla(3, 3);
+  g->setColWidth(1, 2000);
+  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado");
+  t.Grilla = g.get();
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbCancel);
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), ruta}});
+  Impresion::Imprimir_Grilla(t);
+  EXPECT_FALSE(QFile::exists(ruta));
+  Impresion::Imprimir_Grilla(t);
+  EXPECT_TRUE(Texto_PDF(ruta).contains(QStringLiteral("Holstein")));
+}
+
+TEST(Imprimir_Grilla, TheProposedPdfIsTheTitleInTheDocumentsFolder) {
+  EXPECT_TRUE(Impresion::Archivo_PDF_Propuesto(QStringLiteral("Producción animal 12")).endsWith(
+      QStringLiteral("/Producción animal 12.pdf")));
+  EXPECT_TRUE(Impresion::Archivo_PDF_Propuesto(QString()).endsWith(QStringLiteral("/Corvanelo.pdf")));
+  EXPECT_TRUE(Impresion::Archivo_PDF_Propuesto(QStringLiteral("a*b?c")).endsWith(QStringLiteral("/a-b-c.pdf")));
 }

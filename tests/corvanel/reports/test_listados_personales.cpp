@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
@@ -232,3 +235,15 @@ TEST_F(ListadosPersonales, HeadingLinesFollowTheTitle) {
 }
 
 }  // namespace
+
+// A face the system lacks (the Windows default of the designer's grid) is
+// offered under the name of the face that stands in for it.
+TEST(Texto_Fuente, AMissingFaceShowsAsItsStandIn) {
+  ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")));
+  const QString texto = Listados_Personales::Texto_Fuente(QStringLiteral("MS Sans Serif"), 8.25, true, false, false, false);
+  EXPECT_FALSE(texto.contains(QStringLiteral("MS Sans Serif"))) << texto.toStdString();
+  EXPECT_TRUE(texto.startsWith(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family() + QStringLiteral("  ")));
+  EXPECT_TRUE(texto.endsWith(QStringLiteral("  negrita")));
+  const QString presente = QFontDatabase::families().value(0);
+  EXPECT_TRUE(Listados_Personales::Texto_Fuente(presente, 10, false, false, false, false).startsWith(presente));
+}

@@ -177,8 +177,11 @@ TEST_F(Configuracion, TheConfiguredPrinterOrTheDefault) {
   frmMenu::Cargar_Configuracion();
   EXPECT_EQ(Nombre_Impresora, QStringLiteral("Depósito"));
 
+  // A PDF file stands for a printer: something can always print; with no
+  // printer in the system the current one is none (the print dialog asks).
   CL_Rutinas::Seleccionar_Impresora();
-  EXPECT_EQ(Hay_Impresora, platform::HasPrinters());
+  EXPECT_TRUE(Hay_Impresora);
+  EXPECT_EQ(Impresora_Actual.isEmpty(), !platform::HasPrinters());
 
   using CL_Rutinas::Elegir_Impresora;
   const QStringList impresoras{"Laser", "Oficina", "Depósito"};

@@ -24,6 +24,7 @@
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/frmReferenciasGraficoAnimal.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
+#include "corvanel/reports/frmAux.h"
 #include "corvanel/reports/impresora.h"
 #include "common/controls/command_button.h"
 #include "common/platform/settings_store.h"
@@ -732,6 +733,51 @@ TEST_F(Ficha, DISABLED_Show) {
     }
   }
   QTest::qWait(qEnvironmentVariableIntValue("ESPERA_MS"));
+}
+
+}  // namespace
+
+namespace {
+
+// With no printer in the system the grids' print command goes through the
+// print dialog to a PDF file, which reads back whole.
+TEST_F(Ficha, TheProductionGridPrintsToAPdfWithoutAPrinter) {
+  Animal_De(QStringLiteral("12"), 900);
+  Agregar({QStringLiteral("12"), QDate(2024, 3, 1), 0, 5, 0, 0, 0, 0, true});
+  for (const QDate& d : {QDate(2024, 3, 1), QDate(2024, 3, 2)}) Control(d);
+  Produccion(QStringLiteral("12"), QDate(2024, 3, 1), 10, 8, 3.5, {200, -1, 301});
+  Produccion(QStringLiteral("12"), QDate(2024, 3, 2), 11, 9, 3.5);
+  Cargar();
+  auto ficha = Abrir();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kControles);
+  const QString actual = Impresora_Actual;
+  const bool hay = Hay_Impresora;
+  Impresora_Actual.clear();
+  Hay_Impresora = true;
+  Impresion::Fijar_Printer(nullptr);
+  testing_support::TempFolder carpeta;
+  const QString pdf = carpeta.file(QStringLiteral("produccion.pdf"));
+  {
+    testing_support::ScriptedDialogs dialogos;
+    dialogos.Expect(platform::DialogKind::Print, {}, vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), pdf}});
+    frmAux::Instancia().Imprimir_Click(ficha.get());
+    ASSERT_EQ(dialogos.Seen().size(), 1u);
+    EXPECT_TRUE(dialogos.Seen()[0].details.value(QStringLiteral("outputFileName")).toString().contains(
+        QStringLiteral("Produccion animal 12")));
+  }
+  Impresion::Fijar_Printer(nullptr);
+  Impresora_Actual = actual;
+  Hay_Impresora = hay;
+  QProcess texto;
+  texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_EQ(leido.count(QStringLiteral("Produccion animal 12")), 1) << leido.toStdString();
+  for (const char* titulo : {"Fecha control", "Leche total", "Cel. Som."})
+    EXPECT_EQ(leido.count(QString::fromUtf8(titulo)), 1) << titulo;
+  // Every row once: the two test days with their totals.
+  EXPECT_EQ(leido.count(QStringLiteral("mar 2024")), 2);
+  EXPECT_EQ(leido.count(QStringLiteral("250.5")), 1);
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include "common/controls/clipped_texts.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QRegularExpression>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTextDocument>
+
+#include "common/controls/flex_grid.h"
+
+namespace controls {
+namespace {
+
+// Room a text may lack before it counts as cut: antialiasing spill.
+constexpr int kTolerance = 1;
+
+QString WithoutAccessKeys(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text;
+}
+
+QString PathOf(const QWidget& widget, const QWidget& window) {
+  QStringList names;
+  for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+    names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    if (w == &window) break;
+  }
+  return names.join(QLatin1Char('/'));
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+class Finder {
+ public:
+  explicit Finder(const QWidget& window) : window_(window) {}
+
+  void Check(const QWidget& widget, const QString& text, int needed, int available) {
+    if (text.trimmed().isEmpty() || needed <= available + kTolerance) return;
+    found.push_back({PathOf(widget, window_), text, needed, available});
+  }
+
+  void Label(const QLabel& label) {
+    if (label.text().isEmpty() || label.textFormat() == Qt::RichText ||
+        (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
+      return;
+    const QString text = label.buddy() || label.textInteractionFlags() == Qt::NoTextInteraction
+                             ? WithoutAccessKeys(label.text())
+                             : label.text();
+    const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
+    const QFontMetrics metrics(label.font());
+    if (label.wordWrap()) {
+      const QRect needed =
+          metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | label.alignment(), text);
+      Check(label, text, needed.height(), room.height());
+      // A single word longer than the line is cut too.
+      for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        Check(label, word, metrics.horizontalAdvance(word), room.width());
+    } else {
+      Check(label, text, WidestLine(metrics, text), room.width() - std::max(0, label.indent()));
+    }
+  }
+
+  void Button(const QAbstractButton& button) {
+    const QString text = WithoutAccessKeys(button.text());
+    if (text.isEmpty()) return;
+    const QFontMetrics metrics(button.font());
+    if (qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button)) {
+      // The indicator, the gap and the text.
+      const bool check = qobject_cast<const QCheckBox*>(&button);
+      const QStyle* style = button.style();
+      const int indicator =
+          style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, &button);
+      const int gap = style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                         nullptr, &button);
+      Check(button, text, indicator + gap + WidestLine(metrics, text), button.width());
+      return;
+    }
+    if (!qobject_cast<const QPushButton*>(&button)) return;
+    // Inside a push button's frame, with a pixel of room on either side.
+    const QStyle* style = button.style();
+    int padding = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button) + 2;
+    if (!button.icon().isNull()) padding += button.iconSize().width() + 4;
+    Check(button, text, WidestLine(metrics, text) + padding, button.width());
+  }
+
+  void Tabs(const QTabBar& tabs) {
+    for (int i = 0; i < tabs.count(); ++i) {
+      if (!tabs.isTabVisible(i)) continue;
+      const QString text = WithoutAccessKeys(tabs.tabText(i));
+      // The title and the tab's own margins; a narrower tab elides or cuts it.
+      const int needed = QFontMetrics(tabs.font()).horizontalAdvance(text) +
+                         tabs.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &tabs);
+      Check(tabs, text, needed, tabs.tabRect(i).width());
+    }
+  }
+
+  void Header(const QHeaderView& header) {
+    if (header.orientation() != Qt::Horizontal || !header.model()) return;
+    const QFontMetrics metrics(header.font());
+    const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int i = 0; i < header.count(); ++i) {
+      if (header.isSectionHidden(i) || header.sectionSize(i) == 0) continue;
+      const QString text = header.model()->headerData(i, Qt::Horizontal).toString();
+      Check(header, text, WidestLine(metrics, text) + margin, header.sectionSize(i));
+    }
+  }
+
+  void Grid(const FlexGrid& grid) {
+    const QFontMetrics metrics(grid.font());
+    for (int row = 0; row < std::min(grid.FixedRows(), grid.Rows()); ++row) {
+      if (grid.RowHeight(row) == 0) continue;
+      for (int col = 0; col < grid.Cols(); ++col) {
+        const int width = grid.ColWidth(col);
+        if (width <= 0 || !grid.ColIsVisible(col)) continue;
+        const QString text = grid.TextMatrix(row, col);
+        // Merged headings span their neighbours.
+        const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
+                            (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
+        if (merged) continue;
+        // Between the cell's grid lines.
+        Check(grid, text, WidestLine(metrics, text) + 2, width * grid.logicalDpiX() / 1440);
+      }
+    }
+  }
+
+  void ReadOnlyBox(const QLineEdit& box) {
+    if (!box.isReadOnly() && box.isEnabled()) return;
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    const int frame = box.hasFrame() ? 2 * box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    const QMargins m = box.textMargins();
+    Check(box, box.text(), QFontMetrics(box.font()).horizontalAdvance(box.text()) + 4,
+          box.width() - frame - m.left() - m.right());
+  }
+
+  void Combo(const QComboBox& combo) {
+    const QString text = combo.currentText();
+    if (text.isEmpty()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    Check(combo, text, QFontMetrics(combo.font()).horizontalAdvance(text) + 4, field.width());
+  }
+
+  void Status(const QStatusBar& bar) {
+    const QString text = bar.currentMessage();
+    if (text.isEmpty()) return;
+    Check(bar, text, QFontMetrics(bar.font()).horizontalAdvance(text) + 8, bar.width());
+  }
+
+  std::vector<ClippedText> found;
+
+ private:
+  const QWidget& window_;
+};
+
+}  // namespace
+
+std::vector<ClippedText> FindClippedTexts(const QWidget& window) {
+  Finder finder(window);
+  const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+  for (const QWidget* w : widgets) {
+    if (!w->isVisibleTo(&window) || w->width() <= 0) continue;
+    if (auto* label = qobject_cast<const QLabel*>(w))
+      finder.Label(*label);
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+      finder.Button(*button);
+    else if (auto* tabs = qobject_cast<const QTabBar*>(w))
+      finder.Tabs(*tabs);
+    else if (auto* header = qobject_cast<const QHeaderView*>(w))
+      finder.Header(*header);
+    else if (auto* grid = qobject_cast<const FlexGrid*>(w))
+      finder.Grid(*grid);
+    else if (auto* combo = qobject_cast<const QComboBox*>(w))
+      finder.Combo(*combo);
+    else if (auto* box = qobject_cast<const QLineEdit*>(w)) {
+      if (!qobject_cast<const QComboBox*>(box->parentWidget())) finder.ReadOnlyBox(*box);
+    }
+    else if (auto* bar = qobject_cast<const QStatusBar*>(w))
+      finder.Status(*bar);
+  }
+  return finder.found;
+}
+
+QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {
+  QStringList lines;
+  for (const ClippedText& t : texts)
+    lines << QStringLiteral("%1: «%2» needs %3 px, has %4 px").arg(t.widget, t.text).arg(t.needed).arg(t.available);
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace controls

@@ -1,0 +1,28 @@
+#pragma once
+// Texts a window cannot show whole at its present font: the caption of a
+// label, button, check box or option button, a tab's title, a column
+// heading (of a header view or of a grid's fixed rows), a read-only box's
+// text, a combo box's shown text and a status bar's message whose text is wider (or, for a wrapped
+// label, taller) than the room its widget gives it. Only widgets that show
+// (visible to the window) are looked at.
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace controls {
+
+struct ClippedText {
+  QString widget;  // the widget's path of object names from the window
+  QString text;    // the text as it would show (without access-key signs)
+  int needed = 0;     // pixels the text needs (width, or height when wrapped)
+  int available = 0;  // pixels the widget gives it
+};
+
+std::vector<ClippedText> FindClippedTexts(const QWidget& window);
+
+// One line per text: "window/…/widget: «text» needs N px, has M px".
+QString DescribeClippedTexts(const std::vector<ClippedText>& texts);
+
+}  // namespace controls

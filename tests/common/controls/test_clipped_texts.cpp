@@ -1,0 +1,91 @@
+// The finder of texts a window cannot show whole.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "common/controls/clipped_texts.h"
+#include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
+
+using controls::FindClippedTexts;
+
+namespace {
+
+QStringList TextsOf(const std::vector<controls::ClippedText>& found) {
+  QStringList texts;
+  for (const auto& t : found) texts << t.text;
+  return texts;
+}
+
+template <typename T>
+T* Put(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* widget = new T(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+}  // namespace
+
+TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("frmPrueba"));
+  window.resize(600, 400);
+  Put<QLabel>(&window, "lblCorta", 0, 0, 40, 20)->setText(QStringLiteral("No hay productores"));
+  Put<QLabel>(&window, "lblAncha", 0, 30, 400, 20)->setText(QStringLiteral("No hay productores"));
+  auto* envuelta = Put<QLabel>(&window, "lblEnvuelta", 0, 60, 80, 20);
+  envuelta->setWordWrap(true);
+  envuelta->setText(QStringLiteral("un texto largo que ocupa varias líneas de la etiqueta"));
+  auto* boton = Put<Corvanelo::CommandButton>(&window, "cmdNueva", 0, 90, 30, 25);
+  boton->setCaption(QStringLiteral("&Ingresar Factura"));
+  auto* holgado = Put<Corvanelo::CommandButton>(&window, "cmdAceptar", 100, 90, 200, 25);
+  holgado->setCaption(QStringLiteral("&Aceptar"));
+  Put<QCheckBox>(&window, "chkCorta", 0, 120, 30, 20)->setText(QStringLiteral("Mostrar descartados"));
+  auto* nombre = Put<QLineEdit>(&window, "txtNombre", 0, 150, 40, 22);
+  nombre->setText(QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ"));
+  nombre->setReadOnly(true);
+  auto* escrito = Put<QLineEdit>(&window, "txtEscrito", 0, 180, 40, 22);
+  escrito->setText(QStringLiteral("un texto que el usuario escribe"));
+  auto* lista = Put<QTreeWidget>(&window, "lstLista", 0, 210, 300, 100);
+  lista->setHeaderLabels({QStringLiteral("Nombre del establecimiento"), QStringLiteral("N")});
+  lista->setColumnWidth(0, 30);
+  auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 310, 210, 280, 100);
+  grilla->setRows(2);
+  grilla->setCols(2);
+  grilla->setFixedRows(1);
+  grilla->setColWidth(0, 300);
+  grilla->setColWidth(1, 3000);
+  grilla->setTextMatrix(0, 0, QStringLiteral("Fecha de parto"));
+  grilla->setTextMatrix(0, 1, QStringLiteral("RP"));
+  window.show();
+
+  const auto found = FindClippedTexts(window);
+  const QStringList texts = TextsOf(found);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Ingresar Factura"))) << texts.join(u'|').toStdString();
+  for (const char* cut : {"No hay productores", "Mostrar descartados", "COOPERATIVA TAMBERA ÑANDÚ",
+                          "Nombre del establecimiento", "Fecha de parto"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(cut))) << cut;
+  EXPECT_EQ(texts.count(QStringLiteral("No hay productores")), 1);
+  EXPECT_TRUE(texts.contains(envuelta->text()));
+  for (const char* whole : {"Aceptar", "un texto que el usuario escribe", "RP", "N"})
+    EXPECT_FALSE(texts.contains(QString::fromUtf8(whole))) << whole;
+  EXPECT_TRUE(controls::DescribeClippedTexts(found).contains(QStringLiteral("frmPrueba/cmdNueva: «Ingresar Factura»")));
+}
+
+TEST(ClippedTexts, HiddenWidgetsAndShortTabsAreLeftAlone) {
+  QWidget window;
+  window.resize(600, 300);
+  auto* oculta = Put<QLabel>(&window, "lblOculta", 0, 0, 10, 20);
+  oculta->setText(QStringLiteral("No registra eventos"));
+  oculta->hide();
+  auto* fichas = Put<QTabWidget>(&window, "sst1", 0, 30, 580, 200);
+  fichas->addTab(new QWidget, QStringLiteral("&General"));
+  fichas->addTab(new QWidget, QStringLiteral("&Eventos"));
+  window.show();
+  EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
+}
