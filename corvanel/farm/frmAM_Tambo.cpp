@@ -36,7 +36,7 @@
 #include "corvanel/registry/frmCircuitos.h"
 #include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmTambos.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/semen/frmTermos.h"
 
 using namespace Medidas_Twips;

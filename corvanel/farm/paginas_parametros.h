@@ -14,7 +14,7 @@
 #include <tuple>
 
 #include "common/controls/focus_check.h"
-#include "corvanel/farm/interruptor_si_no.h"
+#include "common/controls/interruptor_si_no.h"
 #include "corvanel/farm/parametros_tambo.h"
 
 class QCheckBox;

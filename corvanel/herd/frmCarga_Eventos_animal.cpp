@@ -29,7 +29,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/herd/carga_eventos_pendiente.h"
+#include "corvanel/herd/selectores_carga_eventos.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/frmCarga_Eventos.h"

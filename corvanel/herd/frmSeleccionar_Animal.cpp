@@ -23,7 +23,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/estado_animal.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 namespace {
 

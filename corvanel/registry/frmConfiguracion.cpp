@@ -39,8 +39,8 @@
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/datafolder/frmPersonalizacion_Aviso_Backup.h"
-#include "corvanel/farm/interruptor_si_no.h"
-#include "corvanel/registry/registro_pendiente_configuracion.h"
+#include "common/controls/interruptor_si_no.h"
+#include "corvanel/shared/aperturas.h"
 
 using namespace Medidas_Twips;
 

@@ -18,8 +18,8 @@
 #include "corvanel/registry/frmAM_Productor.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/organizacion.h"
-#include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/registry/ganchos_registro.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/semen/frmTermos.h"
 
 using CL_Rutinas::Campo_Long;

@@ -22,8 +22,8 @@
 #include "corvanel/registry/frmResponsables.h"
 #include "corvanel/registry/frmTorosServicioNatural.h"
 #include "corvanel/registry/organizacion.h"
-#include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/registry/ganchos_registro.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/semen/frmSemen.h"
 
 using CL_Rutinas::Campo_Long;

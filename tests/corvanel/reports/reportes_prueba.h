@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/controls/flex_grid.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 #include "test_support.h"
 
 namespace reportes_prueba {

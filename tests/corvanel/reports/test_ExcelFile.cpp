@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "corvanel/reports/ExcelFile.h"
+#include "corvanel/shared/ExcelFile.h"
 #include "reportes_prueba.h"
 #include "test_support.h"
 

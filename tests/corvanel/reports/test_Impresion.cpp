@@ -7,8 +7,8 @@
 
 #include "common/platform/vb_error.h"
 #include "corvanel/base/configuracion.h"
-#include "corvanel/reports/CImpresionGrilla.h"
-#include "corvanel/reports/Impresion.h"
+#include "corvanel/shared/CImpresionGrilla.h"
+#include "corvanel/shared/Impresion.h"
 #include "reportes_prueba.h"
 #include "test_support.h"
 

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "common/platform/settings_store.h"
-#include "corvanel/reports/ExcelFile.h"
-#include "corvanel/reports/exportar_grilla.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/ExcelFile.h"
+#include "corvanel/shared/exportar_grilla.h"
+#include "corvanel/shared/frmAux.h"
 #include "reportes_prueba.h"
 #include "test_support.h"
 

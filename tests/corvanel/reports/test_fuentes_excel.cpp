@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "corvanel/reports/fuentes_excel.h"
+#include "corvanel/shared/fuentes_excel.h"
 #include "test_support.h"
 
 #include <set>

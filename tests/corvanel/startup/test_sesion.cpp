@@ -40,7 +40,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/sesion.h"
-#include "corvanel/startup/sesion_pendiente.h"
+#include "corvanel/startup/sesion_ventanas.h"
 #include "entorno_inicio.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"

@@ -22,7 +22,7 @@
 #include "corvanel/herd/animalcard/frmConfiguracionGraficoAnimal.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/frmReferenciasGraficoAnimal.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 #include "common/controls/command_button.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/base/configuracion.h"

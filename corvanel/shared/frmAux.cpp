@@ -1,4 +1,4 @@
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,8 +18,8 @@
 #include "common/controls/flex_grid.h"
 #include "common/platform/units.h"
 #include "corvanel/base/configuracion.h"
-#include "corvanel/reports/Fuente.h"
-#include "corvanel/reports/frmAux_pendiente.h"
+#include "corvanel/shared/Fuente.h"
+#include "corvanel/reports/impresion_listado.h"
 #include "tablomar/DBUpdater.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "corvanel/startup/sesion_pendiente.h"
+#include "corvanel/startup/sesion_ventanas.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 // The pickers of carga_eventos_pendiente.h.
 
-#include "corvanel/herd/carga_eventos_pendiente.h"
+#include "corvanel/herd/selectores_carga_eventos.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "corvanel/reports/fuentes_excel.h"
+#include "corvanel/shared/fuentes_excel.h"
 
 #include <algorithm>
 

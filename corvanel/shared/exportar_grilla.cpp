@@ -1,4 +1,4 @@
-#include "corvanel/reports/exportar_grilla.h"
+#include "corvanel/shared/exportar_grilla.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,10 +16,10 @@
 #include "common/platform/vb_values.h"
 #include "common/util/textos.h"
 #include "corvanel/base/carpeta_datos.h"
-#include "corvanel/reports/ExcelFile.h"
-#include "corvanel/reports/frmAux.h"
-#include "corvanel/reports/fuentes_excel.h"
-#include "corvanel/reports/impresion_comun.h"
+#include "corvanel/shared/ExcelFile.h"
+#include "corvanel/shared/frmAux.h"
+#include "corvanel/shared/fuentes_excel.h"
+#include "corvanel/shared/impresion_comun.h"
 
 using controls::FlexGrid;
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "corvanel/reports/Impresion.h"
+#include "corvanel/shared/Impresion.h"
 
 class CImpresionGrilla;
 class QWidget;

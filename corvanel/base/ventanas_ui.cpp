@@ -1,4 +1,4 @@
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 #include <QApplication>
 #include <QIcon>

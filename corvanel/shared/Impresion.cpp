@@ -1,4 +1,4 @@
-#include "corvanel/reports/Impresion.h"
+#include "corvanel/shared/Impresion.h"
 
 #include <QDate>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/configuracion.h"
-#include "corvanel/reports/CImpresionGrilla.h"
-#include "corvanel/reports/impresion_comun.h"
+#include "corvanel/shared/CImpresionGrilla.h"
+#include "corvanel/shared/impresion_comun.h"
 
 using controls::FlexGrid;
 using controls::OleColor;

@@ -1,4 +1,4 @@
-#include "corvanel/farm/interruptor_si_no.h"
+#include "common/controls/interruptor_si_no.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/reports/Impresion.h"
-#include "corvanel/reports/impresion_comun.h"
+#include "corvanel/shared/Impresion.h"
+#include "corvanel/shared/impresion_comun.h"
 
 namespace Impresion {
 

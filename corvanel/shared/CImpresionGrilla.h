@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "corvanel/reports/cIEncabezadImpresionGrilla.h"
+#include "corvanel/shared/cIEncabezadImpresionGrilla.h"
 
 namespace controls {
 class FlexGrid;

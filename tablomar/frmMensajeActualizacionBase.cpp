@@ -1,4 +1,4 @@
-#include "tablomar/frmMensajeActualizaciónBase.h"
+#include "tablomar/frmMensajeActualizacionBase.h"
 
 #include <QFrame>
 #include <QLabel>

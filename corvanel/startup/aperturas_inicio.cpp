@@ -1,7 +1,7 @@
 // The calls of the registry windows whose bodies belong to later parts of
 // the program (see registro_pendiente.h); each does nothing until then.
 
-#include "corvanel/registry/registro_pendiente.h"
+#include "corvanel/registry/ganchos_registro.h"
 
 #include "corvanel/farm/frmAM_Tambo.h"
 #include "corvanel/herd/frmAnimales.h"

@@ -1,4 +1,4 @@
-#include "corvanel/reports/CImpresionGrilla.h"
+#include "corvanel/shared/CImpresionGrilla.h"
 
 #include "common/platform/vb_error.h"
 

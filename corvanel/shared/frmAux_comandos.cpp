@@ -8,11 +8,11 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/system_facts.h"
 #include "corvanel/base/configuracion.h"
-#include "corvanel/reports/CImpresionGrilla.h"
-#include "corvanel/reports/Impresion.h"
-#include "corvanel/reports/exportar_grilla.h"
-#include "corvanel/reports/frmAux.h"
-#include "corvanel/reports/ventanas_grilla.h"
+#include "corvanel/shared/CImpresionGrilla.h"
+#include "corvanel/shared/Impresion.h"
+#include "corvanel/shared/exportar_grilla.h"
+#include "corvanel/shared/frmAux.h"
+#include "corvanel/shared/ventanas_grilla.h"
 
 using controls::FlexGrid;
 using Ventanas_Grilla::Comando;

@@ -1,4 +1,4 @@
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -3,8 +3,8 @@
 // number stamped at the foot at the end of every call.
 
 #include "common/util/textos.h"
-#include "corvanel/reports/Impresion.h"
-#include "corvanel/reports/impresion_comun.h"
+#include "corvanel/shared/Impresion.h"
+#include "corvanel/shared/impresion_comun.h"
 
 namespace Impresion {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "corvanel/reports/Fuente.h"
+#include "corvanel/shared/Fuente.h"
 
 namespace controls {
 class FlexGrid;

@@ -1,11 +1,11 @@
 // The report viewer's part of a print through the helper window (see
 // frmAux_pendiente.h).
 
-#include "corvanel/reports/frmAux_pendiente.h"
+#include "corvanel/reports/impresion_listado.h"
 
 #include <QWidget>
 
-#include "corvanel/reports/CImpresionGrilla.h"
+#include "corvanel/shared/CImpresionGrilla.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 
 namespace frmAux_Pendiente {

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "common/platform/vb_values.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 namespace controls {
 class FlexGrid;

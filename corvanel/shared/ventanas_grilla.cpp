@@ -1,4 +1,4 @@
-#include "corvanel/reports/ventanas_grilla.h"
+#include "corvanel/shared/ventanas_grilla.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -14,9 +14,9 @@
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
-#include "corvanel/reports/CImpresionGrilla.h"
-#include "corvanel/reports/exportar_grilla.h"
-#include "corvanel/reports/frmAux_pendiente.h"
+#include "corvanel/shared/CImpresionGrilla.h"
+#include "corvanel/shared/exportar_grilla.h"
+#include "corvanel/reports/impresion_listado.h"
 
 using controls::FlexGrid;
 

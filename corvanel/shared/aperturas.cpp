@@ -1,4 +1,4 @@
-#include "corvanel/registry/registro_pendiente_configuracion.h"
+#include "corvanel/shared/aperturas.h"
 
 #include <QApplication>
 

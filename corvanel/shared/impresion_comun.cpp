@@ -1,4 +1,4 @@
-#include "corvanel/reports/impresion_comun.h"
+#include "corvanel/shared/impresion_comun.h"
 
 #include "common/controls/flex_grid.h"
 #include "corvanel/base/configuracion.h"

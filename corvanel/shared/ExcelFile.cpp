@@ -1,4 +1,4 @@
-#include "corvanel/reports/ExcelFile.h"
+#include "corvanel/shared/ExcelFile.h"
 
 #include <QtEndian>
 #include <algorithm>

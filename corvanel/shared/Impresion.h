@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/controls/control_support.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 class CImpresionGrilla;
 class QTreeWidget;

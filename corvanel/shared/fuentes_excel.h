@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <vector>
 
-#include "corvanel/reports/Fuente.h"
+#include "corvanel/shared/Fuente.h"
 
 namespace Funciones {
 
