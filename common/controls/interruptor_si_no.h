@@ -1,5 +1,5 @@
 #pragma once
-// The Si/No switches of the settings and farm windows: a check box with two
+// The Si/No switches of the settings windows: a check box with two
 // KVlabel captions "Si" and "No" beside it, and the fields the switch
 // governs, which keep their last value in their Tag while it is off.
 
@@ -60,15 +60,5 @@ class Interruptor_Si_No : public QObject {
   QVector<QWidget*> rotulosSi_;
   QVector<QWidget*> rotulosNo_;
 };
-
-// Puts the stored values of one page of a farm's parameters
-// (parametros_tambo::Leer_Pagina) into the controls that `control` finds by
-// name: switches ticked, list positions (kept in their Tags too), number
-// boxes (some kept in their Tags, those left alone at 0), the entry of daily
-// milkings; after the high count, the puerperal and pre-service ages and the
-// drying days, `aplicar` runs the switches that govern them.
-void Poner_Valores(int pagina, const QHash<QString, double>& valores,
-                   const std::function<QWidget*(const QString& nombre)>& control,
-                   const std::function<void(const char* casilla)>& aplicar);
 
 }  // namespace interruptores

@@ -824,7 +824,7 @@ void frmCarga_Eventos::Descargar() {
   descargada_ = true;
   Recargar_Conjuntos();
   Posiciones_Mantenidas.clear();
-  Carga_Eventos_Pendiente::Descargar_Ventanas();
+  Selectores_Carga_Eventos::Descargar_Ventanas();
   eventos.reset();
   Rs_Termos = {};
   Rs_Stock_Semen = {};

@@ -1,4 +1,4 @@
-// The pickers of carga_eventos_pendiente.h.
+// The pickers of selectores_carga_eventos.h.
 
 #include "corvanel/herd/selectores_carga_eventos.h"
 
@@ -7,7 +7,7 @@
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/semen/frmSeleccionar_Toro.h"
 
-namespace Carga_Eventos_Pendiente {
+namespace Selectores_Carga_Eventos {
 
 namespace {
 // The bull picker keeps its list, text and criterion between showings until
@@ -41,4 +41,4 @@ void Descargar_Ventanas() {
   if (frmSeleccionar_Animal::Cargado()) frmSeleccionar_Animal::Descargar();
 }
 
-}  // namespace Carga_Eventos_Pendiente
+}  // namespace Selectores_Carga_Eventos

@@ -1,15 +1,15 @@
 #pragma once
-// The pickers that the event entry window opens over itself and that come
-// with their own work: the animal picker and the bull picker. Each is one
-// call that shows the picker modally with the inputs given and hands back
-// what the user chose (carga_eventos_pendiente.cpp).
+// The pickers that the event entry window opens over itself: the animal
+// picker and the bull picker. Each is one call that shows the picker
+// modally with the inputs given and hands back what the user chose
+// (selectores_carga_eventos.cpp).
 
 #include <QString>
 #include <QtGlobal>
 
 class QWidget;
 
-namespace Carga_Eventos_Pendiente {
+namespace Selectores_Carga_Eventos {
 
 // The animal picker on the animal of `RP_Busqueda`: the RP chosen, empty
 // after a cancel.
@@ -22,4 +22,4 @@ QString Seleccionar_Toro(QWidget* duenio, qint16 Termo, bool No_Stock, const QSt
 // Unloads the pickers above when the entry unloads.
 void Descargar_Ventanas();
 
-}  // namespace Carga_Eventos_Pendiente
+}  // namespace Selectores_Carga_Eventos

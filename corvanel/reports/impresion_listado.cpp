@@ -1,5 +1,5 @@
 // The report viewer's part of a print through the helper window (see
-// frmAux_pendiente.h).
+// impresion_listado.h).
 
 #include "corvanel/reports/impresion_listado.h"
 
@@ -8,7 +8,7 @@
 #include "corvanel/shared/CImpresionGrilla.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 
-namespace frmAux_Pendiente {
+namespace Impresion_Listado {
 
 void Preparar_Impresion_Listado(QWidget& ventana, CImpresionGrilla& trabajo) {
   auto* listado = qobject_cast<frmListado_Fijo*>(&ventana);
@@ -29,4 +29,4 @@ void Preparar_Impresion_Listado(QWidget& ventana, CImpresionGrilla& trabajo) {
   }
 }
 
-}  // namespace frmAux_Pendiente
+}  // namespace Impresion_Listado

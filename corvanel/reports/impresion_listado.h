@@ -1,11 +1,13 @@
 #pragma once
-// What the helper window asks of the report viewer when it prints one:
-// kept apart so the helper window's commands need not know the viewer.
+// What the grids' helper window asks of the report viewer when it prints
+// one: the start-up hands it to the helper window
+// (Ventanas_Grilla::Gancho_Preparar_Impresion_Listado), which sits below the
+// reports and does not know the viewer.
 
 class CImpresionGrilla;
 class QWidget;
 
-namespace frmAux_Pendiente {
+namespace Impresion_Listado {
 
 // Fills the print job of the report viewer `ventana` (frmListado_Fijo):
 // with its own header lines (a user-defined report, or one that has them)
@@ -14,4 +16,4 @@ namespace frmAux_Pendiente {
 // origin as header line 0.
 void Preparar_Impresion_Listado(QWidget& ventana, CImpresionGrilla& trabajo);
 
-}  // namespace frmAux_Pendiente
+}  // namespace Impresion_Listado

@@ -1,30 +1,40 @@
 #include "corvanel/shared/aperturas.h"
 
-#include <QApplication>
+namespace Aperturas {
 
-#include "corvanel/base/carpeta_datos.h"
-#include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
-#include "corvanel/farm/frmAviso_Conf_Tambo.h"
-#include "corvanel/farm/frmConfiguracion_Tambo.h"
-#include "corvanel/registry/frmCircuitos.h"
+namespace {
+// Constant-initialized, so the start-up may set it while the library loads.
+Ventanas ventanas_;
+}  // namespace
 
-namespace Registro_Pendiente {
+void Conectar(const Ventanas& ventanas) { ventanas_ = ventanas; }
 
-void Mostrar_Circuitos() { Registro::Mostrar_frmCircuitos(QApplication::activeWindow()); }
-
-void Mostrar_Asistente_Configuracion_Red() {
-  frmAsistenteConfiguracionRed asistente(Funciones::Carpeta_Datos());
-  asistente.exec();
+void Editor_Tambo(frmTambos& lista) {
+  if (ventanas_.Editor_Tambo) ventanas_.Editor_Tambo(lista);
+}
+void Animales(QWidget* duenio) {
+  if (ventanas_.Animales) ventanas_.Animales(duenio);
+}
+void Loteo(QWidget* duenio) {
+  if (ventanas_.Loteo) ventanas_.Loteo(duenio);
+}
+void Semen(QWidget* duenio, bool Trabajando_Con_Tambos) {
+  if (ventanas_.Semen) ventanas_.Semen(duenio, Trabajando_Con_Tambos);
+}
+void Termos(QWidget* duenio) {
+  if (ventanas_.Termos) ventanas_.Termos(duenio);
+}
+void Aviso_Conf_Tambo() {
+  if (ventanas_.Aviso_Conf_Tambo) ventanas_.Aviso_Conf_Tambo();
+}
+void Configuracion_Tambo() {
+  if (ventanas_.Configuracion_Tambo) ventanas_.Configuracion_Tambo();
+}
+void Abrir_Animales(bool reconstruir, bool forzar) {
+  if (ventanas_.Abrir_Animales) ventanas_.Abrir_Animales(reconstruir, forzar);
+}
+void Abrir_Eventos(bool reconstruir, bool forzar) {
+  if (ventanas_.Abrir_Eventos) ventanas_.Abrir_Eventos(reconstruir, forzar);
 }
 
-void Mostrar_Aviso_Conf_Tambo() {
-  frmAviso_Conf_Tambo aviso;
-  aviso.exec();
-}
-
-void Mostrar_Configuracion_Tambo() {
-  frmConfiguracion_Tambo ventana;
-  if (ventana.Cargado()) ventana.exec();
-}
-
-}  // namespace Registro_Pendiente
+}  // namespace Aperturas

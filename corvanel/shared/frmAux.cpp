@@ -19,7 +19,6 @@
 #include "common/platform/units.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/shared/Fuente.h"
-#include "corvanel/reports/impresion_listado.h"
 #include "tablomar/DBUpdater.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/shared/CImpresionGrilla.h"
 #include "corvanel/shared/exportar_grilla.h"
-#include "corvanel/reports/impresion_listado.h"
 
 using controls::FlexGrid;
 
@@ -165,7 +164,10 @@ bool Preparar_Impresion(QWidget& ventana, CImpresionGrilla& trabajo) {
     linea(0, Texto(ventana, "lblEntidad"));
     linea(1, Texto(ventana, "lblProductor"));
   } else if (Es(ventana, "frmListado_Fijo")) {
-    frmAux_Pendiente::Preparar_Impresion_Listado(ventana, trabajo);
+    if (Gancho_Preparar_Impresion_Listado)
+      Gancho_Preparar_Impresion_Listado(ventana, trabajo);
+    else
+      trabajo.Título = ventana.windowTitle();
   } else if (Es(ventana, "frmFichaAnimal")) {
     QString titulo = (Pestania(ventana, "sst1") == 2 ? QStringLiteral("Eventos animal ")
                                                       : QStringLiteral("Produccion animal ")) +

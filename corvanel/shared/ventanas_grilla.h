@@ -48,6 +48,11 @@ std::optional<Exportacion> Exportacion_De(const QWidget& ventana);
 // for a window without a grid to print.
 bool Preparar_Impresion(QWidget& ventana, CImpresionGrilla& trabajo);
 
+// Fills the print job of a report viewer (frmListado_Fijo) with its title and
+// header lines; set by the start-up to the viewer's own
+// (reports/impresion_listado.h). Unset, the job takes the window's title.
+inline void (*Gancho_Preparar_Impresion_Listado)(QWidget& ventana, CImpresionGrilla& trabajo) = nullptr;
+
 // The list and title of a list window's print; none for another window.
 std::optional<Impresion::Datos_Impresion_Lista> Lista_De(QWidget& ventana);
 

@@ -1,8 +1,7 @@
 #pragma once
-// What the session and the main window reach in parts of the program that
-// come with their own work: each one is declared here under the name it
-// will keep and has a body that does the least the session needs until that
-// work replaces it (sesion_pendiente.cpp).
+// The windows the session and the main window open at start-up and on a
+// damaged working database: the database error dialog, the backup window
+// and the date-format dialog (sesion_ventanas.cpp).
 
 #include <QString>
 #include <QtGlobal>
