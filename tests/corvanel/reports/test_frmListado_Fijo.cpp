@@ -27,7 +27,7 @@
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 #include "corvanel/shared/ventanas_grilla.h"
-#include "reportes_prueba.h"
+#include "tests/corvanel/shared/reportes_prueba.h"
 #include "test_support.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
