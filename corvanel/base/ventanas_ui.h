@@ -1,7 +1,8 @@
 #pragma once
-// Small pieces every window of the registry builds with: its buttons and
-// labels placed in twips, and the guard of handlers that have no error
-// handling of their own.
+// Small pieces the subsystems' windows build with (the registry's, the
+// herd's, the milk-recording and lots windows): buttons and labels placed in
+// twips, the small type, the close picture, and the guard of handlers that
+// have no error handling of their own.
 
 #include <QPixmap>
 #include <QString>
