@@ -46,7 +46,7 @@ QStringList Inclusiones_Hacia_Arriba(const QString& raiz, const QStringList& ord
   static const QRegularExpression inclusion(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)\")"));
   QStringList malas;
   const QDir base(raiz);
-  for (const QString carpeta : {QStringLiteral("common"), QStringLiteral("corvanel")}) {
+  for (const QString& carpeta : {QStringLiteral("common"), QStringLiteral("corvanel")}) {
     QDirIterator it(base.filePath(carpeta), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -84,11 +84,12 @@ const QString kRaiz = QStringLiteral(CORVANEL_SOURCE_DIR);
 TEST(OrdenCarpetas, ReadmeListsEveryFolderOfCommonAndCorvanel) {
   const QStringList orden = Orden_Readme(kRaiz);
   ASSERT_FALSE(orden.isEmpty()) << "README.md has no layout table";
-  for (const QString carpeta : {QStringLiteral("common"), QStringLiteral("corvanel")})
+  for (const QString& carpeta : {QStringLiteral("common"), QStringLiteral("corvanel")})
     for (const QString& sub : QDir(kRaiz + QLatin1Char('/') + carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
       EXPECT_TRUE(orden.contains(carpeta + QLatin1Char('/') + sub))
           << (carpeta + QLatin1Char('/') + sub).toStdString() << " is missing from README.md's layout table";
-  EXPECT_EQ(orden.removeDuplicates(), 0);
+  QStringList unicas = orden;
+  EXPECT_EQ(unicas.removeDuplicates(), 0) << "README.md's layout table lists a folder twice";
 }
 
 TEST(OrdenCarpetas, NoIncludeGoesUpTheReadmeOrder) {
