@@ -32,6 +32,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/farm/paginas_parametros.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/registry/frmCircuitos.h"
 #include "corvanel/registry/frmPersonal.h"
