@@ -12,6 +12,7 @@
 #include "common/controls/medidas_twips.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/single_instance.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_values.h"
@@ -286,6 +287,14 @@ void frmExportador_Base::cmdArchivo_Click() {
   Caja->ShowSave();
   const QString ruta = Caja->FileName();
   if (Caja->Cancelled() || ruta.isEmpty()) {
+    unsetCursor();
+    return;
+  }
+  // The database being read, by whatever name or link, is never the
+  // export's file.
+  const QString rechazo = platform::RefuseDatabaseTarget(ruta, {Ruta_Base});
+  if (!rechazo.isEmpty()) {
+    Mensaje(rechazo, vb::vbCritical);
     unsetCursor();
     return;
   }

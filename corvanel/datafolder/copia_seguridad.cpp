@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 
 #include "common/controls/common_dialog.h"
 #include "common/dao/database.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/file_copy.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
@@ -75,6 +79,62 @@ int Verificar_Archivo(ZipArchivo& zip) {
   return ZipArchivo::kExito;
 }
 
+// The databases the program keeps open, which no file the user names may
+// overwrite.
+QStringList Bases_En_Uso() { return {Funciones::Ruta_Base_Trabajo(), Funciones::Ruta_Base_Toros()}; }
+
+// The permissions of the backup archive: those of the working file, never
+// more than the folder's new files get (owner-only; the group too in a
+// shared data folder).
+unsigned Modo_Archivo_Backup() {
+  const unsigned carpeta = platform::NewFileMode(Funciones::Carpeta_Bases());
+  struct stat st {};
+  if (::stat(QFile::encodeName(Funciones::Ruta_Base_Trabajo()).constData(), &st) != 0) return carpeta;
+  return (static_cast<unsigned>(st.st_mode) & carpeta) | 0600;
+}
+
+[[noreturn]] void Fallo_Reemplazo(const QString& de, const QString& a) {
+  vb::Raise(vb::err::PathFileAccessError, QStringLiteral("No se pudo mover %1 a %2").arg(de, a),
+            QStringLiteral("Corvanel"));
+}
+
+// A transaction a crash cut short left its journal beside the working
+// file: the engine plays it back when the file is next read, which makes
+// the old file whole again before its journal may go.
+void Deshacer_Transaccion_Cortada(const QString& base) {
+  if (!QFileInfo(base).isFile() || QFileInfo(base + QStringLiteral("-journal")).size() <= 0) return;
+  try {
+    dao::Database vieja = dao::DefaultWorkspace().OpenDatabase(base);
+    vieja.TableExists(QStringLiteral("Valores_Configuracion"));
+    vieja.Close();
+  } catch (const vb::RuntimeError&) {
+    // A file that cannot be read is no whole database anyway: the restore
+    // replaces it.
+  }
+}
+
+// Moves the checked database `copia` of the work folder over the working
+// file `base` in one step: given the mode of the folder's new files and
+// flushed to disk first; a journal left by the old file is played back
+// into it and goes just before (it would be played back into the new
+// one). `listo` is told when everything is ready for the rename. On
+// another disk the file is copied whole beside `base` and renamed.
+void Poner_En_Lugar(const QString& copia, const QString& base, const std::function<void()>& listo) {
+  const QString carpeta = QFileInfo(base).absolutePath();
+  if (::chmod(QFile::encodeName(copia).constData(), platform::NewFileMode(carpeta)) != 0 ||
+      !platform::SyncToDisk(copia, false))
+    Fallo_Reemplazo(copia, base);
+  Deshacer_Transaccion_Cortada(base);
+  QFile::remove(base + QStringLiteral("-journal"));
+  listo();
+  if (::rename(QFile::encodeName(copia).constData(), QFile::encodeName(base).constData()) == 0) {
+    platform::SyncToDisk(carpeta, true);
+    return;
+  }
+  if (errno != EXDEV) Fallo_Reemplazo(copia, base);
+  platform::CopyFileWhole(copia, base);
+}
+
 // Writes the archive of `carpeta` from the date file and the compacted copy
 // `copia`, deleting an archive that cannot be updated and trying again, and
 // checks it. The result code.
@@ -85,6 +145,7 @@ int Grabar_Archivo(const QString& carpeta, const QString& copia, const Avisos_Ba
   Mostrar_Progreso(avisos, true);
   zip.setBasePath(Funciones::Carpeta_Bases());
   zip.setZipFilename(QDir(carpeta).filePath(QLatin1String(kArchivo_Backup)));
+  zip.setArchiveMode(Modo_Archivo_Backup());
   zip.setFilesToProcess({});
   zip.AddFilesToProcess(QLatin1String(kArchivo_Fecha));
   zip.AddFilesToProcess(copia, QLatin1String(Funciones::kArchivo_Base_Trabajo));
@@ -118,11 +179,10 @@ void Informar_Resultado_Backup(int resultado, const QString& carpeta) {
   }
 }
 
-// The first line of a date file, or an empty text.
+// The first line of a date file, or an empty text. A date file holds a
+// few characters; more than a line's worth is not read.
 QString Leer_Fecha(const QString& ruta) {
-  QFile archivo(ruta);
-  if (!archivo.open(QIODevice::ReadOnly)) return {};
-  return QString::fromLatin1(archivo.readLine()).trimmed();
+  return QString::fromLatin1(platform::ReadFirstLine(ruta, 64)).trimmed();
 }
 
 // Whether the unpacked database opens, is one of this program (it has the
@@ -141,8 +201,6 @@ bool Base_Sana(const QString& ruta) {
 }  // namespace
 
 QString Ruta_Archivo_Fecha() { return Funciones::Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Fecha); }
-
-QString Carpeta_Temporal() { return Funciones::Carpeta_Datos() + QStringLiteral("/Temp"); }
 
 QByteArray Contenido_Archivo_Fecha(const vb::Date& dia) {
   return vb::Format(dia, QStringLiteral("dd/mm/yy")).toLatin1() + "\r\n";
@@ -167,19 +225,25 @@ QString Elegir_Carpeta(const QString& encabezado, int opciones) {
   return carpeta;
 }
 
-bool Borrar_Carpeta_Temporal() {
-  QDir temporal(Carpeta_Temporal());
-  return !temporal.exists() || temporal.removeRecursively();
-}
-
 bool Realizar_Backup(const Avisos_Backup& avisos) {
   const QString fecha = Ruta_Archivo_Fecha();
   {
+    // Written as a new file: whatever has that name (a link planted in a
+    // shared folder) goes first, and is never written through.
+    QFile::remove(fecha);
     QFile archivo(fecha);
-    if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) archivo.write(Contenido_Archivo_Fecha(vb::Today()));
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) archivo.write(Contenido_Archivo_Fecha(vb::Today()));
   }
   bool hecho = false;
-  const QString carpeta = Elegir_Carpeta(QStringLiteral("Seleccione la carpeta donde hacer el backup:"), -1);
+  QString carpeta = Elegir_Carpeta(QStringLiteral("Seleccione la carpeta donde hacer el backup:"), -1);
+  if (!carpeta.isEmpty()) {
+    const QString rechazo =
+        platform::RefuseDatabaseTarget(QDir(carpeta).filePath(QLatin1String(kArchivo_Backup)), Bases_En_Uso());
+    if (!rechazo.isEmpty()) {
+      vb::MsgBox(rechazo, vb::vbCritical);
+      carpeta.clear();
+    }
+  }
   if (!carpeta.isEmpty()) {
     if (vb::GetSettingLong(kGeneral, kLugar_Backup, 1) == 0)
       vb::MsgBox(QStringLiteral("Inserte un disco etiquetado backup ") + Titulo(), vb::vbInformation);
@@ -240,21 +304,41 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
     return false;
   }
 
-  const QString temporal = Carpeta_Temporal();
+  // The archive is unpacked into a work folder made for this restore
+  // (owner-only, a fresh name), never into a folder someone else may have
+  // prepared; the folder goes at every end. Nothing already in the data
+  // folder is emptied, so an archive kept under it is read as it is.
+  std::optional<platform::PrivateTempFolder> temporal;
   ZipArchivo zip;
   Conectar_Eventos(zip, avisos);
+  bool enCurso = false;
+  zip.GlobalStatus = [&avisos, &enCurso](int porcentaje) {
+    if (avisos.Progreso) avisos.Progreso(porcentaje);
+    if (!enCurso && porcentaje > 0 && porcentaje < 100) {
+      enCurso = true;
+      Paso(avisos, "descomprimiendo");
+    }
+  };
   int resultado = ZipArchivo::kExito;
   for (;;) {
     const QString carpeta = Elegir_Carpeta(QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), 512);
     if (carpeta.isEmpty()) return false;
-    // What an earlier operation left in Temp must not pass for this archive.
-    Borrar_Carpeta_Temporal();
-    QDir().mkpath(temporal);
+    if (!temporal) {
+      QDir().mkpath(Funciones::Carpeta_Datos());
+      temporal.emplace(Funciones::Carpeta_Datos());
+      if (!temporal->isValid()) {
+        vb::MsgBox(QStringLiteral("No se pudo crear una carpeta de trabajo en ") + Funciones::Carpeta_Datos() +
+                       QStringLiteral(", no se restableció la copia de seguridad"),
+                   vb::vbCritical);
+        return false;
+      }
+    }
     if (avisos.Progreso) avisos.Progreso(0);
     Mostrar_Progreso(avisos, true);
-    zip.setUnzipToFolder(temporal);
+    zip.setUnzipToFolder(temporal->path());
     zip.setZipFilename(QDir(carpeta).filePath(QLatin1String(kArchivo_Backup)));
     Pantalla::Fijar_Puntero(Qt::WaitCursor);
+    Paso(avisos, "antes");
     resultado = zip.Unzip();
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
     if (resultado != ZipArchivo::kNoSeAbreArchivo) break;
@@ -268,24 +352,26 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
   }
   Mostrar_Progreso(avisos, false);
 
-  // Every end from here on removes Temp.
+  // Every end from here on removes the work folder.
   auto terminar = [&](const QString& mensaje, int icono) {
     if (!mensaje.isEmpty()) vb::MsgBox(mensaje, icono);
-    Borrar_Carpeta_Temporal();
+    temporal.reset();
     return false;
   };
   if (resultado == ZipArchivo::kDiscoCancelado)
     return terminar(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);
-  if (resultado != ZipArchivo::kExito && resultado != ZipArchivo::kAdvertencias)
+  if (resultado != ZipArchivo::kExito && resultado != ZipArchivo::kAdvertencias) {
+    const QString detalle = zip.ErrorDetail();
     return terminar(QStringLiteral("El resultado de la operación de descompresión ha arrojado un error, código de "
                                    "error ") +
                         QString::number(resultado) + QStringLiteral(", descripción:  ") +
-                        ZipArchivo::GetErrorDescription(0, resultado),
+                        (detalle.isEmpty() ? ZipArchivo::GetErrorDescription(0, resultado) : detalle),
                     vb::vbCritical);
+  }
   Paso(avisos, "descomprimido");
 
-  const QString copia = temporal + u'/' + QLatin1String(Funciones::kArchivo_Base_Trabajo);
-  const QString fechaCopia = temporal + u'/' + QLatin1String(kArchivo_Fecha);
+  const QString copia = temporal->filePath(QLatin1String(Funciones::kArchivo_Base_Trabajo));
+  const QString fechaCopia = temporal->filePath(QLatin1String(kArchivo_Fecha));
   if (!QFileInfo(copia).isFile()) return terminar(QStringLiteral("No se encotró el archivo temporal"), vb::vbCritical);
   if (motivo == kDatosDelBackup) {
     if (!QFileInfo(fechaCopia).isFile())
@@ -302,14 +388,11 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
                     vb::vbCritical);
   Paso(avisos, "verificado");
   if (avisos.Limpiar_Motivos) avisos.Limpiar_Motivos();
+  const QString fecha = Leer_Fecha(fechaCopia);
 
   try {
     QDir().mkpath(Funciones::Carpeta_Bases());
-    platform::CopyFileWhole(copia, base, [&](const QString&) {
-      // A journal left by the old file would be played back into the new one.
-      QFile::remove(base + QStringLiteral("-journal"));
-      Paso(avisos, "copiado");
-    });
+    Poner_En_Lugar(copia, base, [&] { Paso(avisos, "copiado"); });
   } catch (const vb::RuntimeError& e) {
     return terminar(QStringLiteral("No se pudo reemplazar el archivo de la base de datos, no se restableció la copia "
                                    "de seguridad (") +
@@ -317,8 +400,7 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
                     vb::vbCritical);
   }
   Paso(avisos, "reemplazado");
-  const QString fecha = Leer_Fecha(fechaCopia);
-  Borrar_Carpeta_Temporal();
+  temporal.reset();
   Paso(avisos, "limpio");
   if (resultado != ZipArchivo::kExito) {
     vb::MsgBox(QStringLiteral("Verifique si la base de datos funciona correctamente."), vb::vbInformation);

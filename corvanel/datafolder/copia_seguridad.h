@@ -13,13 +13,18 @@
 // leaves the working file as it was. The date file goes at the end.
 //
 // A restore lets the user choose the folder of an archive, unpacks it into
-// the data folder's Temp (emptied first), refuses an archive with an entry
-// outside that folder, checks that the database is there (and the date
-// file where the reason needs it), that it opens and passes the integrity
-// check, and copies it into Bases/ under a temporary name (owner read and
-// write, on disk), renaming it over the working file in one step; a
-// journal of the old file beside it goes first. Temp is removed at every
-// end after the unpacking.
+// a work folder made for the job inside the data folder (owner-only, a
+// fresh name: nothing there is emptied first, and no link someone planted
+// is followed), refuses an archive with an entry outside that folder or
+// one that would unpack beyond a cap or the free space, checks that the
+// database is there (and the date file where the reason needs it), that it
+// opens and passes the integrity check, and moves it (owner read and write,
+// on disk) over the working file in one rename; a journal of the old file
+// beside it goes first. The work folder is removed at every end after the
+// unpacking; one left by a killed restore goes at the next start.
+//
+// The archive of a backup gets the working file's permissions; a folder
+// whose archive name would reach a database in use is refused.
 //
 // Settings, section General: Ruta_Backup, Lugar_Backup, Fecha_Ultimo_Backup,
 // Cantidad_Discos_Ultimo_Backup (always "0": archives are not spanned over
@@ -54,9 +59,8 @@ enum Motivo : int {
   kDatosDelBackup = 4,
 };
 
-// The data folder's Bases/Datos.ift and Temp.
+// The data folder's Bases/Datos.ift.
 QString Ruta_Archivo_Fecha();
-QString Carpeta_Temporal();
 
 // What the window shows while an operation runs; each may be left unset.
 struct Avisos_Backup {
@@ -64,9 +68,11 @@ struct Avisos_Backup {
   std::function<void(int porcentaje)> Progreso;        // pgb1's value
   std::function<void()> Ultimo_Backup_Cambiado;        // the last-backup texts to fill again
   std::function<void()> Limpiar_Motivos;               // the reason boxes to clear
-  // Told each step of a restore once it is done: "descomprimido",
-  // "verificado", "copiado" (the copy complete under its temporary name),
-  // "reemplazado", "limpio". For tests that end a restore part-way.
+  // Told each step of a restore: "antes" (just before the unpacking),
+  // "descomprimiendo" (part-way through it), "descomprimido", "verificado",
+  // "copiado" (the checked copy ready to be renamed over the working file),
+  // "reemplazado", "limpio" (the work folder removed). For tests that end a
+  // restore part-way.
   std::function<void(const QString& paso)> Paso;
 };
 
@@ -88,8 +94,5 @@ bool Realizar_Backup(const Avisos_Backup& avisos = {});
 // when none, as in the restore-only mode). True when the working file was
 // replaced.
 bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos = {});
-
-// Empties and removes the data folder's Temp; false when something stayed.
-bool Borrar_Carpeta_Temporal();
 
 }  // namespace Copia_Seguridad

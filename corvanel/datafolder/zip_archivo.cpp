@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <sys/stat.h>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -130,7 +132,15 @@ int ZipArchivo::Zip() {
         static_cast<ZipArchivo*>(yo)->Informar_Avance(static_cast<qint64>(fraccion * 1000), 1000);
       },
       nullptr, this);
-  if (zip_close(za.get()) != 0) {
+  int cerrado = 0;
+  {
+    // libzip gives a new archive the umask's permissions; with a mode asked
+    // for, it is written owner-only and given that mode once complete.
+    const mode_t mascara = archiveMode_ != 0 ? ::umask(077) : 0;
+    cerrado = zip_close(za.get());
+    if (archiveMode_ != 0) ::umask(mascara);
+  }
+  if (cerrado != 0) {
     const int e = zip_error_code_zip(zip_get_error(za.get()));
     switch (e) {
       case ZIP_ER_TMPOPEN:
@@ -147,6 +157,7 @@ int ZipArchivo::Zip() {
     }
   }
   za.release();  // closed
+  if (archiveMode_ != 0 && ::chmod(Nativo(zipFilename_).constData(), archiveMode_) != 0) return kErrorEscritura;
   platform::SyncToDisk(zipFilename_, false);
   platform::SyncToDisk(archivo.absolutePath(), true);
   return omitidos ? kArchivosOmitidos : kExito;
@@ -171,30 +182,49 @@ int Leer_Entrada(zip_t* za, zip_uint64_t i, const std::function<bool(const char*
 }
 
 // Writes the entry `i` of `za` into `destino`, telling `avance` of every
-// block. The code as Leer_Entrada's.
-int Extraer(zip_t* za, zip_uint64_t i, const QString& destino, const std::function<void(qint64)>& avance) {
+// block; an entry giving more than its declared `tamano` bytes is cut off
+// there as damaged. The code as Leer_Entrada's.
+int Extraer(zip_t* za, zip_uint64_t i, qint64 tamano, const QString& destino,
+            const std::function<void(qint64)>& avance) {
   QFile salida(destino);
   if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ZipArchivo::kErrorEscritura;
+  qint64 escritos = 0;
+  bool excedida = false;
   const int codigo = Leer_Entrada(za, i, [&](const char* datos, qint64 largo) {
+    escritos += largo;
+    if (escritos > tamano) {
+      excedida = true;
+      return false;
+    }
     if (salida.write(datos, largo) != largo) return false;
     avance(largo);
     return true;
   });
+  if (excedida) return ZipArchivo::kErrorLectura;
   if (codigo != ZipArchivo::kExito) return codigo;
   return salida.flush() ? ZipArchivo::kExito : ZipArchivo::kErrorEscritura;
 }
 
+// The size an entry declares; -1 when it declares none (or an absurd one).
 qint64 Tamano(zip_t* za, zip_uint64_t i) {
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return 0;
+  if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+      st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max() / 4))
+    return -1;
   return static_cast<qint64>(st.size);
 }
 
 }  // namespace
 
+bool ZipArchivo::Cabe(qint64 bytes, const QString& folder) {
+  errorDetail_ = platform::CheckUnpackSize(bytes, folder, maxUnpacked_);
+  return errorDetail_.isEmpty();
+}
+
 int ZipArchivo::Unzip() {
   lastPercent_ = -1;
+  errorDetail_.clear();
   int codigo = kExito;
   ZipAbierto za = Abrir_Para_Leer(zipFilename_, codigo);
   if (!za) return codigo;
@@ -202,6 +232,7 @@ int ZipArchivo::Unzip() {
   const QString carpeta = QDir::cleanPath(QDir(unzipToFolder_).absolutePath());
   // Every name is looked at before anything is written.
   QStringList destinos;
+  std::vector<qint64> tamanos;
   qint64 total = 0;
   for (zip_int64_t i = 0; i < cantidad; ++i) {
     const QString nombre = Nombre_Entrada(za.get(), i);
@@ -209,8 +240,11 @@ int ZipArchivo::Unzip() {
     const QString destino = QDir::cleanPath(carpeta + QLatin1Char('/') + nombre);
     if (!destino.startsWith(carpeta + QLatin1Char('/'))) return kEntradaInsegura;
     destinos << (nombre.endsWith(QLatin1Char('/')) ? destino + QLatin1Char('/') : destino);
-    total += Tamano(za.get(), i);
+    const qint64 tamano = Tamano(za.get(), i);
+    tamanos.push_back(tamano);
+    total = tamano < 0 || total < 0 ? -1 : total + tamano;
   }
+  if (!Cabe(total, carpeta)) return kDemasiadoGrande;
   if (!QDir().mkpath(carpeta)) return kErrorEscritura;
   // A link already in the folder must not lead a file out of it.
   const QString raiz = QFileInfo(carpeta).canonicalFilePath() + QLatin1Char('/');
@@ -230,7 +264,8 @@ int ZipArchivo::Unzip() {
     if (!QDir().mkpath(padre)) return kErrorEscritura;
     if (!dentro(padre)) return kEntradaInsegura;
     if (QFileInfo(destino).isSymLink()) QFile::remove(destino);
-    codigo = Extraer(za.get(), i, destino, [&](qint64 n) { Informar_Avance(hecho += n, total); });
+    codigo = Extraer(za.get(), i, tamanos[static_cast<size_t>(i)], destino,
+                     [&](qint64 n) { Informar_Avance(hecho += n, total); });
     if (codigo != kExito) return codigo;
   }
   Informar_Avance(total, total);
@@ -240,6 +275,7 @@ int ZipArchivo::Unzip() {
 int ZipArchivo::UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs,
                            bool ignoreFolders) {
   lastPercent_ = -1;
+  errorDetail_.clear();
   int codigo = kExito;
   ZipAbierto za = Abrir_Para_Leer(zipFilename_, codigo);
   if (!za) return codigo;
@@ -249,9 +285,10 @@ int ZipArchivo::UnzipEntry(const QString& entryName, const QString& destination,
     if (ignoreFolders) nombre = nombre.mid(std::max(nombre.lastIndexOf(u'/'), nombre.lastIndexOf(u'\\')) + 1);
     if (nombre.compare(entryName, cs) != 0) continue;
     const qint64 total = Tamano(za.get(), i);
+    if (!Cabe(total, QFileInfo(destination).absolutePath())) return kDemasiadoGrande;
     qint64 hecho = 0;
     const QString parcial = destination + QStringLiteral(".parcial");
-    codigo = Extraer(za.get(), i, parcial, [&](qint64 n) { Informar_Avance(hecho += n, total); });
+    codigo = Extraer(za.get(), i, total, parcial, [&](qint64 n) { Informar_Avance(hecho += n, total); });
     if (codigo == kExito && (!platform::SyncToDisk(parcial, false) ||
                              std::rename(Nativo(parcial).constData(), Nativo(destination).constData()) != 0))
       codigo = kErrorEscritura;
@@ -329,6 +366,9 @@ QString ZipArchivo::GetErrorDescription(int kind, int code) {
     case kEntradaInsegura:
       return QStringLiteral("El archivo comprimido contiene una ruta no permitida (fuera de la carpeta de destino); "
                             "no se extrajo nada.");
+    case kDemasiadoGrande:
+      return QStringLiteral("El contenido del archivo comprimido es más grande de lo que se admite descomprimir o que "
+                            "el espacio libre del disco; no se extrajo nada.");
     case kErrorInterno:
     default:
       return QStringLiteral("Error interno del componente de compresión (código %1).").arg(code);

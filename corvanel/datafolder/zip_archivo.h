@@ -10,13 +10,18 @@
 // Archives are standard zip files with Deflate entries under their bare
 // names. Unpacking never writes outside its folder: an archive with an
 // entry whose name is absolute, holds a ".." part, or would land outside
-// the folder is refused before anything is written (kEntradaInsegura).
+// the folder is refused before anything is written (kEntradaInsegura), and
+// so is one whose entries would unpack beyond a cap or the free space of
+// the disk (kDemasiadoGrande); an entry that gives more bytes than it
+// declares is cut off as damaged.
 // Spanning over removable disks is not offered.
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+
+#include "common/platform/file_safety.h"
 
 namespace Corvanelo {
 
@@ -46,6 +51,9 @@ class ZipArchivo {
     kErrorInterno = 999,
     // Of this program: an entry that would be written outside the folder.
     kEntradaInsegura = 1000,
+    // Of this program: the entries would unpack to more than the cap or the
+    // free space of the disk (nothing is written; ErrorDetail says how much).
+    kDemasiadoGrande = 1001,
   };
 
   // The folder the files to process are named from (Zip).
@@ -62,6 +70,16 @@ class ZipArchivo {
   // `entryName`, or the file's path relative to BasePath (its bare name for
   // an absolute path) when that is empty.
   void AddFilesToProcess(const QString& file, const QString& entryName = {});
+  // The most Unzip and UnzipEntry may write (platform::kUnpackCap unless
+  // set); the free space of the destination's disk bounds it too.
+  qint64 MaxUnpackedSize() const { return maxUnpacked_; }
+  void setMaxUnpackedSize(qint64 bytes) { maxUnpacked_ = bytes; }
+  // The permissions Zip gives the archive (e.g. 0600); 0 leaves them to
+  // libzip. With a mode set the archive is never readable by others while
+  // it is written.
+  void setArchiveMode(unsigned mode) { archiveMode_ = mode; }
+  // The Spanish reason of the last kDemasiadoGrande; empty otherwise.
+  QString ErrorDetail() const { return errorDetail_; }
   // The folder Unzip writes into (created when missing).
   QString UnzipToFolder() const { return unzipToFolder_; }
   void setUnzipToFolder(const QString& folder) { unzipToFolder_ = folder; }
@@ -76,9 +94,10 @@ class ZipArchivo {
   int Zip();
   // Unpacks every entry into UnzipToFolder (folders as they come). 0; 503
   // when the archive is missing or cannot be opened; 519 when it is no zip
-  // archive; 505 when an entry cannot be read back whole (its CRC) – what
-  // was unpacked stays; 1000 when an entry's name is unsafe (nothing is
-  // written); 507 when a file cannot be written.
+  // archive; 505 when an entry cannot be read back whole (its CRC, or more
+  // bytes than it declares) – what was unpacked stays; 1000 when an entry's
+  // name is unsafe, 1001 when the entries would pass MaxUnpackedSize or the
+  // free space (nothing is written); 507 when a file cannot be written.
   int Unzip();
   // Unpacks the first entry whose name (its path in the archive, compared
   // with `cs`; with `ignoreFolders` only the part after its last folder) is
@@ -114,6 +133,11 @@ class ZipArchivo {
   QString basePath_, zipFilename_, unzipToFolder_;
   QStringList files_, entries_;
   int lastPercent_ = -1;
+  qint64 maxUnpacked_ = platform::kUnpackCap;
+  unsigned archiveMode_ = 0;
+  QString errorDetail_;
+  // Whether `bytes` may be unpacked into `folder`; sets errorDetail_.
+  bool Cabe(qint64 bytes, const QString& folder);
 };
 
 }  // namespace Corvanelo

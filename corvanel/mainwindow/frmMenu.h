@@ -161,7 +161,7 @@ class frmMenu : public QMainWindow {
   void Generar_Listado_Fijo(QString& clave);
   void Generar_Listado_Personal(qint32 N_Listado);
   // The import of the bull register from Temp/Toro.dbf in the data folder.
-  void Abrir_Archivo_Toros();
+  void Abrir_Archivo_Toros(const QString& ruta);
 
   // ---- Desktop shortcuts (frmMenu_accesos.cpp): icons with a caption on
   // the desktop, each a farm to make current or a menu item to run, kept

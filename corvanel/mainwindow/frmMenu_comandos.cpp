@@ -144,18 +144,20 @@ void frmMenu::Actualizar_Padron_Toros_Click() {
   Caja_Dialogo->ShowOpen();
   if (Caja_Dialogo->Cancelled()) return;
 
-  const QString temp = Funciones::Carpeta_Datos() + QStringLiteral("/Temp");
   try {
-    if (!Archivo_Toros::Actualizar(Caja_Dialogo->FileName(), temp, [this] { Abrir_Archivo_Toros(); }))
-      vb::MsgBox(QString::fromUtf8(Archivo_Toros::kMensaje_Problema), vb::vbCritical | vb::vbOKOnly);
+    QString detalle;
+    if (!Archivo_Toros::Actualizar(
+            Caja_Dialogo->FileName(), Funciones::Carpeta_Datos(),
+            [this](const QString& tabla) { Abrir_Archivo_Toros(tabla); }, &detalle))
+      vb::MsgBox(detalle.isEmpty() ? QString::fromUtf8(Archivo_Toros::kMensaje_Problema) : detalle,
+                 vb::vbCritical | vb::vbOKOnly);
   } catch (const vb::RuntimeError& e) {
     // An error of the import.
     if (Ganchos_Sesion.Error_No_Controlado) Ganchos_Sesion.Error_No_Controlado(e);
   }
 }
 
-void frmMenu::Abrir_Archivo_Toros() {
-  const QString ruta = Funciones::Carpeta_Datos() + QStringLiteral("/Temp/") + QLatin1String(Archivo_Toros::kNombre_Tabla);
+void frmMenu::Abrir_Archivo_Toros(const QString& ruta) {
   // An empty file shows nothing and changes nothing.
   if (Padron_Toros::Tabla_DBF(ruta).Filas() == 0) return;
   // The data tree keeps the register open for its look-ups; it lets it go

@@ -1,12 +1,12 @@
 #include "corvanel/milkrecording/importacion_laboratorio.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 
+#include "common/platform/file_safety.h"
 #include "common/platform/vb_values.h"
 
 namespace Importacion_Laboratorio {
@@ -88,19 +88,24 @@ QString Mensaje_Fallas(const std::vector<Falla>& fallas) {
 }  // namespace
 
 Lectura Leer_Archivo(const QString& ruta) {
-  QFile archivo(ruta);
-  if (!archivo.open(QIODevice::ReadOnly)) {
-    Lectura lectura;
-    lectura.Error = QStringLiteral("No se pudo leer el archivo del laboratorio \"%1\".").arg(ruta);
+  Lectura lectura;
+  QByteArray contenido;
+  // Only a regular file of a sane size: a device or a named pipe chosen in
+  // the dialog would never end.
+  lectura.Error = platform::ReadRegularFile(ruta, kTamano_Maximo, contenido, QStringLiteral("el archivo del laboratorio"));
+  if (!lectura.Valida()) return lectura;
+  if (platform::LooksLikeUtf16(contenido)) {
+    lectura.Error = QStringLiteral("El archivo del laboratorio \"%1\" está guardado como texto Unicode (UTF-16) y no "
+                                   "se puede leer; guárdelo como texto ANSI y vuelva a importarlo.")
+                        .arg(ruta);
     return lectura;
   }
-  const QByteArray contenido = archivo.readAll();
-  if (archivo.error() != QFileDevice::NoError) {
-    Lectura lectura;
-    lectura.Error = QStringLiteral("No se pudo leer el archivo del laboratorio \"%1\".").arg(ruta);
-    return lectura;
-  }
-  return Leer_Contenido(contenido);
+  lectura = Leer_Contenido(contenido);
+  if (lectura.Valida() && lectura.Resultados.empty())
+    lectura.Error = QStringLiteral("El archivo del laboratorio \"%1\" no tiene ninguna línea de resultados; no se "
+                                   "importó nada.")
+                        .arg(ruta);
+  return lectura;
 }
 
 Lectura Leer_Contenido(const QByteArray& contenido) {

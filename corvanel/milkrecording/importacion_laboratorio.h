@@ -44,8 +44,13 @@ struct Lectura {
   bool Valida() const { return Error.isEmpty(); }
 };
 
+// The largest laboratory file read (a real one holds a few thousand lines).
+inline constexpr qint64 kTamano_Maximo = qint64(64) << 20;
+
 // Reads and checks the file at `ruta`; an unreadable file is refused with
-// its own message.
+// its own message, and so are a file that is no regular file (a device, a
+// named pipe) or is larger than kTamano_Maximo, a file in UTF-16, and a
+// file that gives no result line at all.
 Lectura Leer_Archivo(const QString& ruta);
 // The same on the file's bytes.
 Lectura Leer_Contenido(const QByteArray& contenido);

@@ -9,12 +9,14 @@
 #include "common/controls/common_dialog_control.h"
 #include "common/controls/flex_grid.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
 #include "common/util/textos.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/shared/ExcelFile.h"
 #include "corvanel/shared/frmAux.h"
@@ -62,6 +64,12 @@ QString Carpeta_Propuesta() {
 }
 
 }  // namespace
+
+QString Nombre_Sin_Rutas(const QString& titulo) {
+  QString nombre = titulo;
+  nombre.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+  return nombre;
+}
 
 QString Fecha_Guiones() { return vb::Format(vb::Today(), QStringLiteral("dd-mm-yy")); }
 
@@ -189,7 +197,7 @@ QString Exportar_Grilla_Excel(FlexGrid& grilla, QString* titulo) {
   } else {
     *titulo = Limpiar_Espacios(*titulo);
     texto_titulo = *titulo;
-    base = texto_titulo;
+    base = Nombre_Sin_Rutas(texto_titulo);
   }
   const QString motivo = Grilla_No_Exportable(grilla, !texto_titulo.isEmpty());
   if (!motivo.isEmpty()) {
@@ -208,6 +216,12 @@ QString Exportar_Grilla_Excel(FlexGrid& grilla, QString* titulo) {
     if (caja.Cancelled()) return {};
     ruta = caja.FileName();
     if (ruta.right(4).toLower() != QStringLiteral(".xls")) ruta += QStringLiteral(".xls");
+    // A database the program has open is never the spreadsheet's file.
+    const QString rechazo = platform::RefuseDatabaseTarget(ruta, {Ruta_Base_Trabajo(), Ruta_Base_Toros()});
+    if (!rechazo.isEmpty()) {
+      vb::MsgBox(rechazo, vb::vbExclamation);
+      return {};
+    }
     if (!QFileInfo::exists(ruta)) break;
     const int respuesta = vb::MsgBox(QStringLiteral("El archivo ") + ruta +
                                          QStringLiteral(" ya existe, ¿desea sobreescribirlo?"),

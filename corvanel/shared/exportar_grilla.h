@@ -31,6 +31,10 @@ inline constexpr int kColumnas_Excel = 255;
 // written (the user was told why).
 QString Exportar_Grilla_Excel(controls::FlexGrid& grilla, QString* titulo = nullptr);
 
+// A report title as the proposed file's name: its path signs ("/" and
+// "\\") become "-", so that the name stays in the proposed folder.
+QString Nombre_Sin_Rutas(const QString& titulo);
+
 // Today's date as the export's names and titles carry it, "DD-MM-YY".
 QString Fecha_Guiones();
 

@@ -24,6 +24,7 @@
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/file_copy.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
@@ -411,6 +412,8 @@ void Cargar(frmMenu& menu) {
 
   // Data folder and databases.
   const QString datos = Funciones::Carpeta_Datos();
+  // Work folders of a restore or a bull-register update that was killed.
+  platform::RemoveStaleTempFolders(datos);
   Verificar_Escritura_Datos();
   bool revisada = false;
   if (!Ubicar_Bases(menu, revisada)) return;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
@@ -435,4 +436,32 @@ TEST_F(Exportador, AnErrorWhileConvertingIsShownAndEndsTheProgramWithoutWriting)
   EXPECT_TRUE(v.Cancelado);
   EXPECT_FALSE(QFile::exists(archivo));
   EXPECT_EQ(dialogos.Seen().at(1).flags, vb::vbCritical);
+}
+
+TEST_F(Exportador, TheDatabaseBeingReadIsNeverTheExportsFileByAnyName) {
+  frmExportador_Base& v = Abrir();
+  Elegir(QStringLiteral("T"));
+  const QByteArray antes = Leer(ruta_);
+  ASSERT_TRUE(QDir().mkpath(carpeta_.file(QStringLiteral("dir/sub"))));
+  ASSERT_TRUE(QFile::link(ruta_, carpeta_.file(QStringLiteral("enlace.txt"))));
+  const QStringList nombres{
+      ruta_,
+      carpeta_.file(QStringLiteral("dir/./sub/../../base de prueba.db")),
+      carpeta_.file(QStringLiteral("enlace.txt")),
+      ruta_ + QStringLiteral("-journal"),
+      ruta_ + QStringLiteral("-wal"),
+  };
+  for (const QString& nombre : nombres) {
+    SCOPED_TRACE(nombre.toStdString());
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::SaveFile, QString(), vb::vbOK, nombre);
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("es la base de datos en uso"), vb::vbOK);
+    v.cmdArchivo->setValue(true);
+    EXPECT_EQ(dialogos.Seen().size(), 2u);
+    EXPECT_EQ(Leer(ruta_), antes);
+    EXPECT_FALSE(QFileInfo::exists(ruta_ + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(ruta_ + QStringLiteral("-wal")));
+  }
+  EXPECT_TRUE(QFileInfo(carpeta_.file(QStringLiteral("enlace.txt"))).isSymLink());
+  EXPECT_EQ(fin_, -1);
 }

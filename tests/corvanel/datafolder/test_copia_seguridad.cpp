@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
+#include <sys/stat.h>
 
 #include "common/dao/database.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
@@ -264,9 +266,6 @@ TEST_F(CopiaSeguridad, ArchivesThatDoNotHoldASoundBackupReplaceNothing) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     Archivo_Backup(destino_.path(), caso.entradas);
-    // Something an earlier operation left in Temp is not taken for the archive's.
-    QDir().mkpath(Copia_Seguridad::Carpeta_Temporal());
-    QFile::copy(Base(), Copia_Seguridad::Carpeta_Temporal() + QStringLiteral("/Base-cl.db"));
     EXPECT_FALSE(Restaurar(caso.motivo, destino_.path(), caso.mensaje));
     EXPECT_EQ(Leer(Base()), base);
     Nada_Fuera_De_Bases();
@@ -300,6 +299,101 @@ TEST_F(CopiaSeguridad, TheFolderChoiceStartsAtHomeForTheOldDriveRootAndKeepsTheR
   EXPECT_EQ(Copia_Seguridad::Elegir_Carpeta(QStringLiteral("x"), -1), QString());
 }
 
+// Whether `ruta` is readable or writable by anyone but its owner.
+bool Abierto_A_Otros(const QString& ruta) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(ruta).constData(), &st) != 0 || (st.st_mode & 0077) != 0;
+}
+
+// A file of someone else's, outside the data folder: "datos de otro".
+QString Archivo_Ajeno(const TempFolder& carpeta) {
+  const QString ruta = carpeta.file(QStringLiteral("importante.txt"));
+  QFile f(ruta);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("datos de otro");
+  return ruta;
+}
+
+TEST_F(CopiaSeguridad, ALinkNamedTempInTheDataFolderIsNeverFollowed) {
+  TempFolder ajena;
+  const QString importante = Archivo_Ajeno(ajena);
+  ASSERT_TRUE(QFile::link(ajena.path(), carpeta_.file(QStringLiteral("Temp"))));
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  ASSERT_TRUE(Restaurar(Copia_Seguridad::kArchivoDanado, destino_.path(), QStringLiteral("se restableció correctamente")));
+  EXPECT_EQ(Leer(importante), QByteArray("datos de otro"));
+  EXPECT_EQ(QDir(ajena.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("importante.txt")});
+  EXPECT_TRUE(QFileInfo(carpeta_.file(QStringLiteral("Temp"))).isSymLink());
+  QFile::remove(carpeta_.file(QStringLiteral("Temp")));
+  Nada_Fuera_De_Bases();
+}
+
+TEST_F(CopiaSeguridad, AnArchiveKeptUnderTheDataFoldersTempIsReadAndKept) {
+  const QString temp = carpeta_.file(QStringLiteral("Temp"));
+  ASSERT_TRUE(QDir().mkpath(temp));
+  ASSERT_TRUE(Backup_En(temp));
+  const QByteArray archivo = Leer(temp + QStringLiteral("/bkCorvan.zip"));
+  ASSERT_FALSE(archivo.isEmpty());
+  const QByteArray respaldada = Volcado(Base());
+  Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
+  ASSERT_TRUE(Restaurar(Copia_Seguridad::kNuevaComputadora, temp, QStringLiteral("se restableció correctamente")));
+  EXPECT_EQ(Volcado(Base()), respaldada);
+  EXPECT_EQ(Leer(temp + QStringLiteral("/bkCorvan.zip")), archivo);
+}
+
+TEST_F(CopiaSeguridad, TheArchiveHasTheWorkingFilesOwnerOnlyPermissions) {
+  const mode_t antes = ::umask(022);
+  ASSERT_EQ(::chmod(QFile::encodeName(Base()).constData(), 0600), 0);
+  const bool hecho = Backup_En(destino_.path());
+  ::umask(antes);
+  ASSERT_TRUE(hecho);
+  EXPECT_FALSE(Abierto_A_Otros(destino_.file(QStringLiteral("bkCorvan.zip"))));
+  EXPECT_FALSE(Abierto_A_Otros(Base()));
+}
+
+TEST_F(CopiaSeguridad, AnArchiveNameThatReachesADatabaseIsRefusedAndWritesNothing) {
+  const QByteArray antes = Leer(Base());
+  for (const QString& base : {Base(), Funciones::Ruta_Base_Toros(), Base() + QStringLiteral("-journal")}) {
+    SCOPED_TRACE(base.toStdString());
+    const QByteArray contenido = Leer(base);
+    const QString enlace = destino_.file(QStringLiteral("bkCorvan.zip"));
+    QFile::remove(enlace);
+    ASSERT_TRUE(QFile::link(base, enlace));
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbOK, destino_.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("es la base de datos en uso"), vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Realizar_Backup());
+    EXPECT_EQ(Leer(base), contenido);
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+  }
+  EXPECT_EQ(Leer(Base()), antes);
+  EXPECT_FALSE(Backup_Realizado);
+  EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("-journal")));
+  Nada_Fuera_De_Bases();
+}
+
+TEST_F(CopiaSeguridad, ADateFileOfOneEndlessLineIsReadWithABound) {
+  Archivo_Backup(destino_.path(), {{"Datos.ift", QByteArray(1 << 20, '1')}, {"Base-cl.db", Leer(Base())}});
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, kAcepta, vb::vbOK)
+      .Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, destino_.path())
+      .Expect(DialogKind::MessageBox, QStringLiteral("Se ha restablecido la copia de seguridad de la fecha"),
+              vb::vbCancel)
+      .Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
+  EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kDatosDelBackup));
+  EXPECT_LT(dialogos.Seen().at(2).text.size(), 300);
+  Nada_Fuera_De_Bases();
+}
+
+TEST_F(CopiaSeguridad, ADateFilePlantedAsALinkIsReplacedNotWrittenThrough) {
+  TempFolder ajena;
+  const QString importante = Archivo_Ajeno(ajena);
+  ASSERT_TRUE(QFile::link(importante, Copia_Seguridad::Ruta_Archivo_Fecha()));
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  EXPECT_EQ(Leer(importante), QByteArray("datos de otro"));
+  Nada_Fuera_De_Bases();
+}
+
 // A restore in a child process, ended by SIGKILL at the step named in
 // CORVANEL_PASO_FINAL, on the data folder CORVANEL_CARPETA_DATOS with the
 // archive in CORVANEL_CARPETA_BACKUP. Run only by the test below.
@@ -323,7 +417,8 @@ TEST_F(CopiaSeguridad, ARestoreKilledAtAnyStepLeavesADatabaseThatOpens) {
   Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
   const QByteArray actual = Volcado(Base());
   vb::FlushSettings();
-  for (const char* paso : {"descomprimido", "verificado", "copiado", "reemplazado", "limpio"}) {
+  for (const char* paso :
+       {"antes", "descomprimiendo", "descomprimido", "verificado", "copiado", "reemplazado", "limpio"}) {
     SCOPED_TRACE(paso);
     QString salida;
     ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("CopiaSeguridad.DISABLED_ARestoreOfAChildEndsAtItsStep"),
@@ -340,9 +435,49 @@ TEST_F(CopiaSeguridad, ARestoreKilledAtAnyStepLeavesADatabaseThatOpens) {
     const QByteArray volcado = Volcado(Base());
     const bool reemplazada = qstrcmp(paso, "reemplazado") == 0 || qstrcmp(paso, "limpio") == 0;
     EXPECT_EQ(volcado, reemplazada ? respaldada : actual);
+    // The next start removes the work folder the killed restore left, and
+    // nothing else.
+    platform::RemoveStaleTempFolders(carpeta_.path());
+    Nada_Fuera_De_Bases();
+    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral(".copia")));
     // Put the later state back for the next step.
     if (reemplazada) Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
   }
+}
+
+// A session of a child process killed in the middle of a transaction whose
+// pages already reached the working file of CORVANEL_CARPETA_DATOS: the
+// file is left with a hot journal. Run only by the test below.
+TEST_F(CopiaSeguridad, DISABLED_ASessionOfAChildDiesInTheMiddleOfATransaction) {
+  Funciones::Fijar_Carpeta_Datos(qEnvironmentVariable("CORVANEL_CARPETA_DATOS"));
+  dao::Database base = dao::DefaultWorkspace().OpenDatabase(Base());
+  base.Execute(QStringLiteral("PRAGMA cache_size = 1"));
+  base.BeginTrans();
+  base.Execute(QStringLiteral("CREATE TABLE Relleno (x BLOB)"));
+  for (int i = 0; i < 400; ++i) base.Execute(QStringLiteral("INSERT INTO Relleno VALUES (randomblob(3000))"));
+  ::raise(SIGKILL);
+  ADD_FAILURE() << "the session went past its transaction";
+}
+
+TEST_F(CopiaSeguridad, ARestoreKilledBeforeItsRenameLeavesTheOldFileWholeEvenWithAHotJournal) {
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
+  const QByteArray actual = Volcado(Base());
+  vb::FlushSettings();
+  QString salida;
+  ASSERT_TRUE(testing_support::RunChildTest(
+      QStringLiteral("CopiaSeguridad.DISABLED_ASessionOfAChildDiesInTheMiddleOfATransaction"),
+      {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()}}, &salida))
+      << salida.toStdString();
+  ASSERT_GT(QFileInfo(Base() + QStringLiteral("-journal")).size(), 0);
+  ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("CopiaSeguridad.DISABLED_ARestoreOfAChildEndsAtItsStep"),
+                                            {{QStringLiteral("CORVANEL_PASO_FINAL"), QStringLiteral("copiado")},
+                                             {QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
+                                             {QStringLiteral("CORVANEL_CARPETA_BACKUP"), destino_.path()}},
+                                            &salida))
+      << salida.toStdString();
+  EXPECT_TRUE(dao::DefaultWorkspace().IntegrityCheck(Base()).isEmpty());
+  EXPECT_EQ(Volcado(Base()), actual);
 }
 
 TEST(ContadoresBackup, EachKindCountsItsOwnChangesAndOtherKindsNothing) {

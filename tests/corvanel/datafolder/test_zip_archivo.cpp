@@ -3,6 +3,7 @@
 // its folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,55 @@ TEST_F(ZipArchivoPrueba, OneEntryIsUnpackedByNameIntoItsOwnFile) {
   QStringList nombres;
   EXPECT_EQ(zip.GetZipContents(nombres), 0);
   EXPECT_EQ(nombres, (QStringList{QStringLiteral("leame.txt"), QStringLiteral("datos/TORO.DBF")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZipArchivoPrueba, AnArchiveBeyondTheCapIsRefusedBeforeAnythingIsWritten) {
+  Archivo_Con(Ruta(QStringLiteral("bomba.zip")),
+              {{"Datos.ift", "15/03/24\r\n"}, {"Base-cl.db", QByteArray(300000, '\0')}});
+  ZipArchivo zip;
+  zip.setZipFilename(Ruta(QStringLiteral("bomba.zip")));
+  zip.setUnzipToFolder(Ruta(QStringLiteral("salida")));
+  zip.setMaxUnpackedSize(200000);
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kDemasiadoGrande);
+  EXPECT_TRUE(zip.ErrorDetail().contains(QStringLiteral("no se descomprimió nada"))) << zip.ErrorDetail().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Ruta(QStringLiteral("salida"))));
+  EXPECT_EQ(zip.UnzipEntry(QStringLiteral("Base-cl.db"), Ruta(QStringLiteral("uno.db"))), ZipArchivo::kDemasiadoGrande);
+  EXPECT_FALSE(QFileInfo::exists(Ruta(QStringLiteral("uno.db"))));
+  EXPECT_FALSE(QFileInfo::exists(Ruta(QStringLiteral("uno.db.parcial"))));
+  EXPECT_TRUE(ZipArchivo::GetErrorDescription(0, ZipArchivo::kDemasiadoGrande).contains(QStringLiteral("no se extrajo")));
+
+  // Within the cap it unpacks; the cap applies to the whole archive.
+  zip.setMaxUnpackedSize(400000);
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kExito);
+  EXPECT_TRUE(zip.ErrorDetail().isEmpty());
+  EXPECT_EQ(QFileInfo(Ruta(QStringLiteral("salida/Base-cl.db"))).size(), 300000);
+}
+
+TEST_F(ZipArchivoPrueba, AnArchiveGivenAModeIsNeverOpenToOthers) {
+  Escribir(Ruta(QStringLiteral("base/Datos.ift")), "15/03/24\r\n");
+  const mode_t antes = ::umask(022);
+  for (const unsigned modo : {0600u, 0660u}) {
+    SCOPED_TRACE(modo);
+    QFile::remove(Ruta(QStringLiteral("bk.zip")));
+    ZipArchivo zip;
+    zip.setBasePath(Ruta(QStringLiteral("base")));
+    zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+    zip.setArchiveMode(modo);
+    zip.AddFilesToProcess(QStringLiteral("Datos.ift"));
+    ASSERT_EQ(zip.Zip(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Ruta(QStringLiteral("bk.zip"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, modo);
+    // Updated, it keeps the mode.
+    ASSERT_EQ(zip.Zip(), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(Ruta(QStringLiteral("bk.zip"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, modo);
+  }
+  EXPECT_EQ(::umask(antes), 022u);
 }
 
 }  // namespace

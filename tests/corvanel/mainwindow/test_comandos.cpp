@@ -206,6 +206,9 @@ class ActualizarPadron : public Comandos {
   }
   QString Temp() const { return carpeta_.file(QStringLiteral("datos/Temp")); }
   QStringList En_Temp() const { return QDir(Temp()).entryList(QDir::Files); }
+  QStringList En_Datos() const {
+    return QDir(carpeta_.file(QStringLiteral("datos"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
 
   testing_support::TempFolder carpeta_;
 };
@@ -222,18 +225,20 @@ TEST_F(ActualizarPadron, CancellingTheFileChoiceLeavesTempAsItWas) {
   EXPECT_EQ(En_Temp(), QStringList{QStringLiteral("otro.txt")});
 }
 
-TEST_F(ActualizarPadron, AZipHoldingTheTableIsBroughtInAndTempEmptied) {
+TEST_F(ActualizarPadron, AZipHoldingTheTableIsBroughtInAndNothingIsLeftBehind) {
   const QByteArray dbf = archivos_prueba::Escribir_DBF(carpeta_.file(QStringLiteral("fuente.dbf")));
   const QString zip = carpeta_.file(QStringLiteral("toros.zip"));
   archivos_prueba::Escribir_Zip(zip, {{QStringLiteral("TORO.DBF"), dbf}});
-  archivos_prueba::Escribir(Temp() + QStringLiteral("/otro.txt"), "se va");
+  // The update works in a folder of its own: what Temp holds stays.
+  archivos_prueba::Escribir(Temp() + QStringLiteral("/otro.txt"), "queda");
   ScriptedDialogs dialogos;
   dialogos.Expect(Kind::OpenFile, QStringLiteral("Seleccionar archivo comprimido de toros"), vb::vbOK, zip);
   menu_->Actualizar_Padron_Toros_Click();
-  EXPECT_TRUE(En_Temp().isEmpty());
+  EXPECT_EQ(En_Temp(), QStringList{QStringLiteral("otro.txt")});
+  EXPECT_EQ(En_Datos(), QStringList{QStringLiteral("Temp")});
 }
 
-TEST_F(ActualizarPadron, AFileWithoutTheTableIsReportedAndTempEmptied) {
+TEST_F(ActualizarPadron, AFileWithoutTheTableIsReportedAndNothingIsLeftBehind) {
   const QString zip = carpeta_.file(QStringLiteral("toros.zip"));
   archivos_prueba::Escribir_Zip(zip, {{QStringLiteral("otra.dbf"), "x"}});
   ScriptedDialogs dialogos;
@@ -242,6 +247,7 @@ TEST_F(ActualizarPadron, AFileWithoutTheTableIsReportedAndTempEmptied) {
   menu_->Actualizar_Padron_Toros_Click();
   EXPECT_EQ(dialogos.Seen().at(1).flags, vb::vbCritical | vb::vbOKOnly);
   EXPECT_TRUE(En_Temp().isEmpty());
+  EXPECT_EQ(En_Datos(), QStringList{QStringLiteral("Temp")});
 }
 
 // ---- About box

@@ -3,6 +3,8 @@
 // out over the lines of the sheet.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QLocale>
@@ -221,6 +223,58 @@ TEST_F(ImportacionLaboratorio, ValuesOfZeroEnterNothingAndDecimalsFollowTheLocal
   EXPECT_EQ(r.Entradas[0].Texto, "3,1");
   EXPECT_EQ(r.Entradas[1].Texto, "250000");
   EXPECT_EQ(r.Marcadas, std::vector<int>({0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Only a regular file of a sane size is read, a UTF-16 copy of a good file
+// is refused with its own message, and a file without a result line says
+// so.
+TEST_F(ImportacionLaboratorio, OnlyARegularEightBitFileWithResultsIsTakenIn) {
+  testing_support::TempFolder carpeta;
+  const auto escribir = [&](const char* nombre, const QByteArray& bytes) {
+    QFile archivo(carpeta.file(QString::fromLatin1(nombre)));
+    EXPECT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(bytes);
+    return archivo.fileName();
+  };
+  const QByteArray bueno = Archivo({"Identif", "", "", Linea("3", "3.5", "", "", "")});
+  const QString texto = QString::fromLatin1(bueno);
+  const QString utf16 = escribir("utf16.txt", QByteArray("\xFF\xFE", 2) +
+                                                  QByteArray(reinterpret_cast<const char*>(texto.utf16()),
+                                                             texto.size() * 2));
+  const QString utf16SinMarca =
+      escribir("utf16b.txt", QByteArray(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2));
+  const QString sinResultados = escribir("vacio.txt", Archivo({"LABORATORIO", "Identif", "", "", "  fin"}));
+  const QString grande = escribir("grande.txt", QByteArray());
+  ASSERT_EQ(::truncate(QFile::encodeName(grande).constData(), kTamano_Maximo + 1), 0);
+  const QString tuberia = carpeta.file(QStringLiteral("tuberia"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+
+  struct Caso {
+    QString ruta;
+    QString mensaje;
+  };
+  const QList<Caso> casos{
+      {tuberia, QStringLiteral("no es un archivo común")},
+      {QStringLiteral("/dev/zero"), QStringLiteral("no es un archivo común")},
+      {carpeta.path(), QStringLiteral("no es un archivo común")},
+      {grande, QStringLiteral("es demasiado grande")},
+      {utf16, QStringLiteral("UTF-16")},
+      {utf16SinMarca, QStringLiteral("UTF-16")},
+      {sinResultados, QStringLiteral("no tiene ninguna línea de resultados")},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.ruta.toStdString());
+    const Lectura l = Leer_Archivo(caso.ruta);
+    EXPECT_FALSE(l.Valida());
+    EXPECT_TRUE(l.Resultados.empty());
+    EXPECT_TRUE(l.Error.contains(caso.mensaje)) << l.Error.toStdString();
+    EXPECT_TRUE(l.Error.contains(caso.ruta)) << l.Error.toStdString();
+  }
+  EXPECT_EQ(Leer_Archivo(escribir("bueno.txt", bueno)).Resultados.size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "common/platform/settings_store.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
 #include "corvanel/shared/ExcelFile.h"
 #include "corvanel/shared/exportar_grilla.h"
 #include "corvanel/shared/frmAux.h"
@@ -249,3 +251,57 @@ TEST_F(ExportarGrillaTest, AFailedWriteIsReportedAndNothingIsOffered) {
   EXPECT_TRUE(Funciones::Exportar_Grilla_Excel(*grilla_, &titulo).isEmpty());
   EXPECT_EQ(grilla_->Visible(), visible_);
 }
+
+namespace {
+
+TEST_F(ExportarGrillaTest, PathSignsInATitleStayInTheProposedFolder) {
+  const struct {
+    const char* titulo;
+    const char* nombre;
+  } casos[] = {
+      {"Vacas 1/2", "Vacas 1-2.xls"},
+      {"../../etc/x", "..-..-etc-x.xls"},
+      {"a\\b", "a-b.xls"},
+      {"..", "...xls"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.titulo);
+    QString titulo = QString::fromUtf8(caso.titulo);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::SaveFile, {}, vb::vbCancel);
+    EXPECT_TRUE(Funciones::Exportar_Grilla_Excel(*grilla_, &titulo).isEmpty());
+    const QString propuesto = Propuesto(d);
+    EXPECT_EQ(propuesto, carpeta_.file(QString::fromUtf8(caso.nombre)));
+    EXPECT_EQ(QFileInfo(propuesto).absolutePath(), QFileInfo(carpeta_.path()).absoluteFilePath());
+    // The sheet's title row keeps the title as it was written.
+    EXPECT_EQ(titulo, QString::fromUtf8(caso.titulo));
+  }
+}
+
+TEST_F(ExportarGrillaTest, ADatabaseInUseIsNeverTheSpreadsheetsFile) {
+  const QString anterior = Funciones::Carpeta_Datos();
+  Funciones::Fijar_Carpeta_Datos(carpeta_.path());
+  ASSERT_TRUE(QDir().mkpath(Funciones::Carpeta_Bases()));
+  for (const QString& base : {Funciones::Ruta_Base_Trabajo(), Funciones::Ruta_Base_Toros()}) {
+    SCOPED_TRACE(base.toStdString());
+    QFile f(base);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SQLite format 3");
+    f.close();
+    const QString enlace = carpeta_.file(QStringLiteral("informe.xls"));
+    QFile::remove(enlace);
+    ASSERT_TRUE(QFile::link(base, enlace));
+    QString titulo = QStringLiteral("Informe");
+    ScriptedDialogs d;
+    d.Expect(DialogKind::SaveFile, {}, vb::vbOK, enlace)
+        .Expect(DialogKind::MessageBox, QStringLiteral("es la base de datos en uso"), vb::vbOK);
+    EXPECT_TRUE(Funciones::Exportar_Grilla_Excel(*grilla_, &titulo).isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("SQLite format 3"));
+    f.close();
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+  }
+  Funciones::Fijar_Carpeta_Datos(anterior);
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/dao/database.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
@@ -699,6 +700,31 @@ TEST_F(SesionPrueba, TheSessionsBackupCallOpensTheWindowInTheModeAsked) {
     EXPECT_TRUE(backup->isVisible());
     delete backup;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SesionPrueba, TheStartRemovesWorkFoldersAKilledJobLeftAndNothingElse) {
+  const QString prefijo = QString::fromLatin1(platform::kPrivateTempPrefix);
+  const QString vieja = carpeta_.file(prefijo + QStringLiteral("a1b2c3"));
+  ASSERT_TRUE(QDir().mkpath(vieja + QStringLiteral("/sub")));
+  QFile dentro(vieja + QStringLiteral("/sub/Base-cl.db"));
+  ASSERT_TRUE(dentro.open(QIODevice::WriteOnly));
+  dentro.close();
+  testing_support::TempFolder ajena;
+  QFile importante(ajena.file(QStringLiteral("importante.txt")));
+  ASSERT_TRUE(importante.open(QIODevice::WriteOnly));
+  importante.write("datos de otro");
+  importante.close();
+  ASSERT_TRUE(QFile::link(ajena.path(), carpeta_.file(prefijo + QStringLiteral("enlace"))));
+
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(QFileInfo::exists(vieja));
+  EXPECT_TRUE(QFileInfo(carpeta_.file(prefijo + QStringLiteral("enlace"))).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(ajena.file(QStringLiteral("importante.txt"))));
 }
 
 }  // namespace
