@@ -17,7 +17,7 @@
 #include "tablomar/CActualizadorBase.h"
 #include "tablomar/DBUpdater.h"
 #include "tablomar/MMensajes.h"
-#include "tablomar/frmMensajeActualizaciónBase.h"
+#include "tablomar/frmMensajeActualizacionBase.h"
 #include "tablomar/frmPreguntaMantener.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/controls/screen_pointer.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
-#include "tablomar/frmMensajeActualizaciónBase.h"
+#include "tablomar/frmMensajeActualizacionBase.h"
 
 namespace MMensajes {
 namespace {

@@ -12,7 +12,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/version_programa.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "tablomar/DBUpdater.h"
 
 namespace MActualizador_Base {

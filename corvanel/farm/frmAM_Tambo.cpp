@@ -33,11 +33,12 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/farm/paginas_parametros.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "corvanel/registry/frmCircuitos.h"
 #include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmTambos.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/semen/frmTermos.h"
 
 using namespace Medidas_Twips;

@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "corvanel/farm/datos_tambo.h"
-#include "corvanel/farm/interruptor_si_no.h"
+#include "common/controls/interruptor_si_no.h"
 #include "corvanel/registry/editor_registro.h"
 
 class QCheckBox;

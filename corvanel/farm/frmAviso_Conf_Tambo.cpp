@@ -9,7 +9,7 @@
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using namespace Medidas_Twips;
 

@@ -24,7 +24,7 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using namespace Medidas_Twips;
 using namespace parametros_tambo;

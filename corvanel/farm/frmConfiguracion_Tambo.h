@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVector>
 
-#include "corvanel/farm/interruptor_si_no.h"
+#include "common/controls/interruptor_si_no.h"
 #include "corvanel/farm/parametros_tambo.h"
 
 class QCheckBox;

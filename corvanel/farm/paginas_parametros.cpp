@@ -178,4 +178,51 @@ QHash<QString, Interruptor_Si_No*> Paginas_Parametros::Interruptores(QObject* pa
   return interruptores;
 }
 
+void Poner_Valores(int pagina, const QHash<QString, double>& valores,
+                   const std::function<QWidget*(const QString& nombre)>& control,
+                   const std::function<void(const char* casilla)>& aplicar) {
+  using namespace parametros_tambo;
+  for (const Parametro& p : kParametros) {
+    if (p.pagina != pagina) continue;
+    const QString nombre = QString::fromLatin1(p.campo);
+    const double v = valores.value(nombre, p.predeterminado);
+    QWidget* w = control(nombre);
+    switch (p.forma) {
+      case Forma::Casilla: qobject_cast<QCheckBox*>(w)->setChecked(static_cast<qint16>(v) != 0); break;
+      case Forma::Posicion: {
+        auto* lista = qobject_cast<QComboBox*>(w);
+        const int posicion = static_cast<int>(v);
+        lista->setCurrentIndex(posicion < lista->count() ? posicion : -1);
+        setTag(lista, QString::number(posicion));
+        break;
+      }
+      case Forma::Ordenes: {
+        auto* lista = qobject_cast<QComboBox*>(w);
+        QStringList entradas;
+        for (int i = 0; i < lista->count(); ++i) entradas << lista->itemText(i);
+        lista->setCurrentIndex(Indice_Ordenes(entradas, static_cast<long>(v)));
+        break;
+      }
+      case Forma::Texto: qobject_cast<QLineEdit*>(w)->setText(Texto_Campo(v)); break;
+      case Forma::Texto_Tag:
+      case Forma::Texto_Tag_No_Cero:
+        if (p.forma == Forma::Texto_Tag || v != 0) {
+          qobject_cast<QLineEdit*>(w)->setText(Texto_Campo(v));
+          setTag(w, Texto_Campo(v));
+        }
+        break;
+    }
+    if (nombre == QLatin1String("Recuento_Alto"))
+      for (const char* c : {"Analisis_Grasa_SiNo", "Analisis_Proteinas_SiNo", "Analisis_Lactosa_SiNo",
+                            "Analisis_Cel_Som_SiNo"})
+        aplicar(c);
+    else if (nombre == QLatin1String("Exa_Puerp_Vacas"))
+      aplicar("Exa_Puerp_SiNo");
+    else if (nombre == QLatin1String("Exa_Preserv_Vaq_Edad"))
+      aplicar("Exa_Preserv_Vaq_SiNo");
+    else if (nombre == QLatin1String("Secado_Vacias_Dias"))
+      aplicar("Secado_Vacias_Dias_SiNo");
+  }
+}
+
 }  // namespace interruptores

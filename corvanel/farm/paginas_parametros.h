@@ -14,7 +14,7 @@
 #include <tuple>
 
 #include "common/controls/focus_check.h"
-#include "corvanel/farm/interruptor_si_no.h"
+#include "common/controls/interruptor_si_no.h"
 #include "corvanel/farm/parametros_tambo.h"
 
 class QCheckBox;
@@ -80,5 +80,15 @@ class Paginas_Parametros {
   QHash<QString, QWidget*>& controles_;
   Regla_Campo regla_;
 };
+
+// Puts the stored values of one page of a farm's parameters
+// (parametros_tambo::Leer_Pagina) into the controls that `control` finds by
+// name: switches ticked, list positions (kept in their Tags too), number
+// boxes (some kept in their Tags, those left alone at 0), the entry of daily
+// milkings; after the high count, the puerperal and pre-service ages and the
+// drying days, `aplicar` runs the switches that govern them.
+void Poner_Valores(int pagina, const QHash<QString, double>& valores,
+                   const std::function<QWidget*(const QString& nombre)>& control,
+                   const std::function<void(const char* casilla)>& aplicar);
 
 }  // namespace interruptores

@@ -35,8 +35,8 @@
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/lista_registro.h"
-#include "corvanel/registry/registro_ui.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/base/ventanas_ui.h"
+#include "corvanel/shared/frmAux.h"
 
 using controls::FlexGrid;
 using controls::OleColor;

@@ -35,7 +35,7 @@
 #include "corvanel/herd/estado_animal.h"
 #include "corvanel/herd/frmCCMA.h"
 #include "corvanel/herd/textos_codigos.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using namespace Medidas_Twips;
 

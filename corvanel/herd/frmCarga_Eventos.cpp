@@ -31,7 +31,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/herd/carga_eventos_pendiente.h"
+#include "corvanel/herd/selectores_carga_eventos.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmConf_Carga_Eventos.h"
 #include "corvanel/herd/frmEventos.h"
@@ -39,7 +39,7 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/frmTablas.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 
 using namespace Medidas_Twips;
 
@@ -824,7 +824,7 @@ void frmCarga_Eventos::Descargar() {
   descargada_ = true;
   Recargar_Conjuntos();
   Posiciones_Mantenidas.clear();
-  Carga_Eventos_Pendiente::Descargar_Ventanas();
+  Selectores_Carga_Eventos::Descargar_Ventanas();
   eventos.reset();
   Rs_Termos = {};
   Rs_Stock_Semen = {};

@@ -30,7 +30,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/herd/carga_eventos_pendiente.h"
+#include "corvanel/herd/selectores_carga_eventos.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
@@ -191,7 +191,7 @@ void frmCarga_Eventos::Seleccionar_Animal_Click() {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   Recargar_Conjuntos();
   Omitir_Validacion = true;
-  const QString elegido = Carga_Eventos_Pendiente::Seleccionar_Animal(this, RP->text());
+  const QString elegido = Selectores_Carga_Eventos::Seleccionar_Animal(this, RP->text());
   Omitir_Validacion = false;
   Presionado_Seleccionar_Animal = false;
   if (!elegido.isEmpty() && elegido != RP->text()) {
@@ -529,7 +529,7 @@ void frmCarga_Eventos::Seleccionar_Toro_Click() {
     qint16 termo = 0;
     if (!Rs_Tambos.IsNothing() && !Rs_Tambos.Eof())
       termo = CL_Rutinas::Campo_Integer(Rs_Tambos.Value(QStringLiteral("N_Termo")));
-    const QString elegido = Carga_Eventos_Pendiente::Seleccionar_Toro(this, termo, !Modo_Stock(), HBA_Toro->text());
+    const QString elegido = Selectores_Carga_Eventos::Seleccionar_Toro(this, termo, !Modo_Stock(), HBA_Toro->text());
     if (!elegido.isEmpty()) HBA_Toro->setText(elegido);
   }
   Enfocar_Toro();

@@ -28,7 +28,7 @@
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/herd/reglas_lactancia.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using controls::OleColor;
 using Medidas_Twips::Etiqueta;

@@ -24,8 +24,8 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/estado_animal.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/herd/eventos_en_memoria.h"
-#include "corvanel/registry/registro_ui.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 namespace loteo {
 

@@ -41,7 +41,7 @@
 #include "corvanel/registry/frmTablas.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/frmTorosServicioNatural.h"
-#include "corvanel/registry/registro_pendiente.h"
+#include "corvanel/registry/ganchos_registro.h"
 
 using namespace Medidas_Twips;
 

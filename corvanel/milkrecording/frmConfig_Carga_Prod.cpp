@@ -12,7 +12,7 @@
 #include "common/util/rutinas.h"
 #include "corvanel/milkrecording/configuracion_carga_produccion.h"
 #include "corvanel/milkrecording/frmTabla_Cel_Som.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using namespace Medidas_Twips;
 

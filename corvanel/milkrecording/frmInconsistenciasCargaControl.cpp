@@ -17,8 +17,8 @@
 #include "common/util/rutinas.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/textos_codigos.h"
-#include "corvanel/registry/registro_ui.h"
-#include "corvanel/reports/Impresion.h"
+#include "corvanel/base/ventanas_ui.h"
+#include "corvanel/shared/Impresion.h"
 
 frmInconsistenciasCargaControl::frmInconsistenciasCargaControl(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

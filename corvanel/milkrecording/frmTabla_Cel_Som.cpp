@@ -8,8 +8,8 @@
 #include "common/platform/units.h"
 #include "common/util/rutinas.h"
 #include "corvanel/herd/textos_codigos.h"
-#include "corvanel/registry/registro_ui.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/base/ventanas_ui.h"
+#include "corvanel/shared/frmAux.h"
 
 using controls::FlexGrid;
 

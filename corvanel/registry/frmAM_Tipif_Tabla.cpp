@@ -20,7 +20,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/registry/frmTablas.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/registry/tipificaciones.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "corvanel/registry/editor_registro.h"
 #include "corvanel/registry/frmTorosServicioNatural.h"
 #include "corvanel/registry/lista_nombres.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/registry/registros_tambo.h"
 
 namespace MT = Medidas_Twips;

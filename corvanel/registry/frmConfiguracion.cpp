@@ -1,5 +1,6 @@
 #include "corvanel/registry/frmConfiguracion.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -39,9 +40,11 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/datafolder/frmPersonalizacion_Aviso_Backup.h"
-#include "corvanel/farm/interruptor_si_no.h"
-#include "corvanel/registry/registro_pendiente_configuracion.h"
+#include "common/controls/interruptor_si_no.h"
+#include "corvanel/registry/frmCircuitos.h"
+#include "corvanel/shared/aperturas.h"
 
 using namespace Medidas_Twips;
 
@@ -537,15 +540,15 @@ void frmConfiguracion::cmdPersonalizarFrecuenciaAvisoBackup_Click() {
 
 void frmConfiguracion::cmdCircuitos_Click() {
   setCursor(Qt::WaitCursor);
-  Registro_Pendiente::Mostrar_Circuitos();
+  Registro::Mostrar_frmCircuitos(QApplication::activeWindow());
   unsetCursor();
 }
 
 void frmConfiguracion::cmdConf_Tambos_Click() {
   if (vb::GetSettingLong(Claves_Registro::kGeneral, QStringLiteral("Mostrar_Mensaje_Conf_Tambos"), 0) == 0)
-    Registro_Pendiente::Mostrar_Aviso_Conf_Tambo();
+    Aperturas::Aviso_Conf_Tambo();
   setCursor(Qt::WaitCursor);
-  Registro_Pendiente::Mostrar_Configuracion_Tambo();
+  Aperturas::Configuracion_Tambo();
   unsetCursor();
 }
 
@@ -553,7 +556,10 @@ void frmConfiguracion::cmdCambiarPathBase_Click() { platform::OpenDocument(txtPa
 
 void frmConfiguracion::cmdRed_Click() {
   const long anterior = Modo_Red;
-  Registro_Pendiente::Mostrar_Asistente_Configuracion_Red();
+  {
+    frmAsistenteConfiguracionRed asistente;
+    asistente.exec();
+  }
   Tras_Configurar_Red(anterior);
 }
 

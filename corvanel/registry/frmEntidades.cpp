@@ -16,7 +16,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/frmAM_Entidad.h"
 #include "corvanel/registry/organizacion.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using CL_Rutinas::Campo_Long;
 using CL_Rutinas::Campo_Texto;

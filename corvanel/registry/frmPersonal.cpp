@@ -16,7 +16,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/editor_personal.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using controls::FlexGrid;
 using Registro::Tipo_Personal;

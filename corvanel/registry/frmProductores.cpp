@@ -18,9 +18,9 @@
 #include "corvanel/registry/frmAM_Productor.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/registry/organizacion.h"
-#include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/registry/registro_ui.h"
-#include "corvanel/semen/frmTermos.h"
+#include "corvanel/registry/ganchos_registro.h"
+#include "corvanel/base/ventanas_ui.h"
+#include "corvanel/shared/aperturas.h"
 
 using CL_Rutinas::Campo_Long;
 using CL_Rutinas::Campo_Texto;
@@ -199,7 +199,7 @@ void frmProductores::cmdTambos_Click() {
 }
 
 void frmProductores::cmdTermos_Click() {
-  Abrir_Con_Espera([this] { Termos_Productor::Mostrar_frmTermos(this); });
+  Abrir_Con_Espera([this] { Aperturas::Termos(this); });
 }
 
 void frmProductores::cmdEliminar_Click() {

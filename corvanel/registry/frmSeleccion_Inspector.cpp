@@ -10,7 +10,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/personal.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using namespace Medidas_Twips;
 

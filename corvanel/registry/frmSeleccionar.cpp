@@ -7,7 +7,7 @@
 #include "common/util/rutinas.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
-#include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/shared/aperturas.h"
 #include "corvanel/registry/Seleccion_Tambo.h"
 
 using namespace Medidas_Twips;
@@ -43,7 +43,7 @@ frmSeleccionar::~frmSeleccionar() = default;
 void frmSeleccionar::cmdAceptar_Click() {
   setCursor(Qt::WaitCursor);
   // Still the context in force when the dialog opened.
-  CL_Rutinas::Abrir_Animales(false, false);
+  Aperturas::Abrir_Animales(false, false);
   N_Entidad_Corriente = Seleccion->N_Entidad();
   N_Productor_Corriente = Seleccion->N_Productor();
   N_Tambo_Corriente = Seleccion->N_Tambo();

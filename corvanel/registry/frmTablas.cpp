@@ -28,10 +28,10 @@
 #include "corvanel/model/CTablas.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/frmAM_Tipif_Tabla.h"
-#include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/registry/ganchos_registro.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/registry/tipificaciones.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 
 using controls::FlexGrid;
 using controls::OleColor;

@@ -17,14 +17,13 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/registry/frmInseminadores.h"
 #include "corvanel/registry/frmResponsables.h"
 #include "corvanel/registry/frmTorosServicioNatural.h"
 #include "corvanel/registry/organizacion.h"
-#include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/registry/registro_ui.h"
-#include "corvanel/semen/frmSemen.h"
+#include "corvanel/registry/ganchos_registro.h"
+#include "corvanel/shared/aperturas.h"
+#include "corvanel/base/ventanas_ui.h"
 
 using CL_Rutinas::Campo_Long;
 using CL_Rutinas::Campo_Texto;
@@ -260,7 +259,7 @@ void frmTambos::Seleccion_Hecha() {
   const bool stock = CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Stock_Semen_SiNo")));
   const bool loteo = CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Realiza_Loteo_SiNo")));
   const int produccion = Campo_Long(Rs_Tambos.Value(QStringLiteral("Llevar_Prod_Reprod")));
-  CL_Rutinas::Abrir_Animales(false, false);
+  Aperturas::Abrir_Animales(false, false);
   for (auto* b : {cmdModificar_, cmdResponsables_, cmdInseminadores_, cmdAnimales_}) b->setEnabled(true);
   cmdLoteo_->setEnabled(Hay_Animales);
   cmdEliminar_->setVisible(!Hay_Animales);
@@ -312,13 +311,13 @@ void frmTambos::cmdNuevo_Click() {
   Seleccionando = true;
   Grilla().setRow(0);
   Seleccionando = false;
-  Abrir_Con_Espera([this] { Registro::Mostrar_frmAM_Tambo(*this); });
+  Abrir_Con_Espera([this] { Aperturas::Editor_Tambo(*this); });
 }
 
 void frmTambos::cmdModificar_Click() {
   Modificando_Tambo = true;
   Abrir_Con_Espera([this] {
-    Registro::Mostrar_frmAM_Tambo(*this);
+    Aperturas::Editor_Tambo(*this);
     Modificando_Tambo = false;
   });
 }
@@ -341,17 +340,17 @@ void frmTambos::Eliminar_Tambo() {
 }
 
 void frmTambos::cmdAnimales_Click() {
-  CL_Rutinas::Abrir_Animales(true, false);
-  CL_Rutinas::Abrir_Eventos(true, false);
-  Abrir_Con_Espera([this] { Registro::Mostrar_frmAnimales(this); });
+  Aperturas::Abrir_Animales(true, false);
+  Aperturas::Abrir_Eventos(true, false);
+  Abrir_Con_Espera([this] { Aperturas::Animales(this); });
 }
 
 void frmTambos::cmdStock_Semen_Click() {
-  Abrir_Con_Espera([this] { Semen::Mostrar_frmSemen(this, true); });
+  Abrir_Con_Espera([this] { Aperturas::Semen(this, true); });
 }
 
 void frmTambos::cmdLoteo_Click() {
-  Abrir_Con_Espera([this] { Registro::Mostrar_frmLoteo(this); });
+  Abrir_Con_Espera([this] { Aperturas::Loteo(this); });
 }
 
 void frmTambos::cmdResponsables_Click() {

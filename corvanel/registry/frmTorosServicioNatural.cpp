@@ -22,7 +22,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/frmAM_Toro_Servicio_Natural.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/registry/registros_tambo.h"
 
 using controls::FlexGrid;

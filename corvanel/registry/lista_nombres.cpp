@@ -21,7 +21,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/registry/editor_registro.h"
 #include "corvanel/registry/personal.h"
-#include "corvanel/registry/registro_ui.h"
+#include "corvanel/base/ventanas_ui.h"
 
 namespace Registro {
 namespace {

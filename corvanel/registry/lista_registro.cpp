@@ -15,9 +15,9 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/registry/registro_pendiente.h"
-#include "corvanel/registry/registro_ui.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/registry/ganchos_registro.h"
+#include "corvanel/base/ventanas_ui.h"
+#include "corvanel/shared/frmAux.h"
 
 namespace Registro {
 namespace {

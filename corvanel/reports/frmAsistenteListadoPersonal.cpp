@@ -26,7 +26,7 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/reports/condiciones_listado.h"
-#include "corvanel/reports/Impresion.h"
+#include "corvanel/shared/Impresion.h"
 #include "corvanel/reports/listados_personales.h"
 
 using namespace Medidas_Twips;

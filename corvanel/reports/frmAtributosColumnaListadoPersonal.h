@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "corvanel/reports/Fuente.h"
+#include "corvanel/shared/Fuente.h"
 
 class QLabel;
 namespace Corvanelo {

@@ -9,7 +9,7 @@
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
 #include "common/platform/vb_error.h"
-#include "corvanel/reports/Impresion.h"
+#include "corvanel/shared/Impresion.h"
 #include "corvanel/reports/listados_personales.h"
 
 using namespace Medidas_Twips;

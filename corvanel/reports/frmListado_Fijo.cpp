@@ -25,10 +25,10 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/herd/textos_codigos.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "corvanel/reports/frmInfoCamposColumnas_LP.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 using controls::FlexGrid;
 namespace MT = Medidas_Twips;

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "common/dao/recordset.h"
-#include "corvanel/reports/cIEncabezadImpresionGrilla.h"
+#include "corvanel/shared/cIEncabezadImpresionGrilla.h"
 
 class QAction;
 class QFrame;

@@ -21,7 +21,7 @@
 #include "common/platform/vb_values.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/mlenguaje.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/frmLF_Conf_Col_Fil.h"
 #include "corvanel/reports/listado_fijo_calculos.h"

@@ -10,7 +10,7 @@
 #include "common/platform/vb_values.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/reports/frmListado_Fijo.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 
 using controls::FlexGrid;

@@ -17,9 +17,9 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "corvanel/reports/frmListado_Fijo.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 #include "corvanel/reports/orden_borrador.h"
 

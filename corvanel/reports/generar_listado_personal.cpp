@@ -22,7 +22,7 @@
 #include "corvanel/reports/corrida_listado.h"
 #include "corvanel/reports/fixed/marco_listado.h"
 #include "corvanel/reports/frmListado_Fijo.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 #include "corvanel/reports/listado_fijo_calculos.h"
 #include "corvanel/reports/listados_personales.h"
 

@@ -15,7 +15,7 @@
 #include "common/util/textos.h"
 #include "common/platform/dialogs.h"
 #include "corvanel/base/bases.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 namespace Listados_Personales {
 

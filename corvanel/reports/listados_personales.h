@@ -18,7 +18,7 @@
 
 #include "corvanel/model/CDCampo.h"
 #include "corvanel/model/Expresion.h"
-#include "corvanel/reports/Fuente.h"
+#include "corvanel/shared/Fuente.h"
 
 namespace controls {
 class FlexGrid;

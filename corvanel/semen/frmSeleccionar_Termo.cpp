@@ -13,7 +13,7 @@
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "corvanel/semen/stock_semen.h"
 
 frmSeleccionar_Termo::frmSeleccionar_Termo(QWidget* parent) : QDialog(parent) {

@@ -22,7 +22,7 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "corvanel/semen/stock_semen.h"
 
 using Busqueda_Toros::Criterio;

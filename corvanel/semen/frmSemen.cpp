@@ -16,7 +16,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "corvanel/semen/compras_semen.h"
 #include "corvanel/semen/frmAM_Compras_Semen.h"
 #include "corvanel/semen/frmModif_Stock_Semen.h"

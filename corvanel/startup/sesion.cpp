@@ -66,7 +66,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/frmInicial.h"
 #include "corvanel/startup/frmSeleccion_Conf_Inicial.h"
-#include "corvanel/startup/sesion_pendiente.h"
+#include "corvanel/startup/sesion_ventanas.h"
 
 namespace Sesion {
 namespace {

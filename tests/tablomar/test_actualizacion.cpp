@@ -9,7 +9,7 @@
 #include "common/platform/vb_error.h"
 #include "tablomar/DBUpdater.h"
 #include "tablomar/MMensajes.h"
-#include "tablomar/frmMensajeActualizaciónBase.h"
+#include "tablomar/frmMensajeActualizacionBase.h"
 #include "tablomar_prueba.h"
 #include "test_support.h"
 

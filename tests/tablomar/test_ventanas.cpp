@@ -15,7 +15,7 @@
 #include "tablomar/MMensajes.h"
 #include "tablomar/Pagina1.h"
 #include "tablomar/frmAbout.h"
-#include "tablomar/frmMensajeActualizaciónBase.h"
+#include "tablomar/frmMensajeActualizacionBase.h"
 #include "tablomar/frmPreguntaMantener.h"
 #include "tablomar_prueba.h"
 #include "test_support.h"

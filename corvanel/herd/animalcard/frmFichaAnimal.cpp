@@ -35,8 +35,8 @@
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/herd/listado_animales.h"
-#include "corvanel/registry/registro_ui.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/base/ventanas_ui.h"
+#include "corvanel/shared/frmAux.h"
 
 using Medidas_Twips::Etiqueta;
 using Medidas_Twips::Ubicar;

@@ -21,8 +21,8 @@
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/animalcard/impresion_grafico.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
-#include "corvanel/reports/frmAux.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/frmAux.h"
+#include "corvanel/shared/impresora.h"
 
 void frmFichaAnimal::mnuAux_Click(int indice) {
   const int pagina = Pagina_Actual();

@@ -16,7 +16,7 @@
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
 #include "corvanel/herd/eventos_en_memoria.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 
 namespace {
 

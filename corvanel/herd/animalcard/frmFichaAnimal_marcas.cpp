@@ -19,7 +19,7 @@
 #include "corvanel/herd/animalcard/marcas_eventos.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/model/CTablas.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 
 namespace {
 

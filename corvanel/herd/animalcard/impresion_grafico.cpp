@@ -5,7 +5,7 @@
 
 #include "common/platform/vb_error.h"
 #include "corvanel/herd/animalcard/lista_dibujo.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 namespace Impresion_Grafico {
 

@@ -19,7 +19,7 @@
 #include "corvanel/reports/frmConsulta2.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/frmML_Abrir_Listado.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 namespace Listados_Fijos {
 

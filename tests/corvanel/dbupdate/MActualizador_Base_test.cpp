@@ -11,7 +11,7 @@
 #include "common/platform/settings_store.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/base/version_programa.h"
-#include "corvanel/reports/frmAux.h"
+#include "corvanel/shared/frmAux.h"
 #include "test_support.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/lista_registro.h"
-#include "corvanel/reports/Impresion.h"
+#include "corvanel/shared/Impresion.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/model/objeto_datos.h"
-#include "corvanel/registry/registro_pendiente.h"
+#include "corvanel/registry/ganchos_registro.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace prueba_registro {

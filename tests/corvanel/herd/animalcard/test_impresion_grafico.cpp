@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "corvanel/herd/animalcard/impresion_grafico.h"
-#include "corvanel/reports/impresora.h"
+#include "corvanel/shared/impresora.h"
 
 namespace {
 

@@ -1,0 +1,480 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QProcess>
+#include <QTreeWidget>
+
+#include "common/platform/vb_error.h"
+#include "corvanel/base/configuracion.h"
+#include "corvanel/shared/CImpresionGrilla.h"
+#include "corvanel/shared/Impresion.h"
+#include "reportes_prueba.h"
+#include "test_support.h"
+
+using Impresion::Impresora;
+using reportes_prueba::Impresora_Registrada;
+
+namespace {
+
+using Trazo = Impresora::Trazo;
+
+int Cuenta(const Impresora& p, Trazo::Tipo tipo) {
+  int n = 0;
+  for (const Trazo& t : p.Trazos()) n += t.tipo == tipo;
+  return n;
+}
+
+const Trazo* Texto(const Impresora& p, const QString& texto) {
+  for (const Trazo& t : p.Trazos())
+    if (t.tipo == Trazo::Texto && t.texto == texto) return &t;
+  return nullptr;
+}
+
+// A print job of `filas` rows of 300 twips (one fixed) whose table starts
+// between 2700 and 3000 twips on a page whose rows may reach 15000: the
+// first page holds rows 1 to 39.
+struct Trabajo_Paginado {
+  std::unique_ptr<controls::FlexGrid> grilla;
+  CImpresionGrilla trabajo;
+  Trabajo_Paginado(int filas) : grilla(reportes_prueba::Grilla(filas, 2)) {
+    for (int r = 0; r < filas; ++r) grilla->setRowHeight(r, 300);
+    auto medida = Impresora::Registro();
+    medida->setFontName(QStringLiteral("Arial"));
+    medida->setFontSize(12);
+    trabajo.NoMostrarTítulo = true;
+    trabajo.Encabezado(0)->setTexto(QStringLiteral("Encabezado"));
+    trabajo.Encabezado(0)->setY(static_cast<qint32>(2550 - 2 * medida->TextHeight(QStringLiteral("A"))));
+    trabajo.Grilla = grilla.get();
+  }
+};
+
+}  // namespace
+
+TEST(CImpresionGrilla, HeaderLinesAreCreatedOnReadingAndShared) {
+  CImpresionGrilla t;
+  auto cinco = t.Encabezado(5);
+  EXPECT_EQ(cinco->Texto(), QString());
+  EXPECT_EQ(cinco->X(), -1);
+  EXPECT_EQ(cinco->Y(), -1);
+  EXPECT_EQ(cinco->FontName(), QStringLiteral("Arial"));
+  EXPECT_EQ(cinco->FontSize(), 12);
+  EXPECT_FALSE(cinco->FontBold() || cinco->FontItalic() || cinco->FontUnderline());
+  cinco->setTexto(QStringLiteral("x"));
+  EXPECT_EQ(t.Encabezado(5), cinco);
+  EXPECT_EQ(t.Encabezado(5)->Texto(), QStringLiteral("x"));
+
+  auto propia = std::make_shared<cIEncabezadImpresionGrilla>();
+  t.setEncabezado(0, propia);
+  propia->setTexto(QStringLiteral("cambiada"));
+  EXPECT_EQ(t.Encabezado(0)->Texto(), QStringLiteral("cambiada"));
+  EXPECT_EQ(testing_support::ErrorOf([&] { t.Encabezado(-1); }), 9);
+}
+
+TEST(Planificar_Grilla, PagesOfAGrid) {
+  struct Caso {
+    int filas;
+    double limite, arriba;
+    qint32 alto;
+    bool numerada;
+    std::vector<std::pair<int, int>> paginas;
+  };
+  const Caso casos[] = {
+      {20, 15000, 3000, 300, false, {{1, 19}}},
+      {40, 15000, 3000, 300, true, {{1, 39}}},             // exactly fills page 1
+      {41, 15000, 3000, 300, true, {{1, 39}, {40, 40}}},
+      {100, 15000, 3000, 300, true, {{1, 39}, {40, 84}, {85, 99}}},
+      {5, 15000, 16000, 300, true, {{1, 1}, {2, 4}}},      // heading taller than the page
+      {5, 15000, 3000, 9000, true, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},  // rows taller than half a page
+      {1, 15000, 3000, 300, false, {{1, 0}}},              // only the fixed row
+  };
+  for (const Caso& c : casos) {
+    const auto plan = Impresion::Planificar_Grilla(c.filas, 1, c.limite, c.arriba, c.alto);
+    EXPECT_EQ(plan.numerada, c.numerada) << c.filas;
+    std::vector<std::pair<int, int>> paginas;
+    for (const auto& p : plan.paginas) paginas.emplace_back(p.primera, p.ultima);
+    EXPECT_EQ(paginas, c.paginas) << c.filas << " " << c.alto;
+  }
+}
+
+TEST(Alto_Paginado, RowOneOrTwoAndNeverZero) {
+  auto g = reportes_prueba::Grilla(4, 2);
+  for (int r = 0; r < 4; ++r) g->setRowHeight(r, 240);
+  EXPECT_EQ(Impresion::Alto_Paginado(*g, 1.0), 240);
+  EXPECT_EQ(Impresion::Alto_Paginado(*g, 2.0), 480);
+  g->setRowHeight(1, 40);
+  EXPECT_EQ(Impresion::Alto_Paginado(*g, 1.0), 240);  // row 2's
+  g->setRowHeight(1, 0);
+  g->setRowHeight(2, 0);
+  EXPECT_EQ(Impresion::Alto_Paginado(*g, 1.0), 240);  // the first row that shows
+  auto sola = reportes_prueba::Grilla(1, 1);
+  EXPECT_EQ(Impresion::Alto_Paginado(*sola, 1.0), 1);
+}
+
+TEST(Imprimir_Grilla, AGridThatExactlyFillsPageOneIsNumberedOne) {
+  for (const int filas : {40, 41}) {
+    Impresora_Registrada p(11520, 15100, 16800);  // rows down to 15000
+    Trabajo_Paginado t(filas);
+    Impresion::Imprimir_Grilla(t.trabajo);
+    EXPECT_NE(Texto(*p, QStringLiteral(" 1 ")), nullptr) << filas;
+    EXPECT_EQ(Cuenta(*p, Trazo::Pagina_Nueva), filas == 40 ? 0 : 1);
+    EXPECT_EQ(Texto(*p, QStringLiteral(" 2 ")) != nullptr, filas == 41);
+    ASSERT_NE(Texto(*p, QStringLiteral("39.0")), nullptr);
+    EXPECT_EQ(Texto(*p, QStringLiteral("39.0"))->pagina, 1);
+    EXPECT_EQ(Cuenta(*p, Trazo::Fin), 1);
+  }
+}
+
+TEST(Imprimir_Grilla, TitleBlockAndHeaderLines) {
+  testing_support::FixedClock reloj(vb::DateSerial(2024, 3, 5));
+  testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
+  Impresora_Registrada p;
+  auto g = reportes_prueba::Grilla(3, 2);
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Animales");
+  t.Encabezado(0)->setTexto(QStringLiteral("Tambo: Uno"));
+  t.Encabezado(2)->setTexto(QStringLiteral("no se imprime"));
+  t.Grilla = g.get();
+  Impresion::Imprimir_Grilla(t);
+  const QStringList textos = p->Textos();
+  ASSERT_GE(textos.size(), 3);
+  EXPECT_EQ(textos.mid(0, 3), (QStringList{QStringLiteral("Fecha: 05/03/2024"), QStringLiteral("Animales"),
+                                           QStringLiteral("Tambo: Uno")}));
+  EXPECT_FALSE(textos.contains(QStringLiteral("no se imprime")));
+  EXPECT_EQ(Texto(*p, QStringLiteral("Fecha: 05/03/2024"))->y1, 1600);
+  const Trazo* titulo = Texto(*p, QStringLiteral("Animales"));
+  EXPECT_EQ(titulo->y1, 1000);
+  EXPECT_TRUE(titulo->fuente.underline());
+  EXPECT_EQ(Texto(*p, QStringLiteral("Tambo: Uno"))->x1, 1000);
+  EXPECT_FALSE(textos.contains(QStringLiteral(" 1 ")));  // fits with room to spare
+  EXPECT_FALSE(Imprimiendo);
+}
+
+TEST(Imprimir_Grilla, CellsHiddenMergedColouredAndAligned) {
+  Impresora_Registrada p;
+  auto g = reportes_prueba::Grilla(4, 4);
+  g->setColWidth(3, 0);                         // hidden column
+  g->setRowHeight(2, 0);                        // hidden row
+  g->setTextMatrix(3, 1, QStringLiteral("1.1"));  // equal to the cell above the hidden row
+  g->setMergeCol(1, true);
+  g->setColAlignment(2, 7);
+  g->setRow(1);
+  g->setCol(2);
+  g->setCellBackColor(0xFFFFFF);
+  g->setRow(3);
+  g->setCol(2);
+  g->setCellAlignment(6);
+  g->setRow(1);
+  g->setCol(0);
+  const bool visible = g->Visible();
+  CImpresionGrilla t;
+  t.NoMostrarTítulo = true;
+  t.Grilla = g.get();
+  Impresion::Imprimir_Grilla(t);
+  const QStringList textos = p->Textos();
+  EXPECT_FALSE(textos.contains(QStringLiteral("0.3")));
+  EXPECT_FALSE(textos.contains(QStringLiteral("2.0")));
+  EXPECT_TRUE(textos.contains(QStringLiteral("1.1")));
+  EXPECT_EQ(textos.count(QStringLiteral("1.1")), 2);  // a different text stands between them
+  // Right (7) is flush with the cell's right edge less 120 twips; 6 centres.
+  const Trazo* derecha = Texto(*p, QStringLiteral("1.2"));
+  const Trazo* centrada = Texto(*p, QStringLiteral("3.2"));
+  ASSERT_TRUE(derecha && centrada);
+  EXPECT_GT(derecha->x1, centrada->x1);
+  // The white cell gets no fill; the others the grid's background.
+  int llenas = 0;
+  for (const Trazo& tr : p->Trazos()) llenas += tr.tipo == Trazo::Caja_Llena && tr.color == 0xFFFFFF;
+  EXPECT_EQ(llenas, 0);
+  EXPECT_EQ(g->Row(), 1);
+  EXPECT_EQ(g->Col(), 0);
+  EXPECT_EQ(g->Visible(), visible);
+}
+
+TEST(Imprimir_Grilla, MergedDownCellsStayBlankOnTheNextPage) {
+  Impresora_Registrada p(11520, 15100, 16800);
+  Trabajo_Paginado t(45);
+  for (int r = 1; r < 45; ++r) t.grilla->setTextMatrix(r, 1, QStringLiteral("igual"));
+  t.grilla->setMergeCol(1, true);
+  Impresion::Imprimir_Grilla(t.trabajo);
+  int igual = 0;
+  for (const Trazo& tr : p->Trazos()) igual += tr.tipo == Trazo::Texto && tr.texto == QStringLiteral("igual");
+  EXPECT_EQ(igual, 1);
+}
+
+namespace {
+
+// A printer that fails on its first stroke.
+class Impresora_Rota final : public Impresora {
+ public:
+  Impresora_Rota() : Impresora(&imagen_, 11520, 15120, 15840, false) {}
+
+ protected:
+  QPainter* Pintor() override { throw vb::RuntimeError(482, QStringLiteral("Printer error")); }
+  void Pagina_Siguiente() override {}
+  void Terminar() override {}
+
+ private:
+  QImage imagen_{8, 8, QImage::Format_ARGB32};
+};
+
+}  // namespace
+
+TEST(Imprimir_Grilla, APrinterErrorEndsThePrintAndPutsEverythingBack) {
+  Impresion::Fijar_Printer(std::make_unique<Impresora_Rota>());
+  auto g = reportes_prueba::Grilla(3, 3);
+  g->setRow(2);
+  g->setCol(1);
+  const bool visible = g->Visible();
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("x");
+  t.Grilla = g.get();
+  EXPECT_NO_THROW(Impresion::Imprimir_Grilla(t));
+  EXPECT_EQ(g->Visible(), visible);
+  EXPECT_EQ(g->Row(), 2);
+  EXPECT_EQ(g->Col(), 1);
+  EXPECT_FALSE(Imprimiendo);
+  Impresion::Fijar_Printer(nullptr);
+}
+
+TEST(Imprimir_Grilla, APdfReadsBackItsTexts) {
+  testing_support::TempFolder carpeta;
+  const QString ruta = carpeta.file(QStringLiteral("grilla.pdf"));
+  Impresion::Fijar_Printer(Impresora::PDF(ruta));
+  auto g = reportes_prueba::Grilla(3, 3);
+  g->setColWidth(1, 2000);
+  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado de prueba");
+  t.Grilla = g.get();
+  Impresion::Imprimir_Grilla(t);
+  Impresion::Fijar_Printer(nullptr);
+  QProcess pdf;
+  pdf.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+  ASSERT_TRUE(pdf.waitForFinished(30000));
+  const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains(QStringLiteral("Listado de prueba"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("Holstein")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("2.2")));
+}
+
+namespace {
+
+std::unique_ptr<QTreeWidget> Lista(int items) {
+  auto l = std::make_unique<QTreeWidget>();
+  l->setColumnCount(2);
+  l->setHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Código")});
+  l->header()->resizeSection(0, 200);
+  l->header()->resizeSection(1, 100);
+  for (int i = 0; i < items; ++i)
+    l->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Toro %1").arg(i), QString::number(i)}));
+  return l;
+}
+
+}  // namespace
+
+TEST(Imprimir_Lista, AnEmptyListPrintsItsHeaderRowOnOnePage) {
+  Impresora_Registrada p;
+  auto l = Lista(0);
+  Impresion::Datos_Impresion_Lista datos;
+  datos.Titulo = QStringLiteral("Lista de toros");
+  datos.Lista = l.get();
+  Impresion::Imprimir_Lista(datos);
+  const QStringList textos = p->Textos();
+  EXPECT_TRUE(textos.contains(QStringLiteral("Nombre")));
+  EXPECT_TRUE(textos.contains(QStringLiteral("Lista de toros")));
+  EXPECT_FALSE(textos.contains(QStringLiteral(" 1 ")));
+  EXPECT_EQ(Cuenta(*p, Trazo::Pagina_Nueva), 0);
+  EXPECT_EQ(Cuenta(*p, Trazo::Caja_Llena), 1);  // the grey header band
+}
+
+TEST(Imprimir_Lista, LongListsRunOverNumberedPages) {
+  Impresora_Registrada p;
+  auto l = Lista(120);
+  Impresion::Datos_Impresion_Lista datos;
+  datos.Lista = l.get();
+  Impresion::Imprimir_Lista(datos);
+  const int paginas = Cuenta(*p, Trazo::Pagina_Nueva) + 1;
+  EXPECT_GE(paginas, 2);
+  EXPECT_NE(Texto(*p, QStringLiteral(" %1 ").arg(paginas)), nullptr);
+  EXPECT_EQ(p->Textos().count(QStringLiteral("Nombre")), paginas);
+  EXPECT_NE(Texto(*p, QStringLiteral("Toro 119")), nullptr);
+}
+
+TEST(Imprimir_Texto, WrapsWordsBetweenTheMarginsAndStampsThePage) {
+  Impresora_Registrada p(4000, 15120, 15840);
+  p->setFontName(QStringLiteral("Arial"));
+  p->setFontSize(12);
+  p->setCurrentX(1000);
+  p->setCurrentY(1000);
+  const double ancho_a = p->TextWidth(QStringLiteral("aaaa"));
+  Impresion::Imprimir_Texto(QStringLiteral("aaaa bbbb cccc dddd"), 800, false);
+  // Each word that does not fit starts a new line at the left margin,
+  // without its blank.
+  const Trazo* b = Texto(*p, QStringLiteral("bbbb"));
+  const Trazo* b_en_linea = Texto(*p, QStringLiteral(" bbbb"));
+  ASSERT_TRUE(b || b_en_linea);
+  if (1000 + ancho_a + p->TextWidth(QStringLiteral(" bbbb")) > 3500) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->x1, 800);
+    EXPECT_GT(b->y1, 1000);
+  }
+  EXPECT_NE(Texto(*p, QStringLiteral(" 1 ")), nullptr);
+  EXPECT_EQ(p->FontSize(), 12);  // the page stamp leaves the font as it was
+}
+
+TEST(Imprimir_Texto, StayOnLineThenEndIt) {
+  Impresora_Registrada p;
+  p->setCurrentX(1000);
+  p->setCurrentY(2000);
+  p->setFontBold(true);
+  Impresion::Imprimir_Texto(QStringLiteral("Campo"), 1000, true);
+  p->setFontBold(false);
+  Impresion::Imprimir_Texto(QStringLiteral(" descripción"), 1000, false);
+  const Trazo* campo = Texto(*p, QStringLiteral("Campo"));
+  const Trazo* descripcion = Texto(*p, QStringLiteral(" descripción"));
+  ASSERT_TRUE(campo && descripcion);
+  EXPECT_EQ(campo->y1, descripcion->y1);
+  EXPECT_GT(descripcion->x1, campo->x1);
+  EXPECT_GT(p->CurrentY(), 2000);
+}
+
+TEST(Imprimir_TextBox, EveryLineOfTheBoxStartsAtX1000) {
+  Impresora_Registrada p;
+  p->setCurrentY(1500);
+  Impresion::Imprimir_TextBox(QStringLiteral("uno\r\ndos\r\ntres"), 500, 500);
+  const Trazo* uno = Texto(*p, QStringLiteral("uno"));
+  const Trazo* dos = Texto(*p, QStringLiteral("dos"));
+  const Trazo* tres = Texto(*p, QStringLiteral("tres"));
+  ASSERT_TRUE(uno && dos && tres);
+  EXPECT_EQ(dos->x1, 1000);
+  EXPECT_EQ(tres->x1, 1000);
+  EXPECT_LT(uno->y1, dos->y1);
+  EXPECT_LT(dos->y1, tres->y1);
+}
+
+// Prints a grid with a title, header lines, colours and merged cells to the
+// PDF file $CORVANEL_CAPTURA, for a look at the page.
+TEST(Imprimir_Grilla, DISABLED_ShowAPage) {
+  const QString ruta = qEnvironmentVariable("CORVANEL_CAPTURA");
+  if (ruta.isEmpty()) GTEST_SKIP();
+  Impresion::Fijar_Printer(Impresora::PDF(ruta));
+  auto g = reportes_prueba::Grilla(60, 4);
+  g->setFontSize(9);
+  for (int c = 0; c < 4; ++c) g->setColWidth(c, 1800);
+  for (int r = 0; r < 60; ++r) g->setRowHeight(r, 280);
+  g->setTextMatrix(0, 0, QStringLiteral("RP"));
+  g->setTextMatrix(0, 1, QStringLiteral("Nombre"));
+  g->setTextMatrix(0, 2, QStringLiteral("Lactancia"));
+  g->setTextMatrix(0, 3, QStringLiteral("Litros"));
+  for (int r = 1; r < 60; ++r) {
+    g->setTextMatrix(r, 1, QStringLiteral("Vaca número %1").arg(r));
+    g->setTextMatrix(r, 2, r < 20 ? QStringLiteral("Primera") : QStringLiteral("Segunda"));
+    g->setTextMatrix(r, 3, QString::number(r * 7.5, 'f', 1));
+  }
+  g->setMergeCol(2, true);
+  g->setRow(5);
+  g->setCol(1);
+  g->setCellBackColor(0x80FFFF);
+  g->setCellFontBold(true);
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Animales en ordeñe");
+  t.Encabezado(0)->setTexto(QStringLiteral("Tambo: La Esperanza"));
+  t.Encabezado(1)->setTexto(QStringLiteral("Productor: Juan Pérez"));
+  t.Grilla = g.get();
+  Impresion::Imprimir_Grilla(t);
+  Impresion::Fijar_Printer(nullptr);
+}
+
+namespace {
+
+// The text of a PDF file as pdftotext reads it.
+QString Texto_PDF(const QString& ruta) {
+  QProcess pdf;
+  pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+  if (!pdf.waitForFinished(30000)) return {};
+  return QString::fromUtf8(pdf.readAllStandardOutput());
+}
+
+// No printer in the system: the program's printer is a PDF file that the
+// print dialog names, proposed under the document's title.
+class Sin_Impresora {
+ public:
+  Sin_Impresora() : actual_(Impresora_Actual), hay_(Hay_Impresora) {
+    Impresora_Actual.clear();
+    Hay_Impresora = true;
+    Impresion::Fijar_Printer(nullptr);
+  }
+  ~Sin_Impresora() {
+    Impresion::Fijar_Printer(nullptr);
+    Impresora_Actual = actual_;
+    Hay_Impresora = hay_;
+  }
+  // A file of a temporary folder for the PDF output.
+  QString Archivo(const QString& nombre) const { return carpeta_.file(nombre); }
+
+ private:
+  testing_support::TempFolder carpeta_;
+  QString actual_;
+  bool hay_;
+};
+
+}  // namespace
+
+TEST(Imprimir_Grilla, WithoutAPrinterTheReportEndsAsAReadablePdf) {
+  Sin_Impresora sin_impresora;
+  const QString ruta = sin_impresora.Archivo(QStringLiteral("rodeo.pdf"));
+  auto g = reportes_prueba::Grilla(6, 3);
+  g->setColWidth(1, 2000);
+  g->setColWidth(2, 2000);
+  g->setTextMatrix(0, 1, QStringLiteral("Raza"));
+  g->setTextMatrix(0, 2, QStringLiteral("Categoría"));
+  const QStringList razas{"Holando", "Jersey", "Pardo", "Normando", "Ayrshire"};
+  for (int f = 1; f < 6; ++f) {
+    g->setTextMatrix(f, 1, razas[f - 1]);
+    g->setTextMatrix(f, 2, QStringLiteral("Vaca %1").arg(f));
+  }
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado del rodeo: vacas/vaquillonas");
+  t.Grilla = g.get();
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), ruta}});
+  Impresion::Imprimir_Grilla(t);
+  ASSERT_EQ(dialogos.Seen().size(), 1u);
+  // The proposal: the title, without the signs a file name cannot hold.
+  EXPECT_TRUE(dialogos.Seen()[0].details.value(QStringLiteral("outputFileName")).toString().endsWith(
+      QStringLiteral("/Listado del rodeo- vacas-vaquillonas.pdf")));
+  const QString texto = Texto_PDF(ruta);
+  EXPECT_EQ(texto.count(QStringLiteral("Listado del rodeo: vacas/vaquillonas")), 1) << texto.toStdString();
+  EXPECT_EQ(texto.count(QStringLiteral("Raza")), 1);
+  EXPECT_EQ(texto.count(QStringLiteral("Categoría")), 1);
+  for (int f = 1; f < 6; ++f) {
+    EXPECT_EQ(texto.count(razas[f - 1]), 1) << razas[f - 1].toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("Vaca %1").arg(f)), 1);
+  }
+}
+
+TEST(Imprimir_Grilla, WithoutAPrinterACancelledDialogPrintsNothingAndTheNextDocumentAsksAgain) {
+  Sin_Impresora sin_impresora;
+  const QString ruta = sin_impresora.Archivo(QStringLiteral("segundo.pdf"));
+  auto g = reportes_prueba::Grilla(3, 3);
+  g->setColWidth(1, 2000);
+  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado");
+  t.Grilla = g.get();
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbCancel);
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), ruta}});
+  Impresion::Imprimir_Grilla(t);
+  EXPECT_FALSE(QFile::exists(ruta));
+  Impresion::Imprimir_Grilla(t);
+  EXPECT_TRUE(Texto_PDF(ruta).contains(QStringLiteral("Holstein")));
+}
+
+TEST(Imprimir_Grilla, TheProposedPdfIsTheTitleInTheDocumentsFolder) {
+  EXPECT_TRUE(Impresion::Archivo_PDF_Propuesto(QStringLiteral("Producción animal 12")).endsWith(
+      QStringLiteral("/Producción animal 12.pdf")));
+  EXPECT_TRUE(Impresion::Archivo_PDF_Propuesto(QString()).endsWith(QStringLiteral("/Corvanelo.pdf")));
+  EXPECT_TRUE(Impresion::Archivo_PDF_Propuesto(QStringLiteral("a*b?c")).endsWith(QStringLiteral("/a-b-c.pdf")));
+}
