@@ -202,9 +202,34 @@ TEST_F(ServerTest, ServerDatabaseCopiesBackToAFile) {
   EXPECT_TRUE(DefaultWorkspace().IntegrityCheck(backup).isEmpty());
 }
 
+TEST_F(ServerTest, AResultSetIsAReadOnlySnapshot) {
+  LoadAnimals();
+  dao::Recordset rs = db.OpenRecordset(
+      QStringLiteral("SELECT N_Animal, RP, Nombre, Fecha_Nacimiento, Activo FROM Animales WHERE N_Tambo = ? "
+                     "ORDER BY Nombre COLLATE ES NULLS LAST"),
+      {1});
+  EXPECT_EQ(rs.RecordCount(), 4);
+  EXPECT_EQ(rs.TextValue(2), QStringLiteral("Álamo"));
+  EXPECT_EQ(rs.Value(QStringLiteral("RP")).toString(), QStringLiteral("102"));
+  EXPECT_EQ(rs.DateValue(3).toQDate(), QDate(2018, 12, 31));
+  EXPECT_EQ(rs.Value(4), QVariant(true));
+  rs.MoveNext();
+  EXPECT_EQ(rs.TextValue(2), QStringLiteral("nube"));
+  rs.FindFirst(QStringLiteral("Nombre = ?"), {QStringLiteral("ÑATA")});
+  EXPECT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs.IntValue(0), 1);
+  rs.MoveLast();
+  EXPECT_TRUE(vb::IsNull(rs.Value(2)));
+  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), vb::err::DbReadOnly);
+  db.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = '103'"));
+  rs.Requery();
+  EXPECT_EQ(rs.RecordCount(), 3);
+  // A table name reads the whole table.
+  EXPECT_EQ(db.OpenRecordset(QStringLiteral("Tambos")).RecordCount(), 2);
+}
+
 TEST_F(ServerTest, WhatOnlyAFileHasIsRefused) {
   LoadAnimals();
-  EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(QStringLiteral("Animales")); }), vb::err::DbOperationNotSupported);
   EXPECT_EQ(ErrorOf([&] { db.GetTableDef(QStringLiteral("Animales")); }), vb::err::DbOperationNotSupported);
   db.Close();
   EXPECT_FALSE(db.IsOpen());
