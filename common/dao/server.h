@@ -5,6 +5,15 @@
 // Open one with DefaultWorkspace().OpenServerDatabase(address). The password
 // is never given here: libpq takes it from the user's ~/.pgpass (or
 // PGPASSFILE), so that it is neither stored in the settings nor logged.
+//
+// What a server database does not do (yet): result sets are read-only
+// snapshots (Edit, AddNew and Delete raise 3027; a table kind's SetIndex
+// and Seek raise 3251); reading and changing definitions beyond
+// TableNames, TableExists, CreateTable, DropTable and CreateRelation raise
+// 3251. Compaction, the integrity check and repair are the server's own
+// business (it reclaims space and keeps its files sound by itself):
+// Workspace::CompactDatabase, IntegrityCheck and RepairDatabase take a
+// file's path and never reach a server.
 
 #include <QString>
 

@@ -331,6 +331,16 @@ TEST_F(ServerTest, AKilledClientLeavesNoLockBehind) {
   other.CommitTrans();
 }
 
+TEST_F(ServerTest, ALostConnectionRaisesTheNetworkError) {
+  LoadAnimals();
+  admin.Execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?"),
+                {server.database});
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("DELETE FROM Animales")); }), dao::server_error::NotAnswering);
+  // Opened again, nothing was lost.
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+}
+
 TEST_F(ServerTest, AnExclusiveOpeningKeepsOthersOut) {
   EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server, true); }), vb::err::DbFileInUse);
   db.Close();
