@@ -38,6 +38,13 @@ constexpr int NoDatabase = 3024;     // the server answers but has no such datab
 // above, with a Spanish description saying which, when it cannot.
 void TestServerConnection(const ServerAddress& server);
 
+// What a database on the server needs before the program works on it (ICU
+// collations "es" and "nocase", the function ifnull, the function the
+// change feed's triggers call), as SQL to run in it once. The first
+// connection of a role that may create them in the schema runs it by
+// itself; a set-up script may run it as the database's owner.
+QString ServerPreparationScript();
+
 // The text of an address as shown to the user and returned by
 // Database::Name(): "postgresql://user@host:port/database" (no password).
 QString ServerAddressText(const ServerAddress& server);

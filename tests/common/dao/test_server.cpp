@@ -331,6 +331,42 @@ TEST_F(ServerTest, AKilledClientLeavesNoLockBehind) {
   other.CommitTrans();
 }
 
+TEST_F(ServerTest, ADatabaseAUserCannotPrepareIsRefusedUntilItsOwnerDoes) {
+  const QString role = server.database + QStringLiteral("_usuario"), fresh = server.database + QStringLiteral("_b");
+  admin.Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+  admin.Execute(QStringLiteral("CREATE DATABASE ") + fresh);
+  dao::ServerAddress asUser = server;
+  asUser.database = fresh;
+  asUser.user = role;
+  int refused = 0;
+  QString description;
+  try {
+    DefaultWorkspace().OpenServerDatabase(asUser);
+  } catch (const vb::RuntimeError& e) {
+    refused = e.Number();
+    description = e.Description();
+  }
+  dao::ServerAddress asOwner = asUser;
+  asOwner.user = server.user;
+  {
+    std::shared_ptr<dao::PgConnection> owner = dao::PgConnection::Open(asOwner, false, 2000);  // prepares it
+  }
+  bool opened = false;
+  try {
+    Database d = DefaultWorkspace().OpenServerDatabase(asUser);
+    opened = d.Scalar(QStringLiteral("SELECT IFNULL(NULL, 1)")).toInt() == 1;
+    d.Close();
+  } catch (const vb::RuntimeError& e) {
+    ADD_FAILURE() << e.Number() << " " << e.Description().toStdString();
+  }
+  admin.Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(fresh));
+  admin.Execute(QStringLiteral("DROP ROLE %1").arg(role));
+  EXPECT_EQ(refused, vb::err::DbEngineError);
+  EXPECT_TRUE(description.contains(QStringLiteral("no está preparada"))) << description.toStdString();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(dao::ServerPreparationScript().contains(QLatin1String("CREATE COLLATION IF NOT EXISTS es")));
+}
+
 TEST_F(ServerTest, ALostConnectionRaisesTheNetworkError) {
   LoadAnimals();
   admin.Execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?"),
