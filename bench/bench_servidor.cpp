@@ -13,6 +13,10 @@
 //   1.3 times BM_ServerBare.
 // - BM_FileReadRows: the same rows from a database file through
 //   Database::ReadRows, for the ratio of the two engines.
+// - BM_ServerSnapshot / BM_FileSnapshot: the same query opened as a result
+//   set (a snapshot) and every field read through the typed accessor of
+//   its type (IntValue, DoubleValue, TextValue, DateValue). Goal on the
+//   server: within 1.3 times BM_ServerBare.
 // - BM_ServerFind / BM_FileFind: one row found by an equality on an
 //   indexed column (RP and farm), as a statement.
 
@@ -26,6 +30,7 @@
 
 #include "common/dao/copy.h"
 #include "common/dao/database.h"
+#include "common/dao/recordset.h"
 #include "common/dao/server.h"
 #include "common/dao/transaction.h"
 #include "common/platform/vb_variant.h"
@@ -147,6 +152,33 @@ void BM_FileReadRows(benchmark::State& state) {
   ReadRows(state, b.file);
 }
 
+void TypedReads(benchmark::State& state, dao::Database& db) {
+  for (auto _ : state) {
+    dao::Recordset rs = db.OpenRecordset(kQuery, dao::RecordsetType::Snapshot);
+    qint64 sum = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      for (int j : {0, 1, 2, 3, 6, 7, 8}) sum += rs.IntValue(j);
+      sum += static_cast<qint64>(rs.DoubleValue(9));
+      for (int j : {4, 10}) sum += rs.TextValue(j).size();
+      for (int j : {5, 11}) sum += static_cast<qint64>(rs.DateValue(j).serial);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_ServerSnapshot(benchmark::State& state) {
+  Bench& b = TheBench();
+  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
+  TypedReads(state, b.onServer);
+}
+
+void BM_FileSnapshot(benchmark::State& state) {
+  Bench& b = TheBench();
+  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
+  TypedReads(state, b.file);
+}
+
 void Find(benchmark::State& state, dao::Database& db) {
   int i = 0;
   for (auto _ : state) {
@@ -173,6 +205,8 @@ void BM_FileFind(benchmark::State& state) {
 BENCHMARK(BM_ServerBare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_ServerReadRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_FileReadRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_ServerSnapshot)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_FileSnapshot)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_ServerFind)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_FileFind)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
 

@@ -57,8 +57,9 @@ class Database {
   QString Name() const;  // the file's full path; on a server, its address (server.h)
   // A working database kept by a server (OpenServerDatabase) rather than a
   // file. Such a database runs the statements, transactions, reads of rows
-  // and the creation and listing of tables below; what only a file has
-  // (result sets, changes of definitions) raises 3251 there for now.
+  // and the creation and listing of tables below; its result sets are
+  // read-only snapshots, and what only a file has (reading and changing
+  // definitions) raises 3251 there for now (server.h).
   bool IsServer() const { return pg_ != nullptr; }
   bool ReadOnly() const;
   bool Exclusive() const;
@@ -167,7 +168,6 @@ class Database {
   friend class Workspace;
   explicit Database(std::shared_ptr<Connection> c) : d_(std::move(c)) {}
   explicit Database(std::shared_ptr<PgConnection> c) : pg_(std::move(c)) {}
-  PgConnection* server() const { return pg_.get(); }
   Connection& conn() const;
   void RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
                     const QList<QPair<QString, QString>>& copy, const FieldConversion* conversion = nullptr);

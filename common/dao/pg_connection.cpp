@@ -100,6 +100,16 @@ QVariant IntegerValue(qint64 v) {
 
 }  // namespace
 
+QString ServerPreparationScript() {
+  return QStringLiteral(
+      "CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);\n"
+      "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
+      "CREATE OR REPLACE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible\n"
+      "  LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';\n"
+      "CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS\n"
+      "  $$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$$;\n");
+}
+
 QString ServerAddressText(const ServerAddress& server) {
   QString text = QStringLiteral("postgresql://");
   if (!server.user.isEmpty()) text += server.user + u'@';
@@ -203,17 +213,15 @@ void PgConnection::SetUpDatabase() {
   if (!missing) return;
   Begin();
   try {
-    ExecuteScript(QStringLiteral(
-        "CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);"
-        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);"
-        "CREATE OR REPLACE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible"
-        "  LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';"
-        "CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS"
-        "  $$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$$;"));
+    ExecuteScript(ServerPreparationScript());
     Commit();
-  } catch (...) {
+  } catch (const vb::RuntimeError& e) {
     if (InTransaction()) Rollback();
-    throw;
+    if (e.Number() == server_error::NotAnswering) throw;
+    vb::Raise(vb::err::DbEngineError,
+              QStringLiteral("La base de datos del servidor (%1) no está preparada para el programa y este usuario "
+                             "no puede prepararla: ejecute la preparación del servidor como su administrador. %2")
+                  .arg(name_, e.Description()));
   }
 }
 

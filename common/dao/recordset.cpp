@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/dao/pg_connection.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
@@ -78,8 +79,74 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType typ
   SetFast();
 }
 
+namespace {
+// The change count of a result set that follows no changes.
+const std::atomic<quint64> kNoChanges{0};
+}  // namespace
+
+RecordsetImpl::RecordsetImpl(std::shared_ptr<PgConnection> server, const QString& source,
+                             const QVariantList& params)
+    : server_(std::move(server)),
+      generation_(&kNoChanges),
+      type_(RecordsetType::Snapshot),
+      readOnly_(true),
+      params_(params) {
+  server_->conn();  // 3420 on a closed database
+  sql_ = IsSqlStatement(source) ? source : QStringLiteral("SELECT * FROM ") + QuoteName(UnquoteName(source));
+  LoadServerRows();
+  if (Count() > 0) SetRow(0);
+  else GoBof();
+  SetFast();
+}
+
+void RecordsetImpl::LoadServerRows() {
+  PgResult r = server_->Run(sql_, params_, SqlOp::Read);
+  PGresult* result = r.get();
+  const int columns = PQnfields(result), rows = PQntuples(result);
+  if (fields_.empty()) {
+    const std::vector<ColumnType> types = server_->ColumnTypes(result);
+    for (int i = 0; i < columns; ++i) {
+      FieldMeta f;
+      f.info.name = QString::fromUtf8(PQfname(result, i));
+      f.type = types[i];
+      f.info.type = f.type.type;
+      f.info.size = f.type.size;
+      fields_.push_back(f);
+    }
+    IndexFields();
+  }
+  keyed_ = false;
+  updatable_ = false;
+  snap_.Reset(types_);
+  constexpr Oid kByteaOid = 17;
+  std::vector<const char*> texts(static_cast<size_t>(columns));
+  std::vector<int> lengths(static_cast<size_t>(columns));
+  std::unique_ptr<bool[]> blob(new bool[static_cast<size_t>(columns)]);
+  std::vector<QByteArray> bytes(static_cast<size_t>(columns));
+  for (int j = 0; j < columns; ++j) blob[j] = PQftype(result, j) == kByteaOid;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      if (PQgetisnull(result, i, j)) {
+        texts[j] = nullptr;
+        continue;
+      }
+      texts[j] = PQgetvalue(result, i, j);
+      lengths[j] = PQgetlength(result, i, j);
+      if (blob[j]) {
+        size_t n = 0;
+        unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts[j]), &n);
+        bytes[j] = QByteArray(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n));
+        PQfreemem(b);
+        texts[j] = bytes[j].constData();
+        lengths[j] = static_cast<int>(bytes[j].size());
+      }
+    }
+    snap_.AppendTexts(texts.data(), lengths.data(), blob.get());
+  }
+}
+
 RecordsetImpl::~RecordsetImpl() {
-  if (!closed_) conn_->Unregister(this);
+  if (!closed_ && conn_) conn_->Unregister(this);
 }
 
 FieldMeta RecordsetImpl::BaseField(const ColumnInfo& col, const QString& name) const {
@@ -612,7 +679,7 @@ size_t RecordsetImpl::HeldBytes() const {
 // ---------------------------------------------------------------- fields
 
 void RecordsetImpl::CheckOpen() const {
-  if (closed_ || !conn_->IsOpen()) vb::Raise(vb::err::DbObjectInvalid);
+  if (closed_ || !(conn_ ? conn_->IsOpen() : server_->IsOpen())) vb::Raise(vb::err::DbObjectInvalid);
 }
 
 const FieldInfo& RecordsetImpl::FieldAt(int index) const {
@@ -1099,6 +1166,9 @@ void RecordsetImpl::Requery() {
   for (Block& b : blocks_) b.valid = false;
   if (keyed_) {
     RebuildKeyset();
+  } else if (server_) {
+    LoadServerRows();
+    DropFindIndexes();
   } else {
     Statement st = conn_->Prepare(sql_);
     conn_->Bind(st.get(), params_);
@@ -1112,7 +1182,7 @@ void RecordsetImpl::Requery() {
 void RecordsetImpl::Close() {
   if (closed_) return;
   Invalidate();
-  conn_->Unregister(this);
+  if (conn_) conn_->Unregister(this);
 }
 
 void RecordsetImpl::Invalidate() {

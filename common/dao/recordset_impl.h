@@ -36,6 +36,8 @@
 
 namespace dao {
 
+class PgConnection;
+
 struct FieldMeta {
   FieldInfo info;
   ColumnType type;
@@ -48,6 +50,8 @@ class RecordsetImpl {
  public:
   RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType type, const QString& source,
                 const QVariantList& params, bool readOnly);
+  // On a server: a read-only snapshot of the rows, whatever the type asked.
+  RecordsetImpl(std::shared_ptr<PgConnection> server, const QString& source, const QVariantList& params);
   ~RecordsetImpl();
   RecordsetImpl(const RecordsetImpl&) = delete;
   RecordsetImpl& operator=(const RecordsetImpl&) = delete;
@@ -203,7 +207,9 @@ class RecordsetImpl {
   bool BuildFindIndex(int field);
   void DropFindIndexes();
 
-  std::shared_ptr<Connection> conn_;
+  std::shared_ptr<Connection> conn_;  // none on a server
+  std::shared_ptr<PgConnection> server_;
+  void LoadServerRows();
   const std::atomic<quint64>* generation_;  // the connection's change count
   RecordsetType type_;
   bool readOnly_ = false;

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -764,6 +765,50 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
         break;
       }
       default: cell = Payload::Of(kNull); break;
+    }
+    Put(target, i, cell);
+  }
+  return rows_++;
+}
+
+qint64 RowStore::AppendTexts(const char* const* texts, const int* lengths, const bool* blob) {
+  if (rows_ == capacity_) Grow();
+  Target target = LastRow();
+  for (int i = 0; i < columns_; ++i) {
+    const char* p = texts[i];
+    const int n = lengths[i];
+    Payload cell;
+    if (!p) {
+      cell = Payload::Of(kNull);
+    } else if (blob[i]) {
+      cell = Payload::Whole(plans_[i] == Plan::Date ? kNoDate : kBlob, PutBytes(p, n));
+    } else {
+      const char* end = p + n;
+      std::int64_t whole = 0;
+      double d = 0;
+      switch (plans_[i]) {
+        case Plan::Boolean:
+          if (n == 1 && (*p == 't' || *p == 'f')) cell = Payload::Of(*p == 't' ? kTrue : kFalse);
+          else if (std::from_chars(p, end, d).ptr == end) cell = Payload::Of(d != 0.0 ? kTrue : kFalse);
+          else cell = Payload::Whole(kText, PutBytes(p, n));
+          break;
+        case Plan::Whole:
+          if (std::from_chars(p, end, whole).ptr == end) cell = Payload::Whole(kInt, whole);
+          else if (std::from_chars(p, end, d).ptr == end)
+            cell = d == std::trunc(d) && std::fabs(d) < 9.2e18 ? Payload::Whole(kInt, static_cast<std::int64_t>(d))
+                                                              : Payload::Number(kDouble, d);
+          else cell = Payload::Whole(kText, PutBytes(p, n));
+          break;
+        case Plan::Real:
+          if (std::from_chars(p, end, d).ptr == end) cell = Payload::Number(kDouble, d);
+          else cell = Payload::Whole(kText, PutBytes(p, n));
+          break;
+        case Plan::Date:
+          if (ParseStoredDate(p, n, &d)) cell = Payload::Number(kDate, d);
+          else cell = Payload::Whole(kNoDate, PutBytes(p, n));
+          break;
+        default: cell = Payload::Whole(kText, PutBytes(p, n)); break;
+      }
     }
     Put(target, i, cell);
   }

@@ -118,6 +118,9 @@ class RowStore {
   // Appends the statement's current row, its columns from `first` on
   // read as the store's types; the new row's number.
   qint64 AppendRow(sqlite3_stmt* stmt, int first);
+  // Appends a row given in a server's text form, read as the store's types:
+  // texts[i] null for a Null, blob[i] when its bytes are a blob's.
+  qint64 AppendTexts(const char* const* texts, const int* lengths, const bool* blob);
   // Where a row is, to read several of its cells; good until a row is
   // appended or the store emptied.
   struct RowRef {

@@ -202,9 +202,34 @@ TEST_F(ServerTest, ServerDatabaseCopiesBackToAFile) {
   EXPECT_TRUE(DefaultWorkspace().IntegrityCheck(backup).isEmpty());
 }
 
+TEST_F(ServerTest, AResultSetIsAReadOnlySnapshot) {
+  LoadAnimals();
+  dao::Recordset rs = db.OpenRecordset(
+      QStringLiteral("SELECT N_Animal, RP, Nombre, Fecha_Nacimiento, Activo FROM Animales WHERE N_Tambo = ? "
+                     "ORDER BY Nombre COLLATE ES NULLS LAST"),
+      {1});
+  EXPECT_EQ(rs.RecordCount(), 4);
+  EXPECT_EQ(rs.TextValue(2), QStringLiteral("Álamo"));
+  EXPECT_EQ(rs.Value(QStringLiteral("RP")).toString(), QStringLiteral("102"));
+  EXPECT_EQ(rs.DateValue(3).toQDate(), QDate(2018, 12, 31));
+  EXPECT_EQ(rs.Value(4), QVariant(true));
+  rs.MoveNext();
+  EXPECT_EQ(rs.TextValue(2), QStringLiteral("nube"));
+  rs.FindFirst(QStringLiteral("Nombre = ?"), {QStringLiteral("ÑATA")});
+  EXPECT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs.IntValue(0), 1);
+  rs.MoveLast();
+  EXPECT_TRUE(vb::IsNull(rs.Value(2)));
+  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), vb::err::DbReadOnly);
+  db.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = '103'"));
+  rs.Requery();
+  EXPECT_EQ(rs.RecordCount(), 3);
+  // A table name reads the whole table.
+  EXPECT_EQ(db.OpenRecordset(QStringLiteral("Tambos")).RecordCount(), 2);
+}
+
 TEST_F(ServerTest, WhatOnlyAFileHasIsRefused) {
   LoadAnimals();
-  EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(QStringLiteral("Animales")); }), vb::err::DbOperationNotSupported);
   EXPECT_EQ(ErrorOf([&] { db.GetTableDef(QStringLiteral("Animales")); }), vb::err::DbOperationNotSupported);
   db.Close();
   EXPECT_FALSE(db.IsOpen());
@@ -304,6 +329,52 @@ TEST_F(ServerTest, AKilledClientLeavesNoLockBehind) {
   ASSERT_TRUE(opened);
   other.BeginTrans();  // the writer lock is free as well
   other.CommitTrans();
+}
+
+TEST_F(ServerTest, ADatabaseAUserCannotPrepareIsRefusedUntilItsOwnerDoes) {
+  const QString role = server.database + QStringLiteral("_usuario"), fresh = server.database + QStringLiteral("_b");
+  admin.Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+  admin.Execute(QStringLiteral("CREATE DATABASE ") + fresh);
+  dao::ServerAddress asUser = server;
+  asUser.database = fresh;
+  asUser.user = role;
+  int refused = 0;
+  QString description;
+  try {
+    DefaultWorkspace().OpenServerDatabase(asUser);
+  } catch (const vb::RuntimeError& e) {
+    refused = e.Number();
+    description = e.Description();
+  }
+  dao::ServerAddress asOwner = asUser;
+  asOwner.user = server.user;
+  {
+    std::shared_ptr<dao::PgConnection> owner = dao::PgConnection::Open(asOwner, false, 2000);  // prepares it
+  }
+  bool opened = false;
+  try {
+    Database d = DefaultWorkspace().OpenServerDatabase(asUser);
+    opened = d.Scalar(QStringLiteral("SELECT IFNULL(NULL, 1)")).toInt() == 1;
+    d.Close();
+  } catch (const vb::RuntimeError& e) {
+    ADD_FAILURE() << e.Number() << " " << e.Description().toStdString();
+  }
+  admin.Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(fresh));
+  admin.Execute(QStringLiteral("DROP ROLE %1").arg(role));
+  EXPECT_EQ(refused, vb::err::DbEngineError);
+  EXPECT_TRUE(description.contains(QStringLiteral("no está preparada"))) << description.toStdString();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(dao::ServerPreparationScript().contains(QLatin1String("CREATE COLLATION IF NOT EXISTS es")));
+}
+
+TEST_F(ServerTest, ALostConnectionRaisesTheNetworkError) {
+  LoadAnimals();
+  admin.Execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?"),
+                {server.database});
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("DELETE FROM Animales")); }), dao::server_error::NotAnswering);
+  // Opened again, nothing was lost.
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
 }
 
 TEST_F(ServerTest, AnExclusiveOpeningKeepsOthersOut) {
