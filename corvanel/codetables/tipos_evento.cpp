@@ -3,6 +3,7 @@
 #include <QMultiHash>
 #include <array>
 #include <initializer_list>
+#include <memory>
 
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
@@ -208,6 +209,20 @@ void Cargar_Tablas_Comentarios(bool Recargar) {
     comentarios.BuscarTablaPorNumero(numero);
     arbol::LeerCodigos(Base_Datos, numero, *comentarios.Tipificacion());
   }
+}
+
+void Vaciar_Tipos_Evento() {
+  // Each catalogue is made anew in its place, so that its users keep reaching
+  // it; what was handed out of the old one reads nothing any more.
+  const auto nuevo = [](auto& catalogo) {
+    std::destroy_at(&catalogo);
+    std::construct_at(&catalogo);
+  };
+  nuevo(Tipos_Evento());
+  nuevo(Tablas_Codigos());
+  nuevo(Tablas_Comentarios());
+  Tipos_Construidos = false;
+  Tablas_Construidas = false;
 }
 
 void Marcar_Tipificaciones_Ocultas() {

@@ -38,4 +38,9 @@ void Cargar_Tablas_Comentarios(bool Recargar);
 // N_Tambo_Corriente). Both catalogues' cursors end past their last table.
 void Marcar_Tipificaciones_Ocultas();
 
+// Empties Tipos_Evento, Tablas_Codigos and Tablas_Comentarios, so that the
+// next Cargar_Tipos_Evento or Cargar_Tablas builds them again as at the
+// process's start.
+void Vaciar_Tipos_Evento();
+
 }  // namespace CL_Rutinas

@@ -18,6 +18,7 @@
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/operaciones.h"
+#include "corvanel/codetables/tipos_evento.h"
 #include "test_support.h"
 
 namespace prueba_bases {
@@ -61,6 +62,8 @@ class BaseTrabajo : public ::testing::Test {
     Funciones::Espera_Reintento_Ms = esperaAnterior_;
     QLocale::setDefault(localeAnterior_);
     N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 0;
+    // The event types and code tables were read from this test's database.
+    CL_Rutinas::Vaciar_Tipos_Evento();
   }
 
   // A connection of the test's own to the working database.

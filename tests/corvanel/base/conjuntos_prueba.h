@@ -65,6 +65,12 @@ class Conjuntos : public prueba_bases::BaseTrabajo {
           &Rs_Inspectores, &Rs_Provincias, &Rs_Localidades, &Rs_Tablas, &Rs_Toros, &Rs_Listados_Personales,
           &Rs_Campos_Listado_Personal, &Rs_Expresiones_Listado_Personal})
       *rs = dao::Recordset();
+    // The flags say what the result sets held: with the sets gone, none holds a row.
+    for (bool* hay : {&Hay_Entidades, &Hay_Productores, &Hay_Tambos, &Hay_Termos, &Hay_Stock_Semen,
+                      &Hay_Compras_Semen, &Hay_Responsables, &Hay_Inseminadores, &Hay_Toros_Servicio_Natural,
+                      &Hay_Animales, &Hay_Eventos, &Hay_Eventos_Animal, &Hay_Controles, &Hay_Produccion_Control,
+                      &Hay_Circuitos, &Hay_Laboratoristas, &Hay_Inspectores, &Hay_Toros})
+      *hay = false;
     Usar_Programa_Para = 1;
     Nombre_Tambo_Corriente.clear();
     Vector_Origenes.assign(1, Origen_Animal{});

@@ -1,7 +1,7 @@
 // The built-in event types, code tables and comment tables in the
 // process-wide catalogues, their codes from the table Tablas and the codes
-// hidden on the current farm. The catalogues live for the whole process, so
-// each test starts from a process of its own (as ctest runs them).
+// hidden on the current farm. The catalogues live for the whole process; the
+// fixture empties them after each test.
 
 #include <gtest/gtest.h>
 

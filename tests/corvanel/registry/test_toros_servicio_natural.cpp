@@ -39,6 +39,11 @@ class Toros : public Registro_Prueba {
     Tambo(1, 1, 2, QStringLiteral("Otro"));
     Abrir_Contexto();
   }
+  void TearDown() override {
+    // The places the list window kept.
+    vb::DeleteSetting(QStringLiteral("Posiciones Pantallas"));
+    Registro_Prueba::TearDown();
+  }
   static void Toro(int n, const QString& nombre, bool muerto = false, int t = 1) {
     Ejecutar(QStringLiteral("INSERT INTO Toros_Servicio_Natural (N_Entidad, N_Productor, N_Tambo, N_Toro, Nombre, RP, "
                             "Muerto_O_Vendido) VALUES (1, 1, ?, ?, ?, 'R1', ?)"),
