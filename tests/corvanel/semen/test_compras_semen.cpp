@@ -30,6 +30,24 @@ class ComprasSemen : public prueba_semen::Semen {
     Termo(1, QStringLiteral("Grande"));
     Termo(2, QStringLiteral("Chico"));
   }
+  // An invoice that the checks at saving must refuse, with the message, the
+  // field to fix and its row.
+  struct Caso {
+    Factura factura;
+    QString mensaje;
+    Campo foco;
+    int fila;
+  };
+  // Checks the refusal of `c` on tank 1; gives whether it shows an icon, or
+  // nothing when the invoice was taken.
+  static std::optional<bool> Rechazada_Como(const Caso& c) {
+    const auto rechazo = Compras_Semen::Verificar(c.factura, 1, nullptr);
+    if (!rechazo) return std::nullopt;
+    EXPECT_EQ(rechazo->Mensaje, c.mensaje);
+    EXPECT_EQ(rechazo->Foco, c.foco) << c.mensaje.toStdString();
+    EXPECT_EQ(rechazo->Fila, c.fila) << c.mensaje.toStdString();
+    return rechazo->Con_Icono;
+  }
   static Factura Nueva(const QString& numero, const QString& centro, std::vector<Compras_Semen::Item> items) {
     return {numero, vb::Date::FromQDate(QDate(2024, 3, 15)), centro, std::move(items)};
   }
@@ -123,12 +141,6 @@ TEST_F(ComprasSemen, QuantitiesAreDigitsOnlyAndZeroIsNone) {
 
 TEST_F(ComprasSemen, TheChecksRunInOrderAndNameTheFieldToFix) {
   Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 5, 1);
-  struct Caso {
-    Factura factura;
-    QString mensaje;
-    Campo foco;
-    int fila;
-  };
   const std::optional<vb::Date> sin_fecha;
   const Caso casos[] = {
       {{"1", sin_fecha, "C", {{"1", "5"}}}, "Debe ingresar la fecha de la factura", Campo::Fecha, 0},
@@ -141,13 +153,7 @@ TEST_F(ComprasSemen, TheChecksRunInOrderAndNameTheFieldToFix) {
       {Nueva("77", "ciavt", {{"1", "5"}}), "Ya está cargada la factura 77 del centro de inseminación 'ciavt'",
        Campo::Numero, 0},
   };
-  for (const Caso& c : casos) {
-    const auto rechazo = Compras_Semen::Verificar(c.factura, 1, nullptr);
-    ASSERT_TRUE(rechazo.has_value()) << c.mensaje.toStdString();
-    EXPECT_EQ(rechazo->Mensaje, c.mensaje);
-    EXPECT_EQ(rechazo->Foco, c.foco) << c.mensaje.toStdString();
-    EXPECT_EQ(rechazo->Fila, c.fila) << c.mensaje.toStdString();
-  }
+  for (const Caso& c : casos) EXPECT_TRUE(Rechazada_Como(c).has_value()) << c.mensaje.toStdString();
   // Another centre, another tank, or the invoice's own number and centre in a change.
   EXPECT_FALSE(Compras_Semen::Verificar(Nueva("77", "OTRO", {{"1", "5"}}), 1, nullptr));
   EXPECT_FALSE(Compras_Semen::Verificar(Nueva("77", "CIAVT", {{"1", "5"}}), 2, nullptr));
@@ -185,12 +191,6 @@ TEST_F(ComprasSemen, TheNumberIsZeroFilledAndTheCentreTrimmed) {
 // date after today, a number or centre holding other characters, a bull
 // that is not 1 to 999999 and a bull typed twice (reported at the second).
 TEST_F(ComprasSemen, TheChecksOfTheBoxesRunAgainAtSaving) {
-  struct Caso {
-    Factura factura;
-    QString mensaje;
-    Campo foco;
-    int fila;
-  };
   Factura manana = Nueva("1", "C", {{"1", "5"}});
   manana.Fecha = vb::Date(vb::Int(vb::Today().serial) + 1);
   const Caso casos[] = {
@@ -205,14 +205,7 @@ TEST_F(ComprasSemen, TheChecksOfTheBoxesRunAgainAtSaving) {
       {Nueva("1", "C", {{"1", "99999999999"}}), "El HBA ingresado no es válido", Campo::HBA, 0},
       {Nueva("1", "C", {{"1", "5"}, {"2", "7"}, {"3", "5"}}), "Ya ingresó el HBA 5 en esta factura", Campo::HBA, 2},
   };
-  for (const Caso& c : casos) {
-    const auto rechazo = Compras_Semen::Verificar(c.factura, 1, nullptr);
-    ASSERT_TRUE(rechazo.has_value()) << c.mensaje.toStdString();
-    EXPECT_EQ(rechazo->Mensaje, c.mensaje);
-    EXPECT_EQ(rechazo->Foco, c.foco) << c.mensaje.toStdString();
-    EXPECT_EQ(rechazo->Fila, c.fila) << c.mensaje.toStdString();
-    EXPECT_TRUE(rechazo->Con_Icono);
-  }
+  for (const Caso& c : casos) EXPECT_TRUE(Rechazada_Como(c).value_or(false)) << c.mensaje.toStdString();
   Usar_HBA = false;
   EXPECT_EQ(Compras_Semen::Verificar(Nueva("1", "C", {{"1", "0"}}), 1, nullptr)->Mensaje,
             QStringLiteral("El ID ingresado no es válido"));
