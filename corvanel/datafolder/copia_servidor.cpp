@@ -9,7 +9,13 @@
 
 namespace Copia_Servidor {
 
-bool En_Servidor() { return Conexion_Servidor::Activa().has_value(); }
+namespace {
+bool sesion_en_servidor = false;
+}  // namespace
+
+bool En_Servidor() { return sesion_en_servidor && Conexion_Servidor::Activa().has_value(); }
+
+void Fijar_Sesion_En_Servidor(bool enServidor) { sesion_en_servidor = enServidor; }
 
 int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
   const QString copia = Funciones::Ruta_Base_Trabajo() + QStringLiteral(".servidor");

@@ -24,6 +24,7 @@
 #include "corvanel/base/version_programa.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/datafolder/copia_servidor.h"
 #include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
 #include "servidor_prueba.h"
@@ -83,6 +84,7 @@ class Red : public prueba_bases::BaseTrabajo {
   void TearDown() override {
     qunsetenv("PGPASSFILE");
     Conexion_Servidor::Fijar_Activa(std::nullopt);
+    Copia_Servidor::Fijar_Sesion_En_Servidor(false);
     Modo_Red = 0;
     BaseTrabajo::TearDown();
   }
@@ -513,9 +515,37 @@ TEST_F(RedTraspaso, AProgramOlderThanTheServersDatabaseSaysSoAndEnds) {
   Version_Base_Requerida = anterior;
 }
 
+// While the session still works on this computer's file, a connection to
+// the server does not move the backup there: the archive holds the file the
+// windows change, and the server is left as it was.
+TEST_F(RedTraspaso, WhileTheSessionWorksOnTheFileTheBackupArchivesTheFile) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  Conexion_Servidor::Fijar_Activa(En_Base());
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
+  testing_support::TempFolder destino;
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
+             destino.path() + u'/')
+        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
+    ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
+  }
+  testing_support::TempFolder abierto;
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"),
+              {QStringLiteral("-q"), destino.file(QStringLiteral("bkCorvan.zip")), QStringLiteral("-d"), abierto.path()});
+  ASSERT_TRUE(unzip.waitForFinished(60000));
+  ASSERT_EQ(unzip.exitCode(), 0);
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(abierto.file(QStringLiteral("Base-cl.db")))
+                .value(QStringLiteral("Origenes_Animales")),
+            4);
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 0);
+}
+
 TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackThere) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   Conexion_Servidor::Fijar_Activa(En_Base());
+  Copia_Servidor::Fijar_Sesion_En_Servidor(true);
   // The file of this computer no longer counts.
   {
     dao::Database b = Conexion();
