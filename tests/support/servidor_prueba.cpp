@@ -41,6 +41,9 @@ int ServidorPrueba::Ejecutar(const QString& programa, const QStringList& argumen
   entorno.remove(QStringLiteral("PGPASSFILE"));
   proceso.setProcessEnvironment(entorno);
   proceso.setProcessChannelMode(QProcess::MergedChannels);
+  // The server's own folder, which the server's user may enter: the test's
+  // folder may be closed to it, and psql then says so in its output.
+  proceso.setWorkingDirectory(carpeta_.path());
   QString ejecutable = programa;
   QStringList todos = argumentos;
   if (como_postgres_) {
