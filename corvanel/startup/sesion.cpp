@@ -1,5 +1,5 @@
 #include "corvanel/model/CCConsulta.h"
-#include "corvanel/registry/frmSeleccion_Inspector.h"
+#include "corvanel/registry/frmSeleccion_Insp.h"
 #include "corvanel/reports/fixed/hoja_visitas.h"
 #include "corvanel/reports/frmConsulta.h"
 #include "corvanel/reports/frmOrdenacion.h"

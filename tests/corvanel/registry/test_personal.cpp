@@ -17,7 +17,7 @@
 #include "common/platform/dialogs.h"
 #include "corvanel/registry/editor_personal.h"
 #include "corvanel/registry/frmPersonal.h"
-#include "corvanel/registry/frmSeleccion_Inspector.h"
+#include "corvanel/registry/frmSeleccion_Insp.h"
 #include "corvanel/registry/personal.h"
 #include "tests/corvanel/registry/registro_prueba.h"
 

@@ -1,4 +1,4 @@
-#include "corvanel/registry/frmSeleccion_Inspector.h"
+#include "corvanel/registry/frmSeleccion_Insp.h"
 
 #include <QComboBox>
 #include <QLabel>
