@@ -12,9 +12,21 @@ namespace Funciones {
 QString Carpeta_Bases() {
   return Carpeta_Datos() + QStringLiteral("/Bases");
 }
+namespace {
+QString& Direccion_Servidor() {
+  static QString direccion;
+  return direccion;
+}
+}  // namespace
+
 QString Ruta_Base_Trabajo() {
+  return Base_En_Servidor() ? Direccion_Servidor() : Ruta_Archivo_Base_Trabajo();
+}
+QString Ruta_Archivo_Base_Trabajo() {
   return Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Base_Trabajo);
 }
+void Fijar_Base_Servidor(const QString& direccion) { Direccion_Servidor() = direccion; }
+bool Base_En_Servidor() { return !Direccion_Servidor().isEmpty(); }
 QString Ruta_Base_Toros() {
   return Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Base_Toros);
 }
@@ -82,6 +94,68 @@ void Buscar_Version(dao::Recordset& configuracion) {
 
 }  // namespace
 
+QString Mensaje_Servidor_Ocupado() {
+  return QStringLiteral("Otro equipo está actualizando la base de datos del servidor o restableciendo en ella una "
+                        "copia de seguridad. Espere a que termine y vuelva a abrir el programa.");
+}
+
+namespace {
+
+// The version row read from the settings rows (added with 1 when it is
+// missing); both are closed afterwards.
+void Leer_Version(dao::Database& base, dao::Recordset& configuracion, bool& Error_Base, double& Version_Base) {
+  // 4. The version: the row is added with 1 when it is missing.
+  try {
+    Buscar_Version(configuracion);
+    if (configuracion.NoMatch()) {
+      configuracion.AddNew();
+      configuracion.SetValue(QStringLiteral("Nombre_Valor"), Nombre_Version());
+      configuracion.SetValue(QStringLiteral("Valor"), QStringLiteral("1"));
+      configuracion.Update();
+      Version_Base = 1.0;
+    } else {
+      Version_Base =
+          Funciones::Numero_De_Texto_Con_Coma(configuracion.Value(QStringLiteral("Valor")).toString());
+    }
+  } catch (const vb::RuntimeError& e) {
+    Error_Base = true;
+    vb::MsgBox(QStringLiteral("Error %1 %2").arg(e.Number()).arg(e.Description()), vb::vbCritical);
+  }
+  configuracion.Close();
+  base.Close();
+}
+
+// The working database on the server, opened with its settings rows; false
+// (its message shown) when it cannot be. Nothing of a file applies there:
+// no file to check, compact or repair.
+bool Abrir_En_Servidor(const QString& direccion, dao::Database& base, dao::Recordset& configuracion) {
+  try {
+    base = dao::DefaultWorkspace().OpenDatabase(direccion);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == vb::err::ExclusivelyOpened || e.Number() == vb::err::DbFileInUse) {
+      vb::MsgBox(Mensaje_Servidor_Ocupado(), vb::vbCritical);
+    } else {
+      vb::MsgBox(QStringLiteral("Se produjo el siguiente error al intentar abrir la base de datos: ") +
+                     e.Description(),
+                 vb::vbOKOnly);
+    }
+    return false;
+  }
+  try {
+    configuracion = base.OpenRecordset(Consulta_Configuracion());
+  } catch (const vb::RuntimeError& e) {
+    base.Close();
+    if (e.Number() == vb::err::CouldNotFindTable)
+      vb::MsgBox(QStringLiteral("No se encuentra la tabla de configuración en la base de datos"), vb::vbCritical);
+    else
+      vb::MsgBox(QStringLiteral("Error %1 %2").arg(e.Number()).arg(e.Description()), vb::vbCritical);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Abrir_Bases() {
   Espacio_Trabajo = &dao::DefaultWorkspace();
   Base_Datos = Espacio_Trabajo->OpenDatabase(Ruta_Base_Datos);
@@ -107,6 +181,10 @@ void Completar_Estructura(dao::Database& base) {
 }
 
 void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReemplazar) {
+  if (Funciones::Base_En_Servidor())
+    vb::Raise(vb::err::DbOperationNotSupported,
+              QStringLiteral("La base de datos está en el servidor de bases de datos, que mantiene sus archivos por "
+                             "sí mismo: no se compacta ni se repara desde este equipo."));
   dao::Workspace& espacio = dao::DefaultWorkspace();
   const QString ruta = Funciones::Ruta_Base_Trabajo();
   try {
@@ -119,6 +197,8 @@ void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReempl
 }
 
 void Compactar_Base() {
+  // The server reclaims the space itself; its connections stay as they are.
+  if (Funciones::Base_En_Servidor()) return;
   Cerrar(Base_Datos);
   std::exception_ptr fallo;
   try {
@@ -136,6 +216,16 @@ void VerSituacionBase(bool& Error_Base, double& Version_Base) {
   const QString ruta = Funciones::Ruta_Base_Trabajo();
   dao::Workspace& espacio = dao::DefaultWorkspace();
   dao::Database base;
+  dao::Recordset configuracion;
+  if (Funciones::Base_En_Servidor()) {
+    if (!Abrir_En_Servidor(ruta, base, configuracion)) {
+      Error_Base = true;
+      return;
+    }
+    Error_Base = false;
+    Leer_Version(base, configuracion, Error_Base, Version_Base);
+    return;
+  }
 
   // 1. Open it; a file the engine cannot read, or whose integrity check
   //    fails, is damaged.
@@ -175,7 +265,6 @@ void VerSituacionBase(bool& Error_Base, double& Version_Base) {
 
   // 3. The settings rows; when they cannot be read the file is compacted
   //    once and they are read again.
-  dao::Recordset configuracion;
   try {
     configuracion = base.OpenRecordset(Consulta_Configuracion());
   } catch (const vb::RuntimeError& primero) {
@@ -200,25 +289,7 @@ void VerSituacionBase(bool& Error_Base, double& Version_Base) {
     }
   }
 
-  // 4. The version: the row is added with 1 when it is missing.
-  try {
-    Buscar_Version(configuracion);
-    if (configuracion.NoMatch()) {
-      configuracion.AddNew();
-      configuracion.SetValue(QStringLiteral("Nombre_Valor"), Nombre_Version());
-      configuracion.SetValue(QStringLiteral("Valor"), QStringLiteral("1"));
-      configuracion.Update();
-      Version_Base = 1.0;
-    } else {
-      Version_Base =
-          Funciones::Numero_De_Texto_Con_Coma(configuracion.Value(QStringLiteral("Valor")).toString());
-    }
-  } catch (const vb::RuntimeError& e) {
-    Error_Base = true;
-    vb::MsgBox(QStringLiteral("Error %1 %2").arg(e.Number()).arg(e.Description()), vb::vbCritical);
-  }
-  configuracion.Close();
-  base.Close();
+  Leer_Version(base, configuracion, Error_Base, Version_Base);
 }
 
 void Corregir_Version_Base(double& Version_Base) {

@@ -35,7 +35,22 @@ inline constexpr char kArchivo_Base_Toros[] = "Base-tr.db";
 inline constexpr char kArchivo_Plantilla_Trabajo[] = "BDBlanco.db";
 inline constexpr char kArchivo_Plantilla_Toros[] = "Bdtoros.db";
 QString Carpeta_Bases();  // the data folder's Bases
+// The working database the session works on: the server's address text
+// ("postgresql://…") while it works on a database server, otherwise the
+// file Ruta_Archivo_Base_Trabajo. Every opening of the working database
+// takes this.
 QString Ruta_Base_Trabajo();
+// This computer's working file, Bases/Base-cl.db; in network use it stays
+// as the copy kept when the database moved to the server.
+QString Ruta_Archivo_Base_Trabajo();
+// Network use: the working database is the server's at this address text
+// (as dao::ServerAddressText writes it), from the network check of the
+// start on; an empty text goes back to this computer's file.
+void Fijar_Base_Servidor(const QString& direccion);
+// Whether the working database is kept by a database server. What only a
+// file has (the file checks at the start, compaction, repair, copies of
+// the file) does not apply then: the server keeps its files itself.
+bool Base_En_Servidor();
 QString Ruta_Base_Toros();
 QString Ruta_Plantilla_Trabajo();
 QString Ruta_Plantilla_Toros();
@@ -68,13 +83,18 @@ void Completar_Estructura(dao::Database& base);
 // added with 1, when it is missing). Nothing reaches the caller.
 void VerSituacionBase(bool& Error_Base, double& Version_Base);
 
+// What a computer is told when the working database on the server is held
+// by another computer alone (an update of its structure or a restore).
+QString Mensaje_Servidor_Ocupado();
+
 // Renumbers the early version numbers 1.2 and 1.3 into 1.12 and 1.13 in the
 // version row, and sets `Version_Base` to the new number. An unexpected file
 // or a missing version row shows its message and ends the program; a
 // missing settings table shows its message and leaves everything as it was.
 void Corregir_Version_Base(double& Version_Base);
 
-// Compacts the working database while the program runs: closes Base_Datos
+// Compacts the working database while the program runs (nothing to do on a
+// database server, which reclaims space itself): closes Base_Datos
 // (and every result set on it), compacts the file, and opens both shared
 // connections again (Abrir_Bases). When the compaction fails (another copy
 // of the program has the file open, say) the file is left as it was, the
@@ -83,7 +103,8 @@ void Corregir_Version_Base(double& Version_Base);
 void Compactar_Base();
 
 // Rebuilds the working database by compaction (it must be closed by this
-// program). The copy replaces the file only once it is complete and
+// program); on a database server it raises 3251 saying that it does not
+// apply. The copy replaces the file only once it is complete and
 // checked; a failure leaves the file as it was and raises its error.
 // `antesDeReemplazar` sees the finished copy before it replaces the file.
 void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReemplazar = {});

@@ -5,6 +5,7 @@
 
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/version_programa.h"
 #include "corvanel/datafolder/conexion_servidor.h"
@@ -38,6 +39,8 @@ QString Obtener_Path_Red() {
       if (prueba.resultado == Conexion_Servidor::Resultado::Conectada) {
         Rechazar_Version_Mas_Nueva(datos);
         Conexion_Servidor::Fijar_Activa(datos);
+        // Every window of the session works on the server's database.
+        Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos));
         return QStringLiteral("no");
       }
       cual = frmErrorDeRed::Mensaje_De(prueba.resultado);

@@ -15,8 +15,9 @@ namespace MRed {
 // refuses the user or the password, has no such database, or none is
 // recorded, the network-error window says which and asks what to do; exit
 // ends the program. A program older than the structure the server's
-// database records says so and ends. Once connected, the connection is the session's
-// (Conexion_Servidor::Activa). The data folder stays this computer's own,
+// database records says so and ends. Once connected, the connection is the
+// session's (Conexion_Servidor::Activa), and so is the server's database:
+// Funciones::Ruta_Base_Trabajo answers its address. The data folder stays this computer's own,
 // so the answer is always "no" (use the local data folder).
 QString Obtener_Path_Red();
 

@@ -78,6 +78,17 @@ QString Explicacion(Resultado resultado, const QString& servidor) {
   return {};
 }
 
+dao::ServerAddress Direccion(const Datos& datos) {
+  dao::ServerAddress direccion;
+  direccion.host = datos.servidor.trimmed();
+  direccion.port = datos.puerto;
+  direccion.database = datos.base;
+  direccion.user = datos.usuario;
+  return direccion;
+}
+
+QString Texto_Direccion(const Datos& datos) { return dao::ServerAddressText(Direccion(datos)); }
+
 QString Nombre_Aplicacion() {
   return QStringLiteral("Corvanelo/") + platform::ComputerName() + u'/' +
          QString::number(QCoreApplication::applicationPid());

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "common/dao/server.h"
+
 namespace Conexion_Servidor {
 
 // Default port of the server and name of the program's database.
@@ -68,6 +70,11 @@ bool Guardar_Contrasena(const Datos& datos, const QString& contrasena);
 // How this copy of the program names its connections on the server:
 // "Corvanelo/" + this computer's name + "/" + the process number.
 QString Nombre_Aplicacion();
+
+// The address of `datos` for the database layer, and its text (what
+// Funciones::Ruta_Base_Trabajo answers while the session works on it).
+dao::ServerAddress Direccion(const Datos& datos);
+QString Texto_Direccion(const Datos& datos);
 
 // The connection text for the server's client library: every value quoted,
 // so that no value can add options of its own.

@@ -9,16 +9,10 @@
 
 namespace Copia_Servidor {
 
-namespace {
-bool sesion_en_servidor = false;
-}  // namespace
-
-bool En_Servidor() { return sesion_en_servidor && Conexion_Servidor::Activa().has_value(); }
-
-void Fijar_Sesion_En_Servidor(bool enServidor) { sesion_en_servidor = enServidor; }
+bool En_Servidor() { return Funciones::Base_En_Servidor() && Conexion_Servidor::Activa().has_value(); }
 
 int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
-  const QString copia = Funciones::Ruta_Base_Trabajo() + QStringLiteral(".servidor");
+  const QString copia = Funciones::Ruta_Archivo_Base_Trabajo() + QStringLiteral(".servidor");
   const QString error = Traspaso_Servidor::Exportar_Servidor(*Conexion_Servidor::Activa(),
                                                              Funciones::Ruta_Plantilla_Trabajo(), copia);
   if (!error.isEmpty()) throw vb::RuntimeError(3343, error);

@@ -10,15 +10,9 @@
 namespace Copia_Servidor {
 
 // Whether the session works on a database server: a connection is active
-// and the session's working database is the server's. Until the session
-// opens its working database there, backup and restore act on the data
-// folder's working database, the one the windows change, even while a
-// connection to the server is active.
+// and the session's working database is the server's
+// (Funciones::Base_En_Servidor).
 bool En_Servidor();
-
-// Told by the session when it opens (true) or closes (false) its working
-// database on the server.
-void Fijar_Sesion_En_Servidor(bool enServidor);
 
 // Writes the server's snapshot into a file beside the working database and
 // hands it to `grabar` (which writes the archive and answers its result

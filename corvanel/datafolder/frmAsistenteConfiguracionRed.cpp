@@ -385,7 +385,7 @@ void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
     error = Gancho_Mover_Base(datos, clave);
   } else if (clave.isEmpty() || Conexion_Servidor::Guardar_Contrasena(datos, clave)) {
     // The database layer takes the password from the user's password file.
-    error = Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Base_Trabajo(), datos);
+    error = Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Archivo_Base_Trabajo(), datos);
   } else {
     error = QStringLiteral("No se pudo guardar la contraseña en el archivo ") + Conexion_Servidor::Archivo_Contrasenas();
   }

@@ -20,14 +20,7 @@ QString Comillas(const QString& nombre) {
   return u'"' + escapado.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-dao::ServerAddress Direccion(const Conexion_Servidor::Datos& datos) {
-  dao::ServerAddress direccion;
-  direccion.host = datos.servidor.trimmed();
-  direccion.port = datos.puerto;
-  direccion.database = datos.base;
-  direccion.user = datos.usuario;
-  return direccion;
-}
+using Conexion_Servidor::Direccion;
 
 // What a run-time error of the database layer means for the user.
 QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos) {

@@ -120,12 +120,15 @@ void Registrar(qint16 codigo) {
 // (`detalle` then says what was found); one the engine reports damaged is
 // repaired by the check.
 bool Verificar_Base(frmMenu& menu, QString& detalle) {
-  const QString ruta = Funciones::Ruta_Base_Trabajo();
-  const Funciones::Estado_Archivo_Base estado = Funciones::Revisar_Archivo_Base(ruta);
-  if (estado != Funciones::Estado_Archivo_Base::Completo) {
-    menu.Error_Base = true;
-    detalle = Funciones::Detalle_Archivo_Danado(ruta, estado);
-    return false;
+  // A database on a server has no file here: the check opens it.
+  if (!Funciones::Base_En_Servidor()) {
+    const QString ruta = Funciones::Ruta_Base_Trabajo();
+    const Funciones::Estado_Archivo_Base estado = Funciones::Revisar_Archivo_Base(ruta);
+    if (estado != Funciones::Estado_Archivo_Base::Completo) {
+      menu.Error_Base = true;
+      detalle = Funciones::Detalle_Archivo_Danado(ruta, estado);
+      return false;
+    }
   }
   CL_Rutinas::VerSituacionBase(menu.Error_Base, menu.Version_Base);
   if (menu.Error_Base) return false;
@@ -197,7 +200,17 @@ void Sellar_Version(const QString& ruta) {
 bool Ubicar_Bases(frmMenu& menu, bool& revisada) {
   const QString baseTrabajo = Funciones::Ruta_Base_Trabajo();
   revisada = false;
-  if (Existe(baseTrabajo)) {
+  if (Funciones::Base_En_Servidor()) {
+    // Kept by the server: nothing to place here; the check has shown why
+    // it cannot be used.
+    QString detalle;
+    if (!Verificar_Base(menu, detalle)) {
+      frmInicial::Descargar();
+      menu.Cerrar_Al_Activar = true;
+      return false;
+    }
+    revisada = true;
+  } else if (Existe(baseTrabajo)) {
     QString detalle;
     if (!Verificar_Base(menu, detalle)) {
       Abandonar_Base_Danada(menu, detalle);

@@ -84,7 +84,7 @@ class Red : public prueba_bases::BaseTrabajo {
   void TearDown() override {
     qunsetenv("PGPASSFILE");
     Conexion_Servidor::Fijar_Activa(std::nullopt);
-    Copia_Servidor::Fijar_Sesion_En_Servidor(false);
+    Funciones::Fijar_Base_Servidor(QString());
     Modo_Red = 0;
     BaseTrabajo::TearDown();
   }
@@ -395,7 +395,7 @@ class RedTraspaso : public Red {
     d.base = base_;
     return d;
   }
-  QString Local() const { return Funciones::Ruta_Base_Trabajo(); }
+  QString Local() const { return Funciones::Ruta_Archivo_Base_Trabajo(); }
   QString Archivo(const QString& nombre) const { return carpeta_.path() + u'/' + nombre; }
 
   QString base_;
@@ -545,10 +545,10 @@ TEST_F(RedTraspaso, WhileTheSessionWorksOnTheFileTheBackupArchivesTheFile) {
 TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackThere) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   Conexion_Servidor::Fijar_Activa(En_Base());
-  Copia_Servidor::Fijar_Sesion_En_Servidor(true);
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
   // The file of this computer no longer counts.
   {
-    dao::Database b = Conexion();
+    dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
     b.Execute(QStringLiteral("DELETE FROM Origenes_Animales"));
     b.Close();
   }
