@@ -1,5 +1,8 @@
 #include "common/dao/pg_connection.h"
 
+#include <poll.h>
+
+#include <QDeadlineTimer>
 #include <QHash>
 #include <cstdlib>
 #include <cstring>
@@ -36,9 +39,33 @@ QString ConnectionMessage(PGconn* c) {
 struct ConnectAttempt {
   PGconn* conn = nullptr;
   bool ok = false;
-  bool serverSpoke = false;  // the server answered and refused (not a failure to reach it)
   QString message;
 };
+
+// The SQLSTATE of a verbose connection message ("FATAL:  28P01: …"); empty
+// when the client library itself wrote the message (nothing answered).
+QString ConnectionState(const QString& message) {
+  for (const QString& line : message.split(u'\n')) {
+    const qsizetype colons = line.indexOf(QStringLiteral(":  "));
+    if (colons < 0) continue;
+    const QString rest = line.mid(colons + 3);
+    if (rest.size() > 6 && rest[5] == u':' && rest.left(5).toUpper() == rest.left(5)) return rest.left(5);
+  }
+  return {};
+}
+
+// Waits for a connection started with PQconnectStartParams to be made or
+// to fail, `seconds` at most.
+void FinishConnecting(PGconn* c, int seconds) {
+  const QDeadlineTimer deadline(seconds * 1000);
+  PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+  while (PQstatus(c) != CONNECTION_BAD && status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
+    pollfd wait{PQsocket(c), static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    const int left = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
+    if (wait.fd < 0 || ::poll(&wait, 1, left) <= 0) break;
+    status = PQconnectPoll(c);
+  }
+}
 
 ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
   const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
@@ -53,14 +80,14 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
   keys.push_back(nullptr);
   values.push_back(nullptr);
   ConnectAttempt a;
-  a.conn = PQconnectdbParams(keys.data(), values.data(), 0);
-  a.ok = a.conn && PQstatus(a.conn) == CONNECTION_OK;
-  if (!a.ok) {
-    a.message = a.conn ? ConnectionMessage(a.conn) : QStringLiteral("sin memoria");
-    // A refusal of the server comes with its severity; a failure to reach
-    // it does not.
-    a.serverSpoke = a.message.contains(QLatin1String("FATAL")) || (a.conn && PQconnectionNeedsPassword(a.conn));
+  a.conn = PQconnectStartParams(keys.data(), values.data(), 0);
+  if (a.conn) {
+    // The server's refusals then carry their SQLSTATE, whatever its language.
+    PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
+    FinishConnecting(a.conn, 5);
   }
+  a.ok = a.conn && PQstatus(a.conn) == CONNECTION_OK;
+  if (!a.ok) a.message = a.conn ? QString::fromUtf8(PQerrorMessage(a.conn)).trimmed() : QStringLiteral("sin memoria");
   return a;
 }
 
@@ -69,21 +96,14 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
   PQfinish(a.conn);
   a.conn = nullptr;
   const QString where = ServerAddressText(server);
-  if (!a.serverSpoke)
+  const int failure = ConnectionFailure(a.message, needsPassword);
+  a.message = a.message.simplified();
+  if (failure == server_error::NotAnswering)
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
                              "conectado a la red. %2")
                   .arg(where, a.message));
-  // The server refused: the database is missing when the same user may
-  // enter the server's maintenance database.
-  bool noDatabase = !needsPassword && a.message.contains(QLatin1String("database \"")) &&
-                    a.message.contains(QLatin1String("does not exist"));
-  if (!needsPassword && !noDatabase && server.database != QLatin1String("postgres")) {
-    ConnectAttempt probe = Connect(server, QStringLiteral("postgres"));
-    noDatabase = probe.ok;
-    PQfinish(probe.conn);
-  }
-  if (noDatabase)
+  if (failure == server_error::NoDatabase)
     vb::Raise(server_error::NoDatabase,
               QStringLiteral("El servidor de datos responde, pero no tiene la base de datos \"%1\" (%2): compruebe "
                              "el nombre de la base de datos o prepare el servidor.")
@@ -99,6 +119,13 @@ QVariant IntegerValue(qint64 v) {
 }
 
 }  // namespace
+
+int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
+  const QString state = ConnectionState(verboseMessage);
+  if (state == QLatin1String("3D000")) return server_error::NoDatabase;
+  if (state.startsWith(QLatin1String("28")) || passwordNeeded) return server_error::LoginRefused;
+  return server_error::NotAnswering;
+}
 
 QString ServerPreparationScript() {
   return QStringLiteral(

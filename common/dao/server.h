@@ -34,6 +34,15 @@ constexpr int LoginRefused = 3029;   // user or password refused (or no access f
 constexpr int NoDatabase = 3024;     // the server answers but has no such database
 }  // namespace server_error
 
+// Why a connection attempt failed, as one of the numbers above, from the
+// connection's message in the client library's verbose form (where the
+// server's refusal carries its SQLSTATE, whatever the server's language)
+// and whether the server asked for a password it was not given: 3D000 no
+// such database; class 28, or a password wanted, user or password refused;
+// anything else (nothing answered, or the server cannot take the
+// connection now) the server does not answer.
+int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded);
+
 // Connects to the server and leaves at once; raises one of the numbers
 // above, with a Spanish description saying which, when it cannot.
 void TestServerConnection(const ServerAddress& server);

@@ -6,6 +6,7 @@
 
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
+#include "corvanel/base/bases.h"
 
 namespace Funciones {
 namespace {
@@ -71,6 +72,8 @@ QString Carpeta_Datos() {
 QString Fijar_Carpeta_Datos(const QString& ruta) {
   if (ruta.isEmpty()) {
     Carpeta_Guardada().reset();
+    // The network check that computes it again decides the server as well.
+    Fijar_Base_Servidor(QString());
   } else {
     Carpeta_Guardada() = Sin_Barra_Final(ruta);
   }

@@ -43,7 +43,8 @@ QString Carpeta_Datos();
 // while unset nothing is checked.
 inline std::function<QString()> Gancho_Obtener_Path_Red;
 // Replaces the kept data folder by `ruta` and returns it; an empty text makes
-// the next Carpeta_Datos compute it again.
+// the next Carpeta_Datos compute it again (and forgets the database server
+// until the network check finds it again).
 QString Fijar_Carpeta_Datos(const QString& ruta);
 
 // The local rule for a program installed in `carpetaPrograma`: that folder

@@ -32,24 +32,20 @@ QString Campo_Pgpass(const QString& valor) {
   return escapado.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:"));
 }
 
-// The SQLSTATE of a verbose connection message ("FATAL:  28P01: …"); empty
-// when the library itself gave the message.
-QString Estado_Sql(const QString& mensaje) {
-  for (const QString& linea : mensaje.split(u'\n')) {
-    const qsizetype dos = linea.indexOf(QStringLiteral(":  "));
-    if (dos < 0) continue;
-    const QString resto = linea.mid(dos + 3);
-    if (resto.size() > 6 && resto[5] == u':' && resto.left(5).toUpper() == resto.left(5)) return resto.left(5);
-  }
-  return {};
-}
-
 std::optional<Datos>& Conexion_Activa() {
   static std::optional<Datos> activa;
   return activa;
 }
 
 }  // namespace
+
+Resultado De_Error(int numero) {
+  switch (numero) {
+    case dao::server_error::NoDatabase: return Resultado::Sin_Base;
+    case dao::server_error::LoginRefused: return Resultado::Acceso_Rechazado;
+    default: return Resultado::Sin_Respuesta;
+  }
+}
 
 std::optional<Datos> Activa() { return Conexion_Activa(); }
 void Fijar_Activa(const std::optional<Datos>& datos) { Conexion_Activa() = datos; }
@@ -127,15 +123,8 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
     prueba.resultado = Resultado::Conectada;
   } else {
     const QString mensaje = QString::fromUtf8(PQerrorMessage(conexion)).trimmed();
-    const QString sqlstate = Estado_Sql(mensaje);
     prueba.detalle = mensaje;
-    if (sqlstate == QLatin1String("3D000")) {
-      prueba.resultado = Resultado::Sin_Base;
-    } else if (sqlstate.startsWith(QLatin1String("28")) || PQconnectionNeedsPassword(conexion)) {
-      prueba.resultado = Resultado::Acceso_Rechazado;
-    } else {
-      prueba.resultado = Resultado::Sin_Respuesta;
-    }
+    prueba.resultado = De_Error(dao::ConnectionFailure(mensaje, PQconnectionNeedsPassword(conexion)));
   }
   PQfinish(conexion);
   return prueba;

@@ -39,6 +39,10 @@ struct Prueba {
   QString detalle;  // the server's own words, without any password
 };
 
+// What a connection failure of the database layer (its error number, one
+// of dao::server_error) means here; Sin_Respuesta for any other number.
+Resultado De_Error(int numero);
+
 // Tries to connect (waiting at most `segundos` for an answer). With an
 // empty `contrasena` the password file gives it.
 Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5);

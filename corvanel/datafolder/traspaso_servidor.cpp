@@ -26,11 +26,9 @@ using Conexion_Servidor::Direccion;
 QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos) {
   switch (e.Number()) {
     case dao::server_error::NotAnswering:
-      return Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Respuesta, datos.servidor);
     case dao::server_error::LoginRefused:
-      return Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, datos.servidor);
     case dao::server_error::NoDatabase:
-      return Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, datos.servidor);
+      return Conexion_Servidor::Explicacion(Conexion_Servidor::De_Error(e.Number()), datos.servidor);
     case vb::err::DbFileInUse:
     case vb::err::ExclusivelyOpened:
       return QStringLiteral("Otros equipos están usando la base de datos del servidor. Cierre el programa en ellos y "
@@ -41,17 +39,10 @@ QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos
   }
 }
 
-// The server's database for a change, with no other computer on it; the
-// tables it makes belong to the database's owner (the group of the
-// program's users) when this user is one of its members.
+// The server's database for a change, with no other computer on it.
 dao::Database Abrir_Para_Cambiar(const Conexion_Servidor::Datos& datos) {
   dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos), true);
-  const QString dueno = servidor
-                            .Scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
-                                                   "current_database() AND pg_has_role(current_user, datdba, "
-                                                   "'MEMBER')"))
-                            .toString();
-  if (!dueno.isEmpty()) servidor.Execute(QStringLiteral("SET ROLE ") + Comillas(dueno));
+  Tomar_Rol_Dueno(servidor);
   return servidor;
 }
 
@@ -84,6 +75,15 @@ QString Ejecutar(const Conexion_Servidor::Datos& datos, const std::function<void
 }
 
 }  // namespace
+
+void Tomar_Rol_Dueno(dao::Database& servidor) {
+  const QString dueno = servidor
+                            .Scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
+                                                   "current_database() AND pg_has_role(current_user, datdba, "
+                                                   "'MEMBER')"))
+                            .toString();
+  if (!dueno.isEmpty()) servidor.Execute(QStringLiteral("SET ROLE ") + Comillas(dueno));
+}
 
 QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos) {
   return Ejecutar(datos, [&] {

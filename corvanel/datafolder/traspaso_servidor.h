@@ -12,9 +12,15 @@
 #include <QMap>
 #include <QString>
 
+#include "common/dao/database.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 
 namespace Traspaso_Servidor {
+
+// The tables `servidor` makes from now on belong to the database's owner
+// (the group of the program's users) when this user is one of its members,
+// so that every member may change them later.
+void Tomar_Rol_Dueno(dao::Database& servidor);
 
 // Copies every table of the SQLite file `baseLocal` (with its rows and the
 // next autonumbers) into the server's empty database, opened for this

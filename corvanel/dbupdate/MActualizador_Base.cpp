@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
+#include <functional>
+
+#include "common/dao/transaction.h"
 
 #include "common/platform/dialogs.h"
 #include "common/platform/file_copy.h"
@@ -12,6 +16,7 @@
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/version_programa.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
 #include "corvanel/shared/frmAux.h"
 #include "tablomar/DBUpdater.h"
 
@@ -88,10 +93,9 @@ bool Actualizar_Estructura() {
   return true;
 }
 
-// The steps; false when the structure update was discarded.
-bool Correr(double version) {
-  Abrir();
-  Procesar_Eventos();
+// The steps on Base_A_Actualizar, the structure by `estructura`; false
+// when the structure update was discarded.
+bool Correr_Pasos(double version, const std::function<bool()>& estructura) {
   for (const Paso paso : Pasos_Para(version, Version_Base_Requerida)) {
     switch (paso) {
       case Paso::Renombrar_Operadores:
@@ -101,7 +105,7 @@ bool Correr(double version) {
         Renombrar_Campos_Enie();
         break;
       case Paso::Actualizar_Estructura:
-        if (!Actualizar_Estructura()) return false;
+        if (!estructura()) return false;
         break;
       case Paso::Migrar_Datos_Anteriores:
         Migrar_Datos_Anteriores();
@@ -117,6 +121,13 @@ bool Correr(double version) {
         break;
     }
   }
+  return true;
+}
+
+bool Correr(double version) {
+  Abrir();
+  Procesar_Eventos();
+  if (!Correr_Pasos(version, &Actualizar_Estructura)) return false;
   Cerrar(Base_A_Actualizar);
   return true;
 }
@@ -126,7 +137,94 @@ bool Correr(double version) {
   Funciones::Terminar_Programa();
 }
 
+// ---- On a database server.
+
+// The columns of a table of the server's database, in lower case.
+QSet<QString> Columnas_Servidor(const QString& tabla) {
+  QSet<QString> columnas;
+  Base_A_Actualizar.ReadRows(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                            "current_schema() AND table_name = ?"),
+                             {tabla.toLower()},
+                             [&](const QVariantList& fila) { columnas.insert(fila.value(0).toString().toLower()); });
+  return columnas;
+}
+
+// The structure brought in line with the blank template on the server: the
+// tables it lacks are made (with their relations), and the fields its
+// tables lack are added; nothing is taken away.
+bool Actualizar_Estructura_Servidor() {
+  dao::Database plantilla = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Plantilla_Trabajo(), false, true);
+  QSet<QString> creadas;
+  for (const QString& tabla : plantilla.TableNames()) {
+    const dao::TableDef def = plantilla.GetTableDef(tabla);
+    if (!Base_A_Actualizar.TableExists(tabla)) {
+      Base_A_Actualizar.CreateTable(def);
+      creadas.insert(tabla.toLower());
+      continue;
+    }
+    const QSet<QString> columnas = Columnas_Servidor(tabla);
+    for (const dao::FieldDef& campo : def.fields)
+      if (!columnas.contains(campo.name.toLower())) Base_A_Actualizar.AddField(tabla, campo);
+  }
+  for (const dao::RelationDef& relacion : plantilla.Relations())
+    if (creadas.contains(relacion.foreignTable.toLower())) Base_A_Actualizar.CreateRelation(relacion);
+  plantilla.Close();
+  return true;
+}
+
+// The version the server's database records now.
+double Version_En_Servidor() {
+  return Funciones::Numero_De_Texto_Con_Coma(
+      Base_A_Actualizar
+          .Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
+                  {QStringLiteral("Versión de Base de datos")})
+          .toString());
+}
+
+// The update of the working database kept by a server: one transaction on
+// a connection that holds the database for this computer alone (the
+// server's exclusive lock of the program's database), so that no other
+// computer works on it meanwhile and no second update runs at once; a
+// failure rolls it all back and the database is left as it was.
+void Actualizar_En_Servidor() {
+  try {
+    Base_A_Actualizar = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened)
+      Terminar_Por_Error(e.Number(), e.Description());
+    vb::MsgBox(Mensaje_Servidor_En_Uso(), vb::vbCritical);
+    Funciones::Terminar_Programa();
+  }
+  int numero = 0;
+  QString descripcion;
+  try {
+    Traspaso_Servidor::Tomar_Rol_Dueno(Base_A_Actualizar);
+    // Read again under the lock: another computer may have updated it.
+    const double version = Version_En_Servidor();
+    if (Funciones::Centesimas(version) < Funciones::Centesimas(Version_Base_Requerida)) {
+      dao::RunInTransaction(Base_A_Actualizar, [version] { Correr_Pasos(version, &Actualizar_Estructura_Servidor); });
+    }
+    Cerrar(Base_A_Actualizar);
+    return;
+  } catch (const vb::RuntimeError& error) {
+    numero = error.Number();
+    descripcion = error.Description();
+  } catch (const std::exception& error) {
+    numero = 51;
+    descripcion = QString::fromLocal8Bit(error.what());
+  }
+  frmAux::Descargar();
+  Cerrar(Base_A_Actualizar);
+  Terminar_Por_Error(numero, descripcion + QStringLiteral("\nLa base de datos del servidor no se cambió."));
+}
+
 }  // namespace
+
+QString Mensaje_Servidor_En_Uso() {
+  return QStringLiteral("No se puede actualizar la base de datos del servidor mientras otros equipos la usan o la "
+                        "actualizan. Cierre el programa en los demás equipos y vuelva a abrirlo en este; la base de "
+                        "datos no se cambió.");
+}
 
 std::vector<Paso> Pasos_Para(double version, double requerida) {
   const qint64 v = Funciones::Centesimas(version);
@@ -144,6 +242,10 @@ std::vector<Paso> Pasos_Para(double version, double requerida) {
 QString Ruta_Copia_Previa() { return Ruta_Base_Datos + QStringLiteral(".previa"); }
 
 void Actualizar_Base(double Version_Encontrada) {
+  if (Funciones::Base_En_Servidor()) {
+    Actualizar_En_Servidor();
+    return;
+  }
   const QString copia = Ruta_Copia_Previa();
   int numero = 0;
   QString descripcion;
@@ -182,9 +284,13 @@ void Grabar_Version_Base(double version) {
 }
 
 void Fijar_Valor_Configuracion(const QString& nombre, const QString& valor) {
+  // A server's table has its key on the name (one row per name); an older
+  // file may hold the name twice, and its first row is the one read.
   const qint64 cambiadas = Base_A_Actualizar.Execute(
-      QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE rowid = "
-                     "(SELECT min(rowid) FROM Valores_Configuracion WHERE Nombre_Valor = ?)"),
+      Base_A_Actualizar.IsServer()
+          ? QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE Nombre_Valor = ?")
+          : QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE rowid = "
+                           "(SELECT min(rowid) FROM Valores_Configuracion WHERE Nombre_Valor = ?)"),
       {valor, nombre});
   if (cambiadas == 0) {
     Base_A_Actualizar.Execute(

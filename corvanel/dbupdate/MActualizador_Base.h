@@ -10,6 +10,13 @@
 // update the user discarded, puts that copy back, and the copy goes only
 // once the version row is written. A copy found at the start (a run cut
 // short by a crash) is put back before anything else.
+//
+// On a database server (network use) the run is one transaction on a
+// connection that holds the database for this computer alone: it is
+// refused with a message while another computer uses the database or
+// updates it, so two updates never run at once; the structure is brought in
+// line with the blank template by adding the tables and fields the server's
+// database lacks; a failure rolls everything back.
 
 #include <QString>
 #include <vector>
@@ -46,6 +53,10 @@ std::vector<Paso> Pasos_Para(double version, double requerida);
 // failure puts the database back, shows the error's number and description
 // and ends the program.
 void Actualizar_Base(double Version_Encontrada);
+
+// What a computer is told when the server's database cannot be updated
+// because other computers use it (or update it).
+QString Mensaje_Servidor_En_Uso();
 
 // The checked copy of the working database that a run keeps until it ends.
 QString Ruta_Copia_Previa();

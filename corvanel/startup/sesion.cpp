@@ -201,8 +201,9 @@ bool Ubicar_Bases(frmMenu& menu, bool& revisada) {
   const QString baseTrabajo = Funciones::Ruta_Base_Trabajo();
   revisada = false;
   if (Funciones::Base_En_Servidor()) {
-    // Kept by the server: nothing to place here; the check has shown why
-    // it cannot be used.
+    // Kept by the server: nothing to place here but the bull register; the
+    // check has shown why it cannot be used.
+    QDir().mkpath(Funciones::Carpeta_Bases());
     QString detalle;
     if (!Verificar_Base(menu, detalle)) {
       frmInicial::Descargar();

@@ -29,6 +29,15 @@ int Puerto_Libre() {
 
 }  // namespace
 
+int ServidorPrueba::Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida) const {
+  return Ejecutar(QStringLiteral("bash"),
+                  QStringList{QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"),
+                              QStringLiteral("--sin-instalar"), QStringLiteral("--host"), Socket(),
+                              QStringLiteral("--hba"), Hba(), QStringLiteral("--puerto"), QString::number(Puerto())} +
+                      argumentos,
+                  entrada, salida);
+}
+
 int ServidorPrueba::Ejecutar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada,
                              QString* salida) const {
   QProcess proceso;

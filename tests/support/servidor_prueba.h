@@ -38,6 +38,11 @@ class ServidorPrueba {
   int Ejecutar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada,
                QString* salida = nullptr) const;
 
+  // Runs the project's server set-up script against this server (without
+  // installing anything) with `argumentos`; its exit code, output in
+  // `salida`.
+  int Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida = nullptr) const;
+
  private:
   QTemporaryDir carpeta_;
   QString binarios_;

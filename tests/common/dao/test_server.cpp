@@ -102,6 +102,34 @@ TEST(ServerText, AnAddressReadsBackAsItWasWritten) {
   EXPECT_FALSE(dao::IsServerAddress(QStringLiteral("/home/u/postgresql://x")));
 }
 
+// What a failed connection means, read from the server's SQLSTATE in the
+// verbose message whatever the server's language, or from a password it
+// wanted.
+TEST(ServerConnection, AFailureIsToldByItsStateNotItsWords) {
+  const struct {
+    const char* message;
+    bool password;
+    int expected;
+  } cases[] = {
+      {"connection to server at \"127.0.0.1\", port 5999 failed: FATAL:  3D000: database \"x\" does not exist",
+       false, dao::server_error::NoDatabase},
+      {"FATAL:  3D000: no existe la base de datos «x»\nLOCATION:  InitPostgres, postinit.c:885", false,
+       dao::server_error::NoDatabase},
+      {"FATAL:  28P01: la autentificación password falló para el usuario «ana»", false,
+       dao::server_error::LoginRefused},
+      {"FATAL:  28000: no pg_hba.conf entry for host \"10.0.0.2\", user \"ana\", database \"corvanelo\"", false,
+       dao::server_error::LoginRefused},
+      {"fe_sendauth: no password supplied", true, dao::server_error::LoginRefused},
+      {"connection to server at \"127.0.0.1\", port 5999 failed: Connection refused\n\tIs the server running on "
+       "that host and accepting TCP/IP connections?",
+       false, dao::server_error::NotAnswering},
+      {"FATAL:  57P03: the database system is starting up", false, dao::server_error::NotAnswering},
+      {"", false, dao::server_error::NotAnswering},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dao::ConnectionFailure(QString::fromUtf8(c.message), c.password), c.expected) << c.message;
+}
+
 TEST(ServerConnection, FailuresAreToldApart) {
   const std::optional<dao::ServerAddress> s = TestServer();
   if (!s) GTEST_SKIP() << "sin servidor de pruebas";

@@ -63,13 +63,7 @@ class Red : public prueba_bases::BaseTrabajo {
 
   // Runs the set-up script against the test's server.
   static int Script(const QStringList& argumentos, const QByteArray& entrada, QString* salida) {
-    return servidor_->Ejecutar(
-        QStringLiteral("bash"),
-        QStringList{QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"), QStringLiteral("--sin-instalar"),
-                    QStringLiteral("--host"), servidor_->Socket(), QStringLiteral("--hba"), servidor_->Hba(),
-                    QStringLiteral("--puerto"), QString::number(servidor_->Puerto())} +
-            argumentos,
-        entrada, salida);
+    return servidor_->Preparar(argumentos, entrada, salida);
   }
 
  protected:

@@ -1,0 +1,86 @@
+#pragma once
+// What the tests of whole sessions and updates on a database server share:
+// a throwaway server prepared by the project's script (its group of users
+// and the user "ana"), a new database of the test's own on it, owned by the
+// group, and this computer's working database moved there as the set-up
+// wizard moves it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+#include "common/dao/database.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
+#include "servidor_prueba.h"
+
+namespace prueba_red {
+
+inline const QString kClaveAna = QStringLiteral("Ordeñe 'dos' veces");
+
+class Servidor_Red {
+ public:
+  // Starts the server and runs the script; Listo() tells whether it worked.
+  void Iniciar() {
+    servidor_ = std::make_unique<testing_support::ServidorPrueba>();
+    if (!servidor_->Listo()) return;
+    codigo_ = servidor_->Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")},
+                                  kClaveAna.toUtf8() + "\n", &salida_);
+  }
+  void Detener() { servidor_.reset(); }
+  bool Listo() const { return servidor_ && servidor_->Listo() && codigo_ == 0; }
+  QString Por_Que_No() const {
+    if (!servidor_) return QStringLiteral("sin servidor");
+    return servidor_->Listo() ? salida_ : servidor_->Error();
+  }
+  testing_support::ServidorPrueba& Servidor() const { return *servidor_; }
+
+  // A new empty database of the group, for "ana" over the loopback address.
+  Conexion_Servidor::Datos Nueva_Base(const QString& prefijo) {
+    Conexion_Servidor::Datos datos;
+    datos.servidor = QStringLiteral("127.0.0.1");
+    datos.puerto = servidor_->Puerto();
+    datos.usuario = QStringLiteral("ana");
+    datos.base = QStringLiteral("%1_%2").arg(prefijo).arg(++numero_);
+    EXPECT_FALSE(servidor_->Sql(QStringLiteral("CREATE DATABASE %1 OWNER corvanelo_usuarios;"
+                                               "GRANT CONNECT ON DATABASE %1 TO corvanelo_usuarios;")
+                                    .arg(datos.base))
+                     .isNull());
+    return datos;
+  }
+  // SQL as the superuser in the database of `datos`.
+  QString Sql(const Conexion_Servidor::Datos& datos, const QString& sql) const {
+    return servidor_->Sql(sql, datos.base);
+  }
+
+ private:
+  std::unique_ptr<testing_support::ServidorPrueba> servidor_;
+  int codigo_ = -1;
+  QString salida_;
+  int numero_ = 0;
+};
+
+// This computer's working database (Bases/Base-cl.db of the data folder
+// now set), made from the template at `version` with `filas` (statements)
+// run in it, moved to the server of `datos`; the password goes to the
+// password file first.
+inline void Mover_Base_Local(const Conexion_Servidor::Datos& datos, const QString& version,
+                             const QStringList& filas = {}) {
+  const QString local = Funciones::Ruta_Archivo_Base_Trabajo();
+  ASSERT_TRUE(QDir().mkpath(Funciones::Carpeta_Bases()));
+  QFile::remove(local);
+  ASSERT_TRUE(QFile::copy(Funciones::Ruta_Plantilla_Trabajo(), local));
+  QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  dao::Database base = dao::DefaultWorkspace().OpenDatabase(local);
+  base.Execute(QStringLiteral("INSERT INTO Valores_Configuracion (Nombre_Valor, Valor) VALUES (?, ?)"),
+               {QStringLiteral("Versión de Base de datos"), version});
+  for (const QString& sql : filas) base.Execute(sql);
+  base.Close();
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, kClaveAna));
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(local, datos), QString());
+}
+
+}  // namespace prueba_red

@@ -1,0 +1,130 @@
+// The update of a working database kept by a database server: one
+// transaction under the server's exclusive lock of the program's database,
+// refused while another computer uses it, rolled back whole on a failure.
+// Against a throwaway server of the test's own.
+
+#include <gtest/gtest.h>
+
+#include "../base/base_prueba.h"
+#include "common/dao/database.h"
+#include "common/platform/dialogs.h"
+#include "common/platform/vb_error.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/version_programa.h"
+#include "corvanel/dbupdate/MActualizador_Base.h"
+#include "corvanel/shared/frmAux.h"
+#include "tests/corvanel/datafolder/red_prueba.h"
+#include "test_support.h"
+
+namespace {
+
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
+
+class ActualizadorServidor : public prueba_bases::BaseTrabajo {
+ public:
+  static void SetUpTestSuite() { red_.Iniciar(); }
+  static void TearDownTestSuite() { red_.Detener(); }
+
+ protected:
+  void SetUp() override {
+    BaseTrabajo::SetUp();
+    requeridaAnterior_ = Version_Base_Requerida;
+    Version_Base_Requerida = 3.0;
+    if (!red_.Listo()) GTEST_SKIP() << red_.Por_Que_No().toStdString();
+    qputenv("PGPASSFILE", QFile::encodeName(carpeta_.file(QStringLiteral("pgpass"))));
+    datos_ = red_.Nueva_Base(QStringLiteral("actualizar"));
+    prueba_red::Mover_Base_Local(datos_, QStringLiteral("1,21"));
+    if (HasFatalFailure()) return;
+    // An older structure: a table the template has is missing.
+    ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("DROP TABLE tipificaciones_ocultas CASCADE")).isNull());
+    Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos_));
+    Ruta_Base_Datos = Funciones::Ruta_Base_Trabajo();
+  }
+  void TearDown() override {
+    frmAux::Descargar();
+    MActualizador_Base::Base_A_Actualizar = dao::Database();
+    Version_Base_Requerida = requeridaAnterior_;
+    Funciones::Fijar_Base_Servidor(QString());
+    qunsetenv("PGPASSFILE");
+    BaseTrabajo::TearDown();
+  }
+
+  QString Version() const {
+    return red_.Sql(datos_, QStringLiteral("SELECT valor FROM valores_configuracion WHERE nombre_valor = "
+                                           "'Versión de Base de datos'"));
+  }
+  bool Tiene_Tabla() const {
+    return red_.Sql(datos_, QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = "
+                                           "'tipificaciones_ocultas'")) == QLatin1String("1");
+  }
+  // Runs the update; the program's end, when it comes, is caught.
+  static bool Actualizar_Termina() {
+    try {
+      MActualizador_Base::Actualizar_Base(1.21);
+    } catch (const prueba_bases::Programa_Terminado&) {
+      return true;
+    }
+    return false;
+  }
+
+  Conexion_Servidor::Datos datos_;
+  double requeridaAnterior_ = 0;
+  static inline prueba_red::Servidor_Red red_;
+};
+
+TEST_F(ActualizadorServidor, TheUpdateAddsWhatTheStructureLacksAndWritesTheVersionInOneTransaction) {
+  ScriptedDialogs ninguno;
+  EXPECT_FALSE(Actualizar_Termina());
+  EXPECT_EQ(Version(), QStringLiteral("3,00"));
+  EXPECT_TRUE(Tiene_Tabla());
+  // Nothing holds the database afterwards: it opens for one computer alone.
+  EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true).Close());
+  // Run again (another computer that found the old version before this one
+  // updated it): nothing left to do.
+  EXPECT_FALSE(Actualizar_Termina());
+  EXPECT_EQ(Version(), QStringLiteral("3,00"));
+}
+
+TEST_F(ActualizadorServidor, WhileAnotherComputerUsesTheDatabaseTheUpdateIsRefusedAndChangesNothing) {
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, MActualizador_Base::Mensaje_Servidor_En_Uso(), vb::vbOK);
+    EXPECT_TRUE(Actualizar_Termina());
+  }
+  EXPECT_EQ(Version(), QStringLiteral("1,21"));
+  EXPECT_FALSE(Tiene_Tabla());
+  // And a computer that starts while an update holds the database is told
+  // to wait.
+  otro.Close();
+  dao::Database actualizando = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true);
+  bool error = false;
+  double version = 0;
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, CL_Rutinas::Mensaje_Servidor_Ocupado(), vb::vbOK);
+    CL_Rutinas::VerSituacionBase(error, version);
+  }
+  EXPECT_TRUE(error);
+  actualizando.Close();
+}
+
+TEST_F(ActualizadorServidor, AFailingStepRollsBackEveryChangeOfTheUpdate) {
+  // The version row cannot be written: the table made before it goes too.
+  ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("CREATE FUNCTION rechazar() RETURNS trigger LANGUAGE plpgsql AS "
+                                               "$$BEGIN RAISE EXCEPTION 'rechazada'; END$$;"
+                                               "CREATE TRIGGER rechazar BEFORE UPDATE ON valores_configuracion "
+                                               "FOR EACH ROW EXECUTE FUNCTION rechazar();"))
+                   .isNull());
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("La base de datos del servidor no se cambió."), vb::vbOK);
+    EXPECT_TRUE(Actualizar_Termina());
+  }
+  EXPECT_EQ(Version(), QStringLiteral("1,21"));
+  EXPECT_FALSE(Tiene_Tabla());
+  EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true).Close());
+}
+
+}  // namespace

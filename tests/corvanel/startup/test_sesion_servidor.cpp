@@ -1,0 +1,228 @@
+// Sessions whose working database is kept by a database server: the
+// network check at the start makes the server's database the session's,
+// every window works on it, events registered by two computers at once
+// are seen by both, and a computer killed leaves no lock behind. Against a
+// throwaway server of the test's own, prepared by the project's script.
+//
+// The second computer is this test program run again as a child process
+// (the program keeps one session per process in its globals), told by the
+// environment which server and database to work on.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <csignal>
+#include <memory>
+
+#include "common/dao/database.h"
+#include "common/platform/settings_store.h"
+#include "common/util/globales.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/mlenguaje.h"
+#include "corvanel/datafolder/MRed.h"
+#include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/herd/guardar_evento.h"
+#include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/startup/entrada.h"
+#include "corvanel/startup/sesion.h"
+#include "entorno_sesion.h"
+#include "tests/corvanel/datafolder/red_prueba.h"
+#include "test_support.h"
+
+namespace {
+
+using Conexion_Servidor::Datos;
+
+// Set in the second computer's environment: "port/database".
+constexpr char kSegundoEquipo[] = "CORVANEL_PRUEBA_SEGUNDO_EQUIPO";
+constexpr int kEventosPorEquipo = 3;
+
+class SesionServidor : public prueba_inicio::EntornoSesion {
+ public:
+  static void SetUpTestSuite() {
+    if (!Es_Segundo_Equipo()) red_.Iniciar();
+  }
+  static void TearDownTestSuite() { red_.Detener(); }
+
+  static bool Es_Segundo_Equipo() { return qEnvironmentVariableIsSet(kSegundoEquipo); }
+
+ protected:
+  void SetUp() override {
+    EntornoSesion::SetUp();
+    Hora_Inicio = vb::Date();
+    if (Es_Segundo_Equipo()) {
+      const QStringList partes = qEnvironmentVariable(kSegundoEquipo).split(u'/');
+      ASSERT_EQ(partes.size(), 2);
+      datos_.servidor = QStringLiteral("127.0.0.1");
+      datos_.usuario = QStringLiteral("ana");
+      datos_.puerto = partes[0].toInt();
+      datos_.base = partes[1];
+    } else {
+      if (!red_.Listo()) GTEST_SKIP() << red_.Por_Que_No().toStdString();
+      qputenv("PGPASSFILE", QFile::encodeName(carpeta_.file(QStringLiteral("pgpass"))));
+      datos_ = red_.Nueva_Base(QStringLiteral("sesion"));
+      QStringList filas{
+          QStringLiteral("INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (1, 'Entidad')"),
+          QStringLiteral("INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod) VALUES (1, 1, 'P')"),
+          QStringLiteral("INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, Minimo_Gestacion, "
+                         "Maximo_Gestacion) VALUES (1, 1, 1, 'El Tambo', 268, 298)")};
+      for (const char* rp : {"A1", "B1"})
+        filas << QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, "
+                                "N_Evento_Alta) VALUES (1, 1, 1, '%1', '2020-01-01', -1)")
+                     .arg(QLatin1String(rp));
+      prueba_red::Mover_Base_Local(datos_, QStringLiteral("3,00"), filas);
+      if (HasFatalFailure()) return;
+    }
+    // What the set-up wizard records on a client, then the network check
+    // of the start.
+    Conexion_Servidor::Guardar(datos_);
+    vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red"), QStringLiteral("2"));
+    Modo_Red = 2;
+    ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+    ASSERT_TRUE(Funciones::Base_En_Servidor());
+  }
+  void TearDown() override {
+    if (menu_) {
+      menu_->close();
+      testing_support::WaitUntil([&] { return menu_.isNull(); });
+    }
+    EntornoSesion::TearDown();
+    Conexion_Servidor::Fijar_Activa(std::nullopt);
+    Modo_Red = 0;
+    vb::DeleteSetting(QStringLiteral("Red"));
+    if (!Es_Segundo_Equipo()) qunsetenv("PGPASSFILE");
+  }
+
+  // The session's main window, loaded and after its first activation.
+  void Iniciar() {
+    N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 1;
+    vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Entidad_Corriente"), QStringLiteral("1"));
+    vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Productor_Corriente"), QStringLiteral("1"));
+    vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Tambo_Corriente"), QStringLiteral("1"));
+    menu_ = Sesion::Mostrar_Nueva_Ventana_Principal();
+    testing_support::WaitUntil([&] { return !menu_ || !menu_->Primera_Activacion; });
+    ASSERT_TRUE(menu_);
+    ASSERT_TRUE(menu_->Carga_Terminada);
+  }
+
+  // Registers a service of animal `rp` `dias` days ago as the event entry
+  // window saves it; false when it was not saved.
+  static bool Registrar_Servicio(const QString& rp, int dias) {
+    CL_Rutinas::Abrir_Entidades();
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+    CL_Rutinas::Cargar_Palabras_Tambo();
+    CL_Rutinas::Abrir_Animales(false, false);
+    CL_Rutinas::Abrir_Eventos(false, false);
+    Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {rp});
+    if (Rs_Animales.NoMatch()) return false;
+    guardar_evento::Pantalla_Evento p;
+    p.RP = p.RP_Actual = rp;
+    p.Fecha = vb::Date::FromQDate(QDate::currentDate().addDays(-dias));
+    p.Cod_Evento = 2;
+    guardar_evento::Operacion_Evento operacion(p);
+    if (operacion.Verificar({}).has_value()) return false;
+    return operacion.Escribir().Hecho;
+  }
+  static qint64 Eventos(const QString& rp) {
+    return Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE RP = ? AND Cod_Evento = 2"), {rp})
+        .toLongLong();
+  }
+
+  QPointer<frmMenu> menu_;
+  Datos datos_;
+  static inline prueba_red::Servidor_Red red_;
+};
+
+TEST_F(SesionServidor, TheSessionWorksOnTheServersDatabaseAndReadsBackWhatItRegisters) {
+  if (Es_Segundo_Equipo()) GTEST_SKIP();
+  Iniciar();
+  EXPECT_EQ(Ruta_Base_Datos, Conexion_Servidor::Texto_Direccion(datos_));
+  EXPECT_TRUE(Base_Datos.IsServer());
+  // The file of this computer stays as the copy kept by the move.
+  EXPECT_TRUE(QFile::exists(Funciones::Ruta_Archivo_Base_Trabajo()));
+  ASSERT_TRUE(Registrar_Servicio(QStringLiteral("A1"), 20));
+  EXPECT_EQ(Eventos(QStringLiteral("A1")), 1);
+  // On the server itself, seen by anyone.
+  EXPECT_EQ(red_.Sql(datos_, QStringLiteral("SELECT count(*) FROM eventos WHERE rp = 'A1'")),
+            QStringLiteral("1"));
+  // What only a file has does not apply.
+  EXPECT_NO_THROW(CL_Rutinas::Compactar_Base());
+  EXPECT_THROW(CL_Rutinas::Reparar_Base(), vb::RuntimeError);
+}
+
+// The second computer: registers its services on animal B1 once it sees
+// the first computer's on A1, says so, and waits to be killed with its
+// session open.
+TEST_F(SesionServidor, SecondComputer) {
+  if (!Es_Segundo_Equipo()) GTEST_SKIP() << "sólo como segundo equipo";
+  Iniciar();
+  ASSERT_EQ(Eventos(QStringLiteral("A1")), kEventosPorEquipo);
+  for (int i = 0; i < kEventosPorEquipo; ++i) ASSERT_TRUE(Registrar_Servicio(QStringLiteral("B1"), 30 + i * 25));
+  std::fputs("listo\n", stdout);
+  std::fflush(stdout);
+  QEventLoop espera;
+  espera.exec();  // until killed
+}
+
+TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock) {
+  if (Es_Segundo_Equipo()) GTEST_SKIP();
+  Iniciar();
+  for (int i = 0; i < kEventosPorEquipo; ++i) ASSERT_TRUE(Registrar_Servicio(QStringLiteral("A1"), 30 + i * 25));
+
+  QProcess segundo;
+  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+  entorno.insert(QString::fromLatin1(kSegundoEquipo), QStringLiteral("%1/%2").arg(datos_.puerto).arg(datos_.base));
+  entorno.insert(QStringLiteral("PGPASSFILE"), carpeta_.file(QStringLiteral("pgpass")));
+  segundo.setProcessEnvironment(entorno);
+  segundo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  segundo.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SesionServidor.SecondComputer")});
+  ASSERT_TRUE(segundo.waitForStarted());
+  QByteArray salida;
+  ASSERT_TRUE(testing_support::WaitUntil(
+      [&] {
+        segundo.waitForReadyRead(100);
+        salida += segundo.readAllStandardOutput();
+        return salida.contains("listo\n") || segundo.state() == QProcess::NotRunning;
+      },
+      120000))
+      << salida.toStdString();
+  ASSERT_TRUE(salida.contains("listo\n")) << salida.toStdString();
+
+  // Both computers' events, exactly, seen from here.
+  EXPECT_EQ(Eventos(QStringLiteral("A1")), kEventosPorEquipo);
+  EXPECT_EQ(Eventos(QStringLiteral("B1")), kEventosPorEquipo);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(DISTINCT N_Evento) FROM Eventos WHERE Cod_Evento = 2"))
+                .toLongLong(),
+            2 * kEventosPorEquipo);
+
+  // Killed with its session open: once its connection is gone, nothing of
+  // it holds the database (this computer closes its own and takes the
+  // database for itself alone, as an update of the structure does).
+  ::kill(static_cast<pid_t>(segundo.processId()), SIGKILL);
+  ASSERT_TRUE(segundo.waitForFinished(30000));
+  menu_->close();
+  testing_support::WaitUntil([&] { return menu_.isNull(); });
+  bool solo = false;
+  testing_support::WaitUntil(
+      [&] {
+        try {
+          dao::DefaultWorkspace().OpenDatabase(Conexion_Servidor::Texto_Direccion(datos_), true).Close();
+          solo = true;
+        } catch (const vb::RuntimeError&) {
+        }
+        return solo;
+      },
+      30000);
+  EXPECT_TRUE(solo);
+  EXPECT_EQ(red_.Sql(datos_, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")),
+            QStringLiteral("0"));
+}
+
+}  // namespace
