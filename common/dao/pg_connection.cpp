@@ -127,6 +127,25 @@ int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
   return server_error::NotAnswering;
 }
 
+int TryConnection(const QByteArray& connection, int seconds, QString* message) {
+  if (PQping(connection.constData()) == PQPING_NO_RESPONSE) {
+    if (message) *message = QStringLiteral("sin respuesta");
+    return server_error::NotAnswering;
+  }
+  PGconn* c = PQconnectStart(connection.constData());
+  if (!c) return server_error::NotAnswering;
+  PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+  FinishConnecting(c, seconds);
+  int failure = 0;
+  if (PQstatus(c) != CONNECTION_OK) {
+    const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    failure = ConnectionFailure(text, PQconnectionNeedsPassword(c));
+    if (message) *message = text;
+  }
+  PQfinish(c);
+  return failure;
+}
+
 QString ServerPreparationScript() {
   return QStringLiteral(
       "CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);\n"

@@ -43,6 +43,13 @@ constexpr int NoDatabase = 3024;     // the server answers but has no such datab
 // connection now) the server does not answer.
 int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded);
 
+// Tries a connection given as the client library's connection text
+// (keywords and quoted values), waiting `seconds` at most, and leaves at
+// once: 0 when it was made, else one of the numbers above, with the client
+// library's message in `message` (no password is ever part of it). Whether
+// anything answers is asked first, before a password is offered.
+int TryConnection(const QByteArray& connection, int seconds, QString* message);
+
 // Connects to the server and leaves at once; raises one of the numbers
 // above, with a Spanish description saying which, when it cannot.
 void TestServerConnection(const ServerAddress& server);

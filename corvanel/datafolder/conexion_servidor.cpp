@@ -1,11 +1,8 @@
 #include "corvanel/datafolder/conexion_servidor.h"
 
-#include <libpq-fe.h>
-#include <poll.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,32 +98,8 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
   Prueba prueba;
   QByteArray cadena = Cadena_Conexion(datos, segundos).toUtf8();
   if (!contrasena.isEmpty()) cadena += " password=" + Entre_Comillas(contrasena).toUtf8();
-  // Whether anything answers, before any password is offered.
-  if (PQping(cadena.constData()) == PQPING_NO_RESPONSE) {
-    prueba.resultado = Resultado::Sin_Respuesta;
-    prueba.detalle = QStringLiteral("sin respuesta");
-    return prueba;
-  }
-  PGconn* conexion = PQconnectStart(cadena.constData());
-  if (!conexion) return prueba;
-  // The server's messages then carry their SQLSTATE, whatever its language.
-  PQsetErrorVerbosity(conexion, PQERRORS_VERBOSE);
-  const QDeadlineTimer plazo(qBound(2, segundos, 60) * 1000);
-  PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
-  while (PQstatus(conexion) != CONNECTION_BAD && estado != PGRES_POLLING_OK && estado != PGRES_POLLING_FAILED) {
-    pollfd espera{PQsocket(conexion), static_cast<short>(estado == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-    const int restante = static_cast<int>(qMax<qint64>(0, plazo.remainingTime()));
-    if (espera.fd < 0 || ::poll(&espera, 1, restante) <= 0) break;
-    estado = PQconnectPoll(conexion);
-  }
-  if (PQstatus(conexion) == CONNECTION_OK) {
-    prueba.resultado = Resultado::Conectada;
-  } else {
-    const QString mensaje = QString::fromUtf8(PQerrorMessage(conexion)).trimmed();
-    prueba.detalle = mensaje;
-    prueba.resultado = De_Error(dao::ConnectionFailure(mensaje, PQconnectionNeedsPassword(conexion)));
-  }
-  PQfinish(conexion);
+  const int numero = dao::TryConnection(cadena, qBound(2, segundos, 60), &prueba.detalle);
+  prueba.resultado = numero == 0 ? Resultado::Conectada : De_Error(numero);
   return prueba;
 }
 

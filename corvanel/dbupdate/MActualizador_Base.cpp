@@ -132,6 +132,21 @@ bool Correr(double version) {
   return true;
 }
 
+// Runs `trabajo`: 0 when it ended well, else the number of the error it
+// raised (51 for any other failure), its description in `descripcion`.
+int Error_De(const std::function<void()>& trabajo, QString& descripcion) {
+  try {
+    trabajo();
+    return 0;
+  } catch (const vb::RuntimeError& error) {
+    descripcion = error.Description();
+    return error.Number();
+  } catch (const std::exception& error) {
+    descripcion = QString::fromLocal8Bit(error.what());
+    return 51;
+  }
+}
+
 [[noreturn]] void Terminar_Por_Error(int numero, const QString& descripcion) {
   vb::MsgBox(QStringLiteral("Error %1: ").arg(numero) + descripcion, vb::vbCritical);
   Funciones::Terminar_Programa();
@@ -195,24 +210,20 @@ void Actualizar_En_Servidor() {
     vb::MsgBox(Mensaje_Servidor_En_Uso(), vb::vbCritical);
     Funciones::Terminar_Programa();
   }
-  int numero = 0;
   QString descripcion;
-  try {
-    Traspaso_Servidor::Tomar_Rol_Dueno(Base_A_Actualizar);
-    // Read again under the lock: another computer may have updated it.
-    const double version = Version_En_Servidor();
-    if (Funciones::Centesimas(version) < Funciones::Centesimas(Version_Base_Requerida)) {
-      dao::RunInTransaction(Base_A_Actualizar, [version] { Correr_Pasos(version, &Actualizar_Estructura_Servidor); });
-    }
-    Cerrar(Base_A_Actualizar);
-    return;
-  } catch (const vb::RuntimeError& error) {
-    numero = error.Number();
-    descripcion = error.Description();
-  } catch (const std::exception& error) {
-    numero = 51;
-    descripcion = QString::fromLocal8Bit(error.what());
-  }
+  const int numero = Error_De(
+      [] {
+        Traspaso_Servidor::Tomar_Rol_Dueno(Base_A_Actualizar);
+        // Read again under the lock: another computer may have updated it.
+        const double version = Version_En_Servidor();
+        if (Funciones::Centesimas(version) < Funciones::Centesimas(Version_Base_Requerida)) {
+          dao::RunInTransaction(Base_A_Actualizar,
+                                [version] { Correr_Pasos(version, &Actualizar_Estructura_Servidor); });
+        }
+        Cerrar(Base_A_Actualizar);
+      },
+      descripcion);
+  if (numero == 0) return;
   frmAux::Descargar();
   Cerrar(Base_A_Actualizar);
   Terminar_Por_Error(numero, descripcion + QStringLiteral("\nLa base de datos del servidor no se cambió."));
@@ -247,26 +258,21 @@ void Actualizar_Base(double Version_Encontrada) {
     return;
   }
   const QString copia = Ruta_Copia_Previa();
-  int numero = 0;
   QString descripcion;
-  try {
-    if (QFile::exists(copia)) {
-      Reponer_Copia();
-    } else {
-      Hacer_Copia_Verificada();
-    }
-    const bool completa = Correr(Version_Encontrada);
-    if (!completa) Reponer_Copia();
-    Cerrar_Conexiones();
-    QFile::remove(copia);
-    return;
-  } catch (const vb::RuntimeError& error) {
-    numero = error.Number();
-    descripcion = error.Description();
-  } catch (const std::exception& error) {
-    numero = 51;
-    descripcion = QString::fromLocal8Bit(error.what());
-  }
+  const int numero = Error_De(
+      [&] {
+        if (QFile::exists(copia)) {
+          Reponer_Copia();
+        } else {
+          Hacer_Copia_Verificada();
+        }
+        const bool completa = Correr(Version_Encontrada);
+        if (!completa) Reponer_Copia();
+        Cerrar_Conexiones();
+        QFile::remove(copia);
+      },
+      descripcion);
+  if (numero == 0) return;
   frmAux::Descargar();
   try {
     if (QFile::exists(copia)) {
