@@ -3,6 +3,8 @@
 // database of its own on the test server (skipped without one), so that one
 // test checks that both behave alike.
 
+#include <QThread>
+
 #include "common/dao/copy.h"
 #include "server_fixture.h"
 
@@ -45,6 +47,20 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
     return OnServer() ? dao::DefaultWorkspace().OpenServerDatabase(server)
                       : dao::DefaultWorkspace().OpenDatabase(file_.path);
   }
+  dao::Database OpenAgain(const dao::Workspace& workspace) {
+    return OnServer() ? workspace.OpenServerDatabase(server) : workspace.OpenDatabase(file_.path);
+  }
+  // The file's bytes; nothing on a server.
+  QByteArray FileBytes() { return OnServer() ? QByteArray() : file_.FileBytes(); }
+  // Whether `seen` becomes true within a few seconds: another client's
+  // commit reaches a server's clients a moment after it.
+  static bool Eventually(const std::function<bool()>& seen) {
+    for (int i = 0; i < 50; ++i) {
+      if (seen()) return true;
+      QThread::msleep(100);
+    }
+    return seen();
+  }
   qint64 Count(const QString& table = QStringLiteral("Animales")) {
     return db.Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
   }
@@ -58,6 +74,7 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
   struct File : DaoTest {
     void TestBody() override {}
     using DaoTest::db;
+    using DaoTest::FileBytes;
     using DaoTest::path;
     using DaoTest::SetUp;
   } file_;

@@ -401,5 +401,6 @@ TEST_P(EngineTest, CriteriaNestedTooDeeplyAreRefused) {
   EXPECT_EQ(rs.Value(0).toInt(), 5);
 }
 
+// Every test of EngineTest, in any file of this program, runs on both engines.
 INSTANTIATE_TEST_SUITE_P(Motores, EngineTest, ::testing::Values(dao_test::Engine::File, dao_test::Engine::Server),
                          dao_test::EngineName);
