@@ -159,9 +159,7 @@ bool Abrir_En_Servidor(const QString& direccion, dao::Database& base, dao::Recor
 void Abrir_Bases() {
   Espacio_Trabajo = &dao::DefaultWorkspace();
   Base_Datos = Espacio_Trabajo->OpenDatabase(Ruta_Base_Datos);
-  // A server's database has them: it was moved there from a file that had
-  // them, or brought in line with the template by the updater.
-  if (!Base_Datos.IsServer()) Completar_Estructura(Base_Datos);
+  Completar_Estructura(Base_Datos);
   Base_Toros = Espacio_Trabajo->OpenDatabase(Funciones::Ruta_Base_Toros());
 }
 

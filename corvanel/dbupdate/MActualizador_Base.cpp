@@ -154,16 +154,6 @@ int Error_De(const std::function<void()>& trabajo, QString& descripcion) {
 
 // ---- On a database server.
 
-// The columns of a table of the server's database, in lower case.
-QSet<QString> Columnas_Servidor(const QString& tabla) {
-  QSet<QString> columnas;
-  Base_A_Actualizar.ReadRows(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                            "current_schema() AND table_name = ?"),
-                             {tabla.toLower()},
-                             [&](const QVariantList& fila) { columnas.insert(fila.value(0).toString().toLower()); });
-  return columnas;
-}
-
 // The structure brought in line with the blank template on the server: the
 // tables it lacks are made (with their relations), and the fields its
 // tables lack are added; nothing is taken away.
@@ -177,9 +167,9 @@ bool Actualizar_Estructura_Servidor() {
       creadas.insert(tabla.toLower());
       continue;
     }
-    const QSet<QString> columnas = Columnas_Servidor(tabla);
+    const dao::TableDef enServidor = Base_A_Actualizar.GetTableDef(tabla);
     for (const dao::FieldDef& campo : def.fields)
-      if (!columnas.contains(campo.name.toLower())) Base_A_Actualizar.AddField(tabla, campo);
+      if (enServidor.FieldIndex(campo.name) < 0) Base_A_Actualizar.AddField(tabla, campo);
   }
   for (const dao::RelationDef& relacion : plantilla.Relations())
     if (creadas.contains(relacion.foreignTable.toLower())) Base_A_Actualizar.CreateRelation(relacion);

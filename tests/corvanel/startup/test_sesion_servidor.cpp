@@ -55,6 +55,9 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
   void SetUp() override {
     EntornoSesion::SetUp();
     Hora_Inicio = vb::Date();
+    const bool segundo = QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name()) ==
+                         QLatin1String("SecondComputer");
+    if (segundo != Es_Segundo_Equipo()) GTEST_SKIP() << "corre en el otro equipo";
     if (Es_Segundo_Equipo()) {
       const QStringList partes = qEnvironmentVariable(kSegundoEquipo).split(u'/');
       ASSERT_EQ(partes.size(), 2);
@@ -125,6 +128,7 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     p.RP = p.RP_Actual = rp;
     p.Fecha = vb::Date::FromQDate(QDate::currentDate().addDays(-dias));
     p.Cod_Evento = 2;
+    testing_support::ScriptedDialogs ninguno;  // no question, no message
     guardar_evento::Operacion_Evento operacion(p);
     if (operacion.Verificar({}).has_value()) return false;
     return operacion.Escribir().Hecho;
@@ -140,7 +144,6 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
 };
 
 TEST_F(SesionServidor, TheSessionWorksOnTheServersDatabaseAndReadsBackWhatItRegisters) {
-  if (Es_Segundo_Equipo()) GTEST_SKIP();
   Iniciar();
   EXPECT_EQ(Ruta_Base_Datos, Conexion_Servidor::Texto_Direccion(datos_));
   EXPECT_TRUE(Base_Datos.IsServer());
@@ -160,7 +163,6 @@ TEST_F(SesionServidor, TheSessionWorksOnTheServersDatabaseAndReadsBackWhatItRegi
 // the first computer's on A1, says so, and waits to be killed with its
 // session open.
 TEST_F(SesionServidor, SecondComputer) {
-  if (!Es_Segundo_Equipo()) GTEST_SKIP() << "sólo como segundo equipo";
   Iniciar();
   ASSERT_EQ(Eventos(QStringLiteral("A1")), kEventosPorEquipo);
   for (int i = 0; i < kEventosPorEquipo; ++i) ASSERT_TRUE(Registrar_Servicio(QStringLiteral("B1"), 30 + i * 25));
@@ -171,7 +173,6 @@ TEST_F(SesionServidor, SecondComputer) {
 }
 
 TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock) {
-  if (Es_Segundo_Equipo()) GTEST_SKIP();
   Iniciar();
   for (int i = 0; i < kEventosPorEquipo; ++i) ASSERT_TRUE(Registrar_Servicio(QStringLiteral("A1"), 30 + i * 25));
 
