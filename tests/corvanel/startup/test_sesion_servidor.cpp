@@ -18,12 +18,14 @@
 #include <memory>
 
 #include "common/dao/database.h"
+#include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/datafolder/MRed.h"
+#include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/guardar_evento.h"
@@ -37,6 +39,8 @@
 namespace {
 
 using Conexion_Servidor::Datos;
+using platform::DialogKind;
+using testing_support::ScriptedDialogs;
 
 // Set in the second computer's environment: "port/database".
 constexpr char kSegundoEquipo[] = "CORVANEL_PRUEBA_SEGUNDO_EQUIPO";
@@ -157,6 +161,35 @@ TEST_F(SesionServidor, TheSessionWorksOnTheServersDatabaseAndReadsBackWhatItRegi
   // What only a file has does not apply.
   EXPECT_NO_THROW(CL_Rutinas::Compactar_Base());
   EXPECT_THROW(CL_Rutinas::Reparar_Base(), vb::RuntimeError);
+}
+
+// As the menu's backup command does, the session closes first; the backup
+// archives the server's database and the restore puts every row back there.
+TEST_F(SesionServidor, AfterTheSessionClosesBackupAndRestoreRoundTripTheServersRows) {
+  Iniciar();
+  ASSERT_TRUE(Registrar_Servicio(QStringLiteral("A1"), 20));
+  menu_->close();
+  testing_support::WaitUntil([&] { return menu_.isNull(); });
+  const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Servidor(datos_);
+  ASSERT_EQ(antes.value(QStringLiteral("eventos")), 1);
+  testing_support::TempFolder destino;
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
+             destino.path() + u'/')
+        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
+    ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
+  }
+  ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("DELETE FROM eventos; DELETE FROM operaciones")).isNull());
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
+        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
+                destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
+    ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  }
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(datos_), antes);
 }
 
 // The second computer: registers its services on animal B1 once it sees
