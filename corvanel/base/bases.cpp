@@ -92,15 +92,6 @@ void Buscar_Version(dao::Recordset& configuracion) {
   Funciones::Terminar_Programa();
 }
 
-}  // namespace
-
-QString Mensaje_Servidor_Ocupado() {
-  return QStringLiteral("Otro equipo está actualizando la base de datos del servidor o restableciendo en ella una "
-                        "copia de seguridad. Espere a que termine y vuelva a abrir el programa.");
-}
-
-namespace {
-
 // The version row read from the settings rows (added with 1 when it is
 // missing); both are closed afterwards.
 void Leer_Version(dao::Database& base, dao::Recordset& configuracion, bool& Error_Base, double& Version_Base) {
@@ -155,6 +146,11 @@ bool Abrir_En_Servidor(const QString& direccion, dao::Database& base, dao::Recor
 }
 
 }  // namespace
+
+QString Mensaje_Servidor_Ocupado() {
+  return QStringLiteral("Otro equipo está actualizando la base de datos del servidor o restableciendo en ella una "
+                        "copia de seguridad. Espere a que termine y vuelva a abrir el programa.");
+}
 
 void Abrir_Bases() {
   Espacio_Trabajo = &dao::DefaultWorkspace();
