@@ -1,6 +1,5 @@
 #include "common/dao/pg_connection.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <cstdlib>
 #include <cstring>
@@ -580,7 +579,7 @@ void PgConnection::ResetAutonumber(const QString& table) {
 
 void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   PGconn* c = conn();
-  lastPollMs_ = QDateTime::currentMSecsSinceEpoch();
+  lastPollMs_ = CoarseMilliseconds();
   if (!PQconsumeInput(c))
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, ConnectionMessage(c)));
@@ -596,8 +595,7 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
 }
 
 void PgConnection::PollForeignChangesSoon() {
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  if (now - lastPollMs_ >= 100 || now < lastPollMs_) PollForeignChanges();
+  if (CoarseMilliseconds() - lastPollMs_ >= 100) PollForeignChanges();
 }
 
 void PgConnection::NoteWrite(const QString& table) {
