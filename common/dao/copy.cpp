@@ -73,7 +73,7 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
                       insert.Run(row);
                       ++done.rows;
                     });
-      to.ResetAutonumber(table);
+      to.ResetAutonumber(table, from.AutonumberGiven(table));
       copied.push_back(done);
     }
     for (const RelationDef& r : relations)
