@@ -13,9 +13,12 @@
 
 #include "common/dao/database.h"
 #include "corvanel/base/bases.h"
+#include "common/platform/dialogs.h"
 #include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
 #include "servidor_prueba.h"
+#include "test_support.h"
 
 namespace prueba_red {
 
@@ -81,6 +84,27 @@ inline void Mover_Base_Local(const Conexion_Servidor::Datos& datos, const QStrin
   base.Close();
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, kClaveAna));
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(local, datos), QString());
+}
+
+// A backup into `carpeta` as the user makes it, which must succeed.
+inline void Hacer_Backup(const QString& carpeta) {
+  testing_support::ScriptedDialogs d;
+  d.Expect(platform::DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
+           carpeta + u'/')
+      .Expect(platform::DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"),
+              vb::vbOK);
+  ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
+}
+
+// The restore of the backup in `carpeta`, accepted, which must succeed.
+inline void Restablecer_Backup(const QString& carpeta) {
+  testing_support::ScriptedDialogs d;
+  d.Expect(platform::DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"),
+           vb::vbOK)
+      .Expect(platform::DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"),
+              vb::vbOK, carpeta)
+      .Expect(platform::DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
+  ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
 }
 
 }  // namespace prueba_red

@@ -29,6 +29,7 @@
 #include "corvanel/datafolder/traspaso_servidor.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
+#include "tests/corvanel/datafolder/red_prueba.h"
 #include "tests/corvanel/datafolder/ventana_red_prueba.h"
 #include "test_support.h"
 
@@ -517,13 +518,8 @@ TEST_F(RedTraspaso, WhileTheSessionWorksOnTheFileTheBackupArchivesTheFile) {
   Conexion_Servidor::Fijar_Activa(En_Base());
   ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
   testing_support::TempFolder destino;
-  {
-    ScriptedDialogs d;
-    d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
-             destino.path() + u'/')
-        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
-    ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
-  }
+  prueba_red::Hacer_Backup(destino.path());
+  if (HasFatalFailure()) return;
   testing_support::TempFolder abierto;
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"),
@@ -547,13 +543,8 @@ TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackTh
     b.Close();
   }
   testing_support::TempFolder destino;
-  {
-    ScriptedDialogs d;
-    d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
-             destino.path() + u'/')
-        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
-    ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
-  }
+  prueba_red::Hacer_Backup(destino.path());
+  if (HasFatalFailure()) return;
   EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
   // The archive holds an SQLite working database with the server's rows.
   testing_support::TempFolder abierto;
@@ -568,14 +559,8 @@ TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackTh
 
   // Work goes on on the server; the restore puts the archived rows back there.
   ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
-  {
-    ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                destino.path())
-        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
-    ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
-  }
+  prueba_red::Restablecer_Backup(destino.path());
+  if (HasFatalFailure()) return;
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 4);
   // The file of this computer was left as it was.
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()).value(QStringLiteral("Origenes_Animales")), 0);

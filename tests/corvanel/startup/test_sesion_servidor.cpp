@@ -18,14 +18,12 @@
 #include <memory>
 
 #include "common/dao/database.h"
-#include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/datafolder/MRed.h"
-#include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/guardar_evento.h"
@@ -39,8 +37,6 @@
 namespace {
 
 using Conexion_Servidor::Datos;
-using platform::DialogKind;
-using testing_support::ScriptedDialogs;
 
 // Set in the second computer's environment: "port/database".
 constexpr char kSegundoEquipo[] = "CORVANEL_PRUEBA_SEGUNDO_EQUIPO";
@@ -173,22 +169,11 @@ TEST_F(SesionServidor, AfterTheSessionClosesBackupAndRestoreRoundTripTheServersR
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Servidor(datos_);
   ASSERT_EQ(antes.value(QStringLiteral("eventos")), 1);
   testing_support::TempFolder destino;
-  {
-    ScriptedDialogs d;
-    d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
-             destino.path() + u'/')
-        .Expect(DialogKind::MessageBox, QStringLiteral("La copia de seguridad se grabó correctamente"), vb::vbOK);
-    ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
-  }
+  prueba_red::Hacer_Backup(destino.path());
+  if (HasFatalFailure()) return;
   ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("DELETE FROM eventos; DELETE FROM operaciones")).isNull());
-  {
-    ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                destino.path())
-        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
-    ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
-  }
+  prueba_red::Restablecer_Backup(destino.path());
+  if (HasFatalFailure()) return;
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(datos_), antes);
 }
 
