@@ -71,6 +71,13 @@ bool StartsWithWord(const char* sql, const char* word) {
   return ::strncasecmp(sql, word, std::strlen(word)) == 0;
 }
 
+// Whether the word "replace" appears anywhere in the statement, in any case.
+bool NamesReplace(const char* sql) {
+  for (const char* p = std::strpbrk(sql, "rR"); p; p = std::strpbrk(p + 1, "rR"))
+    if (::strncasecmp(p, "replace", 7) == 0) return true;
+  return false;
+}
+
 // The name after "prefix: " in an SQLite message ("no such table: Animales").
 QString NameAfter(const QString& message, const QString& prefix) {
   return message.startsWith(prefix) ? message.mid(prefix.size()).trimmed() : QString();
@@ -507,7 +514,7 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
   QSet<int> whole;
   if (!statementRows_.empty()) {
     if (auto it = keyWrites_.constFind(stmt); it != keyWrites_.constEnd()) whole += *it;
-    if (SchemaReplaces() || (sql && ::strcasestr(sql, "replace"))) {
+    if (SchemaReplaces() || (sql && NamesReplace(sql))) {
       for (const RowChange& r : statementRows_)
         if (r.op != SQLITE_DELETE) whole.insert(r.table);
     }
