@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <ctime>
 #include <deque>
 
@@ -71,11 +72,18 @@ bool StartsWithWord(const char* sql, const char* word) {
   return ::strncasecmp(sql, word, std::strlen(word)) == 0;
 }
 
-// Whether the word "replace" appears anywhere in the statement, in any case.
+// Whether the word "replace" appears anywhere in the statement, in any
+// case. A statement run row after row asks again and again: the last text
+// asked about is kept with its answer.
 bool NamesReplace(const char* sql) {
-  for (const char* p = std::strpbrk(sql, "rR"); p; p = std::strpbrk(p + 1, "rR"))
-    if (::strncasecmp(p, "replace", 7) == 0) return true;
-  return false;
+  thread_local std::string last;
+  thread_local bool answer = false;
+  if (last == sql) return answer;
+  answer = false;
+  for (const char* p = std::strpbrk(sql, "rR"); p && !answer; p = std::strpbrk(p + 1, "rR"))
+    answer = ::strncasecmp(p, "replace", 7) == 0;
+  last = sql;
+  return answer;
 }
 
 // The name after "prefix: " in an SQLite message ("no such table: Animales").

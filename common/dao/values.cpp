@@ -449,6 +449,22 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
       return;
     }
     case Kind::Text:
+      if (value.metaType().id() == QMetaType::QString) {
+        // A short text of ASCII alone is its own UTF-8: copied as it is.
+        const QString& s = *static_cast<const QString*>(value.constData());
+        constexpr qsizetype kCorto = 256;
+        if (s.size() <= kCorto) {
+          char bytes[kCorto];
+          const char16_t* c = reinterpret_cast<const char16_t*>(s.constData());
+          qsizetype i = 0;
+          for (; i < s.size() && c[i] < 0x80; ++i) bytes[i] = static_cast<char>(c[i]);
+          if (i == s.size()) {
+            sqlite3_bind_text(stmt, index, bytes, static_cast<int>(i), SQLITE_TRANSIENT);
+            return;
+          }
+        }
+      }
+      [[fallthrough]];
     case Kind::Other: {
       // The files keep their texts in UTF-8: handed over as such, the engine
       // need not translate them.

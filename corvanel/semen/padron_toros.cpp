@@ -70,11 +70,15 @@ QByteArray Pagina_De_Idioma(int ldid) {
 }
 
 // How the file's texts are read: the code page it names ("LDID/n" from its
-// header, or a .cpg's name), else Windows-1252.
-std::function<QString(const char*)> Decodificador(const char* paginaCodigos) {
+// header, or a .cpg's name), else Windows-1252. `ascii` tells whether that
+// page reads ASCII's bytes as ASCII (every page a header byte names does; a
+// .cpg may name one that does not).
+std::function<QString(const char*)> Decodificador(const char* paginaCodigos, bool& ascii) {
   QByteArray nombre = QByteArray(paginaCodigos ? paginaCodigos : "").trimmed();
-  if (nombre.startsWith("LDID/")) nombre = Pagina_De_Idioma(nombre.mid(5).toInt());
+  const bool idioma = nombre.startsWith("LDID/");
+  if (idioma) nombre = Pagina_De_Idioma(nombre.mid(5).toInt());
   const QByteArray comparar = nombre.toUpper().replace("-", "").replace("_", "");
+  ascii = true;
   if (nombre.isEmpty() || comparar == "1252" || comparar == "CP1252" || comparar == "WINDOWS1252" ||
       comparar == "ANSI1252")
     return Ansi;
@@ -83,8 +87,11 @@ std::function<QString(const char*)> Decodificador(const char* paginaCodigos) {
     return [](const char* t) { return QString::fromLatin1(t); };
   auto decoder = std::make_shared<QStringDecoder>(nombre.constData());
   if (!decoder->isValid()) return Ansi;
+  ascii = idioma;
   return [decoder](const char* t) { return decoder->decode(QByteArray(t)); };
 }
+
+bool Blanco_Ascii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 DBFHandle Tabla(void* t) { return static_cast<DBFHandle>(t); }
 
@@ -98,7 +105,7 @@ Tabla_DBF::Tabla_DBF(const QString& ruta) {
   rptr_ = DBFGetFieldIndex(Tabla(tabla_), "RPTR");
   fnac_ = DBFGetFieldIndex(Tabla(tabla_), "FNAC");
   fnacFecha_ = fnac_ >= 0 && DBFGetNativeFieldType(Tabla(tabla_), fnac_) == 'D';
-  decodificar_ = Decodificador(DBFGetCodePage(Tabla(tabla_)));
+  decodificar_ = Decodificador(DBFGetCodePage(Tabla(tabla_)), ascii_);
 }
 
 Tabla_DBF::~Tabla_DBF() {
@@ -123,6 +130,27 @@ QString Tabla_DBF::NOMB(int fila) const { return Texto(fila, nomb_); }
 QString Tabla_DBF::RPTR(int fila) const { return Texto(fila, rptr_); }
 
 QVariant Tabla_DBF::FNAC(int fila) const {
+  if (fnacFecha_ && ascii_) {
+    // The common field of eight digits, read from its bytes: decoded, they
+    // are the same eight digits.
+    const char* bytes = DBFReadStringAttribute(Tabla(tabla_), fila, fnac_);
+    if (!bytes) vb::Raise(vb::err::FileNotFoundDb, QString::fromUtf8(kMensaje_Problema));
+    while (Blanco_Ascii(*bytes)) ++bytes;
+    int digitos = 0;
+    while (digitos < 9 && bytes[digitos] >= '0' && bytes[digitos] <= '9') ++digitos;
+    const char* resto = bytes + digitos;
+    while (Blanco_Ascii(*resto)) ++resto;
+    if (digitos == 8 && !*resto) {
+      auto numero = [&](int desde, int largo) {
+        int n = 0;
+        for (int i = desde; i < desde + largo; ++i) n = n * 10 + (bytes[i] - '0');
+        return n;
+      };
+      if (!QDate::isValid(numero(0, 4), numero(4, 2), numero(6, 2))) return {};
+      const char dia[10] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4], bytes[5], '-', bytes[6], bytes[7]};
+      return QString::fromLatin1(dia, 10);
+    }
+  }
   const QString texto = Texto(fila, fnac_).trimmed();
   if (fnacFecha_) {
     // "YYYYMMDD", stored as "YYYY-MM-DD".

@@ -61,6 +61,7 @@ class Tabla_DBF {
   void* tabla_ = nullptr;
   int hbat_ = -1, nomb_ = -1, rptr_ = -1, fnac_ = -1;
   bool fnacFecha_ = false;  // FNAC is a date field
+  bool ascii_ = false;      // the code page writes ASCII's bytes as ASCII
   std::function<QString(const char*)> decodificar_;
 };
 

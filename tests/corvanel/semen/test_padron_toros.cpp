@@ -67,6 +67,26 @@ TEST_F(PadronToros, TextsAreReadInTheFilesCodePage) {
   EXPECT_EQ(archivos_prueba::Registro_Toros(), QStringList{QStringLiteral("1||PEÑA €|")});
 }
 
+// A date field's eight digits are a birth date when they name a day of the
+// calendar; blanks around them are allowed, anything else is no date.
+TEST_F(PadronToros, BirthDatesAreTheDaysTheDateFieldNames) {
+  struct Caso {
+    QByteArray fnac;
+    const char* guardada;
+  } casos[] = {{"20150102", "2015-01-02"}, {"20000229", "2000-02-29"}, {"19000229", ""},
+               {"20151301", ""},           {"00000000", ""},           {" 2015010", ""},
+               {"2015010A", ""},           {"19991231", "1999-12-31"}, {"\xA0" "2015010", ""}};
+  std::vector<Fila_Toro> filas;
+  QStringList esperado;
+  for (int i = 0; i < static_cast<int>(std::size(casos)); ++i) {
+    filas.push_back({QByteArray::number(100 + i), "T", "R", casos[i].fnac});
+    esperado << QStringLiteral("%1|R|T|%2").arg(100 + i).arg(QString::fromLatin1(casos[i].guardada));
+  }
+  Escribir_Toros(Ruta(), filas);
+  EXPECT_EQ(Padron_Toros::Importar(Ruta(), Base_Toros).Guardadas, static_cast<int>(std::size(casos)));
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), esperado);
+}
+
 TEST_F(PadronToros, AFileLackingAFieldOrUnreadableIsRefusedAndTheRegisterStays) {
   Toro(500, QStringLiteral("R1"), QStringLiteral("VIEJO"));
   const QStringList antes = archivos_prueba::Registro_Toros();
