@@ -528,7 +528,8 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
     }
   }
   if (structure) schemaReplaces_ = -1;
-  const std::vector<RowChange> rows = std::exchange(statementRows_, {});
+  std::vector<RowChange> rows;
+  rows.swap(statementRows_);
   if (inTransaction) {
     transactionRows_.insert(transactionRows_.end(), rows.begin(), rows.end());
     transactionWhole_ += whole;
@@ -547,6 +548,9 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
       transactionStructure_ = false;
     }
   }
+  // The room of these rows serves the next statement's.
+  rows.clear();
+  if (statementRows_.empty()) statementRows_.swap(rows);
 }
 
 void Connection::Publish(const std::vector<RowChange>& rows, const QSet<int>& wholeTables, bool wholeFile) const {

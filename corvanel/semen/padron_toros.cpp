@@ -37,17 +37,23 @@ QString Ansi(const char* texto) {
   return s;
 }
 
+// The number of one to nine digits alone; none for anything else.
+template <class Caracter>
+std::optional<qint32> Numero_Digitos(const Caracter* c, qsizetype largo) {
+  if (largo < 1 || largo > 9) return std::nullopt;
+  qint32 numero = 0;
+  for (qsizetype i = 0; i < largo; ++i) {
+    if (c[i] < '0' || c[i] > '9') return std::nullopt;
+    numero = numero * 10 + static_cast<qint32>(c[i] - '0');
+  }
+  return numero;
+}
+
 // The number of a text of digits alone (blanks around them allowed), the
 // common case of a herd-book number; none for any other text.
 std::optional<qint32> Solo_Digitos(const QString& texto) {
   const QString t = texto.trimmed();
-  if (t.isEmpty() || t.size() > 9) return std::nullopt;
-  qint32 numero = 0;
-  for (QChar c : t) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    numero = numero * 10 + (c.unicode() - u'0');
-  }
-  return numero;
+  return Numero_Digitos(reinterpret_cast<const char16_t*>(t.constData()), t.size());
 }
 
 // The code page names of the header's language byte that are not
@@ -93,6 +99,15 @@ std::function<QString(const char*)> Decodificador(const char* paginaCodigos, boo
 
 bool Blanco_Ascii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The bytes of a field without the ASCII blanks around them: where they
+// start, and their length.
+std::pair<const char*, qsizetype> Sin_Blancos(const char* bytes) {
+  while (Blanco_Ascii(*bytes)) ++bytes;
+  const char* fin = bytes + std::strlen(bytes);
+  while (fin > bytes && Blanco_Ascii(fin[-1])) --fin;
+  return {bytes, fin - bytes};
+}
+
 DBFHandle Tabla(void* t) { return static_cast<DBFHandle>(t); }
 
 }  // namespace
@@ -118,14 +133,31 @@ int Tabla_DBF::Filas() const { return tabla_ ? DBFGetRecordCount(Tabla(tabla_)) 
 
 bool Tabla_DBF::Borrada(int fila) const { return DBFIsRecordDeleted(Tabla(tabla_), fila) != 0; }
 
-QString Tabla_DBF::Texto(int fila, int campo) const {
+QString Tabla_DBF::Texto(int fila, int campo) const { return decodificar_(Bytes(fila, campo)); }
+
+const char* Tabla_DBF::Bytes(int fila, int campo) const {
   const char* texto = DBFReadStringAttribute(Tabla(tabla_), fila, campo);
   // shapelib answers nothing for a row it could not read.
   if (!texto) vb::Raise(vb::err::FileNotFoundDb, QString::fromUtf8(kMensaje_Problema));
-  return decodificar_(texto);
+  return texto;
 }
 
 QString Tabla_DBF::HBAT(int fila) const { return Texto(fila, hbat_); }
+
+std::optional<qint32> Tabla_DBF::HBA(int fila) const {
+  if (ascii_) {
+    // Digits alone, read from their bytes: decoded, they are the same digits.
+    const auto [bytes, largo] = Sin_Blancos(Bytes(fila, hbat_));
+    if (const std::optional<qint32> numero = Numero_Digitos(bytes, largo)) return numero;
+  }
+  const QString hbat = HBAT(fila);
+  std::optional<qint32> hba = Solo_Digitos(hbat);
+  // A number beyond the stored range is skipped as a row without one.
+  if (!hba && vb::IsNumeric(hbat)) {
+    if (const vb::NumberReading<qint32> n = vb::ReadLong(hbat)) hba = n.value;
+  }
+  return hba;
+}
 QString Tabla_DBF::NOMB(int fila) const { return Texto(fila, nomb_); }
 QString Tabla_DBF::RPTR(int fila) const { return Texto(fila, rptr_); }
 
@@ -133,14 +165,8 @@ QVariant Tabla_DBF::FNAC(int fila) const {
   if (fnacFecha_ && ascii_) {
     // The common field of eight digits, read from its bytes: decoded, they
     // are the same eight digits.
-    const char* bytes = DBFReadStringAttribute(Tabla(tabla_), fila, fnac_);
-    if (!bytes) vb::Raise(vb::err::FileNotFoundDb, QString::fromUtf8(kMensaje_Problema));
-    while (Blanco_Ascii(*bytes)) ++bytes;
-    int digitos = 0;
-    while (digitos < 9 && bytes[digitos] >= '0' && bytes[digitos] <= '9') ++digitos;
-    const char* resto = bytes + digitos;
-    while (Blanco_Ascii(*resto)) ++resto;
-    if (digitos == 8 && !*resto) {
+    const auto [bytes, largo] = Sin_Blancos(Bytes(fila, fnac_));
+    if (largo == 8 && Numero_Digitos(bytes, 8)) {
       auto numero = [&](int desde, int largo) {
         int n = 0;
         for (int i = desde; i < desde + largo; ++i) n = n * 10 + (bytes[i] - '0');
@@ -189,12 +215,7 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
     for (int fila = 0; fila < filas; ++fila) {
       if (tabla.Borrada(fila)) continue;
       const int leidas = resultado.Filas++;
-      const QString hbat = tabla.HBAT(fila);
-      std::optional<qint32> hba = Solo_Digitos(hbat);
-      // A number beyond the stored range is skipped as a row without one.
-      if (!hba && vb::IsNumeric(hbat)) {
-        if (const vb::NumberReading<qint32> n = vb::ReadLong(hbat)) hba = n.value;
-      }
+      const std::optional<qint32> hba = tabla.HBA(fila);
       if (!hba) {
         ++resultado.Errores;
         if (error_fila) error_fila();
