@@ -515,8 +515,11 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
   const bool transactionHeld = !transactionRows_.empty() || !transactionWhole_.isEmpty() || transactionStructure_;
   const bool retell = transactionHeld && (!inTransaction || StartsWithWord(sql, "ROLLBACK"));
   bool structure = false;
-  if (!sqlite3_stmt_readonly(stmt)) {
-    for (const char* word : {"CREATE", "DROP", "ALTER", "VACUUM"}) structure = structure || StartsWithWord(sql, word);
+  if (!sqlite3_stmt_readonly(stmt) && sql) {
+    // Only a statement whose first word starts as one of these can be one.
+    const char* first = sql + std::strspn(sql, " \t\n\r");
+    if (std::strchr("CDAVcdav", *first) && *first)
+      for (const char* word : {"CREATE", "DROP", "ALTER", "VACUUM"}) structure = structure || StartsWithWord(sql, word);
   }
   if (statementRows_.empty() && !structure && !retell) return;
   QSet<int> whole;
