@@ -24,13 +24,12 @@ namespace {
 // Number of rows between two progress steps.
 constexpr int kPaso = 21;
 
-QString Ansi(const char* texto) {
+QString Ansi(const char* texto, qsizetype largo) {
   static const std::array<char16_t, 256> tabla = [] {
     std::array<char16_t, 256> t{};
     for (int i = 0; i < 256; ++i) t[i] = vb::AnsiToChar(i).unicode();
     return t;
   }();
-  const qsizetype largo = static_cast<qsizetype>(std::strlen(texto));
   QString s(largo, Qt::Uninitialized);
   char16_t* destino = reinterpret_cast<char16_t*>(s.data());
   for (qsizetype i = 0; i < largo; ++i) destino[i] = tabla[static_cast<unsigned char>(texto[i])];
@@ -79,7 +78,7 @@ QByteArray Pagina_De_Idioma(int ldid) {
 // header, or a .cpg's name), else Windows-1252. `ascii` tells whether that
 // page reads ASCII's bytes as ASCII (every page a header byte names does; a
 // .cpg may name one that does not).
-std::function<QString(const char*)> Decodificador(const char* paginaCodigos, bool& ascii) {
+std::function<QString(const char*, qsizetype)> Decodificador(const char* paginaCodigos, bool& ascii) {
   QByteArray nombre = QByteArray(paginaCodigos ? paginaCodigos : "").trimmed();
   const bool idioma = nombre.startsWith("LDID/");
   if (idioma) nombre = Pagina_De_Idioma(nombre.mid(5).toInt());
@@ -88,13 +87,13 @@ std::function<QString(const char*)> Decodificador(const char* paginaCodigos, boo
   if (nombre.isEmpty() || comparar == "1252" || comparar == "CP1252" || comparar == "WINDOWS1252" ||
       comparar == "ANSI1252")
     return Ansi;
-  if (comparar == "UTF8") return [](const char* t) { return QString::fromUtf8(t); };
+  if (comparar == "UTF8") return [](const char* t, qsizetype n) { return QString::fromUtf8(t, n); };
   if (comparar == "88591" || comparar == "ISO88591" || comparar == "LATIN1")
-    return [](const char* t) { return QString::fromLatin1(t); };
+    return [](const char* t, qsizetype n) { return QString::fromLatin1(t, n); };
   auto decoder = std::make_shared<QStringDecoder>(nombre.constData());
   if (!decoder->isValid()) return Ansi;
   ascii = idioma;
-  return [decoder](const char* t) { return decoder->decode(QByteArray(t)); };
+  return [decoder](const char* t, qsizetype n) -> QString { return decoder->decode(QByteArrayView(t, n)); };
 }
 
 bool Blanco_Ascii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -133,7 +132,10 @@ int Tabla_DBF::Filas() const { return tabla_ ? DBFGetRecordCount(Tabla(tabla_)) 
 
 bool Tabla_DBF::Borrada(int fila) const { return DBFIsRecordDeleted(Tabla(tabla_), fila) != 0; }
 
-QString Tabla_DBF::Texto(int fila, int campo) const { return decodificar_(Bytes(fila, campo)); }
+QString Tabla_DBF::Texto(int fila, int campo) const {
+  const char* bytes = Bytes(fila, campo);
+  return decodificar_(bytes, static_cast<qsizetype>(std::strlen(bytes)));
+}
 
 const char* Tabla_DBF::Bytes(int fila, int campo) const {
   const char* texto = DBFReadStringAttribute(Tabla(tabla_), fila, campo);
@@ -160,6 +162,13 @@ std::optional<qint32> Tabla_DBF::HBA(int fila) const {
 }
 QString Tabla_DBF::NOMB(int fila) const { return Texto(fila, nomb_); }
 QString Tabla_DBF::RPTR(int fila) const { return Texto(fila, rptr_); }
+
+QString Tabla_DBF::RP(int fila) const {
+  if (!ascii_) return RPTR(fila).trimmed();
+  // The ASCII blanks around it go before decoding, the rest after.
+  const auto [bytes, largo] = Sin_Blancos(Bytes(fila, rptr_));
+  return decodificar_(bytes, largo).trimmed();
+}
 
 QVariant Tabla_DBF::FNAC(int fila) const {
   if (fnacFecha_ && ascii_) {
@@ -212,6 +221,8 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
         "INSERT INTO Toros (HBA_Toro, Nombre_Toro, RP_Toro, Fec_Nac_Toro) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (HBA_Toro) DO UPDATE SET Nombre_Toro = excluded.Nombre_Toro, RP_Toro = excluded.RP_Toro, "
         "Fec_Nac_Toro = IFNULL(excluded.Fec_Nac_Toro, Fec_Nac_Toro)"));
+    QVariantList valores;  // one list for every row: its room is kept
+    valores.reserve(4);
     for (int fila = 0; fila < filas; ++fila) {
       if (tabla.Borrada(fila)) continue;
       const int leidas = resultado.Filas++;
@@ -222,7 +233,9 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
         continue;
       }
       const QVariant nacimiento = tabla.FNAC(fila);
-      guardar.Run({*hba, tabla.NOMB(fila), tabla.RPTR(fila).trimmed(), nacimiento.isValid() ? nacimiento : vb::Null()});
+      valores.clear();
+      valores << *hba << tabla.NOMB(fila) << tabla.RP(fila) << (nacimiento.isValid() ? nacimiento : vb::Null());
+      guardar.Run(valores);
       ++resultado.Guardadas;
       if (avance && leidas % kPaso == 0) avance(leidas, total);
     }

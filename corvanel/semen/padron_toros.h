@@ -56,6 +56,8 @@ class Tabla_DBF {
   std::optional<qint32> HBA(int fila) const;
   QString NOMB(int fila) const;
   QString RPTR(int fila) const;
+  // RPTR without the blanks around it.
+  QString RP(int fila) const;
   // The birth date when the field holds one (a date field's as the text
   // "YYYY-MM-DD", another field's as a date), else Empty.
   QVariant FNAC(int fila) const;
@@ -67,7 +69,7 @@ class Tabla_DBF {
   int hbat_ = -1, nomb_ = -1, rptr_ = -1, fnac_ = -1;
   bool fnacFecha_ = false;  // FNAC is a date field
   bool ascii_ = false;      // the code page writes ASCII's bytes as ASCII
-  std::function<QString(const char*)> decodificar_;
+  std::function<QString(const char*, qsizetype)> decodificar_;
 };
 
 // Whether the file is an update file: it opens and has the four fields.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 
 #include "common/dao/database.h"
@@ -85,6 +88,24 @@ TEST_F(PadronToros, BirthDatesAreTheDaysTheDateFieldNames) {
   Escribir_Toros(Ruta(), filas);
   EXPECT_EQ(Padron_Toros::Importar(Ruta(), Base_Toros).Guardadas, static_cast<int>(std::size(casos)));
   EXPECT_EQ(archivos_prueba::Registro_Toros(), esperado);
+}
+
+// A file whose header names another code page (here 850) is read in it,
+// the blanks around its RP left out.
+TEST_F(PadronToros, TextsAreReadInTheCodePageTheHeaderNames) {
+  DBFHandle t = DBFCreateEx(QFile::encodeName(Ruta()).constData(), "LDID/2");
+  ASSERT_NE(t, nullptr);
+  DBFAddField(t, "HBAT", FTString, 10, 0);
+  DBFAddField(t, "NOMB", FTString, 30, 0);
+  DBFAddField(t, "RPTR", FTString, 10, 0);
+  DBFAddNativeFieldType(t, "FNAC", 'D', 8, 0);
+  DBFWriteStringAttribute(t, 0, 0, " 42 ");
+  DBFWriteStringAttribute(t, 0, 1, "PE\xA5" "A \x82");
+  DBFWriteStringAttribute(t, 0, 2, "  \xA5" "1 ");
+  DBFWriteAttributeDirectly(t, 0, 3, const_cast<char*>("20010203"));
+  DBFClose(t);
+  EXPECT_EQ(Padron_Toros::Importar(Ruta(), Base_Toros).Guardadas, 1);
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), QStringList{QStringLiteral("42|Ñ1|PEÑA é|2001-02-03")});
 }
 
 TEST_F(PadronToros, AFileLackingAFieldOrUnreadableIsRefusedAndTheRegisterStays) {
