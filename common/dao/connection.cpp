@@ -354,13 +354,14 @@ Statement Connection::Prepare(const QString& sql, SqlOp op) const {
   return st;
 }
 
-void Connection::Bind(sqlite3_stmt* stmt, const QVariantList& values) const {
+void Connection::Bind(sqlite3_stmt* stmt, const QVariantList& values, std::vector<QByteArray>* kept) const {
   const int wanted = sqlite3_bind_parameter_count(stmt);
   if (values.size() < wanted)
     vb::Raise(vb::err::DbTooFewParameters,
               vb::ErrorDescription(vb::err::DbTooFewParameters) + QStringLiteral(" Se esperaba %1.").arg(wanted));
   if (values.size() > wanted) vb::Raise(vb::err::DbInvalidArgument);
-  for (int i = 0; i < wanted; ++i) BindValue(stmt, i + 1, values[i]);
+  if (kept && kept->size() < static_cast<size_t>(wanted)) kept->resize(static_cast<size_t>(wanted));
+  for (int i = 0; i < wanted; ++i) BindValue(stmt, i + 1, values[i], false, kept ? &(*kept)[static_cast<size_t>(i)] : nullptr);
 }
 
 bool Connection::Step(sqlite3_stmt* stmt, SqlOp op) const {

@@ -403,7 +403,17 @@ QVariant ConvertForField(const QVariant& value, const ColumnType& type, const QS
   return value;
 }
 
-void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOnly) {
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOnly, QByteArray* kept) {
+  // A text is copied by the engine, or kept in *kept and bound where it is.
+  const auto text = [&](const char* bytes, qsizetype size) {
+    if (!kept) {
+      sqlite3_bind_text(stmt, index, bytes, static_cast<int>(size), SQLITE_TRANSIENT);
+      return;
+    }
+    kept->resize(size);
+    if (size > 0) std::memcpy(kept->data(), bytes, static_cast<size_t>(size));
+    sqlite3_bind_text(stmt, index, kept->constData(), static_cast<int>(size), SQLITE_STATIC);
+  };
   switch (KindOf(value)) {
     case Kind::Null: sqlite3_bind_null(stmt, index); return;
     case Kind::Bool: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); return;
@@ -441,11 +451,11 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
     case Kind::Date: {
       const double serial = DateSerial(value);
       if (char day[10]; IsoDay(serial, timeOnly, day)) {
-        sqlite3_bind_text(stmt, index, day, 10, SQLITE_TRANSIENT);
+        text(day, 10);
         return;
       }
       const QByteArray t = DateStorageText(vb::Date(serial), timeOnly).toUtf8();
-      sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      text(t.constData(), t.size());
       return;
     }
     case Kind::Text:
@@ -459,7 +469,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
           qsizetype i = 0;
           for (; i < s.size() && c[i] < 0x80; ++i) bytes[i] = static_cast<char>(c[i]);
           if (i == s.size()) {
-            sqlite3_bind_text(stmt, index, bytes, static_cast<int>(i), SQLITE_TRANSIENT);
+            text(bytes, i);
             return;
           }
         }
@@ -469,7 +479,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
       // The files keep their texts in UTF-8: handed over as such, the engine
       // need not translate them.
       const QByteArray t = value.toString().toUtf8();
-      sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      text(t.constData(), t.size());
       return;
     }
   }

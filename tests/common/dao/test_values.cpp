@@ -10,6 +10,7 @@
 using dao::ColumnType;
 using dao::DataType;
 using dao_test::DaoTest;
+using dao_test::ErrorOf;
 
 TEST(DaoValues, DeclaredTypesOfTheSchema) {
   struct Case {
@@ -125,16 +126,33 @@ TEST_F(DaoTest, StatementValuesStoredAsTheirKind) {
       {QVariant::fromValue(vb::Date(45351.75)), "text", "2024-02-29 18:00:00"},
       {QVariant(QDate(1000, 1, 1)), "text", "1000-01-01"},
       {QVariant(QStringLiteral("Ñata")), "text", "Ñata"},
+      {QVariant(QString()), "text", ""},
   };
+  // Once through single statements, once through one statement prepared
+  // for every row (whose texts are bound in place), a refused row between.
   db.Execute(QStringLiteral("CREATE TABLE Valores (N INTEGER PRIMARY KEY, V)"));
-  for (size_t i = 0; i < std::size(cases); ++i)
-    db.Execute(QStringLiteral("INSERT INTO Valores VALUES (?, ?)"), {static_cast<int>(i), cases[i].value});
+  db.Execute(QStringLiteral("CREATE TABLE Preparados (N INTEGER PRIMARY KEY, V)"));
+  dao::PreparedStatement preparada = db.Prepare(QStringLiteral("INSERT INTO Preparados VALUES (?, ?)"));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].text);
-    const QVariantList n{static_cast<int>(i)};
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT typeof(V) FROM Valores WHERE N = ?"), n).toString(),
-              QString::fromLatin1(cases[i].type));
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT CAST(V AS TEXT) FROM Valores WHERE N = ?"), n).toString(),
-              QString::fromUtf8(cases[i].text));
+    db.Execute(QStringLiteral("INSERT INTO Valores VALUES (?, ?)"), {static_cast<int>(i), cases[i].value});
+    preparada.Run({static_cast<int>(i), cases[i].value});
+    EXPECT_NE(ErrorOf([&] { preparada.Run({0, QStringLiteral("repetida")}); }), 0);
   }
+  const QString largo = QString(300, u'x') + QStringLiteral("ñ");
+  preparada.Run({100, largo});
+  preparada.Run({101, QString(300, u'y')});
+  for (const char* tabla : {"Valores", "Preparados"}) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(std::string(tabla) + " " + cases[i].text);
+      const QVariantList n{static_cast<int>(i)};
+      EXPECT_EQ(db.Scalar(QStringLiteral("SELECT typeof(V) FROM %1 WHERE N = ?").arg(QLatin1String(tabla)), n)
+                    .toString(),
+                QString::fromLatin1(cases[i].type));
+      EXPECT_EQ(db.Scalar(QStringLiteral("SELECT CAST(V AS TEXT) FROM %1 WHERE N = ?").arg(QLatin1String(tabla)), n)
+                    .toString(),
+                QString::fromUtf8(cases[i].text));
+    }
+  }
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT V FROM Preparados WHERE N = 100")).toString(), largo);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT V FROM Preparados WHERE N = 101")).toString(), QString(300, u'y'));
 }
