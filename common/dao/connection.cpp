@@ -13,9 +13,9 @@
 #include <QMutex>
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <ctime>
 #include <deque>
+#include <string>
 
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
@@ -361,7 +361,8 @@ void Connection::Bind(sqlite3_stmt* stmt, const QVariantList& values, std::vecto
               vb::ErrorDescription(vb::err::DbTooFewParameters) + QStringLiteral(" Se esperaba %1.").arg(wanted));
   if (values.size() > wanted) vb::Raise(vb::err::DbInvalidArgument);
   if (kept && kept->size() < static_cast<size_t>(wanted)) kept->resize(static_cast<size_t>(wanted));
-  for (int i = 0; i < wanted; ++i) BindValue(stmt, i + 1, values[i], false, kept ? &(*kept)[static_cast<size_t>(i)] : nullptr);
+  for (int i = 0; i < wanted; ++i)
+    BindValue(stmt, i + 1, values[i], false, kept ? &(*kept)[static_cast<size_t>(i)] : nullptr);
 }
 
 bool Connection::Step(sqlite3_stmt* stmt, SqlOp op) const {
@@ -520,7 +521,8 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
     // Only a statement whose first word starts as one of these can be one.
     const char* first = sql + std::strspn(sql, " \t\n\r");
     if (std::strchr("CDAVcdav", *first) && *first)
-      for (const char* word : {"CREATE", "DROP", "ALTER", "VACUUM"}) structure = structure || StartsWithWord(sql, word);
+      for (const char* word : {"CREATE", "DROP", "ALTER", "VACUUM"})
+        structure = structure || StartsWithWord(sql, word);
   }
   if (statementRows_.empty() && !structure && !retell) return;
   QSet<int> whole;

@@ -182,7 +182,8 @@ QVariant Tabla_DBF::FNAC(int fila) const {
         return n;
       };
       if (!QDate::isValid(numero(0, 4), numero(4, 2), numero(6, 2))) return {};
-      const char dia[10] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4], bytes[5], '-', bytes[6], bytes[7]};
+      const char dia[10] = {bytes[0], bytes[1], bytes[2], bytes[3], '-',
+                            bytes[4], bytes[5], '-',      bytes[6], bytes[7]};
       return QString::fromLatin1(dia, 10);
     }
   }
@@ -234,7 +235,8 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
       }
       const QVariant nacimiento = tabla.FNAC(fila);
       valores.clear();
-      valores << *hba << tabla.NOMB(fila) << tabla.RP(fila) << (nacimiento.isValid() ? nacimiento : vb::Null());
+      valores << *hba << tabla.NOMB(fila) << tabla.RP(fila)
+              << (nacimiento.isValid() ? nacimiento : vb::Null());
       guardar.Run(valores);
       ++resultado.Guardadas;
       if (avance && leidas % kPaso == 0) avance(leidas, total);

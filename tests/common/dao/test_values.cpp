@@ -145,14 +145,15 @@ TEST_F(DaoTest, StatementValuesStoredAsTheirKind) {
     for (size_t i = 0; i < std::size(cases); ++i) {
       SCOPED_TRACE(std::string(tabla) + " " + cases[i].text);
       const QVariantList n{static_cast<int>(i)};
-      EXPECT_EQ(db.Scalar(QStringLiteral("SELECT typeof(V) FROM %1 WHERE N = ?").arg(QLatin1String(tabla)), n)
-                    .toString(),
-                QString::fromLatin1(cases[i].type));
-      EXPECT_EQ(db.Scalar(QStringLiteral("SELECT CAST(V AS TEXT) FROM %1 WHERE N = ?").arg(QLatin1String(tabla)), n)
-                    .toString(),
-                QString::fromUtf8(cases[i].text));
+      auto leer = [&](const char* que) {
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE N = ?");
+        return db.Scalar(sql.arg(QLatin1String(que), QLatin1String(tabla)), n).toString();
+      };
+      EXPECT_EQ(leer("typeof(V)"), QString::fromLatin1(cases[i].type));
+      EXPECT_EQ(leer("CAST(V AS TEXT)"), QString::fromUtf8(cases[i].text));
     }
   }
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT V FROM Preparados WHERE N = 100")).toString(), largo);
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT V FROM Preparados WHERE N = 101")).toString(), QString(300, u'y'));
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT V FROM Preparados WHERE N = 101")).toString(),
+            QString(300, u'y'));
 }
