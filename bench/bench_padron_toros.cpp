@@ -4,7 +4,7 @@
 // one transaction) against a bare run of shapelib's reads of the four
 // fields and one prepared SQLite insert per row, in one transaction.
 //
-// Goal: the import within 1.5 times the bare run, in the same run. BM_Razon
+// Goal: the import within 1.3 times the bare run, in the same run. BM_Razon
 // times both alternately and reports the ratio as "razon".
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // somatic cells of one milking, each animal's entry date moved back to the
 // test day) against the same inserts and entry-date updates issued as bare
 // prepared SQLite statements in one transaction, timed in the same
-// iteration (counter "razon": ours over bare). Goal: razon at most 2.
+// iteration (counter "razon": ours over bare). Goal: razon at most 1.5.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -104,6 +104,9 @@ void BM_GrabarControl(benchmark::State& state) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(rebano_sintetico::Base(kAnimales, 0).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_busy_timeout(db, 5000);
+  // The same statements under the same rules: the program's connections
+  // check the foreign keys the schema declares.
+  sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
   rebano_sintetico::Informar_Razon(state, [&] {
     Reiniciar();
     const double nuestro = Grabar_Control(rps);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <string>
 
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
@@ -69,6 +70,20 @@ bool StartsWithWord(const char* sql, const char* word) {
   if (!sql) return false;
   while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r') ++sql;
   return ::strncasecmp(sql, word, std::strlen(word)) == 0;
+}
+
+// Whether the word "replace" appears anywhere in the statement, in any
+// case. A statement run row after row asks again and again: the last text
+// asked about is kept with its answer.
+bool NamesReplace(const char* sql) {
+  thread_local std::string last;
+  thread_local bool answer = false;
+  if (last == sql) return answer;
+  answer = false;
+  for (const char* p = std::strpbrk(sql, "rR"); p && !answer; p = std::strpbrk(p + 1, "rR"))
+    answer = ::strncasecmp(p, "replace", 7) == 0;
+  last = sql;
+  return answer;
 }
 
 // The name after "prefix: " in an SQLite message ("no such table: Animales").
@@ -339,13 +354,15 @@ Statement Connection::Prepare(const QString& sql, SqlOp op) const {
   return st;
 }
 
-void Connection::Bind(sqlite3_stmt* stmt, const QVariantList& values) const {
+void Connection::Bind(sqlite3_stmt* stmt, const QVariantList& values, std::vector<QByteArray>* kept) const {
   const int wanted = sqlite3_bind_parameter_count(stmt);
   if (values.size() < wanted)
     vb::Raise(vb::err::DbTooFewParameters,
               vb::ErrorDescription(vb::err::DbTooFewParameters) + QStringLiteral(" Se esperaba %1.").arg(wanted));
   if (values.size() > wanted) vb::Raise(vb::err::DbInvalidArgument);
-  for (int i = 0; i < wanted; ++i) BindValue(stmt, i + 1, values[i]);
+  if (kept && kept->size() < static_cast<size_t>(wanted)) kept->resize(static_cast<size_t>(wanted));
+  for (int i = 0; i < wanted; ++i)
+    BindValue(stmt, i + 1, values[i], false, kept ? &(*kept)[static_cast<size_t>(i)] : nullptr);
 }
 
 bool Connection::Step(sqlite3_stmt* stmt, SqlOp op) const {
@@ -504,20 +521,25 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
   const bool transactionHeld = !transactionRows_.empty() || !transactionWhole_.isEmpty() || transactionStructure_;
   const bool retell = transactionHeld && (!inTransaction || StartsWithWord(sql, "ROLLBACK"));
   bool structure = false;
-  if (!sqlite3_stmt_readonly(stmt)) {
-    for (const char* word : {"CREATE", "DROP", "ALTER", "VACUUM"}) structure = structure || StartsWithWord(sql, word);
+  if (!sqlite3_stmt_readonly(stmt) && sql) {
+    // Only a statement whose first word starts as one of these can be one.
+    const char* first = sql + std::strspn(sql, " \t\n\r");
+    if (std::strchr("CDAVcdav", *first) && *first)
+      for (const char* word : {"CREATE", "DROP", "ALTER", "VACUUM"})
+        structure = structure || StartsWithWord(sql, word);
   }
   if (statementRows_.empty() && !structure && !retell) return;
   QSet<int> whole;
   if (!statementRows_.empty()) {
     if (auto it = keyWrites_.constFind(stmt); it != keyWrites_.constEnd()) whole += *it;
-    if (SchemaReplaces() || (sql && ::strcasestr(sql, "replace"))) {
+    if (SchemaReplaces() || (sql && NamesReplace(sql))) {
       for (const RowChange& r : statementRows_)
         if (r.op != SQLITE_DELETE) whole.insert(r.table);
     }
   }
   if (structure) schemaReplaces_ = -1;
-  const std::vector<RowChange> rows = std::exchange(statementRows_, {});
+  std::vector<RowChange> rows;
+  rows.swap(statementRows_);
   if (inTransaction) {
     transactionRows_.insert(transactionRows_.end(), rows.begin(), rows.end());
     transactionWhole_ += whole;
@@ -536,6 +558,9 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
       transactionStructure_ = false;
     }
   }
+  // The room of these rows serves the next statement's.
+  rows.clear();
+  if (statementRows_.empty()) statementRows_.swap(rows);
 }
 
 void Connection::Publish(const std::vector<RowChange>& rows, const QSet<int>& wholeTables, bool wholeFile) const {

@@ -111,8 +111,10 @@ class Connection {
 
   Statement Prepare(const QString& sql, SqlOp op = SqlOp::Read) const;
   // Binds the values to the statement's parameters in order: 3061 when the
-  // statement wants more, 3001 when it takes fewer.
-  void Bind(sqlite3_stmt* stmt, const QVariantList& values) const;
+  // statement wants more, 3001 when it takes fewer. With `kept`, texts are
+  // bound from its elements (see BindValue).
+  void Bind(sqlite3_stmt* stmt, const QVariantList& values,
+            std::vector<QByteArray>* kept = nullptr) const;
   // One step: true with a row, false when done; a failure raises its error
   // after resetting the statement.
   bool Step(sqlite3_stmt* stmt, SqlOp op) const;

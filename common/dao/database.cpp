@@ -126,6 +126,7 @@ struct PreparedStatement::Impl {
   std::shared_ptr<PgConnection> server;
   QByteArray serverText;
   int serverParameters = 0;
+  std::vector<QByteArray> texts;  // the bound texts while the statement runs
 };
 
 PreparedStatement Database::Prepare(const QString& sql) {
@@ -156,7 +157,13 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
   }
   Connection& c = *d_->conn;
   c.db();  // 3420 once closed
-  c.Bind(d_->statement.get(), values);
+  // The texts are bound from d_->texts, not copied by the engine: once the
+  // statement has run (or failed) its parameters let go of them.
+  struct ReleaseTexts {
+    sqlite3_stmt* statement;
+    ~ReleaseTexts() { sqlite3_clear_bindings(statement); }
+  } release{d_->statement.get()};
+  c.Bind(d_->statement.get(), values, &d_->texts);
   while (c.Step(d_->statement.get(), d_->op)) {
   }
   const SqlOp op = d_->op;

@@ -253,7 +253,43 @@ QString DeclaredTypeName(const ColumnType& t) {
   return QString();
 }
 
+namespace {
+
+// A whole day of the years 1000 to 9999 as "yyyy-mm-dd" in `out`, without
+// going through QDate; false for any other serial (a time of day, a day
+// outside those years) and for day zero when only a time is stored.
+bool IsoDay(double serial, bool timeOnly, char (&out)[10]) {
+  if (!(serial >= -328716.0 && serial <= 2958465.0) || std::trunc(serial) != serial) return false;
+  if (serial == 0.0 && timeOnly) return false;
+  // Days since 1970-01-01 to the civil date (proleptic Gregorian).
+  const std::int64_t z = static_cast<std::int64_t>(serial) + kZeroDays + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+  if (y < 1000 || y > 9999) return false;
+  const unsigned yy = static_cast<unsigned>(y);
+  out[0] = static_cast<char>('0' + yy / 1000);
+  out[1] = static_cast<char>('0' + yy / 100 % 10);
+  out[2] = static_cast<char>('0' + yy / 10 % 10);
+  out[3] = static_cast<char>('0' + yy % 10);
+  out[4] = '-';
+  out[5] = static_cast<char>('0' + m / 10);
+  out[6] = static_cast<char>('0' + m % 10);
+  out[7] = '-';
+  out[8] = static_cast<char>('0' + d / 10);
+  out[9] = static_cast<char>('0' + d % 10);
+  return true;
+}
+
+}  // namespace
+
 QString DateStorageText(const vb::Date& date, bool timeOnly) {
+  if (char day[10]; IsoDay(date.serial, timeOnly, day)) return QString::fromLatin1(day, 10);
   const bool onZeroDay = date.toQDate() == QDate(1899, 12, 30);
   if (onZeroDay && (timeOnly || date.HasTime())) return date.toIsoTime();
   return date.toIso();
@@ -367,33 +403,83 @@ QVariant ConvertForField(const QVariant& value, const ColumnType& type, const QS
   return value;
 }
 
-void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOnly) {
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOnly, QByteArray* kept) {
+  // A text is copied by the engine, or kept in *kept and bound where it is.
+  const auto text = [&](const char* bytes, qsizetype size) {
+    if (!kept) {
+      sqlite3_bind_text(stmt, index, bytes, static_cast<int>(size), SQLITE_TRANSIENT);
+      return;
+    }
+    kept->resize(size);
+    if (size > 0) std::memcpy(kept->data(), bytes, static_cast<size_t>(size));
+    sqlite3_bind_text(stmt, index, kept->constData(), static_cast<int>(size), SQLITE_STATIC);
+  };
   switch (KindOf(value)) {
     case Kind::Null: sqlite3_bind_null(stmt, index); return;
     case Kind::Bool: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); return;
-    case Kind::Int:
-      if (value.metaType().id() == QMetaType::ULongLong && value.toULongLong() > quint64(INT64_MAX))
-        sqlite3_bind_double(stmt, index, value.toDouble());
-      else
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case Kind::Int: {
+      // The common widths read in place, without the variant's conversion.
+      const void* p = value.constData();
+      switch (value.metaType().id()) {
+        case QMetaType::Int: sqlite3_bind_int64(stmt, index, *static_cast<const int*>(p)); return;
+        case QMetaType::Short: sqlite3_bind_int64(stmt, index, *static_cast<const short*>(p)); return;
+        case QMetaType::LongLong: sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(p)); return;
+        case QMetaType::ULongLong:
+          if (value.toULongLong() > quint64(INT64_MAX)) {
+            sqlite3_bind_double(stmt, index, value.toDouble());
+            return;
+          }
+          break;
+        default: break;
+      }
+      sqlite3_bind_int64(stmt, index, value.toLongLong());
       return;
-    case Kind::Double: sqlite3_bind_double(stmt, index, value.toDouble()); return;
+    }
+    case Kind::Double:
+      if (value.metaType().id() == QMetaType::Float)
+        sqlite3_bind_double(stmt, index, *static_cast<const float*>(value.constData()));
+      else if (value.metaType().id() == QMetaType::Double)
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+      else
+        sqlite3_bind_double(stmt, index, value.toDouble());
+      return;
     case Kind::Bytes: {
       const QByteArray b = value.toByteArray();
       sqlite3_bind_blob64(stmt, index, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
       return;
     }
     case Kind::Date: {
-      const QByteArray t = DateStorageText(vb::Date(DateSerial(value)), timeOnly).toUtf8();
-      sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      const double serial = DateSerial(value);
+      if (char day[10]; IsoDay(serial, timeOnly, day)) {
+        text(day, 10);
+        return;
+      }
+      const QByteArray t = DateStorageText(vb::Date(serial), timeOnly).toUtf8();
+      text(t.constData(), t.size());
       return;
     }
     case Kind::Text:
+      if (value.metaType().id() == QMetaType::QString) {
+        // A short text of ASCII alone is its own UTF-8: copied as it is.
+        const QString& s = *static_cast<const QString*>(value.constData());
+        constexpr qsizetype kCorto = 256;
+        if (s.size() <= kCorto) {
+          char bytes[kCorto];
+          const char16_t* c = reinterpret_cast<const char16_t*>(s.constData());
+          qsizetype i = 0;
+          for (; i < s.size() && c[i] < 0x80; ++i) bytes[i] = static_cast<char>(c[i]);
+          if (i == s.size()) {
+            text(bytes, i);
+            return;
+          }
+        }
+      }
+      [[fallthrough]];
     case Kind::Other: {
       // The files keep their texts in UTF-8: handed over as such, the engine
       // need not translate them.
       const QByteArray t = value.toString().toUtf8();
-      sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      text(t.constData(), t.size());
       return;
     }
   }

@@ -50,8 +50,11 @@ bool ParseStoredDate(const QString& text, double* serial);
 QVariant ConvertForField(const QVariant& value, const ColumnType& type, const QString& fieldName);
 
 // Binds a value as a parameter: Null and Empty as NULL, booleans as 0/1,
-// dates as their stored text.
-void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOnly = false);
+// dates as their stored text. With `kept`, a text or date is written into
+// *kept and bound from there without the engine's copy: *kept must stay
+// unchanged until the statement has run and its parameters are cleared.
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOnly = false,
+               QByteArray* kept = nullptr);
 
 // A value as a server takes a parameter in text form: Null and Empty as
 // none (*isNull), booleans as 1/0, dates as their stored text, bytes as

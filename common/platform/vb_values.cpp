@@ -309,9 +309,39 @@ double Val(const QString& text) {
   return negative ? -d : d;
 }
 
+namespace {
+
+// Up to fifteen digits, with at most one of the locale's decimal separator
+// between two of them: the number the locale reads, read without it.
+std::optional<double> PlainDecimal(QStringView t) {
+  constexpr qsizetype kMost = 16;
+  if (t.size() > kMost) return std::nullopt;
+  char digits[kMost];
+  qsizetype separator = -1;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const char16_t c = t[i].unicode();
+    if (c >= u'0' && c <= u'9') {
+      digits[i] = static_cast<char>(c);
+    } else if ((c == u'.' || c == u',') && separator < 0 && i > 0 && i + 1 < t.size() &&
+               t[i] == platform::DecimalSeparator()) {
+      separator = i;
+      digits[i] = '.';
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (t.size() - (separator >= 0 ? 1 : 0) > 15) return std::nullopt;
+  double d = 0;
+  if (std::from_chars(digits, digits + t.size(), d).ec != std::errc()) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
 std::optional<double> ParseNumber(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
+  if (const std::optional<double> plain = PlainDecimal(t)) return plain;
   if (t[0] == u'&') return ReadRadix(t, true);
   bool ok = false;
   double d = QLocale().toDouble(t, &ok);

@@ -355,11 +355,14 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
       guardadas.clear();
       Guardar_Hoja(faltantes, guardadas);
     });
-    CL_Rutinas::Abrir_Produccion_Control();
   } catch (const vb::RuntimeError& error) {
     Informar(error, {});
     return Cierre::Cancelado;
   }
+  // The rows were written past the test day's recordset, which no longer
+  // shows them: it is let go, as every reader opens it again first.
+  Rs_Produccion_Control = dao::Recordset();
+  Hay_Produccion_Control = false;
   for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) hoja_.Fijar_RP_Grabado(r, QString());
   for (int r : guardadas) hoja_.Fijar_RP_Grabado(r, hoja_.RP(r));
   if (!guardadas.empty()) {

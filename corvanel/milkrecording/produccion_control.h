@@ -79,7 +79,9 @@ class Produccion_Control {
   // The store at closing: every row with an RP, numbered 0, 1, 2… in sheet
   // order; rows whose animal no longer exists are left out and named in one
   // message. Without any value, a new test day is deleted and an edited one
-  // asks first. A failure is reported and gives Cancelado.
+  // asks first. A failure is reported and gives Cancelado. Once stored, the
+  // test day's recordset is let go (Rs_Produccion_Control nothing,
+  // Hay_Produccion_Control false): the window closes.
   Cierre Grabar_Control();
 
   // After the test day's date changed to `nueva`: the entry date of every

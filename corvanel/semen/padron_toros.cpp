@@ -24,30 +24,35 @@ namespace {
 // Number of rows between two progress steps.
 constexpr int kPaso = 21;
 
-QString Ansi(const char* texto) {
+QString Ansi(const char* texto, qsizetype largo) {
   static const std::array<char16_t, 256> tabla = [] {
     std::array<char16_t, 256> t{};
     for (int i = 0; i < 256; ++i) t[i] = vb::AnsiToChar(i).unicode();
     return t;
   }();
-  const qsizetype largo = static_cast<qsizetype>(std::strlen(texto));
   QString s(largo, Qt::Uninitialized);
   char16_t* destino = reinterpret_cast<char16_t*>(s.data());
   for (qsizetype i = 0; i < largo; ++i) destino[i] = tabla[static_cast<unsigned char>(texto[i])];
   return s;
 }
 
+// The number of one to nine digits alone; none for anything else.
+template <class Caracter>
+std::optional<qint32> Numero_Digitos(const Caracter* c, qsizetype largo) {
+  if (largo < 1 || largo > 9) return std::nullopt;
+  qint32 numero = 0;
+  for (qsizetype i = 0; i < largo; ++i) {
+    if (c[i] < '0' || c[i] > '9') return std::nullopt;
+    numero = numero * 10 + static_cast<qint32>(c[i] - '0');
+  }
+  return numero;
+}
+
 // The number of a text of digits alone (blanks around them allowed), the
 // common case of a herd-book number; none for any other text.
 std::optional<qint32> Solo_Digitos(const QString& texto) {
   const QString t = texto.trimmed();
-  if (t.isEmpty() || t.size() > 9) return std::nullopt;
-  qint32 numero = 0;
-  for (QChar c : t) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    numero = numero * 10 + (c.unicode() - u'0');
-  }
-  return numero;
+  return Numero_Digitos(reinterpret_cast<const char16_t*>(t.constData()), t.size());
 }
 
 // The code page names of the header's language byte that are not
@@ -70,20 +75,36 @@ QByteArray Pagina_De_Idioma(int ldid) {
 }
 
 // How the file's texts are read: the code page it names ("LDID/n" from its
-// header, or a .cpg's name), else Windows-1252.
-std::function<QString(const char*)> Decodificador(const char* paginaCodigos) {
+// header, or a .cpg's name), else Windows-1252. `ascii` tells whether that
+// page reads ASCII's bytes as ASCII (every page a header byte names does; a
+// .cpg may name one that does not).
+std::function<QString(const char*, qsizetype)> Decodificador(const char* paginaCodigos, bool& ascii) {
   QByteArray nombre = QByteArray(paginaCodigos ? paginaCodigos : "").trimmed();
-  if (nombre.startsWith("LDID/")) nombre = Pagina_De_Idioma(nombre.mid(5).toInt());
+  const bool idioma = nombre.startsWith("LDID/");
+  if (idioma) nombre = Pagina_De_Idioma(nombre.mid(5).toInt());
   const QByteArray comparar = nombre.toUpper().replace("-", "").replace("_", "");
+  ascii = true;
   if (nombre.isEmpty() || comparar == "1252" || comparar == "CP1252" || comparar == "WINDOWS1252" ||
       comparar == "ANSI1252")
     return Ansi;
-  if (comparar == "UTF8") return [](const char* t) { return QString::fromUtf8(t); };
+  if (comparar == "UTF8") return [](const char* t, qsizetype n) { return QString::fromUtf8(t, n); };
   if (comparar == "88591" || comparar == "ISO88591" || comparar == "LATIN1")
-    return [](const char* t) { return QString::fromLatin1(t); };
+    return [](const char* t, qsizetype n) { return QString::fromLatin1(t, n); };
   auto decoder = std::make_shared<QStringDecoder>(nombre.constData());
   if (!decoder->isValid()) return Ansi;
-  return [decoder](const char* t) { return decoder->decode(QByteArray(t)); };
+  ascii = idioma;
+  return [decoder](const char* t, qsizetype n) -> QString { return decoder->decode(QByteArrayView(t, n)); };
+}
+
+bool Blanco_Ascii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The bytes of a field without the ASCII blanks around them: where they
+// start, and their length.
+std::pair<const char*, qsizetype> Sin_Blancos(const char* bytes) {
+  while (Blanco_Ascii(*bytes)) ++bytes;
+  const char* fin = bytes + std::strlen(bytes);
+  while (fin > bytes && Blanco_Ascii(fin[-1])) --fin;
+  return {bytes, fin - bytes};
 }
 
 DBFHandle Tabla(void* t) { return static_cast<DBFHandle>(t); }
@@ -98,7 +119,7 @@ Tabla_DBF::Tabla_DBF(const QString& ruta) {
   rptr_ = DBFGetFieldIndex(Tabla(tabla_), "RPTR");
   fnac_ = DBFGetFieldIndex(Tabla(tabla_), "FNAC");
   fnacFecha_ = fnac_ >= 0 && DBFGetNativeFieldType(Tabla(tabla_), fnac_) == 'D';
-  decodificar_ = Decodificador(DBFGetCodePage(Tabla(tabla_)));
+  decodificar_ = Decodificador(DBFGetCodePage(Tabla(tabla_)), ascii_);
 }
 
 Tabla_DBF::~Tabla_DBF() {
@@ -112,17 +133,60 @@ int Tabla_DBF::Filas() const { return tabla_ ? DBFGetRecordCount(Tabla(tabla_)) 
 bool Tabla_DBF::Borrada(int fila) const { return DBFIsRecordDeleted(Tabla(tabla_), fila) != 0; }
 
 QString Tabla_DBF::Texto(int fila, int campo) const {
+  const char* bytes = Bytes(fila, campo);
+  return decodificar_(bytes, static_cast<qsizetype>(std::strlen(bytes)));
+}
+
+const char* Tabla_DBF::Bytes(int fila, int campo) const {
   const char* texto = DBFReadStringAttribute(Tabla(tabla_), fila, campo);
   // shapelib answers nothing for a row it could not read.
   if (!texto) vb::Raise(vb::err::FileNotFoundDb, QString::fromUtf8(kMensaje_Problema));
-  return decodificar_(texto);
+  return texto;
 }
 
 QString Tabla_DBF::HBAT(int fila) const { return Texto(fila, hbat_); }
+
+std::optional<qint32> Tabla_DBF::HBA(int fila) const {
+  if (ascii_) {
+    // Digits alone, read from their bytes: decoded, they are the same digits.
+    const auto [bytes, largo] = Sin_Blancos(Bytes(fila, hbat_));
+    if (const std::optional<qint32> numero = Numero_Digitos(bytes, largo)) return numero;
+  }
+  const QString hbat = HBAT(fila);
+  std::optional<qint32> hba = Solo_Digitos(hbat);
+  // A number beyond the stored range is skipped as a row without one.
+  if (!hba && vb::IsNumeric(hbat)) {
+    if (const vb::NumberReading<qint32> n = vb::ReadLong(hbat)) hba = n.value;
+  }
+  return hba;
+}
 QString Tabla_DBF::NOMB(int fila) const { return Texto(fila, nomb_); }
 QString Tabla_DBF::RPTR(int fila) const { return Texto(fila, rptr_); }
 
+QString Tabla_DBF::RP(int fila) const {
+  if (!ascii_) return RPTR(fila).trimmed();
+  // The ASCII blanks around it go before decoding, the rest after.
+  const auto [bytes, largo] = Sin_Blancos(Bytes(fila, rptr_));
+  return decodificar_(bytes, largo).trimmed();
+}
+
 QVariant Tabla_DBF::FNAC(int fila) const {
+  if (fnacFecha_ && ascii_) {
+    // The common field of eight digits, read from its bytes: decoded, they
+    // are the same eight digits.
+    const auto [bytes, largo] = Sin_Blancos(Bytes(fila, fnac_));
+    if (largo == 8 && Numero_Digitos(bytes, 8)) {
+      auto numero = [&](int desde, int largo) {
+        int n = 0;
+        for (int i = desde; i < desde + largo; ++i) n = n * 10 + (bytes[i] - '0');
+        return n;
+      };
+      if (!QDate::isValid(numero(0, 4), numero(4, 2), numero(6, 2))) return {};
+      const char dia[10] = {bytes[0], bytes[1], bytes[2], bytes[3], '-',
+                            bytes[4], bytes[5], '-',      bytes[6], bytes[7]};
+      return QString::fromLatin1(dia, 10);
+    }
+  }
   const QString texto = Texto(fila, fnac_).trimmed();
   if (fnacFecha_) {
     // "YYYYMMDD", stored as "YYYY-MM-DD".
@@ -158,22 +222,22 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
         "INSERT INTO Toros (HBA_Toro, Nombre_Toro, RP_Toro, Fec_Nac_Toro) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (HBA_Toro) DO UPDATE SET Nombre_Toro = excluded.Nombre_Toro, RP_Toro = excluded.RP_Toro, "
         "Fec_Nac_Toro = IFNULL(excluded.Fec_Nac_Toro, Fec_Nac_Toro)"));
+    QVariantList valores;  // one list for every row: its room is kept
+    valores.reserve(4);
     for (int fila = 0; fila < filas; ++fila) {
       if (tabla.Borrada(fila)) continue;
       const int leidas = resultado.Filas++;
-      const QString hbat = tabla.HBAT(fila);
-      std::optional<qint32> hba = Solo_Digitos(hbat);
-      // A number beyond the stored range is skipped as a row without one.
-      if (!hba && vb::IsNumeric(hbat)) {
-        if (const vb::NumberReading<qint32> n = vb::ReadLong(hbat)) hba = n.value;
-      }
+      const std::optional<qint32> hba = tabla.HBA(fila);
       if (!hba) {
         ++resultado.Errores;
         if (error_fila) error_fila();
         continue;
       }
       const QVariant nacimiento = tabla.FNAC(fila);
-      guardar.Run({*hba, tabla.NOMB(fila), tabla.RPTR(fila).trimmed(), nacimiento.isValid() ? nacimiento : vb::Null()});
+      valores.clear();
+      valores << *hba << tabla.NOMB(fila) << tabla.RP(fila)
+              << (nacimiento.isValid() ? nacimiento : vb::Null());
+      guardar.Run(valores);
       ++resultado.Guardadas;
       if (avance && leidas % kPaso == 0) avance(leidas, total);
     }

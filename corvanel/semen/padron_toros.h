@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 namespace dao {
 class Database;
@@ -50,18 +51,25 @@ class Tabla_DBF {
   // The field texts of a row as stored (a number field's digits, a date
   // field's "YYYYMMDD"), decoded.
   QString HBAT(int fila) const;
+  // The herd-book number HBAT holds (digits with blanks around them, or a
+  // number of the stored range), none when it holds no such number.
+  std::optional<qint32> HBA(int fila) const;
   QString NOMB(int fila) const;
   QString RPTR(int fila) const;
+  // RPTR without the blanks around it.
+  QString RP(int fila) const;
   // The birth date when the field holds one (a date field's as the text
   // "YYYY-MM-DD", another field's as a date), else Empty.
   QVariant FNAC(int fila) const;
 
  private:
+  const char* Bytes(int fila, int campo) const;
   QString Texto(int fila, int campo) const;
   void* tabla_ = nullptr;
   int hbat_ = -1, nomb_ = -1, rptr_ = -1, fnac_ = -1;
   bool fnacFecha_ = false;  // FNAC is a date field
-  std::function<QString(const char*)> decodificar_;
+  bool ascii_ = false;      // the code page writes ASCII's bytes as ASCII
+  std::function<QString(const char*, qsizetype)> decodificar_;
 };
 
 // Whether the file is an update file: it opens and has the four fields.

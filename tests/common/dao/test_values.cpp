@@ -9,6 +9,8 @@
 
 using dao::ColumnType;
 using dao::DataType;
+using dao_test::DaoTest;
+using dao_test::ErrorOf;
 
 TEST(DaoValues, DeclaredTypesOfTheSchema) {
   struct Case {
@@ -57,6 +59,23 @@ TEST(DaoValues, StoredDatesReadAsTheProgramsDates) {
   for (const auto& s : stored) EXPECT_EQ(dao::DateStorageText(vb::Date(s.serial), s.timeOnly), QString::fromLatin1(s.text));
 }
 
+// Whole days are written without the calendar classes: every day written
+// is the calendar's own, the first and last years of four digits and the
+// leap days included; days before them keep the calendar's text.
+TEST(DaoValues, WholeDaysStoredAsTheCalendarWritesThem) {
+  const double primero = vb::Date::FromQDate(QDate(999, 12, 25)).serial;
+  const double ultimo = vb::Date::FromQDate(QDate(9999, 12, 31)).serial;
+  for (double serial = primero; serial <= ultimo; serial += serial < primero + 20 ? 1 : 97) {
+    const vb::Date dia(serial);
+    ASSERT_EQ(dao::DateStorageText(dia), dia.toQDate().toString(QStringLiteral("yyyy-MM-dd"))) << serial;
+  }
+  for (const QDate d : {QDate(1000, 1, 1), QDate(1900, 2, 28), QDate(1900, 3, 1), QDate(2000, 2, 29),
+                        QDate(2024, 2, 29), QDate(2100, 3, 1), QDate(9999, 12, 31), QDate(1899, 12, 30)}) {
+    SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(dao::DateStorageText(vb::Date::FromQDate(d)), d.toString(QStringLiteral("yyyy-MM-dd")));
+  }
+}
+
 TEST(DaoValues, AssignmentsConvertAsTheEngineDoes) {
   const QString f = QStringLiteral("Campo");
   auto conv = [&](const QVariant& v, ColumnType t) { return dao::ConvertForField(v, t, f); };
@@ -84,4 +103,57 @@ TEST(DaoValues, AssignmentsConvertAsTheEngineDoes) {
     SCOPED_TRACE(r.value.toString().toStdString());
     EXPECT_EQ(dao_test::ErrorOf([&] { conv(r.value, r.type); }), r.error);
   }
+}
+
+// Each kind of value a statement takes is stored as the engine's own: the
+// narrow and wide whole numbers, single and double precision, days with and
+// without a time, texts.
+TEST_F(DaoTest, StatementValuesStoredAsTheirKind) {
+  struct Case {
+    QVariant value;
+    const char* type;
+    const char* text;
+  } cases[] = {
+      {QVariant::fromValue<qint16>(-1), "integer", "-1"},
+      {QVariant::fromValue<qint16>(32767), "integer", "32767"},
+      {QVariant(-7), "integer", "-7"},
+      {QVariant::fromValue<qlonglong>(9'000'000'000LL), "integer", "9000000000"},
+      {QVariant::fromValue<quint64>(18'000'000'000'000'000'000ULL), "real", "1.8e+19"},
+      {QVariant::fromValue<quint8>(200), "integer", "200"},
+      {QVariant(2.5f), "real", "2.5"},
+      {QVariant(0.1), "real", "0.1"},
+      {QVariant::fromValue(vb::Date::FromQDate(QDate(2024, 2, 29))), "text", "2024-02-29"},
+      {QVariant::fromValue(vb::Date(45351.75)), "text", "2024-02-29 18:00:00"},
+      {QVariant(QDate(1000, 1, 1)), "text", "1000-01-01"},
+      {QVariant(QStringLiteral("Ñata")), "text", "Ñata"},
+      {QVariant(QString()), "text", ""},
+  };
+  // Once through single statements, once through one statement prepared
+  // for every row (whose texts are bound in place), a refused row between.
+  db.Execute(QStringLiteral("CREATE TABLE Valores (N INTEGER PRIMARY KEY, V)"));
+  db.Execute(QStringLiteral("CREATE TABLE Preparados (N INTEGER PRIMARY KEY, V)"));
+  dao::PreparedStatement preparada = db.Prepare(QStringLiteral("INSERT INTO Preparados VALUES (?, ?)"));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    db.Execute(QStringLiteral("INSERT INTO Valores VALUES (?, ?)"), {static_cast<int>(i), cases[i].value});
+    preparada.Run({static_cast<int>(i), cases[i].value});
+    EXPECT_NE(ErrorOf([&] { preparada.Run({0, QStringLiteral("repetida")}); }), 0);
+  }
+  const QString largo = QString(300, u'x') + QStringLiteral("ñ");
+  preparada.Run({100, largo});
+  preparada.Run({101, QString(300, u'y')});
+  for (const char* tabla : {"Valores", "Preparados"}) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(std::string(tabla) + " " + cases[i].text);
+      const QVariantList n{static_cast<int>(i)};
+      auto leer = [&](const char* que) {
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE N = ?");
+        return db.Scalar(sql.arg(QLatin1String(que), QLatin1String(tabla)), n).toString();
+      };
+      EXPECT_EQ(leer("typeof(V)"), QString::fromLatin1(cases[i].type));
+      EXPECT_EQ(leer("CAST(V AS TEXT)"), QString::fromUtf8(cases[i].text));
+    }
+  }
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT V FROM Preparados WHERE N = 100")).toString(), largo);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT V FROM Preparados WHERE N = 101")).toString(),
+            QString(300, u'y'));
 }

@@ -137,6 +137,47 @@ TEST(VbValues, NumberTextsFollowTheLocale) {
   EXPECT_EQ(vb::Hex(255), QStringLiteral("FF"));
 }
 
+// Typed numbers: plain digits with the locale's decimal separator are read
+// as the locale reads them; a point in a comma locale, group separators,
+// signs, exponents and over-long digit runs keep their own readings.
+TEST(VbValues, TypedNumbersReadAsTheLocaleReadsThem) {
+  struct Case {
+    const char* text;
+    std::optional<double> point;  // in a locale writing "." for decimals
+    std::optional<double> comma;  // in a locale writing ","
+  } cases[] = {
+      {"25", 25, 25},
+      {" 007 ", 7, 7},
+      {"0", 0, 0},
+      {"25.4", 25.4, 25.4},
+      {"25,4", std::nullopt, 25.4},
+      {"3.125", 3.125, 3125},
+      {"1,000", 1000, 1},
+      {"0,1", std::nullopt, 0.1},
+      {"12345.6789", 12345.6789, 12345.6789},
+      {"999999999999999", 999999999999999, 999999999999999},
+      {"9999999999999999", 9999999999999999.0, 9999999999999999.0},
+      {"123456789012.345", 123456789012.345, 123456789012.345},
+      {"-3", -3, -3},
+      {"1e3", 1000, 1000},
+      {".5", 0.5, 0.5},
+      {"5.", 5, 5},
+      {"1.2.3", std::nullopt, std::nullopt},
+      {"12a", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromLatin1(c.text);
+    {
+      ScopedRegional regional(QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("MM/dd/yy"));
+      EXPECT_EQ(vb::ParseNumber(text), c.point);
+    }
+    ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yy"));
+    EXPECT_EQ(vb::ParseNumber(text), c.comma);
+  }
+}
+
 TEST(VbValues, VariantConversions) {
   ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yy"));
   struct Case {

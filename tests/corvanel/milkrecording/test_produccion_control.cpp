@@ -167,6 +167,27 @@ TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
   EXPECT_EQ(ingreso("C3"), QDate(2024, 1, 1));
 }
 
+// The window closes after the store: the test day's recordset, which the
+// written rows went past, is let go; opened again it shows them in order.
+TEST_F(ProduccionControl, ClosingLetsTheDaysRecordsetGoAndOpenedAgainItShowsTheSheet) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  CL_Rutinas::Abrir_Produccion_Control();
+  Hoja_Con({QStringLiteral("B2"), QStringLiteral("A1")});
+  hoja.Fijar_Celda(1, 0, QStringLiteral("7"));
+  ScriptedDialogs ninguno;
+  ASSERT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
+  EXPECT_TRUE(Rs_Produccion_Control.IsNothing());
+  EXPECT_FALSE(Hay_Produccion_Control);
+  CL_Rutinas::Abrir_Produccion_Control();
+  ASSERT_TRUE(Hay_Produccion_Control);
+  QStringList rps;
+  for (Rs_Produccion_Control.MoveFirst(); !Rs_Produccion_Control.Eof(); Rs_Produccion_Control.MoveNext())
+    rps << Rs_Produccion_Control.TextValue(Rs_Produccion_Control.FieldIndex(QStringLiteral("RP")));
+  EXPECT_EQ(rps, (QStringList{QStringLiteral("B2"), QStringLiteral("A1")}));
+}
+
 // A stale RP (an animal deleted since) no longer stops the closing halfway.
 TEST_F(ProduccionControl, ClosingLeavesOutMissingAnimalsAndNamesThemOnce) {
   Animales({QStringLiteral("A1"), QStringLiteral("C3")});

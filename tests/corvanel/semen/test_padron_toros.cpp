@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 
 #include "common/dao/database.h"
@@ -65,6 +68,44 @@ TEST_F(PadronToros, TextsAreReadInTheFilesCodePage) {
   Escribir_Toros(Ruta(), {{"1", "PE\xD1" "A \x80", "", ""}});
   Padron_Toros::Importar(Ruta(), Base_Toros);
   EXPECT_EQ(archivos_prueba::Registro_Toros(), QStringList{QStringLiteral("1||PEÑA €|")});
+}
+
+// A date field's eight digits are a birth date when they name a day of the
+// calendar; blanks around them are allowed, anything else is no date.
+TEST_F(PadronToros, BirthDatesAreTheDaysTheDateFieldNames) {
+  struct Caso {
+    QByteArray fnac;
+    const char* guardada;
+  } casos[] = {{"20150102", "2015-01-02"}, {"20000229", "2000-02-29"}, {"19000229", ""},
+               {"20151301", ""},           {"00000000", ""},           {" 2015010", ""},
+               {"2015010A", ""},           {"19991231", "1999-12-31"}, {"\xA0" "2015010", ""}};
+  std::vector<Fila_Toro> filas;
+  QStringList esperado;
+  for (int i = 0; i < static_cast<int>(std::size(casos)); ++i) {
+    filas.push_back({QByteArray::number(100 + i), "T", "R", casos[i].fnac});
+    esperado << QStringLiteral("%1|R|T|%2").arg(100 + i).arg(QString::fromLatin1(casos[i].guardada));
+  }
+  Escribir_Toros(Ruta(), filas);
+  EXPECT_EQ(Padron_Toros::Importar(Ruta(), Base_Toros).Guardadas, static_cast<int>(std::size(casos)));
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), esperado);
+}
+
+// A file whose header names another code page (here 850) is read in it,
+// the blanks around its RP left out.
+TEST_F(PadronToros, TextsAreReadInTheCodePageTheHeaderNames) {
+  DBFHandle t = DBFCreateEx(QFile::encodeName(Ruta()).constData(), "LDID/2");
+  ASSERT_NE(t, nullptr);
+  DBFAddField(t, "HBAT", FTString, 10, 0);
+  DBFAddField(t, "NOMB", FTString, 30, 0);
+  DBFAddField(t, "RPTR", FTString, 10, 0);
+  DBFAddNativeFieldType(t, "FNAC", 'D', 8, 0);
+  DBFWriteStringAttribute(t, 0, 0, " 42 ");
+  DBFWriteStringAttribute(t, 0, 1, "PE\xA5" "A \x82");
+  DBFWriteStringAttribute(t, 0, 2, "  \xA5" "1 ");
+  DBFWriteAttributeDirectly(t, 0, 3, const_cast<char*>("20010203"));
+  DBFClose(t);
+  EXPECT_EQ(Padron_Toros::Importar(Ruta(), Base_Toros).Guardadas, 1);
+  EXPECT_EQ(archivos_prueba::Registro_Toros(), QStringList{QStringLiteral("42|Ñ1|PEÑA é|2001-02-03")});
 }
 
 TEST_F(PadronToros, AFileLackingAFieldOrUnreadableIsRefusedAndTheRegisterStays) {
