@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTextDocument>
 
 #include "common/controls/flex_grid.h"
+#include "common/controls/frame.h"
 
 namespace controls {
 namespace {
@@ -159,6 +161,23 @@ class Finder {
     Check(combo, text, QFontMetrics(combo.font()).horizontalAdvance(text) + 4, field.width());
   }
 
+  // A group box's title on its border: the style places it, the box's
+  // width must hold it.
+  void Title(const QWidget& box, const QString& caption, bool flat) {
+    const QString text = WithoutAccessKeys(caption);
+    if (text.isEmpty()) return;
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = text;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = Qt::AlignLeft;
+    option.lineWidth = 1;
+    option.features = flat ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    const int needed = std::max(label.right() + 1, label.left() + QFontMetrics(box.font()).horizontalAdvance(text));
+    Check(box, text, needed, box.width());
+  }
+
   void Status(const QStatusBar& bar) {
     const QString text = bar.currentMessage();
     if (text.isEmpty()) return;
@@ -195,6 +214,10 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window) {
     }
     else if (auto* bar = qobject_cast<const QStatusBar*>(w))
       finder.Status(*bar);
+    else if (auto* frame = qobject_cast<const Corvanelo::Frame*>(w)) {
+      if (frame->BorderStyle() == 1) finder.Title(*frame, frame->Caption(), frame->Appearance() == 0);
+    } else if (auto* group = qobject_cast<const QGroupBox*>(w))
+      finder.Title(*group, group->title(), group->isFlat());
   }
   return finder.found;
 }

@@ -98,6 +98,13 @@ void frmCarga_Eventos::Restablecer_Ayudas() {
   chkModificar->setToolTip(QStringLiteral("Pulse para modicar un evento anterior"));
 }
 
+// The status text under the history takes the room of the hidden
+// "Modificar" box too, so that its longest message shows whole.
+void frmCarga_Eventos::Ubicar_Barra_Estado() {
+  const int izquierda = chkModificar->isVisibleTo(Contenedor_Historia) ? chkModificar->geometry().right() + 4 : 0;
+  Barra_Estado->setGeometry(izquierda, Barra_Estado->y(), cmdMas_Datos->x() - 4 - izquierda, Barra_Estado->height());
+}
+
 void frmCarga_Eventos::Mostrar_Historia() {
   Llenando_Historia = true;
   const QString rp = RP->text();
@@ -122,6 +129,7 @@ void frmCarga_Eventos::Mostrar_Historia() {
     Barra_Estado->showMessage(tipo == 1 ? QStringLiteral("Vendida") : QStringLiteral("Muerta"));
     Barra_Estado->show();
     if (Permitir_Modificar_Eventos_SiNo) chkModificar->show();
+    Ubicar_Barra_Estado();
     if (!Modificando_Evento) return;
   }
   Color_Fondo_Historia = Modificando_Evento ? kCrema : controls::SystemColor::WindowBackground;
@@ -137,6 +145,7 @@ void frmCarga_Eventos::Mostrar_Historia() {
   } else if (Permitir_Modificar_Eventos_SiNo) {
     chkModificar->show();
   }
+  Ubicar_Barra_Estado();
   Llenando_Historia = false;
 }
 

@@ -169,6 +169,11 @@ Seleccion_Tambo::Seleccion_Tambo(QWidget* parent) : QWidget(parent) {
     connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
       if (silencio_ == 0) Click(c);
     });
+    // A name longer than its box shows from its beginning, not scrolled to
+    // its end, unless the user is writing in it.
+    connect(c, &QComboBox::editTextChanged, this, [c] {
+      if (!c->lineEdit()->hasFocus()) c->lineEdit()->setCursorPosition(0);
+    });
     return c;
   };
   lblNúmero = etiqueta("lblNúmero", QStringLiteral("Número:"), 870, 0, 735, 255);
@@ -698,6 +703,7 @@ bool Seleccion_Tambo::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (evento->type() == QEvent::FocusOut && objeto == caja &&
                static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
       if (!caja->view()->isVisible()) Resolver_Texto(caja);
+      caja->lineEdit()->setCursorPosition(0);
     }
   }
   return QWidget::eventFilter(objeto, evento);

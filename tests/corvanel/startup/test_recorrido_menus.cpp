@@ -4,7 +4,8 @@
 // semen stock without a tank, with damaged stored rows), and each window it
 // opens is left by its accept, cancel or close button in turn. Every dialog
 // takes the answer of its closing button. No run-time error may escape an
-// event handler: the guard at the event boundary never fires.
+// event handler: the guard at the event boundary never fires. On the way,
+// every window the walk reaches shows its texts whole at the default font.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
+#include "common/controls/clipped_texts.h"
 #include "common/dao/database.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/event_guard.h"
@@ -49,9 +52,13 @@ const QStringList kFuera{QStringLiteral("Salir"), QStringLiteral("Cerrar_Windows
 // Leaves every window the walk's command opened, one after the other: the
 // first by its accept button, the next by its cancel button, the next by
 // closing it, and so on; a window still up some ticks later is closed.
+// `vista`, when given, sees each window once its first activation ran,
+// before it is left.
 class Cerrador : public QObject {
  public:
-  Cerrador(QWidget* principal, int* turno) : principal_(principal), turno_(turno) {
+  using Vista = std::function<void(QWidget*)>;
+  Cerrador(QWidget* principal, int* turno, Vista vista = {})
+      : principal_(principal), turno_(turno), vista_(std::move(vista)) {
     auto* reloj = new QTimer(this);
     connect(reloj, &QTimer::timeout, this, &Cerrador::Tic);
     reloj->start(5);
@@ -79,7 +86,10 @@ class Cerrador : public QObject {
     }
     if (!w) return;
     int& veces = vistos_[w];
-    if (++veces == 1) {
+    ++veces;
+    if (vista_ && veces == 1) return;
+    if (veces == (vista_ ? 2 : 1)) {
+      if (vista_) vista_(w);
       const int modo = (*turno_)++ % 3;
       QAbstractButton* b = nullptr;
       if (modo == 0)
@@ -104,6 +114,7 @@ class Cerrador : public QObject {
 
   QPointer<QWidget> principal_;
   int* turno_;
+  Vista vista_;
   QHash<QWidget*, int> vistos_;
 };
 
@@ -127,7 +138,8 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
 
   void TearDown() override {
     if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR"))
-      std::printf("%s\n%s\n", qPrintable(corridos_.join(u' ')), qPrintable(textos_.join(u'\n')));
+      std::printf("%s\n%s\n%s\n", qPrintable(corridos_.join(u' ')), qPrintable(textos_.join(u'\n')),
+                  qPrintable(vistas_.join(u' ')));
     if (menu_) {
       menu_->close();
       testing_support::WaitUntil([&] { return menu_.isNull(); });
@@ -248,7 +260,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
         corridos_ << nombre;
         ++corridos;
         {
-          Cerrador cerrador(menu_, &turno_);
+          Cerrador cerrador(menu_, &turno_, vista_);
           platform::DeliverGuarded([a] {
             a->trigger();
             return true;
@@ -268,7 +280,25 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     return corridos;
   }
 
+  // Lists, once each, the texts the windows the walk reaches cut.
+  void Mirar_Textos() {
+    vista_ = [this](QWidget* w) {
+      vistas_ << w->objectName();
+      Anotar_Cortados(*w);
+    };
+    Anotar_Cortados(*menu_);
+  }
+  void Anotar_Cortados(const QWidget& w) {
+    for (const controls::ClippedText& t : controls::FindClippedTexts(w)) {
+      const QString linea = controls::DescribeClippedTexts({t});
+      if (!cortados_.contains(linea)) cortados_ << linea;
+    }
+  }
+
   QPointer<frmMenu> menu_;
+  Cerrador::Vista vista_;
+  QStringList cortados_;
+  QStringList vistas_;
   QStringList fallas_;
   QStringList corridos_;
   QStringList textos_;
@@ -311,6 +341,19 @@ TEST_F(RecorridoMenus, AFarmOfAFewHundredCowsWithEveryKindOfEvent) {
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
   EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
+}
+
+TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
+  Iniciar();
+  Mirar_Textos();
+  Recorrer();
+  Cerrar();
+  Tambo_Uno();
+  Rebano(3);
+  Iniciar();
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20);
+  EXPECT_EQ(cortados_.join(u'\n').toStdString(), "");
 }
 
 TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
