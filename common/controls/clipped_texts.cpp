@@ -124,7 +124,6 @@ class Finder {
   }
 
   void Grid(const FlexGrid& grid) {
-    const QFontMetrics metrics(grid.font());
     for (int row = 0; row < std::min(grid.FixedRows(), grid.Rows()); ++row) {
       if (grid.RowHeight(row) == 0) continue;
       for (int col = 0; col < grid.Cols(); ++col) {
@@ -135,7 +134,8 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        // Between the cell's grid lines.
+        // Between the cell's grid lines, in the cell's own font.
+        const QFontMetrics metrics(grid.CellData(row, col).font);
         Check(grid, text, WidestLine(metrics, text) + 2, width * grid.logicalDpiX() / 1440);
       }
     }

@@ -653,6 +653,9 @@ void frmCarga_Eventos::cmdEditarTabla_Click(int i) {
   if (cmbTabla[i]->currentIndex() >= 0) actual = static_cast<qint16>(cmbTabla[i]->currentData().toInt());
   frmTablas::Eleccion e;
   try {
+    // Another window (the animal chooser) may have moved the shared list of
+    // event types since the event was chosen.
+    if (lstEvento->currentRow() >= 0) Tipos_Evento().BuscarCodigo(Codigo_Evento());
     e = tablas->Elegir_Tipificacion(Numero_Tabla_Evento(i), actual);
   } catch (const vb::RuntimeError& error) {
     Mostrar_Error(error);

@@ -18,7 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -87,9 +90,31 @@ class Cerrador : public QObject {
     if (!w) return;
     int& veces = vistos_[w];
     ++veces;
-    if (vista_ && veces == 1) return;
-    if (veces == (vista_ ? 2 : 1)) {
-      if (vista_) vista_(w);
+    const int primera = vista_ ? 2 : 1;
+    if (veces < primera) return;
+    if (vista_ && !mirados_.contains(w)) {
+      mirados_.insert(w);
+      vista_(w);
+      if (!raiz_) {
+        raiz_ = w;
+        pendientes_ = Probables(w);
+      }
+    }
+    if (w == raiz_ && !pendientes_.isEmpty()) {
+      // Its leaving waits until each of its other buttons was pressed once.
+      veces = primera - 1;
+      if (++pasos_ % 3 == 0) {
+        const QPointer<QAbstractButton> b = pendientes_.takeFirst();
+        if (b && b->isVisible() && b->isEnabled())
+          QTimer::singleShot(0, b, [b] {
+            if (!b) return;
+            if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR")) std::printf("pulsa %s\n", qPrintable(b->objectName()));
+            b->click();
+          });
+      }
+      return;
+    }
+    if (veces == primera) {
       const int modo = (*turno_)++ % 3;
       QAbstractButton* b = nullptr;
       if (modo == 0)
@@ -112,10 +137,31 @@ class Cerrador : public QObject {
     }
   }
 
+  // The push buttons of the command's own window that neither leave it nor
+  // delete: pressed once each, so that the dialogs they open are seen too.
+  static QList<QPointer<QAbstractButton>> Probables(QWidget* w) {
+    static const QStringList dejar{QStringLiteral("Aceptar"), QStringLiteral("OK"),     QStringLiteral("Cancelar"),
+                                   QStringLiteral("Salir"),   QStringLiteral("Cerrar"), QStringLiteral("Eliminar"),
+                                   QStringLiteral("Borrar"),  QStringLiteral("Cancel")};
+    QList<QPointer<QAbstractButton>> botones;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (!b->isVisible() || !b->isEnabled()) continue;
+      if (std::any_of(dejar.begin(), dejar.end(),
+                      [&](const QString& d) { return b->objectName().contains(d, Qt::CaseInsensitive); }))
+        continue;
+      botones << b;
+    }
+    return botones;
+  }
+
   QPointer<QWidget> principal_;
   int* turno_;
   Vista vista_;
   QHash<QWidget*, int> vistos_;
+  QSet<QWidget*> mirados_;
+  QPointer<QWidget> raiz_;
+  QList<QPointer<QAbstractButton>> pendientes_;
+  int pasos_ = 0;
 };
 
 class RecorridoMenus : public prueba_inicio::EntornoSesion {
@@ -271,7 +317,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
                   if (t != menu_ && t->isVisible() && !qobject_cast<QMenu*>(t)) return false;
                 return true;
               },
-              3000);
+              vista_ ? 20000 : 3000);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(menu_) << "the session ended at " << nombre.toStdString();
@@ -343,7 +389,15 @@ TEST_F(RecorridoMenus, AFarmOfAFewHundredCowsWithEveryKindOfEvent) {
   EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }
 
+// On an empty data folder, an entity without producers, a small farm and
+// that farm keeping semen stock in a tank.
 TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
+  Iniciar();
+  Mirar_Textos();
+  Recorrer();
+  Cerrar();
+  Guardar({QStringLiteral("INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (2, 'Sin productores')")});
+  vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Entidad_Corriente"), QStringLiteral("2"));
   Iniciar();
   Mirar_Textos();
   Recorrer();
@@ -353,7 +407,15 @@ TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
+  Cerrar();
+  Guardar({QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'Grande')"),
+           QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")});
+  Iniciar();
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20);
   EXPECT_EQ(cortados_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }
 
 TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
