@@ -100,7 +100,7 @@ void frmFichaAnimal::Dibujar_Eventos_Grafico() {
   const Grafico_Lactancia& g = Grafico;
   const std::vector<Marca_Evento> marcas =
       Marcas_Eventos::Ubicar_Marcas(eventos, g.Fecha_Origen_Grafico, g.Fecha_Desde_Grafico, g.Ancho_Grafico, textos);
-  Marcas_Eventos::Dibujar_Marcas(Grafico.Dibujo, marcas, g.Alto_Pic, g.Alto_Banda_Eventos, Color_Medicion,
+  Marcas_Eventos::Dibujar_Marcas(Grafico.Dibujo, marcas, g.Alto_Pic, g.Ancho_Grafico, g.Alto_Banda_Eventos, Color_Medicion,
                                  g.ForeColor());
   for (size_t i = 0; i < marcas.size(); ++i) {
     const Marca_Evento& m = marcas[i];
