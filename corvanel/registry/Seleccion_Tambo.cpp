@@ -229,6 +229,16 @@ void Seleccion_Tambo::Ajustar_Columnas() {
                            lblEstablecimiento->y());
 }
 
+void Seleccion_Tambo::resizeEvent(QResizeEvent* evento) {
+  QWidget::resizeEvent(evento);
+  const int derecha = width() - platform::TwipsToPixelsX(45);
+  if (derecha <= cmbNombre_Entidad->x() + platform::TwipsToPixelsX(1000)) return;
+  for (QComboBox* c : {cmbNombre_Entidad, cmbNombre_Productor, cmbNombre_Est})
+    c->setGeometry(c->x(), c->y(), derecha - c->x(), c->height());
+  const int centro = cmbNombre_Entidad->x() + cmbNombre_Entidad->width() / 2;
+  for (QLabel* e : {lblNombre, lblEstablecimiento}) e->move(centro - e->width() / 2, e->y());
+}
+
 Seleccion_Tambo::~Seleccion_Tambo() { Terminar(); }
 
 QList<QWidget*> Seleccion_Tambo::Controles() const {
