@@ -143,7 +143,7 @@ void Dibujar_Marcas(Lista_Dibujo& dibujo, const std::vector<Marca_Evento>& marca
     dibujo.Linea(l + 300, alto_pic - 900, m.X + 15, alto_pic - alto_banda, color);
     dibujo.Linea(l + 300, alto_pic - 900, l + 300, alto_pic - 800, color);
     dibujo.CurrentX = leyendas[i].Left;
-    dibujo.CurrentY = alto_pic - 200;
+    dibujo.CurrentY = Top_Leyenda(alto_pic);
     dibujo.Imprimir_Chico(leyendas[i].Texto, fore);
   }
 }

@@ -81,5 +81,7 @@ void Dibujar_Marcas(Lista_Dibujo& dibujo, const std::vector<Marca_Evento>& marca
                     double ancho_grafico, double alto_banda, quint32 color, quint32 fore);
 // A mark's top in the picture.
 inline double Top_Marca(double alto_pic) { return alto_pic - 750; }
+// The top of the captions under the marks; a mark's icon ends above it.
+inline double Top_Leyenda(double alto_pic) { return alto_pic - 200; }
 
 }  // namespace Marcas_Eventos
