@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -178,6 +180,18 @@ class Finder {
     Check(box, text, needed, box.width());
   }
 
+  // A list's items within its viewport (less the scroll bar a longer list shows).
+  void List(const QListWidget& list) {
+    const QFontMetrics metrics(list.font());
+    const int room = list.viewport()->width() - 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list);
+    for (int i = 0; i < list.count(); ++i) {
+      const QListWidgetItem* item = list.item(i);
+      if (item->isHidden()) continue;
+      const int icon = item->icon().isNull() ? 0 : list.iconSize().width() + 4;
+      Check(list, item->text(), metrics.horizontalAdvance(item->text()) + icon, room);
+    }
+  }
+
   void Status(const QStatusBar& bar) {
     const QString text = bar.currentMessage();
     if (text.isEmpty()) return;
@@ -212,6 +226,8 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window) {
     else if (auto* box = qobject_cast<const QLineEdit*>(w)) {
       if (!qobject_cast<const QComboBox*>(box->parentWidget())) finder.ReadOnlyBox(*box);
     }
+    else if (auto* list = qobject_cast<const QListWidget*>(w))
+      finder.List(*list);
     else if (auto* bar = qobject_cast<const QStatusBar*>(w))
       finder.Status(*bar);
     else if (auto* frame = qobject_cast<const Corvanelo::Frame*>(w)) {

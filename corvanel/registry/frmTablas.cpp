@@ -143,7 +143,7 @@ void frmTablas::Crear_Controles() {
   using Medidas_Twips::Boton;
   using Medidas_Twips::Control;
 
-  List_Tablas = Control<QListWidget>(this, QStringLiteral("List_Tablas"), 120, 120, 3000, 3900);
+  List_Tablas = Control<QListWidget>(this, QStringLiteral("List_Tablas"), 120, 120, 3090, 3900);
   List_Tablas->setToolTip(QStringLiteral("Seleccione tabla"));
 
   Label_Tabla = Medidas_Twips::Etiqueta(this, QStringLiteral("Label_Tabla"), QString(), 3300, 120, 4900, 285);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -71,6 +72,8 @@ TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
   sin_borde->setCaption(QStringLiteral("Sin borde ni título"));
   Put<Corvanelo::Frame>(&window, "fraAncho", 100, 320, 300, 40)->setCaption(QStringLiteral("Datos del parto"));
   Put<QGroupBox>(&window, "grpCorto", 410, 320, 40, 40)->setTitle(QStringLiteral("&Opciones de impresión"));
+  auto* eventos = Put<QListWidget>(&window, "lstEvento", 460, 320, 60, 70);
+  eventos->addItems({QStringLiteral("Parto"), QStringLiteral("Indicación especial")});
   window.show();
 
   const auto found = FindClippedTexts(window);
@@ -78,12 +81,12 @@ TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Ingresar Factura"))) << texts.join(u'|').toStdString();
   for (const char* cut : {"No hay productores", "Mostrar descartados", "COOPERATIVA TAMBERA ÑANDÚ",
                           "Nombre del establecimiento", "Fecha de parto", "Datos del servicio",
-                          "Opciones de impresión"})
+                          "Opciones de impresión", "Indicación especial"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(cut))) << cut;
   EXPECT_EQ(texts.count(QStringLiteral("No hay productores")), 1);
   EXPECT_TRUE(texts.contains(envuelta->text()));
   for (const char* whole : {"Aceptar", "un texto que el usuario escribe", "RP", "N", "Sin borde ni título",
-                            "Datos del parto"})
+                            "Datos del parto", "Parto"})
     EXPECT_FALSE(texts.contains(QString::fromUtf8(whole))) << whole;
   EXPECT_TRUE(controls::DescribeClippedTexts(found).contains(QStringLiteral("frmPrueba/cmdNueva: «Ingresar Factura»")));
 }

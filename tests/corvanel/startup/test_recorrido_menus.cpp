@@ -132,7 +132,9 @@ class Cerrador : public QObject {
       w->close();
       if (veces > 40) {
         w->hide();
-        w->deleteLater();
+        // The deeper walk meets windows the program keeps between showings
+        // (the animal picker): those are hidden, never deleted behind its back.
+        if (!vista_) w->deleteLater();
       }
     }
   }
