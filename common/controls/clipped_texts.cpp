@@ -4,9 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -17,6 +20,7 @@
 #include <QTextDocument>
 
 #include "common/controls/flex_grid.h"
+#include "common/controls/frame.h"
 
 namespace controls {
 namespace {
@@ -122,7 +126,6 @@ class Finder {
   }
 
   void Grid(const FlexGrid& grid) {
-    const QFontMetrics metrics(grid.font());
     for (int row = 0; row < std::min(grid.FixedRows(), grid.Rows()); ++row) {
       if (grid.RowHeight(row) == 0) continue;
       for (int col = 0; col < grid.Cols(); ++col) {
@@ -133,7 +136,8 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        // Between the cell's grid lines.
+        // Between the cell's grid lines, in the cell's own font.
+        const QFontMetrics metrics(grid.CellData(row, col).font);
         Check(grid, text, WidestLine(metrics, text) + 2, width * grid.logicalDpiX() / 1440);
       }
     }
@@ -157,6 +161,35 @@ class Finder {
     option.editable = combo.isEditable();
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
     Check(combo, text, QFontMetrics(combo.font()).horizontalAdvance(text) + 4, field.width());
+  }
+
+  // A group box's title on its border: the style places it, the box's
+  // width must hold it.
+  void Title(const QWidget& box, const QString& caption, bool flat) {
+    const QString text = WithoutAccessKeys(caption);
+    if (text.isEmpty()) return;
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = text;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = Qt::AlignLeft;
+    option.lineWidth = 1;
+    option.features = flat ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    const int needed = std::max(label.right() + 1, label.left() + QFontMetrics(box.font()).horizontalAdvance(text));
+    Check(box, text, needed, box.width());
+  }
+
+  // A list's items within its viewport (less the scroll bar a longer list shows).
+  void List(const QListWidget& list) {
+    const QFontMetrics metrics(list.font());
+    const int room = list.viewport()->width() - 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list);
+    for (int i = 0; i < list.count(); ++i) {
+      const QListWidgetItem* item = list.item(i);
+      if (item->isHidden()) continue;
+      const int icon = item->icon().isNull() ? 0 : list.iconSize().width() + 4;
+      Check(list, item->text(), metrics.horizontalAdvance(item->text()) + icon, room);
+    }
   }
 
   void Status(const QStatusBar& bar) {
@@ -193,8 +226,14 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window) {
     else if (auto* box = qobject_cast<const QLineEdit*>(w)) {
       if (!qobject_cast<const QComboBox*>(box->parentWidget())) finder.ReadOnlyBox(*box);
     }
+    else if (auto* list = qobject_cast<const QListWidget*>(w))
+      finder.List(*list);
     else if (auto* bar = qobject_cast<const QStatusBar*>(w))
       finder.Status(*bar);
+    else if (auto* frame = qobject_cast<const Corvanelo::Frame*>(w)) {
+      if (frame->BorderStyle() == 1) finder.Title(*frame, frame->Caption(), frame->Appearance() == 0);
+    } else if (auto* group = qobject_cast<const QGroupBox*>(w))
+      finder.Title(*group, group->title(), group->isFlat());
   }
   return finder.found;
 }

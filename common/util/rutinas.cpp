@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -73,11 +74,29 @@ Geometria_Twips Geometria_Formulario(const QWidget* formulario) {
           static_cast<double>(platform::PixelsToTwipsY(frame.height()))};
 }
 
+namespace {
+
+// The room the window manager's title bar and borders take around a
+// window: its own once shown; before that, what they take around another
+// shown window of the program (the desktop decorates them alike).
+QSize Bordes_Ventana(const QWidget* formulario) {
+  QSize borders = formulario->frameGeometry().size() - formulario->geometry().size();
+  if (!borders.isEmpty() || formulario->isVisible()) return borders;
+  for (const QWidget* otra : QApplication::topLevelWidgets()) {
+    if (otra == formulario || !otra->isVisible()) continue;
+    const QSize suyos = otra->frameGeometry().size() - otra->geometry().size();
+    if (suyos.height() > borders.height()) borders = suyos;
+  }
+  return borders;
+}
+
+}  // namespace
+
 void Aplicar_Geometria(QWidget* formulario, const Geometria_Twips& geometria) {
   QSize borders;
   QPoint origin;
   if (formulario->isWindow()) {
-    borders = formulario->frameGeometry().size() - formulario->geometry().size();
+    borders = Bordes_Ventana(formulario);
     origin = ScreenOf(formulario)->geometry().topLeft();
   }
   formulario->move(origin.x() + platform::TwipsToPixelsX(geometria.Left),

@@ -134,7 +134,9 @@ void frmCarga_Eventos::Crear_Controles() {
   txtEvento->setText(QStringLiteral("Evento:"));
   txtEvento->setReadOnly(true);
   txtEvento->setFrame(false);
-  lstEvento = Medidas_Twips::Control<QListWidget>(this, QStringLiteral("lstEvento"), 120, 420, 1500, 4100);
+  // As wide as the room left of the animal's captions allows, so that the
+  // longest event name shows whole.
+  lstEvento = Medidas_Twips::Control<QListWidget>(this, QStringLiteral("lstEvento"), 60, 420, 1680, 4100);
   lstEvento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lblFecha_Del_Dia = Rotulo(this, QStringLiteral("lblFecha_Del_Dia"), L("Fecha del día:"), 120, 4620, 1500,
                             Qt::AlignCenter);
@@ -149,6 +151,7 @@ void frmCarga_Eventos::Crear_Controles() {
   Contenedor_Animal = new QWidget(this);
   Contenedor_Animal->setObjectName(QStringLiteral("Contenedor_Animal"));
   Ubicar(Contenedor_Animal, 1700, 120, 3700, 1300);
+  lstEvento->raise();  // over the container's empty left edge
   QWidget* a = Contenedor_Animal;
   lblRP = Rotulo(a, QStringLiteral("lblRP"), QStringLiteral("R&P:"), 0, 60, 1550);
   RP = Medidas_Twips::Control<QLineEdit>(a, QStringLiteral("RP"), 1600, 0, 750, 315);

@@ -98,6 +98,7 @@ class frmCarga_Eventos : public QDialog {
   void Cargar_Responsables();
   void Cargar_Inseminadores();
   void Mostrar_Historia();
+  void Ubicar_Barra_Estado();
   void Restablecer_Ayudas();
   void Mostrar_Evento(qint32 N_Evento);
   void Seleccionar_Tipo_Evento(qint32 Cod_Evento);

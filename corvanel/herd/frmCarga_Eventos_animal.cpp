@@ -98,6 +98,13 @@ void frmCarga_Eventos::Restablecer_Ayudas() {
   chkModificar->setToolTip(QStringLiteral("Pulse para modicar un evento anterior"));
 }
 
+// The status text under the history takes the room of the hidden
+// "Modificar" box too, so that its longest message shows whole.
+void frmCarga_Eventos::Ubicar_Barra_Estado() {
+  const int izquierda = chkModificar->isVisibleTo(Contenedor_Historia) ? chkModificar->geometry().right() + 4 : 0;
+  Barra_Estado->setGeometry(izquierda, Barra_Estado->y(), cmdMas_Datos->x() - 4 - izquierda, Barra_Estado->height());
+}
+
 void frmCarga_Eventos::Mostrar_Historia() {
   Llenando_Historia = true;
   const QString rp = RP->text();
@@ -122,6 +129,7 @@ void frmCarga_Eventos::Mostrar_Historia() {
     Barra_Estado->showMessage(tipo == 1 ? QStringLiteral("Vendida") : QStringLiteral("Muerta"));
     Barra_Estado->show();
     if (Permitir_Modificar_Eventos_SiNo) chkModificar->show();
+    Ubicar_Barra_Estado();
     if (!Modificando_Evento) return;
   }
   Color_Fondo_Historia = Modificando_Evento ? kCrema : controls::SystemColor::WindowBackground;
@@ -137,6 +145,7 @@ void frmCarga_Eventos::Mostrar_Historia() {
   } else if (Permitir_Modificar_Eventos_SiNo) {
     chkModificar->show();
   }
+  Ubicar_Barra_Estado();
   Llenando_Historia = false;
 }
 
@@ -644,6 +653,9 @@ void frmCarga_Eventos::cmdEditarTabla_Click(int i) {
   if (cmbTabla[i]->currentIndex() >= 0) actual = static_cast<qint16>(cmbTabla[i]->currentData().toInt());
   frmTablas::Eleccion e;
   try {
+    // Another window (the animal chooser) may have moved the shared list of
+    // event types since the event was chosen.
+    if (lstEvento->currentRow() >= 0) Tipos_Evento().BuscarCodigo(Codigo_Evento());
     e = tablas->Elegir_Tipificacion(Numero_Tabla_Evento(i), actual);
   } catch (const vb::RuntimeError& error) {
     Mostrar_Error(error);

@@ -26,7 +26,7 @@ namespace {
 QString L(const char* texto) { return QString::fromUtf8(texto); }
 
 QCheckBox* Casilla(QWidget* padre, const char* nombre, const char* texto, double top) {
-  return Control_Con_Texto<QCheckBox>(padre, L(nombre), L(texto), 300, top, 4900, 285);
+  return Control_Con_Texto<QCheckBox>(padre, L(nombre), L(texto), 240, top, 5220, 285);
 }
 
 // A double separator: dark blue over the 3-D light colour.

@@ -1,6 +1,7 @@
 // The rows area of the event history: one reused row per event, the
 // lactation marks, the scroll bar and the drawing of an animal's events.
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
 #include <cmath>
@@ -29,6 +30,27 @@ constexpr double kAncho_Fila = 8685;
 constexpr std::array<double, 5> kLefts_Columnas{2100, 3390, 4680, 6030, 7320};
 
 int Twips(double valor) { return static_cast<int>(std::lround(valor)); }
+
+// A column's title or value wider than its column takes the room of the
+// columns after it that show nothing; what still does not fit is written in
+// smaller letters, down to six points.
+void Ajustar_Columnas(const std::array<QLabel*, 5>& etiquetas, const QFont& fuente) {
+  const int paso = platform::TwipsToPixelsX(kLefts_Columnas[1] - kLefts_Columnas[0]);
+  for (size_t k = 0; k < etiquetas.size(); ++k) {
+    QLabel* e = etiquetas[k];
+    e->setFont(fuente);
+    const int propio = platform::TwipsToPixelsX(1230);
+    int ancho = propio;
+    for (size_t j = k + 1; j < etiquetas.size() && etiquetas[j]->text().isEmpty(); ++j) ancho += paso;
+    if (k + 1 == etiquetas.size() || etiquetas[k + 1]->text().isEmpty())
+      ancho = std::min(ancho, e->parentWidget()->width() - e->x());
+    QFont chica = fuente;
+    while (QFontMetrics(chica).horizontalAdvance(e->text()) > ancho && chica.pointSizeF() > 6)
+      chica.setPointSizeF(chica.pointSizeF() - 0.5);
+    if (chica != fuente) e->setFont(chica);
+    e->resize(std::max(propio, std::min(ancho, QFontMetrics(chica).horizontalAdvance(e->text()) + 2)), e->height());
+  }
+}
 
 void Fondo(QWidget* w, OleColor color) {
   QPalette p = w->palette();
@@ -145,6 +167,8 @@ bool frmEventos::Llenar_Fila(int r, int numero) {
     v.lblTitulo_Tabla[k]->setText(f.Titulos[k]);
     v.lblTipificacion[k]->setText(f.Valores[k]);
   }
+  Ajustar_Columnas(v.lblTitulo_Tabla, v.Evento->font());
+  Ajustar_Columnas(v.lblTipificacion, v.Evento->font());
   v.Evento->setToolTip(f.Ayuda);
   if (f.Parto) v.Linea_Lactancia->show();
   return f.Parto;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -37,8 +38,11 @@ constexpr int kAncho = 6585, kAlto = 4155;
 // which is that much smaller (title bar and borders).
 constexpr int kMarco_Ancho = 150, kMarco_Alto = 510;
 
-std::unique_ptr<frmSeleccionar_Animal>& Unico() {
-  static std::unique_ptr<frmSeleccionar_Animal> unico;
+// The one picker; it forgets the window when something else deletes it (the
+// session's unload of every open window), so that it is never deleted twice
+// nor at the program's end, after the application object.
+QPointer<frmSeleccionar_Animal>& Unico() {
+  static QPointer<frmSeleccionar_Animal> unico;
   return unico;
 }
 
@@ -54,11 +58,11 @@ QString Texto_Fila_Animal(const QString& RP, const QString& nombre) {
 }
 
 frmSeleccionar_Animal& frmSeleccionar_Animal::Instancia() {
-  if (!Unico()) Unico().reset(new frmSeleccionar_Animal());
+  if (!Unico()) Unico() = new frmSeleccionar_Animal();
   return *Unico();
 }
 
-void frmSeleccionar_Animal::Descargar() { Unico().reset(); }
+void frmSeleccionar_Animal::Descargar() { delete Unico().data(); }
 
 bool frmSeleccionar_Animal::Cargado() { return static_cast<bool>(Unico()); }
 

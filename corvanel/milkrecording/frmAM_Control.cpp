@@ -98,7 +98,7 @@ frmAM_Control::frmAM_Control(frmCarga_Produccion* produccion, QWidget* parent)
          Fecha_Entrega_Lab);
   picHoras = Medidas_Twips::Control<QWidget>(this, QStringLiteral("picHoras"), 90, 2670, 4245, 1395);
   for (int i = 0; i < 6; ++i) {
-    const double left = i % 2 == 0 ? 2255 : 3470;
+    const double left = i % 2 == 0 ? 2450 : 3600;
     Horas[i] = Medidas_Twips::Control<controls::Caja_Hora>(picHoras, QString::fromLatin1("txt") + QString::fromLatin1(kCampos_Hora[i]),
                                                           left, (i / 2) * 480, 615, 285);
     lblHoras[i] = Rotulo(picHoras, QStringLiteral("lbl") + QString::fromLatin1(kCampos_Hora[i]),

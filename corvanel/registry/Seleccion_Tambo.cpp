@@ -169,6 +169,11 @@ Seleccion_Tambo::Seleccion_Tambo(QWidget* parent) : QWidget(parent) {
     connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
       if (silencio_ == 0) Click(c);
     });
+    // A name longer than its box shows from its beginning, not scrolled to
+    // its end, unless the user is writing in it.
+    connect(c, &QComboBox::editTextChanged, this, [c] {
+      if (!c->lineEdit()->hasFocus()) c->lineEdit()->setCursorPosition(0);
+    });
     return c;
   };
   lblNúmero = etiqueta("lblNúmero", QStringLiteral("Número:"), 870, 0, 735, 255);
@@ -222,6 +227,16 @@ void Seleccion_Tambo::Ajustar_Columnas() {
   lblNúmero->move(xNumero + anchoNumero / 2 - lblNúmero->width() / 2, lblNúmero->y());
   lblEstablecimiento->move(xNombre + (derecha - xNombre) / 2 - lblEstablecimiento->width() / 2,
                            lblEstablecimiento->y());
+}
+
+void Seleccion_Tambo::resizeEvent(QResizeEvent* evento) {
+  QWidget::resizeEvent(evento);
+  const int derecha = width() - platform::TwipsToPixelsX(45);
+  if (derecha <= cmbNombre_Entidad->x() + platform::TwipsToPixelsX(1000)) return;
+  for (QComboBox* c : {cmbNombre_Entidad, cmbNombre_Productor, cmbNombre_Est})
+    c->setGeometry(c->x(), c->y(), derecha - c->x(), c->height());
+  const int centro = cmbNombre_Entidad->x() + cmbNombre_Entidad->width() / 2;
+  for (QLabel* e : {lblNombre, lblEstablecimiento}) e->move(centro - e->width() / 2, e->y());
 }
 
 Seleccion_Tambo::~Seleccion_Tambo() { Terminar(); }
@@ -698,6 +713,7 @@ bool Seleccion_Tambo::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (evento->type() == QEvent::FocusOut && objeto == caja &&
                static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
       if (!caja->view()->isVisible()) Resolver_Texto(caja);
+      caja->lineEdit()->setCursorPosition(0);
     }
   }
   return QWidget::eventFilter(objeto, evento);

@@ -124,6 +124,8 @@ class Seleccion_Tambo : public QWidget {
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // The name boxes reach the selector's right edge.
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   QList<QWidget*> Controles() const;

@@ -57,7 +57,7 @@ frmProductores::frmProductores(QWidget* parent)
   grilla->setToolTip(QStringLiteral("Para Eliminar o Modificar seleccione un Productor"));
   Medidas_Twips::Ubicar(grilla, 120, 480, 5535, kAlto_Grilla);
   Usar_Grilla(grilla);
-  Barra_Estado_ = Registro::Etiqueta(this, QStringLiteral("Barra_Estado"), QString(), 7860, 5580, 1575, 375);
+  Barra_Estado_ = Registro::Etiqueta(this, QStringLiteral("Barra_Estado"), QString(), 7860, 5580, 2100, 375);
   Barra_Estado_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Barra_Estado_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -16,13 +16,13 @@ frmSeleccionar::frmSeleccionar(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmSeleccionar"));
-  Tamano(this, 6885, 1995);
+  Tamano(this, 7785, 1995);
   Seleccion = new Seleccion_Tambo(this);
   Seleccion->setObjectName(QStringLiteral("Seleccion"));
-  Ubicar(Seleccion, 180, 120, 5175, 1755);
-  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 5640, 360, 1130, 350);
+  Ubicar(Seleccion, 180, 120, 6075, 1755);
+  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 6540, 360, 1130, 350);
   cmdAceptar->setToolTipText(QStringLiteral("Habilita Para Seleccionar"));
-  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 5640, 840, 1130, 350);
+  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 6540, 840, 1130, 350);
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmSeleccionar::cmdAceptar_Click);
   connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &frmSeleccionar::cmdCancelar_Click);
 

@@ -46,8 +46,8 @@ constexpr int kAncho_Compacto = 9000;
 constexpr int kAlto_Compacto = 6400;
 constexpr int kDesplazamiento_Compacto = 2900;
 constexpr int kAlto_Botones = 660;
-constexpr int kLeft_Botones = 8330;
-constexpr int kAncho_Boton = 1420;
+constexpr int kLeft_Botones = 8290;
+constexpr int kAncho_Boton = 1480;
 constexpr int kAlto_Boton = 375;
 constexpr int kTop_Grilla = 450;
 constexpr int kAlto_Grilla = 4200;
@@ -143,7 +143,7 @@ void frmTablas::Crear_Controles() {
   using Medidas_Twips::Boton;
   using Medidas_Twips::Control;
 
-  List_Tablas = Control<QListWidget>(this, QStringLiteral("List_Tablas"), 120, 120, 3000, 3900);
+  List_Tablas = Control<QListWidget>(this, QStringLiteral("List_Tablas"), 120, 120, 3090, 3900);
   List_Tablas->setToolTip(QStringLiteral("Seleccione tabla"));
 
   Label_Tabla = Medidas_Twips::Etiqueta(this, QStringLiteral("Label_Tabla"), QString(), 3300, 120, 4900, 285);

@@ -35,7 +35,7 @@ using controls::FlexGrid;
 constexpr controls::OleColor kRojo = 255;
 constexpr controls::OleColor kNaranja = 0x80C0FF;
 constexpr int kAnchosCompras[] = {1500, 1500, 1500, 1500, 1500, 0, 0, 0};
-constexpr int kAnchosStock[] = {1100, 1100, 1300, 1500, 3800};
+constexpr int kAnchosStock[] = {1100, 1100, 1420, 1500, 3680};
 constexpr int kFilasSinBarra = 18;
 
 controls::OleColor Color(QPalette::ColorRole rol) {

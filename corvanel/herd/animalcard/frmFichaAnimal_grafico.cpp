@@ -1,6 +1,7 @@
 // The chart page of the animal card: the deferred build's reading of the
 // animal's events and test days, and the chart state shown on the page.
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -74,6 +75,9 @@ void frmFichaAnimal::Construir_Grafico(QWidget* p) {
     chica.setPointSizeF(7);
     l->setFont(chica);
   }
+  Grafico.Ancho_Escala = [l = lblEscala[0]](const QString& texto) {
+    return platform::PixelsToTwipsX(QFontMetrics(l->font()).horizontalAdvance(texto) + 2);
+  };
   stb1 = new QStatusBar(p);
   stb1->setObjectName(QStringLiteral("stb1"));
   stb1->setSizeGripEnabled(false);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "common/controls/flex_grid.h"
@@ -100,18 +101,21 @@ void frmFichaAnimal::Dibujar_Eventos_Grafico() {
   const Grafico_Lactancia& g = Grafico;
   const std::vector<Marca_Evento> marcas =
       Marcas_Eventos::Ubicar_Marcas(eventos, g.Fecha_Origen_Grafico, g.Fecha_Desde_Grafico, g.Ancho_Grafico, textos);
-  Marcas_Eventos::Dibujar_Marcas(Grafico.Dibujo, marcas, g.Alto_Pic, g.Alto_Banda_Eventos, Color_Medicion,
+  Marcas_Eventos::Dibujar_Marcas(Grafico.Dibujo, marcas, g.Alto_Pic, g.Ancho_Grafico, g.Alto_Banda_Eventos, Color_Medicion,
                                  g.ForeColor());
   for (size_t i = 0; i < marcas.size(); ++i) {
     const Marca_Evento& m = marcas[i];
     Evento_Marca.push_back(m.Indice_Evento);
     QLabel* l = Elemento_imgEvento(i + 1);
-    l->setPixmap(QPixmap::fromImage(Iconos_Eventos::Icono(m.Icono)));
+    // The icon ends above its caption, scaled down when it would cover it.
+    const int top = Lista_Dibujo::Pixeles(Marcas_Eventos::Top_Marca(g.Alto_Pic));
+    const int alto = std::min(Iconos_Eventos::kAlto, Lista_Dibujo::Pixeles(Marcas_Eventos::Top_Leyenda(g.Alto_Pic)) - 1 - top);
+    const QImage& icono = Iconos_Eventos::Icono(m.Icono);
+    l->setPixmap(QPixmap::fromImage(alto < icono.height() ? icono.scaledToHeight(alto, Qt::SmoothTransformation) : icono));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setProperty("Tag", m.Caption);
     l->setProperty("Icono", m.Icono);
-    l->setGeometry(Lista_Dibujo::Pixeles(m.Left),
-                   Lista_Dibujo::Pixeles(Marcas_Eventos::Top_Marca(g.Alto_Pic)), Iconos_Eventos::kAncho,
-                   Iconos_Eventos::kAlto);
+    l->setGeometry(Lista_Dibujo::Pixeles(m.Left), top, Iconos_Eventos::kAncho, alto);
     l->show();
   }
 }

@@ -627,5 +627,14 @@ void Grafico_Lactancia::Mostrar_Escalas() {
       e.Visible = true;
     }
   }
+  // The right-hand scale moves left as far as its widest caption needs.
+  if (desplazamiento > 0) {
+    double ancho = 0;
+    for (size_t i = 7; i < Escalas.size(); ++i)
+      if (Escalas[i].Visible) ancho = std::max(ancho, Ancho_Escala(Escalas[i].Caption));
+    desplazamiento = std::max(desplazamiento, std::ceil(ancho / 15) * 15 + 60);
+    for (size_t i = 7; i < Escalas.size(); ++i)
+      if (Escalas[i].Visible) Escalas[i].Left = Ancho_Pestanas - desplazamiento - 60;
+  }
   Ancho_Contenedor_Grafico = kAncho_Contenedor - desplazamiento;
 }

@@ -136,6 +136,8 @@ class Grafico_Lactancia {
   Tambo_Grafico Tambo;
   // The width of the card's page control (sst1), for the right-hand scale.
   double Ancho_Pestanas = 9285;
+  // The width in twips of a scale caption as the card shows it.
+  std::function<double(const QString&)> Ancho_Escala = [](const QString& t) { return Lista_Dibujo::Ancho_Texto_Chico(t); };
   // Runs after the event band was drawn: the event marks.
   std::function<void()> Dibujar_Eventos_Grafico;
 

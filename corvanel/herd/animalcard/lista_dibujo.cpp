@@ -50,6 +50,10 @@ double Lista_Dibujo::Ancho_Texto_Chico(const QString& texto) {
   return QFontMetricsF(Fuente_Chica(), &Dispositivo_Medida()).horizontalAdvance(texto) * kTwips_Por_Pixel;
 }
 
+QString Lista_Dibujo::Recortar_Texto_Chico(const QString& texto, double twips) {
+  return QFontMetricsF(Fuente_Chica(), &Dispositivo_Medida()).elidedText(texto, Qt::ElideRight, twips / kTwips_Por_Pixel);
+}
+
 void Lista_Dibujo::Borrar() {
   trazos_.clear();
   CurrentX = CurrentY = 0;

@@ -37,6 +37,8 @@ class Lista_Dibujo {
   // The small font of the event captions ("Small Fonts" 7) and a text's width in it.
   static QFont Fuente_Chica();
   static double Ancho_Texto_Chico(const QString& texto);
+  // The text in the small letters, ended in "…" to fit `twips`.
+  static QString Recortar_Texto_Chico(const QString& texto, double twips);
 
   // Erases everything (Cls); the text position goes to (0, 0).
   void Borrar();

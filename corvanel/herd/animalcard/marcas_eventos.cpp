@@ -1,5 +1,6 @@
 #include "corvanel/herd/animalcard/marcas_eventos.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "corvanel/herd/animalcard/lista_dibujo.h"
@@ -101,17 +102,49 @@ std::vector<Marca_Evento> Ubicar_Marcas(const std::vector<Evento_Marcable>& even
   return marcas;
 }
 
+std::vector<Leyenda_Marca> Leyendas(const std::vector<Marca_Evento>& marcas, double ancho_grafico,
+                                    const std::function<double(const QString&)>& ancho_texto,
+                                    const std::function<QString(const QString&, double)>& recortar) {
+  constexpr double kCentro = 285;  // of a caption, from its mark's left
+  constexpr double kSeparacion = 30;
+  std::vector<Leyenda_Marca> leyendas;
+  leyendas.reserve(marcas.size());
+  for (size_t i = 0; i < marcas.size(); ++i) {
+    const double centro = marcas[i].Left + kCentro;
+    const double desde = std::max(0.0, i == 0 ? 0 : (marcas[i - 1].Left + kCentro + centro) / 2 + kSeparacion / 2);
+    const double hasta = std::min(
+        ancho_grafico, i + 1 == marcas.size() ? ancho_grafico : (centro + marcas[i + 1].Left + kCentro) / 2 - kSeparacion / 2);
+    Leyenda_Marca l;
+    l.Texto = marcas[i].Caption;
+    l.Ancho = ancho_texto(l.Texto);
+    if (l.Ancho > hasta - desde) {
+      l.Texto = recortar(l.Texto, hasta - desde);
+      l.Ancho = ancho_texto(l.Texto);
+      if (l.Ancho > hasta - desde) {  // not even the ellipsis fits (a mark pushed out of the picture)
+        l.Texto.clear();
+        l.Ancho = 0;
+      }
+    }
+    l.Left = std::max(desde, std::min(centro - l.Ancho / 2, hasta - l.Ancho));
+    leyendas.push_back(l);
+  }
+  return leyendas;
+}
+
 void Dibujar_Marcas(Lista_Dibujo& dibujo, const std::vector<Marca_Evento>& marcas, double alto_pic,
-                    double alto_banda, quint32 color, quint32 fore) {
+                    double ancho_grafico, double alto_banda, quint32 color, quint32 fore) {
   dibujo.Modo = Lista_Dibujo::kCopiar;
-  for (const Marca_Evento& m : marcas) {
+  const std::vector<Leyenda_Marca> leyendas =
+      Leyendas(marcas, ancho_grafico, Lista_Dibujo::Ancho_Texto_Chico, Lista_Dibujo::Recortar_Texto_Chico);
+  for (size_t i = 0; i < marcas.size(); ++i) {
+    const Marca_Evento& m = marcas[i];
     const double l = m.Left;
     dibujo.Caja_Llena(m.X, alto_pic - alto_banda - 15, m.X + 30, alto_pic - alto_banda + 15, color);
     dibujo.Linea(l + 300, alto_pic - 900, m.X + 15, alto_pic - alto_banda, color);
     dibujo.Linea(l + 300, alto_pic - 900, l + 300, alto_pic - 800, color);
-    dibujo.CurrentX = l + 285 - Lista_Dibujo::Ancho_Texto_Chico(m.Caption) / 2;
-    dibujo.CurrentY = alto_pic - 200;
-    dibujo.Imprimir_Chico(m.Caption, fore);
+    dibujo.CurrentX = leyendas[i].Left;
+    dibujo.CurrentY = Top_Leyenda(alto_pic);
+    dibujo.Imprimir_Chico(leyendas[i].Texto, fore);
   }
 }
 

@@ -62,11 +62,26 @@ qint32 X_Fecha(qint32 fecha, qint32 fecha_origen);
 std::vector<Marca_Evento> Ubicar_Marcas(const std::vector<Evento_Marcable>& eventos, qint32 fecha_origen,
                                         qint32 fecha_desde, qint32 ancho_grafico, const Textos_Marcas& textos);
 
+// A mark's caption as drawn: centred under its icon, inside the picture and
+// inside the half of the gap to each neighbour's centre; a text wider than
+// that room ends in "…".
+struct Leyenda_Marca {
+  QString Texto;
+  double Left = 0;
+  double Ancho = 0;
+};
+std::vector<Leyenda_Marca> Leyendas(const std::vector<Marca_Evento>& marcas, double ancho_grafico,
+                                    const std::function<double(const QString&)>& ancho_texto,
+                                    const std::function<QString(const QString&, double)>& recortar);
+
 // Draws the dots and leader lines in `color` and the captions in `fore` on the
-// picture `alto_pic` twips high with an event band `alto_banda` high.
+// picture `alto_pic` twips high (and `ancho_grafico` wide) with an event band
+// `alto_banda` high.
 void Dibujar_Marcas(Lista_Dibujo& dibujo, const std::vector<Marca_Evento>& marcas, double alto_pic,
-                    double alto_banda, quint32 color, quint32 fore);
+                    double ancho_grafico, double alto_banda, quint32 color, quint32 fore);
 // A mark's top in the picture.
 inline double Top_Marca(double alto_pic) { return alto_pic - 750; }
+// The top of the captions under the marks; a mark's icon ends above it.
+inline double Top_Leyenda(double alto_pic) { return alto_pic - 200; }
 
 }  // namespace Marcas_Eventos

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
 
 namespace {
 
@@ -12,7 +13,11 @@ bool Registrado(double v) { return v != kSin_Registro; }
 }  // namespace
 
 Valores_Produccion Valores_Produccion::Leer(const dao::Recordset& produccion) {
-  auto valor = [&](const char* campo) { return vb::CDbl(produccion.Value(QString::fromLatin1(campo))); };
+  // A value never stored (Null) is one not recorded.
+  auto valor = [&](const char* campo) {
+    const QVariant v = produccion.Value(QString::fromLatin1(campo));
+    return vb::IsNull(v) ? kSin_Registro : vb::CDbl(v);
+  };
   Valores_Produccion p;
   static const char* const kLeche[] = {"Leche1", "Leche2", "Leche3"};
   static const char* const kComponentes[3][3] = {{"Grasa1", "Grasa2", "Grasa3"},

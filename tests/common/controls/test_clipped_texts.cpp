@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/controls/frame.h"
 
 using controls::FindClippedTexts;
 
@@ -62,17 +65,28 @@ TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
   grilla->setColWidth(1, 3000);
   grilla->setTextMatrix(0, 0, QStringLiteral("Fecha de parto"));
   grilla->setTextMatrix(0, 1, QStringLiteral("RP"));
+  auto* marco = Put<Corvanelo::Frame>(&window, "fraCorto", 0, 320, 50, 40);
+  marco->setCaption(QStringLiteral("Datos del servicio"));
+  auto* sin_borde = Put<Corvanelo::Frame>(&window, "fraSinBorde", 60, 320, 20, 40);
+  sin_borde->setBorderStyle(0);
+  sin_borde->setCaption(QStringLiteral("Sin borde ni título"));
+  Put<Corvanelo::Frame>(&window, "fraAncho", 100, 320, 300, 40)->setCaption(QStringLiteral("Datos del parto"));
+  Put<QGroupBox>(&window, "grpCorto", 410, 320, 40, 40)->setTitle(QStringLiteral("&Opciones de impresión"));
+  auto* eventos = Put<QListWidget>(&window, "lstEvento", 460, 320, 60, 70);
+  eventos->addItems({QStringLiteral("Parto"), QStringLiteral("Indicación especial")});
   window.show();
 
   const auto found = FindClippedTexts(window);
   const QStringList texts = TextsOf(found);
   EXPECT_TRUE(texts.contains(QStringLiteral("Ingresar Factura"))) << texts.join(u'|').toStdString();
   for (const char* cut : {"No hay productores", "Mostrar descartados", "COOPERATIVA TAMBERA ÑANDÚ",
-                          "Nombre del establecimiento", "Fecha de parto"})
+                          "Nombre del establecimiento", "Fecha de parto", "Datos del servicio",
+                          "Opciones de impresión", "Indicación especial"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(cut))) << cut;
   EXPECT_EQ(texts.count(QStringLiteral("No hay productores")), 1);
   EXPECT_TRUE(texts.contains(envuelta->text()));
-  for (const char* whole : {"Aceptar", "un texto que el usuario escribe", "RP", "N"})
+  for (const char* whole : {"Aceptar", "un texto que el usuario escribe", "RP", "N", "Sin borde ni título",
+                            "Datos del parto", "Parto"})
     EXPECT_FALSE(texts.contains(QString::fromUtf8(whole))) << whole;
   EXPECT_TRUE(controls::DescribeClippedTexts(found).contains(QStringLiteral("frmPrueba/cmdNueva: «Ingresar Factura»")));
 }

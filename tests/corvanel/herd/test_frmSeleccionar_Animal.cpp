@@ -71,6 +71,20 @@ TEST_F(Selector, PreselectionIsChosenAndAcceptedWhole) {
   EXPECT_EQ(s.Animal_Seleccionado, "12");
 }
 
+// The session's unload of every open window may destroy the picker behind
+// its holder's back: the next call builds a new one, and unloading it again
+// deletes nothing twice.
+TEST_F(Selector, APickerDestroyedElsewhereIsBuiltAgain) {
+  Mostrar({}).deleteLater();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(frmSeleccionar_Animal::Cargado());
+  frmSeleccionar_Animal& s = Mostrar(QStringLiteral("12"));
+  s.cmdAceptar_Click();
+  EXPECT_EQ(s.Animal_Seleccionado, "12");
+  frmSeleccionar_Animal::Descargar();
+  EXPECT_FALSE(frmSeleccionar_Animal::Cargado());
+}
+
 TEST_F(Selector, CancelAlwaysReturnsNothing) {
   frmSeleccionar_Animal& s = Mostrar({});
   s.List_Animales->setCurrentItem(s.List_Animales->topLevelItem(1));

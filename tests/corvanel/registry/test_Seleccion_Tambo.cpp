@@ -301,3 +301,25 @@ TEST_F(SeleccionTambo, DepthThreeListsTheEstablishmentsOfTheProducer) {
 }
 
 }  // namespace
+
+// A name longer than its box shows from its beginning, chosen from the
+// list or left after writing in it.
+TEST_F(SeleccionTambo, ALongNameShowsFromItsBeginning) {
+  const QString largo = QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ DE LA CUENCA DEL SUDOESTE");
+  Entidad(1, QStringLiteral("Entidad"));
+  Entidad(2, largo);
+  Productor(1, 1, QStringLiteral("Productor"));
+  Tambo(1, 1, 1, QStringLiteral("El Tambo"));
+  Contexto(1, 1, 1);
+  auto s = Crear();
+  s->show();
+  QLineEdit* nombre = s->cmbNombre_Entidad->lineEdit();
+  s->setN_Entidad(2);
+  ASSERT_EQ(s->cmbNombre_Entidad->currentText(), largo);
+  EXPECT_EQ(nombre->cursorPosition(), 0);
+  nombre->setFocus();
+  nombre->end(false);
+  QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(s->cmbNombre_Entidad, &salida);
+  EXPECT_EQ(nombre->cursorPosition(), 0);
+}

@@ -4,7 +4,8 @@
 // semen stock without a tank, with damaged stored rows), and each window it
 // opens is left by its accept, cancel or close button in turn. Every dialog
 // takes the answer of its closing button. No run-time error may escape an
-// event handler: the guard at the event boundary never fires.
+// event handler: the guard at the event boundary never fires. On the way,
+// every window the walk reaches shows its texts whole at the default font.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
+#include "common/controls/clipped_texts.h"
 #include "common/dao/database.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/event_guard.h"
@@ -49,9 +55,13 @@ const QStringList kFuera{QStringLiteral("Salir"), QStringLiteral("Cerrar_Windows
 // Leaves every window the walk's command opened, one after the other: the
 // first by its accept button, the next by its cancel button, the next by
 // closing it, and so on; a window still up some ticks later is closed.
+// `vista`, when given, sees each window once its first activation ran,
+// before it is left.
 class Cerrador : public QObject {
  public:
-  Cerrador(QWidget* principal, int* turno) : principal_(principal), turno_(turno) {
+  using Vista = std::function<void(QWidget*)>;
+  Cerrador(QWidget* principal, int* turno, Vista vista = {})
+      : principal_(principal), turno_(turno), vista_(std::move(vista)) {
     auto* reloj = new QTimer(this);
     connect(reloj, &QTimer::timeout, this, &Cerrador::Tic);
     reloj->start(5);
@@ -79,7 +89,32 @@ class Cerrador : public QObject {
     }
     if (!w) return;
     int& veces = vistos_[w];
-    if (++veces == 1) {
+    ++veces;
+    const int primera = vista_ ? 2 : 1;
+    if (veces < primera) return;
+    if (vista_ && !mirados_.contains(w)) {
+      mirados_.insert(w);
+      vista_(w);
+      if (!raiz_) {
+        raiz_ = w;
+        pendientes_ = Probables(w);
+      }
+    }
+    if (w == raiz_ && !pendientes_.isEmpty()) {
+      // Its leaving waits until each of its other buttons was pressed once.
+      veces = primera - 1;
+      if (++pasos_ % 3 == 0) {
+        const QPointer<QAbstractButton> b = pendientes_.takeFirst();
+        if (b && b->isVisible() && b->isEnabled())
+          QTimer::singleShot(0, b, [b] {
+            if (!b) return;
+            if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR")) std::printf("pulsa %s\n", qPrintable(b->objectName()));
+            b->click();
+          });
+      }
+      return;
+    }
+    if (veces == primera) {
       const int modo = (*turno_)++ % 3;
       QAbstractButton* b = nullptr;
       if (modo == 0)
@@ -97,14 +132,38 @@ class Cerrador : public QObject {
       w->close();
       if (veces > 40) {
         w->hide();
-        w->deleteLater();
+        // The deeper walk meets windows the program keeps between showings
+        // (the animal picker): those are hidden, never deleted behind its back.
+        if (!vista_) w->deleteLater();
       }
     }
   }
 
+  // The push buttons of the command's own window that neither leave it nor
+  // delete: pressed once each, so that the dialogs they open are seen too.
+  static QList<QPointer<QAbstractButton>> Probables(QWidget* w) {
+    static const QStringList dejar{QStringLiteral("Aceptar"), QStringLiteral("OK"),     QStringLiteral("Cancelar"),
+                                   QStringLiteral("Salir"),   QStringLiteral("Cerrar"), QStringLiteral("Eliminar"),
+                                   QStringLiteral("Borrar"),  QStringLiteral("Cancel")};
+    QList<QPointer<QAbstractButton>> botones;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (!b->isVisible() || !b->isEnabled()) continue;
+      if (std::any_of(dejar.begin(), dejar.end(),
+                      [&](const QString& d) { return b->objectName().contains(d, Qt::CaseInsensitive); }))
+        continue;
+      botones << b;
+    }
+    return botones;
+  }
+
   QPointer<QWidget> principal_;
   int* turno_;
+  Vista vista_;
   QHash<QWidget*, int> vistos_;
+  QSet<QWidget*> mirados_;
+  QPointer<QWidget> raiz_;
+  QList<QPointer<QAbstractButton>> pendientes_;
+  int pasos_ = 0;
 };
 
 class RecorridoMenus : public prueba_inicio::EntornoSesion {
@@ -127,7 +186,8 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
 
   void TearDown() override {
     if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR"))
-      std::printf("%s\n%s\n", qPrintable(corridos_.join(u' ')), qPrintable(textos_.join(u'\n')));
+      std::printf("%s\n%s\n%s\n", qPrintable(corridos_.join(u' ')), qPrintable(textos_.join(u'\n')),
+                  qPrintable(vistas_.join(u' ')));
     if (menu_) {
       menu_->close();
       testing_support::WaitUntil([&] { return menu_.isNull(); });
@@ -248,7 +308,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
         corridos_ << nombre;
         ++corridos;
         {
-          Cerrador cerrador(menu_, &turno_);
+          Cerrador cerrador(menu_, &turno_, vista_);
           platform::DeliverGuarded([a] {
             a->trigger();
             return true;
@@ -259,7 +319,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
                   if (t != menu_ && t->isVisible() && !qobject_cast<QMenu*>(t)) return false;
                 return true;
               },
-              3000);
+              vista_ ? 20000 : 3000);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(menu_) << "the session ended at " << nombre.toStdString();
@@ -268,7 +328,25 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     return corridos;
   }
 
+  // Lists, once each, the texts the windows the walk reaches cut.
+  void Mirar_Textos() {
+    vista_ = [this](QWidget* w) {
+      vistas_ << w->objectName();
+      Anotar_Cortados(*w);
+    };
+    Anotar_Cortados(*menu_);
+  }
+  void Anotar_Cortados(const QWidget& w) {
+    for (const controls::ClippedText& t : controls::FindClippedTexts(w)) {
+      const QString linea = controls::DescribeClippedTexts({t});
+      if (!cortados_.contains(linea)) cortados_ << linea;
+    }
+  }
+
   QPointer<frmMenu> menu_;
+  Cerrador::Vista vista_;
+  QStringList cortados_;
+  QStringList vistas_;
   QStringList fallas_;
   QStringList corridos_;
   QStringList textos_;
@@ -309,6 +387,35 @@ TEST_F(RecorridoMenus, AFarmOfAFewHundredCowsWithEveryKindOfEvent) {
   Rebano(300);
   Iniciar();
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
+}
+
+// On an empty data folder, an entity without producers, a small farm and
+// that farm keeping semen stock in a tank.
+TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
+  Iniciar();
+  Mirar_Textos();
+  Recorrer();
+  Cerrar();
+  Guardar({QStringLiteral("INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (2, 'Sin productores')")});
+  vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Entidad_Corriente"), QStringLiteral("2"));
+  Iniciar();
+  Mirar_Textos();
+  Recorrer();
+  Cerrar();
+  Tambo_Uno();
+  Rebano(3);
+  Iniciar();
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20);
+  Cerrar();
+  Guardar({QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'Grande')"),
+           QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")});
+  Iniciar();
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20);
+  EXPECT_EQ(cortados_.join(u'\n').toStdString(), "");
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
   EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }

@@ -30,6 +30,8 @@
 #include "common/platform/settings_store.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
+#include "corvanel/herd/animalcard/lista_dibujo.h"
+#include "corvanel/herd/animalcard/marcas_eventos.h"
 #include "test_support.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
 
@@ -317,6 +319,11 @@ TEST_F(Ficha, EventMarksShowTheirIconsAndAClickBringsTheEventRow) {
   for (size_t i = 1; i < ficha->imgEvento.size(); ++i)
     if (ficha->imgEvento[i]->isVisibleTo(ficha->pic)) iconos.push_back(ficha->imgEvento[i]->property("Icono").toInt());
   EXPECT_EQ(iconos, (std::vector<int>{15, 23, 27}));
+  // No icon covers the caption drawn under it.
+  for (size_t i = 1; i < ficha->imgEvento.size(); ++i)
+    if (ficha->imgEvento[i]->isVisibleTo(ficha->pic))
+      EXPECT_LT(ficha->imgEvento[i]->geometry().bottom(),
+                Lista_Dibujo::Pixeles(Marcas_Eventos::Top_Leyenda(ficha->Grafico.Alto_Pic)));
   EXPECT_EQ(ficha->imgEvento[1]->toolTip(), QStringLiteral("Presione para ver detalles del evento"));
   EXPECT_FALSE(ficha->imgEvento[0]->isVisibleTo(ficha->pic));
 

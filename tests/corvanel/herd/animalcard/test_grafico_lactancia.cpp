@@ -161,7 +161,9 @@ TEST(Grafico_Lactancia, ScaleCaptions) {
   EXPECT_EQ(g.Escalas[1].Caption, QStringLiteral("200 kg"));
   EXPECT_EQ(g.Escalas[5].Caption, QStringLiteral("1000"));
 
+  // Captions narrower than the designed room keep the designed places.
   Grafico_Lactancia h = Grafico_Tambo();
+  h.Ancho_Escala = [](const QString& t) { return 40.0 * t.size(); };
   h.Ajustes.GraficarPorcentajeGrasa = true;
   h.Escala_Kilos = 30;
   h.Escala_Porcentaje = 6;
@@ -176,6 +178,28 @@ TEST(Grafico_Lactancia, ScaleCaptions) {
   EXPECT_EQ(h.Escalas[8].Caption, QStringLiteral("1% - 100000cs"));
   EXPECT_EQ(h.Escalas[8].Left, h.Ancho_Pestanas - 1060);
   EXPECT_EQ(h.Ancho_Contenedor_Grafico, 7560);
+}
+
+// Whatever the letters' width, the right-hand scale's captions end inside
+// the page and the chart gives up the room they take.
+TEST(Grafico_Lactancia, RightHandScaleCaptionsShowWhole) {
+  for (const double letra : {40.0, 90.0, 140.0}) {
+    Grafico_Lactancia g = Grafico_Tambo();
+    g.Ancho_Escala = [letra](const QString& t) { return letra * t.size(); };
+    g.Ajustes.GraficarPorcentajeGrasa = true;
+    g.Ordenes_Control = 1;
+    g.Escala_Kilos = 30;
+    g.Escala_Porcentaje = 6;
+    g.Escala_Celulas = 3000000;
+    g.Mostrar_Escalas();
+    ASSERT_EQ(g.Escalas[13].Caption, QStringLiteral("6% - 3000000cs"));
+    for (size_t i = 7; i < g.Escalas.size(); ++i) {
+      const Etiqueta_Escala& e = g.Escalas[i];
+      ASSERT_TRUE(e.Visible);
+      EXPECT_LE(e.Left + g.Ancho_Escala(e.Caption), g.Ancho_Pestanas - 60) << letra << " " << e.Caption.toStdString();
+    }
+    EXPECT_EQ(g.Ancho_Contenedor_Grafico, Grafico_Lactancia::kAncho_Contenedor - (g.Ancho_Pestanas - 60 - g.Escalas[7].Left));
+  }
 }
 
 TEST(Grafico_Lactancia, DisplayListAndImage) {

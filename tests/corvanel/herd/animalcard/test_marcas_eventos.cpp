@@ -112,7 +112,7 @@ TEST(MarcasEventos, DrawsDotLeaderStubAndCaption) {
   m.X = 1000;
   m.Left = 1300;
   m.Caption = QStringLiteral("Celo");
-  Marcas_Eventos::Dibujar_Marcas(d, {m}, 4000, 1100, 0xFF0000, 0);
+  Marcas_Eventos::Dibujar_Marcas(d, {m}, 4000, 8500, 1100, 0xFF0000, 0);
   const auto& t = d.Trazos();
   ASSERT_EQ(t.size(), 4u);
   EXPECT_EQ(t[0].tipo, Trazo_Grafico::Tipo::Caja_Llena);
@@ -124,6 +124,53 @@ TEST(MarcasEventos, DrawsDotLeaderStubAndCaption) {
   EXPECT_EQ(t[3].texto, QStringLiteral("Celo"));
   EXPECT_TRUE(t[3].chico);
   EXPECT_DOUBLE_EQ(t[3].y1, 3800);
+}
+
+// Captions stay inside the picture and never run into each other: a text
+// wider than its room ends in "…".
+TEST(MarcasEventos, CaptionsFitBetweenTheirNeighbours) {
+  const auto ancho = [](const QString& t) { return 100.0 * t.size(); };
+  const auto recortar = [](const QString& t, double twips) {
+    const auto letras = static_cast<qsizetype>(twips / 100) - 1;
+    return letras <= 0 ? QStringLiteral("…") : t.left(letras) + QStringLiteral("…");
+  };
+  const auto marca = [](qint32 left, const char* texto) {
+    Marca_Evento m;
+    m.Left = left;
+    m.Caption = QString::fromUtf8(texto);
+    return m;
+  };
+  struct Caso {
+    const char* nombre;
+    std::vector<Marca_Evento> marcas;
+    QStringList textos;
+  };
+  const Caso casos[] = {
+      {"far apart", {marca(1000, "Celo"), marca(4000, "Servicio")}, {"Celo", "Servicio"}},
+      {"at the left edge", {marca(0, "Servicio")}, {"Servicio"}},
+      {"at the right edge", {marca(7840, "Mastitis aguda")}, {"Mastitis aguda"}},
+      {"one step apart", {marca(1000, "Servicio"), marca(1630, "Rechazo"), marca(2260, "Aborto")},
+       {"Servicio", "Recha…", "Aborto"}},
+      {"pushed out of the picture", {marca(-1260, "Celo"), marca(-630, "Celo"), marca(0, "Celo")}, {"", "", "Celo"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto l = Marcas_Eventos::Leyendas(c.marcas, 8500, ancho, recortar);
+    ASSERT_EQ(l.size(), c.marcas.size());
+    QStringList textos;
+    for (size_t i = 0; i < l.size(); ++i) {
+      textos << l[i].Texto;
+      EXPECT_DOUBLE_EQ(l[i].Ancho, ancho(l[i].Texto));
+      if (l[i].Texto.isEmpty()) continue;
+      EXPECT_GE(l[i].Left, 0);
+      EXPECT_LE(l[i].Left + l[i].Ancho, 8500);
+      if (i > 0 && !l[i - 1].Texto.isEmpty()) EXPECT_LE(l[i - 1].Left + l[i - 1].Ancho, l[i].Left);
+    }
+    EXPECT_EQ(textos, c.textos);
+  }
+  // Room enough: centred under the icon.
+  const auto solo = Marcas_Eventos::Leyendas({marca(4000, "Celo")}, 8500, ancho, recortar);
+  EXPECT_DOUBLE_EQ(solo[0].Left, 4000 + 285 - 200);
 }
 
 TEST(IconosEventos, EveryIconIs38By47OnSilverAndDistinct) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/dao/database.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/herd/animalcard/valores_produccion.h"
+#include "test_support.h"
 
 namespace {
 
@@ -21,6 +23,28 @@ TEST(Valores_Produccion, FatOfMilkingOneCoversMilkingTwo) {
             vb::CStr(0.63f));
   EXPECT_EQ(p.Calcular_Kilos(C::Proteina, 1), -1);
   EXPECT_EQ(p.Calcular_Porcentaje(C::Proteina), -1);
+}
+
+// A production row whose unmeasured values were never stored (Null) reads
+// them as not recorded.
+TEST(Valores_Produccion, NullValuesReadAsNotRecorded) {
+  testing_support::TempFolder carpeta;
+  dao::Database base = dao::DefaultWorkspace().CreateDatabase(carpeta.file(QStringLiteral("p.db")));
+  base.Execute(QStringLiteral("CREATE TABLE Produccion (Leche1 SINGLE, Leche2 SINGLE, Leche3 SINGLE, Grasa1 SINGLE, "
+                              "Grasa2 SINGLE, Grasa3 SINGLE, Proteina1 SINGLE, Proteina2 SINGLE, Proteina3 SINGLE, "
+                              "Lactosa1 SINGLE, Lactosa2 SINGLE, Lactosa3 SINGLE, Cel_Som1 DOUBLE, Cel_Som2 DOUBLE, "
+                              "Cel_Som3 DOUBLE)"));
+  base.Execute(QStringLiteral("INSERT INTO Produccion (Leche1, Leche2, Grasa1, Cel_Som1) VALUES (12, 10, 3.5, 250000)"));
+  {
+    dao::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Produccion"));
+    const C p = C::Leer(rs);
+    EXPECT_EQ(p.Leche, (std::array<double, 3>{12, 10, -1}));
+    EXPECT_EQ(p.Porcentaje[C::Grasa], (std::array<double, 3>{3.5, -1, -1}));
+    EXPECT_EQ(p.Porcentaje[C::Lactosa], (std::array<double, 3>{-1, -1, -1}));
+    EXPECT_EQ(p.Cel_Som, (std::array<double, 3>{250000, -1, -1}));
+    EXPECT_DOUBLE_EQ(p.Calcular_Leche_Total(), 22);
+  }
+  base.Close();
 }
 
 TEST(Valores_Produccion, MeanOfTheRecordedCellCounts) {
