@@ -152,7 +152,9 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
   if (d_->server) {
     PgResult r = d_->server->Run(d_->serverText, d_->serverParameters, values, d_->op);
     const char* tuples = PQcmdTuples(r.get());
-    return tuples && *tuples ? std::atoll(tuples) : 0;
+    const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+    if (changed > 0 || d_->op == SqlOp::Other || d_->op == SqlOp::Schema) d_->server->NoteWrite();
+    return changed;
   }
   Connection& c = *d_->conn;
   c.db();  // 3420 once closed
