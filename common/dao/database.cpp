@@ -169,6 +169,18 @@ qint64 Database::LastInsertId() const {
   return pg_ ? pg_->LastInsertId() : sqlite3_last_insert_rowid(conn().db());
 }
 
+QStringList Database::QuickCheck() const {
+  if (pg_) {
+    pg_->conn();  // 3420 once closed
+    return {};
+  }
+  QStringList problems;
+  ReadRows(QStringLiteral("PRAGMA quick_check"), {},
+           [&](const QVariantList& row) { problems.push_back(row.value(0).toString()); });
+  if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+  return problems;
+}
+
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
                                   int options) {
   if (pg_)

@@ -99,6 +99,11 @@ class Database {
     return OpenRecordset(sql, RecordsetType::Default, values);
   }
 
+  // The problems a quick check of the open database finds (SQLite's
+  // quick_check: the structure, not the indexes' contents); empty for a
+  // sound file, and always for a server, which keeps its files sound itself.
+  QStringList QuickCheck() const;
+
   // One transaction at a time: a second BeginTrans raises 3003; CommitTrans
   // or Rollback without one raises 3034. A busy file raises 3260 (the
   // transaction stays open after a CommitTrans that failed so).
