@@ -153,7 +153,9 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
   if (d_->server) {
     PgResult r = d_->server->Run(d_->serverText, d_->serverParameters, values, d_->op);
     const char* tuples = PQcmdTuples(r.get());
-    return tuples && *tuples ? std::atoll(tuples) : 0;
+    const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+    if (changed > 0 || d_->op == SqlOp::Other || d_->op == SqlOp::Schema) d_->server->NoteWrite();
+    return changed;
   }
   Connection& c = *d_->conn;
   c.db();  // 3420 once closed
@@ -172,6 +174,18 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
 
 qint64 Database::LastInsertId() const {
   return pg_ ? pg_->LastInsertId() : sqlite3_last_insert_rowid(conn().db());
+}
+
+QStringList Database::QuickCheck() const {
+  if (pg_) {
+    pg_->conn();  // 3420 once closed
+    return {};
+  }
+  QStringList problems;
+  ReadRows(QStringLiteral("PRAGMA quick_check"), {},
+           [&](const QVariantList& row) { problems.push_back(row.value(0).toString()); });
+  if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+  return problems;
 }
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,

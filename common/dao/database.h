@@ -55,11 +55,11 @@ class Database {
   bool IsNothing() const { return !d_ && !pg_; }
   bool IsOpen() const;
   QString Name() const;  // the file's full path; on a server, its address (server.h)
-  // A working database kept by a server (OpenServerDatabase) rather than a
-  // file. Such a database runs the statements, transactions, reads of rows
-  // and the creation and listing of tables below; its result sets are
-  // read-only snapshots, and what only a file has (reading and changing
-  // definitions) raises 3251 there for now (server.h).
+  // A working database kept by a server (OpenServerDatabase, or
+  // OpenDatabase given its address) rather than a file. Such a database
+  // runs the statements, transactions, result sets, the reading of
+  // definitions and the creation and listing of tables below; changing
+  // definitions otherwise raises 3251 there for now (server.h).
   bool IsServer() const { return pg_ != nullptr; }
   bool ReadOnly() const;
   bool Exclusive() const;
@@ -98,6 +98,11 @@ class Database {
   Recordset OpenRecordset(const QString& sql, const QVariantList& values) {
     return OpenRecordset(sql, RecordsetType::Default, values);
   }
+
+  // The problems a quick check of the open database finds (SQLite's
+  // quick_check: the structure, not the indexes' contents); empty for a
+  // sound file, and always for a server, which keeps its files sound itself.
+  QStringList QuickCheck() const;
 
   // One transaction at a time: a second BeginTrans raises 3003; CommitTrans
   // or Rollback without one raises 3034. A busy file raises 3260 (the
@@ -208,6 +213,10 @@ class Workspace {
   // A new, empty database; 3204 when the file exists.
   Database CreateDatabase(const QString& path) const;
 
+  // Given a server's address (server.h): CompactDatabase raises 3251 (the
+  // server reclaims space by itself), IntegrityCheck finds nothing and
+  // RepairDatabase returns false (it keeps its files sound by itself).
+  //
   // Compacts a closed database in place: a copy is written beside it,
   // checked and flushed to disk, then renamed over it, so the file is either
   // the old one or the whole new one. `beforeReplace` sees the finished

@@ -14,6 +14,7 @@
 #include "common/dao/connection.h"
 #include "common/dao/sql_text.h"
 #include "common/dao/database.h"
+#include "common/dao/server.h"
 #include "common/dao/values.h"
 #include "common/platform/vb_error.h"
 
@@ -262,6 +263,11 @@ class Rebuilding {
 
 void Workspace::CompactDatabase(const QString& path,
                                 const std::function<void(const QString& copy)>& beforeReplace) const {
+  if (IsServerAddress(path))
+    vb::Raise(vb::err::DbOperationNotSupported,
+              QStringLiteral("La base de datos del servidor (%1) no se compacta desde el programa: el servidor "
+                             "recupera el espacio por sí mismo.")
+                  .arg(path));
   Rebuilding rebuilding(path);
   const QString copy = rebuilding.NewFile();
   {
@@ -277,6 +283,8 @@ void Workspace::CompactDatabase(const QString& path,
 }
 
 QStringList Workspace::IntegrityCheck(const QString& path) const {
+  // A server keeps its files sound by itself: nothing to find, nor to repair.
+  if (IsServerAddress(path)) return {};
   OpenOptions options;
   options.readOnly = true;
   options.busyTimeoutMs = busyTimeoutMs_;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/dao/connection.h"
+#include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
@@ -240,6 +241,9 @@ PGconn* PgConnection::conn() const {
 }
 
 void PgConnection::Close() {
+  const std::vector<RecordsetImpl*> open = std::move(recordsets_);
+  recordsets_.clear();
+  for (RecordsetImpl* rs : open) rs->Invalidate();
   if (conn_) PQfinish(conn_);
   conn_ = nullptr;
   inTransaction_ = false;

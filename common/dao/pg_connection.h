@@ -87,7 +87,10 @@ class PgConnection {
   const QString& name() const { return name_; }
   bool exclusive() const { return exclusive_; }
   bool readOnly() const { return readOnly_; }
+  // Closes every result set of the connection, then the connection.
   void Close();
+  void Register(RecordsetImpl* rs) { recordsets_.push_back(rs); }
+  void Unregister(RecordsetImpl* rs) { std::erase(recordsets_, rs); }
 
   // Runs one statement; its result (rows or none). Failures raise.
   PgResult Run(const QString& sql, const QVariantList& values, SqlOp op) const;
@@ -190,6 +193,7 @@ class PgConnection {
   qint64 lastPollMs_ = 0;
   mutable QHash<QString, QString> rowIdColumns_;
   mutable QHash<quint64, QString> columnNames_;  // (table oid, column) → name
+  std::vector<RecordsetImpl*> recordsets_;
   mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
 };
 

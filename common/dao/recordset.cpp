@@ -96,13 +96,16 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<PgConnection> server, RecordsetType
     sql_ = isSql ? source : QStringLiteral("SELECT * FROM ") + QuoteName(UnquoteName(source));
     if (type_ != RecordsetType::Dynaset || !OpenServerKeyset(sql_)) LoadServerRows();
   }
+  server_->Register(this);
   if (Count() > 0) SetRow(0);
   else GoBof();
   SetFast();
 }
 
 RecordsetImpl::~RecordsetImpl() {
-  if (!closed_ && conn_) conn_->Unregister(this);
+  if (closed_) return;
+  if (conn_) conn_->Unregister(this);
+  else server_->Unregister(this);
 }
 
 FieldMeta RecordsetImpl::BaseField(const ColumnInfo& col, const QString& name) const {
@@ -1208,6 +1211,7 @@ void RecordsetImpl::Close() {
   if (closed_) return;
   Invalidate();
   if (conn_) conn_->Unregister(this);
+  else server_->Unregister(this);
 }
 
 void RecordsetImpl::Invalidate() {

@@ -6,14 +6,24 @@
 // is never given here: libpq takes it from the user's ~/.pgpass (or
 // PGPASSFILE), so that it is neither stored in the settings nor logged.
 //
-// What a server database does not do (yet): result sets are read-only
-// snapshots (Edit, AddNew and Delete raise 3027; a table kind's SetIndex
-// and Seek raise 3251); reading and changing definitions beyond
-// TableNames, TableExists, CreateTable, DropTable and CreateRelation raise
-// 3251. Compaction, the integrity check and repair are the server's own
-// business (it reclaims space and keeps its files sound by itself):
-// Workspace::CompactDatabase, IntegrityCheck and RepairDatabase take a
-// file's path and never reach a server.
+// Result sets of every kind work as on a file: a table kind and a dynaset
+// over one table's columns find their rows by the table's row id (its
+// autonumber, else a hidden identity column "rowid" every table created
+// here has) and hold all their rows; a table kind orders them by its index
+// with the layer's own comparison (Null first, text the Spanish way), which
+// Seek searches. Names read back from the server (fields, indexes, tables)
+// are in lower case.
+//
+// What a server database does not do (yet): changing definitions beyond
+// CreateTable, DropTable and CreateRelation raises 3251 (RenameTable,
+// AddField, AlterField, CreateIndex, RedefineTable …). A statement the
+// server refuses inside a transaction spoils the transaction there (later
+// statements fail until Rollback), except the writes of result sets, which
+// run under a savepoint. Compaction, the integrity check and repair are
+// the server's own business (it reclaims space and keeps its files sound by
+// itself): given a server's address, Workspace::CompactDatabase raises 3251,
+// IntegrityCheck finds nothing and RepairDatabase returns false without
+// reaching the server, and Database::QuickCheck finds nothing.
 
 #include <QString>
 

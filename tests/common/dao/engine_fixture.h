@@ -24,22 +24,11 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
       db = file_.db;
       return;
     }
-    const std::optional<dao::ServerAddress> s = TestServer();
-    if (!s) GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
-    server = *s;
-    admin = dao::DefaultWorkspace().OpenServerDatabase(server);
-    server.database = QStringLiteral("prueba_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-    admin.Execute(QStringLiteral("CREATE DATABASE ") + server.database);
+    if (!CreateTestDatabase(&server, &admin)) GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
     db = dao::DefaultWorkspace().OpenServerDatabase(server);
     dao::CopyDatabase(file_.db, db);
   }
-  void TearDown() override {
-    for (dao::Database* d : {&db, &file_.db})
-      if (!d->IsNothing() && d->IsOpen()) d->Close();
-    if (admin.IsNothing()) return;
-    admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(server.database));
-    admin.Close();
-  }
+  void TearDown() override { DropTestDatabase(server, admin, {&db, &file_.db}); }
 
   bool OnServer() const { return GetParam() == Engine::Server; }
   // A second connection to the same database.

@@ -27,24 +27,35 @@ inline std::optional<dao::ServerAddress> TestServer() {
   return a;
 }
 
+// A new database on the test server: *server names it, *admin is the
+// connection DropTestDatabase drops it through. False without a server.
+inline bool CreateTestDatabase(dao::ServerAddress* server, dao::Database* admin) {
+  const std::optional<dao::ServerAddress> s = TestServer();
+  if (!s) return false;
+  *server = *s;
+  *admin = dao::DefaultWorkspace().OpenServerDatabase(*server);
+  server->database = QStringLiteral("prueba_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+  admin->Execute(QStringLiteral("CREATE DATABASE ") + server->database);
+  return true;
+}
+
+// Closes the connections given, then drops the test database.
+inline void DropTestDatabase(const dao::ServerAddress& server, dao::Database& admin,
+                             std::initializer_list<dao::Database*> open) {
+  for (dao::Database* d : open)
+    if (!d->IsNothing() && d->IsOpen()) d->Close();
+  if (admin.IsNothing()) return;
+  admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(server.database));
+  admin.Close();
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::optional<dao::ServerAddress> s = TestServer();
-    if (!s) GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
-    server = *s;
-    admin = dao::DefaultWorkspace().OpenServerDatabase(server);
-    server.database = QStringLiteral("prueba_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-    admin.Execute(QStringLiteral("CREATE DATABASE ") + server.database);
+    if (!CreateTestDatabase(&server, &admin)) GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
     db = dao::DefaultWorkspace().OpenServerDatabase(server);
   }
-  void TearDown() override {
-    if (admin.IsNothing()) return;
-    for (dao::Database* d : {&db, &other})
-      if (!d->IsNothing() && d->IsOpen()) d->Close();
-    admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(server.database));
-    admin.Close();
-  }
+  void TearDown() override { DropTestDatabase(server, admin, {&db, &other}); }
 
   // The animals of the file fixture, copied onto the server.
   void LoadAnimals();

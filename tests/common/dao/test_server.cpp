@@ -521,6 +521,10 @@ TEST_F(ServerTest, AnAddressOpensTheServerDatabaseWhereAPathWouldOpenAFile) {
             vb::err::DbReadOnly);
   if (other.InTransaction()) other.Rollback();
   EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  // Compaction and repair are the server's own business.
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().CompactDatabase(address); }), vb::err::DbOperationNotSupported);
+  EXPECT_TRUE(DefaultWorkspace().IntegrityCheck(address).isEmpty());
+  EXPECT_FALSE(DefaultWorkspace().RepairDatabase(address));
   // An address that cannot be read is told as such.
   EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenDatabase(QStringLiteral("postgresql://servidor/")); }),
             vb::err::InvalidPath);

@@ -233,3 +233,20 @@ TEST_F(DaoTest, TheLastConnectionToCloseRemovesTheLockFile) {
   reader.Close();
   EXPECT_FALSE(QFileInfo::exists(lock));
 }
+
+TEST_P(EngineTest, ResultSetsOfAClosedDatabaseRaise3420) {
+  dao::Recordset dynaset = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales"));
+  dao::Recordset table = db.OpenRecordset(QStringLiteral("Animales"));
+  EXPECT_EQ(dynaset.Value(0).toInt(), 1);  // held, read again at once below if the close let it
+  db.Close();
+  for (dao::Recordset* rs : {&dynaset, &table}) {
+    EXPECT_EQ(ErrorOf([&] { rs->Value(0); }), vb::err::DbObjectInvalid);
+    EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), vb::err::DbObjectInvalid);
+  }
+}
+
+TEST_P(EngineTest, AQuickCheckOfASoundDatabaseFindsNothing) {
+  EXPECT_TRUE(db.QuickCheck().isEmpty());
+  db.Close();
+  EXPECT_EQ(ErrorOf([&] { db.QuickCheck(); }), vb::err::DbObjectInvalid);
+}
