@@ -91,7 +91,7 @@ std::vector<Entrada_Nombre> Entradas_Nombres(Tipo_Nombres tipo) {
   const Clase_Nombres& c = Clase_De(tipo);
   const Filtro f = Filas_De(c);
   dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %2 COLLATE ES, %1")
+      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %2 COLLATE ES NULLS FIRST, %1")
           .arg(Numero(c), Nombre(c), Tabla(c), f.Donde),
       dao::RecordsetType::Snapshot, f.Valores);
   std::vector<Entrada_Nombre> entradas;

@@ -154,10 +154,11 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
   Resultado resultado;
   dao::RunInTransaction(base, [&] {
     // A bull already there keeps its birth date when the row has none.
-    dao::PreparedStatement guardar = base.Prepare(QStringLiteral(
-        "INSERT INTO Toros (HBA_Toro, Nombre_Toro, RP_Toro, Fec_Nac_Toro) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (HBA_Toro) DO UPDATE SET Nombre_Toro = excluded.Nombre_Toro, RP_Toro = excluded.RP_Toro, "
-        "Fec_Nac_Toro = IFNULL(excluded.Fec_Nac_Toro, Fec_Nac_Toro)"));
+    dao::PreparedStatement guardar = base.Prepare(
+        QStringLiteral("INSERT INTO Toros (HBA_Toro, Nombre_Toro, RP_Toro, Fec_Nac_Toro) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (HBA_Toro) DO UPDATE SET Nombre_Toro = excluded.Nombre_Toro, RP_Toro = "
+                       "excluded.RP_Toro, "
+                       "Fec_Nac_Toro = COALESCE(excluded.Fec_Nac_Toro, Toros.Fec_Nac_Toro)"));
     for (int fila = 0; fila < filas; ++fila) {
       if (tabla.Borrada(fila)) continue;
       const int leidas = resultado.Filas++;

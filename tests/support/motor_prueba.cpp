@@ -1,0 +1,69 @@
+#include "motor_prueba.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "common/dao/copy.h"
+#include "common/dao/database.h"
+#include "common/platform/vb_error.h"
+
+namespace testing_support {
+namespace {
+
+dao::ServerAddress Mantenimiento() {
+  dao::ServerAddress s;
+  s.host = qEnvironmentVariable("CORVANEL_TEST_PGHOST");
+  s.port = qEnvironmentVariableIntValue("CORVANEL_TEST_PGPORT");
+  if (s.port == 0) s.port = 5432;
+  s.user = qEnvironmentVariable("CORVANEL_TEST_PGUSER");
+  s.database = QStringLiteral("postgres");
+  return s;
+}
+
+// Runs one statement in the server's maintenance database.
+void Mantener(const QString& sql) {
+  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Mantenimiento());
+  base.Execute(sql);
+  base.Close();
+}
+
+}  // namespace
+
+bool En_Servidor() {
+  return qEnvironmentVariable("CORVANEL_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+QString Falta_Servidor() {
+  if (!En_Servidor()) return {};
+  if (qEnvironmentVariable("CORVANEL_TEST_PGHOST").isEmpty())
+    return QStringLiteral("CORVANEL_TEST_ENGINE=postgresql sin servidor de pruebas (CORVANEL_TEST_PGHOST)");
+  try {
+    dao::TestServerConnection(Mantenimiento());
+  } catch (const vb::RuntimeError& e) {
+    return e.Description();
+  }
+  return {};
+}
+
+BaseEnServidor::BaseEnServidor(const QString& archivo) {
+  static std::atomic<int> numero{0};
+  servidor_ = Mantenimiento();
+  servidor_.database = QStringLiteral("prueba_%1_%2").arg(::getpid()).arg(++numero);
+  Mantener(QStringLiteral("CREATE DATABASE ") + servidor_.database);
+  dao::Database origen = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
+  dao::Database destino = dao::DefaultWorkspace().OpenServerDatabase(servidor_);
+  dao::CopyDatabase(origen, destino);
+  destino.Close();
+  origen.Close();
+}
+
+BaseEnServidor::~BaseEnServidor() {
+  try {
+    Mantener(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(servidor_.database));
+  } catch (const vb::RuntimeError&) {
+    // The cluster is thrown away at the end of the run.
+  }
+}
+
+}  // namespace testing_support
