@@ -31,7 +31,8 @@ void Mantener(const QString& sql) {
 }  // namespace
 
 bool En_Servidor() {
-  return qEnvironmentVariable("CORVANEL_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+  return qEnvironmentVariable("CORVANEL_TEST_ENGINE")
+             .compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
 }
 
 QString Falta_Servidor() {

@@ -85,7 +85,8 @@ class BaseTrabajo : public ::testing::Test {
 
   // A connection of the test's own to the working database.
   static dao::Database Conexion() {
-    if (Base_Servidor_Actual) return dao::DefaultWorkspace().OpenServerDatabase(Base_Servidor_Actual->Servidor());
+    if (Base_Servidor_Actual)
+      return dao::DefaultWorkspace().OpenServerDatabase(Base_Servidor_Actual->Servidor());
     return dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
   }
 
