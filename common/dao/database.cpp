@@ -3,6 +3,7 @@
 #include "common/dao/connection.h"
 #include "common/dao/pg_connection.h"
 #include "common/dao/recordset_impl.h"
+#include "common/dao/server.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
 
@@ -20,7 +21,7 @@ Connection& Database::conn() const {
 
 bool Database::IsOpen() const { return pg_ ? pg_->IsOpen() : d_ && d_->IsOpen(); }
 QString Database::Name() const { return pg_ ? (pg_->conn(), pg_->name()) : conn().path(); }
-bool Database::ReadOnly() const { return pg_ ? (pg_->conn(), false) : conn().readOnly(); }
+bool Database::ReadOnly() const { return pg_ ? (pg_->conn(), pg_->readOnly()) : conn().readOnly(); }
 bool Database::Exclusive() const { return pg_ ? (pg_->conn(), pg_->exclusive()) : conn().exclusive(); }
 
 void Database::Close() {
@@ -172,6 +173,15 @@ bool Database::InTransaction() const {
 }
 
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly) const {
+  if (IsServerAddress(path)) {
+    ServerAddress server;
+    if (!ParseServerAddress(path, &server))
+      vb::Raise(vb::err::InvalidPath,
+                QStringLiteral("La dirección del servidor de datos \"%1\" no es válida: se espera "
+                               "postgresql://usuario@servidor:puerto/base.")
+                    .arg(path));
+    return Database(PgConnection::Open(server, exclusive, busyTimeoutMs_, readOnly));
+  }
   OpenOptions options;
   options.exclusive = exclusive;
   options.readOnly = readOnly;
@@ -180,7 +190,7 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
 }
 
 Database Workspace::OpenServerDatabase(const ServerAddress& server, bool exclusive) const {
-  return Database(PgConnection::Open(server, exclusive, busyTimeoutMs_));
+  return Database(PgConnection::Open(server, exclusive, busyTimeoutMs_, false));
 }
 
 Database Workspace::CreateDatabase(const QString& path) const {

@@ -186,6 +186,13 @@ class Workspace {
   // 3024 when the file does not exist, 3343 when it is not a database or is
   // damaged, 3045/3356 when it is in use the other way. What a compaction
   // or repair of the file that was interrupted left beside it goes.
+  //
+  // `path` may be a server's address instead (IsServerAddress, server.h):
+  // the server's database is opened as OpenServerDatabase does (3044 when
+  // the address cannot be read). Read-only there, every transaction of the
+  // connection is read-only on the server (writes raise 3027) and
+  // ReadOnly() is true; the connection still holds the shared presence
+  // lock, so an exclusive opening elsewhere waits for it to close.
   Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false) const;
   // The working database `server` keeps (server.h): 3043, 3029 or 3024
   // when it cannot be reached; 3045 while another PC has it open

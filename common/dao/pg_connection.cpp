@@ -110,12 +110,6 @@ QString ServerPreparationScript() {
       "  $$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$$;\n");
 }
 
-QString ServerAddressText(const ServerAddress& server) {
-  QString text = QStringLiteral("postgresql://");
-  if (!server.user.isEmpty()) text += server.user + u'@';
-  return text + server.host + u':' + QString::number(server.port) + u'/' + server.database;
-}
-
 void TestServerConnection(const ServerAddress& server) {
   ConnectAttempt a = Connect(server, server.database);
   if (!a.ok) RaiseConnectFailure(server, a);
@@ -164,7 +158,8 @@ QString ServerColumnType(const FieldDef& f) {
   }
 }
 
-std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs) {
+std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
+                                                 bool readOnly) {
   ConnectAttempt a = Connect(server, server.database);
   if (!a.ok) RaiseConnectFailure(server, a);
   std::shared_ptr<PgConnection> c(new PgConnection);
@@ -184,6 +179,10 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
     vb::Raise(exclusive ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
   }
   c->SetUpDatabase();
+  if (readOnly) {
+    c->Execute(QStringLiteral("SET default_transaction_read_only = on"));
+    c->readOnly_ = true;
+  }
   return c;
 }
 

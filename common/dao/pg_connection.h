@@ -74,7 +74,9 @@ class PgConnection {
   // Raises the numbers of server_error when it cannot connect; 3045 when
   // the database is open exclusive elsewhere, 3356 (asking exclusive) when
   // others have it open.
-  static std::shared_ptr<PgConnection> Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs);
+  // Read-only: every transaction of the connection is read-only (3027).
+  static std::shared_ptr<PgConnection> Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
+                                            bool readOnly);
   ~PgConnection();
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
@@ -83,6 +85,7 @@ class PgConnection {
   PGconn* conn() const;  // 3420 once closed
   const QString& name() const { return name_; }
   bool exclusive() const { return exclusive_; }
+  bool readOnly() const { return readOnly_; }
   void Close();
 
   // Runs one statement; its result (rows or none). Failures raise.
@@ -131,6 +134,7 @@ class PgConnection {
   PGconn* conn_ = nullptr;
   QString name_;
   bool exclusive_ = false;
+  bool readOnly_ = false;
   int busyTimeoutMs_ = 2000;
   bool inTransaction_ = false;
   std::atomic<quint64> generation_{1};

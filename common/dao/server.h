@@ -45,8 +45,28 @@ void TestServerConnection(const ServerAddress& server);
 // itself; a set-up script may run it as the database's owner.
 QString ServerPreparationScript();
 
-// The text of an address as shown to the user and returned by
-// Database::Name(): "postgresql://user@host:port/database" (no password).
+// The text of an address, as shown to the user, returned by
+// Database::Name() and taken by Workspace::OpenDatabase in place of a file's
+// path (so a setting that holds a database's path may hold this instead):
+//
+//   postgresql://user@host:port/database
+//
+// No password is ever part of it. "user@" is left out when the user is the
+// system user's name. user, host and database are written as their UTF-8
+// with every byte other than A-Z a-z 0-9 - . _ ~ as %XX (upper-case hex), so
+// that the folder of a Unix socket reads "%2Ftmp%2Fpg"; an IPv6 address goes
+// between brackets as it stands ("[::1]"). The port is always written.
 QString ServerAddressText(const ServerAddress& server);
+
+// Whether a database's name is a server's address (it starts with
+// "postgresql://" or "postgres://", in any case) rather than a file's path.
+bool IsServerAddress(const QString& text);
+
+// Reads an address in the form above into *server; false (and *server
+// untouched) when the text is not one: another scheme, no host or database,
+// a port that is not 1-65535, a broken %XX or one that is no UTF-8, or
+// options (?…) or a fragment (#…) after the database. Reading also takes
+// "postgres://", a missing ":port" (5432) and lower-case hex.
+bool ParseServerAddress(const QString& text, ServerAddress* server);
 
 }  // namespace dao

@@ -51,6 +51,57 @@ TEST(ServerText, StatementsAreTranslatedForTheServer) {
   }
 }
 
+TEST(ServerText, AnAddressReadsBackAsItWasWritten) {
+  struct Case {
+    const char* user;
+    const char* host;
+    int port;
+    const char* database;
+    const char* text;
+  } cases[] = {
+      {"postgres", "servidor", 5432, "tambo", "postgresql://postgres@servidor:5432/tambo"},
+      {"", "192.168.1.10", 5433, "tambo", "postgresql://192.168.1.10:5433/tambo"},
+      {"postgres", "/tmp/pg sock", 54371, "base_1", "postgresql://postgres@%2Ftmp%2Fpg%20sock:54371/base_1"},
+      {"josé", "::1", 5432, "año/1", "postgresql://jos%C3%A9@[::1]:5432/a%C3%B1o%2F1"},
+      {"a@b", "h", 1, "d:e", "postgresql://a%40b@h:1/d%3Ae"},
+  };
+  for (const Case& c : cases) {
+    dao::ServerAddress a;
+    a.user = QString::fromUtf8(c.user);
+    a.host = QString::fromUtf8(c.host);
+    a.port = c.port;
+    a.database = QString::fromUtf8(c.database);
+    const QString text = dao::ServerAddressText(a);
+    EXPECT_EQ(text, QString::fromUtf8(c.text));
+    EXPECT_TRUE(dao::IsServerAddress(text));
+    dao::ServerAddress back;
+    ASSERT_TRUE(dao::ParseServerAddress(text, &back)) << c.text;
+    EXPECT_EQ(back.user, a.user);
+    EXPECT_EQ(back.host, a.host);
+    EXPECT_EQ(back.port, a.port);
+    EXPECT_EQ(back.database, a.database);
+  }
+  // Also read: the short scheme, no port, lower-case hex.
+  dao::ServerAddress read;
+  ASSERT_TRUE(dao::ParseServerAddress(QStringLiteral("POSTGRES://%2ftmp%2fpg/tambo"), &read));
+  EXPECT_EQ(read.host, QStringLiteral("/tmp/pg"));
+  EXPECT_EQ(read.port, 5432);
+  EXPECT_TRUE(read.user.isEmpty());
+  // Not addresses, or broken ones: *server is left as it was.
+  for (const char* text : {"/home/u/Base.db", "C:\\Datos\\Base.db", "postgresql://", "postgresql://h:5432",
+                           "postgresql://h:5432/", "postgresql://:5432/d", "postgresql://h:0/d",
+                           "postgresql://h:65536/d", "postgresql://h:54x/d", "postgresql://h:/d",
+                           "postgresql://h/d?sslmode=disable", "postgresql://h/d#x", "postgresql://h/a/b",
+                           "postgresql://h/%4", "postgresql://h/%FF", "postgresql://@h/d", "postgresql://[::1/d",
+                           "mysql://h/d"}) {
+    dao::ServerAddress untouched;
+    untouched.host = QStringLiteral("sin tocar");
+    EXPECT_FALSE(dao::ParseServerAddress(QString::fromUtf8(text), &untouched)) << text;
+    EXPECT_EQ(untouched.host, QStringLiteral("sin tocar")) << text;
+  }
+  EXPECT_FALSE(dao::IsServerAddress(QStringLiteral("/home/u/postgresql://x")));
+}
+
 TEST(ServerConnection, FailuresAreToldApart) {
   const std::optional<dao::ServerAddress> s = TestServer();
   if (!s) GTEST_SKIP() << "sin servidor de pruebas";
@@ -240,7 +291,7 @@ TEST_F(ServerTest, WhatOnlyAFileHasIsRefused) {
 
 TEST_F(ServerTest, AChangeOfOneClientReachesTheOther) {
   LoadAnimals();
-  std::shared_ptr<dao::PgConnection> watcher = dao::PgConnection::Open(server, false, 2000);
+  std::shared_ptr<dao::PgConnection> watcher = dao::PgConnection::Open(server, false, 2000, false);
   const quint64 before = watcher->Generation();
   other = DefaultWorkspace().OpenServerDatabase(server);
   other.Execute(QStringLiteral("UPDATE Animales SET Nombre = ? WHERE N_Animal = 1"), {QStringLiteral("Nata")});
@@ -349,7 +400,7 @@ TEST_F(ServerTest, ADatabaseAUserCannotPrepareIsRefusedUntilItsOwnerDoes) {
   dao::ServerAddress asOwner = asUser;
   asOwner.user = server.user;
   {
-    std::shared_ptr<dao::PgConnection> owner = dao::PgConnection::Open(asOwner, false, 2000);  // prepares it
+    std::shared_ptr<dao::PgConnection> owner = dao::PgConnection::Open(asOwner, false, 2000, false);  // prepares it
   }
   bool opened = false;
   try {
@@ -383,6 +434,39 @@ TEST_F(ServerTest, AnExclusiveOpeningKeepsOthersOut) {
   other = DefaultWorkspace().OpenServerDatabase(server, true);
   EXPECT_TRUE(other.Exclusive());
   EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server); }), vb::err::ExclusivelyOpened);
+}
+
+TEST_F(ServerTest, AnAddressOpensTheServerDatabaseWhereAPathWouldOpenAFile) {
+  LoadAnimals();
+  db.Close();
+  const QString address = dao::ServerAddressText(server);
+  Database byName = DefaultWorkspace().OpenDatabase(address);
+  EXPECT_TRUE(byName.IsServer());
+  EXPECT_EQ(byName.Name(), address);
+  EXPECT_FALSE(byName.ReadOnly());
+  EXPECT_EQ(byName.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'X' WHERE RP = '200'")), 1);
+  // Exclusive is honoured both ways.
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenDatabase(address, true); }), vb::err::DbFileInUse);
+  byName.Close();
+  other = DefaultWorkspace().OpenDatabase(address, true);
+  EXPECT_TRUE(other.Exclusive());
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenDatabase(address); }), vb::err::ExclusivelyOpened);
+  other.Close();
+  // Read-only: reads work, every write is refused and changes nothing.
+  other = DefaultWorkspace().OpenDatabase(address, false, true);
+  EXPECT_TRUE(other.ReadOnly());
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  EXPECT_EQ(ErrorOf([&] { other.Execute(QStringLiteral("DELETE FROM Animales")); }), vb::err::DbReadOnly);
+  EXPECT_EQ(ErrorOf([&] {
+              other.BeginTrans();
+              other.Execute(QStringLiteral("DELETE FROM Animales"));
+            }),
+            vb::err::DbReadOnly);
+  if (other.InTransaction()) other.Rollback();
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  // An address that cannot be read is told as such.
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenDatabase(QStringLiteral("postgresql://servidor/")); }),
+            vb::err::InvalidPath);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include <QByteArray>
+#include <cctype>
+
+#include "common/dao/server.h"
+
+namespace dao {
+
+namespace {
+
+constexpr QLatin1StringView kScheme("postgresql://");
+constexpr QLatin1StringView kShortScheme("postgres://");
+
+// Bytes that stand as they are in an address; every other byte of the
+// text's UTF-8 is written %XX.
+QString Encoded(const QString& text) {
+  return QString::fromLatin1(text.toUtf8().toPercentEncoding());
+}
+
+// The text of %XX-encoded UTF-8; false when an escape is broken or the bytes
+// are no UTF-8.
+bool Decoded(QStringView part, QString* out) {
+  const QByteArray raw = part.toUtf8();
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '%') continue;
+    if (i + 2 >= raw.size() || !std::isxdigit(static_cast<unsigned char>(raw[i + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(raw[i + 2])))
+      return false;
+  }
+  const QByteArray bytes = QByteArray::fromPercentEncoding(raw);
+  const QString text = QString::fromUtf8(bytes);
+  if (text.toUtf8() != bytes) return false;
+  *out = text;
+  return true;
+}
+
+}  // namespace
+
+QString ServerAddressText(const ServerAddress& server) {
+  QString text = kScheme;
+  if (!server.user.isEmpty()) text += Encoded(server.user) + u'@';
+  // An address of IPv6 goes between brackets, as its colons would read as
+  // the port's.
+  const bool ipv6 = server.host.contains(u':') && !server.host.startsWith(u'/');
+  text += ipv6 ? u'[' + server.host + u']' : Encoded(server.host);
+  return text + u':' + QString::number(server.port) + u'/' + Encoded(server.database);
+}
+
+bool IsServerAddress(const QString& text) {
+  return text.startsWith(kScheme, Qt::CaseInsensitive) || text.startsWith(kShortScheme, Qt::CaseInsensitive);
+}
+
+bool ParseServerAddress(const QString& text, ServerAddress* server) {
+  QStringView rest(text);
+  if (rest.startsWith(kScheme, Qt::CaseInsensitive)) rest = rest.mid(kScheme.size());
+  else if (rest.startsWith(kShortScheme, Qt::CaseInsensitive)) rest = rest.mid(kShortScheme.size());
+  else return false;
+  const qsizetype slash = rest.indexOf(u'/');
+  if (slash < 0) return false;
+  QStringView authority = rest.left(slash);
+  const QStringView databasePart = rest.mid(slash + 1);
+  ServerAddress a;
+  const qsizetype at = authority.lastIndexOf(u'@');
+  if (at >= 0) {
+    if (!Decoded(authority.left(at), &a.user) || a.user.isEmpty() || a.user.contains(u':')) return false;
+    authority = authority.mid(at + 1);
+  }
+  QStringView portPart;
+  if (authority.startsWith(u'[')) {
+    const qsizetype close = authority.indexOf(u']');
+    if (close < 0) return false;
+    a.host = authority.mid(1, close - 1).toString();
+    const QStringView after = authority.mid(close + 1);
+    if (!after.isEmpty()) {
+      if (!after.startsWith(u':')) return false;
+      portPart = after.mid(1);
+      if (portPart.isEmpty()) return false;
+    }
+  } else {
+    const qsizetype colon = authority.lastIndexOf(u':');
+    if (colon >= 0) {
+      portPart = authority.mid(colon + 1);
+      if (portPart.isEmpty()) return false;
+      authority = authority.left(colon);
+    }
+    if (!Decoded(authority, &a.host)) return false;
+  }
+  if (a.host.isEmpty()) return false;
+  if (!portPart.isEmpty()) {
+    if (portPart.size() > 5) return false;
+    for (QChar c : portPart)
+      if (c < u'0' || c > u'9') return false;
+    a.port = portPart.toInt();
+    if (a.port < 1 || a.port > 65535) return false;
+  }
+  // Options (?…) and fragments are not part of an address of this program.
+  if (databasePart.contains(u'?') || databasePart.contains(u'#') || databasePart.contains(u'/')) return false;
+  if (!Decoded(databasePart, &a.database) || a.database.isEmpty()) return false;
+  *server = a;
+  return true;
+}
+
+}  // namespace dao
