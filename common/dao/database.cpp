@@ -142,7 +142,9 @@ qint64 Database::LastInsertId() const {
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
                                   int options) {
-  if (pg_) return Recordset(std::make_shared<RecordsetImpl>(pg_, source, values));
+  if (pg_)
+    return Recordset(std::make_shared<RecordsetImpl>(pg_, type, source, values,
+                                                     (options & RecordsetOption::ReadOnly) != 0));
   conn();
   return Recordset(std::make_shared<RecordsetImpl>(d_, type, source, values, (options & RecordsetOption::ReadOnly) != 0));
 }

@@ -304,20 +304,20 @@ bool Database::TableExists(const QString& name) const {
 }
 
 TableDef Database::GetTableDef(const QString& name) const {
-  Connection& c = conn();
-  const QString table = FindTable(c, name);
+  const QString table = pg_ ? pg_->FindTable(name) : FindTable(conn(), name);
   if (table.isEmpty()) RaiseWithDetail(ItemNotInCollection, name);
   TableDef def;
   def.name = table;
   int ordinal = 0;
-  for (const ColumnInfo& col : ReadColumns(c, table)) def.fields << ToFieldDef(col, ordinal++);
-  for (const IndexInfo& idx : ReadIndexes(c, table)) def.indexes << ToIndexDef(idx);
+  for (const ColumnInfo& col : pg_ ? pg_->Columns(table) : ReadColumns(conn(), table))
+    def.fields << ToFieldDef(col, ordinal++);
+  for (const IndexInfo& idx : pg_ ? pg_->Indexes(table) : ReadIndexes(conn(), table)) def.indexes << ToIndexDef(idx);
   return def;
 }
 
 QList<RelationDef> Database::Relations() const {
   QList<RelationDef> out;
-  for (const ForeignKeyInfo& fk : ReadForeignKeys(conn())) out << ToRelationDef(fk);
+  for (const ForeignKeyInfo& fk : pg_ ? pg_->ForeignKeys() : ReadForeignKeys(conn())) out << ToRelationDef(fk);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "common/dao/pg_connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <cstdlib>
 #include <cstring>
@@ -304,6 +305,8 @@ void PgConnection::ExecuteScript(const QString& sql) {
   PgResult r(PQexec(conn(), TranslateForServer(sql, nullptr).constData()));
   NoteWrite();
   declared_.clear();
+  rowIdColumns_.clear();
+  columnNames_.clear();
   const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
     RaiseFromResult(r.get(), SqlOp::Schema);
@@ -498,8 +501,9 @@ void PgConnection::CreateTable(const TableDef& table) {
     hasAutonumber = hasAutonumber || f.autoIncrement;
     columns.push_back(column);
   }
-  // A table without a key of its own gets a hidden row id.
-  if (!primary && !hasAutonumber) columns.push_back(QStringLiteral("rowid BIGINT GENERATED ALWAYS AS IDENTITY"));
+  // Every row has an id that result sets find it by, as a file's rows do:
+  // the autonumber where the table has one, else a hidden row id.
+  if (!hasAutonumber) columns.push_back(QStringLiteral("rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE"));
   if (primary) {
     QStringList keys;
     for (const QString& f : primary->fields) keys.push_back(QuoteName(f.toLower()));
@@ -509,6 +513,12 @@ void PgConnection::CreateTable(const TableDef& table) {
       if (f.autoIncrement) columns.push_back(QStringLiteral("PRIMARY KEY (%1)").arg(QuoteName(f.name.toLower())));
   }
   QString script = QStringLiteral("CREATE TABLE %1 (%2);").arg(name, columns.join(u", "));
+  if (primary && hasAutonumber)
+    for (const FieldDef& f : table.fields)
+      if (f.autoIncrement && (primary->fields.size() != 1 || primary->fields[0].compare(f.name, Qt::CaseInsensitive)))
+        script += QStringLiteral("CREATE INDEX %1 ON %2 (%3);")
+                      .arg(QuoteName(table.name.toLower() + QStringLiteral("_rowid")), name,
+                           QuoteName(f.name.toLower()));
   for (const FieldDef& f : table.fields) {
     // The declared type, by which values are read back as the file's are.
     const ColumnType type{f.type, f.size, f.timeOnly};
@@ -536,6 +546,8 @@ void PgConnection::DropTable(const QString& name) {
   if (!TableExists(name)) RaiseWithDetail(vb::err::ItemNotInCollection, name);
   Execute(QStringLiteral("DROP TABLE ") + QuoteName(name.toLower()));
   declared_.clear();
+  rowIdColumns_.clear();
+  columnNames_.clear();
 }
 
 void PgConnection::CreateRelation(const RelationDef& relation) {
@@ -568,19 +580,92 @@ void PgConnection::ResetAutonumber(const QString& table) {
 
 void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   PGconn* c = conn();
+  lastPollMs_ = QDateTime::currentMSecsSinceEpoch();
   if (!PQconsumeInput(c))
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, ConnectionMessage(c)));
-  bool any = false;
   while (PGnotify* n = PQnotifies(c)) {
     // Our own commits are counted already.
     if (n->be_pid != PQbackendPID(c)) {
-      any = true;
-      if (tables) tables->insert(QString::fromUtf8(n->extra));
+      const QString table = QString::fromUtf8(n->extra);
+      NoteWrite(table);
+      if (tables) tables->insert(table);
     }
     PQfreemem(n);
   }
-  if (any) NoteWrite();
+}
+
+void PgConnection::PollForeignChangesSoon() {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - lastPollMs_ >= 100 || now < lastPollMs_) PollForeignChanges();
+}
+
+void PgConnection::NoteWrite(const QString& table) {
+  tableAt_.insert(table, generation_.fetch_add(1, std::memory_order_acq_rel) + 1);
+}
+
+void PgConnection::NoteWrite() { unknownAt_ = generation_.fetch_add(1, std::memory_order_acq_rel) + 1; }
+
+void PgConnection::Savepoint(const char* sql) {
+  PgResult r(PQexec(conn(), sql));
+  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
+}
+
+QString PgConnection::ColumnName(Oid table, int column) const {
+  const quint64 key = (quint64(table) << 16) | quint64(column);
+  const auto known = columnNames_.constFind(key);
+  if (known != columnNames_.constEnd()) return *known;
+  PgResult r = Run(QStringLiteral("SELECT attnum, attname::text FROM pg_attribute WHERE attrelid = ? AND attnum > 0"),
+                   {QVariant(static_cast<qint64>(table))}, SqlOp::Read);
+  for (int i = 0; i < PQntuples(r.get()); ++i)
+    columnNames_.insert((quint64(table) << 16) | quint64(std::atoi(PQgetvalue(r.get(), i, 0))),
+                        QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+  return columnNames_.value(key);
+}
+
+qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store) {
+  constexpr size_t kFew = 64;
+  const size_t n = columns.size();
+  const char* textsFew[kFew];
+  int lengthsFew[kFew];
+  bool blobFew[kFew];
+  std::vector<const char*> textsMany;
+  std::vector<int> lengthsMany;
+  std::unique_ptr<bool[]> blobMany;
+  const char** texts = textsFew;
+  int* lengths = lengthsFew;
+  bool* blob = blobFew;
+  if (n > kFew) {
+    textsMany.resize(n);
+    lengthsMany.resize(n);
+    blobMany.reset(new bool[n]);
+    texts = textsMany.data();
+    lengths = lengthsMany.data();
+    blob = blobMany.get();
+  }
+  std::vector<QByteArray> bytes;
+  for (size_t i = 0; i < n; ++i) {
+    const int column = columns[i];
+    blob[i] = false;
+    if (PQgetisnull(result, row, column)) {
+      texts[i] = nullptr;
+      lengths[i] = 0;
+      continue;
+    }
+    texts[i] = PQgetvalue(result, row, column);
+    lengths[i] = PQgetlength(result, row, column);
+    if (PQftype(result, column) == kByteaOid) {
+      size_t length = 0;
+      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts[i]), &length);
+      if (bytes.capacity() == 0) bytes.reserve(n);  // the texts point into it
+      bytes.emplace_back(reinterpret_cast<const char*>(b), static_cast<qsizetype>(length));
+      PQfreemem(b);
+      texts[i] = bytes.back().constData();
+      lengths[i] = static_cast<int>(bytes.back().size());
+      blob[i] = true;
+    }
+  }
+  return store.AppendTexts(texts, lengths, blob);
 }
 
 }  // namespace dao

@@ -34,6 +34,7 @@
 
 #include "common/dao/connection.h"
 #include "common/dao/definitions.h"
+#include "common/dao/schema_read.h"
 #include "common/dao/server.h"
 #include "common/dao/values.h"
 
@@ -121,15 +122,60 @@ class PgConnection {
 
   // Change count: moved by this connection's writes and by other clients'
   // commits (PollForeignChanges); the tables those touched since the last
-  // call in *tables when given.
+  // call in *tables when given. PollForeignChangesSoon does so at most
+  // every tenth of a second.
   quint64 Generation() const { return generation_.load(std::memory_order_acquire); }
+  const std::atomic<quint64>& GenerationCounter() const { return generation_; }
   void PollForeignChanges(QSet<QString>* tables = nullptr);
+  void PollForeignChangesSoon();
+  // A write of this connection: to the rows of `table` (lower case) alone,
+  // or to anything.
+  void NoteWrite(const QString& table);
+  void NoteWrite();
+  // Whether rows of `table` (lower case) may have changed after change
+  // count `since`.
+  bool ChangedSince(quint64 since, const QString& table) const {
+    return unknownAt_ > since || tableAt_.value(table, 0) > since;
+  }
+
+  // Runs `work`; inside a transaction under a savepoint, so that a
+  // statement the server refuses leaves the transaction as it was (as a
+  // refused statement does in a file) rather than spoilt.
+  template <typename Work>
+  auto Guarded(Work work) -> decltype(work()) {
+    if (!inTransaction_) return work();
+    Savepoint("SAVEPOINT corvanel_paso");
+    try {
+      auto result = work();
+      Savepoint("RELEASE SAVEPOINT corvanel_paso");
+      return result;
+    } catch (...) {
+      Savepoint("ROLLBACK TO SAVEPOINT corvanel_paso");
+      Savepoint("RELEASE SAVEPOINT corvanel_paso");
+      throw;
+    }
+  }
+
+  // The structure of a table, in the forms a file's is read in
+  // (schema_read.h). Names are stored in lower case.
+  QString FindTable(const QString& name) const;  // empty when there is none
+  std::vector<ColumnInfo> Columns(const QString& table) const;  // without the hidden row id
+  std::vector<IndexInfo> Indexes(const QString& table) const;
+  std::vector<ForeignKeyInfo> ForeignKeys() const;
+  // The column that tells the table's rows apart: the hidden "rowid", or
+  // the autonumber; empty for a table this layer did not make.
+  QString RowIdColumn(const QString& table) const;
+  // The name of column `column` (its number in the table) of table `table`.
+  QString ColumnName(Oid table, int column) const;
+  // Appends row `row` of a result to `store`: store column i from result
+  // column columns[i].
+  static qint64 AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store);
 
  private:
   PgConnection() = default;
   void SetUpDatabase();
   [[noreturn]] void RaiseFromResult(PGresult* result, SqlOp op) const;
-  void NoteWrite() { generation_.fetch_add(1, std::memory_order_acq_rel); }
+  void Savepoint(const char* sql);
 
   PGconn* conn_ = nullptr;
   QString name_;
@@ -138,6 +184,11 @@ class PgConnection {
   int busyTimeoutMs_ = 2000;
   bool inTransaction_ = false;
   std::atomic<quint64> generation_{1};
+  quint64 unknownAt_ = 1;           // the last change count at which anything may have changed
+  QHash<QString, quint64> tableAt_;  // … and at which a table's rows changed
+  qint64 lastPollMs_ = 0;
+  mutable QHash<QString, QString> rowIdColumns_;
+  mutable QHash<quint64, QString> columnNames_;  // (table oid, column) → name
   mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
 };
 

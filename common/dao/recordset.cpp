@@ -79,70 +79,26 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType typ
   SetFast();
 }
 
-namespace {
-// The change count of a result set that follows no changes.
-const std::atomic<quint64> kNoChanges{0};
-}  // namespace
-
-RecordsetImpl::RecordsetImpl(std::shared_ptr<PgConnection> server, const QString& source,
-                             const QVariantList& params)
+RecordsetImpl::RecordsetImpl(std::shared_ptr<PgConnection> server, RecordsetType type, const QString& source,
+                             const QVariantList& params, bool readOnly)
     : server_(std::move(server)),
-      generation_(&kNoChanges),
-      type_(RecordsetType::Snapshot),
-      readOnly_(true),
+      generation_(&server_->GenerationCounter()),
+      type_(type),
+      readOnly_(readOnly || server_->readOnly()),
       params_(params) {
   server_->conn();  // 3420 on a closed database
-  sql_ = IsSqlStatement(source) ? source : QStringLiteral("SELECT * FROM ") + QuoteName(UnquoteName(source));
-  LoadServerRows();
+  const bool isSql = IsSqlStatement(source);
+  if (type_ == RecordsetType::Default) type_ = isSql ? RecordsetType::Dynaset : RecordsetType::Table;
+  if (type_ == RecordsetType::Table) {
+    if (isSql) vb::Raise(vb::err::DbInvalidOperation);
+    OpenServerTable(source);
+  } else {
+    sql_ = isSql ? source : QStringLiteral("SELECT * FROM ") + QuoteName(UnquoteName(source));
+    if (type_ != RecordsetType::Dynaset || !OpenServerKeyset(sql_)) LoadServerRows();
+  }
   if (Count() > 0) SetRow(0);
   else GoBof();
   SetFast();
-}
-
-void RecordsetImpl::LoadServerRows() {
-  PgResult r = server_->Run(sql_, params_, SqlOp::Read);
-  PGresult* result = r.get();
-  const int columns = PQnfields(result), rows = PQntuples(result);
-  if (fields_.empty()) {
-    const std::vector<ColumnType> types = server_->ColumnTypes(result);
-    for (int i = 0; i < columns; ++i) {
-      FieldMeta f;
-      f.info.name = QString::fromUtf8(PQfname(result, i));
-      f.type = types[i];
-      f.info.type = f.type.type;
-      f.info.size = f.type.size;
-      fields_.push_back(f);
-    }
-    IndexFields();
-  }
-  keyed_ = false;
-  updatable_ = false;
-  snap_.Reset(types_);
-  constexpr Oid kByteaOid = 17;
-  std::vector<const char*> texts(static_cast<size_t>(columns));
-  std::vector<int> lengths(static_cast<size_t>(columns));
-  std::unique_ptr<bool[]> blob(new bool[static_cast<size_t>(columns)]);
-  std::vector<QByteArray> bytes(static_cast<size_t>(columns));
-  for (int j = 0; j < columns; ++j) blob[j] = PQftype(result, j) == kByteaOid;
-  for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < columns; ++j) {
-      if (PQgetisnull(result, i, j)) {
-        texts[j] = nullptr;
-        continue;
-      }
-      texts[j] = PQgetvalue(result, i, j);
-      lengths[j] = PQgetlength(result, i, j);
-      if (blob[j]) {
-        size_t n = 0;
-        unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts[j]), &n);
-        bytes[j] = QByteArray(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n));
-        PQfreemem(b);
-        texts[j] = bytes[j].constData();
-        lengths[j] = static_cast<int>(bytes[j].size());
-      }
-    }
-    snap_.AppendTexts(texts.data(), lengths.data(), blob.get());
-  }
 }
 
 RecordsetImpl::~RecordsetImpl() {
@@ -304,16 +260,28 @@ void RecordsetImpl::BuildKeysetSqlForIndex() {
 // ---------------------------------------------------------------- keyset
 
 void RecordsetImpl::RebuildKeyset() {
-  const quint64 generation = conn_->Generation();
-  Statement st = conn_->Prepare(keysetSql_);
-  conn_->Bind(st.get(), type_ == RecordsetType::Table ? QVariantList() : params_);
+  const quint64 generation = generation_->load(std::memory_order_acquire);
+  const QVariantList& values = type_ == RecordsetType::Table ? QVariantList() : params_;
+  Statement st;
+  PgResult run;
+  PGresult* result = nullptr;
+  if (!server_) {
+    st = conn_->Prepare(keysetSql_);
+    conn_->Bind(st.get(), values);
+  } else if (readyKeyset_) {
+    result = readyKeyset_->get();  // the opening ran it
+  } else {
+    run = server_->Run(keysetSql_, values, SqlOp::Read);
+    result = run.get();
+  }
   rowids_.clear();
   seqs_.clear();
   seqOf_.clear();
   seqBuilt_ = false;
   keysAscending_ = true;
   DropFindIndexes();
-  // A keyset that reads whole rows holds them, up to a limit of memory.
+  // A keyset that reads whole rows holds them, up to a limit of memory (a
+  // server's, which come whole, all of them).
   constexpr size_t kHeldBytes = size_t(128) << 20;
   const bool holds = keysetRowidColumn_ > 0;
   bool keeping = holds;
@@ -322,14 +290,26 @@ void RecordsetImpl::RebuildKeyset() {
   changed_.clear();
   current_ = {};
   qint64 previous = std::numeric_limits<qint64>::min();
-  sqlite3_stmt* s = st.get();
-  while (conn_->Step(s, SqlOp::Read)) {
-    const qint64 rowid = sqlite3_column_int64(s, keysetRowidColumn_);
-    if (rowid <= previous) keysAscending_ = false;
-    previous = rowid;
-    if (keeping && (rowids_.size() % 1024 != 0 || held_.bytes() < kHeldBytes)) held_.AppendRow(s, 0);
-    else keeping = false;
-    rowids_.push_back(rowid);
+  if (result) {
+    const int rows = PQntuples(result);
+    rowids_.reserve(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+      const qint64 rowid = std::atoll(PQgetvalue(result, i, keysetRowidColumn_));
+      if (rowid <= previous) keysAscending_ = false;
+      previous = rowid;
+      PgConnection::AppendRow(result, i, resultColumns_, held_);
+      rowids_.push_back(rowid);
+    }
+  } else {
+    sqlite3_stmt* s = st.get();
+    while (conn_->Step(s, SqlOp::Read)) {
+      const qint64 rowid = sqlite3_column_int64(s, keysetRowidColumn_);
+      if (rowid <= previous) keysAscending_ = false;
+      previous = rowid;
+      if (keeping && (rowids_.size() % 1024 != 0 || held_.bytes() < kHeldBytes)) held_.AppendRow(s, 0);
+      else keeping = false;
+      rowids_.push_back(rowid);
+    }
   }
   nextSeq_ = static_cast<qint64>(rowids_.size());
   holding_ = keeping;
@@ -337,6 +317,7 @@ void RecordsetImpl::RebuildKeyset() {
     heldRow_.assign(static_cast<size_t>(nextSeq_), kUnheld);
     for (qint64 i = 0; i < held_.rows(); ++i) heldRow_[static_cast<size_t>(i)] = static_cast<qint32>(i);
   }
+  if (server_ && type_ == RecordsetType::Table) SortServerKeyset();
   seen_ = generation;
   keysetStale_ = false;
   if (at_ == At::Row) pos_ = kUnresolved;
@@ -348,8 +329,16 @@ void RecordsetImpl::RebuildKeyset() {
 // cannot be told which.
 void RecordsetImpl::CatchUp() {
   if (!keyed_) return;
-  const quint64 now = conn_->Generation();
+  const quint64 now = generation_->load(std::memory_order_acquire);
   if (now == seen_) return;
+  if (server_) {
+    // The server tells which tables changed, not which rows.
+    const bool changed = server_->ChangedSince(seen_, table_);
+    seen_ = now;
+    if (changed) StaleAll();
+    else if (current_.store) current_.generation = now;
+    return;
+  }
   std::vector<RowChange> rows;
   bool whole = false;
   const bool known = conn_->ChangesSince(seen_, tableId_, &rows, &whole);
@@ -377,7 +366,8 @@ void RecordsetImpl::EnsureKeyset() {
 void RecordsetImpl::Refresh() {
   CheckOpen();
   if (!keyed_) return;
-  conn_->PollForeignChanges();
+  if (server_) server_->PollForeignChangesSoon();
+  else conn_->PollForeignChanges();
   CatchUp();
   EnsureKeyset();
   ResolvePosition();
@@ -456,7 +446,7 @@ const RowStore* RecordsetImpl::CurrentRowIn(qint64* row) {
     return &snap_;
   }
   CatchUp();
-  const quint64 generation = conn_->Generation();
+  const quint64 generation = generation_->load(std::memory_order_acquire);
   if (current_.store && current_.generation == generation && current_.rowid == rowid_) {
     *row = current_.row;
     return current_.store;
@@ -544,6 +534,7 @@ void RecordsetImpl::FillHeld(qint64 position, bool forward, bool alone) {
     DropFindIndexes();
   }
   current_ = {};
+  if (server_) return FillHeldFromServer(wanted);
   std::vector<qint64> ids;
   for (const auto& w : wanted) ids.push_back(w.first);
   sqlite3_stmt* st = RowsStatement(ids);
@@ -656,9 +647,12 @@ void RecordsetImpl::DropHeld() {
 void RecordsetImpl::AdoptOwnWrite(quint64 before, qint64 rowid, bool deleted, bool orderChanged) {
   std::vector<RowChange> rows;
   bool whole = false;
-  if (seen_ == before && conn_->ChangesSince(before, tableId_, &rows, &whole) && !whole &&
-      std::all_of(rows.begin(), rows.end(), [&](const RowChange& r) { return r.rowid == rowid; })) {
-    seen_ = conn_->Generation();
+  // A server's write was this one alone when it moved the count by one.
+  if (seen_ == before &&
+      (server_ ? generation_->load(std::memory_order_acquire) == before + 1
+               : conn_->ChangesSince(before, tableId_, &rows, &whole) && !whole &&
+                     std::all_of(rows.begin(), rows.end(), [&](const RowChange& r) { return r.rowid == rowid; }))) {
+    seen_ = generation_->load(std::memory_order_acquire);
     StaleRow(rowid, deleted);
     if (type_ == RecordsetType::Table && orderChanged) keysetStale_ = true;
     return;
@@ -866,15 +860,15 @@ void RecordsetImpl::SetIndex(const QString& name) {
   indexColumns_.clear();
   indexExprs_.clear();
   if (!name.isEmpty()) {
-    const std::vector<IndexInfo> indexes = ReadIndexes(*conn_, table_);
+    const std::vector<IndexInfo> indexes = server_ ? server_->Indexes(table_) : ReadIndexes(*conn_, table_);
     auto found = std::find_if(indexes.begin(), indexes.end(), [&](const IndexInfo& i) {
       return i.name.compare(name, Qt::CaseInsensitive) == 0 ||
              (!i.sqliteName.isEmpty() && i.sqliteName.compare(name, Qt::CaseInsensitive) == 0);
     });
     if (found == indexes.end()) RaiseWithDetail(vb::err::DbNotAnIndex, name);
-    const std::vector<ColumnInfo> columns = ReadColumns(*conn_, table_);
     indexName_ = found->name;
     indexColumns_ = found->columns;
+    const std::vector<ColumnInfo> columns = server_ ? server_->Columns(table_) : ReadColumns(*conn_, table_);
     for (const IndexColumn& ic : indexColumns_) {
       auto col = std::find_if(columns.begin(), columns.end(),
                               [&](const ColumnInfo& c) { return c.name.compare(ic.name, Qt::CaseInsensitive) == 0; });
@@ -886,7 +880,7 @@ void RecordsetImpl::SetIndex(const QString& name) {
     }
   }
   seekStatements_.clear();
-  BuildKeysetSqlForIndex();
+  if (!server_) BuildKeysetSqlForIndex();
   RebuildKeyset();
   if (!rowids_.empty()) SetRow(0);
   else GoBof();
@@ -904,6 +898,7 @@ void RecordsetImpl::Seek(const QString& comparison, const QVariantList& key) {
     vb::Raise(vb::err::DbInvalidArgument);
   mode_ = EditMode::None;
   SetFast();
+  if (server_) return ServerSeek(op, key);
   const QString cacheKey = op + QString::number(n);
   auto it = seekStatements_.find(cacheKey);
   if (it == seekStatements_.end()) {
@@ -991,16 +986,23 @@ void RecordsetImpl::Edit() {
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   if (at_ != At::Row) vb::Raise(NoCurrentRecord);
   // The row as it is now.
-  sqlite3_stmt* st = oneRow_.get();
-  sqlite3_bind_int64(st, 1, rowid_);
-  if (!conn_->Step(st, SqlOp::Read)) {
-    StaleRow(rowid_, true);
-    vb::Raise(RecordDeleted);
-  }
-  ResetOnExit reset{st};
   RowStore row;
   row.Reset(types_);
-  row.AppendRow(st, 1);
+  if (server_) {
+    if (!ReadServerRow(rowid_, &row)) {
+      StaleRow(rowid_, true);
+      vb::Raise(RecordDeleted);
+    }
+  } else {
+    sqlite3_stmt* st = oneRow_.get();
+    sqlite3_bind_int64(st, 1, rowid_);
+    if (!conn_->Step(st, SqlOp::Read)) {
+      StaleRow(rowid_, true);
+      vb::Raise(RecordDeleted);
+    }
+    ResetOnExit reset{st};
+    row.AppendRow(st, 1);
+  }
   buffer_.assign(fields_.size(), vb::Null());
   noDate_.assign(fields_.size(), 0);
   for (int i = 0; i < FieldCount(); ++i) {
@@ -1017,7 +1019,7 @@ void RecordsetImpl::Edit() {
 QStringList RecordsetImpl::ParentKeyColumns() {
   if (!parentKeyColumns_) {
     QStringList columns;
-    for (const ForeignKeyInfo& fk : ReadForeignKeys(*conn_))
+    for (const ForeignKeyInfo& fk : server_ ? server_->ForeignKeys() : ReadForeignKeys(*conn_))
       if (fk.parent.compare(table_, Qt::CaseInsensitive) == 0) columns << fk.parentColumns;
     parentKeyColumns_ = columns;
   }
@@ -1046,19 +1048,26 @@ void RecordsetImpl::Update() {
       if (f.rowidAlias && !vb::IsNull(v) && v.toLongLong() != editRowid_) newRowid = v.toLongLong();
     }
   }
-  sqlite3* db = conn_->db();
+  if (conn_) conn_->db();  // 3420 once closed
   CatchUp();
-  const quint64 before = conn_->Generation();
+  const quint64 before = generation_->load(std::memory_order_acquire);
   if (mode_ == EditMode::AddNew) {
     const QString sql = columns.isEmpty()
                             ? QStringLiteral("INSERT INTO ") + QuoteName(table_) + QStringLiteral(" DEFAULT VALUES")
                             : QStringLiteral("INSERT INTO ") + QuoteName(table_) + QStringLiteral(" (") +
                                   columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                  Marks(1, static_cast<int>(columns.size())) + u')';
-    Statement st = conn_->Prepare(sql, SqlOp::Insert);
-    conn_->Bind(st.get(), values);
-    conn_->Step(st.get(), SqlOp::Insert);
-    const qint64 added = sqlite3_last_insert_rowid(db);
+                                  (server_ ? QStringList(columns.size(), QStringLiteral("?")).join(u", ")
+                                           : Marks(1, static_cast<int>(columns.size()))) +
+                                  u')';
+    qint64 added = 0;
+    if (server_) {
+      ServerWrite(sql, values, SqlOp::Insert, &added);
+    } else {
+      Statement st = conn_->Prepare(sql, SqlOp::Insert);
+      conn_->Bind(st.get(), values);
+      conn_->Step(st.get(), SqlOp::Insert);
+      added = sqlite3_last_insert_rowid(conn_->db());
+    }
     if (type_ == RecordsetType::Dynaset) {
       // The row joins the keyset at its end.
       if (!rowids_.empty() && added <= rowids_.back()) keysAscending_ = false;
@@ -1072,16 +1081,24 @@ void RecordsetImpl::Update() {
     AdoptOwnWrite(before, added, false, true);
   } else if (!columns.isEmpty()) {
     QStringList sets;
-    for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QStringLiteral(" = ?") + QString::number(i + 1);
+    for (int i = 0; i < columns.size(); ++i)
+      sets << columns[i] + QStringLiteral(" = ?") + (server_ ? QString() : QString::number(i + 1));
     values << editRowid_;
     const QString sql = QStringLiteral("UPDATE ") + QuoteName(table_) + QStringLiteral(" SET ") +
-                        sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE _rowid_ = ?") +
-                        QString::number(values.size());
+                        sets.join(QStringLiteral(", ")) +
+                        (server_ ? QStringLiteral(" WHERE ") + QuoteName(rowidColumn_) + QStringLiteral(" = ?")
+                                 : QStringLiteral(" WHERE _rowid_ = ?") + QString::number(values.size()));
     const SqlOp op = parentKey ? SqlOp::UpdateParentKey : SqlOp::Update;
-    Statement st = conn_->Prepare(sql, op);
-    conn_->Bind(st.get(), values);
-    conn_->Step(st.get(), op);
-    if (sqlite3_changes64(db) == 0) {
+    qint64 changed = 0;
+    if (server_) {
+      changed = ServerWrite(sql, values, op, nullptr);
+    } else {
+      Statement st = conn_->Prepare(sql, op);
+      conn_->Bind(st.get(), values);
+      conn_->Step(st.get(), op);
+      changed = sqlite3_changes64(conn_->db());
+    }
+    if (changed == 0) {
       mode_ = EditMode::None;
       SetFast();
       StaleRow(editRowid_, true);
@@ -1103,7 +1120,7 @@ void RecordsetImpl::Update() {
       if (rowid_ == editRowid_) rowid_ = *newRowid;
       rowid = *newRowid;
       StaleAll();
-      seen_ = conn_->Generation();
+      seen_ = generation_->load(std::memory_order_acquire);
     } else {
       AdoptOwnWrite(before, rowid, false, orderChanged);
     }
@@ -1134,13 +1151,21 @@ void RecordsetImpl::Delete() {
   Refresh();
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   if (at_ != At::Row) vb::Raise(NoCurrentRecord);
-  const quint64 before = conn_->Generation();
-  Statement st =
-      conn_->Prepare(QStringLiteral("DELETE FROM ") + QuoteName(table_) + QStringLiteral(" WHERE _rowid_ = ?1"),
-                     SqlOp::Delete);
-  sqlite3_bind_int64(st.get(), 1, rowid_);
-  conn_->Step(st.get(), SqlOp::Delete);
-  if (sqlite3_changes64(conn_->db()) == 0) {
+  const quint64 before = generation_->load(std::memory_order_acquire);
+  qint64 changed = 0;
+  if (server_) {
+    changed = ServerWrite(QStringLiteral("DELETE FROM ") + QuoteName(table_) + QStringLiteral(" WHERE ") +
+                              QuoteName(rowidColumn_) + QStringLiteral(" = ?"),
+                          {rowid_}, SqlOp::Delete, nullptr);
+  } else {
+    Statement st =
+        conn_->Prepare(QStringLiteral("DELETE FROM ") + QuoteName(table_) + QStringLiteral(" WHERE _rowid_ = ?1"),
+                       SqlOp::Delete);
+    sqlite3_bind_int64(st.get(), 1, rowid_);
+    conn_->Step(st.get(), SqlOp::Delete);
+    changed = sqlite3_changes64(conn_->db());
+  }
+  if (changed == 0) {
     StaleRow(rowid_, true);
     vb::Raise(RecordDeleted);
   }

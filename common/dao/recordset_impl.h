@@ -37,6 +37,7 @@
 namespace dao {
 
 class PgConnection;
+class PgResult;
 
 struct FieldMeta {
   FieldInfo info;
@@ -50,8 +51,11 @@ class RecordsetImpl {
  public:
   RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType type, const QString& source,
                 const QVariantList& params, bool readOnly);
-  // On a server: a read-only snapshot of the rows, whatever the type asked.
-  RecordsetImpl(std::shared_ptr<PgConnection> server, const QString& source, const QVariantList& params);
+  // On a server: the same kinds. A dynaset and a table result set hold all
+  // their rows; a table result set orders them by its index itself, with
+  // the comparison Find and Seek use, and Seek searches them.
+  RecordsetImpl(std::shared_ptr<PgConnection> server, RecordsetType type, const QString& source,
+                const QVariantList& params, bool readOnly);
   ~RecordsetImpl();
   RecordsetImpl(const RecordsetImpl&) = delete;
   RecordsetImpl& operator=(const RecordsetImpl&) = delete;
@@ -209,7 +213,20 @@ class RecordsetImpl {
 
   std::shared_ptr<Connection> conn_;  // none on a server
   std::shared_ptr<PgConnection> server_;
+  // On a server (recordset_server.cpp).
   void LoadServerRows();
+  void OpenServerTable(const QString& source);
+  bool OpenServerKeyset(const QString& sql);
+  void SortServerKeyset();
+  int CompareToKey(qint64 position, const QVariantList& key);
+  void ServerSeek(const QString& op, const QVariantList& key);
+  void FillHeldFromServer(const std::vector<std::pair<qint64, qint64>>& wanted);
+  bool ReadServerRow(qint64 rowid, RowStore* row);
+  qint64 ServerWrite(const QString& sql, const QVariantList& values, SqlOp op, qint64* added);
+  void NoteServerWrite();
+  std::vector<int> resultColumns_;  // the result column of each field in the keyset's rows
+  QString rowidColumn_;             // the table's row id column
+  PgResult* readyKeyset_ = nullptr;  // while opening: the keyset's rows, read already
   const std::atomic<quint64>* generation_;  // the connection's change count
   RecordsetType type_;
   bool readOnly_ = false;

@@ -1,10 +1,11 @@
 // The cursor of result sets: moves, BOF/EOF, counts, bookmarks, Seek and Find.
 
 #include "common/dao/criterion.h"
-#include "dao_fixture.h"
+#include "engine_fixture.h"
 
 using dao::RecordsetType;
 using dao_test::DaoTest;
+using dao_test::EngineTest;
 using dao_test::ErrorOf;
 
 namespace {
@@ -29,10 +30,10 @@ QList<int> Walk(dao::Recordset& rs) {
 
 }  // namespace
 
-TEST_F(DaoTest, EmptyResultSetIsAtBothEndsAndRefusesMoves) {
+TEST_P(EngineTest, EmptyResultSetIsAtBothEndsAndRefusesMoves) {
   for (RecordsetType kind : kKinds) {
     SCOPED_TRACE(KindName(kind).toStdString());
-    db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Vacia (Id INTEGER PRIMARY KEY, Texto TEXT(10))"));
+    db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Vacia (Id INTEGER PRIMARY KEY, Texto VARCHAR(10))"));
     dao::Recordset rs = kind == RecordsetType::Table
                             ? db.OpenRecordset(QStringLiteral("Vacia"), kind)
                             : db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Tambo = ?"), kind, {9});
@@ -49,7 +50,7 @@ TEST_F(DaoTest, EmptyResultSetIsAtBothEndsAndRefusesMoves) {
   }
 }
 
-TEST_F(DaoTest, MovesReachBothEndsAndCountExactly) {
+TEST_P(EngineTest, MovesReachBothEndsAndCountExactly) {
   for (RecordsetType kind : kKinds) {
     SCOPED_TRACE(KindName(kind).toStdString());
     dao::Recordset rs = OpenAll(db, kind);
@@ -81,7 +82,7 @@ TEST_F(DaoTest, MovesReachBothEndsAndCountExactly) {
   }
 }
 
-TEST_F(DaoTest, BookmarksReturnToTheirRow) {
+TEST_P(EngineTest, BookmarksReturnToTheirRow) {
   for (RecordsetType kind : kKinds) {
     SCOPED_TRACE(KindName(kind).toStdString());
     dao::Recordset rs = OpenAll(db, kind);
@@ -100,7 +101,7 @@ TEST_F(DaoTest, BookmarksReturnToTheirRow) {
   }
 }
 
-TEST_F(DaoTest, CountFollowsAddsAndDeletesAndTheDeletedRowStaysCurrentUntilAMove) {
+TEST_P(EngineTest, CountFollowsAddsAndDeletesAndTheDeletedRowStaysCurrentUntilAMove) {
   for (RecordsetType kind : {RecordsetType::Table, RecordsetType::Dynaset}) {
     SCOPED_TRACE(KindName(kind).toStdString());
     dao::Recordset rs = OpenAll(db, kind);
@@ -140,7 +141,7 @@ TEST_F(DaoTest, CountFollowsAddsAndDeletesAndTheDeletedRowStaysCurrentUntilAMove
   }
 }
 
-TEST_F(DaoTest, SnapshotIsReadOnly) {
+TEST_P(EngineTest, SnapshotIsReadOnly) {
   dao::Recordset rs = OpenAll(db, RecordsetType::Snapshot);
   EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), vb::err::DbReadOnly);
   EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), vb::err::DbReadOnly);
@@ -148,12 +149,12 @@ TEST_F(DaoTest, SnapshotIsReadOnly) {
   EXPECT_FALSE(rs.Updatable());
 }
 
-TEST_F(DaoTest, SeekOnATwoFieldIndex) {
+TEST_P(EngineTest, SeekOnATwoFieldIndex) {
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("Animales"), RecordsetType::Table);
   EXPECT_EQ(ErrorOf([&] { rs.Seek(QStringLiteral("="), {1, QStringLiteral("100")}); }), vb::err::DbNoCurrentIndex);
   EXPECT_EQ(ErrorOf([&] { rs.SetIndex(QStringLiteral("Nada")); }), vb::err::DbNotAnIndex);
   rs.SetIndex(QStringLiteral("Animales_Tambo_RP"));
-  EXPECT_EQ(rs.Index(), QStringLiteral("Animales_Tambo_RP"));
+  EXPECT_EQ(rs.Index().toLower(), QStringLiteral("animales_tambo_rp"));  // a server keeps names in lower case
   struct Case {
     const char* op;
     QVariantList key;
@@ -185,7 +186,7 @@ TEST_F(DaoTest, SeekOnATwoFieldIndex) {
   EXPECT_EQ(ErrorOf([&] { dyn.Seek(QStringLiteral("="), {1}); }), vb::err::DbOperationNotSupported);
 }
 
-TEST_F(DaoTest, TableResultSetShowsRowsAddedElsewhereInIndexOrder) {
+TEST_P(EngineTest, TableResultSetShowsRowsAddedElsewhereInIndexOrder) {
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("Animales"), RecordsetType::Table);
   rs.SetIndex(QStringLiteral("Animales_Tambo_RP"));
   db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, '099')"));
@@ -194,7 +195,7 @@ TEST_F(DaoTest, TableResultSetShowsRowsAddedElsewhereInIndexOrder) {
   EXPECT_EQ(rs.Value(QStringLiteral("RP")).toString(), QStringLiteral("099"));
 }
 
-TEST_F(DaoTest, FindWalksMatchesInBothDirections) {
+TEST_P(EngineTest, FindWalksMatchesInBothDirections) {
   for (RecordsetType kind : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
     SCOPED_TRACE(KindName(kind).toStdString());
     dao::Recordset rs = OpenAll(db, kind);
@@ -224,7 +225,7 @@ TEST_F(DaoTest, FindWalksMatchesInBothDirections) {
 }
 
 // Each criterion finds the same rows in a dynaset and in a snapshot.
-TEST_F(DaoTest, CriteriaFollowTheEngineRules) {
+TEST_P(EngineTest, CriteriaFollowTheEngineRules) {
   struct Case {
     const char* criterion;
     QVariantList values;
@@ -259,7 +260,7 @@ TEST_F(DaoTest, CriteriaFollowTheEngineRules) {
   }
 }
 
-TEST_F(DaoTest, FieldsByNameAndPositionWithTheirTypes) {
+TEST_P(EngineTest, FieldsByNameAndPositionWithTheirTypes) {
   db.Execute(QStringLiteral("UPDATE Animales SET Hora_Alta = '08:30:00', Peso = 412.5, Activo = 0 WHERE N_Animal = 1"));
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal IN (1, 4)"));
   EXPECT_EQ(rs.FieldCount(), 8);
@@ -314,7 +315,7 @@ TEST_F(DaoTest, WritesConvertValuesAsTheEngineDoes) {
 
 // Many rows in an order that is not the order they were added: rows are read
 // in blocks, found by row id, changed and deleted while walking.
-TEST_F(DaoTest, LargeResultSetsWalkChangeAndDeleteEveryRow) {
+TEST_P(EngineTest, LargeResultSetsWalkChangeAndDeleteEveryRow) {
   for (RecordsetType kind : {RecordsetType::Dynaset, RecordsetType::Table}) {
     SCOPED_TRACE(KindName(kind).toStdString());
     db.Execute(QStringLiteral("DELETE FROM Animales"));
@@ -373,7 +374,7 @@ TEST_F(DaoTest, LargeResultSetsWalkChangeAndDeleteEveryRow) {
 // A criterion nested deeper than the limit is refused as a criterion error
 // (it would otherwise take as much stack as it has parentheses); within the
 // limit, and along chains of And and Or of any length, it is evaluated.
-TEST_F(DaoTest, CriteriaNestedTooDeeplyAreRefused) {
+TEST_P(EngineTest, CriteriaNestedTooDeeplyAreRefused) {
   dao::Recordset rs = OpenAll(db, RecordsetType::Dynaset);
   auto nested = [](int depth, const QString& open, const QString& close) {
     return open.repeated(depth) + QStringLiteral("N_Animal = ?") + close.repeated(depth);
@@ -399,3 +400,7 @@ TEST_F(DaoTest, CriteriaNestedTooDeeplyAreRefused) {
   rs.FindFirst(QStringLiteral("N_Tambo = 2") + QStringLiteral(" And N_Tambo = 2").repeated(20'000));
   EXPECT_EQ(rs.Value(0).toInt(), 5);
 }
+
+// Every test of EngineTest, in any file of this program, runs on both engines.
+INSTANTIATE_TEST_SUITE_P(Motores, EngineTest, ::testing::Values(dao_test::Engine::File, dao_test::Engine::Server),
+                         dao_test::EngineName);

@@ -253,12 +253,12 @@ TEST_F(ServerTest, ServerDatabaseCopiesBackToAFile) {
   EXPECT_TRUE(DefaultWorkspace().IntegrityCheck(backup).isEmpty());
 }
 
-TEST_F(ServerTest, AResultSetIsAReadOnlySnapshot) {
+TEST_F(ServerTest, ASnapshotReadsItsRows) {
   LoadAnimals();
   dao::Recordset rs = db.OpenRecordset(
       QStringLiteral("SELECT N_Animal, RP, Nombre, Fecha_Nacimiento, Activo FROM Animales WHERE N_Tambo = ? "
                      "ORDER BY Nombre COLLATE ES NULLS LAST"),
-      {1});
+      dao::RecordsetType::Snapshot, {1});
   EXPECT_EQ(rs.RecordCount(), 4);
   EXPECT_EQ(rs.TextValue(2), QStringLiteral("Álamo"));
   EXPECT_EQ(rs.Value(QStringLiteral("RP")).toString(), QStringLiteral("102"));
@@ -281,7 +281,8 @@ TEST_F(ServerTest, AResultSetIsAReadOnlySnapshot) {
 
 TEST_F(ServerTest, WhatOnlyAFileHasIsRefused) {
   LoadAnimals();
-  EXPECT_EQ(ErrorOf([&] { db.GetTableDef(QStringLiteral("Animales")); }), vb::err::DbOperationNotSupported);
+  EXPECT_EQ(ErrorOf([&] { db.RenameTable(QStringLiteral("Animales"), QStringLiteral("Vacas")); }),
+            vb::err::DbOperationNotSupported);
   db.Close();
   EXPECT_FALSE(db.IsOpen());
   EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT 1")); }), vb::err::DbObjectInvalid);

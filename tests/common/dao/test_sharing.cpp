@@ -2,14 +2,15 @@
 
 #include <QFileInfo>
 
-#include "dao_fixture.h"
+#include "engine_fixture.h"
 
 using dao::RecordsetType;
 using dao_test::DaoTest;
+using dao_test::EngineTest;
 using dao_test::ErrorOf;
 
-TEST_F(DaoTest, WritesAreSeenByOtherResultSetsAndConnections) {
-  dao::Database other = dao::DefaultWorkspace().OpenDatabase(path);
+TEST_P(EngineTest, WritesAreSeenByOtherResultSetsAndConnections) {
+  dao::Database other = OpenAgain();
   dao::Recordset writer = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY RP, N_Tambo"));
   dao::Recordset sameConnection = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
   dao::Recordset otherConnection =
@@ -31,24 +32,35 @@ TEST_F(DaoTest, WritesAreSeenByOtherResultSetsAndConnections) {
 
   EXPECT_EQ(writer.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
   EXPECT_EQ(sameConnection.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
-  EXPECT_EQ(otherConnection.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
-  EXPECT_EQ(table.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata II"));
+  // Another connection sees it at its next move (a file's at once, in the
+  // same process).
+  EXPECT_TRUE(Eventually([&] {
+    otherConnection.Move(0);
+    return otherConnection.Value(QStringLiteral("Nombre")).toString() == QStringLiteral("Ñata II");
+  }));
+  EXPECT_TRUE(Eventually([&] {
+    table.Move(0);
+    return table.Value(QStringLiteral("Nombre")).toString() == QStringLiteral("Ñata II");
+  }));
   EXPECT_EQ(copy.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));  // a copy stays as taken
   EXPECT_EQ(other.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")).toString(),
             QStringLiteral("Ñata II"));
 
   // A row added elsewhere is not in a dynaset's keyset, and is in a table.
   other.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, '104')"));
+  EXPECT_TRUE(Eventually([&] {
+    table.Move(0);
+    return table.RecordCount() == 9;
+  }));
   EXPECT_EQ(sameConnection.RecordCount(), 8);
-  EXPECT_EQ(table.RecordCount(), 9);
   sameConnection.Requery();
   EXPECT_EQ(sameConnection.RecordCount(), 9);
 }
 
-TEST_F(DaoTest, RowDeletedByAnotherConnectionRaises3167) {
+TEST_P(EngineTest, RowDeletedByAnotherConnectionRaises3167) {
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
   rs.MoveNext();  // N_Animal 2, read and cached
-  dao::Database other = dao::DefaultWorkspace().OpenDatabase(path);
+  dao::Database other = OpenAgain();
   other.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = ?"), {2});
   EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), vb::err::RecordDeleted);
   EXPECT_EQ(ErrorOf([&] { rs.Value(QStringLiteral("RP")); }), vb::err::RecordDeleted);
@@ -64,7 +76,7 @@ TEST_F(DaoTest, RowDeletedByAnotherConnectionRaises3167) {
   EXPECT_EQ(Count(), 6);
 }
 
-TEST_F(DaoTest, DuplicateKeyRaises3022AndWritesNothing) {
+TEST_P(EngineTest, DuplicateKeyRaises3022AndWritesNothing) {
   const QByteArray before = FileBytes();
   EXPECT_EQ(ErrorOf([&] {
               db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (?, ?)"), {1, QStringLiteral("100")});
@@ -82,12 +94,17 @@ TEST_F(DaoTest, DuplicateKeyRaises3022AndWritesNothing) {
   rs[QStringLiteral("RP")] = QStringLiteral("102");
   EXPECT_EQ(ErrorOf([&] { rs.Update(); }), vb::err::DuplicateKey);
   rs.CancelUpdate();
+  // A required field left Null: 3314.
+  rs.AddNew();
+  rs[QStringLiteral("N_Tambo")] = 2;
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), vb::err::DbFieldRequired);
+  rs.CancelUpdate();
   EXPECT_EQ(rs.RecordCount(), 8);
   EXPECT_EQ(Count(), 8);
   EXPECT_EQ(FileBytes(), before);
 }
 
-TEST_F(DaoTest, RelationsRefuseOrphansAndParentsWithChildren) {
+TEST_P(EngineTest, RelationsRefuseOrphansAndParentsWithChildren) {
   EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (7, '1')")); }),
             vb::err::RelatedRecordRequired);
   dao::Recordset tambos = db.OpenRecordset(QStringLiteral("SELECT * FROM Tambos ORDER BY N_Tambo"));
@@ -142,11 +159,11 @@ TEST_F(DaoTest, TransactionRolledBackLeavesTheFileAsItWas) {
   EXPECT_EQ(dao_test::Sqlite3(path, QStringLiteral("SELECT sum(Peso) FROM Animales")), QStringLiteral("8.0"));
 }
 
-TEST_F(DaoTest, LockedFileRaises3260) {
+TEST_P(EngineTest, LockedFileRaises3260) {
   dao::Workspace impatient;
   impatient.SetBusyTimeout(50);
-  dao::Database writer = impatient.OpenDatabase(path);
-  dao::Database other = impatient.OpenDatabase(path);
+  dao::Database writer = OpenAgain(impatient);
+  dao::Database other = OpenAgain(impatient);
   writer.BeginTrans();
   writer.Execute(QStringLiteral("UPDATE Animales SET Peso = 2 WHERE N_Animal = 1"));
   dao::Recordset rs = other.OpenRecordset(QStringLiteral("SELECT * FROM Animales"));
