@@ -47,6 +47,36 @@ QString Falta_Servidor() {
   return {};
 }
 
+void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
+                         const QString& condicion, Rechazo como) {
+  if (!base.IsServer()) {
+    const QString cuerpo = como == Rechazo::Omitir ? QStringLiteral("SELECT RAISE(IGNORE);")
+                           : como == Rechazo::Duplicado
+                               ? QStringLiteral("INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1;")
+                               : QStringLiteral("SELECT RAISE(ABORT, 'rechazo');");
+    base.Execute(QStringLiteral("CREATE TRIGGER %1 %2 %3 BEGIN %4 END")
+                     .arg(nombre, cuando,
+                          condicion.isEmpty() ? QString() : QStringLiteral("WHEN ") + condicion, cuerpo));
+    return;
+  }
+  const QString cuerpo = como == Rechazo::Omitir ? QStringLiteral("RETURN NULL;")
+                         : como == Rechazo::Duplicado
+                             ? QStringLiteral("RAISE EXCEPTION 'rechazo' USING ERRCODE = 'unique_violation';")
+                             : QStringLiteral("RAISE EXCEPTION 'rechazo';");
+  base.Execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN %2 END$$")
+                   .arg(nombre, cuerpo));
+  base.Execute(
+      QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
+          .arg(nombre, cuando, condicion.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condicion)));
+}
+
+void Sin_Claves_Foraneas(dao::Database& base) {
+  // A server checks foreign keys with triggers, which a replica's session
+  // does not run.
+  base.Execute(base.IsServer() ? QStringLiteral("SET session_replication_role = replica")
+                               : QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
 BaseEnServidor::BaseEnServidor(const QString& archivo) {
   static std::atomic<int> numero{0};
   servidor_ = Mantenimiento();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+#include "common/dao/database.h"
 #include "common/dao/server.h"
 
 namespace testing_support {
@@ -18,6 +19,25 @@ bool En_Servidor();
 // Why the server cannot be used although En_Servidor() asks for it; empty
 // when it can.
 QString Falta_Servidor();
+
+// How a write that Rechazar_Escrituras names fails.
+enum class Rechazo {
+  Error,      // an error of the engine's own
+  Duplicado,  // a duplicate key (3022)
+  Omitir,     // no error: the row is left as it was
+};
+
+// Makes `base` refuse the writes `cuando` names ("BEFORE INSERT ON Termos",
+// "BEFORE UPDATE OF Lote_1 ON Animales") of the rows for which `condicion`
+// holds (over NEW and OLD; every row when empty), on a file and on a server
+// alike, through a trigger called `nombre`. A duplicate key is made by
+// copying the first row of Tambos, which must have one.
+void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
+                         const QString& condicion = {}, Rechazo como = Rechazo::Error);
+
+// Lets `base` store rows that refer to rows that are not there (foreign keys
+// unchecked for this connection), on a file and on a server alike.
+void Sin_Claves_Foraneas(dao::Database& base);
 
 // A database of the test server made from a database file: every table
 // with its rows and relations copied. Dropped with the object (connections

@@ -9,6 +9,8 @@
 
 namespace {
 
+using prueba_conjuntos::Dia;
+
 class OrdenNulos : public prueba_conjuntos::Conjuntos {};
 
 struct Caso {
