@@ -70,6 +70,15 @@ void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QStri
           .arg(nombre, cuando, condicion.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condicion)));
 }
 
+void Quitar_Rechazo(dao::Database& base, const QString& nombre, const QString& tabla) {
+  if (!base.IsServer()) {
+    base.Execute(QStringLiteral("DROP TRIGGER %1").arg(nombre));
+    return;
+  }
+  base.Execute(QStringLiteral("DROP TRIGGER %1 ON %2").arg(nombre, tabla));
+  base.Execute(QStringLiteral("DROP FUNCTION %1()").arg(nombre));
+}
+
 void Sin_Claves_Foraneas(dao::Database& base) {
   // A server checks foreign keys with triggers, which a replica's session
   // does not run.

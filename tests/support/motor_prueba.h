@@ -35,6 +35,9 @@ enum class Rechazo {
 void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
                          const QString& condicion = {}, Rechazo como = Rechazo::Error);
 
+// Removes the trigger `nombre` that Rechazar_Escrituras put on `tabla`.
+void Quitar_Rechazo(dao::Database& base, const QString& nombre, const QString& tabla);
+
 // Lets `base` store rows that refer to rows that are not there (foreign keys
 // unchecked for this connection), on a file and on a server alike.
 void Sin_Claves_Foraneas(dao::Database& base);

@@ -196,7 +196,7 @@ TEST_F(CargaEventos, AFarmRowThatKeepsFailingIsReportedOnceAndNotAccepted) {
     EXPECT_FALSE(conf.uHuboCambiosTablaTambos);
     EXPECT_EQ(conf.result(), QDialog::Rejected);
   }
-  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("falla"), QStringLiteral("Tambos"));
   Funciones::Espera_Reintento_Ms = 20;
   EXPECT_FALSE(Rs_Tambos.BoolValue(Rs_Tambos.FieldIndex(QStringLiteral("Cargar_Comentario_SiNo"))));
 }

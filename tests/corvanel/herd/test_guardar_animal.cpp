@@ -259,7 +259,7 @@ TEST_F(GuardarAnimal, AWriteFailingMidwayLeavesNothing) {
   EXPECT_TRUE(contados.empty());
   EXPECT_EQ(Vector_Origenes.size(), 1u);
 
-  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("falla"), QStringLiteral("Produccion_Inicio"));
   ScriptedDialogs ninguno;
   EXPECT_TRUE(guardar_animal::Escribir(f, false).Guardado);
   EXPECT_EQ(Filas("Origenes_Animales"), 1);

@@ -460,7 +460,7 @@ TEST_F(GuardarEvento, AFailureAfterTheFirstWriteLeavesTheDatabaseAsItWas) {
   // The shared result sets stand on the working animal again.
   EXPECT_EQ(Rs_Animales.Value(QStringLiteral("RP")).toString(), "A1");
 
-  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("falla"), QStringLiteral("Animales"));
   ScriptedDialogs ninguno;
   EXPECT_TRUE(Guardar(p).Hecho);
   EXPECT_EQ(Partos_Alta(), 1);

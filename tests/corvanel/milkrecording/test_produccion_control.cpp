@@ -137,7 +137,7 @@ TEST_F(ProduccionControl, AFailedRowStoreIsReportedRolledBackAndStoredAtClosing)
                 .toQDate(),
             QDate(2024, 5, 25));
   EXPECT_EQ(hoja.Celda(1, 0), QStringLiteral("9"));
-  Ejecutar(QStringLiteral("DROP TRIGGER Rechazo"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("Rechazo"), QStringLiteral("Produccion"));
   ScriptedDialogs ninguno;
   EXPECT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 9);
