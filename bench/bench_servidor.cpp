@@ -17,8 +17,13 @@
 //   set (a snapshot) and every field read through the typed accessor of
 //   its type (IntValue, DoubleValue, TextValue, DateValue). Goal on the
 //   server: within 1.3 times BM_ServerBare.
+// - BM_ServerDynaset / BM_FileDynaset: the same as a dynaset (a keyset of
+//   the table's rows that may be written). Goal on the server: within 1.3
+//   times BM_ServerBare.
 // - BM_ServerFind / BM_FileFind: one row found by an equality on an
 //   indexed column (RP and farm), as a statement.
+// - BM_ServerDynasetFind / BM_FileDynasetFind: FindFirst of a random RP on
+//   an open dynaset of the rows (its held rows searched, not the server).
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -152,9 +157,10 @@ void BM_FileReadRows(benchmark::State& state) {
   ReadRows(state, b.file);
 }
 
-void TypedReads(benchmark::State& state, dao::Database& db) {
+void TypedReads(benchmark::State& state, dao::Database& db,
+                dao::RecordsetType type = dao::RecordsetType::Snapshot) {
   for (auto _ : state) {
-    dao::Recordset rs = db.OpenRecordset(kQuery, dao::RecordsetType::Snapshot);
+    dao::Recordset rs = db.OpenRecordset(kQuery, type);
     qint64 sum = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
       for (int j : {0, 1, 2, 3, 6, 7, 8}) sum += rs.IntValue(j);
@@ -177,6 +183,39 @@ void BM_FileSnapshot(benchmark::State& state) {
   Bench& b = TheBench();
   if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
   TypedReads(state, b.file);
+}
+
+void BM_ServerDynaset(benchmark::State& state) {
+  Bench& b = TheBench();
+  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
+  TypedReads(state, b.onServer, dao::RecordsetType::Dynaset);
+}
+
+void BM_FileDynaset(benchmark::State& state) {
+  Bench& b = TheBench();
+  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
+  TypedReads(state, b.file, dao::RecordsetType::Dynaset);
+}
+
+void DynasetFind(benchmark::State& state, dao::Database& db) {
+  dao::Recordset rs = db.OpenRecordset(kQuery, dao::RecordsetType::Dynaset);
+  std::mt19937 random(11);
+  for (auto _ : state) {
+    rs.FindFirst(QStringLiteral("RP = ?"), {QString::number(1000 + random() % 5000)});
+    benchmark::DoNotOptimize(rs.NoMatch());
+  }
+}
+
+void BM_ServerDynasetFind(benchmark::State& state) {
+  Bench& b = TheBench();
+  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
+  DynasetFind(state, b.onServer);
+}
+
+void BM_FileDynasetFind(benchmark::State& state) {
+  Bench& b = TheBench();
+  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
+  DynasetFind(state, b.file);
 }
 
 void Find(benchmark::State& state, dao::Database& db) {
@@ -207,7 +246,11 @@ BENCHMARK(BM_ServerReadRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_FileReadRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_ServerSnapshot)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_FileSnapshot)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_ServerDynaset)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_FileDynaset)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_ServerFind)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
 BENCHMARK(BM_FileFind)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_ServerDynasetFind)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_FileDynasetFind)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1);
 
 BENCHMARK_MAIN();

@@ -384,11 +384,15 @@ void Connection::ExecuteScript(const QString& sql) {
   if (rc != SQLITE_OK) RaiseEngineError(rc, message, SqlOp::Schema);
 }
 
-void Connection::PollForeignChanges() {
-  if (!db_ || !dataVersion_) return;
+qint64 CoarseMilliseconds() {
   timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);  // a few milliseconds coarse, and cheap
-  const qint64 now = qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void Connection::PollForeignChanges() {
+  if (!db_ || !dataVersion_) return;
+  const qint64 now = CoarseMilliseconds();
   if (now - lastPollMs_ < kForeignPollMs) return;
   lastPollMs_ = now;
   sqlite3_stmt* s = dataVersion_.get();

@@ -35,6 +35,9 @@ enum class SqlOp { Read, Insert, Update, UpdateParentKey, Delete, Schema, Other 
 [[noreturn]] void RaiseWithDetail(int number, const QString& detail);
 // The op of a statement by its first keyword.
 SqlOp OpOfStatement(const QString& sql);
+// A clock in milliseconds, a few coarse and cheap to read: how often others'
+// changes are looked for.
+qint64 CoarseMilliseconds();
 
 // A prepared statement, finalized when it goes.
 class Statement {

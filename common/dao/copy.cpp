@@ -1,6 +1,7 @@
 #include "common/dao/copy.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "common/dao/sql_text.h"
 #include "common/dao/transaction.h"
@@ -65,15 +66,30 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
         names.push_back(QuoteName(f.name));
         marks.push_back(QStringLiteral("?"));
       }
-      PreparedStatement insert = to.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(QuoteName(table), names.join(u", "), marks.join(u", ")));
+      // A server is sent many rows in one statement: one round trip per
+      // row would cost far more than the rows themselves.
+      const int perStatement = to.IsServer() ? std::max<int>(1, 2000 / std::max<int>(1, names.size())) : 1;
+      const auto insertOf = [&](int rows) {
+        const QString row = u'(' + marks.join(u", ") + u')';
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(QuoteName(table), names.join(u", "), QStringList(rows, row).join(u", "));
+      };
+      PreparedStatement insert = to.Prepare(insertOf(perStatement));
       CopiedTable done{table, 0};
+      QVariantList pending;
+      int pendingRows = 0;
       from.ReadRows(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u", "), QuoteName(table)), {},
                     [&](const QVariantList& row) {
-                      insert.Run(row);
+                      pending += row;
+                      if (++pendingRows == perStatement) {
+                        insert.Run(pending);
+                        pending.clear();
+                        pendingRows = 0;
+                      }
                       ++done.rows;
                     });
-      to.ResetAutonumber(table);
+      if (pendingRows > 0) to.Execute(insertOf(pendingRows), pending);
+      to.ResetAutonumber(table, from.AutonumberGiven(table));
       copied.push_back(done);
     }
     for (const RelationDef& r : relations)

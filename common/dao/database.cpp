@@ -3,6 +3,7 @@
 #include "common/dao/connection.h"
 #include "common/dao/pg_connection.h"
 #include "common/dao/recordset_impl.h"
+#include "common/dao/schema_read.h"
 #include "common/dao/server.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
@@ -87,9 +88,35 @@ void Database::ReadRows(const QString& sql, const QVariantList& values,
   }
 }
 
-void Database::ResetAutonumber(const QString& table) {
-  if (pg_) return pg_->ResetAutonumber(table);
-  conn();  // SQLite numbers above the highest row id by itself
+// Whether the file has AUTOINCREMENT tables, whose highest numbers SQLite notes.
+bool Database::HasSequences() const {
+  bool found = false;
+  ReadRows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"), {},
+           [&](const QVariantList&) { found = true; });
+  return found;
+}
+
+void Database::ResetAutonumber(const QString& table, qint64 given) {
+  if (pg_) return pg_->ResetAutonumber(table, given);
+  // SQLite numbers above the highest row id by itself, an AUTOINCREMENT
+  // table above the highest it noted.
+  Connection& c = conn();
+  if (given <= 0 || !HasSequences()) return;
+  const QString name = FindTable(c, table);
+  if (c.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"), {given, name}) == 0 &&
+      Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+          .toString()
+          .contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+    c.Execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"), {name, given});
+}
+
+qint64 Database::AutonumberGiven(const QString& table) const {
+  if (pg_) return pg_->AutonumberGiven(table);
+  if (!HasSequences()) return 0;
+  qint64 given = 0;
+  ReadRows(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table},
+           [&](const QVariantList& row) { given = std::max(given, row[0].toLongLong()); });
+  return given;
 }
 
 struct PreparedStatement::Impl {
@@ -125,7 +152,9 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
   if (d_->server) {
     PgResult r = d_->server->Run(d_->serverText, d_->serverParameters, values, d_->op);
     const char* tuples = PQcmdTuples(r.get());
-    return tuples && *tuples ? std::atoll(tuples) : 0;
+    const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+    if (changed > 0 || d_->op == SqlOp::Other || d_->op == SqlOp::Schema) d_->server->NoteWrite();
+    return changed;
   }
   Connection& c = *d_->conn;
   c.db();  // 3420 once closed
@@ -138,6 +167,18 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
 
 qint64 Database::LastInsertId() const {
   return pg_ ? pg_->LastInsertId() : sqlite3_last_insert_rowid(conn().db());
+}
+
+QStringList Database::QuickCheck() const {
+  if (pg_) {
+    pg_->conn();  // 3420 once closed
+    return {};
+  }
+  QStringList problems;
+  ReadRows(QStringLiteral("PRAGMA quick_check"), {},
+           [&](const QVariantList& row) { problems.push_back(row.value(0).toString()); });
+  if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+  return problems;
 }
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,

@@ -82,8 +82,14 @@ class Database {
   void ReadRows(const QString& sql, const QVariantList& values,
                 const std::function<void(const QVariantList& row)>& each) const;
   // After rows were copied into `table` with their autonumbers: the next
-  // autonumber is above the highest there (a file does so by itself).
-  void ResetAutonumber(const QString& table);
+  // autonumber is above the highest there and above `given` (a file numbers
+  // above the highest there by itself; an AUTOINCREMENT table of a file also
+  // above `given`).
+  void ResetAutonumber(const QString& table, qint64 given = 0);
+  // The highest autonumber `table` has ever given, deleted rows' included,
+  // when the database keeps it (an AUTOINCREMENT table of a file, a
+  // server's table); 0 otherwise.
+  qint64 AutonumberGiven(const QString& table) const;
 
   // A table name or a SELECT; Default opens a table name as Table and a
   // SELECT as Dynaset. 3078 when the table does not exist.
@@ -92,6 +98,11 @@ class Database {
   Recordset OpenRecordset(const QString& sql, const QVariantList& values) {
     return OpenRecordset(sql, RecordsetType::Default, values);
   }
+
+  // The problems a quick check of the open database finds (SQLite's
+  // quick_check: the structure, not the indexes' contents); empty for a
+  // sound file, and always for a server, which keeps its files sound itself.
+  QStringList QuickCheck() const;
 
   // One transaction at a time: a second BeginTrans raises 3003; CommitTrans
   // or Rollback without one raises 3034. A busy file raises 3260 (the
@@ -169,6 +180,7 @@ class Database {
   explicit Database(std::shared_ptr<Connection> c) : d_(std::move(c)) {}
   explicit Database(std::shared_ptr<PgConnection> c) : pg_(std::move(c)) {}
   Connection& conn() const;
+  bool HasSequences() const;
   void RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
                     const QList<QPair<QString, QString>>& copy, const FieldConversion* conversion = nullptr);
   void RebuildTable(const QString& table, const TableDef& def, const FieldConversion* conversion = nullptr);

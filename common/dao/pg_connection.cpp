@@ -1,6 +1,5 @@
 #include "common/dao/pg_connection.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <cstdlib>
 #include <cstring>
@@ -563,7 +562,7 @@ void PgConnection::CreateRelation(const RelationDef& relation) {
                    relation.cascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString()));
 }
 
-void PgConnection::ResetAutonumber(const QString& table) {
+void PgConnection::ResetAutonumber(const QString& table, qint64 given) {
   PgResult r = Run(QStringLiteral("SELECT a.attname::text FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                                   "WHERE c.relname = lower(?) AND c.relnamespace = current_schema()::regnamespace "
                                   "AND a.attidentity <> '' AND a.attname <> 'rowid'"),
@@ -571,16 +570,32 @@ void PgConnection::ResetAutonumber(const QString& table) {
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     const QString column = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
     const QString name = QuoteName(table.toLower());
-    Run(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, "
-                       "false)")
+    Run(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(COALESCE((SELECT MAX(%1) FROM %2), 0), "
+                       "?) + 1, false)")
             .arg(QuoteName(column), name),
-        {name, column}, SqlOp::Other);
+        {name, column, given}, SqlOp::Other);
   }
+}
+
+qint64 PgConnection::AutonumberGiven(const QString& table) const {
+  const QString rowid = RowIdColumn(table);
+  if (rowid.isEmpty() || rowid == u"rowid") return 0;
+  PgResult r = Run(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"), {QuoteName(table.toLower()), rowid},
+                   SqlOp::Read);
+  if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return 0;
+  // The sequence's name comes from the server's catalogue, quoted by it.
+  PgResult s(PQexec(conn(), (QStringLiteral("SELECT last_value, is_called FROM ") +
+                             QString::fromUtf8(PQgetvalue(r.get(), 0, 0)))
+                                .toUtf8()
+                                .constData()));
+  if (PQresultStatus(s.get()) != PGRES_TUPLES_OK) RaiseFromResult(s.get(), SqlOp::Read);
+  const qint64 last = std::atoll(PQgetvalue(s.get(), 0, 0));
+  return PQgetvalue(s.get(), 0, 1)[0] == 't' ? last : last - 1;
 }
 
 void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   PGconn* c = conn();
-  lastPollMs_ = QDateTime::currentMSecsSinceEpoch();
+  lastPollMs_ = CoarseMilliseconds();
   if (!PQconsumeInput(c))
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, ConnectionMessage(c)));
@@ -596,8 +611,7 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
 }
 
 void PgConnection::PollForeignChangesSoon() {
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  if (now - lastPollMs_ >= 100 || now < lastPollMs_) PollForeignChanges();
+  if (CoarseMilliseconds() - lastPollMs_ >= 100) PollForeignChanges();
 }
 
 void PgConnection::NoteWrite(const QString& table) {

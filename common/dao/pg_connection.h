@@ -118,7 +118,8 @@ class PgConnection {
   void CreateRelation(const RelationDef& relation);
   // After rows were copied with their autonumbers: the next number is
   // above the highest there.
-  void ResetAutonumber(const QString& table);
+  void ResetAutonumber(const QString& table, qint64 given);
+  qint64 AutonumberGiven(const QString& table) const;
 
   // Change count: moved by this connection's writes and by other clients'
   // commits (PollForeignChanges); the tables those touched since the last

@@ -253,6 +253,34 @@ TEST_F(ServerTest, ServerDatabaseCopiesBackToAFile) {
   EXPECT_TRUE(DefaultWorkspace().IntegrityCheck(backup).isEmpty());
 }
 
+// Numbers given once and deleted since are not given again after a copy,
+// either way: the copy continues above the highest ever given.
+TEST_F(ServerTest, ACopyContinuesAutonumbersAboveTheHighestEverGiven) {
+  const auto addOne = [](Database& d) {
+    d.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, ?)"), {QStringLiteral("nuevo")});
+    const int n = d.Scalar(QStringLiteral("SELECT N_Animal FROM Animales WHERE RP = 'nuevo'")).toInt();
+    d.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = 'nuevo'"));
+    return n;
+  };
+  Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("origen.db")));
+  file.ExecuteScript(QString::fromUtf8(kAnimalsSchema));
+  for (int i = 0; i < 8; ++i)
+    file.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, ?)"), {QString::number(100 + i)});
+  file.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal > 6"));
+  EXPECT_EQ(file.AutonumberGiven(QStringLiteral("Animales")), 8);
+  EXPECT_EQ(file.AutonumberGiven(QStringLiteral("Tambos")), 0);
+  dao::CopyDatabase(file, db);
+  EXPECT_EQ(db.AutonumberGiven(QStringLiteral("Animales")), 8);
+  EXPECT_EQ(addOne(db), 9);  // not 7
+  EXPECT_EQ(db.AutonumberGiven(QStringLiteral("Animales")), 9);
+  Database back = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("vuelta.db")));
+  back.ExecuteScript(QString::fromUtf8(kAnimalsSchema));
+  dao::CopyDatabase(db, back);
+  EXPECT_EQ(addOne(back), 10);  // not 7
+  back.Close();
+  file.Close();
+}
+
 TEST_F(ServerTest, ASnapshotReadsItsRows) {
   LoadAnimals();
   dao::Recordset rs = db.OpenRecordset(

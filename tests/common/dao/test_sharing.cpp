@@ -233,3 +233,9 @@ TEST_F(DaoTest, TheLastConnectionToCloseRemovesTheLockFile) {
   reader.Close();
   EXPECT_FALSE(QFileInfo::exists(lock));
 }
+
+TEST_P(EngineTest, AQuickCheckOfASoundDatabaseFindsNothing) {
+  EXPECT_TRUE(db.QuickCheck().isEmpty());
+  db.Close();
+  EXPECT_EQ(ErrorOf([&] { db.QuickCheck(); }), vb::err::DbObjectInvalid);
+}
