@@ -43,14 +43,28 @@ std::int64_t LecturaDirecta() {
       "SELECT COUNT(*) FROM Controles WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ?",
       "SELECT COUNT(*) FROM Produccion WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ?",
       "SELECT * FROM Animales WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 ORDER BY RP",
-      "SELECT * FROM Eventos WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 ORDER BY RP, Fecha_Evento, N_Evento",
+      "SELECT * FROM Eventos WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 "
+      "ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento",
       "SELECT * FROM Controles WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ? "
       "ORDER BY Fecha_Control",
       "SELECT * FROM Produccion WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ? "
       "ORDER BY Fecha_Control, RP",
-      "SELECT Fecha_Control, MAX(Leche2 <> -1), MAX(Leche3 <> -1), MAX(Grasa1 <> -1), MAX(Grasa2 <> -1), "
-      "MAX(Grasa3 <> -1), MAX(Proteina1 <> -1), MAX(Proteina2 <> -1), MAX(Proteina3 <> -1), MAX(Lactosa1 <> -1), "
-      "MAX(Lactosa2 <> -1), MAX(Lactosa3 <> -1), MAX(Cel_Som1 <> -1), MAX(Cel_Som2 <> -1), MAX(Cel_Som3 <> -1) "
+      "SELECT Fecha_Control"
+      ", MAX(CASE WHEN Leche2 <> -1 THEN 1 WHEN Leche2 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Leche3 <> -1 THEN 1 WHEN Leche3 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Grasa1 <> -1 THEN 1 WHEN Grasa1 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Grasa2 <> -1 THEN 1 WHEN Grasa2 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Grasa3 <> -1 THEN 1 WHEN Grasa3 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Proteina1 <> -1 THEN 1 WHEN Proteina1 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Proteina2 <> -1 THEN 1 WHEN Proteina2 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Proteina3 <> -1 THEN 1 WHEN Proteina3 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Lactosa1 <> -1 THEN 1 WHEN Lactosa1 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Lactosa2 <> -1 THEN 1 WHEN Lactosa2 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Lactosa3 <> -1 THEN 1 WHEN Lactosa3 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Cel_Som1 <> -1 THEN 1 WHEN Cel_Som1 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Cel_Som2 <> -1 THEN 1 WHEN Cel_Som2 = -1 THEN 0 END)"
+      ", MAX(CASE WHEN Cel_Som3 <> -1 THEN 1 WHEN Cel_Som3 = -1 THEN 0 END)"
+      " "
       "FROM Produccion WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND Fecha_Control > ? "
       "GROUP BY Fecha_Control",
       "SELECT * FROM Responsables WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 ORDER BY N_Responsable",

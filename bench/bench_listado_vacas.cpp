@@ -9,6 +9,15 @@
 // Goal: the report within half the load. BM_Razon times the load and then
 // the report on each new root and reports their ratio (report over load) as
 // "razon"; BM_Carga and BM_Listado time each on its own.
+//
+// BM_Servidor: the same load and report of a smaller farm (2,000 cows, 10
+// years, whose copy to the server takes seconds rather than minutes) from
+// its file and from a copy of it on a PostgreSQL server over its Unix
+// socket (the server CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT and
+// CORVANEL_TEST_PGUSER name; skipped without one), each iteration timing
+// both: "razon_carga" is the server's
+// load over the file's, "razon_listado" the same for the report, and
+// "razon" for both together.
 
 #include <benchmark/benchmark.h>
 
@@ -69,9 +78,10 @@ int Listado(CDObjeto& raiz, bool extendido) {
   return grilla.Rows();
 }
 
-// A new root with the farm's records loaded and no state computed.
-std::unique_ptr<CDObjeto> Cargada(double* segundos = nullptr) {
-  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha);
+// A new root with the farm's records loaded (from `base`, the file when
+// empty) and no state computed.
+std::unique_ptr<CDObjeto> Cargada(double* segundos = nullptr, const QString& base = {}) {
+  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base.isEmpty() ? Base() : base, kFecha);
   const double s = rebano_sintetico::Segundos([&] { rebano_sintetico::Cargar_Tambo_Uno(*raiz); });
   if (segundos) *segundos = s;
   return raiz;
@@ -108,6 +118,27 @@ void BM_Razon(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Razon)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Servidor(benchmark::State& state) {
+  static const QString& archivo =
+      rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Completo(2'000, 10));
+  const QString servidor = rebano_sintetico::En_Servidor(archivo);
+  if (servidor.isEmpty()) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
+  double carga[2] = {0, 0}, listado[2] = {0, 0};
+  for (auto _ : state) {
+    for (int motor = 0; motor < 2; ++motor) {
+      double s = 0;
+      std::unique_ptr<CDObjeto> raiz = Cargada(&s, motor ? servidor : archivo);
+      carga[motor] += s;
+      listado[motor] += rebano_sintetico::Segundos([&] { benchmark::DoNotOptimize(Listado(*raiz, false)); });
+      rebano_sintetico::Soltar_Raiz(raiz);
+    }
+  }
+  state.counters["razon_carga"] = carga[1] / carga[0];
+  state.counters["razon_listado"] = listado[1] / listado[0];
+  state.counters["razon"] = (carga[1] + listado[1]) / (carga[0] + listado[0]);
+}
+BENCHMARK(BM_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

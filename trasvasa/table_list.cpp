@@ -56,9 +56,13 @@ std::vector<ListedTable> ListTables(dao::Database& db) {
     ListedTable t;
     t.index = ++i;
     t.name = name;
-    const QVariant sql = db.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                   {name});
-    t.text = TableComment(sql.toString());
+    // A file keeps the table's comment in its definition; a server's
+    // tables are shown by name.
+    if (!db.IsServer()) {
+      const QVariant sql = db.Scalar(
+          QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {name});
+      t.text = TableComment(sql.toString());
+    }
     if (t.text.isEmpty()) t.text = name;
     t.hidden = t.text.toLower() == QLatin1String("/no");
     tables.push_back(t);

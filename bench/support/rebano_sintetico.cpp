@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QStringList>
@@ -12,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/dao/copy.h"
 #include "common/dao/database.h"
+#include "common/dao/server.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
@@ -29,7 +32,7 @@ const char* const kSelectAnimales =
     "SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY RP";
 const char* const kSelectEventos =
     "SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-    "ORDER BY RP, Fecha_Evento, Cod_Evento";
+    "ORDER BY RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST";
 
 namespace {
 
@@ -274,6 +277,42 @@ const QString& Con_Tipos_Evento(const QString& ruta) {
   CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
   CL_Rutinas::Cargar_Tipos_Evento();
   return ruta;
+}
+
+QString En_Servidor(const QString& archivo) {
+  struct Copia {
+    dao::ServerAddress mantenimiento, servidor;
+    ~Copia() {
+      try {
+        dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(mantenimiento);
+        base.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(servidor.database));
+      } catch (...) {
+      }
+    }
+  };
+  static std::map<QString, std::unique_ptr<Copia>> copias;
+  const QString host = qEnvironmentVariable("CORVANEL_TEST_PGHOST");
+  if (host.isEmpty()) return {};
+  auto copia = copias.find(archivo);
+  if (copia == copias.end()) {
+    auto c = std::make_unique<Copia>();
+    c->mantenimiento.host = host;
+    c->mantenimiento.port = qEnvironmentVariableIntValue("CORVANEL_TEST_PGPORT");
+    c->mantenimiento.user = qEnvironmentVariable("CORVANEL_TEST_PGUSER");
+    c->mantenimiento.database = QStringLiteral("postgres");
+    c->servidor = c->mantenimiento;
+    c->servidor.database = QStringLiteral("banco_%1_%2").arg(QCoreApplication::applicationPid()).arg(copias.size() + 1);
+    {
+      dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(c->mantenimiento);
+      base.Execute(QStringLiteral("CREATE DATABASE ") + c->servidor.database);
+    }
+    dao::Database origen = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
+    dao::Database destino = dao::DefaultWorkspace().OpenServerDatabase(c->servidor);
+    dao::CopyDatabase(origen, destino);
+    destino.Execute(QStringLiteral("ANALYZE"));
+    copia = copias.emplace(archivo, std::move(c)).first;
+  }
+  return dao::ServerAddressText(copia->second->servidor);
 }
 
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha) {

@@ -51,6 +51,14 @@ const QString& Tambo_Con_Termo(int animales, int anios);
 // tree names events; gives `ruta` back.
 const QString& Con_Tipos_Evento(const QString& ruta);
 
+// The database file `archivo` copied, once per run, into a database of its
+// own on the server that CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT and
+// CORVANEL_TEST_PGUSER name (tools/test_server.sh starts a throwaway one),
+// its statistics gathered; its address, which opens it as a file's path
+// would. Empty when no server is named. The database goes when the program
+// ends.
+QString En_Servidor(const QString& archivo);
+
 // Steps through the rows of a prepared statement, reading every column of
 // every row with sqlite3_column_*; the sum of what was read keeps the
 // compiler honest.

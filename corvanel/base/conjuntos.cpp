@@ -65,7 +65,8 @@ QString Filtro(std::initializer_list<Clave> claves, size_t cuantas, QVariantList
 void Abrir_Nivel(dao::Recordset& rs, bool& hay, const char* tabla, const char* nombre,
                  std::initializer_list<Clave> claves, bool uno) {
   const QString select = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla);
-  const QString orden = QStringLiteral(" ORDER BY ") + QString::fromLatin1(nombre) + QStringLiteral(" COLLATE ES");
+  const QString orden =
+      QStringLiteral(" ORDER BY ") + QString::fromLatin1(nombre) + QStringLiteral(" COLLATE ES NULLS FIRST");
   const auto abrirUno = [&] {
     QVariantList valores;
     const QString filtro = Filtro(claves, claves.size(), valores);
@@ -163,15 +164,17 @@ void Abrir_Tambos() {
 }
 
 void Abrir_Establecimientos() {
-  Rs_Establecimientos = Abrir(QStringLiteral("SELECT * FROM Establecimientos WHERE N_Entidad = ? AND N_Productor = ? "
-                                             "ORDER BY Nombre_Est COLLATE ES"),
-                              EP());
+  Rs_Establecimientos =
+      Abrir(QStringLiteral("SELECT * FROM Establecimientos WHERE N_Entidad = ? AND N_Productor = ? "
+                           "ORDER BY Nombre_Est COLLATE ES NULLS FIRST"),
+            EP());
 }
 
 void Abrir_Origenes_Animales() {
-  Rs_Origenes_Animales = Abrir(QStringLiteral("SELECT * FROM Origenes_Animales WHERE N_Entidad = ? AND N_Productor = ? "
-                                              "ORDER BY Descripcion COLLATE ES"),
-                               EP());
+  Rs_Origenes_Animales =
+      Abrir(QStringLiteral("SELECT * FROM Origenes_Animales WHERE N_Entidad = ? AND N_Productor = ? "
+                           "ORDER BY Descripcion COLLATE ES NULLS FIRST"),
+            EP());
   const qint64 n = Rs_Origenes_Animales.RecordCount();
   Vector_Origenes.assign(static_cast<size_t>(n) + 1, Origen_Animal{});
   if (n == 0) return;
@@ -200,11 +203,13 @@ void Abrir_Stock_Semen(qint16 N_Termo) {
 }
 
 void Abrir_Compras_Semen(qint16 N_Termo) {
-  Hay_Compras_Semen = Abrir_En(Rs_Compras_Semen,
-                               QStringLiteral("SELECT * FROM Compras_Semen WHERE N_Entidad = ? AND N_Productor = ? "
-                                              "AND N_Termo = ? ORDER BY Fecha_Factura, Centro_Inseminacion COLLATE ES, "
-                                              "N_Factura COLLATE ES, HBA_Toro"),
-                               EP() << N_Termo);
+  Hay_Compras_Semen =
+      Abrir_En(Rs_Compras_Semen,
+               QStringLiteral("SELECT * FROM Compras_Semen WHERE N_Entidad = ? AND N_Productor = ? "
+                              "AND N_Termo = ? ORDER BY Fecha_Factura NULLS FIRST, "
+                              "Centro_Inseminacion COLLATE ES NULLS FIRST, "
+                              "N_Factura COLLATE ES NULLS FIRST, HBA_Toro NULLS FIRST"),
+               EP() << N_Termo);
 }
 
 void Abrir_Tipificaciones_Ocultas() {
@@ -232,7 +237,7 @@ void Abrir_Toros_Servicio_Natural(bool incluirMuertosOVendidos) {
   QString sql = QStringLiteral("SELECT * FROM Toros_Servicio_Natural WHERE N_Entidad = ? AND N_Productor = ? "
                                "AND N_Tambo = ?");
   if (!incluirMuertosOVendidos) sql += QStringLiteral(" AND Muerto_O_Vendido = 0");
-  sql += QStringLiteral(" ORDER BY Nombre COLLATE ES");
+  sql += QStringLiteral(" ORDER BY Nombre COLLATE ES NULLS FIRST");
   Hay_Toros_Servicio_Natural = Abrir_En(Rs_Toros_Servicio_Natural, sql, EPT());
 }
 
@@ -241,10 +246,11 @@ void Abrir_Eventos_Animal(const QString& RP) {
 }
 
 void Abrir_Eventos_Animal(const QString& RP, qint32 N_Entidad, qint32 N_Productor, qint32 N_Tambo) {
-  Hay_Eventos_Animal = Abrir_En(Rs_Eventos_Animal,
-                                QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? "
-                                               "AND N_Tambo = ? AND RP = ? ORDER BY Fecha_Evento, Cod_Evento"),
-                                {N_Entidad, N_Productor, N_Tambo, RP});
+  Hay_Eventos_Animal = Abrir_En(
+      Rs_Eventos_Animal,
+      QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? "
+                     "AND N_Tambo = ? AND RP = ? ORDER BY Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST"),
+      {N_Entidad, N_Productor, N_Tambo, RP});
 }
 
 void Abrir_Controles() {
@@ -257,10 +263,11 @@ void Abrir_Controles() {
 void Abrir_Produccion_Control() {
   const vb::Date fecha = Campo_Fecha(Rs_Controles.Value(QStringLiteral("Fecha_Control")));
   const vb::Date dia(vb::RoundHalfEven(fecha.serial));
-  Hay_Produccion_Control = Abrir_En(Rs_Produccion_Control,
-                                    QStringLiteral("SELECT * FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
-                                                   "AND N_Tambo = ? AND Fecha_Control = ? ORDER BY Fila"),
-                                    EPT() << QVariant::fromValue(dia));
+  Hay_Produccion_Control =
+      Abrir_En(Rs_Produccion_Control,
+               QStringLiteral("SELECT * FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
+                              "AND N_Tambo = ? AND Fecha_Control = ? ORDER BY Fila NULLS FIRST"),
+               EPT() << QVariant::fromValue(dia));
 }
 
 void Abrir_Produccion_Animal(const QString& RP) {
@@ -299,9 +306,11 @@ void Abrir_Localidades(const QString& provincia) {
 }
 
 void Abrir_Tabla(qint16 Tabla) {
-  Rs_Tablas = Abrir(Tabla == 3 ? QStringLiteral("SELECT * FROM Tablas WHERE Tabla = ? ORDER BY Codigo")
-                               : QStringLiteral("SELECT * FROM Tablas WHERE Tabla = ? ORDER BY Descripcion COLLATE ES"),
-                    {Tabla});
+  Rs_Tablas = Abrir(
+      Tabla == 3 ? QStringLiteral("SELECT * FROM Tablas WHERE Tabla = ? ORDER BY Codigo")
+                 : QStringLiteral(
+                       "SELECT * FROM Tablas WHERE Tabla = ? ORDER BY Descripcion COLLATE ES NULLS FIRST"),
+      {Tabla});
   Abrir_Tipificaciones_Ocultas();
 }
 
@@ -312,18 +321,22 @@ void Abrir_Toros() {
 }
 
 void Abrir_Listados_Personales() {
-  Rs_Listados_Personales = Abrir(QStringLiteral("SELECT * FROM ListadosPersonales ORDER BY Nombre COLLATE ES"));
+  Rs_Listados_Personales =
+      Abrir(QStringLiteral("SELECT * FROM ListadosPersonales ORDER BY Nombre COLLATE ES NULLS FIRST"));
 }
 
 void Abrir_Campos_Listado_Personal(qint32 N_Listado) {
   Rs_Campos_Listado_Personal =
-      Abrir(QStringLiteral("SELECT * FROM ListadosPersonalesCampos WHERE N_Listado = ? ORDER BY Posicion"), {N_Listado});
+      Abrir(QStringLiteral(
+                "SELECT * FROM ListadosPersonalesCampos WHERE N_Listado = ? ORDER BY Posicion NULLS FIRST"),
+            {N_Listado});
 }
 
 void Abrir_Expresiones_Listado_Personal(qint32 N_Listado) {
-  Rs_Expresiones_Listado_Personal = Abrir(
-      QStringLiteral("SELECT * FROM ListadosPersonalesExpresionesFiltro WHERE N_Listado = ? ORDER BY Situacion"),
-      {N_Listado});
+  Rs_Expresiones_Listado_Personal =
+      Abrir(QStringLiteral("SELECT * FROM ListadosPersonalesExpresionesFiltro WHERE N_Listado = ? ORDER BY "
+                           "Situacion NULLS FIRST"),
+            {N_Listado});
 }
 
 }  // namespace CL_Rutinas

@@ -61,7 +61,7 @@ std::vector<Fila_Codigo> Filas_Tabla(int tabla, bool fija) {
   std::vector<Fila_Codigo> filas;
   dao::Recordset rs = Base_A_Actualizar.OpenRecordset(
       QStringLiteral("SELECT Codigo, Descripcion FROM Tablas WHERE Tabla = ? AND Fija = ? "
-                     "ORDER BY Descripcion COLLATE ES, Codigo"),
+                     "ORDER BY Descripcion COLLATE ES NULLS FIRST, Codigo"),
       {tabla, fija ? 1 : 0});
   for (; !rs.Eof(); rs.MoveNext()) {
     filas.push_back({rs.IntValue(0), rs.IsNullValue(1) ? vb::Null() : QVariant(rs.TextValue(1))});
@@ -129,7 +129,7 @@ void Marcar_Abortos() {
   {
     dao::Recordset rs = Base_A_Actualizar.OpenRecordset(
         QStringLiteral("SELECT N_Evento, N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento FROM Eventos "
-                       "WHERE Cod_Evento = ? ORDER BY Fecha_Evento, N_Evento"),
+                       "WHERE Cod_Evento = ? ORDER BY Fecha_Evento NULLS FIRST, N_Evento"),
         {Codigo_Evento::Aborto});
     for (; !rs.Eof(); rs.MoveNext()) {
       abortos.push_back({rs.IntValue(0), rs.IntValue(1), rs.IntValue(2), rs.IntValue(3), rs.TextValue(4),

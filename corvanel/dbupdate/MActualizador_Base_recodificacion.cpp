@@ -7,6 +7,7 @@
 
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
+#include "common/platform/vb_strings.h"
 #include "corvanel/dbupdate/MActualizador_Base.h"
 
 namespace MActualizador_Base {
@@ -217,10 +218,8 @@ void Recodificar_Eventos_Y_Tablas() {
   Refrescar_Mensaje();
   Ejecutar(QLatin1String(kComoAborto) + QStringLiteral("WHERE Cod_Evento = 0 AND Codigo2 = 2"));
   for (const Fila_Codigo& fila : Filas(17, INT_MIN)) {
-    // Like without regard to case, through the database's own Like.
-    const QVariant aborto = B().Scalar(QStringLiteral("SELECT jet_like(?, ?)"),
-                                       {fila.descripcion, QStringLiteral("*aborto*")});
-    if (!aborto.toBool()) continue;
+    // Like without regard to case, as the database's own Like matches.
+    if (!vb::Like(fila.descripcion, QStringLiteral("*aborto*"), true)) continue;
     Ejecutar(QLatin1String(kComoAborto) + QStringLiteral("WHERE Cod_Evento = 11 AND Codigo1 = ?"), {fila.codigo});
     Borrar_Fila(17, fila.codigo);
   }

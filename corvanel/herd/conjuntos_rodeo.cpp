@@ -46,9 +46,10 @@ void Abrir_Animales(bool reconstruir, bool forzar) {
 }
 
 void Abrir_Eventos(bool reconstruir, bool forzar) {
-  Rs_Eventos = Abrir(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                                    "ORDER BY RP, Fecha_Evento, Cod_Evento"),
-                     EPT());
+  Rs_Eventos =
+      Abrir(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                           "ORDER BY RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST"),
+            EPT());
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
   const qint64 eventos = Rs_Eventos.RecordCount();
   if (eventos == 0) {

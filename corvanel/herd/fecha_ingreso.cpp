@@ -73,10 +73,11 @@ void Recalcular_Fecha_Ingreso(std::optional<vb::Date> Desde) {
                                      "AND Controles.N_Tambo = ? AND Produccion.RP = ? "
                                      "ORDER BY Controles.Fecha_Control LIMIT 1"),
                       RP));
-  Antes(candidato, Primera_Fecha(QStringLiteral("SELECT Fecha_Evento FROM Eventos WHERE N_Entidad = ? "
-                                                "AND N_Productor = ? AND N_Tambo = ? AND RP = ? "
-                                                "AND Cod_Evento <> 100 ORDER BY Fecha_Evento LIMIT 1"),
-                                 RP));
+  Antes(candidato,
+        Primera_Fecha(QStringLiteral("SELECT Fecha_Evento FROM Eventos WHERE N_Entidad = ? "
+                                     "AND N_Productor = ? AND N_Tambo = ? AND RP = ? "
+                                     "AND Cod_Evento <> 100 ORDER BY Fecha_Evento NULLS FIRST LIMIT 1"),
+                      RP));
   if (!candidato) return;
   const QVariant actual = Rs_Animales.Value(kFecha_Ingreso);
   if (Vacio(actual) || Campo_Fecha(actual) != *candidato) Escribir_Fecha_Ingreso(*candidato);

@@ -139,8 +139,9 @@ qint32 Buscar_Servicio_Del_Parto(const QString& RP, const vb::Date& Fecha_Parto,
 bool Tiene_Muerte_O_Venta(QString& RP, qint32& Tipo) {
   Completar_RP(RP);
   dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT Cod_Evento FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                     "AND RP = ? AND Cod_Evento IN (9, 16) ORDER BY Fecha_Evento, Cod_Evento"),
+      QStringLiteral(
+          "SELECT Cod_Evento FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+          "AND RP = ? AND Cod_Evento IN (9, 16) ORDER BY Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST"),
       dao::RecordsetType::Snapshot, {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, RP});
   Tipo = 0;
   const bool hay = !rs.Eof();

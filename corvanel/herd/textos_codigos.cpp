@@ -186,7 +186,7 @@ QString Descripcion_Tambo(const QVariant& N_Entidad, const QVariant& N_Productor
     case 3: {
       dao::Recordset tambos = Base_Datos.OpenRecordset(
           QStringLiteral("SELECT Nombre_Est FROM Tambos WHERE N_Entidad = ? AND N_Productor = ? "
-                         "ORDER BY Nombre_Est COLLATE ES"),
+                         "ORDER BY Nombre_Est COLLATE ES NULLS FIRST"),
           dao::RecordsetType::Snapshot, {entidad, productor});
       const qint64 cantidad = tambos.RecordCount();
       bool otroNombre = false;

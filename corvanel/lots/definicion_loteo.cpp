@@ -228,8 +228,9 @@ std::vector<Definicion_Anterior> Definiciones_Anteriores(dao::Database& base, in
   };
   std::vector<Fila> filas;
   dao::Recordset rs = base.OpenRecordset(
-      QStringLiteral("SELECT Cod_Loteo, Fecha FROM Loteos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                     "AND Cod_Loteo <> ? ORDER BY Fecha, Cod_Loteo"),
+      QStringLiteral(
+          "SELECT Cod_Loteo, Fecha FROM Loteos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+          "AND Cod_Loteo <> ? ORDER BY Fecha NULLS FIRST, Cod_Loteo"),
       QVariantList{nEntidad, nProductor, nTambo, actual});
   for (; !rs.Eof(); rs.MoveNext())
     filas.push_back({CL_Rutinas::Campo_Long(rs.Value(0)), CL_Rutinas::Campo_Fecha(rs.Value(1))});
@@ -252,9 +253,10 @@ Definiciones_Loteo::Definiciones_Loteo(dao::Database& base, int nEntidad, int nP
 std::vector<Definiciones_Loteo::Guardado> Definiciones_Loteo::Leer_Definiciones() const {
   std::vector<Guardado> definiciones;
   dao::Database base = base_;
-  dao::Recordset rs = base.OpenRecordset(
-      QStringLiteral("SELECT * FROM Loteos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY Fecha, Cod_Loteo"),
-      QVariantList{entidad_, productor_, tambo_});
+  dao::Recordset rs =
+      base.OpenRecordset(QStringLiteral("SELECT * FROM Loteos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                        "N_Tambo = ? ORDER BY Fecha NULLS FIRST, Cod_Loteo"),
+                         QVariantList{entidad_, productor_, tambo_});
   for (; !rs.Eof(); rs.MoveNext()) {
     Guardado g{CL_Rutinas::Campo_Long(rs.Value(QStringLiteral("Cod_Loteo"))), Cabecera_De(rs)};
     definiciones.push_back(std::move(g));

@@ -50,7 +50,7 @@ std::vector<int> Definiciones_Del_Tambo() {
   std::vector<int> codigos;
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT Cod_Loteo FROM Loteos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                     "ORDER BY Fecha"),
+                     "ORDER BY Fecha NULLS FIRST"),
       QVariantList{N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente});
   for (; !rs.Eof(); rs.MoveNext()) codigos.push_back(Campo_Long(rs.Value(0)));
   return codigos;

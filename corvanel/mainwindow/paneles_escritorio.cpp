@@ -118,7 +118,8 @@ Paso Paso_Pendiente() {
   // Counted up to the number that matters.
   const qint64 enLaBase =
       Base_Datos
-          .Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Eventos WHERE Cod_Evento <> ? LIMIT ?)"),
+          .Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Eventos WHERE Cod_Evento <> ? LIMIT ?) "
+                                 "AS primeros"),
                   {kCod_Evento_Alta, kEventos_Base})
           .toLongLong();
   return enLaBase < kEventos_Base ? Paso::Eventos : Paso::Ninguno;

@@ -106,8 +106,9 @@ qint32 Produccion_Control::Llenar_Hoja() {
     cantidad = filas.back().first + 1;
   } else {
     dao::Recordset borrador = conjuntos::Abrir(
-        QStringLiteral("SELECT * FROM Borradores_Tambo WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                       "ORDER BY Fila"),
+        QStringLiteral(
+            "SELECT * FROM Borradores_Tambo WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+            "ORDER BY Fila NULLS FIRST"),
         conjuntos::EPT());
     if (!borrador.Eof()) {
       for (; !borrador.Eof(); borrador.MoveNext())

@@ -25,17 +25,19 @@ using arbol::LecturaFilas;
 
 // --- Organisation -------------------------------------------------------------
 
-const QString kConsultaEntidades = QStringLiteral(
-    "SELECT * FROM Entidades ORDER BY Nombre_Ent COLLATE ES, N_Entidad");
+const QString kConsultaEntidades =
+    QStringLiteral("SELECT * FROM Entidades ORDER BY Nombre_Ent COLLATE ES NULLS FIRST, N_Entidad");
 const QString kConsultaProductores = QStringLiteral(
     "SELECT p.* FROM Productores AS p JOIN Entidades AS e ON e.N_Entidad = p.N_Entidad "
-    "ORDER BY e.Nombre_Ent COLLATE ES, e.N_Entidad, p.Nombre_Prod COLLATE ES, p.N_Productor");
+    "ORDER BY e.Nombre_Ent COLLATE ES NULLS FIRST, e.N_Entidad, p.Nombre_Prod COLLATE ES NULLS FIRST, "
+    "p.N_Productor");
 const QString kConsultaTambos = QStringLiteral(
     "SELECT t.* FROM Tambos AS t "
     "JOIN Productores AS p ON p.N_Entidad = t.N_Entidad AND p.N_Productor = t.N_Productor "
     "JOIN Entidades AS e ON e.N_Entidad = t.N_Entidad "
-    "ORDER BY e.Nombre_Ent COLLATE ES, e.N_Entidad, p.Nombre_Prod COLLATE ES, p.N_Productor, "
-    "t.Nombre_Est COLLATE ES, t.N_Tambo");
+    "ORDER BY e.Nombre_Ent COLLATE ES NULLS FIRST, e.N_Entidad, p.Nombre_Prod COLLATE ES NULLS FIRST, "
+    "p.N_Productor, "
+    "t.Nombre_Est COLLATE ES NULLS FIRST, t.N_Tambo");
 
 // The contact fields that entities, producers and the staff share, by their
 // suffix.

@@ -105,7 +105,7 @@ void CDTambos::Abrir_Datos_Tambo() {
                        c.claves);
     c.eventos.emplace(base,
                       QStringLiteral("SELECT * FROM Eventos") + kDelTambo +
-                          QStringLiteral(" ORDER BY RP, Fecha_Evento, N_Evento"),
+                          QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento"),
                       c.claves);
     c.controles.emplace(base,
                         QStringLiteral("SELECT * FROM Controles") + kDelTambo + ventana +
@@ -115,9 +115,13 @@ void CDTambos::Abrir_Datos_Tambo() {
                          QStringLiteral("SELECT * FROM Produccion") + kDelTambo + ventana +
                              QStringLiteral(" ORDER BY Fecha_Control, RP"),
                          valores);
-    // What each control's production holds, for all controls at once.
+    // What each control's production holds, for all controls at once: 1
+    // when a row has the indicator, 0 when every row has -1, Null when none
+    // has a value.
     QString flags = QStringLiteral("SELECT Fecha_Control");
-    for (const char* campo : kIndicadores) flags += QStringLiteral(", MAX(%1 <> -1)").arg(QLatin1String(campo));
+    for (const char* campo : kIndicadores)
+      flags += QStringLiteral(", MAX(CASE WHEN %1 <> -1 THEN 1 WHEN %1 = -1 THEN 0 END)")
+                   .arg(QLatin1String(campo));
     LecturaFilas grupos(base,
                         flags + QStringLiteral(" FROM Produccion") + kDelTambo + ventana +
                             QStringLiteral(" GROUP BY Fecha_Control"),

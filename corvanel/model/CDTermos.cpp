@@ -114,7 +114,7 @@ void CDTermos::Abrir_Datos_Termo() {
                     claves);
     c.compras.emplace(c.base,
                       QStringLiteral("SELECT * FROM Compras_Semen") + filtro +
-                          QStringLiteral(" ORDER BY IFNULL(HBA_Toro, 0), rowid"),
+                          QStringLiteral(" ORDER BY COALESCE(HBA_Toro, 0), rowid"),
                       claves);
     frmCarga_Termo& ventana = raiz_->frmCargaTermo();
     ventana.Setear(*this);

@@ -373,10 +373,11 @@ std::vector<Fila_Par> Leer_Filas(dao::Database& base, const QString& sql, const 
 void Seleccion_Tambo::Cargar_Entidades() {
   const std::vector<Fila_Par> filas =
       Usar_Programa_Para == 1
-          ? Leer_Filas(base_, QStringLiteral("SELECT * FROM Entidades ORDER BY Nombre_Ent COLLATE ES"), {},
-                       QStringLiteral("N_Entidad"), QStringLiteral("Nombre_Ent"))
-          : Leer_Filas(base_, QStringLiteral("SELECT * FROM Entidades WHERE N_Entidad = ?"), {N_Entidad_Corriente},
-                       QStringLiteral("N_Entidad"), QStringLiteral("Nombre_Ent"));
+          ? Leer_Filas(base_,
+                       QStringLiteral("SELECT * FROM Entidades ORDER BY Nombre_Ent COLLATE ES NULLS FIRST"),
+                       {}, QStringLiteral("N_Entidad"), QStringLiteral("Nombre_Ent"))
+          : Leer_Filas(base_, QStringLiteral("SELECT * FROM Entidades WHERE N_Entidad = ?"),
+                       {N_Entidad_Corriente}, QStringLiteral("N_Entidad"), QStringLiteral("Nombre_Ent"));
   ++silencio_;
   cmbNúmero_Entidad->clear();
   cmbNombre_Entidad->clear();
@@ -398,9 +399,11 @@ void Seleccion_Tambo::Cargar_Productores() {
   const std::vector<Fila_Par> filas =
       Usar_Programa_Para <= 2
           ? Leer_Filas(base_,
-                       QStringLiteral("SELECT * FROM Productores WHERE N_Entidad = ? ORDER BY Nombre_Prod COLLATE ES"),
+                       QStringLiteral("SELECT * FROM Productores WHERE N_Entidad = ? ORDER BY Nombre_Prod "
+                                      "COLLATE ES NULLS FIRST"),
                        {nEntidad_}, QStringLiteral("N_Productor"), QStringLiteral("Nombre_Prod"))
-          : Leer_Filas(base_, QStringLiteral("SELECT * FROM Productores WHERE N_Entidad = ? AND N_Productor = ?"),
+          : Leer_Filas(base_,
+                       QStringLiteral("SELECT * FROM Productores WHERE N_Entidad = ? AND N_Productor = ?"),
                        {nEntidad_, N_Productor_Corriente}, QStringLiteral("N_Productor"),
                        QStringLiteral("Nombre_Prod"));
   ++silencio_;
@@ -420,7 +423,7 @@ void Seleccion_Tambo::Cargar_Productores() {
 void Seleccion_Tambo::Cargar_Establecimientos() {
   dao::Recordset rs = base_.OpenRecordset(
       QStringLiteral("SELECT * FROM Establecimientos WHERE N_Entidad = ? AND N_Productor = ? "
-                     "ORDER BY Nombre_Est COLLATE ES"),
+                     "ORDER BY Nombre_Est COLLATE ES NULLS FIRST"),
       dao::RecordsetType::Snapshot, {nEntidad_, nProductor_});
   QStringList nombres;
   const int campo = rs.FieldIndex(QStringLiteral("Nombre_Est"));
@@ -450,10 +453,11 @@ void Seleccion_Tambo::Cargar_Tambos() {
   dao::Recordset rs =
       Usar_Programa_Para == 4
           ? base_.OpenRecordset(
-                QStringLiteral("SELECT * FROM Tambos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"),
+                QStringLiteral(
+                    "SELECT * FROM Tambos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"),
                 dao::RecordsetType::Snapshot, {nEntidad_, nProductor_, N_Tambo_Corriente})
           : base_.OpenRecordset(QStringLiteral("SELECT * FROM Tambos WHERE N_Entidad = ? AND N_Productor = ? "
-                                               "ORDER BY Nombre_Est COLLATE ES"),
+                                               "ORDER BY Nombre_Est COLLATE ES NULLS FIRST"),
                                 dao::RecordsetType::Snapshot, {nEntidad_, nProductor_});
   std::vector<seleccion_tambo::Fila_Tambo> tambos;
   const int n = rs.FieldIndex(QStringLiteral("N_Tambo"));

@@ -91,7 +91,7 @@ std::vector<Entrada_Nombre> Entradas_Nombres(Tipo_Nombres tipo) {
   const Clase_Nombres& c = Clase_De(tipo);
   const Filtro f = Filas_De(c);
   dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %2 COLLATE ES, %1")
+      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %2 COLLATE ES NULLS FIRST, %1")
           .arg(Numero(c), Nombre(c), Tabla(c), f.Donde),
       dao::RecordsetType::Snapshot, f.Valores);
   std::vector<Entrada_Nombre> entradas;
@@ -117,14 +117,15 @@ qint32 Numero_Libre(Tipo_Nombres tipo) {
     const QVariant mayor = Base_Datos.Scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Numero(c), Tabla(c)));
     return (mayor.isValid() && !vb::IsNull(mayor) ? mayor.toInt() : 0) + 1;
   }
-  // 1 when it is free, else the first number past a used one that is free.
+  // 1 when it is free, else the first number past a used one that is free:
+  // the used numbers in order, each against the next, in one pass.
   const QVariant libre = Base_Datos.Scalar(
-      QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM %2 WHERE %3 AND %1 = 1) THEN 1 ELSE "
-                     "(SELECT MIN(a.%1) + 1 FROM %2 a WHERE %4 AND a.%1 >= 1 AND NOT EXISTS "
-                     "(SELECT 1 FROM %2 b WHERE %5 AND b.%1 = a.%1 + 1)) END")
-          .arg(Numero(c), Tabla(c), f.Donde, QString(f.Donde).replace(QStringLiteral("N_"), QStringLiteral("a.N_")),
-               QString(f.Donde).replace(QStringLiteral("N_"), QStringLiteral("b.N_"))),
-      f.Valores + f.Valores + f.Valores);
+      QStringLiteral(
+          "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM %2 WHERE %3 AND %1 = 1) THEN 1 ELSE "
+          "(SELECT MIN(n) + 1 FROM (SELECT %1 AS n, LEAD(%1) OVER (ORDER BY %1) AS siguiente FROM %2 "
+          "WHERE %3 AND %1 >= 1) AS usados WHERE siguiente IS NULL OR siguiente <> n + 1) END")
+          .arg(Numero(c), Tabla(c), f.Donde),
+      f.Valores + f.Valores);
   return libre.toInt();
 }
 
@@ -235,15 +236,16 @@ bool Toro_En_Eventos(qint32 N_Toro) {
 }
 
 qint32 Numero_Toro_Libre() {
-  // -2 when it is free, else the first number below a used one that is free.
-  const QString a = QString(kDelTambo).replace(QStringLiteral("N_"), QStringLiteral("a.N_"));
-  const QString b = QString(kDelTambo).replace(QStringLiteral("N_"), QStringLiteral("b.N_"));
+  // -2 when it is free, else the first number below a used one that is
+  // free: the used numbers downwards, each against the next, in one pass.
   const QVariant libre = Base_Datos.Scalar(
-      QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM %1 WHERE %2 AND N_Toro = -2) THEN -2 ELSE "
-                     "(SELECT MAX(a.N_Toro) - 1 FROM %1 a WHERE %3 AND a.N_Toro <= -2 AND NOT EXISTS "
-                     "(SELECT 1 FROM %1 b WHERE %4 AND b.N_Toro = a.N_Toro - 1)) END")
-          .arg(kToros, kDelTambo, a, b),
-      conjuntos::EPT() + conjuntos::EPT() + conjuntos::EPT());
+      QStringLiteral(
+          "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM %1 WHERE %2 AND N_Toro = -2) THEN -2 ELSE "
+          "(SELECT MAX(n) - 1 FROM (SELECT N_Toro AS n, LEAD(N_Toro) OVER (ORDER BY N_Toro DESC) AS "
+          "siguiente FROM %1 WHERE %2 AND N_Toro <= -2) AS usados WHERE siguiente IS NULL OR "
+          "siguiente <> n - 1) END")
+          .arg(kToros, kDelTambo),
+      conjuntos::EPT() + conjuntos::EPT());
   return libre.toInt();
 }
 

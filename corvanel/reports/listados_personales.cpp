@@ -224,7 +224,9 @@ Definicion Leer(qint32 n) {
     d.General = Leer_Aspecto(rs);
   }
   dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT * FROM ListadosPersonalesCampos WHERE N_listado = ? ORDER BY Posicion"), {n});
+      QStringLiteral(
+          "SELECT * FROM ListadosPersonalesCampos WHERE N_listado = ? ORDER BY Posicion NULLS FIRST"),
+      {n});
   for (; !rs.Eof(); rs.MoveNext()) {
     Columna c;
     c.Id = Entero(rs, "Id");
@@ -240,8 +242,9 @@ Definicion Leer(qint32 n) {
     if (c.Personalizada) c.Propio = Leer_Aspecto(rs);
     d.Columnas.push_back(c);
   }
-  rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT * FROM ListadosPersonalesExpresionesFiltro WHERE N_listado = ? ORDER BY Situacion"), {n});
+  rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT * FROM ListadosPersonalesExpresionesFiltro WHERE "
+                                               "N_listado = ? ORDER BY Situacion NULLS FIRST"),
+                                {n});
   for (; !rs.Eof(); rs.MoveNext()) {
     const int k = Entero(rs, "Situacion");
     if (k < 1 || k > 3) continue;

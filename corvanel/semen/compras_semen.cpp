@@ -28,7 +28,8 @@ const QString kDelTermo = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor =
 QVariantList Termo(qint16 n) { return {N_Entidad_Corriente, N_Productor_Corriente, n}; }
 
 QString Nombre_Termo(qint16 n) {
-  const QVariant v = Base_Datos.Scalar(QStringLiteral("SELECT IFNULL(Termo, '') FROM Termos") + kDelTermo, Termo(n));
+  const QVariant v =
+      Base_Datos.Scalar(QStringLiteral("SELECT COALESCE(Termo, '') FROM Termos") + kDelTermo, Termo(n));
   return vb::IsNull(v) ? QString() : v.toString();
 }
 
@@ -181,7 +182,7 @@ bool Anular(qint16 N_Termo, const QString& numero, const QString& centro) {
   {
     dao::Recordset filas = Base_Datos.OpenRecordset(
         QStringLiteral("SELECT HBA_Toro, Cantidad_Comprada FROM Compras_Semen") + delFactura +
-            QStringLiteral(" ORDER BY Fecha_Factura, rowid"),
+            QStringLiteral(" ORDER BY Fecha_Factura NULLS FIRST, rowid"),
         factura);
     for (; !filas.Eof(); filas.MoveNext()) {
       const qint32 hba = filas.IntValue(0);
@@ -191,9 +192,10 @@ bool Anular(qint16 N_Termo, const QString& numero, const QString& centro) {
   }
   bool rechazada = false;
   for (qint32 hba : toros) {
-    const QVariant stock = Base_Datos.Scalar(
-        QStringLiteral("SELECT IFNULL(Cantidad_Stock, 0) FROM Stock_Semen") + kDelTermo + QStringLiteral(" AND HBA_Toro = ?"),
-        Termo(N_Termo) << hba);
+    const QVariant stock =
+        Base_Datos.Scalar(QStringLiteral("SELECT COALESCE(Cantidad_Stock, 0) FROM Stock_Semen") + kDelTermo +
+                              QStringLiteral(" AND HBA_Toro = ?"),
+                          Termo(N_Termo) << hba);
     if (vb::IsNull(stock))
       vb::MsgBox(QStringLiteral("Hubo algún problema con la base de datos porque no se encontró el stock del toro") +
                      QString::number(hba),
@@ -208,8 +210,10 @@ bool Anular(qint16 N_Termo, const QString& numero, const QString& centro) {
       const QString delToro = kDelTermo + QStringLiteral(" AND HBA_Toro = ?");
       for (qint32 hba : toros) {
         const QVariantList toro = Termo(N_Termo) << hba;
-        Base_Datos.Execute(QStringLiteral("UPDATE Stock_Semen SET Cantidad_Stock = IFNULL(Cantidad_Stock, 0) - ?") + delToro,
-                           QVariantList{cantidades.value(hba)} + toro);
+        Base_Datos.Execute(
+            QStringLiteral("UPDATE Stock_Semen SET Cantidad_Stock = COALESCE(Cantidad_Stock, 0) - ?") +
+                delToro,
+            QVariantList{cantidades.value(hba)} + toro);
         Base_Datos.Execute(QStringLiteral("DELETE FROM Stock_Semen") + delToro + QStringLiteral(" AND Cantidad_Stock = 0"),
                            toro);
       }

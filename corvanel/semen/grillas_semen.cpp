@@ -45,7 +45,8 @@ std::vector<Fila_Compra> Filas_Compras(qint16 N_Termo) {
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada, Centro_Inseminacion, N_Factura "
                      "FROM Compras_Semen WHERE N_Entidad = ? AND N_Productor = ? AND N_Termo = ? "
-                     "ORDER BY Fecha_Factura, Centro_Inseminacion COLLATE ES, N_Factura COLLATE ES, HBA_Toro"),
+                     "ORDER BY Fecha_Factura NULLS FIRST, Centro_Inseminacion COLLATE ES NULLS FIRST, "
+                     "N_Factura COLLATE ES NULLS FIRST, HBA_Toro NULLS FIRST"),
       dao::RecordsetType::Snapshot, Termo(N_Termo));
   std::vector<Fila_Compra> filas;
   const QString patron = platform::ShortDatePattern();
@@ -81,7 +82,8 @@ std::vector<Fila_Stock> Filas_Stock(qint16 N_Termo, bool incluir_0) {
 QStringList Tambos_Termo(qint16 N_Termo) {
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT N_Entidad, N_Productor, N_Tambo, Nombre_Est FROM Tambos "
-                     "WHERE N_Entidad = ? AND N_Productor = ? AND N_Termo = ? ORDER BY Nombre_Est COLLATE ES, N_Tambo"),
+                     "WHERE N_Entidad = ? AND N_Productor = ? AND N_Termo = ? ORDER BY Nombre_Est COLLATE ES "
+                     "NULLS FIRST, N_Tambo"),
       dao::RecordsetType::Snapshot, Termo(N_Termo));
   QStringList lineas;
   for (; !rs.Eof(); rs.MoveNext()) {

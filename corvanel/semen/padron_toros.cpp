@@ -221,7 +221,7 @@ Resultado Importar(const QString& ruta, dao::Database& base, const std::function
     dao::PreparedStatement guardar = base.Prepare(QStringLiteral(
         "INSERT INTO Toros (HBA_Toro, Nombre_Toro, RP_Toro, Fec_Nac_Toro) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (HBA_Toro) DO UPDATE SET Nombre_Toro = excluded.Nombre_Toro, RP_Toro = excluded.RP_Toro, "
-        "Fec_Nac_Toro = IFNULL(excluded.Fec_Nac_Toro, Fec_Nac_Toro)"));
+        "Fec_Nac_Toro = COALESCE(excluded.Fec_Nac_Toro, Toros.Fec_Nac_Toro)"));
     QVariantList valores;  // one list for every row: its room is kept
     valores.reserve(4);
     for (int fila = 0; fila < filas; ++fila) {

@@ -35,8 +35,8 @@ bool Existe_Termo(qint16 n) {
 // The bull's count in the tank (a Null count reads 0), or nothing when the
 // tank holds no row of the bull.
 std::optional<qint64> Stock(qint16 n, qint32 hba) {
-  const QVariant v =
-      Base_Datos.Scalar(QStringLiteral("SELECT IFNULL(Cantidad_Stock, 0) FROM Stock_Semen") + kDelToro, Toro(n, hba));
+  const QVariant v = Base_Datos.Scalar(
+      QStringLiteral("SELECT COALESCE(Cantidad_Stock, 0) FROM Stock_Semen") + kDelToro, Toro(n, hba));
   if (vb::IsNull(v) || !v.isValid()) return std::nullopt;
   return v.toLongLong();
 }
@@ -115,13 +115,14 @@ void Reponer_Stock_Semen(qint16 N_Termo, qint32 HBA_Toro, qint32 Cantidad) {
 
 qint32 Total_Stock_Termo(qint16& N_Termo) {
   Termo_Actual(N_Termo);
-  return Contar(QStringLiteral("SELECT IFNULL(SUM(Cantidad_Stock), 0) FROM Stock_Semen") + kDelTermo, Termo(N_Termo));
+  return Contar(QStringLiteral("SELECT COALESCE(SUM(Cantidad_Stock), 0) FROM Stock_Semen") + kDelTermo,
+                Termo(N_Termo));
 }
 
 qint32 Cantidad_Toros_Termo(qint16& N_Termo, bool Incluir_Sin_Stock) {
   Termo_Actual(N_Termo);
   QString sql = QStringLiteral("SELECT COUNT(*) FROM Stock_Semen") + kDelTermo;
-  if (!Incluir_Sin_Stock) sql += QStringLiteral(" AND IFNULL(Cantidad_Stock, 0) <> 0");
+  if (!Incluir_Sin_Stock) sql += QStringLiteral(" AND COALESCE(Cantidad_Stock, 0) <> 0");
   return Contar(sql, Termo(N_Termo));
 }
 
@@ -130,12 +131,14 @@ qint32 Cantidad_Compras_Termo(qint16& N_Termo) {
   // Each row against the one before it in the purchases' order; the first
   // row against empty texts.
   return Contar(
-      QStringLiteral("SELECT COUNT(*) FROM (SELECT IFNULL(N_Factura, '') AS f, IFNULL(Centro_Inseminacion, '') AS c, "
-                     "LAG(IFNULL(N_Factura, ''), 1, '') OVER w AS fa, "
-                     "LAG(IFNULL(Centro_Inseminacion, ''), 1, '') OVER w AS ca FROM Compras_Semen") +
+      QStringLiteral("SELECT COUNT(*) FROM (SELECT COALESCE(N_Factura, '') AS f, "
+                     "COALESCE(Centro_Inseminacion, '') AS c, "
+                     "LAG(COALESCE(N_Factura, ''), 1, '') OVER w AS fa, "
+                     "LAG(COALESCE(Centro_Inseminacion, ''), 1, '') OVER w AS ca FROM Compras_Semen") +
           kDelTermo +
-          QStringLiteral(" WINDOW w AS (ORDER BY Fecha_Factura, Centro_Inseminacion COLLATE ES, N_Factura COLLATE ES, "
-                         "HBA_Toro)) WHERE f <> fa OR c <> ca"),
+          QStringLiteral(
+              " WINDOW w AS (ORDER BY Fecha_Factura NULLS FIRST, Centro_Inseminacion COLLATE ES NULLS FIRST, "
+              "N_Factura COLLATE ES NULLS FIRST, HBA_Toro NULLS FIRST)) AS compras WHERE f <> fa OR c <> ca"),
       Termo(N_Termo));
 }
 

@@ -29,9 +29,10 @@ QString Nombre_Productor() {
 }
 
 std::vector<Registro::Entrada_Nombre> Entradas() {
-  dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT N_Termo, Termo FROM Termos") + kDelProductor + QStringLiteral(" ORDER BY Termo COLLATE ES, N_Termo"),
-      dao::RecordsetType::Snapshot, Productor());
+  dao::Recordset rs =
+      Base_Datos.OpenRecordset(QStringLiteral("SELECT N_Termo, Termo FROM Termos") + kDelProductor +
+                                   QStringLiteral(" ORDER BY Termo COLLATE ES NULLS FIRST, N_Termo"),
+                               dao::RecordsetType::Snapshot, Productor());
   std::vector<Registro::Entrada_Nombre> entradas;
   for (; !rs.Eof(); rs.MoveNext())
     entradas.push_back({CL_Rutinas::Campo_Long(rs.Value(0)), CL_Rutinas::Campo_Texto(rs.Value(1))});

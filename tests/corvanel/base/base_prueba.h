@@ -2,7 +2,9 @@
 // What the database tests of the start-up share: a data folder of their own
 // whose Bases/ holds a working database and a bull register made from the
 // blank templates, the program's end turned into an exception, no wait
-// between retries, and everything put back afterwards.
+// between retries, and everything put back afterwards. When the tests run
+// on the server (motor_prueba.h), the working database is a copy of that
+// file on the server, and Ruta_Base_Datos its address.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <optional>
 
 #include "common/dao/database.h"
 #include "common/platform/vb_date.h"
@@ -19,6 +22,7 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/codetables/tipos_evento.h"
+#include "motor_prueba.h"
 #include "test_support.h"
 
 namespace prueba_bases {
@@ -27,6 +31,10 @@ namespace prueba_bases {
 struct Programa_Terminado {
   int codigo;
 };
+
+// The server copy of the working database of the test that runs; none on
+// the file.
+inline testing_support::BaseEnServidor* Base_Servidor_Actual = nullptr;
 
 class BaseTrabajo : public ::testing::Test {
  protected:
@@ -42,6 +50,13 @@ class BaseTrabajo : public ::testing::Test {
       QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     Ruta_Base_Datos = Funciones::Ruta_Base_Trabajo();
+    if (testing_support::En_Servidor()) {
+      static const QString falta = testing_support::Falta_Servidor();
+      ASSERT_TRUE(falta.isEmpty()) << falta.toStdString();
+      servidor_.emplace(Funciones::Ruta_Base_Trabajo());
+      Base_Servidor_Actual = &*servidor_;
+      Ruta_Base_Datos = servidor_->Direccion();
+    }
     manejadorAnterior_ =
         Funciones::Fijar_Manejador_Terminar([](int codigo) { throw Programa_Terminado{codigo}; });
     esperaAnterior_ = Funciones::Espera_Reintento_Ms;
@@ -57,6 +72,8 @@ class BaseTrabajo : public ::testing::Test {
     }
     Espacio_Trabajo = nullptr;
     Ruta_Base_Datos.clear();
+    Base_Servidor_Actual = nullptr;
+    servidor_.reset();
     Funciones::Fijar_Carpeta_Datos({});
     Funciones::Fijar_Manejador_Terminar(manejadorAnterior_);
     Funciones::Espera_Reintento_Ms = esperaAnterior_;
@@ -68,6 +85,8 @@ class BaseTrabajo : public ::testing::Test {
 
   // A connection of the test's own to the working database.
   static dao::Database Conexion() {
+    if (Base_Servidor_Actual)
+      return dao::DefaultWorkspace().OpenServerDatabase(Base_Servidor_Actual->Servidor());
     return dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
   }
 
@@ -91,6 +110,7 @@ class BaseTrabajo : public ::testing::Test {
   testing_support::TempFolder carpeta_;
 
  private:
+  std::optional<testing_support::BaseEnServidor> servidor_;
   Funciones::Manejador_Terminar manejadorAnterior_;
   int esperaAnterior_ = 0;
   QLocale localeAnterior_;

@@ -37,7 +37,10 @@ class Listas : public Conjuntos {
     return Filas(QStringLiteral("SELECT N_Entidad, N_Productor, Nombre_Est, Prefijo_Est FROM Establecimientos ORDER BY 3"));
   }
   static void Compra(int p, const QString& centro) {
-    Ejecutar(QStringLiteral("INSERT OR IGNORE INTO Termos (N_Entidad, N_Productor, N_Termo) VALUES (1, ?, 1)"), {p});
+    Ejecutar(
+        QStringLiteral(
+            "INSERT INTO Termos (N_Entidad, N_Productor, N_Termo) VALUES (1, ?, 1) ON CONFLICT DO NOTHING"),
+        {p});
     Ejecutar(QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, Centro_Inseminacion) "
                             "VALUES (1, ?, 1, ?)"),
              {p, centro});

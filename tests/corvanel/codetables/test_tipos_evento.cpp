@@ -170,6 +170,8 @@ TEST_F(TiposEvento, AFailedFirstBuildIsBuiltAgainByTheNextCall) {
 }
 
 TEST_F(TiposEvento, ABuildThatFailedOnTheCommentCodesIsCompleted) {
+  if (testing_support::En_Servidor())
+    GTEST_SKIP() << "un servidor no guarda un texto en una columna de números";
   Codigo(110, 1, QStringLiteral("Comentario"));
   base_.Execute(QStringLiteral("INSERT INTO Tablas (Tabla, Codigo, Descripcion) VALUES (110, 'dos', 'Malo')"));
   EsperarError([] { CL_Rutinas::Cargar_Tipos_Evento(); }, 13);

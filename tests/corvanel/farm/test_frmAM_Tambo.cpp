@@ -189,8 +189,10 @@ TEST_F(FrmAMTambo, TheSaveRepeatsTheChecksThatACancelPressOrALoadPassedBy) {
 TEST_F(FrmAMTambo, ANewFarmIsStoredWithItsHiddenCodesInOneGoAndBecomesCurrent) {
   Ejecutar(QStringLiteral("UPDATE Tablas SET OcultarEnNuevo = 0"));
   for (int codigo = 1; codigo <= 3; ++codigo)
-    Ejecutar(QStringLiteral("INSERT OR REPLACE INTO Tablas (Tabla, Codigo, Descripcion, OcultarEnNuevo) "
-                            "VALUES (90, ?, 'X', 1)"),
+    Ejecutar(QStringLiteral(
+                 "INSERT INTO Tablas (Tabla, Codigo, Descripcion, OcultarEnNuevo) VALUES (90, ?, 'X', 1) "
+                 "ON CONFLICT (Tabla, Codigo) DO UPDATE "
+                 "SET Descripcion = excluded.Descripcion, OcultarEnNuevo = excluded.OcultarEnNuevo"),
              {codigo});
   frmTambos lista;
   frmAM_Tambo f(lista);
@@ -426,7 +428,8 @@ TEST_F(FrmAMTambo, TheFarmsListOpensTheEditorForANewAndForTheSelectedFarm) {
 }
 
 TEST_F(FrmAMTambo, AFailingSaveLeavesNeitherTheFarmNorItsLogRow) {
-  Ejecutar(QStringLiteral("CREATE TRIGGER Falla AFTER INSERT ON Establecimientos BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("Falla"),
+                                       QStringLiteral("AFTER INSERT ON Establecimientos"));
   frmTambos lista;
   frmAM_Tambo f(lista);
   Identificar(f, QStringLiteral("5"));

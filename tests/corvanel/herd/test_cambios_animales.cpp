@@ -152,6 +152,7 @@ TEST_F(CambiosAnimales, NewRpInSmallLettersIsStoredInCapitalsAndHistoryFollows) 
   QString nuevo;
   EXPECT_TRUE(cambios_animales::Cambiar_RP(QStringLiteral("C1"), nuevo));
   EXPECT_EQ(nuevo, "A12");
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "el programa sqlite3 lee un archivo";
   Base_Datos.Close();
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT RP FROM Animales WHERE RP LIKE 'a12'")), "A12");
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE RP = 'A12'")), "1");

@@ -174,9 +174,8 @@ TEST_F(FechaIngreso, AFailureAfterTheDeletionUndoesIt) {
   Actual(QStringLiteral("1"));
   Control_Actual(QDate(2004, 6, 6));
   // The recomputation's write is refused.
-  Ejecutar(
-      QStringLiteral("CREATE TRIGGER no_ingreso BEFORE UPDATE OF Fecha_Ingreso ON Animales "
-                     "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("no_ingreso"),
+                                       QStringLiteral("BEFORE UPDATE OF Fecha_Ingreso ON Animales"));
   EXPECT_NE(testing_support::ErrorOf([] { CL_Rutinas::Eliminar_Control(); }), 0);
   EXPECT_EQ(Cuantos("Controles"), 1);
   EXPECT_EQ(Cuantos("Produccion"), 1);

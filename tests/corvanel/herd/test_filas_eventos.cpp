@@ -213,8 +213,10 @@ TEST_F(FilasEventos, CommentGoesToColumnFiveOrAfterTheRowNumberInTheTooltip) {
   Animal_De(QStringLiteral("10"), 900);
   for (int cod : {sinQuinta, conQuinta, 16}) {
     if (cod < 0) continue;
-    Ejecutar(QStringLiteral("INSERT OR REPLACE INTO Tablas (Tabla, Codigo, Descripcion, Descrip_Abreviada) "
-                            "VALUES (?, 7, 'Revisar pronto', 'Rev')"),
+    Ejecutar(QStringLiteral(
+                 "INSERT INTO Tablas (Tabla, Codigo, Descripcion, Descrip_Abreviada) "
+                 "VALUES (?, 7, 'Revisar pronto', 'Rev') ON CONFLICT (Tabla, Codigo) DO UPDATE "
+                 "SET Descripcion = excluded.Descripcion, Descrip_Abreviada = excluded.Descrip_Abreviada"),
              {cod + 100});
   }
   Cargar_Catalogos();

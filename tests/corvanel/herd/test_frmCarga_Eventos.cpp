@@ -183,8 +183,9 @@ TEST_F(CargaEventos, AFarmRowThatKeepsFailingIsReportedOnceAndNotAccepted) {
   Funciones::Espera_Reintento_Ms = 0;
   // A conflicting row written by the trigger stands for one another user
   // added meanwhile.
-  Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON Tambos "
-                          "BEGIN INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1; END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("falla"),
+                                       QStringLiteral("BEFORE UPDATE ON Tambos"), {},
+                                       testing_support::Rechazo::Duplicado);
   {
     frmConf_Carga_Eventos conf(*ventana);
     conf.Cargar_Comentario->setChecked(!ventana->Cargar_Comentario_SiNo);
@@ -195,7 +196,7 @@ TEST_F(CargaEventos, AFarmRowThatKeepsFailingIsReportedOnceAndNotAccepted) {
     EXPECT_FALSE(conf.uHuboCambiosTablaTambos);
     EXPECT_EQ(conf.result(), QDialog::Rejected);
   }
-  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("falla"), QStringLiteral("Tambos"));
   Funciones::Espera_Reintento_Ms = 20;
   EXPECT_FALSE(Rs_Tambos.BoolValue(Rs_Tambos.FieldIndex(QStringLiteral("Cargar_Comentario_SiNo"))));
 }

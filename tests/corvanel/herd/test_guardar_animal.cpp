@@ -236,8 +236,9 @@ TEST_F(GuardarAnimal, AChangedBirthDateOfACalfAsksWhenItsCalvingIsFound) {
 TEST_F(GuardarAnimal, AWriteFailingMidwayLeavesNothing) {
   // A conflicting row written by the trigger stands for a row another user
   // added meanwhile.
-  Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON Produccion_Inicio "
-                          "BEGIN INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1; END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("falla"),
+                                       QStringLiteral("BEFORE INSERT ON Produccion_Inicio"), {},
+                                       testing_support::Rechazo::Duplicado);
   const int operaciones = Filas("Operaciones");
   Ficha_Animal f = Nueva(QStringLiteral("G1"));
   f.Ver_N_Partos = f.Ver_Produccion = f.Produccion = true;
@@ -258,7 +259,7 @@ TEST_F(GuardarAnimal, AWriteFailingMidwayLeavesNothing) {
   EXPECT_TRUE(contados.empty());
   EXPECT_EQ(Vector_Origenes.size(), 1u);
 
-  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("falla"), QStringLiteral("Produccion_Inicio"));
   ScriptedDialogs ninguno;
   EXPECT_TRUE(guardar_animal::Escribir(f, false).Guardado);
   EXPECT_EQ(Filas("Origenes_Animales"), 1);

@@ -107,12 +107,20 @@ class GuardarEvento : public prueba_rebano::Rebano {
   }
   static QString Instantanea() {
     QString s;
-    for (const char* sql : {"SELECT group_concat(N_Evento || '/' || Cod_Evento || '/' || IFNULL(RP_Cria,'-') || '/' || "
-                            "IFNULL(N_Partos,'-') || '/' || IniciaNuevaLactancia, ';') FROM Eventos",
-                            "SELECT group_concat(RP || '/' || IFNULL(HBA_Padre,'-') || '/' || IFNULL(Fecha_Ingreso,'-'), "
-                            "';') FROM Animales",
-                            "SELECT group_concat(HBA_Toro || '/' || Cantidad_Stock, ';') FROM Stock_Semen"})
-      s += Valor(QString::fromLatin1(sql)).toString() + QLatin1Char('|');
+    for (const char* sql :
+         {"SELECT N_Evento, Cod_Evento, COALESCE(RP_Cria, '-'), COALESCE(CAST(N_Partos AS TEXT), '-'), "
+          "IniciaNuevaLactancia FROM Eventos ORDER BY N_Evento",
+          "SELECT RP, COALESCE(CAST(HBA_Padre AS TEXT), '-'), COALESCE(Fecha_Ingreso, '-') FROM Animales "
+          "ORDER BY RP",
+          "SELECT HBA_Toro, Cantidad_Stock FROM Stock_Semen ORDER BY HBA_Toro"}) {
+      QStringList filas;
+      Base_Datos.ReadRows(QString::fromLatin1(sql), {}, [&](const QVariantList& fila) {
+        QStringList celdas;
+        for (const QVariant& celda : fila) celdas << celda.toString();
+        filas << celdas.join(QLatin1Char('/'));
+      });
+      s += filas.join(QLatin1Char(';')) + QLatin1Char('|');
+    }
     return s;
   }
 };
@@ -433,8 +441,9 @@ TEST_F(GuardarEvento, AFailureAfterTheFirstWriteLeavesTheDatabaseAsItWas) {
   Abrir();
   // The calf's row meets a conflicting row written by the trigger: one that
   // another user added meanwhile.
-  Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON Animales "
-                          "BEGIN INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1; END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("falla"),
+                                       QStringLiteral("BEFORE INSERT ON Animales"), {},
+                                       testing_support::Rechazo::Duplicado);
   const QString antes = Instantanea();
   const int contados = Contados();
   Pantalla_Evento p = Parto(Hace(200), QStringLiteral("C1"));
@@ -451,7 +460,7 @@ TEST_F(GuardarEvento, AFailureAfterTheFirstWriteLeavesTheDatabaseAsItWas) {
   // The shared result sets stand on the working animal again.
   EXPECT_EQ(Rs_Animales.Value(QStringLiteral("RP")).toString(), "A1");
 
-  Ejecutar(QStringLiteral("DROP TRIGGER falla"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("falla"), QStringLiteral("Animales"));
   ScriptedDialogs ninguno;
   EXPECT_TRUE(Guardar(p).Hecho);
   EXPECT_EQ(Partos_Alta(), 1);

@@ -144,15 +144,18 @@ TEST_F(DefinicionLoteo, AVanishedEqualDefinitionGives563AndWritesNothing) {
   Ejecutar(QStringLiteral("UPDATE Tambos SET Actualizar_loteo = 0"));
   Ejecutar(QStringLiteral("UPDATE Loteos SET Fecha = '2024-01-01'"));
   // The row refuses every change, as if another user had taken it away.
-  Ejecutar(QStringLiteral("CREATE TRIGGER fuera BEFORE UPDATE ON Loteos BEGIN SELECT RAISE(IGNORE); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("fuera"),
+                                       QStringLiteral("BEFORE UPDATE ON Loteos"), {},
+                                       testing_support::Rechazo::Omitir);
   EXPECT_EQ(ErrorOf([&] { definiciones_->Guardar(Pantalla(), Rs_Tambos); }), 563);
   EXPECT_EQ(Campo_Tambo("Actualizar_loteo").toInt(), 0);
   EXPECT_EQ(CL_Rutinas::Campo_Fecha(Base_Datos.Scalar(QStringLiteral("SELECT Fecha FROM Loteos"))).toIsoDate(), QStringLiteral("2024-01-01"));
 }
 
 TEST_F(DefinicionLoteo, AFailedWriteStoresNoPartOfTheDefinition) {
-  Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON Lotes WHEN NEW.N_Lote = 1 "
-                          "BEGIN SELECT RAISE(ABORT, 'falla'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("falla"),
+                                       QStringLiteral("BEFORE INSERT ON Lotes"),
+                                       QStringLiteral("NEW.N_Lote = 1"));
   Pantalla_Loteo p = Pantalla();
   p.Filas.push_back(Fila(QStringLiteral("Otro"), 1));
   EXPECT_NE(ErrorOf([&] { definiciones_->Guardar(p, Rs_Tambos); }), 0);

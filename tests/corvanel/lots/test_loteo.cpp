@@ -98,8 +98,9 @@ TEST_F(HacerLoteo, MissingAnimalsAreReportedAfterTheRowsAreWritten) {
 
 TEST_F(HacerLoteo, AFailureMidwayLeavesEveryRowAsItWas) {
   Rodeo();
-  Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF Lote_1 ON Animales WHEN NEW.RP = 'C' "
-                          "BEGIN SELECT RAISE(ABORT, 'falla'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("falla"),
+                                       QStringLiteral("BEFORE UPDATE OF Lote_1 ON Animales"),
+                                       QStringLiteral("NEW.RP = 'C'"));
   EXPECT_NE(testing_support::ErrorOf([] { Correr(); }), 0);
   EXPECT_EQ(Lote(QStringLiteral("A"), 1), QString());
   EXPECT_TRUE(vb::IsNull(Campo_Tambo("Lote_animales_Actual")));

@@ -22,9 +22,10 @@ namespace archivos_prueba {
 // The stored bull register, one line per bull: "HBA|RP|name|birth date".
 inline QStringList Registro_Toros() {
   QStringList filas;
-  dao::Recordset rs = Base_Toros.OpenRecordset(QStringLiteral(
-      "SELECT HBA_Toro, IFNULL(RP_Toro, ''), IFNULL(Nombre_Toro, ''), IFNULL(Fec_Nac_Toro, '') FROM Toros "
-      "ORDER BY HBA_Toro"));
+  dao::Recordset rs =
+      Base_Toros.OpenRecordset(QStringLiteral("SELECT HBA_Toro, COALESCE(RP_Toro, ''), COALESCE(Nombre_Toro, "
+                                              "''), COALESCE(Fec_Nac_Toro, '') FROM Toros "
+                                              "ORDER BY HBA_Toro"));
   for (; !rs.Eof(); rs.MoveNext())
     filas << QStringLiteral("%1|%2|%3|%4")
                  .arg(rs.Value(0).toInt())

@@ -310,6 +310,8 @@ TEST_F(Menu, TheCurrentAnimalIsTheRememberedOneOrTheFirstOfTheList) {
 }
 
 TEST_F(Menu, AMaximisedWindowShortensLongNamesUntilTheyFit) {
+  if (testing_support::En_Servidor())
+    GTEST_SKIP() << "un servidor no guarda textos más largos que su columna";
   Entidad(1, QString(60, QLatin1Char('E')));
   Productor(1, 1, QString(50, QLatin1Char('P')));
   Tambo(1, 1, 1, QString(50, QLatin1Char('T')));

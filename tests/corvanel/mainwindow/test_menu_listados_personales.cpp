@@ -54,6 +54,8 @@ TEST_F(MenuPersonales, ItemsFollowTheNamesAndSparesStayHidden) {
 }
 
 TEST_F(MenuPersonales, APlaceThatIsNullTextOrTooLargeGivesNoAccessLetter) {
+  if (testing_support::En_Servidor())
+    GTEST_SKIP() << "un servidor no guarda un texto en una columna de números";
   frmMenu m;
   const qint32 a = Listado(QStringLiteral("Alfa"), 2);
   Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (Nombre, Lugar_Tecla_Acceso) VALUES ('Beta', NULL)"));

@@ -303,8 +303,9 @@ TEST_F(CargaProduccionAnalisis, ARefusedFileOrAFailedStoreChangesNothing) {
   EXPECT_EQ(ventana->Hoja.Celda(13, 0), QStringLiteral("10"));
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Grasa1")), grasa);
 
-  Ejecutar(QStringLiteral("CREATE TRIGGER Falla BEFORE UPDATE ON Produccion WHEN NEW.RP = 'B2' "
-                          "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("Falla"),
+                                       QStringLiteral("BEFORE UPDATE ON Produccion"),
+                                       QStringLiteral("NEW.RP = 'B2'"));
   Importar(Resultado(7, QStringLiteral("3.21"), QStringLiteral("3.1"), QStringLiteral("250")) +
                Resultado(8, QStringLiteral("3.5"), QStringLiteral("3.1"), QStringLiteral("250")),
            QStringLiteral("No se pudo guardar la producción del animal B2"));

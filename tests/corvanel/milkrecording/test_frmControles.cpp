@@ -313,7 +313,7 @@ TEST_F(Controles, TheCheckShowsTheTreesReport) {
   Control(V(2024, 5, 10));
   Produccion(V(2024, 5, 10), QStringLiteral("10"), 3.5);
   ObjetoDatoGlobal = std::make_unique<CDObjeto>(CDObjeto::Fuentes{
-      Funciones::Ruta_Base_Trabajo(), Funciones::Ruta_Base_Toros(), arbol::Lector_Origenes(Funciones::Ruta_Base_Trabajo())});
+      Ruta_Base_Datos, Funciones::Ruta_Base_Toros(), arbol::Lector_Origenes(Ruta_Base_Datos)});
   frmControles f;
   Seleccionar(f, 1);
   ASSERT_TRUE(f.cmdInconsistencias->isEnabled());

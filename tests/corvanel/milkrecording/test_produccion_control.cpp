@@ -121,8 +121,8 @@ TEST_F(ProduccionControl, AFailedRowStoreIsReportedRolledBackAndStoredAtClosing)
   Animales({QStringLiteral("A1")});
   Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE RP = 'A1'"), {Valor(QDate(2024, 5, 25))});
   Control(kDia);
-  Ejecutar(QStringLiteral("CREATE TRIGGER Rechazo BEFORE INSERT ON Produccion BEGIN "
-                          "SELECT RAISE(ABORT, 'rechazada'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("Rechazo"),
+                                       QStringLiteral("BEFORE INSERT ON Produccion"));
   Abrir_Control(kDia);
   Hoja_Con({QStringLiteral("A1")});
   hoja.Fijar_Celda(1, 0, QStringLiteral("9"));
@@ -137,7 +137,7 @@ TEST_F(ProduccionControl, AFailedRowStoreIsReportedRolledBackAndStoredAtClosing)
                 .toQDate(),
             QDate(2024, 5, 25));
   EXPECT_EQ(hoja.Celda(1, 0), QStringLiteral("9"));
-  Ejecutar(QStringLiteral("DROP TRIGGER Rechazo"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("Rechazo"), QStringLiteral("Produccion"));
   ScriptedDialogs ninguno;
   EXPECT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 9);

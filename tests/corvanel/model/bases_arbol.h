@@ -39,9 +39,12 @@ class BasesDePrueba : public prueba_bases::BaseTrabajo {
     BaseTrabajo::TearDown();
   }
 
-  // The sources of the test's data folder, known before SetUp.
+  // The sources of the test's data folder, known before SetUp (on the
+  // server, once SetUp made its copy there).
   CDObjeto::Fuentes Fuentes() const {
-    const QString trabajo = carpeta_.file(QStringLiteral("Bases/") + QLatin1String(Funciones::kArchivo_Base_Trabajo));
+    const QString trabajo = prueba_bases::Base_Servidor_Actual
+                                ? prueba_bases::Base_Servidor_Actual->Direccion()
+                                : carpeta_.file(QStringLiteral("Bases/") + QLatin1String(Funciones::kArchivo_Base_Trabajo));
     return {trabajo, carpeta_.file(QStringLiteral("Bases/") + QLatin1String(Funciones::kArchivo_Base_Toros)),
             arbol::Lector_Origenes(trabajo)};
   }

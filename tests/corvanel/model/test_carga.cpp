@@ -114,7 +114,7 @@ TEST_F(Carga, OrganisationInNameOrderWithEveryLevel) {
 }
 
 TEST_F(Carga, RowsWithoutTheirOwnerAreNotLoaded) {
-  base_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+  testing_support::Sin_Claves_Foraneas(base_);
   Entidad(1, QStringLiteral("Una"));
   Productor(1, 5, QStringLiteral("Con entidad"));
   Productor(9, 5, QStringLiteral("Sin entidad"));
@@ -311,6 +311,7 @@ TEST_F(Carga, ReloadsRebuildOnlyTheirOwnLists) {
   // Without a working database the reloads fail: the bull table stays, the
   // circuits are the new empty list.
   base_.Close();
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "quitar la base de trabajo es cosa de un archivo";
   ASSERT_TRUE(QFile::rename(Ruta_Base_Datos, Ruta_Base_Datos + QStringLiteral(".aparte")));
   const dao::Recordset antes = raiz.T_Aux_Toros;
   EsperarError([&] { raiz.RecargarToros(); }, 3024);

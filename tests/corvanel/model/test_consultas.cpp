@@ -381,6 +381,7 @@ TEST_F(Consultas, FiftyOneRowsSortUnderTheSortWindow) {
 }
 
 TEST_F(Consultas, NothingIsWritten) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "la huella es la de un archivo";
   TamboUno();
   for (int i = 1; i <= 5; ++i) Animal(QString::number(i));
   Control(Fecha(2024, 5, 1));

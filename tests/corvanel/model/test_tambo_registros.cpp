@@ -178,7 +178,7 @@ TEST_F(TamboRegistros, EventsWithoutTheirAnimalAreCountedAndLeftOut) {
   Animal(QStringLiteral("A1"));
   Animal(QStringLiteral("B2"));
   Evento(QStringLiteral("A1"), Fecha(2024, 1, 1), 3);
-  base_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+  testing_support::Sin_Claves_Foraneas(base_);
   Evento(QStringLiteral("ZZ9"), Fecha(2024, 1, 2), 3);
   Evento(QString(), Fecha(2024, 1, 3), 3);
   CDTambos& tambo = Abrir(Dia(2024, 6, 1));
@@ -241,13 +241,13 @@ TEST_F(TamboRegistros, NullValuesTakeTheirDefaults) {
 TEST_F(TamboRegistros, AFailedLoadLeavesTheFarmUnloadedAndReachesTheReader) {
   TamboUno();
   Animal(QStringLiteral("A1"));
+  const dao::TableDef inseminadores = base_.GetTableDef(QStringLiteral("Inseminadores"));
   base_.Execute(QStringLiteral("DROP TABLE Inseminadores"));
   CDTambos& tambo = Abrir(Dia(2024, 6, 1));
   EXPECT_ANY_THROW(tambo.Animal());
   EXPECT_FALSE(tambo.DatosCargados());
   EXPECT_FALSE(raiz_->CargandoTambo());
-  base_.Execute(QStringLiteral("CREATE TABLE Inseminadores (N_Entidad INTEGER, N_Productor INTEGER, N_Tambo INTEGER, "
-                               "N_Inseminador SMALLINT, Nombre_Inseminador TEXT(35))"));
+  base_.CreateTable(inseminadores);
   EXPECT_EQ(tambo.Animal().Cantidad(), 1);
   EXPECT_TRUE(tambo.DatosCargados());
 }

@@ -197,6 +197,7 @@ TEST_F(Termos, AFailedLoadLeavesTheTankUnloadedAndEmpty) {
   TamboConTermo(1, 1);
   Stock(1, 10, 5);
   Evento(1, QStringLiteral("A1"), Fecha(2023, 2, 1), 2, 10);
+  const dao::TableDef compras = base_.GetTableDef(QStringLiteral("Compras_Semen"));
   base_.Execute(QStringLiteral("DROP TABLE Compras_Semen"));
   raiz_ = std::make_unique<CDObjeto>(Fuentes());
   raiz_->setFecha(Dia(2024, 6, 1));
@@ -205,9 +206,7 @@ TEST_F(Termos, AFailedLoadLeavesTheTankUnloadedAndEmpty) {
   ASSERT_TRUE(Lista().Buscar(1));
   EXPECT_FALSE(Lista().SemenCargado());
   EXPECT_FALSE(raiz_->frmCargaTermo().isVisible());
-  base_.Execute(QStringLiteral("CREATE TABLE Compras_Semen (N_Entidad INTEGER, N_Productor INTEGER, N_Termo SMALLINT, "
-                               "N_Factura TEXT(12), Fecha_Factura DATE, Centro_Inseminacion TEXT(50), HBA_Toro INTEGER, "
-                               "Cantidad_Comprada SMALLINT, Fecha_Alta DATE)"));
+  base_.CreateTable(compras);
   CDSemen& semen = Tambos().Semen();
   EXPECT_EQ(semen.Cantidad(), 1);
   semen.MoveFirst();

@@ -125,7 +125,8 @@ TEST_F(Personal, FailedDeleteChangesNothing) {
   Tambo_Corriente();
   Inspector(1, QStringLiteral("X"));
   Ejecutar(QStringLiteral("UPDATE Tambos SET N_Inspector = 1"));
-  Ejecutar(QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON Inspectores BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("no_borrar"),
+                                       QStringLiteral("BEFORE DELETE ON Inspectores"));
   EXPECT_THROW(Registro::Eliminar_Personal(Tipo_Personal::Inspector, 1), vb::RuntimeError);
   EXPECT_EQ(Contar(QStringLiteral("SELECT N_Inspector FROM Tambos")), 1);
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Inspectores")), 1);

@@ -57,8 +57,10 @@ class Tablas : public Registro_Prueba {
   // One event of type `cod` on farm (e, p, t), its animal added when new,
   // with the given code in slot `ranura` (0: the comment) and 0 elsewhere.
   static void Evento_Con(int e, int p, int t, int cod, int ranura, int codigo) {
-    Ejecutar(QStringLiteral("INSERT OR IGNORE INTO Animales (N_Entidad, N_Productor, N_Tambo, RP) VALUES (?, ?, ?, 'A1')"),
-             {e, p, t});
+    Ejecutar(
+        QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP) VALUES (?, ?, ?, 'A1') "
+                       "ON CONFLICT DO NOTHING"),
+        {e, p, t});
     QVariantList codigos{0, 0, 0, 0, 0, 0};
     codigos[ranura == 0 ? 5 : ranura - 1] = codigo;
     Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "

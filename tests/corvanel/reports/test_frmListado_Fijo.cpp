@@ -334,6 +334,8 @@ TEST_F(ListadoFijo, StoredDescendingOrderOpensSoAndTheFirstClickStoresAscending)
 }
 
 TEST_F(ListadoFijo, ADamagedSavedLayoutIsIgnoredAndTheDefaultsTaken) {
+  if (testing_support::En_Servidor())
+    GTEST_SKIP() << "un servidor no guarda un texto en una columna de números";
   Ejecutar(QStringLiteral("INSERT INTO ListadosFijosOrigen (Nombre_Listado, Origen, N_Entidad, N_Productor, "
                           "Nombre_Est, N_Tambo, CualesColFilSeMuestran, ColumnaOrdenacion) "
                           "VALUES ('Roto', 'Tambo', 1, 1, '', 1, ' ', 'abc')"));
@@ -556,6 +558,7 @@ TEST_F(ListadoFijo, ZeroBlockWidthCountsAsAnOrdinaryGrid) {
 }
 
 TEST_F(ListadoFijo, BusySettingsWriteIsReportedAndTheReportStaysUp) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "un archivo tomado por otra conexión";
   auto v = Nuevo(QStringLiteral("Ocupado"));
   Llenar(*v, {QStringLiteral("RP"), QStringLiteral("B")}, Filas(2, 2));
   v->Preparar_Presentacion();

@@ -151,8 +151,9 @@ TEST_F(ListadosPersonales, FailedSaveKeepsTheStoredDefinition) {
   const qint32 n = LP::Guardar(d);
   Filas_Visor_De(QStringLiteral("A_LP"));
   // A column row the database refuses part way through the save.
-  Ejecutar(QStringLiteral("CREATE TRIGGER Rechazo BEFORE INSERT ON ListadosPersonalesCampos "
-                          "WHEN NEW.NombreCampo = 'Falla' BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("Rechazo"),
+                                       QStringLiteral("BEFORE INSERT ON ListadosPersonalesCampos"),
+                                       QStringLiteral("NEW.NombreCampo = 'Falla'"));
   d.Nombre = QStringLiteral("B");
   d.Columnas[1].Campo.Nombre = QStringLiteral("Falla");
   EXPECT_NE(ErrorOf([&] { LP::Guardar(d, QStringLiteral("A"), true); }), 0);

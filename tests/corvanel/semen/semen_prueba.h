@@ -54,7 +54,8 @@ class Semen : public prueba_conjuntos::Conjuntos {
   // The bull's count in tank `n`; Null when it has no row.
   static QVariant Cantidad(int n, int hba) {
     return Base_Datos.Scalar(
-        QStringLiteral("SELECT IFNULL(Cantidad_Stock, 0) FROM Stock_Semen WHERE N_Termo = ? AND HBA_Toro = ?"),
+        QStringLiteral(
+            "SELECT COALESCE(Cantidad_Stock, 0) FROM Stock_Semen WHERE N_Termo = ? AND HBA_Toro = ?"),
         {n, hba});
   }
 };

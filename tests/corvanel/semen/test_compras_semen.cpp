@@ -115,8 +115,9 @@ TEST_F(ComprasSemen, AChangeTakingMoreThanTheStockNamesTheBullOnceAfterSaving) {
 TEST_F(ComprasSemen, AFailingSaveLeavesStockRowsAndLogAsTheyWere) {
   Stock(1, 777, 2);
   // A trigger stands for a row the database refuses, the last one written.
-  Ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON Compras_Semen WHEN NEW.HBA_Toro = 888 "
-                          "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("rechazo"),
+                                       QStringLiteral("BEFORE INSERT ON Compras_Semen"),
+                                       QStringLiteral("NEW.HBA_Toro = 888"));
   EXPECT_NE(testing_support::ErrorOf([] {
               Compras_Semen::Guardar(Nueva(QStringLiteral("1"), QStringLiteral("NUEVO"), {{"5", "777"}, {"2", "888"}}),
                                      1, nullptr);

@@ -33,7 +33,7 @@ class Termos : public prueba_registro::Registro_Prueba {
              {p, n, nombre});
   }
   static qint64 Termo_Del_Tambo(int t) {
-    return Contar(QStringLiteral("SELECT IFNULL(N_Termo, -1) FROM Tambos WHERE N_Tambo = ?"), {t});
+    return Contar(QStringLiteral("SELECT COALESCE(N_Termo, -1) FROM Tambos WHERE N_Tambo = ?"), {t});
   }
 };
 
@@ -83,7 +83,8 @@ TEST_F(Termos, DeletingTheCurrentFarmsTankLeavesItWithoutOneSoNoLaterTankIsInher
 }
 
 TEST_F(Termos, AFailedSaveLeavesNeitherTankNorLogRow) {
-  Ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON Termos BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("rechazo"),
+                                       QStringLiteral("BEFORE INSERT ON Termos"));
   EXPECT_NE(testing_support::ErrorOf([] { Termos_Productor::Guardar(std::nullopt, QStringLiteral("Grande")); }), 0);
   EXPECT_TRUE(Descripciones().isEmpty());
 }

@@ -1,0 +1,109 @@
+#include "motor_prueba.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "common/dao/copy.h"
+#include "common/dao/database.h"
+#include "common/platform/vb_error.h"
+
+namespace testing_support {
+namespace {
+
+dao::ServerAddress Mantenimiento() {
+  dao::ServerAddress s;
+  s.host = qEnvironmentVariable("CORVANEL_TEST_PGHOST");
+  s.port = qEnvironmentVariableIntValue("CORVANEL_TEST_PGPORT");
+  if (s.port == 0) s.port = 5432;
+  s.user = qEnvironmentVariable("CORVANEL_TEST_PGUSER");
+  s.database = QStringLiteral("postgres");
+  return s;
+}
+
+// Runs one statement in the server's maintenance database.
+void Mantener(const QString& sql) {
+  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Mantenimiento());
+  base.Execute(sql);
+  base.Close();
+}
+
+}  // namespace
+
+bool En_Servidor() {
+  return qEnvironmentVariable("CORVANEL_TEST_ENGINE")
+             .compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+QString Falta_Servidor() {
+  if (!En_Servidor()) return {};
+  if (qEnvironmentVariable("CORVANEL_TEST_PGHOST").isEmpty())
+    return QStringLiteral("CORVANEL_TEST_ENGINE=postgresql sin servidor de pruebas (CORVANEL_TEST_PGHOST)");
+  try {
+    dao::TestServerConnection(Mantenimiento());
+  } catch (const vb::RuntimeError& e) {
+    return e.Description();
+  }
+  return {};
+}
+
+void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
+                         const QString& condicion, Rechazo como) {
+  if (!base.IsServer()) {
+    const QString cuerpo = como == Rechazo::Omitir ? QStringLiteral("SELECT RAISE(IGNORE);")
+                           : como == Rechazo::Duplicado
+                               ? QStringLiteral("INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1;")
+                               : QStringLiteral("SELECT RAISE(ABORT, 'rechazo');");
+    base.Execute(QStringLiteral("CREATE TRIGGER %1 %2 %3 BEGIN %4 END")
+                     .arg(nombre, cuando,
+                          condicion.isEmpty() ? QString() : QStringLiteral("WHEN ") + condicion, cuerpo));
+    return;
+  }
+  const QString cuerpo = como == Rechazo::Omitir ? QStringLiteral("RETURN NULL;")
+                         : como == Rechazo::Duplicado
+                             ? QStringLiteral("RAISE EXCEPTION 'rechazo' USING ERRCODE = 'unique_violation';")
+                             : QStringLiteral("RAISE EXCEPTION 'rechazo';");
+  base.Execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN %2 END$$")
+                   .arg(nombre, cuerpo));
+  base.Execute(
+      QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
+          .arg(nombre, cuando, condicion.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condicion)));
+}
+
+void Quitar_Rechazo(dao::Database& base, const QString& nombre, const QString& tabla) {
+  if (!base.IsServer()) {
+    base.Execute(QStringLiteral("DROP TRIGGER %1").arg(nombre));
+    return;
+  }
+  base.Execute(QStringLiteral("DROP TRIGGER %1 ON %2").arg(nombre, tabla));
+  base.Execute(QStringLiteral("DROP FUNCTION %1()").arg(nombre));
+}
+
+void Sin_Claves_Foraneas(dao::Database& base) {
+  // A server checks foreign keys with triggers, which a replica's session
+  // does not run.
+  base.Execute(base.IsServer() ? QStringLiteral("SET session_replication_role = replica")
+                               : QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
+BaseEnServidor::BaseEnServidor(const QString& archivo) {
+  static std::atomic<int> numero{0};
+  servidor_ = Mantenimiento();
+  servidor_.database = QStringLiteral("prueba_%1_%2").arg(::getpid()).arg(++numero);
+  Mantener(QStringLiteral("CREATE DATABASE ") + servidor_.database);
+  dao::Database origen = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
+  dao::Database destino = dao::DefaultWorkspace().OpenServerDatabase(servidor_);
+  dao::CopyDatabase(origen, destino);
+  destino.Close();
+  origen.Close();
+}
+
+BaseEnServidor::~BaseEnServidor() {
+  try {
+    Mantener(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(servidor_.database));
+  } catch (const vb::RuntimeError&) {
+    // The cluster is thrown away at the end of the run.
+  }
+}
+
+}  // namespace testing_support

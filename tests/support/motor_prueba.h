@@ -1,0 +1,63 @@
+#pragma once
+// Which engine the tests' working databases live on. With the variable
+// CORVANEL_TEST_ENGINE set to "postgresql", the fixtures that prepare a
+// working database from the blank template copy it into a database of its
+// own on the test server (the one CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT
+// and CORVANEL_TEST_PGUSER name; ./test starts one) and point the program
+// at that database's address instead of the file.
+
+#include <QString>
+#include <memory>
+
+#include "common/dao/database.h"
+#include "common/dao/server.h"
+
+namespace testing_support {
+
+// Whether this run's working databases live on the server.
+bool En_Servidor();
+// Why the server cannot be used although En_Servidor() asks for it; empty
+// when it can.
+QString Falta_Servidor();
+
+// How a write that Rechazar_Escrituras names fails.
+enum class Rechazo {
+  Error,      // an error of the engine's own
+  Duplicado,  // a duplicate key (3022)
+  Omitir,     // no error: the row is left as it was
+};
+
+// Makes `base` refuse the writes `cuando` names ("BEFORE INSERT ON Termos",
+// "BEFORE UPDATE OF Lote_1 ON Animales") of the rows for which `condicion`
+// holds (over NEW and OLD; every row when empty), on a file and on a server
+// alike, through a trigger called `nombre`. A duplicate key is made by
+// copying the first row of Tambos, which must have one.
+void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
+                         const QString& condicion = {}, Rechazo como = Rechazo::Error);
+
+// Removes the trigger `nombre` that Rechazar_Escrituras put on `tabla`.
+void Quitar_Rechazo(dao::Database& base, const QString& nombre, const QString& tabla);
+
+// Lets `base` store rows that refer to rows that are not there (foreign keys
+// unchecked for this connection), on a file and on a server alike.
+void Sin_Claves_Foraneas(dao::Database& base);
+
+// A database of the test server made from a database file: every table
+// with its rows and relations copied. Dropped with the object (connections
+// still open to it are ended).
+class BaseEnServidor {
+ public:
+  explicit BaseEnServidor(const QString& archivo);
+  ~BaseEnServidor();
+  BaseEnServidor(const BaseEnServidor&) = delete;
+  BaseEnServidor& operator=(const BaseEnServidor&) = delete;
+
+  const dao::ServerAddress& Servidor() const { return servidor_; }
+  // The address text of the database (what the program takes as its path).
+  QString Direccion() const { return dao::ServerAddressText(servidor_); }
+
+ private:
+  dao::ServerAddress servidor_;
+};
+
+}  // namespace testing_support
