@@ -305,7 +305,7 @@ TEST_F(SeleccionTambo, DepthThreeListsTheEstablishmentsOfTheProducer) {
 // A name longer than its box shows from its beginning, chosen from the
 // list or left after writing in it.
 TEST_F(SeleccionTambo, ALongNameShowsFromItsBeginning) {
-  const QString largo = QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ DE LA CUENCA DEL SUDOESTE");
+  const QString largo = QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ LIMITADA");  // 34 of the 35 the column holds
   Entidad(1, QStringLiteral("Entidad"));
   Entidad(2, largo);
   Productor(1, 1, QStringLiteral("Productor"));
