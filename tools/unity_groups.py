@@ -166,17 +166,20 @@ class FileFacts:
             i += 1
 
     @staticmethod
-    def _strip_template(head):
-        if head[:1] == ["template"]:
-            depth, j = 0, 1
-            while j < len(head):
-                depth += head[j] == "<"
-                depth -= head[j] == ">"
-                j += 1
-                if depth == 0:
-                    break
-            head = head[j:]
-        return head
+    def _after_group(head, opening, closing):
+        """head without its first token and the bracketed group after it."""
+        depth, j = 0, 1
+        while j < len(head):
+            depth += head[j] == opening
+            depth -= head[j] == closing
+            j += 1
+            if depth == 0:
+                break
+        return head[j:]
+
+    @classmethod
+    def _strip_template(cls, head):
+        return cls._after_group(head, "<", ">") if head[:1] == ["template"] else head
 
     def _name(self, t, internal=True):
         if (t[0].isalpha() or t[0] == "_") and t not in KEYWORDS:
@@ -188,14 +191,7 @@ class FileFacts:
         head = [t for t in head if t not in ("{", "{}")]
         # Leading macro invocations (TEST(...), Q_DECLARE_METATYPE(...)).
         while len(head) >= 2 and MACRO_CALL.match(head[0]) and head[1] == "(":
-            depth, j = 0, 1
-            while j < len(head):
-                depth += head[j] == "("
-                depth -= head[j] == ")"
-                j += 1
-                if depth == 0:
-                    break
-            head = head[j:]
+            head = self._after_group(head, "(", ")")
         if not head:
             return
         head = self._strip_template(head)
