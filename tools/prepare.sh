@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
-  g++ cmake ninja-build ccache mold pkg-config
+  g++ cmake ninja-build ccache mold pkg-config python3
   qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 postgresql postgresql-common unzip fonts-dejavu-core oxygen-icon-theme python3-xlrd poppler-utils

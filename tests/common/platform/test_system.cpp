@@ -239,6 +239,7 @@ TEST(SettingsStore, NumbersAreReadInTheLocaleTheyWereWrittenIn) {
   // The default written back reads back as the same number.
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu")), QStringLiteral("0,5"));
   EXPECT_DOUBLE_EQ(vb::GetSettingDouble(QStringLiteral("Posiciones Pantallas"), QStringLiteral("Y_frmMenu"), 9), 0.5);
+  vb::DeleteSetting(QStringLiteral("Posiciones Pantallas"));
 }
 
 TEST(RunProgram, ArgumentsGoAsTheyAreWithoutInputInTheCLocale) {
