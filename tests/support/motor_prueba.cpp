@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QThread>
 #include <atomic>
 
 #include "common/dao/copy.h"
@@ -45,6 +46,10 @@ QString Falta_Servidor() {
     return e.Description();
   }
   return {};
+}
+
+void Esperar_Cambios_De_Otro() {
+  if (En_Servidor()) QThread::msleep(250);
 }
 
 void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,

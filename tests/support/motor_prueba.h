@@ -19,6 +19,11 @@ bool En_Servidor();
 // Why the server cannot be used although En_Servidor() asks for it; empty
 // when it can.
 QString Falta_Servidor();
+// After another connection changed rows: on the server, waits until the
+// change feed's notice has certainly arrived and the next read of a result
+// set looks for it (it looks at most every 100 ms), as a second user's
+// change is seen in use; on the file, nothing (every read looks).
+void Esperar_Cambios_De_Otro();
 
 // How a write that Rechazar_Escrituras names fails.
 enum class Rechazo {

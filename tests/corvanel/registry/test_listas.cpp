@@ -335,6 +335,7 @@ TEST_F(Listas, AnEntityDeletedByAnotherUserIsReportedAndTheListReloaded) {
   dao::Database otro = Conexion();
   otro.Execute(QStringLiteral("DELETE FROM Entidades WHERE N_Entidad = 2"));
   otro.Close();
+  testing_support::Esperar_Cambios_De_Otro();
   ScriptedDialogs dialogos;
   dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"),
                   vb::vbOK);
