@@ -368,6 +368,7 @@ void Database::RenameTable(const QString& from, const QString& to) {
 // ---------------------------------------------------------------- fields
 
 void Database::AddField(const QString& table, const FieldDef& field) {
+  if (pg_) return pg_->AddField(table, field);
   Connection& c = conn();
   TableDef def = GetTableDef(table);
   if (def.FieldIndex(field.name) >= 0) RaiseWithDetail(DbFieldDefinedTwice, field.name);

@@ -529,26 +529,45 @@ bool PgConnection::TableExists(const QString& name) const {
   return PQntuples(r.get()) > 0;
 }
 
+namespace {
+
+// A column as CREATE TABLE and ADD COLUMN give it: type, collation,
+// required mark and default.
+QString ColumnDefinition(const FieldDef& f) {
+  QString column = QuoteName(f.name.toLower()) + u' ' + ServerColumnType(f);
+  if (f.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0 && IsTextType(f.type))
+    column += QStringLiteral(" COLLATE nocase");
+  if (f.required || f.autoIncrement) column += QStringLiteral(" NOT NULL");
+  if (f.defaultValue.isValid() && !f.defaultValue.isNull())
+    column += QStringLiteral(" DEFAULT ") + SqlLiteral(f.defaultValue, f.timeOnly);
+  else if (f.defaultExpression.compare(QLatin1String("CURRENT_DATE"), Qt::CaseInsensitive) == 0)
+    column += QStringLiteral(" DEFAULT to_char(CURRENT_DATE, 'YYYY-MM-DD')");
+  else if (f.defaultExpression.compare(QLatin1String("CURRENT_TIMESTAMP"), Qt::CaseInsensitive) == 0)
+    column += QStringLiteral(" DEFAULT to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')");
+  else if (f.defaultExpression.compare(QLatin1String("CURRENT_TIME"), Qt::CaseInsensitive) == 0)
+    column += QStringLiteral(" DEFAULT to_char(LOCALTIME, 'HH24:MI:SS')");
+  return column;
+}
+
+// The declared type of a column, kept as its comment: values are read back
+// by it as a file's are.
+QString DeclaredTypeComment(const QString& quotedTable, const FieldDef& f) {
+  const ColumnType type{f.type, f.size, f.timeOnly};
+  const QString declared = f.declaredType.isEmpty() ? DeclaredTypeName(type) : f.declaredType;
+  return QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3;")
+      .arg(quotedTable, QuoteName(f.name.toLower()), SqlLiteral(QVariant(declared)));
+}
+
+}  // namespace
+
 void PgConnection::CreateTable(const TableDef& table) {
   const QString name = QuoteName(table.name.toLower());
   QStringList columns;
   const IndexDef* primary = table.PrimaryKey();
   bool hasAutonumber = false;
   for (const FieldDef& f : table.fields) {
-    QString column = QuoteName(f.name.toLower()) + u' ' + ServerColumnType(f);
-    if (f.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0 && IsTextType(f.type))
-      column += QStringLiteral(" COLLATE nocase");
-    if (f.required || f.autoIncrement) column += QStringLiteral(" NOT NULL");
-    if (f.defaultValue.isValid() && !f.defaultValue.isNull())
-      column += QStringLiteral(" DEFAULT ") + SqlLiteral(f.defaultValue, f.timeOnly);
-    else if (f.defaultExpression.compare(QLatin1String("CURRENT_DATE"), Qt::CaseInsensitive) == 0)
-      column += QStringLiteral(" DEFAULT to_char(CURRENT_DATE, 'YYYY-MM-DD')");
-    else if (f.defaultExpression.compare(QLatin1String("CURRENT_TIMESTAMP"), Qt::CaseInsensitive) == 0)
-      column += QStringLiteral(" DEFAULT to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')");
-    else if (f.defaultExpression.compare(QLatin1String("CURRENT_TIME"), Qt::CaseInsensitive) == 0)
-      column += QStringLiteral(" DEFAULT to_char(LOCALTIME, 'HH24:MI:SS')");
     hasAutonumber = hasAutonumber || f.autoIncrement;
-    columns.push_back(column);
+    columns.push_back(ColumnDefinition(f));
   }
   // Every row has an id that result sets find it by, as a file's rows do:
   // the autonumber where the table has one, else a hidden row id.
@@ -568,13 +587,7 @@ void PgConnection::CreateTable(const TableDef& table) {
         script += QStringLiteral("CREATE INDEX %1 ON %2 (%3);")
                       .arg(QuoteName(table.name.toLower() + QStringLiteral("_rowid")), name,
                            QuoteName(f.name.toLower()));
-  for (const FieldDef& f : table.fields) {
-    // The declared type, by which values are read back as the file's are.
-    const ColumnType type{f.type, f.size, f.timeOnly};
-    QString declared = f.declaredType.isEmpty() ? DeclaredTypeName(type) : f.declaredType;
-    script += QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3;")
-                  .arg(name, QuoteName(f.name.toLower()), SqlLiteral(QVariant(declared)));
-  }
+  for (const FieldDef& f : table.fields) script += DeclaredTypeComment(name, f);
   for (const IndexDef& index : table.indexes) {
     if (index.primary) continue;
     QStringList keys;
@@ -589,6 +602,29 @@ void PgConnection::CreateTable(const TableDef& table) {
                            "%1 FOR EACH STATEMENT EXECUTE FUNCTION corvanel_aviso();")
                 .arg(name);
   ExecuteScript(script);
+}
+
+void PgConnection::AddField(const QString& table, const FieldDef& field) {
+  const QString found = FindTable(table);
+  if (found.isEmpty()) RaiseWithDetail(vb::err::ItemNotInCollection, table);
+  for (const ColumnInfo& col : Columns(found))
+    if (col.name.compare(field.name, Qt::CaseInsensitive) == 0)
+      RaiseWithDetail(vb::err::DbFieldDefinedTwice, field.name);
+  // An autonumber would change the table's row id: the table is made again
+  // on a file, which a server with other users on it does not do.
+  if (field.autoIncrement) vb::Raise(vb::err::DbOperationNotSupported);
+  const bool fills = (field.defaultValue.isValid() && !field.defaultValue.isNull()) ||
+                     !field.defaultExpression.isEmpty();
+  if (field.required && !fills) {
+    PgResult r = Run(QStringLiteral("SELECT 1 FROM ") + QuoteName(found) + QStringLiteral(" LIMIT 1"), {},
+                     SqlOp::Read);
+    if (PQntuples(r.get()) > 0) RaiseWithDetail(vb::err::DbFieldRequired, field.name);
+  }
+  const QString name = QuoteName(found);
+  ExecuteScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(name, ColumnDefinition(field)) +
+                DeclaredTypeComment(name, field));
+  declared_.clear();
+  columnNames_.clear();
 }
 
 void PgConnection::DropTable(const QString& name) {

@@ -117,6 +117,10 @@ class PgConnection {
   bool TableExists(const QString& name) const;
   void CreateTable(const TableDef& table);
   void DropTable(const QString& name);
+  // A field added to a table: 3191 when it is there already, 3314 when it
+  // is required without a default and the table has rows, 3251 for an
+  // autonumber.
+  void AddField(const QString& table, const FieldDef& field);
   // A foreign key; 3201 when rows of the foreign table have no match.
   void CreateRelation(const RelationDef& relation);
   // After rows were copied with their autonumbers: the next number is

@@ -15,8 +15,9 @@
 // are in lower case.
 //
 // What a server database does not do (yet): changing definitions beyond
-// CreateTable, DropTable and CreateRelation raises 3251 (RenameTable,
-// AddField, AlterField, CreateIndex, RedefineTable …). A statement the
+// CreateTable, DropTable, CreateRelation and AddField (not of an
+// autonumber) raises 3251 (RenameTable, AlterField, CreateIndex,
+// RedefineTable …). A statement the
 // server refuses inside a transaction spoils the transaction there (later
 // statements fail until Rollback), except the writes of result sets, which
 // run under a savepoint. Compaction, the integrity check and repair are

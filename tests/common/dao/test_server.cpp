@@ -236,6 +236,40 @@ TEST_F(ServerTest, RefusalsRaiseTheEngineNumbers) {
   EXPECT_EQ(Count(), 8);
 }
 
+TEST_F(ServerTest, AFieldAddedToATableWithRowsReadsBackByItsType) {
+  LoadAnimals();
+  dao::FieldDef nota;
+  nota.name = QStringLiteral("Nota");
+  nota.size = 20;
+  db.AddField(QStringLiteral("Animales"), nota);
+  dao::FieldDef litros;
+  litros.name = QStringLiteral("Litros");
+  litros.type = dao::DataType::Double;
+  litros.required = true;
+  litros.defaultValue = 0;
+  db.AddField(QStringLiteral("Animales"), litros);
+  const dao::TableDef def = db.GetTableDef(QStringLiteral("Animales"));
+  const int i = def.FieldIndex(QStringLiteral("Nota"));
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(def.fields[i].size, 20);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE Nota IS NULL AND Litros = 0")).toInt(), 8);
+  db.Execute(QStringLiteral("UPDATE Animales SET Litros = ? WHERE RP = ?"), {12.5, QStringLiteral("100")});
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Litros FROM Animales WHERE RP = ?"), {QStringLiteral("100")}).toDouble(),
+            12.5);
+  dao::FieldDef sinValor;
+  sinValor.name = QStringLiteral("Obligado");
+  sinValor.required = true;
+  dao::FieldDef numero;
+  numero.name = QStringLiteral("Numero");
+  numero.type = dao::DataType::Long;
+  numero.autoIncrement = true;
+  EXPECT_EQ(ErrorOf([&] { db.AddField(QStringLiteral("Animales"), nota); }), vb::err::DbFieldDefinedTwice);
+  EXPECT_EQ(ErrorOf([&] { db.AddField(QStringLiteral("Animales"), sinValor); }), vb::err::DbFieldRequired);
+  EXPECT_EQ(ErrorOf([&] { db.AddField(QStringLiteral("Animales"), numero); }), vb::err::DbOperationNotSupported);
+  EXPECT_EQ(ErrorOf([&] { db.AddField(QStringLiteral("NoEsta"), nota); }), vb::err::ItemNotInCollection);
+  EXPECT_EQ(Count(), 8);
+}
+
 TEST_F(ServerTest, TransactionsCommitAndRollBack) {
   LoadAnimals();
   db.BeginTrans();

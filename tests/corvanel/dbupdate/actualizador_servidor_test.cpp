@@ -36,8 +36,9 @@ class ActualizadorServidor : public prueba_bases::BaseTrabajo {
     datos_ = red_.Nueva_Base(QStringLiteral("actualizar"));
     prueba_red::Mover_Base_Local(datos_, QStringLiteral("1,21"));
     if (HasFatalFailure()) return;
-    // An older structure: a table the template has is missing.
+    // An older structure: a table and a field the template has are missing.
     ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("DROP TABLE tipificaciones_ocultas CASCADE")).isNull());
+    ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("ALTER TABLE entidades DROP COLUMN direccion_ent")).isNull());
     Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos_));
     Ruta_Base_Datos = Funciones::Ruta_Base_Trabajo();
   }
@@ -53,6 +54,10 @@ class ActualizadorServidor : public prueba_bases::BaseTrabajo {
   QString Version() const {
     return red_.Sql(datos_, QStringLiteral("SELECT valor FROM valores_configuracion WHERE nombre_valor = "
                                            "'Versión de Base de datos'"));
+  }
+  bool Tiene_Campo() const {
+    return red_.Sql(datos_, QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = "
+                                           "'entidades' AND column_name = 'direccion_ent'")) == QLatin1String("1");
   }
   bool Tiene_Tabla() const {
     return red_.Sql(datos_, QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = "
@@ -78,6 +83,7 @@ TEST_F(ActualizadorServidor, TheUpdateAddsWhatTheStructureLacksAndWritesTheVersi
   EXPECT_FALSE(Actualizar_Termina());
   EXPECT_EQ(Version(), QStringLiteral("3,00"));
   EXPECT_TRUE(Tiene_Tabla());
+  EXPECT_TRUE(Tiene_Campo());
   // Nothing holds the database afterwards: it opens for one computer alone.
   EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true).Close());
   // Run again (another computer that found the old version before this one
@@ -95,6 +101,7 @@ TEST_F(ActualizadorServidor, WhileAnotherComputerUsesTheDatabaseTheUpdateIsRefus
   }
   EXPECT_EQ(Version(), QStringLiteral("1,21"));
   EXPECT_FALSE(Tiene_Tabla());
+  EXPECT_FALSE(Tiene_Campo());
   // And a computer that starts while an update holds the database is told
   // to wait.
   otro.Close();
