@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QThread>
 #include <atomic>
 
@@ -91,16 +93,46 @@ void Sin_Claves_Foraneas(dao::Database& base) {
                                : QStringLiteral("PRAGMA foreign_keys = OFF"));
 }
 
-BaseEnServidor::BaseEnServidor(const QString& archivo) {
+BaseEnServidor::BaseEnServidor(const QString& archivo, bool plantilla) {
   static std::atomic<int> numero{0};
   servidor_ = Mantenimiento();
   servidor_.database = QStringLiteral("prueba_%1_%2").arg(::getpid()).arg(++numero);
+  QString molde;
+  if (plantilla) {
+    QFile f(archivo);
+    if (f.open(QIODevice::ReadOnly)) {
+      QCryptographicHash suma(QCryptographicHash::Sha1);
+      suma.addData(&f);
+      molde = QStringLiteral("molde_") + QString::fromLatin1(suma.result().toHex().left(20));
+    }
+  }
+  if (!molde.isEmpty()) {
+    dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Mantenimiento());
+    const bool hay = base.Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {molde})
+                         .toInt() > 0;
+    base.Close();
+    if (hay) {
+      try {
+        Mantener(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(servidor_.database, molde));
+        return;
+      } catch (const vb::RuntimeError&) {
+        // Being made by another test just now: copied as the first one is.
+      }
+    }
+  }
   Mantener(QStringLiteral("CREATE DATABASE ") + servidor_.database);
   dao::Database origen = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
   dao::Database destino = dao::DefaultWorkspace().OpenServerDatabase(servidor_);
   dao::CopyDatabase(origen, destino);
   destino.Close();
   origen.Close();
+  if (molde.isEmpty()) return;
+  try {
+    Mantener(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(molde, servidor_.database));
+  } catch (const vb::RuntimeError&) {
+    // Another test made it first, or the copy's connection is still ending:
+    // a later test makes it.
+  }
 }
 
 BaseEnServidor::~BaseEnServidor() {

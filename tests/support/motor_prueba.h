@@ -52,7 +52,11 @@ void Sin_Claves_Foraneas(dao::Database& base);
 // still open to it are ended).
 class BaseEnServidor {
  public:
-  explicit BaseEnServidor(const QString& archivo);
+  // `archivo` copied into a new database of the test server. When it is an
+  // untouched copy of a template (`plantilla`), the first test makes a
+  // database of the server out of its copy, and later ones (of any test
+  // program of the run) are made from it by the server, which is quicker.
+  explicit BaseEnServidor(const QString& archivo, bool plantilla = false);
   ~BaseEnServidor();
   BaseEnServidor(const BaseEnServidor&) = delete;
   BaseEnServidor& operator=(const BaseEnServidor&) = delete;

@@ -53,7 +53,7 @@ class BaseTrabajo : public ::testing::Test {
     if (testing_support::En_Servidor()) {
       static const QString falta = testing_support::Falta_Servidor();
       ASSERT_TRUE(falta.isEmpty()) << falta.toStdString();
-      servidor_.emplace(Funciones::Ruta_Base_Trabajo());
+      servidor_.emplace(Funciones::Ruta_Base_Trabajo(), true);
       Base_Servidor_Actual = &*servidor_;
       Ruta_Base_Datos = servidor_->Direccion();
     }
