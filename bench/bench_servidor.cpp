@@ -145,20 +145,7 @@ void ReadRows(benchmark::State& state, dao::Database& db) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_ServerReadRows(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  ReadRows(state, b.onServer);
-}
-
-void BM_FileReadRows(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  ReadRows(state, b.file);
-}
-
-void TypedReads(benchmark::State& state, dao::Database& db,
-                dao::RecordsetType type = dao::RecordsetType::Snapshot) {
+void TypedReads(benchmark::State& state, dao::Database& db, dao::RecordsetType type) {
   for (auto _ : state) {
     dao::Recordset rs = db.OpenRecordset(kQuery, type);
     qint64 sum = 0;
@@ -173,30 +160,6 @@ void TypedReads(benchmark::State& state, dao::Database& db,
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_ServerSnapshot(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  TypedReads(state, b.onServer);
-}
-
-void BM_FileSnapshot(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  TypedReads(state, b.file);
-}
-
-void BM_ServerDynaset(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  TypedReads(state, b.onServer, dao::RecordsetType::Dynaset);
-}
-
-void BM_FileDynaset(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  TypedReads(state, b.file, dao::RecordsetType::Dynaset);
-}
-
 void DynasetFind(benchmark::State& state, dao::Database& db) {
   dao::Recordset rs = db.OpenRecordset(kQuery, dao::RecordsetType::Dynaset);
   std::mt19937 random(11);
@@ -204,18 +167,6 @@ void DynasetFind(benchmark::State& state, dao::Database& db) {
     rs.FindFirst(QStringLiteral("RP = ?"), {QString::number(1000 + random() % 5000)});
     benchmark::DoNotOptimize(rs.NoMatch());
   }
-}
-
-void BM_ServerDynasetFind(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  DynasetFind(state, b.onServer);
-}
-
-void BM_FileDynasetFind(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  DynasetFind(state, b.file);
 }
 
 void Find(benchmark::State& state, dao::Database& db) {
@@ -227,17 +178,26 @@ void Find(benchmark::State& state, dao::Database& db) {
   }
 }
 
-void BM_ServerFind(benchmark::State& state) {
-  Bench& b = TheBench();
-  if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  Find(state, b.onServer);
-}
+void Snapshots(benchmark::State& state, dao::Database& db) { TypedReads(state, db, dao::RecordsetType::Snapshot); }
+void Dynasets(benchmark::State& state, dao::Database& db) { TypedReads(state, db, dao::RecordsetType::Dynaset); }
 
-void BM_FileFind(benchmark::State& state) {
+// One measure on the server's database or on the file's.
+template <void (*Run)(benchmark::State&, dao::Database&), bool kServer>
+void OnEngine(benchmark::State& state) {
   Bench& b = TheBench();
   if (!b.ready) return state.SkipWithError("sin servidor (CORVANEL_TEST_PGHOST)");
-  Find(state, b.file);
+  Run(state, kServer ? b.onServer : b.file);
 }
+void BM_ServerReadRows(benchmark::State& state) { OnEngine<ReadRows, true>(state); }
+void BM_FileReadRows(benchmark::State& state) { OnEngine<ReadRows, false>(state); }
+void BM_ServerSnapshot(benchmark::State& state) { OnEngine<Snapshots, true>(state); }
+void BM_FileSnapshot(benchmark::State& state) { OnEngine<Snapshots, false>(state); }
+void BM_ServerDynaset(benchmark::State& state) { OnEngine<Dynasets, true>(state); }
+void BM_FileDynaset(benchmark::State& state) { OnEngine<Dynasets, false>(state); }
+void BM_ServerFind(benchmark::State& state) { OnEngine<Find, true>(state); }
+void BM_FileFind(benchmark::State& state) { OnEngine<Find, false>(state); }
+void BM_ServerDynasetFind(benchmark::State& state) { OnEngine<DynasetFind, true>(state); }
+void BM_FileDynasetFind(benchmark::State& state) { OnEngine<DynasetFind, false>(state); }
 
 }  // namespace
 
