@@ -3,7 +3,9 @@
 # of its own (no TCP port is opened).
 #   tools/test_server.sh start FOLDER [PORT]   prints the variables to export
 #   tools/test_server.sh stop FOLDER
-# Run as root, the cluster belongs to the "postgres" user.
+# Run as root, the cluster belongs to the "postgres" user. Being thrown away,
+# it keeps nothing safe over a crash (no fsync, no waits for commits, no full
+# pages) and runs no autovacuum or JIT, which would only cost the run CPU.
 set -euo pipefail
 
 command="${1:?start o stop}"
@@ -22,7 +24,8 @@ case "$command" in
     [[ "$(id -u)" == 0 ]] && chown postgres: "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1
     as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -s \
-      -o "-k $folder -p $port -c listen_addresses='' -c fsync=off -c max_connections=100" start
+      -o "-k $folder -p $port -c listen_addresses='' -c fsync=off -c max_connections=100 \
+         -c autovacuum=off -c jit=off -c synchronous_commit=off -c full_page_writes=off" start
     as_owner "$bin/createdb" -h "$folder" -p "$port" -U postgres corvanel_pruebas
     echo "export CORVANEL_TEST_PGHOST=$folder CORVANEL_TEST_PGPORT=$port CORVANEL_TEST_PGUSER=postgres"
     ;;

@@ -24,12 +24,20 @@ dao::ServerAddress Mantenimiento() {
   return s;
 }
 
-// Runs one statement in the server's maintenance database.
-void Mantener(const QString& sql) {
-  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Mantenimiento());
-  base.Execute(sql);
-  base.Close();
+// The server's maintenance database, one connection for the whole test
+// process: every connection costs the server a process of its own. It is
+// left open to the end (the server ends it when the test process ends).
+dao::Database& Base_De_Mantenimiento() {
+  static dao::Database* base = nullptr;
+  if (!base || !base->IsOpen()) {
+    delete base;
+    base = new dao::Database(dao::DefaultWorkspace().OpenServerDatabase(Mantenimiento()));
+  }
+  return *base;
 }
+
+// Runs one statement in the server's maintenance database.
+void Mantener(const QString& sql) { Base_De_Mantenimiento().Execute(sql); }
 
 }  // namespace
 
@@ -107,10 +115,9 @@ BaseEnServidor::BaseEnServidor(const QString& archivo, bool plantilla) {
     }
   }
   if (!molde.isEmpty()) {
-    dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Mantenimiento());
-    const bool hay = base.Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {molde})
+    const bool hay = Base_De_Mantenimiento()
+                         .Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {molde})
                          .toInt() > 0;
-    base.Close();
     if (hay) {
       try {
         Mantener(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(servidor_.database, molde));

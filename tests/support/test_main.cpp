@@ -12,6 +12,21 @@
 
 #include "test_support.h"
 
+namespace {
+
+// ctest runs a program's tests in shares, each told its share by
+// GoogleTest's variables. Once the share is chosen they are dropped, so that
+// a test that runs its own program again as a child (with the one test it
+// names) is not cut to the parent's share.
+class ShareChosen : public testing::EmptyTestEventListener {
+  void OnTestProgramStart(const testing::UnitTest&) override {
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    qunsetenv("GTEST_SHARD_INDEX");
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
@@ -34,5 +49,6 @@ int main(int argc, char** argv) {
   testing_support::InstallStrictDialogHandler();
   testing_support::InstallStrictSystemHandlers();
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new ShareChosen);
   return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
+#include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
 #include "test_support.h"
@@ -49,6 +50,8 @@ class EntornoInicio : public ::testing::Test {
     QLocale::setDefault(localeAnterior_);
     Codigo_Pais = 54;
     Usar_RC = Usar_HBA = true;
+    // The start computed and kept the data folder: the next test computes its own.
+    Funciones::Fijar_Carpeta_Datos({});
   }
 
   // A pattern the first activation accepts, so that no date-format dialog

@@ -78,7 +78,10 @@ TEST_F(VocabularioPais, CountryFromTheStoreOrElseTheLocale) {
 class CarpetaDatos : public ::testing::Test {
  protected:
   // Each test starts without the users' data folder, whatever ran before it.
-  void SetUp() override { QDir(Carpeta_Comun()).removeRecursively(); }
+  void SetUp() override {
+    QDir(Carpeta_Comun()).removeRecursively();
+    Funciones::Fijar_Carpeta_Datos({});
+  }
   void TearDown() override {
     Funciones::Fijar_Carpeta_Datos({});
     Modo_Red = 0;
