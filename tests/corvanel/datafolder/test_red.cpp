@@ -70,6 +70,8 @@ class Red : public prueba_bases::BaseTrabajo {
  protected:
   void SetUp() override {
     BaseTrabajo::SetUp();
+    if (testing_support::En_Servidor())
+      GTEST_SKIP() << "prepara su propio servidor y lleva allí la base del archivo: corre en la pasada del archivo";
     if (!servidor_->Listo()) GTEST_SKIP() << servidor_->Error().toStdString();
     ASSERT_EQ(codigo_script_, 0) << salida_script_.toStdString();
     pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
