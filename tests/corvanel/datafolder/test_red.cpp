@@ -54,6 +54,7 @@ const QString kClave = QStringLiteral("Vaca 'lechera' \\ 1");
 class Red : public prueba_bases::BaseTrabajo {
  public:
   static void SetUpTestSuite() {
+    if (testing_support::En_Servidor()) return;  // skipped in SetUp
     servidor_ = std::make_unique<ServidorPrueba>();
     if (!servidor_->Listo()) return;
     salida_script_ = QString();
