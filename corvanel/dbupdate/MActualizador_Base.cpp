@@ -10,6 +10,7 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/file_copy.h"
 #include "common/platform/vb_error.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/numeros_coma.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
@@ -177,13 +178,14 @@ bool Actualizar_Estructura_Servidor() {
   return true;
 }
 
-// The version the server's database records now.
-double Version_En_Servidor() {
-  return Funciones::Numero_De_Texto_Con_Coma(
-      Base_A_Actualizar
-          .Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
-                  {QStringLiteral("Versión de Base de datos")})
-          .toString());
+// The version the server's database records now; `encontrada`, the one the
+// start's check found, when it records none.
+double Version_En_Servidor(double encontrada) {
+  const QVariant valor =
+      Base_A_Actualizar.Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
+                               {QStringLiteral("Versión de Base de datos")});
+  if (!valor.isValid() || vb::IsNull(valor)) return encontrada;
+  return Funciones::Numero_De_Texto_Con_Coma(valor.toString());
 }
 
 // The update of the working database kept by a server: one transaction on
@@ -191,7 +193,7 @@ double Version_En_Servidor() {
 // server's exclusive lock of the program's database), so that no other
 // computer works on it meanwhile and no second update runs at once; a
 // failure rolls it all back and the database is left as it was.
-void Actualizar_En_Servidor() {
+void Actualizar_En_Servidor(double encontrada) {
   try {
     Base_A_Actualizar = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true);
   } catch (const vb::RuntimeError& e) {
@@ -202,10 +204,10 @@ void Actualizar_En_Servidor() {
   }
   QString descripcion;
   const int numero = Error_De(
-      [] {
+      [encontrada] {
         Traspaso_Servidor::Tomar_Rol_Dueno(Base_A_Actualizar);
         // Read again under the lock: another computer may have updated it.
-        const double version = Version_En_Servidor();
+        const double version = Version_En_Servidor(encontrada);
         if (Funciones::Centesimas(version) < Funciones::Centesimas(Version_Base_Requerida)) {
           dao::RunInTransaction(Base_A_Actualizar,
                                 [version] { Correr_Pasos(version, &Actualizar_Estructura_Servidor); });
@@ -244,7 +246,7 @@ QString Ruta_Copia_Previa() { return Ruta_Base_Datos + QStringLiteral(".previa")
 
 void Actualizar_Base(double Version_Encontrada) {
   if (Funciones::Base_En_Servidor()) {
-    Actualizar_En_Servidor();
+    Actualizar_En_Servidor(Version_Encontrada);
     return;
   }
   const QString copia = Ruta_Copia_Previa();

@@ -22,12 +22,15 @@ struct Fila_Codigo {
   QString descripcion;  // "" for a Null one, which contains no text
 };
 
-// The rows of one table, by Codigo, above `desde`.
+// The rows of one table, by Codigo, above `desde` (every row for INT_MIN,
+// which a column of 16 bits cannot be compared with on a server).
 std::vector<Fila_Codigo> Filas(int tabla, int desde) {
   std::vector<Fila_Codigo> filas;
+  const bool todas = desde == INT_MIN;
   dao::Recordset rs = B().OpenRecordset(
-      QStringLiteral("SELECT Codigo, Descripcion FROM Tablas WHERE Tabla = ? AND Codigo > ? ORDER BY Codigo"),
-      {tabla, desde});
+      QStringLiteral("SELECT Codigo, Descripcion FROM Tablas WHERE Tabla = ?%1 ORDER BY Codigo")
+          .arg(todas ? QString() : QStringLiteral(" AND Codigo > ?")),
+      todas ? QVariantList{tabla} : QVariantList{tabla, desde});
   for (; !rs.Eof(); rs.MoveNext()) filas.push_back({rs.IntValue(0), rs.TextValue(1)});
   return filas;
 }

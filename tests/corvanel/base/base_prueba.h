@@ -4,7 +4,8 @@
 // blank templates, the program's end turned into an exception, no wait
 // between retries, and everything put back afterwards. When the tests run
 // on the server (motor_prueba.h), the working database is a copy of that
-// file on the server, and Ruta_Base_Datos its address.
+// file on the server, and Ruta_Base_Datos its address, which the program
+// takes as in network use (Funciones::Fijar_Base_Servidor).
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,9 @@ class BaseTrabajo : public ::testing::Test {
       servidor_.emplace(Funciones::Ruta_Base_Trabajo(), true);
       Base_Servidor_Actual = &*servidor_;
       Ruta_Base_Datos = servidor_->Direccion();
+      // As in network use: every opening of the working database takes the
+      // server's.
+      Funciones::Fijar_Base_Servidor(Ruta_Base_Datos);
     }
     manejadorAnterior_ =
         Funciones::Fijar_Manejador_Terminar([](int codigo) { throw Programa_Terminado{codigo}; });
@@ -73,6 +77,7 @@ class BaseTrabajo : public ::testing::Test {
     Espacio_Trabajo = nullptr;
     Ruta_Base_Datos.clear();
     Base_Servidor_Actual = nullptr;
+    Funciones::Fijar_Base_Servidor({});
     servidor_.reset();
     Funciones::Fijar_Carpeta_Datos({});
     Funciones::Fijar_Manejador_Terminar(manejadorAnterior_);

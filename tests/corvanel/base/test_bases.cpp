@@ -102,6 +102,7 @@ TEST_F(SituacionBase, TheVersionReadsTheSameUnderAnyLocale) {
 }
 
 TEST_F(SituacionBase, ADamagedDatabaseIsRepairedWithoutAWord) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "daña los bytes del archivo y lo repara";
   for (const bool indice : {false, true}) {
     SCOPED_TRACE(indice ? "damaged index" : "lost free pages");
     Guardar_Valor(QStringLiteral("Versión de Base de datos"), QStringLiteral("3,00"));
@@ -116,6 +117,7 @@ TEST_F(SituacionBase, ADamagedDatabaseIsRepairedWithoutAWord) {
 }
 
 TEST_F(SituacionBase, AFileThatCannotBeRebuiltStaysAsItWas) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "escribe basura en el archivo";
   const QByteArray basura(8192, 'x');
   Escribir(Funciones::Ruta_Base_Trabajo(), basura);
   QFile::resize(Funciones::Ruta_Base_Trabajo(), basura.size());
@@ -127,6 +129,7 @@ TEST_F(SituacionBase, AFileThatCannotBeRebuiltStaysAsItWas) {
 }
 
 TEST_F(SituacionBase, AMissingFileIsReported) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "quita el archivo";
   QFile::remove(Funciones::Ruta_Base_Trabajo());
   ScriptedDialogs dialogos;
   dialogos.Expect(DialogKind::MessageBox,
@@ -189,6 +192,7 @@ TEST_F(SituacionBase, RenumberingWithoutSettingsTableLeavesTheVersion) {
 }
 
 TEST_F(SituacionBase, RenumberingADamagedFileEndsTheProgram) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "daña los bytes del archivo";
   Escribir(Funciones::Ruta_Base_Trabajo(), QByteArray(4096, 'x'));
   ScriptedDialogs dialogos;
   dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Error de archivo de base de datos inesperado"),
@@ -198,6 +202,7 @@ TEST_F(SituacionBase, RenumberingADamagedFileEndsTheProgram) {
 }
 
 TEST_F(SituacionBase, AnInterruptedRepairLeavesADatabaseThatOpens) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "la reparación es cosa de un archivo";
   Guardar_Valor(QStringLiteral("Aviso Parto"), QStringLiteral("31"));
   // A copy left by a repair that never finished, and one that stops just
   // before it would replace the file.
@@ -216,6 +221,7 @@ TEST_F(SituacionBase, AnInterruptedRepairLeavesADatabaseThatOpens) {
 }
 
 TEST_F(SituacionBase, CompactingReopensTheSharedConnections) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "la compactación es cosa de un archivo";
   CL_Rutinas::Abrir_Bases();
   CL_Rutinas::Abrir_Operaciones();
   ASSERT_EQ(Espacio_Trabajo, &dao::DefaultWorkspace());
@@ -227,6 +233,7 @@ TEST_F(SituacionBase, CompactingReopensTheSharedConnections) {
 }
 
 TEST_F(SituacionBase, ACompactionThatCannotRunKeepsTheProgramWithItsDatabases) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "la compactación es cosa de un archivo";
   Guardar_Valor(QStringLiteral("Aviso Parto"), QStringLiteral("31"));
   CL_Rutinas::Abrir_Bases();
   dao::Database otraCopia = Conexion();  // as another copy of the program would hold it
@@ -247,6 +254,7 @@ TEST_F(SituacionBase, ACompactionThatCannotRunKeepsTheProgramWithItsDatabases) {
 }
 
 TEST_F(SituacionBase, OpeningFailsWithoutTheWorkingDatabaseAndKeepsTheRegisterClosed) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "quita el archivo";
   QFile::remove(Funciones::Ruta_Base_Trabajo());
   EXPECT_THROW(CL_Rutinas::Abrir_Bases(), vb::RuntimeError);
   EXPECT_TRUE(Base_Toros.IsNothing());

@@ -351,6 +351,7 @@ TEST_F(Cache, EventosSoloSeRecarganAlCambiarElTamboOForzando) {
 
 // A load that fails is not recorded as done: the next call loads again.
 TEST_F(Cache, UnaCargaFallidaSeRepite) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "un servidor no guarda 70000 en una columna de 16 bits";
   Animales({"1", "2"});
   Agregar_Evento({QStringLiteral("1")});
   Agregar_Evento({QStringLiteral("2"), QVariant(), 70000});  // no 16-bit event code

@@ -118,10 +118,16 @@ TEST_F(BaseTrabajo, DeclaredTypesReadAsTheProgramUsesThem) {
   const QStringList tablas = base.TableNames();
   for (const QString& tabla : Tablas_Trabajo())
     EXPECT_TRUE(tablas.contains(tabla, Qt::CaseInsensitive)) << tabla.toStdString();
+  // A server gives its names back in lower case.
+  const auto nombres = [&](QStringList campos) {
+    if (base.IsServer())
+      for (QString& campo : campos) campo = campo.toLower();
+    return campos;
+  };
   EXPECT_EQ(base.GetTableDef(QStringLiteral("Animales")).PrimaryKey()->fields,
-            (QStringList{"N_Entidad", "N_Productor", "N_Tambo", "RP"}));
+            nombres({"N_Entidad", "N_Productor", "N_Tambo", "RP"}));
   EXPECT_EQ(base.GetTableDef(QStringLiteral("Produccion")).PrimaryKey()->fields,
-            (QStringList{"N_Entidad", "N_Productor", "N_Tambo", "Fecha_Control", "RP"}));
+            nombres({"N_Entidad", "N_Productor", "N_Tambo", "Fecha_Control", "RP"}));
 }
 
 // Two farms of one producer, each with rows in every table kept per farm.
@@ -185,7 +191,7 @@ class Relaciones : public BaseTrabajo {
   void Ejecutar(const char* sql, const QVariantList& valores = {}) {
     base_.Execute(QString::fromUtf8(sql), valores);
   }
-  qint64 Cuenta(const QString& tabla, const QString& condicion = QStringLiteral("1")) {
+  qint64 Cuenta(const QString& tabla, const QString& condicion = QStringLiteral("1 = 1")) {
     return base_.Scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(tabla, condicion))
         .toLongLong();
   }

@@ -19,8 +19,19 @@
 #include "corvanel/datafolder/traspaso_servidor.h"
 #include "servidor_prueba.h"
 #include "test_support.h"
+#include "tests/corvanel/base/base_prueba.h"
 
 namespace prueba_red {
+
+// When the working database of the test is the server's copy (motor_prueba.h),
+// its connection data become the active ones, as the start's network check
+// leaves them; nothing on a file. Fin_Red_De_Prueba takes them away.
+inline void Red_De_Prueba() {
+  if (!prueba_bases::Base_Servidor_Actual) return;
+  const dao::ServerAddress& s = prueba_bases::Base_Servidor_Actual->Servidor();
+  Conexion_Servidor::Fijar_Activa(Conexion_Servidor::Datos{s.host, s.port, s.database, s.user});
+}
+inline void Fin_Red_De_Prueba() { Conexion_Servidor::Fijar_Activa(std::nullopt); }
 
 inline const QString kClaveAna = QStringLiteral("Ordeñe 'dos' veces");
 

@@ -24,6 +24,7 @@
 #include "corvanel/datafolder/zip_archivo.h"
 #include "archivos_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
+#include "tests/corvanel/datafolder/red_prueba.h"
 #include "test_support.h"
 
 namespace {
@@ -55,12 +56,14 @@ class CopiaSeguridad : public prueba_bases::BaseTrabajo {
  protected:
   void SetUp() override {
     BaseTrabajo::SetUp();
+    prueba_red::Red_De_Prueba();
     vb::DeleteSetting(kGeneral);
     vb::DeleteSetting(Aviso_Backup::kSeccion);
     Backup_Realizado = false;
   }
   void TearDown() override {
     Backup_Realizado = false;
+    prueba_red::Fin_Red_De_Prueba();
     BaseTrabajo::TearDown();
   }
 
@@ -106,6 +109,7 @@ class CopiaSeguridad : public prueba_bases::BaseTrabajo {
 };
 
 TEST_F(CopiaSeguridad, ABackupThenARestoreGiveBackTheSameDatabaseAndResetTheCounters) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "compara volcados del archivo (programa sqlite3); la copia del servidor la prueba RedTraspaso";
   testing_support::FixedShortDatePattern patron(QStringLiteral("dd/MM/yyyy"));
   testing_support::FixedClock reloj(vb::Date::FromQDate(QDate(2024, 3, 15)));
   Guardar_Valor(QStringLiteral("Antes del backup"), QStringLiteral("1"));
@@ -221,6 +225,7 @@ TEST_F(CopiaSeguridad, AnArchiveThatCannotBeUpdatedIsDeletedAndWrittenAgain) {
 }
 
 TEST_F(CopiaSeguridad, ReasonOneWithTheDatabasePresentIsRefusedBeforeAnyQuestion) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "quita el archivo";
   const QByteArray antes = Leer(Base());
   ScriptedDialogs dialogos;
   dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No sería necesario restablecer una copia de seguridad"),
@@ -342,6 +347,7 @@ TEST_F(CopiaSeguridad, AnArchiveKeptUnderTheDataFoldersTempIsReadAndKept) {
 }
 
 TEST_F(CopiaSeguridad, TheArchiveHasTheWorkingFilesOwnerOnlyPermissions) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "los permisos son los del archivo";
   const mode_t antes = ::umask(022);
   ASSERT_EQ(::chmod(QFile::encodeName(Base()).constData(), 0600), 0);
   const bool hecho = Backup_En(destino_.path());
@@ -352,6 +358,7 @@ TEST_F(CopiaSeguridad, TheArchiveHasTheWorkingFilesOwnerOnlyPermissions) {
 }
 
 TEST_F(CopiaSeguridad, AnArchiveNameThatReachesADatabaseIsRefusedAndWritesNothing) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "enlaza el nombre de la copia al archivo de la base";
   const QByteArray antes = Leer(Base());
   for (const QString& base : {Base(), Funciones::Ruta_Base_Toros(), Base() + QStringLiteral("-journal")}) {
     SCOPED_TRACE(base.toStdString());
@@ -412,6 +419,7 @@ TEST_F(CopiaSeguridad, DISABLED_ARestoreOfAChildEndsAtItsStep) {
 }
 
 TEST_F(CopiaSeguridad, ARestoreKilledAtAnyStepLeavesADatabaseThatOpens) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "corta el reemplazo del archivo en cada paso";
   ASSERT_TRUE(Backup_En(destino_.path()));
   const QByteArray respaldada = Volcado(Base());
   Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
@@ -460,6 +468,7 @@ TEST_F(CopiaSeguridad, DISABLED_ASessionOfAChildDiesInTheMiddleOfATransaction) {
 }
 
 TEST_F(CopiaSeguridad, ARestoreKilledBeforeItsRenameLeavesTheOldFileWholeEvenWithAHotJournal) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "el diario y el cambio de nombre son de un archivo";
   ASSERT_TRUE(Backup_En(destino_.path()));
   Guardar_Valor(QStringLiteral("Después del backup"), QStringLiteral("2"));
   const QByteArray actual = Volcado(Base());

@@ -54,6 +54,7 @@ const QString kClave = QStringLiteral("Vaca 'lechera' \\ 1");
 class Red : public prueba_bases::BaseTrabajo {
  public:
   static void SetUpTestSuite() {
+    if (testing_support::En_Servidor()) return;  // skipped in SetUp
     servidor_ = std::make_unique<ServidorPrueba>();
     if (!servidor_->Listo()) return;
     salida_script_ = QString();
@@ -70,6 +71,8 @@ class Red : public prueba_bases::BaseTrabajo {
  protected:
   void SetUp() override {
     BaseTrabajo::SetUp();
+    if (testing_support::En_Servidor())
+      GTEST_SKIP() << "prepara su propio servidor y lleva allí la base del archivo: corre en la pasada del archivo";
     if (!servidor_->Listo()) GTEST_SKIP() << servidor_->Error().toStdString();
     ASSERT_EQ(codigo_script_, 0) << salida_script_.toStdString();
     pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");

@@ -21,6 +21,7 @@
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/datafolder/frmPersonalizacion_Aviso_Backup.h"
 #include "tests/corvanel/base/base_prueba.h"
+#include "tests/corvanel/datafolder/red_prueba.h"
 #include "test_support.h"
 
 namespace {
@@ -34,6 +35,7 @@ class VentanaBackup : public prueba_bases::BaseTrabajo {
  protected:
   void SetUp() override {
     BaseTrabajo::SetUp();
+    prueba_red::Red_De_Prueba();
     vb::DeleteSetting(kGeneral);
     vb::DeleteSetting(Aviso_Backup::kSeccion);
     anteriores_ = frmBackup::Ganchos_Sesion;
@@ -45,6 +47,7 @@ class VentanaBackup : public prueba_bases::BaseTrabajo {
       delete ventana_;
     }
     frmBackup::Ganchos_Sesion = anteriores_;
+    prueba_red::Fin_Red_De_Prueba();
     BaseTrabajo::TearDown();
   }
 
@@ -173,6 +176,7 @@ TEST_F(VentanaBackup, ABackupFromTheWindowShowsItsDateAndClosingStartsTheNextSes
 }
 
 TEST_F(VentanaBackup, ARestoreInTheRestoreOnlyModeClosesTheWindowByItself) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "quita el archivo";
   testing_support::TempFolder destino;
   {
     ScriptedDialogs dialogos;

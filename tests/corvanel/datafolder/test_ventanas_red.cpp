@@ -140,6 +140,7 @@ TEST_F(VentanaErrorRed, ConfiguringToWorkAloneAnswersLocalDataAndCancelKeepsTheW
 class Asistente : public prueba_bases::BaseTrabajo {
  public:
   static void SetUpTestSuite() {
+    if (testing_support::En_Servidor()) return;  // skipped in SetUp
     servidor_ = std::make_unique<testing_support::ServidorPrueba>();
     if (servidor_->Listo())
       servidor_->Sql(QStringLiteral("CREATE ROLE ana LOGIN PASSWORD 'clave de ana';"
@@ -150,6 +151,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
  protected:
   void SetUp() override {
     BaseTrabajo::SetUp();
+    if (testing_support::En_Servidor()) GTEST_SKIP() << "prepara su propio servidor: corre en la pasada del archivo";
     vb::DeleteSetting(QStringLiteral("Inicio"));
     vb::DeleteSetting(QStringLiteral("General"));
     vb::DeleteSetting(QStringLiteral("Red"));

@@ -128,6 +128,7 @@ TEST_F(Actualizador, VersionTwoStampsThreeWithoutStructureUpdate) {
 }
 
 TEST_F(Actualizador, OlderNamesAreRenamedAndTheStructureUpdated) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "un servidor no renombra columnas (3251): sus bases nacen con la estructura actual";
   Guardar_Valor(QStringLiteral("Versión de Base de datos"), QStringLiteral("1,20"));
   Sql(QStringLiteral("ALTER TABLE Controles RENAME COLUMN CantidadOrdenes TO \"CantidadOrdeñes\""));
   vb::SaveSetting(QStringLiteral("Config Carga Animales"), QStringLiteral("Categoría"), QStringLiteral("4"));
@@ -150,15 +151,21 @@ TEST_F(Actualizador, OlderNamesAreRenamedAndTheStructureUpdated) {
 
 TEST_F(Actualizador, NamesCompareExactly) {
   dao::Database base = Conexion();
-  EXPECT_TRUE(MActualizador_Base::Existe_Tabla(base, QStringLiteral("Tambos")));
+  // Names as the engine gives them back: a server's in lower case.
+  const auto nombre = [&](const char* n) {
+    return base.IsServer() ? QString::fromLatin1(n).toLower() : QString::fromLatin1(n);
+  };
+  EXPECT_TRUE(MActualizador_Base::Existe_Tabla(base, nombre("Tambos")));
   EXPECT_FALSE(MActualizador_Base::Existe_Tabla(base, QStringLiteral("TAMBOS")));
   const dao::TableDef tambos = base.GetTableDef(QStringLiteral("Tambos"));
-  EXPECT_TRUE(MActualizador_Base::Existe_Campo(tambos, QStringLiteral("DiasNoCeloVN")));
-  EXPECT_FALSE(MActualizador_Base::Existe_Campo(tambos, QStringLiteral("diasnocelovn")));
+  EXPECT_TRUE(MActualizador_Base::Existe_Campo(tambos, nombre("DiasNoCeloVN")));
+  EXPECT_FALSE(MActualizador_Base::Existe_Campo(tambos, QStringLiteral("DIASNOCELOVN")));
 }
 
 // Version 1.0: every step, the recoding of an older coding included.
 TEST_F(Actualizador, VersionOneRunsEveryStepAndRecodes) {
+  if (testing_support::En_Servidor())
+    GTEST_SKIP() << "una base del servidor nace con una versión actual: los pasos de antes de 1,13 son de un archivo";
   Guardar_Valor(QStringLiteral("Versión de Base de datos"), QStringLiteral("1,00"));
   Tambo_Con_Animal();
   Sql(QStringLiteral("DELETE FROM Tablas WHERE Tabla IN (2, 3)"));
@@ -210,6 +217,7 @@ TEST_F(Actualizador, VersionOneRunsEveryStepAndRecodes) {
 // A failure in the merge puts the database back as it was; once its cause
 // is gone the next run ends as one clean run does.
 TEST_F(Actualizador, AFailureLeavesTheDatabaseAsBefore) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "compara volcados del archivo (programa sqlite3) y su copia previa";
   Guardar_Valor(QStringLiteral("Versión de Base de datos"), QStringLiteral("1,00"));
   Tambo_Con_Animal();
   Evento(9, QDate(2001, 1, 1), {25});
@@ -249,6 +257,7 @@ TEST_F(Actualizador, AFailureLeavesTheDatabaseAsBefore) {
 
 // A copy left by a run that stopped half-way is put back first.
 TEST_F(Actualizador, ACopyLeftBehindIsPutBackFirst) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "la copia previa es la de un archivo";
   Guardar_Valor(QStringLiteral("Versión de Base de datos"), QStringLiteral("2,00"));
   ASSERT_TRUE(QFile::copy(Funciones::Ruta_Base_Trabajo(), MActualizador_Base::Ruta_Copia_Previa()));
   Sql(QStringLiteral("INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (7, 'a medias')"));

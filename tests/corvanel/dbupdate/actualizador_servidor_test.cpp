@@ -23,7 +23,9 @@ using testing_support::ScriptedDialogs;
 
 class ActualizadorServidor : public prueba_bases::BaseTrabajo {
  public:
-  static void SetUpTestSuite() { red_.Iniciar(); }
+  static void SetUpTestSuite() {
+    if (!testing_support::En_Servidor()) red_.Iniciar();
+  }
   static void TearDownTestSuite() { red_.Detener(); }
 
  protected:
@@ -31,6 +33,7 @@ class ActualizadorServidor : public prueba_bases::BaseTrabajo {
     BaseTrabajo::SetUp();
     requeridaAnterior_ = Version_Base_Requerida;
     Version_Base_Requerida = 3.0;
+    if (testing_support::En_Servidor()) GTEST_SKIP() << "prepara su propio servidor: corre en la pasada del archivo";
     if (!red_.Listo()) GTEST_SKIP() << red_.Por_Que_No().toStdString();
     qputenv("PGPASSFILE", QFile::encodeName(carpeta_.file(QStringLiteral("pgpass"))));
     datos_ = red_.Nueva_Base(QStringLiteral("actualizar"));

@@ -77,13 +77,14 @@ TEST_F(Configuracion, MissingSettingsAreCreatedInOrderOnce) {
 
 TEST_F(Configuracion, MissingSettingsComeAllTogetherOrNotAtAll) {
   // The engine refuses the twentieth row: none of the nineteen before it stays.
-  Base_Datos.Execute(QStringLiteral("CREATE TRIGGER rehusar BEFORE INSERT ON Valores_Configuracion "
-                                    "WHEN NEW.Nombre_Valor = 'Aviso Parto' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  testing_support::Rechazar_Escrituras(Base_Datos, QStringLiteral("rehusar"),
+                                       QStringLiteral("BEFORE INSERT ON Valores_Configuracion"),
+                                       QStringLiteral("NEW.Nombre_Valor = 'Aviso Parto'"));
   EXPECT_NE(testing_support::ErrorOf([] { frmMenu::Verificar_Configuracion(); }), 0);
   EXPECT_TRUE(Filas().isEmpty());
   EXPECT_FALSE(Base_Datos.InTransaction());
 
-  Base_Datos.Execute(QStringLiteral("DROP TRIGGER rehusar"));
+  testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("rehusar"), QStringLiteral("Valores_Configuracion"));
   frmMenu::Verificar_Configuracion();
   EXPECT_EQ(Filas().size(), 38);
 }
@@ -140,6 +141,8 @@ TEST_F(Configuracion, AnotherVersionEndsTheProgram) {
 }
 
 TEST_F(Configuracion, TheVapColumnTakesItsCurrentName) {
+  if (testing_support::En_Servidor())
+    GTEST_SKIP() << "un servidor no quita ni renombra columnas (3251): sus bases nacen con la estructura actual";
   Completar();
   // An earlier database: the column under its old name, with values.
   Base_Datos.DropField(QStringLiteral("Tambos"), QStringLiteral("Listado_VAP_7MesesA"));

@@ -45,7 +45,7 @@ constexpr int kEventosPorEquipo = 3;
 class SesionServidor : public prueba_inicio::EntornoSesion {
  public:
   static void SetUpTestSuite() {
-    if (!Es_Segundo_Equipo()) red_.Iniciar();
+    if (!Es_Segundo_Equipo() && !testing_support::En_Servidor()) red_.Iniciar();
   }
   static void TearDownTestSuite() { red_.Detener(); }
 
@@ -54,6 +54,7 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
  protected:
   void SetUp() override {
     EntornoSesion::SetUp();
+    if (testing_support::En_Servidor()) GTEST_SKIP() << "prepara su propio servidor: corre en la pasada del archivo";
     Hora_Inicio = vb::Date();
     const bool segundo = QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name()) ==
                          QLatin1String("SecondComputer");
