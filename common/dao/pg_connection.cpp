@@ -205,6 +205,21 @@ QString ServerColumnType(const FieldDef& f) {
   }
 }
 
+namespace {
+
+// The open connections of this process to each database (by host, port and
+// database), which see each other's writes at once.
+struct OpenConnections {
+  QMutex mutex;
+  QMultiHash<QString, PgConnection*> of;
+};
+OpenConnections& Connections() {
+  static OpenConnections c;
+  return c;
+}
+
+}  // namespace
+
 std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
                                                  bool readOnly) {
   ConnectAttempt a = Connect(server, server.database);
@@ -230,6 +245,10 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
     c->Execute(QStringLiteral("SET default_transaction_read_only = on"));
     c->readOnly_ = true;
   }
+  c->database_ = server.host + u'\n' + QString::number(server.port) + u'\n' + server.database;
+  OpenConnections& open = Connections();
+  QMutexLocker registered(&open.mutex);
+  open.of.insert(c->database_, c.get());
   return c;
 }
 
@@ -241,6 +260,12 @@ PGconn* PgConnection::conn() const {
 }
 
 void PgConnection::Close() {
+  if (!database_.isEmpty()) {
+    OpenConnections& open = Connections();
+    QMutexLocker lock(&open.mutex);
+    open.of.remove(database_, this);
+    database_.clear();
+  }
   const std::vector<RecordsetImpl*> open = std::move(recordsets_);
   recordsets_.clear();
   for (RecordsetImpl* rs : open) rs->Invalidate();
@@ -689,7 +714,7 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
     // Our own commits are counted already.
     if (n->be_pid != PQbackendPID(c)) {
       const QString table = QString::fromUtf8(n->extra);
-      NoteWrite(table);
+      NoteChange(&table);
       if (tables) tables->insert(table);
     }
     PQfreemem(n);
@@ -701,10 +726,35 @@ void PgConnection::PollForeignChangesSoon() {
 }
 
 void PgConnection::NoteWrite(const QString& table) {
-  tableAt_.insert(table, generation_.fetch_add(1, std::memory_order_acq_rel) + 1);
+  NoteChange(&table);
+  TellOthers(&table);
 }
 
-void PgConnection::NoteWrite() { unknownAt_ = generation_.fetch_add(1, std::memory_order_acq_rel) + 1; }
+void PgConnection::NoteWrite() {
+  NoteChange(nullptr);
+  TellOthers(nullptr);
+}
+
+void PgConnection::NoteChange(const QString* table) {
+  QMutexLocker lock(&changesMutex_);
+  const quint64 now = generation_.load(std::memory_order_relaxed) + 1;
+  if (table) tableAt_.insert(*table, now);
+  else unknownAt_ = now;
+  generation_.store(now, std::memory_order_release);
+}
+
+void PgConnection::TellOthers(const QString* table) {
+  if (database_.isEmpty()) return;
+  OpenConnections& open = Connections();
+  QMutexLocker lock(&open.mutex);
+  for (auto it = open.of.constFind(database_); it != open.of.constEnd() && it.key() == database_; ++it)
+    if (*it != this) (*it)->NoteChange(table);
+}
+
+bool PgConnection::ChangedSince(quint64 since, const QString& table) const {
+  QMutexLocker lock(&changesMutex_);
+  return unknownAt_ > since || tableAt_.value(table, 0) > since;
+}
 
 void PgConnection::Savepoint(const char* sql) {
   PgResult r(PQexec(conn(), sql));
@@ -827,6 +877,7 @@ int PgConnection::TableId(const QString& table) const {
 }
 
 bool PgConnection::ChangesSince(quint64 since, int table, std::vector<RowChange>*, bool* wholeTable) const {
+  QMutexLocker lock(&changesMutex_);
   if (unknownAt_ > since) return false;
   *wholeTable = table > 0 && table <= tableIds_.size() && tableAt_.value(tableIds_[table - 1], 0) > since;
   return true;

@@ -22,6 +22,7 @@
 #include <libpq-fe.h>
 
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -149,14 +150,14 @@ class PgConnection final : public Engine {
   void PollForeignChangesSoon();
   void PollChanges() override { PollForeignChangesSoon(); }
   // A write of this connection: to the rows of `table` (lower case) alone,
-  // or to anything.
+  // or to anything. It is a change at once for the other connections of
+  // this process to the same database, as a write through one connection
+  // to a file is for the others to it.
   void NoteWrite(const QString& table);
   void NoteWrite();
   // Whether rows of `table` (lower case) may have changed after change
   // count `since`.
-  bool ChangedSince(quint64 since, const QString& table) const {
-    return unknownAt_ > since || tableAt_.value(table, 0) > since;
-  }
+  bool ChangedSince(quint64 since, const QString& table) const;
   // Tables are told apart by name: an id stands for a name here.
   int TableId(const QString& table) const override;
   bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const override;
@@ -199,6 +200,10 @@ class PgConnection final : public Engine {
   void SetUpDatabase();
   [[noreturn]] void RaiseFromResult(PGresult* result, SqlOp op) const;
   void Savepoint(const char* sql);
+  // Records a change of `table` (of anything when null) and moves the
+  // change count.
+  void NoteChange(const QString* table);
+  void TellOthers(const QString* table);
 
   PGconn* conn_ = nullptr;
   QString name_;
@@ -207,6 +212,8 @@ class PgConnection final : public Engine {
   int busyTimeoutMs_ = 2000;
   bool inTransaction_ = false;
   std::atomic<quint64> generation_{1};
+  QString database_;                // host, port and database: what connections share
+  mutable QMutex changesMutex_;      // the other connections of the process write the two below
   quint64 unknownAt_ = 1;           // the last change count at which anything may have changed
   QHash<QString, quint64> tableAt_;  // … and at which a table's rows changed
   qint64 lastPollMs_ = 0;

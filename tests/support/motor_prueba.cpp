@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 
@@ -54,27 +55,41 @@ void Esperar_Cambios_De_Otro() {
   if (En_Servidor()) QThread::msleep(250);
 }
 
-void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
-                         const QString& condicion, Rechazo como) {
+namespace {
+
+// A trigger of each row of the writes `cuando` names that runs `archivo`
+// (statements ended by ";") on a file and `servidor` (PL/pgSQL) on a server.
+void Crear_Disparador(dao::Database& base, const QString& nombre, const QString& cuando, const QString& condicion,
+                      const QString& archivo, const QString& servidor) {
   if (!base.IsServer()) {
-    const QString cuerpo = como == Rechazo::Omitir ? QStringLiteral("SELECT RAISE(IGNORE);")
-                           : como == Rechazo::Duplicado
-                               ? QStringLiteral("INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1;")
-                               : QStringLiteral("SELECT RAISE(ABORT, 'rechazo');");
-    base.Execute(QStringLiteral("CREATE TRIGGER %1 %2 %3 BEGIN %4 END")
+    base.Execute(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW %3 BEGIN %4 END")
                      .arg(nombre, cuando,
-                          condicion.isEmpty() ? QString() : QStringLiteral("WHEN ") + condicion, cuerpo));
+                          condicion.isEmpty() ? QString() : QStringLiteral("WHEN ") + condicion, archivo));
     return;
   }
-  const QString cuerpo = como == Rechazo::Omitir ? QStringLiteral("RETURN NULL;")
-                         : como == Rechazo::Duplicado
-                             ? QStringLiteral("RAISE EXCEPTION 'rechazo' USING ERRCODE = 'unique_violation';")
-                             : QStringLiteral("RAISE EXCEPTION 'rechazo';");
   base.Execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN %2 END$$")
-                   .arg(nombre, cuerpo));
+                   .arg(nombre, servidor));
   base.Execute(
       QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
           .arg(nombre, cuando, condicion.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condicion)));
+}
+
+}  // namespace
+
+void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
+                         const QString& condicion, Rechazo como) {
+  Crear_Disparador(base, nombre, cuando, condicion,
+                   como == Rechazo::Omitir      ? QStringLiteral("SELECT RAISE(IGNORE);")
+                   : como == Rechazo::Duplicado ? QStringLiteral("INSERT INTO Tambos SELECT * FROM Tambos LIMIT 1;")
+                                                : QStringLiteral("SELECT RAISE(ABORT, 'rechazo');"),
+                   como == Rechazo::Omitir ? QStringLiteral("RETURN NULL;")
+                   : como == Rechazo::Duplicado
+                       ? QStringLiteral("RAISE EXCEPTION 'rechazo' USING ERRCODE = 'unique_violation';")
+                       : QStringLiteral("RAISE EXCEPTION 'rechazo';"));
+}
+
+void Disparador(dao::Database& base, const QString& nombre, const QString& cuando, const QString& sentencia) {
+  Crear_Disparador(base, nombre, cuando, {}, sentencia + u';', sentencia + QStringLiteral("; RETURN NULL;"));
 }
 
 void Quitar_Rechazo(dao::Database& base, const QString& nombre, const QString& tabla) {
@@ -91,6 +106,45 @@ void Sin_Claves_Foraneas(dao::Database& base) {
   // does not run.
   base.Execute(base.IsServer() ? QStringLiteral("SET session_replication_role = replica")
                                : QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
+QByteArray Huella(const QString& ruta) {
+  QCryptographicHash suma(QCryptographicHash::Sha256);
+  if (!dao::IsServerAddress(ruta)) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    suma.addData(&f);
+    return suma.result();
+  }
+  dao::Database base = dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
+  suma.addData(base.Scalar(QStringLiteral("SELECT string_agg(relname::text || ':' || relkind::text, ',' ORDER BY relname) "
+                                          "FROM pg_class WHERE relnamespace = 'public'::regnamespace"))
+                   .toString()
+                   .toUtf8());
+  for (const QString& tabla : base.TableNames())
+    suma.addData(base.Scalar(QStringLiteral("SELECT md5(string_agg(t.xmin::text || ':' || t::text, ',' "
+                                            "ORDER BY t::text)) FROM \"%1\" t")
+                                 .arg(tabla))
+                     .toString()
+                     .toUtf8());
+  base.Close();
+  return suma.result();
+}
+
+void Tomar_Base(dao::Database& otra) {
+  if (!otra.IsServer()) {
+    otra.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    return;
+  }
+  QStringList tablas;
+  for (const QString& tabla : otra.TableNames()) tablas << u'"' + tabla + u'"';
+  otra.BeginTrans();
+  otra.Execute(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tablas.join(u", ")));
+}
+
+void Soltar_Base(dao::Database& otra) {
+  if (otra.IsServer()) otra.Rollback();
+  else otra.Execute(QStringLiteral("ROLLBACK"));
 }
 
 BaseEnServidor::BaseEnServidor(const QString& archivo, bool plantilla) {

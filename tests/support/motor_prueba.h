@@ -6,6 +6,7 @@
 // and CORVANEL_TEST_PGUSER name; ./test starts one) and point the program
 // at that database's address instead of the file.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -40,12 +41,30 @@ enum class Rechazo {
 void Rechazar_Escrituras(dao::Database& base, const QString& nombre, const QString& cuando,
                          const QString& condicion = {}, Rechazo como = Rechazo::Error);
 
+// Makes `base` run `sentencia` (one statement over NEW and OLD, valid on
+// both engines) after each row of the writes `cuando` names ("AFTER INSERT
+// ON Tablas"), through a trigger called `nombre`, on a file and on a server
+// alike.
+void Disparador(dao::Database& base, const QString& nombre, const QString& cuando, const QString& sentencia);
+
 // Removes the trigger `nombre` that Rechazar_Escrituras put on `tabla`.
 void Quitar_Rechazo(dao::Database& base, const QString& nombre, const QString& tabla);
 
 // Lets `base` store rows that refer to rows that are not there (foreign keys
 // unchecked for this connection), on a file and on a server alike.
 void Sin_Claves_Foraneas(dao::Database& base);
+
+// A mark of everything the database at `ruta` (a file, or a server's
+// address) holds: the file's bytes; on a server, the tables there and each
+// one's rows with the transactions that wrote them. Equal marks: nothing
+// was written in between. Empty when the file cannot be read.
+QByteArray Huella(const QString& ruta);
+
+// Makes `otra` hold its database against every other connection's writes
+// until Soltar_Base: on a file, an exclusive transaction; on a server, a
+// transaction that locks every table against writes.
+void Tomar_Base(dao::Database& otra);
+void Soltar_Base(dao::Database& otra);
 
 // A database of the test server made from a database file: every table
 // with its rows and relations copied. Dropped with the object (connections

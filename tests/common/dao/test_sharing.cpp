@@ -76,6 +76,28 @@ TEST_P(EngineTest, RowDeletedByAnotherConnectionRaises3167) {
   EXPECT_EQ(Count(), 6);
 }
 
+// Another connection of this process changes the rows under a dynaset
+// whose current row is read already: its next read, without a move, sees
+// the change (on a file and on a server alike).
+TEST_P(EngineTest, ARowAnotherConnectionChangedOrDeletedIsSeenAtTheNextRead) {
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));
+  dao::Database other = OpenAgain();
+  other.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Otra' WHERE N_Animal = 1"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Otra"));
+  other.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = 1"));
+  EXPECT_EQ(ErrorOf([&] { rs.Value(QStringLiteral("Nombre")); }), vb::err::RecordDeleted);
+  EXPECT_EQ(ErrorOf([&] { rs.Value(QStringLiteral("Nombre")); }), vb::err::RecordDeleted);
+  EXPECT_EQ(rs.RecordCount(), 8);
+  rs.MoveNext();
+  EXPECT_EQ(rs.Value(QStringLiteral("N_Animal")).toInt(), 2);
+  // A connection closed before the write is told nothing, and leaves nothing behind.
+  dao::Database gone = OpenAgain();
+  gone.Close();
+  other.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Tercera' WHERE N_Animal = 2"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Tercera"));
+}
+
 TEST_P(EngineTest, DuplicateKeyRaises3022AndWritesNothing) {
   const QByteArray before = FileBytes();
   EXPECT_EQ(ErrorOf([&] {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <tuple>
 
 #include "common/platform/dialogs.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
@@ -19,14 +20,14 @@ class Predeterminadas : public bases_arbol::BasesDePrueba {
     BasesDePrueba::SetUp();
     CL_Rutinas::Abrir_Bases();
     // Every write to Tablas leaves a line here.
-    base_.ExecuteScript(QStringLiteral(
-        "CREATE TABLE Cambios (Orden INTEGER PRIMARY KEY, Que TEXT, Tabla INTEGER, Codigo INTEGER);"
-        "CREATE TRIGGER Alta AFTER INSERT ON Tablas BEGIN "
-        "  INSERT INTO Cambios (Que, Tabla, Codigo) VALUES ('alta', NEW.Tabla, NEW.Codigo); END;"
-        "CREATE TRIGGER Cambio AFTER UPDATE ON Tablas BEGIN "
-        "  INSERT INTO Cambios (Que, Tabla, Codigo) VALUES ('cambio', NEW.Tabla, NEW.Codigo); END;"
-        "CREATE TRIGGER Baja AFTER DELETE ON Tablas BEGIN "
-        "  INSERT INTO Cambios (Que, Tabla, Codigo) VALUES ('baja', OLD.Tabla, OLD.Codigo); END;"));
+    base_.Execute(QStringLiteral("CREATE TABLE Cambios (Orden %1 PRIMARY KEY, Que TEXT, Tabla INTEGER, Codigo INTEGER)")
+                      .arg(base_.IsServer() ? QStringLiteral("SERIAL") : QStringLiteral("INTEGER")));
+    for (const auto& [nombre, que, fila] : {std::tuple{"Alta", "INSERT", "NEW"}, std::tuple{"Cambio", "UPDATE", "NEW"},
+                                            std::tuple{"Baja", "DELETE", "OLD"}})
+      testing_support::Disparador(
+          base_, QLatin1String(nombre), QStringLiteral("AFTER %1 ON Tablas").arg(QLatin1String(que)),
+          QStringLiteral("INSERT INTO Cambios (Que, Tabla, Codigo) VALUES ('%1', %2.Tabla, %2.Codigo)")
+              .arg(QString::fromLatin1(nombre).toLower(), QLatin1String(fila)));
   }
 
   QStringList Cambios() {
@@ -44,7 +45,7 @@ class Predeterminadas : public bases_arbol::BasesDePrueba {
     return base_.Scalar(QStringLiteral("SELECT %1 FROM Tablas WHERE Tabla = ? AND Codigo = ?").arg(campo),
                         {tabla, codigo});
   }
-  qint64 Contar(const QString& condicion = QStringLiteral("1")) {
+  qint64 Contar(const QString& condicion = QStringLiteral("1 = 1")) {
     return base_.Scalar(QStringLiteral("SELECT count(*) FROM Tablas WHERE ") + condicion).toLongLong();
   }
 };

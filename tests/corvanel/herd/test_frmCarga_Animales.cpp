@@ -317,8 +317,6 @@ TEST_F(CargaAnimales, AStoredAnimalIsLoadedWithItsCalvingsAndProduction) {
 }
 
 TEST_F(CargaAnimales, ALoadThatKeepsFailingStartsOverOnceThenGivesUp) {
-  if (testing_support::En_Servidor())
-    GTEST_SKIP() << "en el servidor, la fila que otra conexión borró todavía se lee (capa de datos)";
   Animal(QStringLiteral("10"));
   Abrir(true);
   Animal_Actual(QStringLiteral("10"));

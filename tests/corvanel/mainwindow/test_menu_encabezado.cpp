@@ -310,11 +310,11 @@ TEST_F(Menu, TheCurrentAnimalIsTheRememberedOneOrTheFirstOfTheList) {
 }
 
 TEST_F(Menu, AMaximisedWindowShortensLongNamesUntilTheyFit) {
-  if (testing_support::En_Servidor())
-    GTEST_SKIP() << "un servidor no guarda textos más largos que su columna";
-  Entidad(1, QString(60, QLatin1Char('E')));
-  Productor(1, 1, QString(50, QLatin1Char('P')));
-  Tambo(1, 1, 1, QString(50, QLatin1Char('T')));
+  // As long as their columns allow, in wide letters.
+  const QString entidad(35, QLatin1Char('W'));
+  Entidad(1, entidad);
+  Productor(1, 1, QString(50, QLatin1Char('W')));
+  Tambo(1, 1, 1, QString(50, QLatin1Char('W')));
   Contexto(1, 1, 1);
   menu_->showMaximized();
   testing_support::WaitUntil([&] { return menu_->isMaximized(); });
@@ -324,8 +324,8 @@ TEST_F(Menu, AMaximisedWindowShortensLongNamesUntilTheyFit) {
   EXPECT_LT(derecha(menu_->lblN_Entidad), ancho - 300 - Width(menu_->lblNo_Oficial));
   EXPECT_LT(derecha(menu_->lblN_Productor), ancho - 300);
   EXPECT_LT(derecha(menu_->lblN_Tambo), ancho - 300);
-  EXPECT_LT(menu_->lblNombre_Entidad->Caption().size(), 60);
-  EXPECT_TRUE(QString(60, QLatin1Char('E')).startsWith(menu_->lblNombre_Entidad->Caption()));
+  EXPECT_LT(menu_->lblNombre_Entidad->Caption().size(), entidad.size());
+  EXPECT_TRUE(entidad.startsWith(menu_->lblNombre_Entidad->Caption()));
   // Shortened, the number box touches the name box.
   EXPECT_NEAR(Left(menu_->lblN_Entidad), derecha(menu_->lblNombre_Entidad), 30);
 
@@ -338,7 +338,7 @@ TEST_F(Menu, AMaximisedWindowShortensLongNamesUntilTheyFit) {
   menu_->showNormal();
   testing_support::WaitUntil([&] { return !menu_->isMaximized(); });
   Refrescar();
-  EXPECT_EQ(menu_->lblNombre_Entidad->Caption(), QString(60, QLatin1Char('E')));
+  EXPECT_EQ(menu_->lblNombre_Entidad->Caption(), entidad);
 }
 
 TEST_F(Menu, TheBackgroundPictureCoversTheDesktopAndDecidesTheCaptions) {

@@ -381,17 +381,13 @@ TEST_F(Consultas, FiftyOneRowsSortUnderTheSortWindow) {
 }
 
 TEST_F(Consultas, NothingIsWritten) {
-  if (testing_support::En_Servidor()) GTEST_SKIP() << "la huella es la de un archivo";
   TamboUno();
   for (int i = 1; i <= 5; ++i) Animal(QString::number(i));
   Control(Fecha(2024, 5, 1));
   Abrir(kD);
-  const auto huella = [] {
-    QFile f(Ruta_Base_Datos);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-  };
+  const auto huella = [] { return testing_support::Huella(Ruta_Base_Datos); };
   const QByteArray antes = huella();
+  ASSERT_FALSE(antes.isEmpty());
   auto consulta = Consulta({QStringLiteral("*")});
   consulta->Filtro().Expresion1() = Condicion("EsVaca", "=", 3, false);
   consulta->Consultar();

@@ -184,10 +184,9 @@ TEST_F(Editores, TabMovesFromTheNumberToTheName) {
 }
 
 TEST_F(Editores, AnEditKeepsStoredTextsLongerThanTheBoxes) {
-  if (testing_support::En_Servidor())
-    GTEST_SKIP() << "un servidor no guarda textos más largos que su columna";
   Entidad(1, QStringLiteral("UNO"));
-  const QString largo = QStringLiteral("PRODUCTOR DE APELLIDO LARGO, CON NOMBRES QUE NO ENTRAN");
+  // As long as the column allows (50), longer than the boxes.
+  const QString largo = QStringLiteral("PRODUCTOR DE APELLIDO LARGO, CON NOMBRES CORTOS");
   Productor(1, 1, largo, QStringLiteral("Santa Fe"), QStringLiteral("Localidad de nombre más largo que 35 letras"));
   Contexto(1, 1, 0);
   Abrir_Contexto();

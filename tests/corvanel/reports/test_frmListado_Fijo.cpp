@@ -558,7 +558,6 @@ TEST_F(ListadoFijo, ZeroBlockWidthCountsAsAnOrdinaryGrid) {
 }
 
 TEST_F(ListadoFijo, BusySettingsWriteIsReportedAndTheReportStaysUp) {
-  if (testing_support::En_Servidor()) GTEST_SKIP() << "un archivo tomado por otra conexión";
   auto v = Nuevo(QStringLiteral("Ocupado"));
   Llenar(*v, {QStringLiteral("RP"), QStringLiteral("B")}, Filas(2, 2));
   v->Preparar_Presentacion();
@@ -567,14 +566,14 @@ TEST_F(ListadoFijo, BusySettingsWriteIsReportedAndTheReportStaysUp) {
   espacio.SetBusyTimeout(20);
   dao::Database otra = Conexion();
   espacio.SetBusyTimeout(espera);
-  otra.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  testing_support::Tomar_Base(otra);
   {
     ScriptedDialogs dialogos;
     dialogos.Answer(vb::vbOK);
     v->Barra_Herramientas_ButtonClick(8);
     EXPECT_EQ(dialogos.Seen().size(), 1u);
   }
-  otra.Execute(QStringLiteral("ROLLBACK"));
+  testing_support::Soltar_Base(otra);
   EXPECT_TRUE(v->Ajustar_Texto());
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ListadosFijosOrigen")), 0);
   v->Barra_Herramientas_ButtonClick(8);  // free again: stored
