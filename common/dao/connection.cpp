@@ -706,12 +706,6 @@ qint64 Connection::AutonumberGiven(const QString& table) const {
   return given;
 }
 
-std::shared_ptr<RecordsetImpl> Connection::OpenRecordset(const QString& source, RecordsetType type,
-                                                         const QVariantList& values, bool readOnly) {
-  return std::make_shared<RecordsetImpl>(std::static_pointer_cast<Connection>(shared_from_this()), type, source,
-                                         values, readOnly);
-}
-
 void Connection::Begin() {
   if (InTransaction())
     vb::Raise(vb::err::DbTransactionNesting,

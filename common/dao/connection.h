@@ -24,17 +24,11 @@ namespace dao {
 
 class RecordsetImpl;
 
-// What a failing statement was doing: decides the number of a refused
-// foreign key (3200 for the parent side, 3201 for the child side).
-enum class SqlOp { Read, Insert, Update, UpdateParentKey, Delete, Schema, Other };
-
 // Raises the engine error that matches SQLite's result code `rc` and its
 // message; `detail` (a name) is added to the description.
 [[noreturn]] void RaiseEngineError(int rc, const QString& message, SqlOp op = SqlOp::Other,
                                    const QString& detail = {});
 [[noreturn]] void RaiseEngineError(sqlite3* db, int rc, SqlOp op = SqlOp::Other, const QString& detail = {});
-// Raises `number` with its description and `detail` (a name, a path).
-[[noreturn]] void RaiseWithDetail(int number, const QString& detail);
 // The op of a statement by its first keyword.
 SqlOp OpOfStatement(const QString& sql);
 // A clock in milliseconds, a few coarse and cheap to read: how often others'
@@ -127,8 +121,7 @@ class Connection final : public Engine {
   // table above the highest it noted, which this raises to `given`.
   void ResetAutonumber(const QString& table, qint64 given) override;
   qint64 AutonumberGiven(const QString& table) const override;
-  std::shared_ptr<RecordsetImpl> OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
-                                               bool readOnly) override;
+  std::unique_ptr<Cursor> MakeCursor(RecordsetImpl& rs) override;
 
   // BEGIN IMMEDIATE: one writer at a time.
   void Begin() override;

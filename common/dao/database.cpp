@@ -75,7 +75,9 @@ QStringList Database::QuickCheck() const { return engine().QuickCheck(); }
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
                                   int options) {
-  return Recordset(engine().OpenRecordset(source, type, values, (options & RecordsetOption::ReadOnly) != 0));
+  engine();  // 91, 3420
+  return Recordset(
+      std::make_shared<RecordsetImpl>(engine_, type, source, values, (options & RecordsetOption::ReadOnly) != 0));
 }
 
 void Database::BeginTrans() { engine().Begin(); }

@@ -26,7 +26,15 @@
 
 namespace dao {
 
+class Cursor;
 class RecordsetImpl;
+
+// What a failing statement was doing: decides the number of a refused
+// foreign key (3200 for the parent side, 3201 for the child side).
+enum class SqlOp { Read, Insert, Update, UpdateParentKey, Delete, Schema, Other };
+
+// Raises `number` with its description and `detail` (a name, a path).
+[[noreturn]] void RaiseWithDetail(int number, const QString& detail);
 
 // One row a write changed: the table (an id of Engine::TableId), its row
 // id, and what was done (SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE; an
@@ -71,8 +79,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
   virtual qint64 LastInsertId() const = 0;
   virtual void ResetAutonumber(const QString& table, qint64 given) = 0;
   virtual qint64 AutonumberGiven(const QString& table) const = 0;
-  virtual std::shared_ptr<RecordsetImpl> OpenRecordset(const QString& source, RecordsetType type,
-                                                       const QVariantList& values, bool readOnly) = 0;
+  // The cursor of a new result set (cursor.h).
+  virtual std::unique_ptr<Cursor> MakeCursor(RecordsetImpl& rs) = 0;
 
   // ---- transactions: 3003 for a second Begin, 3034 for Commit or
   // Rollback without one; one writer at a time.

@@ -855,12 +855,6 @@ std::shared_ptr<EngineStatement> PgConnection::PrepareStatement(const QString& s
   return std::make_shared<ServerStatement>(std::static_pointer_cast<PgConnection>(shared_from_this()), sql);
 }
 
-std::shared_ptr<RecordsetImpl> PgConnection::OpenRecordset(const QString& source, RecordsetType type,
-                                                           const QVariantList& values, bool readOnly) {
-  return std::make_shared<RecordsetImpl>(std::static_pointer_cast<PgConnection>(shared_from_this()), type, source,
-                                         values, readOnly);
-}
-
 QStringList PgConnection::QuickCheck() const {
   conn();  // 3420 once closed
   return {};

@@ -109,8 +109,7 @@ class PgConnection final : public Engine {
   void ReadRows(const QString& sql, const QVariantList& values,
                 const std::function<void(const QVariantList& row)>& each) const override;
   std::shared_ptr<EngineStatement> PrepareStatement(const QString& sql) override;
-  std::shared_ptr<RecordsetImpl> OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
-                                               bool readOnly) override;
+  std::unique_ptr<Cursor> MakeCursor(RecordsetImpl& rs) override;
   // The types of a result's columns: a column of a table by the type
   // declared for it (kept in the column's comment), else by the server's type.
   std::vector<ColumnType> ColumnTypes(PGresult* result) const;
