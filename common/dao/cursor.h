@@ -55,11 +55,13 @@ class Cursor {
   // current row moves (NoMatch tells) as Recordset::Seek says.
   virtual void Seek(const QString& op, const QVariantList& key) = 0;
 
-  // Writes: the row id of the row added; the number of rows changed (0
-  // when the row is gone).
-  virtual qint64 Insert(const QStringList& columns, const QVariantList& values) = 0;
-  virtual qint64 Update(const QStringList& columns, const QVariantList& values, qint64 rowid, SqlOp op) = 0;
-  virtual qint64 Delete(qint64 rowid) = 0;
+  // Writes of the result set's table, with `?` parameters: the row id
+  // column as the statements name it; an INSERT, which gives the row id of
+  // the row added; an UPDATE or DELETE, which gives the number of rows
+  // changed (0 when the row is gone).
+  virtual QString RowIdName() const = 0;
+  virtual qint64 Insert(const QString& sql, const QVariantList& values) = 0;
+  virtual qint64 Write(const QString& sql, const QVariantList& values, SqlOp op) = 0;
   // Whether this result set's write of row `rowid` was the only change of
   // its table after change count `before`.
   virtual bool OwnWriteAlone(quint64 before, qint64 rowid) const = 0;

@@ -15,14 +15,6 @@ namespace {
 
 using namespace vb::err;
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-QSet<QString> LowerSet(const QStringList& names) {
-  QSet<QString> set;
-  for (const QString& n : names) set.insert(n.toLower());
-  return set;
-}
-
 FieldDef ToFieldDef(const ColumnInfo& c, int ordinal) {
   FieldDef f;
   f.name = c.name;
@@ -67,7 +59,7 @@ QStringList RelationsReferringTo(const QList<RelationDef>& relations, const QStr
                                  const QSet<QString>& fields) {
   QStringList names;
   for (const RelationDef& r : relations) {
-    if (!SameName(r.table, table)) continue;
+    if (!NamesMatch(r.table, table)) continue;
     QSet<QString> referenced;
     for (const RelationField& f : r.fields) referenced.insert(f.name.toLower());
     if (referenced == fields) names << r.name;
@@ -89,7 +81,7 @@ int RelationDef::Attributes() const {
 
 int TableDef::FieldIndex(const QString& name) const {
   for (int i = 0; i < fields.size(); ++i)
-    if (SameName(fields[i].name, name)) return i;
+    if (NamesMatch(fields[i].name, name)) return i;
   return -1;
 }
 
@@ -100,7 +92,7 @@ const FieldDef* TableDef::Field(const QString& name) const {
 
 const IndexDef* TableDef::Index(const QString& name) const {
   for (const IndexDef& idx : indexes)
-    if (SameName(idx.name, name)) return &idx;
+    if (NamesMatch(idx.name, name)) return &idx;
   return nullptr;
 }
 
@@ -108,6 +100,14 @@ const IndexDef* TableDef::PrimaryKey() const {
   for (const IndexDef& idx : indexes)
     if (idx.primary) return &idx;
   return nullptr;
+}
+
+bool NamesMatch(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QSet<QString> LowerNames(const QStringList& names) {
+  QSet<QString> set;
+  for (const QString& n : names) set.insert(n.toLower());
+  return set;
 }
 
 // ---------------------------------------------------------------- reading
@@ -134,7 +134,7 @@ QStringList RelationsUsingIndex(const Engine& engine, const QString& table, cons
   const IndexDef* index = def.Index(name);
   if (!index) RaiseWithDetail(ItemNotInCollection, name);
   if (!index->unique) return {};
-  return RelationsReferringTo(ReadRelations(engine), def.name, LowerSet(index->fields));
+  return RelationsReferringTo(ReadRelations(engine), def.name, LowerNames(index->fields));
 }
 
 QStringList Database::TableNames() const { return engine().TableNames(); }
@@ -147,7 +147,7 @@ QList<RelationDef> Database::Relations() const { return ReadRelations(engine());
 
 bool Database::RelationExists(const QString& name) const {
   for (const RelationDef& r : Relations())
-    if (SameName(r.name, name)) return true;
+    if (NamesMatch(r.name, name)) return true;
   return false;
 }
 

@@ -147,6 +147,10 @@ QList<RelationDef> ReadRelations(const Engine& engine);
 // The relations that rely on the index `name` of `table` (Database::RelationsUsingIndex).
 QStringList RelationsUsingIndex(const Engine& engine, const QString& table, const QString& name);
 
+// Names of tables, fields, indexes and relations compare without regard to case.
+bool NamesMatch(const QString& a, const QString& b);
+QSet<QString> LowerNames(const QStringList& names);
+
 // Whether compaction, the integrity check and repair apply to the database
 // named `name` (a file's path or a server's address): not to a server's,
 // which reclaims space and keeps its files sound by itself.

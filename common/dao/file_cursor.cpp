@@ -44,9 +44,9 @@ class FileCursor final : public Cursor {
   void ReadRows(const std::vector<qint64>& rowids, RowStore& store,
                 std::vector<std::pair<qint64, qint32>>* got) override;
   void Seek(const QString& op, const QVariantList& key) override;
-  qint64 Insert(const QStringList& columns, const QVariantList& values) override;
-  qint64 Update(const QStringList& columns, const QVariantList& values, qint64 rowid, SqlOp op) override;
-  qint64 Delete(qint64 rowid) override;
+  QString RowIdName() const override { return QStringLiteral("_rowid_"); }
+  qint64 Insert(const QString& sql, const QVariantList& values) override;
+  qint64 Write(const QString& sql, const QVariantList& values, SqlOp op) override;
   bool OwnWriteAlone(quint64 before, qint64 rowid) const override;
   void Invalidate() override {
     oneRow_ = Statement();
@@ -339,38 +339,17 @@ void FileCursor::Seek(const QString& op, const QVariantList& key) {
 
 // ---------------------------------------------------------------- writes
 
-qint64 FileCursor::Insert(const QStringList& columns, const QVariantList& values) {
-  const QString table = QuoteName(rs_.table_);
-  const QString sql = columns.isEmpty()
-                          ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
-                          : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                Marks(1, static_cast<int>(columns.size())) + u')';
+qint64 FileCursor::Insert(const QString& sql, const QVariantList& values) {
   Statement st = conn_->Prepare(sql, SqlOp::Insert);
   conn_->Bind(st.get(), values);
   conn_->Step(st.get(), SqlOp::Insert);
   return sqlite3_last_insert_rowid(conn_->db());
 }
 
-qint64 FileCursor::Update(const QStringList& columns, const QVariantList& values, qint64 rowid, SqlOp op) {
-  QStringList sets;
-  for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QStringLiteral(" = ?") + QString::number(i + 1);
-  QVariantList all = values;
-  all << rowid;
-  const QString sql = QStringLiteral("UPDATE ") + QuoteName(rs_.table_) + QStringLiteral(" SET ") +
-                      sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE _rowid_ = ?") +
-                      QString::number(all.size());
+qint64 FileCursor::Write(const QString& sql, const QVariantList& values, SqlOp op) {
   Statement st = conn_->Prepare(sql, op);
-  conn_->Bind(st.get(), all);
+  conn_->Bind(st.get(), values);
   conn_->Step(st.get(), op);
-  return sqlite3_changes64(conn_->db());
-}
-
-qint64 FileCursor::Delete(qint64 rowid) {
-  Statement st = conn_->Prepare(
-      QStringLiteral("DELETE FROM ") + QuoteName(rs_.table_) + QStringLiteral(" WHERE _rowid_ = ?1"), SqlOp::Delete);
-  sqlite3_bind_int64(st.get(), 1, rowid);
-  conn_->Step(st.get(), SqlOp::Delete);
   return sqlite3_changes64(conn_->db());
 }
 

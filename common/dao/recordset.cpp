@@ -745,7 +745,13 @@ void RecordsetImpl::Update() {
   CatchUp();
   const quint64 before = generation_->load(std::memory_order_acquire);
   if (mode_ == EditMode::AddNew) {
-    const qint64 added = cursor_->Insert(columns, values);
+    const QString table = QuoteName(table_);
+    const qint64 added = cursor_->Insert(
+        columns.isEmpty() ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
+                          : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+        values);
     if (type_ == RecordsetType::Dynaset) {
       // The row joins the keyset at its end.
       if (!rowids_.empty() && added <= rowids_.back()) keysAscending_ = false;
@@ -758,7 +764,13 @@ void RecordsetImpl::Update() {
     lastModified_ = added;
     AdoptOwnWrite(before, added, false, true);
   } else if (!columns.isEmpty()) {
-    const qint64 changed = cursor_->Update(columns, values, editRowid_, parentKey ? SqlOp::UpdateParentKey : SqlOp::Update);
+    QStringList sets;
+    for (const QString& column : columns) sets << column + QStringLiteral(" = ?");
+    values << editRowid_;
+    const qint64 changed = cursor_->Write(QStringLiteral("UPDATE ") + QuoteName(table_) + QStringLiteral(" SET ") +
+                                              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                                              cursor_->RowIdName() + QStringLiteral(" = ?"),
+                                          values, parentKey ? SqlOp::UpdateParentKey : SqlOp::Update);
     if (changed == 0) {
       mode_ = EditMode::None;
       SetFast();
@@ -813,7 +825,10 @@ void RecordsetImpl::Delete() {
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   if (at_ != At::Row) vb::Raise(NoCurrentRecord);
   const quint64 before = generation_->load(std::memory_order_acquire);
-  const qint64 changed = cursor_->Delete(rowid_);
+  const qint64 changed =
+      cursor_->Write(QStringLiteral("DELETE FROM ") + QuoteName(table_) + QStringLiteral(" WHERE ") +
+                         cursor_->RowIdName() + QStringLiteral(" = ?"),
+                     {rowid_}, SqlOp::Delete);
   if (changed == 0) {
     StaleRow(rowid_, true);
     vb::Raise(RecordDeleted);

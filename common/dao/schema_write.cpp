@@ -18,16 +18,8 @@ namespace {
 
 using namespace vb::err;
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-QSet<QString> LowerSet(const QStringList& names) {
-  QSet<QString> set;
-  for (const QString& n : names) set.insert(n.toLower());
-  return set;
-}
-
 bool RelationNamed(const QList<RelationDef>& relations, const QString& name) {
-  return std::any_of(relations.begin(), relations.end(), [&](const RelationDef& r) { return SameName(r.name, name); });
+  return std::any_of(relations.begin(), relations.end(), [&](const RelationDef& r) { return NamesMatch(r.name, name); });
 }
 
 QString TypeSql(const FieldDef& f) {
@@ -82,7 +74,7 @@ QString IndexColumnsSql(const IndexDef& idx) {
 
 QString CreateIndexSql(const QString& table, const IndexDef& idx) {
   if (idx.name.trimmed().isEmpty() || idx.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
-      SameName(idx.name, QStringLiteral("PrimaryKey")) || idx.fields.isEmpty())
+      NamesMatch(idx.name, QStringLiteral("PrimaryKey")) || idx.fields.isEmpty())
     RaiseWithDetail(DbInvalidArgument, idx.name);
   return QStringLiteral("CREATE ") + (idx.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
          QuoteName(idx.name) + QStringLiteral(" ON ") + QuoteName(table) + QStringLiteral(" (") +
@@ -103,12 +95,12 @@ QString CreateTableSql(const QString& name, const TableDef& def, const QList<Rel
   }
   const IndexDef* pk = def.PrimaryKey();
   // An autonumber is the table's row id, so it is its primary key.
-  if (autoField && pk && !(pk->fields.size() == 1 && SameName(pk->fields[0], autoField->name)))
+  if (autoField && pk && !(pk->fields.size() == 1 && NamesMatch(pk->fields[0], autoField->name)))
     RaiseWithDetail(DbInvalidArgument, autoField->name);
   for (const IndexDef& idx : def.indexes)
     for (const QString& field : idx.fields)
       if (!seen.contains(field.toLower())) RaiseWithDetail(ItemNotInCollection, field);
-  const QSet<QString> keyFields = pk ? LowerSet(pk->fields) : QSet<QString>();
+  const QSet<QString> keyFields = pk ? LowerNames(pk->fields) : QSet<QString>();
   QStringList parts;
   for (const FieldDef& f : def.fields)
     parts << ColumnSql(f, keyFields.contains(f.name.toLower()), &f == autoField);
@@ -170,7 +162,7 @@ void CopyRowsConverting(Connection& c, const TableDef& old, const TableDef& def,
   for (const auto& [to, from] : copy) {
     const Column col{to, from, old.Field(from), def.Field(to)};
     const bool converts = std::any_of(conversion.fields.begin(), conversion.fields.end(),
-                                      [&](const QString& f) { return SameName(f, to); });
+                                      [&](const QString& f) { return NamesMatch(f, to); });
     (converts ? converted : plain).push_back(col);
   }
   QStringList to, from, places;
@@ -231,7 +223,7 @@ void Connection::DropTable(const QString& name) {
   const QString table = dao::FindTable(c, name);
   if (table.isEmpty()) RaiseWithDetail(ItemNotInCollection, name);
   for (const RelationDef& r : ReadRelations(*this)) {
-    const bool parent = SameName(r.table, table), child = SameName(r.foreignTable, table);
+    const bool parent = NamesMatch(r.table, table), child = NamesMatch(r.foreignTable, table);
     if ((parent || child) && !(parent && child)) RaiseWithDetail(DbTableInRelation, r.name);
   }
   c.Execute(QStringLiteral("DROP TABLE ") + QuoteName(table));
@@ -242,7 +234,7 @@ void Connection::RenameTable(const QString& from, const QString& to) {
   const QString table = dao::FindTable(c, from);
   if (table.isEmpty()) RaiseWithDetail(ItemNotInCollection, from);
   if (to.trimmed().isEmpty()) vb::Raise(DbInvalidArgument);
-  if (!SameName(table, to) && TableExists(to)) RaiseWithDetail(DbTableExists, to);
+  if (!NamesMatch(table, to) && TableExists(to)) RaiseWithDetail(DbTableExists, to);
   c.Execute(QStringLiteral("ALTER TABLE ") + QuoteName(table) + QStringLiteral(" RENAME TO ") + QuoteName(to));
 }
 
@@ -272,11 +264,11 @@ void Connection::DropField(const QString& table, const QString& field) {
   if (i < 0) RaiseWithDetail(ItemNotInCollection, field);
   for (const IndexDef& idx : def.indexes)
     for (const QString& f : idx.fields)
-      if (SameName(f, field)) RaiseWithDetail(FieldPartOfIndex, idx.name);
+      if (NamesMatch(f, field)) RaiseWithDetail(FieldPartOfIndex, idx.name);
   for (const RelationDef& r : ReadRelations(*this))
     for (const RelationField& f : r.fields)
-      if ((SameName(r.table, def.name) && SameName(f.name, field)) ||
-          (SameName(r.foreignTable, def.name) && SameName(f.foreignName, field)))
+      if ((NamesMatch(r.table, def.name) && NamesMatch(f.name, field)) ||
+          (NamesMatch(r.foreignTable, def.name) && NamesMatch(f.foreignName, field)))
         RaiseWithDetail(FieldPartOfIndex, r.name);
   try {
     c.Execute(QStringLiteral("ALTER TABLE ") + QuoteName(def.name) + QStringLiteral(" DROP COLUMN ") +
@@ -294,7 +286,7 @@ void Connection::RenameField(const QString& table, const QString& from, const QS
   const int i = def.FieldIndex(from);
   if (i < 0) RaiseWithDetail(ItemNotInCollection, from);
   if (to.trimmed().isEmpty()) vb::Raise(DbInvalidArgument);
-  if (!SameName(from, to) && def.FieldIndex(to) >= 0) RaiseWithDetail(DbFieldDefinedTwice, to);
+  if (!NamesMatch(from, to) && def.FieldIndex(to) >= 0) RaiseWithDetail(DbFieldDefinedTwice, to);
   c.Execute(QStringLiteral("ALTER TABLE ") + QuoteName(def.name) + QStringLiteral(" RENAME COLUMN ") +
             QuoteName(def.fields[i].name) + QStringLiteral(" TO ") + QuoteName(to));
 }
@@ -303,7 +295,7 @@ void Connection::AlterField(const QString& table, const QString& field, const Fi
   TableDef def = ReadTableDef(*this, table);
   int i = def.FieldIndex(field);
   if (i < 0) RaiseWithDetail(ItemNotInCollection, field);
-  if (!SameName(field, fieldDef.name)) {
+  if (!NamesMatch(field, fieldDef.name)) {
     // A rename first, so that indexes and the relations of other tables follow it.
     RenameField(def.name, field, fieldDef.name);
     def = ReadTableDef(*this, table);
@@ -360,7 +352,7 @@ void Connection::DropIndex(const QString& table, const QString& name) {
   Connection& c = *this;
   TableDef def = ReadTableDef(*this, table);
   const std::vector<IndexInfo> indexes = ReadIndexes(c, def.name);
-  auto found = std::find_if(indexes.begin(), indexes.end(), [&](const IndexInfo& i) { return SameName(i.name, name); });
+  auto found = std::find_if(indexes.begin(), indexes.end(), [&](const IndexInfo& i) { return NamesMatch(i.name, name); });
   if (found == indexes.end()) RaiseWithDetail(ItemNotInCollection, name);
   const QStringList users = dao::RelationsUsingIndex(*this, def.name, found->name);
   if (!users.isEmpty()) RaiseWithDetail(IndexUsedByRelationship, users.first());
@@ -369,7 +361,7 @@ void Connection::DropIndex(const QString& table, const QString& name) {
     return;
   }
   // A key or UNIQUE clause of the table itself goes with a rebuild.
-  def.indexes.removeIf([&](const IndexDef& i) { return SameName(i.name, found->name); });
+  def.indexes.removeIf([&](const IndexDef& i) { return NamesMatch(i.name, found->name); });
   if (found->primary)
     for (FieldDef& f : def.fields) f.autoIncrement = false;
   RebuildTable(def.name, def);
@@ -395,11 +387,11 @@ void Connection::CreateRelation(const RelationDef& relation) {
     referenced.insert(f.name.toLower());
   }
   const bool keyed = std::any_of(parent.indexes.begin(), parent.indexes.end(),
-                                 [&](const IndexDef& i) { return i.unique && LowerSet(i.fields) == referenced; });
+                                 [&](const IndexDef& i) { return i.unique && LowerNames(i.fields) == referenced; });
   if (!keyed) RaiseWithDetail(NoUniqueIndexForRelation, r.name);
   QList<RelationDef> relations;
   for (const RelationDef& existing : ReadRelations(*this))
-    if (SameName(existing.foreignTable, child.name)) relations << existing;
+    if (NamesMatch(existing.foreignTable, child.name)) relations << existing;
   relations << r;
   QList<QPair<QString, QString>> copy;
   for (const FieldDef& f : child.fields) copy.append({f.name, f.name});
@@ -408,12 +400,12 @@ void Connection::CreateRelation(const RelationDef& relation) {
 
 void Connection::DropRelation(const QString& name) {
   const QList<RelationDef> all = ReadRelations(*this);
-  auto found = std::find_if(all.begin(), all.end(), [&](const RelationDef& r) { return SameName(r.name, name); });
+  auto found = std::find_if(all.begin(), all.end(), [&](const RelationDef& r) { return NamesMatch(r.name, name); });
   if (found == all.end()) RaiseWithDetail(ItemNotInCollection, name);
   const TableDef child = ReadTableDef(*this, found->foreignTable);
   QList<RelationDef> relations;
   for (const RelationDef& r : all)
-    if (SameName(r.foreignTable, child.name) && !SameName(r.name, name)) relations << r;
+    if (NamesMatch(r.foreignTable, child.name) && !NamesMatch(r.name, name)) relations << r;
   QList<QPair<QString, QString>> copy;
   for (const FieldDef& f : child.fields) copy.append({f.name, f.name});
   RebuildTable(child.name, child, relations, copy);
@@ -429,7 +421,7 @@ void Connection::RebuildTable(const QString& table, const TableDef& def, const D
   const TableDef old = ReadTableDef(*this, table);
   QList<RelationDef> relations;
   for (const RelationDef& r : ReadRelations(*this))
-    if (SameName(r.foreignTable, old.name)) relations << r;
+    if (NamesMatch(r.foreignTable, old.name)) relations << r;
   // Relations follow the fields that remain; those that lose a field go.
   relations.removeIf([&](const RelationDef& r) {
     return std::any_of(r.fields.begin(), r.fields.end(),
@@ -459,7 +451,7 @@ void Connection::RebuildTable(const QString& table, const TableDef& def, const Q
   // Tables whose rows refer to this one, to check after the copy.
   QStringList checked{table};
   for (const RelationDef& r : ReadRelations(*this))
-    if (SameName(r.table, table) && !checked.contains(r.foreignTable, Qt::CaseInsensitive)) checked << r.foreignTable;
+    if (NamesMatch(r.table, table) && !checked.contains(r.foreignTable, Qt::CaseInsensitive)) checked << r.foreignTable;
 
   c.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
   struct RestoreForeignKeys {

@@ -47,16 +47,22 @@ class ServerCursor final : public Cursor {
   void ReadRows(const std::vector<qint64>& rowids, RowStore& store,
                 std::vector<std::pair<qint64, qint32>>* got) override;
   void Seek(const QString& op, const QVariantList& key) override;
-  qint64 Insert(const QStringList& columns, const QVariantList& values) override;
-  qint64 Update(const QStringList& columns, const QVariantList& values, qint64 rowid, SqlOp op) override;
-  qint64 Delete(qint64 rowid) override;
+  QString RowIdName() const override { return QuoteName(rowidColumn_); }
+  qint64 Insert(const QString& sql, const QVariantList& values) override {
+    qint64 added = 0;
+    Run(sql, values, SqlOp::Insert, &added);
+    return added;
+  }
+  qint64 Write(const QString& sql, const QVariantList& values, SqlOp op) override {
+    return Run(sql, values, op, nullptr);
+  }
   bool OwnWriteAlone(quint64 before, qint64 rowid) const override;
   void Invalidate() override {}
 
  private:
   bool OpenKeyset(const QString& sql);
   int CompareToKey(qint64 position, const QVariantList& key);
-  qint64 Write(const QString& sql, const QVariantList& values, SqlOp op, qint64* added);
+  qint64 Run(const QString& sql, const QVariantList& values, SqlOp op, qint64* added);
 
   std::shared_ptr<PgConnection> server_;
   RecordsetImpl& rs_;
@@ -319,7 +325,7 @@ void ServerCursor::ReadRows(const std::vector<qint64>& rowids, RowStore& store,
 // id of the row an insert added. A write of this table's rows is of its
 // rows alone, unless other tables refer to it (a cascade may have changed
 // theirs).
-qint64 ServerCursor::Write(const QString& sql, const QVariantList& values, SqlOp op, qint64* added) {
+qint64 ServerCursor::Run(const QString& sql, const QVariantList& values, SqlOp op, qint64* added) {
   const QString text = added ? sql + QStringLiteral(" RETURNING ") + QuoteName(rowidColumn_) : sql;
   PgResult r = server_->Guarded([&] { return server_->Run(text, values, op); });
   const char* tuples = PQcmdTuples(r.get());
@@ -330,35 +336,6 @@ qint64 ServerCursor::Write(const QString& sql, const QVariantList& values, SqlOp
     else server_->NoteWrite();
   }
   return changed;
-}
-
-qint64 ServerCursor::Insert(const QStringList& columns, const QVariantList& values) {
-  const QString table = QuoteName(rs_.table_);
-  const QString sql = columns.isEmpty()
-                          ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
-                          : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                QStringList(columns.size(), QStringLiteral("?")).join(u", ") + u')';
-  qint64 added = 0;
-  Write(sql, values, SqlOp::Insert, &added);
-  return added;
-}
-
-qint64 ServerCursor::Update(const QStringList& columns, const QVariantList& values, qint64 rowid, SqlOp op) {
-  QStringList sets;
-  for (const QString& column : columns) sets << column + QStringLiteral(" = ?");
-  QVariantList all = values;
-  all << rowid;
-  return Write(QStringLiteral("UPDATE ") + QuoteName(rs_.table_) + QStringLiteral(" SET ") +
-                   sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + QuoteName(rowidColumn_) +
-                   QStringLiteral(" = ?"),
-               all, op, nullptr);
-}
-
-qint64 ServerCursor::Delete(qint64 rowid) {
-  return Write(QStringLiteral("DELETE FROM ") + QuoteName(rs_.table_) + QStringLiteral(" WHERE ") +
-                   QuoteName(rowidColumn_) + QStringLiteral(" = ?"),
-               {rowid}, SqlOp::Delete, nullptr);
 }
 
 // A write was this one alone when it moved the change count by one.
