@@ -18,11 +18,13 @@
 #include <string>
 
 #include "common/dao/recordset_impl.h"
+#include "common/dao/schema_read.h"
 #include "common/dao/sql_text.h"
 #include "common/dao/values.h"
 #include "common/platform/file_copy.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_strings.h"
+#include "common/platform/vb_variant.h"
 
 namespace dao {
 namespace {
@@ -599,5 +601,143 @@ bool Connection::ChangesSince(quint64 since, int table, std::vector<RowChange>* 
   }
   return true;
 }
+
+// ---------------------------------------------------------------- what a database asks
+
+QVariant Connection::Scalar(const QString& sql, const QVariantList& values) {
+  const SqlOp op = OpOfStatement(sql);
+  Statement st = Prepare(sql, op);
+  Bind(st.get(), values);
+  QVariant result = vb::Null();
+  if (Step(st.get(), op)) {
+    const char* declared = sqlite3_column_decltype(st.get(), 0);
+    RowStore row;
+    row.Reset({ClassifyDeclaredType(declared ? QString::fromUtf8(declared) : QString())});
+    row.AppendRow(st.get(), 0);
+    result = row.Value(0, 0);
+    while (Step(st.get(), op)) {
+    }
+  }
+  return result;
+}
+
+void Connection::ReadRows(const QString& sql, const QVariantList& values,
+                          const std::function<void(const QVariantList& row)>& each) const {
+  Statement st = Prepare(sql);
+  Bind(st.get(), values);
+  const int n = sqlite3_column_count(st.get());
+  std::vector<ColumnType> types;
+  for (int i = 0; i < n; ++i) {
+    const char* declared = sqlite3_column_decltype(st.get(), i);
+    types.push_back(ClassifyDeclaredType(declared ? QString::fromUtf8(declared) : QString()));
+  }
+  RowStore store;
+  QVariantList row;
+  while (Step(st.get(), SqlOp::Read)) {
+    store.Reset(types);
+    store.AppendRow(st.get(), 0);
+    row.clear();
+    for (int i = 0; i < n; ++i) row.push_back(store.Value(0, i));
+    each(row);
+  }
+}
+
+namespace {
+
+// A statement of a file, kept prepared while it lives (with its connection).
+class FileStatement final : public EngineStatement {
+ public:
+  FileStatement(std::shared_ptr<Connection> conn, const QString& sql)
+      : conn_(std::move(conn)), op_(OpOfStatement(sql)), statement_(conn_->Prepare(sql, op_)) {}
+
+  qint64 Run(const QVariantList& values) override {
+    Connection& c = *conn_;
+    c.db();  // 3420 once closed
+    // The texts are bound from texts_, not copied by the engine: once the
+    // statement has run (or failed) its parameters let go of them.
+    struct ReleaseTexts {
+      sqlite3_stmt* statement;
+      ~ReleaseTexts() { sqlite3_clear_bindings(statement); }
+    } release{statement_.get()};
+    c.Bind(statement_.get(), values, &texts_);
+    while (c.Step(statement_.get(), op_)) {
+    }
+    return op_ == SqlOp::Insert || op_ == SqlOp::Update || op_ == SqlOp::Delete ? sqlite3_changes64(c.db()) : 0;
+  }
+
+ private:
+  std::shared_ptr<Connection> conn_;
+  SqlOp op_;
+  Statement statement_;
+  std::vector<QByteArray> texts_;  // the bound texts while the statement runs
+};
+
+}  // namespace
+
+std::shared_ptr<EngineStatement> Connection::PrepareStatement(const QString& sql) {
+  return std::make_shared<FileStatement>(std::static_pointer_cast<Connection>(shared_from_this()), sql);
+}
+
+qint64 Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db()); }
+
+// Whether the file has AUTOINCREMENT tables, whose highest numbers SQLite notes.
+bool Connection::HasSequences() const {
+  bool found = false;
+  ReadRows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"), {},
+           [&](const QVariantList&) { found = true; });
+  return found;
+}
+
+void Connection::ResetAutonumber(const QString& table, qint64 given) {
+  if (given <= 0 || !HasSequences()) return;
+  const QString name = FindTable(table);
+  if (Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"), {given, name}) == 0 &&
+      Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+          .toString()
+          .contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+    Execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"), {name, given});
+}
+
+qint64 Connection::AutonumberGiven(const QString& table) const {
+  if (!HasSequences()) return 0;
+  qint64 given = 0;
+  ReadRows(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table},
+           [&](const QVariantList& row) { given = std::max(given, row[0].toLongLong()); });
+  return given;
+}
+
+void Connection::Begin() {
+  if (InTransaction())
+    vb::Raise(vb::err::DbTransactionNesting,
+              QStringLiteral("Ya hay una transacción abierta en esta base de datos; no se admiten transacciones "
+                             "anidadas."));
+  Execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Connection::Commit() {
+  if (!InTransaction()) vb::Raise(vb::err::DbNoTransaction);
+  Execute(QStringLiteral("COMMIT"));
+}
+
+void Connection::Rollback() {
+  if (!InTransaction()) vb::Raise(vb::err::DbNoTransaction);
+  Execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::InTransaction() const { return !sqlite3_get_autocommit(db()); }
+
+QStringList Connection::QuickCheck() const {
+  QStringList problems;
+  ReadRows(QStringLiteral("PRAGMA quick_check"), {},
+           [&](const QVariantList& row) { problems.push_back(row.value(0).toString()); });
+  if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+  return problems;
+}
+
+QString Connection::FindTable(const QString& name) const { return dao::FindTable(*this, name); }
+QStringList Connection::TableNames() const { return TableList(*this); }
+std::vector<ColumnInfo> Connection::Columns(const QString& table) const { return ReadColumns(*this, table); }
+std::vector<IndexInfo> Connection::Indexes(const QString& table) const { return ReadIndexes(*this, table); }
+std::vector<ForeignKeyInfo> Connection::ForeignKeys() const { return ReadForeignKeys(*this); }
 
 }  // namespace dao

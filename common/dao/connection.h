@@ -18,21 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "common/dao/engine.h"
+
 namespace dao {
 
 class RecordsetImpl;
-
-// What a failing statement was doing: decides the number of a refused
-// foreign key (3200 for the parent side, 3201 for the child side).
-enum class SqlOp { Read, Insert, Update, UpdateParentKey, Delete, Schema, Other };
 
 // Raises the engine error that matches SQLite's result code `rc` and its
 // message; `detail` (a name) is added to the description.
 [[noreturn]] void RaiseEngineError(int rc, const QString& message, SqlOp op = SqlOp::Other,
                                    const QString& detail = {});
 [[noreturn]] void RaiseEngineError(sqlite3* db, int rc, SqlOp op = SqlOp::Other, const QString& detail = {});
-// Raises `number` with its description and `detail` (a name, a path).
-[[noreturn]] void RaiseWithDetail(int number, const QString& detail);
 // The op of a statement by its first keyword.
 SqlOp OpOfStatement(const QString& sql);
 // A clock in milliseconds, a few coarse and cheap to read: how often others'
@@ -64,16 +60,6 @@ class Statement {
   sqlite3_stmt* s_ = nullptr;
 };
 
-// One row a write changed: the table (an id of Connection::TableId), its
-// row id, and what was done (SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE;
-// an update that changes a row id reports the new one only, so such a
-// write reports its whole table instead).
-struct RowChange {
-  int table = 0;
-  int op = 0;
-  qint64 rowid = 0;
-};
-
 // The changes of one database file made through this process's connections,
 // shared by them, with the change count of the file.
 struct FileChanges;
@@ -93,21 +79,25 @@ struct OpenOptions {
   bool presenceLock = true;  // false: the caller holds the file's presence lock itself
 };
 
-class Connection {
+class Connection final : public Engine {
  public:
   // Raises 3024 (no such file), 3045/3356 (in use), 3343 (not a database or
   // damaged), 3051 (cannot be opened).
   static std::shared_ptr<Connection> Open(const QString& path, const OpenOptions& options);
-  ~Connection();
+  ~Connection() override;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   // The handle; 3420 once closed.
   sqlite3* db() const;
-  bool IsOpen() const { return db_ != nullptr; }
+  bool IsOpen() const override { return db_ != nullptr; }
+  bool IsServer() const override { return false; }
+  QString Name() const override { return db(), path_; }
   const QString& path() const { return path_; }
   bool readOnly() const { return readOnly_; }
   bool exclusive() const { return exclusive_; }
+  bool ReadOnly() const override { return db(), readOnly_; }
+  bool Exclusive() const override { return db(), exclusive_; }
 
   Statement Prepare(const QString& sql, SqlOp op = SqlOp::Read) const;
   // Binds the values to the statement's parameters in order: 3061 when the
@@ -119,30 +109,74 @@ class Connection {
   // after resetting the statement.
   bool Step(sqlite3_stmt* stmt, SqlOp op) const;
   // Runs one statement to its end; the number of rows it changed.
-  qint64 Execute(const QString& sql, const QVariantList& values = {});
+  qint64 Execute(const QString& sql, const QVariantList& values = {}) override;
   // Runs a script of statements without parameters.
-  void ExecuteScript(const QString& sql);
+  void ExecuteScript(const QString& sql) override;
+  QVariant Scalar(const QString& sql, const QVariantList& values) override;
+  void ReadRows(const QString& sql, const QVariantList& values,
+                const std::function<void(const QVariantList& row)>& each) const override;
+  std::shared_ptr<EngineStatement> PrepareStatement(const QString& sql) override;
+  qint64 LastInsertId() const override;
+  // SQLite numbers above the highest row id by itself, an AUTOINCREMENT
+  // table above the highest it noted, which this raises to `given`.
+  void ResetAutonumber(const QString& table, qint64 given) override;
+  qint64 AutonumberGiven(const QString& table) const override;
+  std::unique_ptr<Cursor> MakeCursor(RecordsetImpl& rs) override;
+
+  // BEGIN IMMEDIATE: one writer at a time.
+  void Begin() override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override;
+  QStringList QuickCheck() const override;
+
+  // The structure (schema_read.h).
+  QString FindTable(const QString& name) const override;
+  QStringList TableNames() const override;
+  std::vector<ColumnInfo> Columns(const QString& table) const override;
+  std::vector<IndexInfo> Indexes(const QString& table) const override;
+  std::vector<ForeignKeyInfo> ForeignKeys() const override;
+
+  // Changes of the structure (schema_write.cpp). What SQLite cannot change
+  // in place (a field's type, size, required flag or default, a primary
+  // key, a relation) rebuilds the table through a copy in one transaction,
+  // refused inside a transaction (3246).
+  void CreateTable(const TableDef& table) override;
+  void DropTable(const QString& name) override;
+  void AddField(const QString& table, const FieldDef& field) override;
+  void CreateRelation(const RelationDef& relation) override;
+  void RenameTable(const QString& from, const QString& to) override;
+  void DropField(const QString& table, const QString& field) override;
+  void RenameField(const QString& table, const QString& from, const QString& to) override;
+  void AlterField(const QString& table, const QString& field, const FieldDef& def) override;
+  void SetFieldOrder(const QString& table, const QStringList& order) override;
+  void CreateIndex(const QString& table, const IndexDef& index) override;
+  void DropIndex(const QString& table, const QString& name) override;
+  void DropRelation(const QString& name) override;
+  void RedefineTable(const QString& table, const TableDef& def,
+                     const Database::FieldConversion& conversion) override;
 
   // Changes of the file: counted for every write of this process that
   // changed something, and brought up to date with other processes' writes
   // at most every tenth of a second (PollForeignChanges). Cached rows taken
   // at one count are current while the count stays.
   quint64 Generation() const { return generation_->load(std::memory_order_acquire); }
-  const std::atomic<quint64>& GenerationCounter() const { return *generation_; }
+  const std::atomic<quint64>& GenerationCounter() const override { return *generation_; }
   // Anything may have changed (a write whose rows are not known).
   void NoteWrite() const;
   void PollForeignChanges();
+  void PollChanges() override { PollForeignChanges(); }
   // The id of a table of the file in ChangesSince (names without regard to case).
-  int TableId(const QString& table) const;
+  int TableId(const QString& table) const override;
   // What changed in table `table` after change count `since`: false when
   // that cannot be told (any row of any table may have changed), else
   // *wholeTable when any row of the table may have, or the rows in *rows.
-  bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const;
+  bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const override;
 
-  void Register(RecordsetImpl* rs);
-  void Unregister(RecordsetImpl* rs);
+  void Register(RecordsetImpl* rs) override;
+  void Unregister(RecordsetImpl* rs) override;
   // Closes every result set of the connection, then the connection.
-  void Close();
+  void Close() override;
 
  private:
   Connection() = default;
@@ -160,6 +194,10 @@ class Connection {
   void Publish(const std::vector<RowChange>& rows, const QSet<int>& wholeTables, bool wholeFile) const;
   bool SchemaReplaces() const;
   int TableIdOf(const char* table) const;
+  bool HasSequences() const;
+  void RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
+                    const QList<QPair<QString, QString>>& copy, const Database::FieldConversion* conversion = nullptr);
+  void RebuildTable(const QString& table, const TableDef& def, const Database::FieldConversion* conversion = nullptr);
 
   std::shared_ptr<FileChanges> changes_;
   const std::atomic<quint64>* generation_ = nullptr;  // in changes_

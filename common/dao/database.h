@@ -31,8 +31,8 @@
 
 namespace dao {
 
-class Connection;
-class PgConnection;
+class Engine;
+class EngineStatement;
 struct ServerAddress;
 
 // One statement prepared once and run again and again with new `?` values
@@ -45,14 +45,13 @@ class PreparedStatement {
 
  private:
   friend class Database;
-  struct Impl;
-  std::shared_ptr<Impl> d_;
+  std::shared_ptr<EngineStatement> d_;
 };
 
 class Database {
  public:
   Database() = default;  // Nothing: every use raises 91
-  bool IsNothing() const { return !d_ && !pg_; }
+  bool IsNothing() const { return !engine_; }
   bool IsOpen() const;
   QString Name() const;  // the file's full path; on a server, its address (server.h)
   // A working database kept by a server (OpenServerDatabase, or
@@ -60,7 +59,7 @@ class Database {
   // runs the statements, transactions, result sets, the reading of
   // definitions and the creation and listing of tables below; changing
   // definitions otherwise raises 3251 there for now (server.h).
-  bool IsServer() const { return pg_ != nullptr; }
+  bool IsServer() const;
   bool ReadOnly() const;
   bool Exclusive() const;
   // Closes the database and every result set opened on it.
@@ -177,16 +176,11 @@ class Database {
 
  private:
   friend class Workspace;
-  explicit Database(std::shared_ptr<Connection> c) : d_(std::move(c)) {}
-  explicit Database(std::shared_ptr<PgConnection> c) : pg_(std::move(c)) {}
-  Connection& conn() const;
-  bool HasSequences() const;
-  void RebuildTable(const QString& table, const TableDef& def, const QList<RelationDef>& relations,
-                    const QList<QPair<QString, QString>>& copy, const FieldConversion* conversion = nullptr);
-  void RebuildTable(const QString& table, const TableDef& def, const FieldConversion* conversion = nullptr);
+  explicit Database(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
+  // The engine: 91 for Nothing, 3420 once closed.
+  Engine& engine() const;
 
-  std::shared_ptr<Connection> d_;
-  std::shared_ptr<PgConnection> pg_;
+  std::shared_ptr<Engine> engine_;
   qint64 recordsAffected_ = 0;
 };
 

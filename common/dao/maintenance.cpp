@@ -14,7 +14,7 @@
 #include "common/dao/connection.h"
 #include "common/dao/sql_text.h"
 #include "common/dao/database.h"
-#include "common/dao/server.h"
+#include "common/dao/engine.h"
 #include "common/dao/values.h"
 #include "common/platform/vb_error.h"
 
@@ -263,7 +263,7 @@ class Rebuilding {
 
 void Workspace::CompactDatabase(const QString& path,
                                 const std::function<void(const QString& copy)>& beforeReplace) const {
-  if (IsServerAddress(path))
+  if (!MaintainedByProgram(path))
     vb::Raise(vb::err::DbOperationNotSupported,
               QStringLiteral("La base de datos del servidor (%1) no se compacta desde el programa: el servidor "
                              "recupera el espacio por sí mismo.")
@@ -284,7 +284,7 @@ void Workspace::CompactDatabase(const QString& path,
 
 QStringList Workspace::IntegrityCheck(const QString& path) const {
   // A server keeps its files sound by itself: nothing to find, nor to repair.
-  if (IsServerAddress(path)) return {};
+  if (!MaintainedByProgram(path)) return {};
   OpenOptions options;
   options.readOnly = true;
   options.busyTimeoutMs = busyTimeoutMs_;

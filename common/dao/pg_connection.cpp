@@ -818,4 +818,63 @@ qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>
   return store.AppendTexts(texts, lengths, blob);
 }
 
+// ---------------------------------------------------------------- what a database asks
+
+QVariant PgConnection::Scalar(const QString& sql, const QVariantList& values) {
+  PgResult r = Run(sql, values, OpOfStatement(sql));
+  if (PQntuples(r.get()) == 0 || PQnfields(r.get()) == 0) return vb::Null();
+  return Cell(r.get(), 0, 0, ColumnTypes(r.get())[0]);
+}
+
+namespace {
+
+// A statement for the server, translated once.
+class ServerStatement final : public EngineStatement {
+ public:
+  ServerStatement(std::shared_ptr<PgConnection> server, const QString& sql)
+      : server_(std::move(server)), op_(OpOfStatement(sql)), text_(TranslateForServer(sql, &parameters_)) {}
+
+  qint64 Run(const QVariantList& values) override {
+    PgResult r = server_->Run(text_, parameters_, values, op_);
+    const char* tuples = PQcmdTuples(r.get());
+    const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+    if (changed > 0 || op_ == SqlOp::Other || op_ == SqlOp::Schema) server_->NoteWrite();
+    return changed;
+  }
+
+ private:
+  std::shared_ptr<PgConnection> server_;
+  SqlOp op_;
+  int parameters_ = 0;
+  QByteArray text_;
+};
+
+}  // namespace
+
+std::shared_ptr<EngineStatement> PgConnection::PrepareStatement(const QString& sql) {
+  return std::make_shared<ServerStatement>(std::static_pointer_cast<PgConnection>(shared_from_this()), sql);
+}
+
+QStringList PgConnection::QuickCheck() const {
+  conn();  // 3420 once closed
+  return {};
+}
+
+int PgConnection::TableId(const QString& table) const {
+  const QString key = table.toLower();
+  qsizetype i = tableIds_.indexOf(key);
+  if (i < 0) {
+    tableIds_.push_back(key);
+    i = tableIds_.size() - 1;
+  }
+  return static_cast<int>(i) + 1;
+}
+
+bool PgConnection::ChangesSince(quint64 since, int table, std::vector<RowChange>*, bool* wholeTable) const {
+  QMutexLocker lock(&changesMutex_);
+  if (unknownAt_ > since) return false;
+  *wholeTable = table > 0 && table <= tableIds_.size() && tableAt_.value(tableIds_[table - 1], 0) > since;
+  return true;
+}
+
 }  // namespace dao

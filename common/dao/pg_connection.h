@@ -35,6 +35,7 @@
 
 #include "common/dao/connection.h"
 #include "common/dao/definitions.h"
+#include "common/dao/engine.h"
 #include "common/dao/schema_read.h"
 #include "common/dao/server.h"
 #include "common/dao/values.h"
@@ -71,7 +72,7 @@ QByteArray TranslateForServer(const QString& sql, int* parameters);
 // The column definition the server is given for a field.
 QString ServerColumnType(const FieldDef& field);
 
-class PgConnection {
+class PgConnection final : public Engine {
  public:
   // Raises the numbers of server_error when it cannot connect; 3045 when
   // the database is open exclusive elsewhere, 3356 (asking exclusive) when
@@ -79,64 +80,74 @@ class PgConnection {
   // Read-only: every transaction of the connection is read-only (3027).
   static std::shared_ptr<PgConnection> Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
                                             bool readOnly);
-  ~PgConnection();
+  ~PgConnection() override;
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
 
-  bool IsOpen() const { return conn_ != nullptr; }
+  bool IsOpen() const override { return conn_ != nullptr; }
+  bool IsServer() const override { return true; }
   PGconn* conn() const;  // 3420 once closed
   const QString& name() const { return name_; }
   bool exclusive() const { return exclusive_; }
   bool readOnly() const { return readOnly_; }
+  QString Name() const override { return conn(), name_; }
+  bool ReadOnly() const override { return conn(), readOnly_; }
+  bool Exclusive() const override { return conn(), exclusive_; }
   // Closes every result set of the connection, then the connection.
-  void Close();
-  void Register(RecordsetImpl* rs) { recordsets_.push_back(rs); }
-  void Unregister(RecordsetImpl* rs) { std::erase(recordsets_, rs); }
+  void Close() override;
+  void Register(RecordsetImpl* rs) override { recordsets_.push_back(rs); }
+  void Unregister(RecordsetImpl* rs) override { std::erase(recordsets_, rs); }
 
   // Runs one statement; its result (rows or none). Failures raise.
   PgResult Run(const QString& sql, const QVariantList& values, SqlOp op) const;
   PgResult Run(const QByteArray& translated, int parameters, const QVariantList& values, SqlOp op) const;
-  qint64 Execute(const QString& sql, const QVariantList& values = {});
+  qint64 Execute(const QString& sql, const QVariantList& values = {}) override;
   // Several statements without parameters.
-  void ExecuteScript(const QString& sql);
+  void ExecuteScript(const QString& sql) override;
+  QVariant Scalar(const QString& sql, const QVariantList& values) override;
   // The rows of a query, each cell read by its column's type.
   void ReadRows(const QString& sql, const QVariantList& values,
-                const std::function<void(const QVariantList& row)>& each) const;
+                const std::function<void(const QVariantList& row)>& each) const override;
+  std::shared_ptr<EngineStatement> PrepareStatement(const QString& sql) override;
+  std::unique_ptr<Cursor> MakeCursor(RecordsetImpl& rs) override;
   // The types of a result's columns: a column of a table by the type
   // declared for it (kept in the column's comment), else by the server's type.
   std::vector<ColumnType> ColumnTypes(PGresult* result) const;
   static QVariant Cell(PGresult* result, int row, int column, const ColumnType& type);
 
-  void Begin();
-  void Commit();
-  void Rollback();
-  bool InTransaction() const;
+  void Begin() override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override;
   // The number the last insert gave an autonumber; 0 when none did.
-  qint64 LastInsertId() const;
+  qint64 LastInsertId() const override;
+  // Nothing: the server keeps its files sound itself.
+  QStringList QuickCheck() const override;
 
-  QStringList TableNames() const;
-  bool TableExists(const QString& name) const;
-  void CreateTable(const TableDef& table);
-  void DropTable(const QString& name);
+  QStringList TableNames() const override;
+  bool TableExists(const QString& name) const override;
+  void CreateTable(const TableDef& table) override;
+  void DropTable(const QString& name) override;
   // A field added to a table: 3191 when it is there already, 3314 when it
   // is required without a default and the table has rows, 3251 for an
   // autonumber.
-  void AddField(const QString& table, const FieldDef& field);
+  void AddField(const QString& table, const FieldDef& field) override;
   // A foreign key; 3201 when rows of the foreign table have no match.
-  void CreateRelation(const RelationDef& relation);
+  void CreateRelation(const RelationDef& relation) override;
   // After rows were copied with their autonumbers: the next number is
   // above the highest there.
-  void ResetAutonumber(const QString& table, qint64 given);
-  qint64 AutonumberGiven(const QString& table) const;
+  void ResetAutonumber(const QString& table, qint64 given) override;
+  qint64 AutonumberGiven(const QString& table) const override;
 
   // Change count: moved by this connection's writes and by other clients'
   // commits (PollForeignChanges); the tables those touched since the last
   // call in *tables when given. PollForeignChangesSoon does so at most
   // every tenth of a second.
   quint64 Generation() const { return generation_.load(std::memory_order_acquire); }
-  const std::atomic<quint64>& GenerationCounter() const { return generation_; }
+  const std::atomic<quint64>& GenerationCounter() const override { return generation_; }
   void PollForeignChanges(QSet<QString>* tables = nullptr);
   void PollForeignChangesSoon();
+  void PollChanges() override { PollForeignChangesSoon(); }
   // A write of this connection: to the rows of `table` (lower case) alone,
   // or to anything. It is a change at once for the other connections of
   // this process to the same database, as a write through one connection
@@ -146,6 +157,9 @@ class PgConnection {
   // Whether rows of `table` (lower case) may have changed after change
   // count `since`.
   bool ChangedSince(quint64 since, const QString& table) const;
+  // Tables are told apart by name: an id stands for a name here.
+  int TableId(const QString& table) const override;
+  bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const override;
 
   // Runs `work`; inside a transaction under a savepoint, so that a
   // statement the server refuses leaves the transaction as it was (as a
@@ -167,10 +181,10 @@ class PgConnection {
 
   // The structure of a table, in the forms a file's is read in
   // (schema_read.h). Names are stored in lower case.
-  QString FindTable(const QString& name) const;  // empty when there is none
-  std::vector<ColumnInfo> Columns(const QString& table) const;  // without the hidden row id
-  std::vector<IndexInfo> Indexes(const QString& table) const;
-  std::vector<ForeignKeyInfo> ForeignKeys() const;
+  QString FindTable(const QString& name) const override;  // empty when there is none
+  std::vector<ColumnInfo> Columns(const QString& table) const override;  // without the hidden row id
+  std::vector<IndexInfo> Indexes(const QString& table) const override;
+  std::vector<ForeignKeyInfo> ForeignKeys() const override;
   // The column that tells the table's rows apart: the hidden "rowid", or
   // the autonumber; empty for a table this layer did not make.
   QString RowIdColumn(const QString& table) const;
@@ -206,6 +220,7 @@ class PgConnection {
   mutable QHash<quint64, QString> columnNames_;  // (table oid, column) → name
   std::vector<RecordsetImpl*> recordsets_;
   mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
+  mutable QStringList tableIds_;                 // TableId: the table (lower case) of id i + 1
 };
 
 }  // namespace dao

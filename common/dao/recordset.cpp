@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/dao/pg_connection.h"
+#include "common/dao/engine.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
@@ -24,12 +24,6 @@ bool DecodeBookmark(const Bookmark& b, qint64* v) {
   return true;
 }
 
-QString Marks(int from, int count) {
-  QStringList marks;
-  for (int i = 0; i < count; ++i) marks << u'?' + QString::number(from + i);
-  return marks.join(QStringLiteral(", "));
-}
-
 // The row ids, with their positions, of the positions from `position` on
 // in the direction of travel (one alone after a jump) that `accept` takes,
 // up to `most`, in the order of the row ids.
@@ -47,65 +41,35 @@ std::vector<std::pair<qint64, qint64>> Ahead(const std::vector<qint64>& rowids, 
   return out;
 }
 
-// Resets a statement that stopped on a row, so that it holds no lock.
-struct ResetOnExit {
-  sqlite3_stmt* s;
-  ~ResetOnExit() { sqlite3_reset(s); }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- opening
 
-RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType type, const QString& source,
+RecordsetImpl::RecordsetImpl(std::shared_ptr<Engine> engine, RecordsetType type, const QString& source,
                              const QVariantList& params, bool readOnly)
-    : conn_(std::move(conn)),
-      generation_(&conn_->GenerationCounter()),
+    : engine_(std::move(engine)),
+      generation_(&engine_->GenerationCounter()),
       type_(type),
-      readOnly_(readOnly || conn_->readOnly()),
+      readOnly_(readOnly || engine_->ReadOnly()),
       params_(params) {
-  conn_->db();  // 3420 on a closed database
+  engine_->CheckOpen();  // 3420 on a closed database
+  cursor_ = engine_->MakeCursor(*this);
   const bool isSql = IsSqlStatement(source);
   if (type_ == RecordsetType::Default) type_ = isSql ? RecordsetType::Dynaset : RecordsetType::Table;
   if (type_ == RecordsetType::Table) {
     if (isSql) vb::Raise(vb::err::DbInvalidOperation);
-    OpenTable(source);
+    cursor_->OpenTable(source);
   } else {
-    OpenQuery(isSql ? source : QStringLiteral("SELECT * FROM ") + QuoteName(UnquoteName(source)));
+    cursor_->OpenQuery(isSql ? source : QStringLiteral("SELECT * FROM ") + QuoteName(UnquoteName(source)));
   }
-  conn_->Register(this);
-  if (Count() > 0) SetRow(0);
-  else GoBof();
-  SetFast();
-}
-
-RecordsetImpl::RecordsetImpl(std::shared_ptr<PgConnection> server, RecordsetType type, const QString& source,
-                             const QVariantList& params, bool readOnly)
-    : server_(std::move(server)),
-      generation_(&server_->GenerationCounter()),
-      type_(type),
-      readOnly_(readOnly || server_->readOnly()),
-      params_(params) {
-  server_->conn();  // 3420 on a closed database
-  const bool isSql = IsSqlStatement(source);
-  if (type_ == RecordsetType::Default) type_ = isSql ? RecordsetType::Dynaset : RecordsetType::Table;
-  if (type_ == RecordsetType::Table) {
-    if (isSql) vb::Raise(vb::err::DbInvalidOperation);
-    OpenServerTable(source);
-  } else {
-    sql_ = isSql ? source : QStringLiteral("SELECT * FROM ") + QuoteName(UnquoteName(source));
-    if (type_ != RecordsetType::Dynaset || !OpenServerKeyset(sql_)) LoadServerRows();
-  }
-  server_->Register(this);
+  engine_->Register(this);
   if (Count() > 0) SetRow(0);
   else GoBof();
   SetFast();
 }
 
 RecordsetImpl::~RecordsetImpl() {
-  if (closed_) return;
-  if (conn_) conn_->Unregister(this);
-  else server_->Unregister(this);
+  if (!closed_) engine_->Unregister(this);
 }
 
 FieldMeta RecordsetImpl::BaseField(const ColumnInfo& col, const QString& name) const {
@@ -146,181 +110,31 @@ void RecordsetImpl::IndexFields() {
   }
 }
 
-void RecordsetImpl::OpenTable(const QString& source) {
-  table_ = FindTable(*conn_, UnquoteName(source));
-  if (table_.isEmpty()) RaiseWithDetail(vb::err::CouldNotFindTable, UnquoteName(source));
-  for (const ColumnInfo& col : ReadColumns(*conn_, table_)) fields_.push_back(BaseField(col, col.name));
-  IndexFields();
-  keyed_ = true;
-  tableId_ = conn_->TableId(table_);
-  updatable_ = !readOnly_;
-  BuildKeysetSqlForIndex();
-  PrepareRowStatements();
-  RebuildKeyset();
-}
-
-void RecordsetImpl::OpenQuery(const QString& sql) {
-  sql_ = sql;
-  Statement st = conn_->Prepare(sql);
-  conn_->Bind(st.get(), params_);
-  const int n = sqlite3_column_count(st.get());
-  for (int i = 0; i < n; ++i) {
-    FieldMeta f;
-    f.info.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
-    const char* declared = sqlite3_column_decltype(st.get(), i);
-    f.type = ClassifyDeclaredType(declared ? QString::fromUtf8(declared) : QString());
-    f.info.type = f.type.type;
-    f.info.size = f.type.size;
-    if (const char* t = sqlite3_column_table_name(st.get(), i)) {
-      f.info.sourceTable = QString::fromUtf8(t);
-      f.info.sourceField = QString::fromUtf8(sqlite3_column_origin_name(st.get(), i));
-    }
-    fields_.push_back(f);
-  }
-  IndexFields();
-  if (type_ == RecordsetType::Dynaset && SetUpKeyset(sql, st.get())) {
-    keyed_ = true;
-    tableId_ = conn_->TableId(table_);
-    updatable_ = !readOnly_;
-    IndexFields();
-    PrepareRowStatements();
-    RebuildKeyset();
-  } else {
-    LoadSnapshot(st.get());
-  }
-}
-
-// A dynaset keeps a keyset when its SELECT reads plain columns of one table.
-bool RecordsetImpl::SetUpKeyset(const QString& sql, sqlite3_stmt* st) {
-  const SelectShape shape = AnalyzeSelect(sql);
-  if (!shape.singleTable || fields_.empty()) return false;
-  QString table;
-  for (const FieldMeta& f : fields_) {
-    if (f.info.sourceTable.isEmpty()) return false;  // a computed column
-    if (table.isEmpty()) table = f.info.sourceTable;
-    else if (table.compare(f.info.sourceTable, Qt::CaseInsensitive) != 0) return false;
-  }
-  if (table.compare(UnquoteName(shape.table), Qt::CaseInsensitive) != 0) return false;
-  const QString saved = table_;
-  table_ = table;
-  const std::vector<ColumnInfo> columns = ReadColumns(*conn_, table);
-  std::vector<FieldMeta> base;
-  for (const FieldMeta& f : fields_) {
-    auto col = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
-      return c.name.compare(f.info.sourceField, Qt::CaseInsensitive) == 0;
-    });
-    if (col == columns.end()) {
-      table_ = saved;
-      return false;
-    }
-    base.push_back(BaseField(*col, f.info.name));
-  }
-  // The keyset is the statement with the row id added at the end of its
-  // column list: same rows, same order, and the rows themselves are kept
-  // while nothing changes.
-  const QString keysetSql =
-      sql.left(shape.listEnd).trimmed() + QStringLiteral(", _rowid_ ") + sql.mid(shape.listEnd);
-  try {
-    conn_->Prepare(keysetSql);
-    keysetSql_ = keysetSql;
-    keysetRowidColumn_ = static_cast<int>(fields_.size());
-    fields_ = base;
-    return true;
-  } catch (const vb::RuntimeError&) {
-    // a table without row ids
-  }
-  table_ = saved;
-  return false;
-}
-
-void RecordsetImpl::LoadSnapshot(sqlite3_stmt* st) {
-  keyed_ = false;
-  updatable_ = false;
-  snap_.Reset(types_);
-  while (conn_->Step(st, SqlOp::Read)) snap_.AppendRow(st, 0);
-}
-
-void RecordsetImpl::PrepareRowStatements() {
-  QStringList columns;
-  for (const FieldMeta& f : fields_) columns << QuoteName(f.column);
-  const QString prefix = QStringLiteral("SELECT _rowid_, ") + columns.join(QStringLiteral(", ")) +
-                         QStringLiteral(" FROM ") + QuoteName(table_) + QStringLiteral(" WHERE _rowid_ ");
-  oneRow_ = conn_->Prepare(prefix + QStringLiteral("= ?1"));
-  rangeRows_ = conn_->Prepare(prefix + QStringLiteral("BETWEEN ?1 AND ?2"));
-  listRows_ = conn_->Prepare(prefix + QStringLiteral("IN (") + Marks(1, kBlockRows) + u')');
-}
-
-void RecordsetImpl::BuildKeysetSqlForIndex() {
-  QStringList order;
-  for (size_t i = 0; i < indexColumns_.size(); ++i)
-    order << indexExprs_[i] + (indexColumns_[i].descending ? QStringLiteral(" DESC") : QString());
-  order << QStringLiteral("_rowid_");
-  keysetSql_ = QStringLiteral("SELECT _rowid_ FROM ") + QuoteName(table_) + QStringLiteral(" ORDER BY ") +
-               order.join(QStringLiteral(", "));
-  keysetRowidColumn_ = 0;
-}
-
 // ---------------------------------------------------------------- keyset
 
 void RecordsetImpl::RebuildKeyset() {
   const quint64 generation = generation_->load(std::memory_order_acquire);
   const QVariantList& values = type_ == RecordsetType::Table ? QVariantList() : params_;
-  Statement st;
-  PgResult run;
-  PGresult* result = nullptr;
-  if (!server_) {
-    st = conn_->Prepare(keysetSql_);
-    conn_->Bind(st.get(), values);
-  } else if (readyKeyset_) {
-    result = readyKeyset_->get();  // the opening ran it
-  } else {
-    run = server_->Run(keysetSql_, values, SqlOp::Read);
-    result = run.get();
-  }
   rowids_.clear();
   seqs_.clear();
   seqOf_.clear();
   seqBuilt_ = false;
   keysAscending_ = true;
   DropFindIndexes();
-  // A keyset that reads whole rows holds them, up to a limit of memory (a
-  // server's, which come whole, all of them).
-  constexpr size_t kHeldBytes = size_t(128) << 20;
+  // A keyset that reads whole rows holds them, as far as the cursor keeps them.
   const bool holds = keysetRowidColumn_ > 0;
-  bool keeping = holds;
   held_.Reset(types_);
   heldRow_.clear();
   changed_.clear();
   current_ = {};
-  qint64 previous = std::numeric_limits<qint64>::min();
-  if (result) {
-    const int rows = PQntuples(result);
-    rowids_.reserve(static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-      const qint64 rowid = std::atoll(PQgetvalue(result, i, keysetRowidColumn_));
-      if (rowid <= previous) keysAscending_ = false;
-      previous = rowid;
-      PgConnection::AppendRow(result, i, resultColumns_, held_);
-      rowids_.push_back(rowid);
-    }
-  } else {
-    sqlite3_stmt* s = st.get();
-    while (conn_->Step(s, SqlOp::Read)) {
-      const qint64 rowid = sqlite3_column_int64(s, keysetRowidColumn_);
-      if (rowid <= previous) keysAscending_ = false;
-      previous = rowid;
-      if (keeping && (rowids_.size() % 1024 != 0 || held_.bytes() < kHeldBytes)) held_.AppendRow(s, 0);
-      else keeping = false;
-      rowids_.push_back(rowid);
-    }
-  }
+  const bool keeping = cursor_->ReadKeyset(values, holds) && holds;
   nextSeq_ = static_cast<qint64>(rowids_.size());
   holding_ = keeping;
   if (holds) {
     heldRow_.assign(static_cast<size_t>(nextSeq_), kUnheld);
     for (qint64 i = 0; i < held_.rows(); ++i) heldRow_[static_cast<size_t>(i)] = static_cast<qint32>(i);
   }
-  if (server_ && type_ == RecordsetType::Table) SortServerKeyset();
+  cursor_->KeysetRead();
   seen_ = generation;
   keysetStale_ = false;
   if (at_ == At::Row) pos_ = kUnresolved;
@@ -334,17 +148,9 @@ void RecordsetImpl::CatchUp() {
   if (!keyed_) return;
   const quint64 now = generation_->load(std::memory_order_acquire);
   if (now == seen_) return;
-  if (server_) {
-    // The server tells which tables changed, not which rows.
-    const bool changed = server_->ChangedSince(seen_, table_);
-    seen_ = now;
-    if (changed) StaleAll();
-    else if (current_.store) current_.generation = now;
-    return;
-  }
   std::vector<RowChange> rows;
   bool whole = false;
-  const bool known = conn_->ChangesSince(seen_, tableId_, &rows, &whole);
+  const bool known = engine_->ChangesSince(seen_, tableId_, &rows, &whole);
   seen_ = now;
   if (!known || whole) {
     StaleAll();
@@ -369,8 +175,7 @@ void RecordsetImpl::EnsureKeyset() {
 void RecordsetImpl::Refresh() {
   CheckOpen();
   if (!keyed_) return;
-  if (server_) server_->PollForeignChangesSoon();
-  else conn_->PollForeignChanges();
+  engine_->PollChanges();
   CatchUp();
   EnsureKeyset();
   ResolvePosition();
@@ -503,25 +308,6 @@ bool RecordsetImpl::BlockRow(qint64 rowid, const RowStore** store, qint64* row) 
   return false;
 }
 
-// A statement that reads the rows of the ascending row ids (and maybe
-// others between them, to be skipped), bound.
-sqlite3_stmt* RecordsetImpl::RowsStatement(const std::vector<qint64>& rowids) {
-  sqlite3_stmt* st;
-  if (rowids.size() == 1) {
-    st = oneRow_.get();
-    sqlite3_bind_int64(st, 1, rowids[0]);
-  } else if (rowids.back() - rowids.front() < 4 * static_cast<qint64>(rowids.size())) {
-    st = rangeRows_.get();
-    sqlite3_bind_int64(st, 1, rowids.front());
-    sqlite3_bind_int64(st, 2, rowids.back());
-  } else {
-    st = listRows_.get();
-    for (int i = 0; i < kBlockRows; ++i)
-      sqlite3_bind_int64(st, i + 1, rowids[std::min<size_t>(static_cast<size_t>(i), rowids.size() - 1)]);
-  }
-  return st;
-}
-
 // Reads the held rows to be read from `position` on into the held rows.
 void RecordsetImpl::FillHeld(qint64 position, bool forward, bool alone) {
   const auto wanted = Ahead(rowids_, position, forward, alone, kBlockRows,
@@ -537,16 +323,14 @@ void RecordsetImpl::FillHeld(qint64 position, bool forward, bool alone) {
     DropFindIndexes();
   }
   current_ = {};
-  if (server_) return FillHeldFromServer(wanted);
   std::vector<qint64> ids;
   for (const auto& w : wanted) ids.push_back(w.first);
-  sqlite3_stmt* st = RowsStatement(ids);
   for (const auto& w : wanted) heldRow_[static_cast<size_t>(SeqAt(w.second))] = kGone;
-  while (conn_->Step(st, SqlOp::Read)) {
-    const qint64 r = sqlite3_column_int64(st, 0);
+  cursor_->ReadRows(ids, held_, &got_);
+  for (const auto& [r, row] : got_) {
     auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(r, std::numeric_limits<qint64>::min()));
     if (it == wanted.end() || it->first != r) continue;
-    heldRow_[static_cast<size_t>(SeqAt(it->second))] = static_cast<qint32>(held_.AppendRow(st, 1));
+    heldRow_[static_cast<size_t>(SeqAt(it->second))] = row;
   }
 }
 
@@ -558,13 +342,8 @@ void RecordsetImpl::FetchBlock(qint64 position, bool forward, bool alone) {
   for (const auto& a : ahead) wanted.push_back(a.first);
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
   Block& b = FreshBlock(wanted);
-  sqlite3_stmt* st = RowsStatement(wanted);
-  std::vector<std::pair<qint64, qint32>> got;
-  while (conn_->Step(st, SqlOp::Read)) {
-    const qint64 r = sqlite3_column_int64(st, 0);
-    if (!std::binary_search(wanted.begin(), wanted.end(), r)) continue;
-    got.emplace_back(r, static_cast<qint32>(b.store.AppendRow(st, 1)));
-  }
+  cursor_->ReadRows(wanted, b.store, &got_);
+  std::vector<std::pair<qint64, qint32>>& got = got_;
   std::sort(got.begin(), got.end());
   size_t g = 0;
   for (size_t i = 0; i < wanted.size(); ++i) {
@@ -590,23 +369,16 @@ RecordsetImpl::Block& RecordsetImpl::FreshBlock(const std::vector<qint64>& wante
   return b;
 }
 
-void RecordsetImpl::KeepRow(sqlite3_stmt* st, qint64 rowid) {
-  Block& b = FreshBlock({rowid});
-  b.rowOf[0] = static_cast<qint32>(b.store.AppendRow(st, 1));
-  b.valid = true;
-  b.used = ++useClock_;
-}
-
 void RecordsetImpl::ReadAgain(Block& b, size_t i) {
   current_ = {};
-  sqlite3_stmt* st = oneRow_.get();
-  sqlite3_bind_int64(st, 1, b.rowids[i]);
-  if (conn_->Step(st, SqlOp::Read)) {
-    ResetOnExit reset{st};
-    b.rowOf[i] = static_cast<qint32>(b.store.AppendRow(st, 1));
-  } else {
-    b.rowOf[i] = kGone;
-  }
+  b.rowOf[i] = ReadOne(b.rowids[i], b.store);
+}
+
+// Appends row `rowid` to `store`: its row there, or kGone.
+qint32 RecordsetImpl::ReadOne(qint64 rowid, RowStore& store) {
+  one_.assign(1, rowid);
+  cursor_->ReadRows(one_, store, &got_);
+  return got_.empty() ? kGone : got_.front().second;
 }
 
 // The row is to be read again (or is gone) wherever it is kept.
@@ -648,13 +420,7 @@ void RecordsetImpl::DropHeld() {
 // since it caught up, that row alone is read again (and its keyset, which
 // followed the write, stays); otherwise it catches up.
 void RecordsetImpl::AdoptOwnWrite(quint64 before, qint64 rowid, bool deleted, bool orderChanged) {
-  std::vector<RowChange> rows;
-  bool whole = false;
-  // A server's write was this one alone when it moved the count by one.
-  if (seen_ == before &&
-      (server_ ? generation_->load(std::memory_order_acquire) == before + 1
-               : conn_->ChangesSince(before, tableId_, &rows, &whole) && !whole &&
-                     std::all_of(rows.begin(), rows.end(), [&](const RowChange& r) { return r.rowid == rowid; }))) {
+  if (seen_ == before && cursor_->OwnWriteAlone(before, rowid)) {
     seen_ = generation_->load(std::memory_order_acquire);
     StaleRow(rowid, deleted);
     if (type_ == RecordsetType::Table && orderChanged) keysetStale_ = true;
@@ -676,7 +442,7 @@ size_t RecordsetImpl::HeldBytes() const {
 // ---------------------------------------------------------------- fields
 
 void RecordsetImpl::CheckOpen() const {
-  if (closed_ || !(conn_ ? conn_->IsOpen() : server_->IsOpen())) vb::Raise(vb::err::DbObjectInvalid);
+  if (closed_ || !engine_->IsOpen()) vb::Raise(vb::err::DbObjectInvalid);
 }
 
 const FieldInfo& RecordsetImpl::FieldAt(int index) const {
@@ -863,7 +629,7 @@ void RecordsetImpl::SetIndex(const QString& name) {
   indexColumns_.clear();
   indexExprs_.clear();
   if (!name.isEmpty()) {
-    const std::vector<IndexInfo> indexes = server_ ? server_->Indexes(table_) : ReadIndexes(*conn_, table_);
+    const std::vector<IndexInfo> indexes = engine_->Indexes(table_);
     auto found = std::find_if(indexes.begin(), indexes.end(), [&](const IndexInfo& i) {
       return i.name.compare(name, Qt::CaseInsensitive) == 0 ||
              (!i.sqliteName.isEmpty() && i.sqliteName.compare(name, Qt::CaseInsensitive) == 0);
@@ -871,7 +637,7 @@ void RecordsetImpl::SetIndex(const QString& name) {
     if (found == indexes.end()) RaiseWithDetail(vb::err::DbNotAnIndex, name);
     indexName_ = found->name;
     indexColumns_ = found->columns;
-    const std::vector<ColumnInfo> columns = server_ ? server_->Columns(table_) : ReadColumns(*conn_, table_);
+    const std::vector<ColumnInfo> columns = engine_->Columns(table_);
     for (const IndexColumn& ic : indexColumns_) {
       auto col = std::find_if(columns.begin(), columns.end(),
                               [&](const ColumnInfo& c) { return c.name.compare(ic.name, Qt::CaseInsensitive) == 0; });
@@ -882,8 +648,7 @@ void RecordsetImpl::SetIndex(const QString& name) {
       indexExprs_.push_back(expr);
     }
   }
-  seekStatements_.clear();
-  if (!server_) BuildKeysetSqlForIndex();
+  cursor_->IndexChanged();
   RebuildKeyset();
   if (!rowids_.empty()) SetRow(0);
   else GoBof();
@@ -901,71 +666,7 @@ void RecordsetImpl::Seek(const QString& comparison, const QVariantList& key) {
     vb::Raise(vb::err::DbInvalidArgument);
   mode_ = EditMode::None;
   SetFast();
-  if (server_) return ServerSeek(op, key);
-  const QString cacheKey = op + QString::number(n);
-  auto it = seekStatements_.find(cacheKey);
-  if (it == seekStatements_.end()) {
-    const bool reverse = op.startsWith(u'<');
-    const bool strict = op == u"<" || op == u">";
-    QStringList where;
-    auto equalUpTo = [&](int k, QStringList& terms) {
-      for (int j = 0; j < k; ++j) terms << indexExprs_[j] + QStringLiteral(" IS ?") + QString::number(j + 1);
-    };
-    bool ascending = true;
-    for (int j = 0; j < n; ++j) ascending = ascending && !indexColumns_[j].descending;
-    QString condition;
-    if (op == u"=") {
-      equalUpTo(n, where);
-      condition = where.join(QStringLiteral(" AND "));
-    } else if (ascending) {
-      QStringList exprs(indexExprs_.begin(), indexExprs_.begin() + n);
-      condition = n == 1 ? exprs[0] + u' ' + op + QStringLiteral(" ?1")
-                         : u'(' + exprs.join(QStringLiteral(", ")) + QStringLiteral(") ") + op + QStringLiteral(" (") +
-                               Marks(1, n) + u')';
-    } else {
-      // Columns in descending order: "after" in the index is "less" for them.
-      QStringList alternatives;
-      for (int k = 0; k < n; ++k) {
-        QStringList terms;
-        equalUpTo(k, terms);
-        const bool after = !reverse != indexColumns_[k].descending;
-        terms << indexExprs_[k] + (after ? QStringLiteral(" > ?") : QStringLiteral(" < ?")) + QString::number(k + 1);
-        alternatives << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
-      }
-      if (!strict) {
-        QStringList terms;
-        equalUpTo(n, terms);
-        alternatives << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
-      }
-      condition = u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
-    }
-    QStringList order;
-    for (size_t j = 0; j < indexColumns_.size(); ++j)
-      order << indexExprs_[j] + (indexColumns_[j].descending != reverse ? QStringLiteral(" DESC") : QString());
-    order << (reverse ? QStringLiteral("_rowid_ DESC") : QStringLiteral("_rowid_"));
-    QStringList columns;
-    for (const FieldMeta& f : fields_) columns << QuoteName(f.column);
-    const QString sql = QStringLiteral("SELECT _rowid_, ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM ") + QuoteName(table_) + QStringLiteral(" WHERE ") + condition +
-                        QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
-    it = seekStatements_.emplace(cacheKey, conn_->Prepare(sql)).first;
-  }
-  sqlite3_stmt* st = it->second.get();
-  for (int i = 0; i < n; ++i) {
-    const int field = FieldIndex(indexColumns_[i].name);
-    BindValue(st, i + 1, key[i], field >= 0 && fields_[field].type.timeOnly);
-  }
-  if (conn_->Step(st, SqlOp::Read)) {
-    ResetOnExit reset{st};
-    at_ = At::Row;
-    rowid_ = sqlite3_column_int64(st, 0);
-    KeepRow(st, rowid_);  // the row found is read with it
-    pos_ = kUnresolved;
-    jumped_ = true;
-    noMatch_ = false;
-  } else {
-    noMatch_ = true;
-  }
+  cursor_->Seek(op, key);
 }
 
 // ---------------------------------------------------------------- changes
@@ -991,20 +692,9 @@ void RecordsetImpl::Edit() {
   // The row as it is now.
   RowStore row;
   row.Reset(types_);
-  if (server_) {
-    if (!ReadServerRow(rowid_, &row)) {
-      StaleRow(rowid_, true);
-      vb::Raise(RecordDeleted);
-    }
-  } else {
-    sqlite3_stmt* st = oneRow_.get();
-    sqlite3_bind_int64(st, 1, rowid_);
-    if (!conn_->Step(st, SqlOp::Read)) {
-      StaleRow(rowid_, true);
-      vb::Raise(RecordDeleted);
-    }
-    ResetOnExit reset{st};
-    row.AppendRow(st, 1);
+  if (ReadOne(rowid_, row) == kGone) {
+    StaleRow(rowid_, true);
+    vb::Raise(RecordDeleted);
   }
   buffer_.assign(fields_.size(), vb::Null());
   noDate_.assign(fields_.size(), 0);
@@ -1022,7 +712,7 @@ void RecordsetImpl::Edit() {
 QStringList RecordsetImpl::ParentKeyColumns() {
   if (!parentKeyColumns_) {
     QStringList columns;
-    for (const ForeignKeyInfo& fk : server_ ? server_->ForeignKeys() : ReadForeignKeys(*conn_))
+    for (const ForeignKeyInfo& fk : engine_->ForeignKeys())
       if (fk.parent.compare(table_, Qt::CaseInsensitive) == 0) columns << fk.parentColumns;
     parentKeyColumns_ = columns;
   }
@@ -1051,26 +741,17 @@ void RecordsetImpl::Update() {
       if (f.rowidAlias && !vb::IsNull(v) && v.toLongLong() != editRowid_) newRowid = v.toLongLong();
     }
   }
-  if (conn_) conn_->db();  // 3420 once closed
+  engine_->CheckOpen();
   CatchUp();
   const quint64 before = generation_->load(std::memory_order_acquire);
   if (mode_ == EditMode::AddNew) {
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO ") + QuoteName(table_) + QStringLiteral(" DEFAULT VALUES")
-                            : QStringLiteral("INSERT INTO ") + QuoteName(table_) + QStringLiteral(" (") +
-                                  columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                  (server_ ? QStringList(columns.size(), QStringLiteral("?")).join(u", ")
-                                           : Marks(1, static_cast<int>(columns.size()))) +
-                                  u')';
-    qint64 added = 0;
-    if (server_) {
-      ServerWrite(sql, values, SqlOp::Insert, &added);
-    } else {
-      Statement st = conn_->Prepare(sql, SqlOp::Insert);
-      conn_->Bind(st.get(), values);
-      conn_->Step(st.get(), SqlOp::Insert);
-      added = sqlite3_last_insert_rowid(conn_->db());
-    }
+    const QString table = QuoteName(table_);
+    const qint64 added = cursor_->Insert(
+        columns.isEmpty() ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
+                          : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+        values);
     if (type_ == RecordsetType::Dynaset) {
       // The row joins the keyset at its end.
       if (!rowids_.empty() && added <= rowids_.back()) keysAscending_ = false;
@@ -1084,23 +765,12 @@ void RecordsetImpl::Update() {
     AdoptOwnWrite(before, added, false, true);
   } else if (!columns.isEmpty()) {
     QStringList sets;
-    for (int i = 0; i < columns.size(); ++i)
-      sets << columns[i] + QStringLiteral(" = ?") + (server_ ? QString() : QString::number(i + 1));
+    for (const QString& column : columns) sets << column + QStringLiteral(" = ?");
     values << editRowid_;
-    const QString sql = QStringLiteral("UPDATE ") + QuoteName(table_) + QStringLiteral(" SET ") +
-                        sets.join(QStringLiteral(", ")) +
-                        (server_ ? QStringLiteral(" WHERE ") + QuoteName(rowidColumn_) + QStringLiteral(" = ?")
-                                 : QStringLiteral(" WHERE _rowid_ = ?") + QString::number(values.size()));
-    const SqlOp op = parentKey ? SqlOp::UpdateParentKey : SqlOp::Update;
-    qint64 changed = 0;
-    if (server_) {
-      changed = ServerWrite(sql, values, op, nullptr);
-    } else {
-      Statement st = conn_->Prepare(sql, op);
-      conn_->Bind(st.get(), values);
-      conn_->Step(st.get(), op);
-      changed = sqlite3_changes64(conn_->db());
-    }
+    const qint64 changed = cursor_->Write(QStringLiteral("UPDATE ") + QuoteName(table_) + QStringLiteral(" SET ") +
+                                              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                                              cursor_->RowIdName() + QStringLiteral(" = ?"),
+                                          values, parentKey ? SqlOp::UpdateParentKey : SqlOp::Update);
     if (changed == 0) {
       mode_ = EditMode::None;
       SetFast();
@@ -1155,19 +825,10 @@ void RecordsetImpl::Delete() {
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   if (at_ != At::Row) vb::Raise(NoCurrentRecord);
   const quint64 before = generation_->load(std::memory_order_acquire);
-  qint64 changed = 0;
-  if (server_) {
-    changed = ServerWrite(QStringLiteral("DELETE FROM ") + QuoteName(table_) + QStringLiteral(" WHERE ") +
-                              QuoteName(rowidColumn_) + QStringLiteral(" = ?"),
-                          {rowid_}, SqlOp::Delete, nullptr);
-  } else {
-    Statement st =
-        conn_->Prepare(QStringLiteral("DELETE FROM ") + QuoteName(table_) + QStringLiteral(" WHERE _rowid_ = ?1"),
-                       SqlOp::Delete);
-    sqlite3_bind_int64(st.get(), 1, rowid_);
-    conn_->Step(st.get(), SqlOp::Delete);
-    changed = sqlite3_changes64(conn_->db());
-  }
+  const qint64 changed =
+      cursor_->Write(QStringLiteral("DELETE FROM ") + QuoteName(table_) + QStringLiteral(" WHERE ") +
+                         cursor_->RowIdName() + QStringLiteral(" = ?"),
+                     {rowid_}, SqlOp::Delete);
   if (changed == 0) {
     StaleRow(rowid_, true);
     vb::Raise(RecordDeleted);
@@ -1194,13 +855,8 @@ void RecordsetImpl::Requery() {
   for (Block& b : blocks_) b.valid = false;
   if (keyed_) {
     RebuildKeyset();
-  } else if (server_) {
-    LoadServerRows();
-    DropFindIndexes();
   } else {
-    Statement st = conn_->Prepare(sql_);
-    conn_->Bind(st.get(), params_);
-    LoadSnapshot(st.get());
+    cursor_->LoadSnapshot();
     DropFindIndexes();
   }
   GoBof();
@@ -1210,16 +866,12 @@ void RecordsetImpl::Requery() {
 void RecordsetImpl::Close() {
   if (closed_) return;
   Invalidate();
-  if (conn_) conn_->Unregister(this);
-  else server_->Unregister(this);
+  engine_->Unregister(this);
 }
 
 void RecordsetImpl::Invalidate() {
   closed_ = true;
-  oneRow_ = Statement();
-  rangeRows_ = Statement();
-  listRows_ = Statement();
-  seekStatements_.clear();
+  cursor_->Invalidate();
   snap_ = RowStore();
   held_ = RowStore();
   heldRow_.clear();

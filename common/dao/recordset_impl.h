@@ -28,16 +28,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/dao/connection.h"
 #include "common/dao/criterion.h"
+#include "common/dao/cursor.h"
 #include "common/dao/dao_types.h"
 #include "common/dao/schema_read.h"
 #include "common/dao/values.h"
 
 namespace dao {
-
-class PgConnection;
-class PgResult;
 
 struct FieldMeta {
   FieldInfo info;
@@ -49,12 +46,9 @@ struct FieldMeta {
 
 class RecordsetImpl {
  public:
-  RecordsetImpl(std::shared_ptr<Connection> conn, RecordsetType type, const QString& source,
-                const QVariantList& params, bool readOnly);
-  // On a server: the same kinds. A dynaset and a table result set hold all
-  // their rows; a table result set orders them by its index itself, with
-  // the comparison Find and Seek use, and Seek searches them.
-  RecordsetImpl(std::shared_ptr<PgConnection> server, RecordsetType type, const QString& source,
+  // On the engine's cursor (cursor.h): its fields and rows as the engine
+  // gives them.
+  RecordsetImpl(std::shared_ptr<Engine> engine, RecordsetType type, const QString& source,
                 const QVariantList& params, bool readOnly);
   ~RecordsetImpl();
   RecordsetImpl(const RecordsetImpl&) = delete;
@@ -162,14 +156,10 @@ class RecordsetImpl {
   static constexpr qint32 kToRead = -2;  // to be read (again)
   static constexpr qint32 kGone = -3;    // no longer in the table
 
-  void OpenTable(const QString& source);
-  void OpenQuery(const QString& sql);
-  bool SetUpKeyset(const QString& sql, sqlite3_stmt* prepared);
-  void LoadSnapshot(sqlite3_stmt* stmt);
+  friend class FileCursor;
+  friend class ServerCursor;
   FieldMeta BaseField(const ColumnInfo& col, const QString& name) const;
   void IndexFields();
-  void PrepareRowStatements();
-  void BuildKeysetSqlForIndex();
   void RebuildKeyset();
   void EnsureKeyset();
   void CatchUp();
@@ -193,9 +183,8 @@ class RecordsetImpl {
   void FetchBlock(qint64 position, bool forward, bool alone);
   void FillHeld(qint64 position, bool forward, bool alone);
   Block& FreshBlock(const std::vector<qint64>& wanted);
-  sqlite3_stmt* RowsStatement(const std::vector<qint64>& rowids);
-  void KeepRow(sqlite3_stmt* stmt, qint64 rowid);
   void ReadAgain(Block& block, size_t index);
+  qint32 ReadOne(qint64 rowid, RowStore& store);
   void StaleRow(qint64 rowid, bool gone);
   void StaleAll();
   void DropHeld();
@@ -211,22 +200,10 @@ class RecordsetImpl {
   bool BuildFindIndex(int field);
   void DropFindIndexes();
 
-  std::shared_ptr<Connection> conn_;  // none on a server
-  std::shared_ptr<PgConnection> server_;
-  // On a server (recordset_server.cpp).
-  void LoadServerRows();
-  void OpenServerTable(const QString& source);
-  bool OpenServerKeyset(const QString& sql);
-  void SortServerKeyset();
-  int CompareToKey(qint64 position, const QVariantList& key);
-  void ServerSeek(const QString& op, const QVariantList& key);
-  void FillHeldFromServer(const std::vector<std::pair<qint64, qint64>>& wanted);
-  bool ReadServerRow(qint64 rowid, RowStore* row);
-  qint64 ServerWrite(const QString& sql, const QVariantList& values, SqlOp op, qint64* added);
-  void NoteServerWrite();
-  std::vector<int> resultColumns_;  // the result column of each field in the keyset's rows
-  QString rowidColumn_;             // the table's row id column
-  PgResult* readyKeyset_ = nullptr;  // while opening: the keyset's rows, read already
+  std::shared_ptr<Engine> engine_;
+  std::unique_ptr<Cursor> cursor_;
+  std::vector<std::pair<qint64, qint32>> got_;  // rows read by their ids (Cursor::ReadRows)
+  std::vector<qint64> one_;                     // … one row id, for ReadOne
   const std::atomic<quint64>* generation_;  // the connection's change count
   RecordsetType type_;
   bool readOnly_ = false;
@@ -257,7 +234,6 @@ class RecordsetImpl {
   std::unordered_map<qint64, qint64> seqOf_;
   quint64 seen_ = 0;           // the change count the keyset and rows are up to date with
   bool keysetStale_ = false;   // table kind: the keyset is to be taken again
-  Statement oneRow_, rangeRows_, listRows_;
 
   // Held rows (dynaset).
   RowStore held_;
@@ -275,7 +251,6 @@ class RecordsetImpl {
   QString indexName_;
   std::vector<IndexColumn> indexColumns_;
   std::vector<QString> indexExprs_;  // each index column as SQL, with its collation when not the column's
-  std::map<QString, Statement> seekStatements_;
 
   // Position. `fast_` is At::Row when the current row's cells may be read
   // straight away (a row, not edited, open), else At::None.

@@ -387,11 +387,13 @@ TEST_F(ServerTest, AChangeOfOneClientReachesTheOther) {
   other = DefaultWorkspace().OpenServerDatabase(server);
   other.Execute(QStringLiteral("UPDATE Animales SET Nombre = ? WHERE N_Animal = 1"), {QStringLiteral("Nata")});
   QSet<QString> tables;
+  // The server's notification comes (a connection of the same process
+  // has moved the count at once already).
   EXPECT_TRUE(testing_support::WaitUntil([&] {
     watcher->PollForeignChanges(&tables);
-    return watcher->Generation() != before;
+    return tables.contains(QStringLiteral("animales"));
   }));
-  EXPECT_TRUE(tables.contains(QStringLiteral("animales")));
+  EXPECT_NE(watcher->Generation(), before);
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")).toString(),
             QStringLiteral("Nata"));
   // Its own changes are not counted twice.

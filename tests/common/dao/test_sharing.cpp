@@ -272,3 +272,38 @@ TEST_P(EngineTest, AQuickCheckOfASoundDatabaseFindsNothing) {
   db.Close();
   EXPECT_EQ(ErrorOf([&] { db.QuickCheck(); }), vb::err::DbObjectInvalid);
 }
+
+TEST_P(EngineTest, EveryCallOnAClosedDatabaseRaises3420) {
+  dao::PreparedStatement prepared = db.Prepare(QStringLiteral("DELETE FROM Animales WHERE N_Animal = ?"));
+  db.Close();
+  const QString sql = QStringLiteral("SELECT count(*) FROM Animales");
+  dao::FieldDef field;
+  field.name = QStringLiteral("Otro");
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"Name", [&] { db.Name(); }},
+      {"ReadOnly", [&] { db.ReadOnly(); }},
+      {"Execute", [&] { db.Execute(sql); }},
+      {"Scalar", [&] { db.Scalar(sql); }},
+      {"ReadRows", [&] { db.ReadRows(sql, {}, [](const QVariantList&) {}); }},
+      {"Prepare", [&] { db.Prepare(sql); }},
+      {"PreparedStatement::Run", [&] { prepared.Run({1}); }},
+      {"LastInsertId", [&] { db.LastInsertId(); }},
+      {"BeginTrans", [&] { db.BeginTrans(); }},
+      {"CommitTrans", [&] { db.CommitTrans(); }},
+      {"Rollback", [&] { db.Rollback(); }},
+      {"InTransaction", [&] { db.InTransaction(); }},
+      {"TableNames", [&] { db.TableNames(); }},
+      {"GetTableDef", [&] { db.GetTableDef(QStringLiteral("Animales")); }},
+      {"Relations", [&] { db.Relations(); }},
+      {"OpenRecordset", [&] { db.OpenRecordset(QStringLiteral("Animales")); }},
+      {"AddField", [&] { db.AddField(QStringLiteral("Animales"), field); }},
+      {"RenameTable", [&] { db.RenameTable(QStringLiteral("Animales"), QStringLiteral("Otras")); }},
+      {"AutonumberGiven", [&] { db.AutonumberGiven(QStringLiteral("Animales")); }},
+  };
+  for (const auto& [name, call] : calls) EXPECT_EQ(ErrorOf(call), vb::err::DbObjectInvalid) << name;
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(db.IsServer(), OnServer());
+  dao::Database nothing;
+  EXPECT_EQ(ErrorOf([&] { nothing.Execute(sql); }), vb::err::ObjectVariableNotSet);
+  EXPECT_EQ(ErrorOf([&] { nothing.Close(); }), vb::err::ObjectVariableNotSet);
+}
