@@ -6,13 +6,20 @@ that the Qt and standard headers they share are parsed once instead of once
 per file: most of a clean build's time goes to parsing them.
 
 Joining files is only sound when nothing one file declares for itself can
-change what a later file of the same unit means. So two files share a unit
-only if no name that either declares with internal linkage or leaks to the
-files after it (anonymous namespaces, file-scope static, const and constexpr
-objects, type aliases, using-declarations, macros) appears anywhere in the
-other one; a file follows a file-scope using-directive only when it has the
-same one itself. A file that defines macros, or that holds a Q_OBJECT class
-of its own, is compiled alone.
+change what a later file of the same unit means. So a file follows another
+in a unit only if no name that the earlier one declares with internal
+linkage or leaks to the files after it (anonymous namespaces, file-scope
+static, const and constexpr objects, type aliases, using-declarations,
+macros) is looked up without a qualifier in what the later one reads after
+it: its own text and the headers the earlier one did not include (those
+were read before the earlier file declared anything, when it includes them
+all before its code). A file-scope function outside an anonymous namespace
+is held against every header of the other file both ways, as a template's
+call may find it by its arguments' namespace where the template is made.
+A header that only one file includes may not declare, in a namespace the
+other names, a name the other looks up. A file follows a file-scope
+using-directive only when it has the same one itself. A file that defines
+macros, or that holds a Q_OBJECT class of its own, is compiled alone.
 
     unity_groups.py --root SRC --out DIR --name TARGET --size N files...
         writes DIR/TARGET_<n>.cpp for each unit of two or more files (only
@@ -42,7 +49,7 @@ typeid typename union unsigned using virtual void volatile wchar_t while final
 override
 """.split())
 
-TOKEN = re.compile(r"[A-Za-z_][A-Za-z_0-9]*|::|\S")
+TOKEN = re.compile(r"[^\W\d]\w*|::|->|--|\S")
 MACRO_CALL = re.compile(r"^[A-Z][A-Z0-9_]*$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 UNIT_LINE = re.compile(r'^#include "(.+)"$')
@@ -79,19 +86,25 @@ def strip_code(text):
             i += 1
     code, directives = [], []
     joined = "".join(out).replace("\\\n", " ")
+    # Whether every #include comes before the first line of code, so that
+    # the headers the file includes are read before anything it declares.
+    includes_first, seen_code = True, False
     for line in joined.split("\n"):
         if line.lstrip().startswith("#"):
             directives.append(line.strip())
+            if seen_code and re.match(r"#\s*include\b", line.strip()):
+                includes_first = False
         else:
             code.append(line)
-    return "\n".join(code), directives
+            seen_code = seen_code or bool(line.strip())
+    return "\n".join(code), directives, includes_first
 
 
 class FileFacts:
     def __init__(self, path):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        code, directives = strip_code(text)
+        code, directives, self.includes_first = strip_code(text)
         tokens = TOKEN.findall(code)
         self.path = path
         self.uses = {t for t in tokens if t[0].isalpha() or t[0] == "_"}
@@ -100,25 +113,42 @@ class FileFacts:
         self.free_uses = {t for k, t in enumerate(tokens)
                           if (t[0].isalpha() or t[0] == "_") and not (k and tokens[k - 1] in (".", "->", "::"))}
         self.own = set()        # names that reach the files after this one
+        # Of those, the functions outside an anonymous namespace: a template
+        # of an earlier file may still find them by its arguments' namespace
+        # where a later file makes it for its own types.
+        self.adl_own = set()
+        self._scope = "ns"
         self.usings = {}        # using-declarations: name -> qualified name
         self.decls = {}         # every name declared at namespace scope -> kinds
+        self.decl_ns = {}       # every such name -> the namespaces it is declared in ("" global)
+        self._space = ""
         self.includes = INCLUDE.findall(text)  # the project's headers it includes
         self.directives = set() # namespaces of file-scope using-directives
         self.alone = "Q_OBJECT" in self.uses
+        # A header read once however often it is included.
+        self.guarded = bool(directives) and (
+            any(re.match(r"#\s*pragma\s+once\b", d) for d in directives)
+            or re.match(r"#\s*ifndef\b", directives[0]) is not None)
         for d in directives:
             m = re.match(r"#\s*define\s+([A-Za-z_]\w*)", d)
             if m:
                 self.alone = True
                 self.own.add(m.group(1))
                 self.decls.setdefault(m.group(1), set()).add("macro")
-            for word in re.findall(r"[A-Za-z_]\w*", d):
+                self.decl_ns.setdefault(m.group(1), set()).add("")
+            for word in re.findall(r"[^\W\d]\w*", d):
                 if not d.startswith("#include"):
+                    # A macro's body is looked up where it is used.
                     self.uses.add(word)
+                    self.free_uses.add(word)
         self._scan(tokens)
 
     def _scan(self, tokens):
         # Scopes: 'ns' (global or named namespace), 'anon', 'block'.
         scopes = ["ns"]
+        # The namespace of each scope but blocks ("" global); an anonymous
+        # namespace's names are found as those of the namespace around it.
+        spaces = [""]
         head = []
         i = 0
         while i < len(tokens):
@@ -138,11 +168,18 @@ class FileFacts:
                     scopes.append("anon" if len(head) == 1 else "ns")
                     if len(head) > 1:
                         self.decls.setdefault(head[-1], set()).add("namespace")
+                        self.decl_ns.setdefault(head[-1], set()).add(spaces[-1])
+                        name = "".join(head[1:])
+                        spaces.append(spaces[-1] + "::" + name if spaces[-1] else name)
+                    else:
+                        spaces.append(spaces[-1])
                     head = []
                 elif head and head[0] == "extern":
                     scopes.append(scope)
+                    spaces.append(spaces[-1])
                     head = []
                 else:
+                    self._space = spaces[-1]
                     self._declaration(head, scope, tokens, i)
                     scopes.append("block")
                     head.append("{")
@@ -150,10 +187,13 @@ class FileFacts:
                 continue
             if t == "}":
                 scopes.pop()
+                if len(spaces) > 1:
+                    spaces.pop()
                 head = []
                 i += 1
                 continue
             if t == ";":
+                self._space = spaces[-1]
                 self._declaration(head, scope, tokens, i)
                 head = []
                 i += 1
@@ -181,13 +221,17 @@ class FileFacts:
     def _strip_template(cls, head):
         return cls._after_group(head, "<", ">") if head[:1] == ["template"] else head
 
-    def _name(self, t, internal=True):
+    def _name(self, t, internal=True, function=False):
         if (t[0].isalpha() or t[0] == "_") and t not in KEYWORDS:
             self.decls.setdefault(t, set()).add("name")
+            self.decl_ns.setdefault(t, set()).add(self._space)
             if internal:
                 self.own.add(t)
+                if function and self._scope != "anon":
+                    self.adl_own.add(t)
 
     def _declaration(self, head, scope, tokens, i):
+        self._scope = scope
         head = [t for t in head if t not in ("{", "{}")]
         # Leading macro invocations (TEST(...), Q_DECLARE_METATYPE(...)).
         while len(head) >= 2 and MACRO_CALL.match(head[0]) and head[1] == "(":
@@ -207,7 +251,7 @@ class FileFacts:
                 # the same entity there.
                 self.usings[head[-1]] = "".join(head[1:])
             else:
-                self._name(head[-1])
+                self._name(head[-1], function=True)
             return
         if head[0] == "typedef":
             names = [t for t in head if t[0].isalpha() or t[0] == "_"]
@@ -234,7 +278,7 @@ class FileFacts:
                         j += 1
                 return
         if "operator" in head:
-            self._name("operator", internal)
+            self._name("operator", internal, function=True)
             return
         # The declarator: the name before the parameters, the initializer,
         # the array bounds or the end; a qualified one declares nothing new.
@@ -242,13 +286,14 @@ class FileFacts:
         while k < len(head) and head[k] not in ("(", "=", "[", "{", ":"):
             k += 1
         if k and not (k > 1 and head[k - 2] == "::"):
-            self._name(head[k - 1], internal)
+            self._name(head[k - 1], internal, function=k < len(head) and head[k] == "(")
 
 
 class Sources:
     """The facts of the files of one tree, each read once."""
 
-    BASE = ("path", "uses", "free_uses", "own", "usings", "decls", "includes", "alone", "directives")
+    BASE = ("path", "uses", "free_uses", "own", "usings", "decls", "includes", "alone", "directives",
+            "includes_first", "decl_ns", "adl_own", "guarded")
 
     def __init__(self, root, cache=None):
         self.root = root
@@ -272,7 +317,7 @@ class Sources:
             st = os.stat(path)
             stamp = (st.st_mtime_ns, st.st_size)
             cached = self.cache.get(path)
-            if cached and cached[0] == stamp:
+            if cached and cached[0] == stamp and set(self.BASE) <= cached[1].keys():
                 f = FileFacts.__new__(FileFacts)
                 f.__dict__.update(cached[1])
             else:
@@ -318,36 +363,77 @@ class Sources:
         if not hasattr(f, "visible"):
             f.seen = self.closure(path) | {f.path}
             f.where = {}
+            f.where_ns = {}
             f.used = set(f.uses)
             f.free_used = set(f.free_uses)
+            f.header_uses = {}
             for header in sorted(f.seen):
                 h = self.facts(header)
                 f.used |= h.uses
                 f.free_used |= h.free_uses
+                f.header_uses[header] = (h.uses, h.free_uses, h.guarded)
                 for name, kinds in h.decls.items():
                     f.where.setdefault(name, {})[header] = kinds
+                    f.where_ns.setdefault(name, {})[header] = h.decl_ns.get(name, {""})
         return f
 
 
+def read_after(x, y):
+    """What y (compiled after x in one unit) uses, and looks up without a
+    qualifier, where x's own declarations are already seen: y's own text and
+    the headers y includes that x does not. The headers x includes were read
+    before x declared anything, when x includes them all before its code,
+    and are not read again when they have an include guard."""
+    if not x.includes_first:
+        return y.used, y.free_used
+    used, free = set(y.uses), set(y.free_uses)
+    for header, (uses, free_uses, guarded) in y.header_uses.items():
+        if header not in x.seen or not guarded:
+            used |= uses
+            free |= free_uses
+    return used, free
+
+
 def conflicts(a, b):
-    """The names by which a and b cannot share a unit: a name one of them
-    declares for itself that the other (or a header it includes) uses; or a
-    name that the other looks up and declares itself, or sees declared in
-    its headers, and that one of them declares at namespace scope, or a
-    header only it includes declares (another overload, or the same name
-    for something else, would join the other's look-up)."""
-    clash = (a.own & b.used) | (b.own & a.used)
-    for x, y in ((a, b), (b, a)):
-        for name, qualified in x.usings.items():
-            if (name in y.free_used and y.usings.get(name) != qualified
-                    and qualified.rpartition("::")[0] not in y.directives):
-                clash.add(name)
-        for name in y.free_used & x.where.keys() & y.where.keys():
-            extra = set().union(*(k for h, k in x.where[name].items() if h not in y.seen))
+    """The names by which a and b (a first) cannot share a unit: a name
+    one of them declares for itself that the other (or a header it includes)
+    looks up; or a name that b reads after a's using-declaration of it, where b
+    has not the same one; or a name that the other looks up and declares
+    itself, or sees declared in its headers, and that one of them declares
+    at namespace scope, or a header only it includes declares (another
+    overload, or the same name for something else, would join the other's
+    look-up)."""
+    # A member (x.n, p->n) or a qualified name (A::n) is not looked up
+    # among the names of the file around it. What a declares reaches what b
+    # reads after it; a function it declares outside an anonymous namespace
+    # also the templates of every header, and one of b's the templates of a.
+    _, b_free_after = read_after(a, b)
+    clash = (a.own & b_free_after) | (a.adl_own & b.free_used) | (b.adl_own & a.free_used)
+    # A using-declaration reaches only what is read after it.
+    for name, qualified in a.usings.items():
+        if (name in b_free_after and b.usings.get(name) != qualified
+                and qualified.rpartition("::")[0] not in b.directives):
+            clash.add(name)
+    for x, y, y_free in ((a, b, b_free_after), (b, a, a.free_used)):
+        for name in y_free & x.where.keys() & y.where.keys():
+            headers = [h for h in x.where[name] if h not in y.seen]
+            extra = set().union(*(x.where[name][h] for h in headers))
             # A namespace opened again is the same namespace.
             if extra and not extra == {"namespace"} <= set().union(*y.where[name].values()):
-                clash.add(name)
+                # Only a declaration in a namespace the other names at all
+                # can join its look-up (as a member of a namespace it
+                # opens or uses, or by the namespaces of its arguments).
+                spaces = set().union(*(x.where_ns[name][h] for h in headers))
+                if any(reachable(space, y) for space in spaces):
+                    clash.add(name)
     return clash
+
+
+def reachable(space, f):
+    """Whether a declaration in the namespace space can be found from f's
+    code or its headers: the global namespace always; another when f or a
+    header it includes names the namespace's outermost name anywhere."""
+    return space == "" or space.split("::")[0] in f.used
 
 
 def fits(unit, f):
@@ -357,7 +443,7 @@ def fits(unit, f):
     # What the earlier files' using-directives bring in, f brings in itself.
     if not set().union(*(g.directives for g in unit)) <= f.directives:
         return False
-    return not any(conflicts(f, g) for g in unit)
+    return not any(conflicts(g, f) for g in unit)
 
 
 def group(facts, size):

@@ -27,6 +27,11 @@ class Tree:
 
 HEADER_NAMESPACE = "#pragma once\nnamespace Registro { inline int Gancho = 0; }\n"
 HEADER_CLASS = "#pragma once\nnamespace prueba { class Registro {}; }\n"
+HEADER_MEDIDAS = "#pragma once\nnamespace medidas { int Alto(); }\n"
+HEADER_SIN_GUARDA = "namespace medidas { int Alto(); }\n"
+HEADER_DIA_UNO = "#pragma once\nnamespace uno { int Dia(); }\n"
+HEADER_DIA_DOS = "#pragma once\nnamespace dos { int Dia(); }\n"
+HEADER_DIA_GLOBAL = "#pragma once\nint Dia();\n"
 
 
 class UnityGroups(unittest.TestCase):
@@ -64,11 +69,46 @@ class UnityGroups(unittest.TestCase):
              '#include "con_namespace.h"\nnamespace prueba { int b = Registro::Gancho; }\n', False),
             ('#include "con_namespace.h"\nint a = Registro::Gancho;\n',
              '#include "con_namespace.h"\nint b = Registro::Gancho;\n', True),
+            # A using-declaration reaches only what is read after it: not a
+            # header the first file read before its code, nor the first file.
+            ('#include "medidas.h"\nusing medidas::Alto;\nint x() { return Alto(); }\n',
+             '#include "medidas.h"\nint y() { return medidas::Alto(); }\n', True),
+            ('using medidas::Alto;\n#include "medidas.h"\nint x() { return Alto(); }\n',
+             '#include "medidas.h"\nint y() { return medidas::Alto(); }\n', False),
+            ('using medidas::Alto;\nint x() { return Alto(); }\n',
+             '#include "medidas.h"\nint y() { return medidas::Alto(); }\n', False),
+            ('#include "sin_guarda.h"\nusing medidas::Alto;\nint x() { return Alto(); }\n',
+             '#include "sin_guarda.h"\nint y() { return medidas::Alto(); }\n', False),
+            ('int y() { return medidas::Alto(); }\n',
+             'using medidas::Alto;\nint x() { return Alto(); }\n', True),
+            # A name of the first file's own is not looked up in a header
+            # read before it, nor as a member; a file-scope static function
+            # still is, by the templates of the headers.
+            ('#include "medidas.h"\nnamespace { int Alto() { return 1; } }\n',
+             '#include "medidas.h"\nint y() { return medidas::Alto(); }\n', True),
+            ('#include "medidas.h"\nstatic int Alto() { return 1; }\n',
+             '#include "medidas.h"\nint y() { return medidas::Alto(); }\n', False),
+            ("namespace { int Texto() { return 1; } }\n",
+             "struct S { int Texto(); };\nint y(S s) { return s.Texto(); }\n", False),
+            ("namespace { int Texto() { return 1; } }\n",
+             "struct S;\nint y(S& s) { return s.Texto() + p->Texto(); }\n", True),
+            ("namespace { int Posición() { return 1; } }\n",
+             "int y() { return n(); }\n", True),
+            # A header only one file includes matters to the other only
+            # where it declares in a namespace the other can look in.
+            ('#include "dia_uno.h"\nint x() { return uno::Dia(); }\n',
+             '#include "dia_dos.h"\nnamespace dos { int y() { return Dia(); } }\n', True),
+            ('#include "dia_global.h"\nint x() { return Dia(); }\n',
+             '#include "dia_dos.h"\nnamespace dos { int y() { return Dia(); } }\n', False),
+            ('#include "dia_uno.h"\nint x() { return uno::Dia(); }\n',
+             '#include "dia_dos.h"\nusing namespace uno;\nnamespace dos { int y() { return Dia(); } }\n', False),
         ]
         for first, second, together in cases:
             with self.subTest(first=first, second=second):
                 tree = self.tree({"a.cpp": first, "b.cpp": second,
-                                  "con_clase.h": HEADER_CLASS, "con_namespace.h": HEADER_NAMESPACE})
+                                  "con_clase.h": HEADER_CLASS, "con_namespace.h": HEADER_NAMESPACE,
+                                  "medidas.h": HEADER_MEDIDAS, "sin_guarda.h": HEADER_SIN_GUARDA, "dia_uno.h": HEADER_DIA_UNO,
+                                  "dia_dos.h": HEADER_DIA_DOS, "dia_global.h": HEADER_DIA_GLOBAL})
                 a, b = tree.source("a.cpp"), tree.source("b.cpp")
                 self.assertEqual(unity_groups.fits([a], b), together, unity_groups.conflicts(a, b))
 

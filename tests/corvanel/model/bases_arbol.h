@@ -36,6 +36,9 @@ class BasesDePrueba : public prueba_bases::BaseTrabajo {
   }
   void TearDown() override {
     base_.Close();
+    // A root that opened its database left the producers' reader of
+    // origins on this test's folder, which goes with it.
+    CDProductores::setLectorOrigenes({});
     BaseTrabajo::TearDown();
   }
 
