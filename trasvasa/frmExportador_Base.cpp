@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "common/controls/medidas_twips.h"
+#include "common/dao/server.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/file_safety.h"
@@ -143,7 +144,9 @@ bool frmExportador_Base::Form_Load(const QString& lineaComandos) {
         Funciones::Activar_Instancia_Anterior(nombre))
       return false;
     Ruta_Base = Quitar_Comillas(argumentos[0]);
-    if (!QFileInfo(Ruta_Base).isFile())
+    // In network use the main program hands over its server database's
+    // address, which names no file.
+    if (!dao::IsServerAddress(Ruta_Base) && !QFileInfo(Ruta_Base).isFile())
       vb::Raise(kArchivoNoEncontrado, QStringLiteral("No se encontró el archivo ") + Ruta_Base);
   }
   // A third argument (the password of a database of the older engine) has

@@ -10,6 +10,7 @@
 
 #include "common/dao/database.h"
 #include "common/platform/units.h"
+#include "motor_prueba.h"
 #include "test_support.h"
 #include "trasvasa/ModuloExportadorBase.h"
 #include "trasvasa/frmExportador_Base.h"
@@ -188,6 +189,30 @@ TEST_F(Exportador, FileExportWritesTheTabLayout) {
   EXPECT_EQ(fin_, -1);
   // The database was only read.
   EXPECT_TRUE(ModuloExportadorBase::Base_Origen.ReadOnly());
+}
+
+// In network use the main program hands over its server database's address.
+TEST_F(Exportador, AServersDatabaseIsOpenedByItsAddressAndExported) {
+  if (qEnvironmentVariableIsEmpty("CORVANEL_TEST_PGHOST"))
+    GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
+  testing_support::BaseEnServidor servidor(ruta_);
+  frmExportador_Base& v = Abrir(QLatin1Char('"') + servidor.Direccion() + QStringLiteral("\" 0"));
+  EXPECT_EQ(ModuloExportadorBase::Ruta_Base, servidor.Direccion());
+  EXPECT_TRUE(ModuloExportadorBase::Base_Origen.IsServer());
+  EXPECT_TRUE(ModuloExportadorBase::Base_Origen.ReadOnly());
+  // A server keeps no descriptions: its tables are listed by name.
+  const auto t = v.lstTablas->findItems(QStringLiteral("T"), Qt::MatchFixedString);
+  ASSERT_EQ(t.size(), 1);
+  v.lstTablas->setCurrentItem(t.first());
+  const QString archivo = carpeta_.file(QStringLiteral("salida.txt"));
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::SaveFile, QString(), vb::vbOK, archivo);
+  v.cmdArchivo->setValue(true);
+  EXPECT_EQ(Leer(archivo).toLower(), QByteArray("a\tb\t\r\n1\tx\t\r\n2\t\t\r\n"));
+  EXPECT_EQ(fin_, -1);
+  // Closed before the server's database is dropped.
+  ventana_.reset();
+  ModuloExportadorBase::Cerrar_Base();
 }
 
 TEST_F(Exportador, PaddedLayoutGivesEveryFieldItsWidthTickedOrNot) {
