@@ -362,11 +362,14 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
   return r;
 }
 
+qint64 PgConnection::RowsChanged(PGresult* result) {
+  const char* tuples = result ? PQcmdTuples(result) : nullptr;
+  return tuples && *tuples ? std::atoll(tuples) : 0;
+}
+
 qint64 PgConnection::Execute(const QString& sql, const QVariantList& values) {
   const SqlOp op = OpOfStatement(sql);
-  PgResult r = Run(sql, values, op);
-  const char* tuples = PQcmdTuples(r.get());
-  const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+  const qint64 changed = RowsChanged(Run(sql, values, op).get());
   if (op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete) {
     if (changed > 0) NoteWrite();
     return changed;
@@ -751,11 +754,6 @@ void PgConnection::TellOthers(const QString* table) {
     if (*it != this) (*it)->NoteChange(table);
 }
 
-bool PgConnection::ChangedSince(quint64 since, const QString& table) const {
-  QMutexLocker lock(&changesMutex_);
-  return unknownAt_ > since || tableAt_.value(table, 0) > since;
-}
-
 void PgConnection::Savepoint(const char* sql) {
   PgResult r(PQexec(conn(), sql));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
@@ -835,9 +833,7 @@ class ServerStatement final : public EngineStatement {
       : server_(std::move(server)), op_(OpOfStatement(sql)), text_(TranslateForServer(sql, &parameters_)) {}
 
   qint64 Run(const QVariantList& values) override {
-    PgResult r = server_->Run(text_, parameters_, values, op_);
-    const char* tuples = PQcmdTuples(r.get());
-    const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+    const qint64 changed = PgConnection::RowsChanged(server_->Run(text_, parameters_, values, op_).get());
     if (changed > 0 || op_ == SqlOp::Other || op_ == SqlOp::Schema) server_->NoteWrite();
     return changed;
   }

@@ -114,6 +114,8 @@ class PgConnection final : public Engine {
   // declared for it (kept in the column's comment), else by the server's type.
   std::vector<ColumnType> ColumnTypes(PGresult* result) const;
   static QVariant Cell(PGresult* result, int row, int column, const ColumnType& type);
+  // The number of rows a write's result says it changed.
+  static qint64 RowsChanged(PGresult* result);
 
   void Begin() override;
   void Commit() override;
@@ -154,9 +156,6 @@ class PgConnection final : public Engine {
   // to a file is for the others to it.
   void NoteWrite(const QString& table);
   void NoteWrite();
-  // Whether rows of `table` (lower case) may have changed after change
-  // count `since`.
-  bool ChangedSince(quint64 since, const QString& table) const;
   // Tables are told apart by name: an id stands for a name here.
   int TableId(const QString& table) const override;
   bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const override;

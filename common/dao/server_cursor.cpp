@@ -328,8 +328,7 @@ void ServerCursor::ReadRows(const std::vector<qint64>& rowids, RowStore& store,
 qint64 ServerCursor::Run(const QString& sql, const QVariantList& values, SqlOp op, qint64* added) {
   const QString text = added ? sql + QStringLiteral(" RETURNING ") + QuoteName(rowidColumn_) : sql;
   PgResult r = server_->Guarded([&] { return server_->Run(text, values, op); });
-  const char* tuples = PQcmdTuples(r.get());
-  const qint64 changed = tuples && *tuples ? std::atoll(tuples) : 0;
+  const qint64 changed = PgConnection::RowsChanged(r.get());
   if (added) *added = PQntuples(r.get()) ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
   if (changed > 0) {
     if (rs_.ParentKeyColumns().isEmpty()) server_->NoteWrite(rs_.table_);
