@@ -5,11 +5,13 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build}"
 
+# The windows are laid out for the metrics of Arial, which fontconfig gives
+# as Liberation Sans; with DejaVu Sans alone (a new machine) captions are cut.
 PACKAGES=(
   g++ cmake ninja-build ccache mold pkg-config python3
   qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 postgresql postgresql-common unzip fonts-dejavu-core oxygen-icon-theme python3-xlrd poppler-utils
+  sqlite3 postgresql postgresql-common unzip fonts-dejavu-core fonts-liberation2 oxygen-icon-theme python3-xlrd poppler-utils
   qt6-translations-l10n
 )
 
