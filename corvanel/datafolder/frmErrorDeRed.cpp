@@ -50,6 +50,10 @@ frmErrorDeRed::frmErrorDeRed(QWidget* parent)
   cmdReintentar = Boton(this, QStringLiteral("cmdReintentar"), QStringLiteral("&Reintentar"), 840, 1320, 1130, 350);
   cmdSalir = Boton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"), 2760, 1320, 1130, 350);
   cmdConfigurar = Boton(this, QStringLiteral("cmdConfigurar"), QStringLiteral("&Configurar..."), 120, 1920, 1365, 350);
+  cmdBuscarEnTodaLaRed = Boton(this, QStringLiteral("cmdBuscarEnTodaLaRed"),
+                               QStringLiteral("&Buscar en otras máquinas en la red..."), 1920, 1920, 2805, 350);
+  cmdBuscarEnTodaLaRed->hide();
+  connect(cmdBuscarEnTodaLaRed, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdBuscarEnTodaLaRed_Click);
   connect(chkMasOpciones, &QToolButton::clicked, this, &frmErrorDeRed::chkMasOpciones_Click);
   connect(cmdReintentar, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdReintentar_Click);
   connect(cmdSalir, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdSalir_Click);
@@ -80,8 +84,9 @@ void frmErrorDeRed::Form_Load() {
   switch (uCualMensaje) {
     case kSinServidor:
       lblMensaje->setText(QStringLiteral("Este equipo está configurado para trabajar en red, pero no tiene anotado "
-                                         "ningún servidor de bases de datos.\r\nEscriba con Configurar... la máquina "
-                                         "servidora, la base de datos y su usuario."));
+                                         "ningún servidor de bases de datos y no se encontró ninguno en la red.\r\n"
+                                         "Escriba con Configurar... la máquina servidora, la base de datos y su "
+                                         "usuario, o pulse Reintentar para buscarlo otra vez."));
       break;
     case kSinBase:
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, uServer));
@@ -105,6 +110,8 @@ void frmErrorDeRed::Form_Load() {
   setTop(chkMasOpciones, Top(cmdReintentar));
   setTop(cmdConfigurar, Top(chkMasOpciones) + 600);
   setHeight(lblMensaje, Top(cmdReintentar) - 60 - Top(lblMensaje));
+  setTop(cmdBuscarEnTodaLaRed, Top(cmdConfigurar));
+  cmdBuscarEnTodaLaRed->setVisible(uCualMensaje == kSinBase || uCualMensaje == kSinRespuesta);
   chkMasOpciones->setChecked(true);
   chkMasOpciones_Click();
   const QRect pantalla = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
@@ -119,6 +126,7 @@ void frmErrorDeRed::chkMasOpciones_Click() {
 
 void frmErrorDeRed::cmdReintentar_Click() { Responder(2); }
 void frmErrorDeRed::cmdSalir_Click() { Responder(1); }
+void frmErrorDeRed::cmdBuscarEnTodaLaRed_Click() { Responder(4); }
 
 long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
   switch (resultado) {

@@ -58,7 +58,8 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
   for (const Caso& c :
        {Caso{frmErrorDeRed::kSinServidor,
              "Este equipo está configurado para trabajar en red, pero no tiene anotado ningún servidor de bases de "
-             "datos.\r\nEscriba con Configurar... la máquina servidora, la base de datos y su usuario."},
+             "datos y no se encontró ninguno en la red.\r\nEscriba con Configurar... la máquina servidora, la base "
+             "de datos y su usuario, o pulse Reintentar para buscarlo otra vez."},
         Caso{frmErrorDeRed::kSinRespuesta, "El servidor de bases de datos de la máquina establo no responde.\r\n"},
         Caso{frmErrorDeRed::kAccesoRechazado,
              "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\n"},
@@ -79,7 +80,16 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
       EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height()) << w->objectName().toStdString();
     // The whole message fits its label.
     EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
-    EXPECT_EQ(v.findChild<QWidget*>(QStringLiteral("cmdBuscarEnTodaLaRed")), nullptr);
+    // The search, where the server may be on another machine now: it does
+    // not answer, or has no such database.
+    const bool buscar = c.cual == frmErrorDeRed::kSinRespuesta || c.cual == frmErrorDeRed::kSinBase;
+    EXPECT_EQ(v.cmdBuscarEnTodaLaRed->isVisibleTo(&v), buscar);
+    if (buscar) {
+      EXPECT_TRUE(v.cmdBuscarEnTodaLaRed->geometry().bottom() < v.height());
+      EXPECT_EQ(v.cmdBuscarEnTodaLaRed->y(), v.cmdConfigurar->y());
+      EXPECT_FALSE(v.cmdBuscarEnTodaLaRed->geometry().intersects(v.cmdConfigurar->geometry()));
+      EXPECT_EQ(v.cmdBuscarEnTodaLaRed->Caption(), QStringLiteral("&Buscar en otras máquinas en la red..."));
+    }
   }
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Respuesta), frmErrorDeRed::kSinRespuesta);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Acceso_Rechazado),
@@ -99,6 +109,13 @@ TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDes
   v->cmdReintentar->setValue(true);
   EXPECT_EQ(v->uBotonPresionado, 2);
   EXPECT_FALSE(v->isVisible());
+  frmErrorDeRed buscar;
+  buscar.uCualMensaje = frmErrorDeRed::kSinRespuesta;
+  buscar.Form_Load();
+  buscar.show();
+  buscar.cmdBuscarEnTodaLaRed->setValue(true);
+  EXPECT_EQ(buscar.uBotonPresionado, 4);
+  EXPECT_FALSE(buscar.isVisible());
   frmErrorDeRed otra;
   otra.uCualMensaje = frmErrorDeRed::kSinBase;
   otra.Form_Load();
