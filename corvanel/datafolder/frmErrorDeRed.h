@@ -72,7 +72,9 @@ class frmErrorDeRed : public QDialog {
 
  private:
   void setAlto(int alto);
+  void Ubicar_Buscar();
   void Responder(long boton);
 
   int alto_ = 0;
+  int ancho_;  // the designed width, unless the search button needs more
 };

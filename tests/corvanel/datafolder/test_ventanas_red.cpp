@@ -89,6 +89,9 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
       EXPECT_EQ(v.cmdBuscarEnTodaLaRed->y(), v.cmdConfigurar->y());
       EXPECT_FALSE(v.cmdBuscarEnTodaLaRed->geometry().intersects(v.cmdConfigurar->geometry()));
       EXPECT_EQ(v.cmdBuscarEnTodaLaRed->Caption(), QStringLiteral("&Buscar en otras máquinas en la red..."));
+      // Its whole caption shows, inside the window.
+      EXPECT_GE(v.cmdBuscarEnTodaLaRed->width(), v.cmdBuscarEnTodaLaRed->sizeHint().width());
+      EXPECT_LT(v.cmdBuscarEnTodaLaRed->geometry().right(), v.width());
     }
   }
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Respuesta), frmErrorDeRed::kSinRespuesta);
