@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QPixmap>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,7 +19,6 @@
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/busqueda_servidor.h"
 #include "corvanel/datafolder/conexion_servidor.h"
-#include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/datafolder/ventana_busqueda_servidor.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
@@ -342,41 +338,18 @@ TEST_F(BusquedaRed, TheErrorWindowsSearchWarnsWhenNothingIsFoundAndTakesTheServe
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
 }
 
-}  // namespace
-
-namespace {
-
-// Pictures of the search window while it checks a machine, and of the
-// error window that offers the search (run by hand under a desktop:
-// CORVANEL_CAPTURAS names the folder).
-TEST_F(BusquedaRed, DISABLED_PicturesOfTheSearchWindow) {
-  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QDir::tempPath());
-  const auto capturar = [&carpeta](QWidget* w, const QString& nombre) {
-    w->raise();
-    w->activateWindow();
-    testing_support::WaitUntil([] { return false; }, 300);
-    const QRect marco = w->frameGeometry();
-    QPixmap imagen = w->screen()->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
-    if (imagen.isNull()) imagen = w->grab();
-    EXPECT_TRUE(imagen.save(carpeta + u'/' + nombre + QStringLiteral(".png")));
-  };
+// A picture of the search window while it checks a machine (run by hand
+// under an X server; the error window's are in test_ventanas_red.cpp).
+TEST_F(BusquedaRed, DISABLED_PictureOfTheSearchWindow) {
   Busqueda_Servidor b(Ana());
   b.Fijar_Direcciones(Loopback(1, 254));
   Ventana_Busqueda_Servidor ventana(&b);
   QObject::connect(&b, &Busqueda_Servidor::Progreso, &ventana, [&](int, int, const QString& texto) {
     if (!texto.contains(kMudo)) return;
-    capturar(&ventana, QStringLiteral("busqueda-servidor"));
+    ventana_red::Capturar(&ventana, QStringLiteral("busqueda-servidor"));
     ventana.cmdCancelar->setValue(true);
   });
   ventana.Buscar();
-  for (long cual : {frmErrorDeRed::kSinRespuesta, frmErrorDeRed::kSinServidor}) {
-    frmErrorDeRed v;
-    v.uCualMensaje = cual;
-    v.uServer = QStringLiteral("establo");
-    v.Form_Load();
-    v.show();
-    capturar(&v, QStringLiteral("error-de-red-busqueda-%1").arg(cual));
-  }
 }
 
 }  // namespace

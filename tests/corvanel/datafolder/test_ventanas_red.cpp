@@ -422,16 +422,7 @@ TEST_F(Asistente, FinishingAloneForgetsTheServer) {
 // Pictures of the wizard's steps and of the error window's cases, into the
 // folder CORVANEL_CAPTURAS names (run under an X server to look at them).
 TEST_F(Asistente, DISABLED_PicturesOfTheStepsAndTheErrorWindow) {
-  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QDir::tempPath());
-  const auto capturar = [&carpeta](QWidget* w, const QString& nombre) {
-    w->raise();
-    w->activateWindow();
-    testing_support::WaitUntil([] { return false; }, 300);
-    const QRect marco = w->frameGeometry();
-    QPixmap imagen = w->screen()->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
-    if (imagen.isNull()) imagen = w->grab();
-    EXPECT_TRUE(imagen.save(carpeta + u'/' + nombre + QStringLiteral(".png")));
-  };
+  const auto capturar = ventana_red::Capturar;
   frmAsistenteConfiguracionRed* a = Abrir(0);
   a->move(100, 100);
   capturar(a, QStringLiteral("asistente-0-advertencia"));
