@@ -62,6 +62,8 @@ Busqueda_Servidor::~Busqueda_Servidor() {
 }
 
 void Busqueda_Servidor::Fijar_Direcciones(const QList<QHostAddress>& direcciones) { direcciones_ = direcciones; }
+void Busqueda_Servidor::Fijar_Bus_Anuncios(const QDBusConnection& bus) { bus_ = bus; }
+QDBusConnection Busqueda_Servidor::Bus() const { return bus_ ? *bus_ : QDBusConnection::systemBus(); }
 void Busqueda_Servidor::Fijar_Espera(int milisegundos) { espera_ = qBound(50, milisegundos, 30000); }
 void Busqueda_Servidor::Fijar_Simultaneas(int cuantas) { simultaneas_ = qBound(1, cuantas, 512); }
 
@@ -69,14 +71,14 @@ void Busqueda_Servidor::Iniciar() { QTimer::singleShot(0, this, &Busqueda_Servid
 
 void Busqueda_Servidor::Comenzar() {
   if (terminada_) return;
-  if (direcciones_) {
+  if (direcciones_ && !bus_) {
     Sondear(*direcciones_);
     return;
   }
   // Only a running Avahi is asked: a call to its name would have the bus
   // start it.
-  QDBusConnection bus = QDBusConnection::systemBus();
-  if (platform::LocalNetworkAllowed() && bus.isConnected() && bus.interface() &&
+  QDBusConnection bus = Bus();
+  if ((bus_ || platform::LocalNetworkAllowed()) && bus.isConnected() && bus.interface() &&
       bus.interface()->isServiceRegistered(kAvahi).value()) {
     Buscar_Anuncios();
     return;
@@ -90,7 +92,7 @@ void Busqueda_Servidor::Buscar_Anuncios() {
   en_anuncios_ = true;
   emit Progreso(0, 0, QStringLiteral("Buscando los servidores anunciados en la red..."));
   if (terminada_) return;
-  QDBusConnection bus = QDBusConnection::systemBus();
+  QDBusConnection bus = Bus();
   // Listened to before the browser exists: Avahi may report what it knows
   // before its answer to the browser's creation arrives.
   bus.connect(kAvahi, QString(), kNavegadorAvahi, QStringLiteral("ItemNew"), this,
@@ -126,7 +128,7 @@ void Busqueda_Servidor::Anuncio_Nuevo(const QDBusMessage& mensaje) {
   resolver << a.at(0).toInt() << a.at(1).toInt() << a.at(2).toString() << a.at(3).toString() << a.at(4).toString()
            << kProtocoloIpv4 << 0u;
   ++resoluciones_;
-  auto* llamada = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(resolver, kEsperaAnunciosMs), this);
+  auto* llamada = new QDBusPendingCallWatcher(Bus().asyncCall(resolver, kEsperaAnunciosMs), this);
   connect(llamada, &QDBusPendingCallWatcher::finished, this, &Busqueda_Servidor::Resuelto);
 }
 
@@ -177,7 +179,7 @@ void Busqueda_Servidor::Fin_Anuncios() {
   const bool buscando = en_anuncios_;
   en_anuncios_ = false;
   if (limite_anuncios_) limite_anuncios_->stop();
-  QDBusConnection bus = QDBusConnection::systemBus();
+  QDBusConnection bus = Bus();
   if (buscando) {
     bus.disconnect(kAvahi, QString(), kNavegadorAvahi, QStringLiteral("ItemNew"), this,
                    SLOT(Anuncio_Nuevo(QDBusMessage)));
@@ -194,6 +196,10 @@ void Busqueda_Servidor::Fin_Anuncios() {
     return;
   }
   // Nothing announced: the machines of this computer's networks.
+  if (direcciones_) {
+    Sondear(*direcciones_);
+    return;
+  }
   QList<QHostAddress> direcciones;
   for (const platform::Ipv4Network& red : platform::PrivateIpv4Networks()) {
     for (const QHostAddress& d : Direcciones_De_Red(red))

@@ -10,6 +10,7 @@
 // server (Conexion_Servidor::Probar: a connection as the user, the password
 // from the user's password file). No window: progress and end are signals.
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QHostAddress>
 #include <QList>
@@ -47,8 +48,12 @@ class Busqueda_Servidor : public QObject {
   ~Busqueda_Servidor() override;
 
   // Probes these addresses instead of this computer's networks, and asks
-  // for no announcement.
+  // for no announcement (unless Fijar_Bus_Anuncios gives a bus).
   void Fijar_Direcciones(const QList<QHostAddress>& direcciones);
+  // Asks for the announcements on this bus instead of the system bus, also
+  // where the program may not look at the local network (tests: a bus of
+  // their own with a stand-in for Avahi).
+  void Fijar_Bus_Anuncios(const QDBusConnection& bus);
   // The longest wait for one machine's answer to the probe, in milliseconds.
   void Fijar_Espera(int milisegundos);
   // How many machines are probed at once.
@@ -102,9 +107,11 @@ class Busqueda_Servidor : public QObject {
   void Fin_Sondeo(QTcpSocket* socket, bool respondio);
   void Comprobar_Siguiente();
   void Terminar();
+  QDBusConnection Bus() const;
 
   Conexion_Servidor::Datos modelo_;
   std::optional<QList<QHostAddress>> direcciones_;
+  std::optional<QDBusConnection> bus_;
   int espera_ = 800;
   int simultaneas_ = 256;
 

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -269,6 +274,147 @@ TEST_F(BusquedaRed, ACancelEndsAtOnceWithNothingFoundAndTheWindowCancelsToo) {
     EXPECT_FALSE(ventana.isVisible());
     EXPECT_TRUE(b.Cancelada());
     EXPECT_FALSE(b.Encontrado().has_value());
+  }
+}
+
+// ---- Announcements.
+
+// A stand-in for Avahi on a bus of the test's own (a private dbus-daemon,
+// reached through a Unix socket): it reports its announcements of the
+// program's service type to every browser, then "all for now".
+struct Anuncio {
+  QString nombre, maquina, direccion;
+  int puerto;
+  QList<QByteArray> txt;
+};
+class Avahi_Falso : public QDBusVirtualObject {
+ public:
+  explicit Avahi_Falso(QList<Anuncio> anuncios) : anuncios_(std::move(anuncios)) {}
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& m, const QDBusConnection& bus) override {
+    const QString navegador = QStringLiteral("/Client1/ServiceBrowser1");
+    const QString tipo = Busqueda_Servidor::kTipoServicio;
+    const QList<QVariant> a = m.arguments();
+    if (m.member() == QLatin1String("ServiceBrowserNew")) {
+      bus.send(m.createReply(QVariant::fromValue(QDBusObjectPath(navegador))));
+      for (const Anuncio& x : anuncios_) {
+        QDBusMessage nuevo =
+            QDBusMessage::createSignal(navegador, QStringLiteral("org.freedesktop.Avahi.ServiceBrowser"), QStringLiteral("ItemNew"));
+        nuevo << 2 << 0 << x.nombre << (a.value(2).toString() == tipo ? tipo : QStringLiteral("_otro._tcp"))
+              << QStringLiteral("local") << 0u;
+        bus.send(nuevo);
+      }
+      bus.send(QDBusMessage::createSignal(navegador, QStringLiteral("org.freedesktop.Avahi.ServiceBrowser"),
+                                          QStringLiteral("AllForNow")));
+      return true;
+    }
+    if (m.member() == QLatin1String("ResolveService")) {
+      for (const Anuncio& x : anuncios_) {
+        if (x.nombre != a.value(2).toString()) continue;
+        bus.send(m.createReply(QList<QVariant>{2, 0, x.nombre, tipo, QStringLiteral("local"), x.maquina, 0, x.direccion,
+                                               QVariant::fromValue(static_cast<quint16>(x.puerto)),
+                                               QVariant::fromValue(x.txt), 0u}));
+        return true;
+      }
+      bus.send(m.createErrorReply(QStringLiteral("org.freedesktop.Avahi.TimeoutError"), QStringLiteral("Timeout reached")));
+      return true;
+    }
+    if (m.member() == QLatin1String("Free")) {
+      ++liberados;
+      bus.send(m.createReply());
+      return true;
+    }
+    return false;
+  }
+  int liberados = 0;
+
+ private:
+  QList<Anuncio> anuncios_;
+};
+
+// A message bus of the test's own, ended with the test.
+class Bus_Propio {
+ public:
+  Bus_Propio() {
+    demonio_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address")});
+    if (!demonio_.waitForStarted(5000)) return;
+    while (direccion_.isEmpty() && demonio_.waitForReadyRead(5000))
+      direccion_ = QString::fromUtf8(demonio_.readLine()).trimmed();
+  }
+  ~Bus_Propio() {
+    for (const QString& nombre : nombres_) QDBusConnection::disconnectFromBus(nombre);
+    demonio_.kill();
+    demonio_.waitForFinished(5000);
+  }
+  bool Listo() const { return !direccion_.isEmpty(); }
+  QDBusConnection Conexion(const QString& nombre) {
+    nombres_ << nombre;
+    return QDBusConnection::connectToBus(direccion_, nombre);
+  }
+
+ private:
+  QProcess demonio_;
+  QString direccion_;
+  QStringList nombres_;
+};
+
+TEST_F(BusquedaRed, AnnouncedServersAreCheckedWithoutAProbeAndWithoutAnnouncementsTheProbeRuns) {
+  Bus_Propio bus;
+  if (!bus.Listo()) GTEST_SKIP() << "no dbus-daemon";
+  qDBusRegisterMetaType<QList<QByteArray>>();
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+  // Without Avahi on the bus the addresses are probed.
+  {
+    Busqueda_Servidor b(Ana());
+    b.Fijar_Bus_Anuncios(bus.Conexion(QStringLiteral("cliente-sin-avahi")));
+    Buscar(b, Loopback(20, 24));
+    EXPECT_EQ(b.Probadas(), 5);
+    ASSERT_TRUE(b.Encontrado().has_value());
+    EXPECT_EQ(b.Encontrado()->direccion, kServidor);
+  }
+  struct Caso {
+    const char* que;
+    QList<Anuncio> anuncios;
+    int probadas;
+    QStringList respuestas;  // machine, address, database, announced or not
+  };
+  const Caso casos[] = {
+      {"two servers announced: the one that lets the user in is taken; a database name that is none is not used, "
+       "nor an IPv6 address",
+       {{QStringLiteral("Corvanelo en granja"), QStringLiteral("granja.local"), QStringLiteral("127.0.0.26"), Puerto(),
+         {"base=Mala; DROP"}},
+        {QStringLiteral("Corvanelo en establo"), QStringLiteral("establo.local"), kServidor, Puerto(),
+         {"otra=1", "base=corvanelo"}},
+        {QStringLiteral("Corvanelo en v6"), QStringLiteral("v6.local"), QStringLiteral("::1"), Puerto(), {}}},
+       0,
+       {QStringLiteral("granja.local 127.0.0.26 corvanelo anunciado"),
+        QStringLiteral("establo.local 127.0.0.23 corvanelo anunciado")}},
+      {"nothing announced: the probe", {}, 5, {QStringLiteral("127.0.0.23 127.0.0.23 corvanelo"),
+                                               QStringLiteral("127.0.0.24 127.0.0.24 corvanelo")}},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    QDBusConnection avahi = bus.Conexion(QStringLiteral("avahi-%1").arg(++n));
+    Avahi_Falso falso(c.anuncios);
+    ASSERT_TRUE(avahi.registerVirtualObject(QStringLiteral("/"), &falso, QDBusConnection::SubPath));
+    ASSERT_TRUE(avahi.registerService(QStringLiteral("org.freedesktop.Avahi")));
+    Busqueda_Servidor b(Ana());
+    b.Fijar_Bus_Anuncios(bus.Conexion(QStringLiteral("cliente-%1").arg(n)));
+    Buscar(b, Loopback(20, 24));
+    EXPECT_EQ(b.Probadas(), c.probadas);
+    QStringList respuestas;
+    for (const Busqueda_Servidor::Candidato& r : b.Respuestas())
+      respuestas << (QStringList{r.nombre, r.direccion, r.base} + QStringList(r.anunciado ? 1 : 0, QStringLiteral("anunciado"))).join(u' ');
+    EXPECT_EQ(respuestas, c.respuestas);
+    ASSERT_TRUE(b.Encontrado().has_value());
+    EXPECT_EQ(b.Datos_De(*b.Encontrado()), Ana(kServidor));
+    EXPECT_EQ(b.Encontrado()->resultado, Resultado::Conectada);
+    // The browser is let go.
+    EXPECT_TRUE(testing_support::WaitUntil([&falso] { return falso.liberados == 1; }));
+    avahi.unregisterService(QStringLiteral("org.freedesktop.Avahi"));
+    avahi.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
   }
 }
 
