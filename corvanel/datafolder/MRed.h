@@ -19,12 +19,13 @@ namespace MRed {
 // For a computer in network mode: checks the recorded server connection
 // before the session opens anything. With no server recorded (a client's
 // first start) the network is searched first, and a server found is
-// recorded and said so; the search runs again at each retry. While the server does not answer,
-// refuses the user or the password, has no such database, or none is
-// recorded, the network-error window says which and asks what to do; exit
-// ends the program, and its search of the network records a server found
-// in place of the old one (or says that none was found). A program older than the structure the server's
-// database records says so and ends. Once connected, the connection is the
+// recorded and said so; the search runs again at each retry. While the
+// server does not answer, refuses the user or the password, has no such
+// database, or none is recorded, the network-error window says which and
+// asks what to do; exit ends the program, and its search of the network
+// records a server found in place of the old one (or says that none was
+// found). A program older than the structure the server's database records
+// says so and ends. Once connected, the connection is the
 // session's (Conexion_Servidor::Activa), and so is the server's database:
 // Funciones::Ruta_Base_Trabajo answers its address. The data folder stays this computer's own,
 // so the answer is always "no" (use the local data folder).

@@ -24,6 +24,11 @@ constexpr int kInterfazCualquiera = -1;  // AVAHI_IF_UNSPEC
 constexpr int kProtocoloIpv4 = 0;        // AVAHI_PROTO_INET
 // How long the announcements may take to come in.
 constexpr int kEsperaAnunciosMs = 3000;
+// The longest wait for a machine's answer to the probe, and how many
+// machines are probed at once: a /24 at once, so that machines that are off
+// cost one wait in all.
+constexpr int kEsperaSondeoMs = 800;
+constexpr int kSimultaneas = 256;
 // The longest wait of one server's check.
 constexpr int kEsperaComprobacionS = 3;
 
@@ -64,8 +69,6 @@ Busqueda_Servidor::~Busqueda_Servidor() {
 void Busqueda_Servidor::Fijar_Direcciones(const QList<QHostAddress>& direcciones) { direcciones_ = direcciones; }
 void Busqueda_Servidor::Fijar_Bus_Anuncios(const QDBusConnection& bus) { bus_ = bus; }
 QDBusConnection Busqueda_Servidor::Bus() const { return bus_ ? *bus_ : QDBusConnection::systemBus(); }
-void Busqueda_Servidor::Fijar_Espera(int milisegundos) { espera_ = qBound(50, milisegundos, 30000); }
-void Busqueda_Servidor::Fijar_Simultaneas(int cuantas) { simultaneas_ = qBound(1, cuantas, 512); }
 
 void Busqueda_Servidor::Iniciar() { QTimer::singleShot(0, this, &Busqueda_Servidor::Comenzar); }
 
@@ -236,7 +239,7 @@ void Busqueda_Servidor::Sondear(const QList<QHostAddress>& direcciones) {
     Comprobar_Siguiente();
     return;
   }
-  while (siguiente_ < total_ && sondas_.size() < simultaneas_) Sondear_Siguiente();
+  while (siguiente_ < total_ && sondas_.size() < kSimultaneas) Sondear_Siguiente();
 }
 
 void Busqueda_Servidor::Sondear_Siguiente() {
@@ -249,7 +252,7 @@ void Busqueda_Servidor::Sondear_Siguiente() {
   connect(limite, &QTimer::timeout, this, [this, socket] { Fin_Sondeo(socket, false); });
   connect(socket, &QTcpSocket::connected, this, [this, socket] { Fin_Sondeo(socket, true); });
   connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { Fin_Sondeo(socket, false); });
-  limite->start(espera_);
+  limite->start(kEsperaSondeoMs);
   socket->connectToHost(por_sondear_.at(orden), static_cast<quint16>(modelo_.puerto));
 }
 

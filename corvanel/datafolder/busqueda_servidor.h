@@ -54,10 +54,6 @@ class Busqueda_Servidor : public QObject {
   // where the program may not look at the local network (tests: a bus of
   // their own with a stand-in for Avahi).
   void Fijar_Bus_Anuncios(const QDBusConnection& bus);
-  // The longest wait for one machine's answer to the probe, in milliseconds.
-  void Fijar_Espera(int milisegundos);
-  // How many machines are probed at once.
-  void Fijar_Simultaneas(int cuantas);
 
   // Starts the search when control is back in the event loop.
   void Iniciar();
@@ -67,9 +63,10 @@ class Busqueda_Servidor : public QObject {
   bool Terminada() const { return terminada_; }
   bool Cancelada() const { return cancelada_; }
   // The server found: the first machine that let the user into the
-  // database, else the first that asked for a password (the program's
-  // server, which does not know this user's password yet), announced ones
-  // first; none when no machine is one of those.
+  // database, else the first database server that refused the user or the
+  // password (the program's server, most likely, before the user's password
+  // is stored for it), announced ones first; none when no machine is one
+  // of those (nothing answered, or no database server, or no such database).
   std::optional<Candidato> Encontrado() const;
   // Every machine that answered, with what its check found, in the order
   // of the addresses.
@@ -112,8 +109,6 @@ class Busqueda_Servidor : public QObject {
   Conexion_Servidor::Datos modelo_;
   std::optional<QList<QHostAddress>> direcciones_;
   std::optional<QDBusConnection> bus_;
-  int espera_ = 800;
-  int simultaneas_ = 256;
 
   bool terminada_ = false;
   bool cancelada_ = false;
