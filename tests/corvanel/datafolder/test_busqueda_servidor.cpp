@@ -439,6 +439,20 @@ TEST_F(BusquedaRed, AFirstStartFindsTheServerRecordsItAndWorksOnIt) {
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
 }
 
+TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSaysWhatToDo) {
+  // The server asks for a password this user has not stored yet: it is
+  // recorded all the same, and the error window then says so, with
+  // "Configurar..." to type it.
+  Conexion_Servidor::Guardar(Ana());
+  MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
+  ventana_red::Respuestas respuestas({{frmErrorDeRed::kAccesoRechazado, kServidor, "cmdSalir"}});
+  EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+  EXPECT_EQ(respuestas.Pendientes(), 0);
+  EXPECT_EQ(Conexion_Servidor::Leer(), Ana(kServidor));
+}
+
 TEST_F(BusquedaRed, AFirstStartThatFindsNothingShowsMessageOneAndEachRetrySearchesAgain) {
   int busquedas = 0;
   MRed::Gancho_Preparar_Busqueda = [&busquedas](Busqueda_Servidor& b) {
