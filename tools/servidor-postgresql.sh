@@ -142,6 +142,45 @@ else
   "${PSQL[@]}" -c 'SELECT pg_reload_conf()' >/dev/null
 fi
 
+# Announcing the server on the local network (Avahi, DNS-SD), so that the
+# program on the other computers finds it by itself: the service type
+# _corvanelo._tcp, the server's port, and the database in the TXT record.
+# CORVANEL_AVAHI_SERVICIOS names another folder for the service file (the
+# tests: with --sin-instalar nothing is written unless it is set).
+servicios="${CORVANEL_AVAHI_SERVICIOS:-}"
+if ((INSTALAR)); then
+  if ! dpkg-query -W -f='${Status}' avahi-daemon 2>/dev/null | grep -q "install ok installed"; then
+    echo "Instalando Avahi para anunciar el servidor en la red local..."
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq avahi-daemon
+  fi
+  servicios="${servicios:-/etc/avahi/services}"
+fi
+if [[ -n "$servicios" ]]; then
+  mkdir -p "$servicios"
+  cat >"$servicios/corvanelo.service.tmp" <<EOT
+<?xml version="1.0" standalone='no'?>
+<!DOCTYPE service-group SYSTEM "avahi-service.dtd">
+<!-- Corvanelo: el servidor de su base de datos, para los otros equipos. -->
+<service-group>
+  <name replace-wildcards="yes">Corvanelo en %h</name>
+  <service>
+    <type>_corvanelo._tcp</type>
+    <port>$PUERTO</port>
+    <txt-record>base=$BASE</txt-record>
+  </service>
+</service-group>
+EOT
+  chmod 644 "$servicios/corvanelo.service.tmp"
+  mv -f "$servicios/corvanelo.service.tmp" "$servicios/corvanelo.service"
+  if ((INSTALAR)); then
+    systemctl enable --now avahi-daemon >/dev/null 2>&1 || true
+    systemctl reload-or-restart avahi-daemon >/dev/null 2>&1 ||
+      echo "Aviso: no se pudo recargar avahi-daemon; el anuncio empieza con su próximo arranque." >&2
+  fi
+  echo "Anunciado en la red local con Avahi ($servicios/corvanelo.service); si este equipo tiene un"
+  echo "cortafuegos, permita también el puerto UDP 5353 (mDNS) desde la red local."
+fi
+
 maquina="$(hostname)"
 cat <<EOT
 

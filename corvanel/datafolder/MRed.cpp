@@ -8,9 +8,11 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/version_programa.h"
+#include "corvanel/datafolder/busqueda_servidor.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
+#include "corvanel/datafolder/ventana_busqueda_servidor.h"
 
 namespace MRed {
 namespace {
@@ -28,13 +30,26 @@ void Rechazar_Version_Mas_Nueva(const Conexion_Servidor::Datos& datos) {
   Funciones::Terminar_Programa();
 }
 
+QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
+
 }  // namespace
 
 QString Obtener_Path_Red() {
   for (;;) {
     const Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
     long cual = frmErrorDeRed::kSinServidor;
-    if (datos.Completos()) {
+    if (datos.servidor.isEmpty()) {
+      // No server known yet: the network is searched at each attempt.
+      const Resultado_Busqueda busqueda = Buscar_Servidor(datos);
+      if (busqueda.encontrado) {
+        Conexion_Servidor::Guardar(busqueda.encontrado->datos);
+        vb::MsgBox(QStringLiteral("El programa se ha configurado como cliente de red, se usará la base de datos de "
+                                  "la máquina ") +
+                       busqueda.encontrado->maquina,
+                   vb::vbInformation, Titulo());
+        continue;
+      }
+    } else if (datos.Completos()) {
       const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
       if (prueba.resultado == Conexion_Servidor::Resultado::Conectada) {
         Rechazar_Version_Mas_Nueva(datos);
@@ -48,7 +63,37 @@ QString Obtener_Path_Red() {
     const long boton = Mostrar_Error_Red(cual, datos.servidor);
     if (boton == 1) Funciones::Terminar_Programa();
     if (boton == 3) return QStringLiteral("no");
+    if (boton == 4) {
+      // The server found takes the place of the recorded one; retried at
+      // the next turn.
+      const Resultado_Busqueda busqueda = Buscar_Servidor(datos);
+      if (busqueda.encontrado) {
+        Conexion_Servidor::Guardar(busqueda.encontrado->datos);
+        vb::MsgBox(QStringLiteral("Se encontró la base de datos de ") + Titulo() + QStringLiteral(" en la máquina ") +
+                       busqueda.encontrado->maquina,
+                   vb::vbInformation, Titulo());
+      } else if (!busqueda.cancelada) {
+        vb::MsgBox(QStringLiteral("No se encontró ninguna máquina en la red configurada como servidor para ") +
+                       Titulo(),
+                   vb::vbExclamation, Titulo());
+      }
+    }
   }
+}
+
+Resultado_Busqueda Buscar_Servidor(const Conexion_Servidor::Datos& modelo) {
+  Busqueda_Servidor busqueda(modelo);
+  if (Gancho_Preparar_Busqueda) Gancho_Preparar_Busqueda(busqueda);
+  {
+    Ventana_Busqueda_Servidor ventana(&busqueda);
+    ventana.Buscar();
+  }
+  Resultado_Busqueda resultado;
+  resultado.cancelada = busqueda.Cancelada();
+  if (const std::optional<Busqueda_Servidor::Candidato> c = busqueda.Encontrado()) {
+    resultado.encontrado = Servidor_Encontrado{busqueda.Datos_De(*c), c->nombre};
+  }
+  return resultado;
 }
 
 long Mostrar_Error_Red(long cualMensaje, const QString& servidor) {

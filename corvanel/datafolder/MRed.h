@@ -7,15 +7,25 @@
 // connect to the server recorded by the set-up wizard (section "Red").
 
 #include <QString>
+#include <functional>
+#include <optional>
+
+#include "corvanel/datafolder/conexion_servidor.h"
+
+class Busqueda_Servidor;
 
 namespace MRed {
 
 // For a computer in network mode: checks the recorded server connection
-// before the session opens anything. While the server does not answer,
-// refuses the user or the password, has no such database, or none is
-// recorded, the network-error window says which and asks what to do; exit
-// ends the program. A program older than the structure the server's
-// database records says so and ends. Once connected, the connection is the
+// before the session opens anything. With no server recorded (a client's
+// first start) the network is searched first, and a server found is
+// recorded and said so; the search runs again at each retry. While the
+// server does not answer, refuses the user or the password, has no such
+// database, or none is recorded, the network-error window says which and
+// asks what to do; exit ends the program, and its search of the network
+// records a server found in place of the old one (or says that none was
+// found). A program older than the structure the server's database records
+// says so and ends. Once connected, the connection is the
 // session's (Conexion_Servidor::Activa), and so is the server's database:
 // Funciones::Ruta_Base_Trabajo answers its address. The data folder stays this computer's own,
 // so the answer is always "no" (use the local data folder).
@@ -23,7 +33,25 @@ QString Obtener_Path_Red();
 
 // Shows the network-error window for message `cualMensaje` and machine
 // `servidor`, waits until it closes and returns its answer (1 exit, 2
-// retry, 3 local data).
+// retry, 3 local data, 4 search the network).
 long Mostrar_Error_Red(long cualMensaje, const QString& servidor);
+
+// What a search of the network found.
+struct Servidor_Encontrado {
+  Conexion_Servidor::Datos datos;  // the server's address, port and database, and the user
+  QString maquina;                 // the machine as the user knows it
+};
+struct Resultado_Busqueda {
+  std::optional<Servidor_Encontrado> encontrado;
+  bool cancelada = false;
+};
+
+// Searches the network for the program's database server, with a window
+// that shows the progress and can cancel it (Busqueda_Servidor), as the
+// user of `modelo` (and its port and database for the machines probed).
+Resultado_Busqueda Buscar_Servidor(const Conexion_Servidor::Datos& modelo);
+
+// Prepares each search before it starts (tests: the addresses to probe).
+inline std::function<void(Busqueda_Servidor&)> Gancho_Preparar_Busqueda;
 
 }  // namespace MRed

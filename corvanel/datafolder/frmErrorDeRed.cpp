@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
@@ -33,7 +34,8 @@ QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 
 frmErrorDeRed::frmErrorDeRed(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      ancho_(kAncho) {
   setObjectName(QStringLiteral("frmErrorDeRed"));
   setModal(false);
   // The designed letter: the texts and buttons are laid out for it.
@@ -50,6 +52,10 @@ frmErrorDeRed::frmErrorDeRed(QWidget* parent)
   cmdReintentar = Boton(this, QStringLiteral("cmdReintentar"), QStringLiteral("&Reintentar"), 840, 1320, 1130, 350);
   cmdSalir = Boton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"), 2760, 1320, 1130, 350);
   cmdConfigurar = Boton(this, QStringLiteral("cmdConfigurar"), QStringLiteral("&Configurar..."), 120, 1920, 1365, 350);
+  cmdBuscarEnTodaLaRed = Boton(this, QStringLiteral("cmdBuscarEnTodaLaRed"),
+                               QStringLiteral("&Buscar en otras máquinas en la red..."), 1920, 1920, 2805, 350);
+  cmdBuscarEnTodaLaRed->hide();
+  connect(cmdBuscarEnTodaLaRed, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdBuscarEnTodaLaRed_Click);
   connect(chkMasOpciones, &QToolButton::clicked, this, &frmErrorDeRed::chkMasOpciones_Click);
   connect(cmdReintentar, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdReintentar_Click);
   connect(cmdSalir, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdSalir_Click);
@@ -65,7 +71,7 @@ frmErrorDeRed::frmErrorDeRed(QWidget* parent)
 
 void frmErrorDeRed::setAlto(int alto) {
   alto_ = alto;
-  setFixedSize(platform::TwipsToPixelsX(kAncho - kMarcoAncho), platform::TwipsToPixelsY(alto - kMarcoAlto));
+  setFixedSize(platform::TwipsToPixelsX(ancho_ - kMarcoAncho), platform::TwipsToPixelsY(alto - kMarcoAlto));
 }
 
 void frmErrorDeRed::Form_Load() {
@@ -80,8 +86,9 @@ void frmErrorDeRed::Form_Load() {
   switch (uCualMensaje) {
     case kSinServidor:
       lblMensaje->setText(QStringLiteral("Este equipo está configurado para trabajar en red, pero no tiene anotado "
-                                         "ningún servidor de bases de datos.\r\nEscriba con Configurar... la máquina "
-                                         "servidora, la base de datos y su usuario."));
+                                         "ningún servidor de bases de datos y no se encontró ninguno en la red.\r\n"
+                                         "Escriba con Configurar... la máquina servidora, la base de datos y su "
+                                         "usuario, o pulse Reintentar para buscarlo otra vez."));
       break;
     case kSinBase:
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, uServer));
@@ -105,10 +112,28 @@ void frmErrorDeRed::Form_Load() {
   setTop(chkMasOpciones, Top(cmdReintentar));
   setTop(cmdConfigurar, Top(chkMasOpciones) + 600);
   setHeight(lblMensaje, Top(cmdReintentar) - 60 - Top(lblMensaje));
+  // The server may be on another machine now: it does not answer there, or
+  // has no such database.
+  const bool buscar = uCualMensaje == kSinBase || uCualMensaje == kSinRespuesta;
+  if (buscar) Ubicar_Buscar();
+  cmdBuscarEnTodaLaRed->setVisible(buscar);
   chkMasOpciones->setChecked(true);
   chkMasOpciones_Click();
   const QRect pantalla = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
   if (pantalla.isValid()) move(pantalla.center() - QPoint(width() / 2, height() / 2));
+}
+
+void frmErrorDeRed::Ubicar_Buscar() {
+  // Level with "&Configurar...", ending where the designed button ends. Its
+  // caption is wider in this letter than the designed button: the button
+  // grows to the left up to "&Configurar...", and the window beyond that.
+  constexpr double kFin = 1920 + 2805;
+  const double inicio = Left(cmdConfigurar) + Width(cmdConfigurar) + 60;
+  const double ancho = std::max(2805.0, static_cast<double>(platform::PixelsToTwipsX(cmdBuscarEnTodaLaRed->sizeHint().width())));
+  const double left = std::max(inicio, kFin - ancho);
+  Ubicar(cmdBuscarEnTodaLaRed, left, Top(cmdConfigurar), ancho, 350);
+  ancho_ = std::max(kAncho, static_cast<int>(left + ancho + kAncho - kFin + 0.5));
+  setAlto(alto_);
 }
 
 void frmErrorDeRed::chkMasOpciones_Click() {
@@ -119,6 +144,7 @@ void frmErrorDeRed::chkMasOpciones_Click() {
 
 void frmErrorDeRed::cmdReintentar_Click() { Responder(2); }
 void frmErrorDeRed::cmdSalir_Click() { Responder(1); }
+void frmErrorDeRed::cmdBuscarEnTodaLaRed_Click() { Responder(4); }
 
 long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
   switch (resultado) {

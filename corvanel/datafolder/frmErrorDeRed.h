@@ -2,7 +2,8 @@
 // The network-error window: tells a computer in network use that its
 // database server cannot be used (none recorded, no answer, user or
 // password refused, no such database), what to do about it, and asks what
-// to do: try again, leave, or change the network use (the set-up wizard).
+// to do: try again, leave, change the network use (the set-up wizard), or,
+// when the server cannot be found where it was, search the network for it.
 // It does no network work itself; it closes when it has an answer, which
 // its caller reads afterwards (MRed::Mostrar_Error_Red).
 
@@ -36,7 +37,8 @@ class frmErrorDeRed : public QDialog {
   // machine it names.
   long uCualMensaje = 0;
   QString uServer;
-  // The answer: 1 leave, 2 retry, 3 local data; 0 while open.
+  // The answer: 1 leave, 2 retry, 3 local data, 4 search the network; 0
+  // while open.
   long uBotonPresionado = 0;
 
   // Takes the start-up picture away, so that nothing covers the message;
@@ -50,6 +52,7 @@ class frmErrorDeRed : public QDialog {
   void cmdReintentar_Click();
   void cmdSalir_Click();
   void cmdConfigurar_Click();
+  void cmdBuscarEnTodaLaRed_Click();
 
   // The window's height in twips, title bar and borders included.
   int Alto() const { return alto_; }
@@ -59,6 +62,9 @@ class frmErrorDeRed : public QDialog {
   Corvanelo::CommandButton* cmdReintentar;
   Corvanelo::CommandButton* cmdSalir;
   Corvanelo::CommandButton* cmdConfigurar;
+  // Offered when the recorded server has no such database or does not
+  // answer: the server may be on another machine now.
+  Corvanelo::CommandButton* cmdBuscarEnTodaLaRed;
 
  signals:
   // The window has closed (with its answer set).
@@ -66,7 +72,9 @@ class frmErrorDeRed : public QDialog {
 
  private:
   void setAlto(int alto);
+  void Ubicar_Buscar();
   void Responder(long boton);
 
   int alto_ = 0;
+  int ancho_;  // the designed width, unless the search button needs more
 };

@@ -21,9 +21,9 @@ QString Binarios() {
   return {};
 }
 
-int Puerto_Libre() {
+int Puerto_Libre(const QHostAddress& direccion) {
   QTcpServer prueba;
-  if (!prueba.listen(QHostAddress::LocalHost, 0)) return 0;
+  if (!prueba.listen(direccion, 0)) return 0;
   return prueba.serverPort();
 }
 
@@ -69,7 +69,13 @@ int ServidorPrueba::Ejecutar(const QString& programa, const QStringList& argumen
   return proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
 }
 
-ServidorPrueba::ServidorPrueba() {
+ServidorPrueba::ServidorPrueba(const QString& direccion) : direccion_(direccion) {
+  // Tests never listen on, or reach, anything but the loopback network.
+  const QHostAddress escucha(direccion_);
+  if (!escucha.isLoopback() || escucha.protocol() != QAbstractSocket::IPv4Protocol) {
+    error_ = QStringLiteral("solo direcciones de 127.0.0.0/8: ") + direccion_;
+    return;
+  }
   binarios_ = Binarios();
   if (binarios_.isEmpty() || !carpeta_.isValid()) {
     error_ = QStringLiteral("PostgreSQL no está instalado");
@@ -87,7 +93,7 @@ ServidorPrueba::ServidorPrueba() {
     const passwd* yo = ::getpwuid(::geteuid());
     superusuario_ = yo ? QString::fromLocal8Bit(yo->pw_name) : QStringLiteral("postgres");
   }
-  puerto_ = Puerto_Libre();
+  puerto_ = Puerto_Libre(escucha);
   const QString datos = carpeta_.path() + QStringLiteral("/datos");
   QString salida;
   // Over the socket the superuser needs no password; over TCP everyone does.
@@ -99,7 +105,7 @@ ServidorPrueba::ServidorPrueba() {
     error_ = QStringLiteral("initdb: ") + salida;
     return;
   }
-  const QString opciones = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(puerto_).arg(Socket());
+  const QString opciones = QStringLiteral("-p %1 -k %2 -c listen_addresses=%3 -c fsync=off").arg(puerto_).arg(Socket(), direccion_);
   if (Ejecutar(binarios_ + QStringLiteral("/pg_ctl"),
                {QStringLiteral("-D"), datos, QStringLiteral("-o"), opciones, QStringLiteral("-l"),
                 carpeta_.path() + QStringLiteral("/registro.txt"), QStringLiteral("-w"), QStringLiteral("start")},

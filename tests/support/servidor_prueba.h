@@ -1,8 +1,8 @@
 #pragma once
 // A throwaway database server for tests of network use: a cluster of its
-// own in a temporary folder, listening on the loopback address and a Unix
-// socket in that folder, on a free port, with password (scram-sha-256)
-// logins. Made and started by the constructor, stopped and deleted by the
+// own in a temporary folder, listening on a loopback address (127.0.0.1
+// unless another of 127.0.0.0/8 is given) and a Unix socket in that folder,
+// on a free port, with password (scram-sha-256) logins. Made and started by the constructor, stopped and deleted by the
 // destructor. Run as root, the server runs as the user "postgres".
 
 #include <QString>
@@ -13,7 +13,7 @@ namespace testing_support {
 
 class ServidorPrueba {
  public:
-  ServidorPrueba();
+  explicit ServidorPrueba(const QString& direccion = QStringLiteral("127.0.0.1"));
   ~ServidorPrueba();
   ServidorPrueba(const ServidorPrueba&) = delete;
   ServidorPrueba& operator=(const ServidorPrueba&) = delete;
@@ -23,6 +23,8 @@ class ServidorPrueba {
   QString Error() const { return error_; }
 
   int Puerto() const { return puerto_; }
+  // The loopback address it listens on.
+  QString Direccion() const { return direccion_; }
   // The folder of the Unix socket.
   QString Socket() const { return carpeta_.path(); }
   QString Hba() const { return carpeta_.path() + QStringLiteral("/datos/pg_hba.conf"); }
@@ -47,6 +49,7 @@ class ServidorPrueba {
   QTemporaryDir carpeta_;
   QString binarios_;
   QString superusuario_;
+  QString direccion_;
   int puerto_ = 0;
   bool listo_ = false;
   bool como_postgres_ = false;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/platform/locale_settings.h"
+#include "common/platform/local_network.h"
 #include "common/platform/power_off.h"
 #include "common/platform/run_program.h"
 #include "common/platform/system_facts.h"
@@ -118,6 +119,9 @@ void InstallStrictSystemHandlers() {
     ADD_FAILURE() << "Unexpected run of " << program.toStdString() << " " << arguments.join(u' ').toStdString();
     return platform::ProgramRun{};
   });
+  // No test looks at a real network: a search of the network probes only
+  // the loopback addresses a test gives it.
+  platform::SetLocalNetworkHandler([] { return false; });
 }
 
 TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }

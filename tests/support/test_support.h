@@ -95,8 +95,9 @@ bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& env
 void InstallStrictDialogHandler();
 
 // Installs handlers that fail a test on a power-off request, a program
-// start or a program run that the test did not replace: no test switches
-// the computer off, starts another program or asks the network by accident.
+// start or a program run that the test did not replace, and keep the local
+// network out of reach: no test switches the computer off, starts another
+// program or asks the network by accident.
 void InstallStrictSystemHandlers();
 
 // A new empty folder that lives as long as the object.

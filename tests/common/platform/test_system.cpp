@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/platform/local_network.h"
 #include "common/platform/locale_settings.h"
 #include "common/platform/run_program.h"
 #include "common/platform/settings_store.h"
@@ -269,4 +270,28 @@ TEST(SystemFacts, UserGroups) {
   EXPECT_FALSE(grupo.isEmpty());
   EXPECT_TRUE(platform::UserInGroup(grupo));
   EXPECT_FALSE(platform::UserInGroup(QStringLiteral("no-existe-este-grupo")));
+}
+
+TEST(LocalNetwork, PrivateRangesAndNoNetworkWhileTheProgramMayNotLook) {
+  struct Caso {
+    const char* direccion;
+    bool privada;
+  };
+  for (const Caso& c : {Caso{"10.0.0.1", true}, Caso{"10.255.255.254", true}, Caso{"172.16.0.1", true},
+                        Caso{"172.31.255.1", true}, Caso{"172.15.0.1", false}, Caso{"172.32.0.1", false},
+                        Caso{"192.168.0.1", true}, Caso{"192.169.0.1", false}, Caso{"127.0.0.1", false},
+                        Caso{"8.8.8.8", false}, Caso{"fd00::1", false}, Caso{"", false}})
+    EXPECT_EQ(platform::IsPrivateIpv4(QHostAddress(QString::fromLatin1(c.direccion))), c.privada) << c.direccion;
+  // The test programs keep the network out of reach.
+  EXPECT_FALSE(platform::LocalNetworkAllowed());
+  EXPECT_TRUE(platform::PrivateIpv4Networks().isEmpty());
+  // Reading the interfaces sends nothing: each network listed is private.
+  const platform::LocalNetworkHandler anterior = platform::SetLocalNetworkHandler({});
+  EXPECT_TRUE(platform::LocalNetworkAllowed());
+  for (const platform::Ipv4Network& red : platform::PrivateIpv4Networks()) {
+    EXPECT_TRUE(platform::IsPrivateIpv4(red.address)) << red.address.toString().toStdString();
+    EXPECT_GE(red.prefix, 0);
+    EXPECT_LE(red.prefix, 32);
+  }
+  platform::SetLocalNetworkHandler(anterior);
 }

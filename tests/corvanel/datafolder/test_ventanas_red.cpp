@@ -58,7 +58,8 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
   for (const Caso& c :
        {Caso{frmErrorDeRed::kSinServidor,
              "Este equipo está configurado para trabajar en red, pero no tiene anotado ningún servidor de bases de "
-             "datos.\r\nEscriba con Configurar... la máquina servidora, la base de datos y su usuario."},
+             "datos y no se encontró ninguno en la red.\r\nEscriba con Configurar... la máquina servidora, la base "
+             "de datos y su usuario, o pulse Reintentar para buscarlo otra vez."},
         Caso{frmErrorDeRed::kSinRespuesta, "El servidor de bases de datos de la máquina establo no responde.\r\n"},
         Caso{frmErrorDeRed::kAccesoRechazado,
              "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\n"},
@@ -79,7 +80,19 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
       EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height()) << w->objectName().toStdString();
     // The whole message fits its label.
     EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
-    EXPECT_EQ(v.findChild<QWidget*>(QStringLiteral("cmdBuscarEnTodaLaRed")), nullptr);
+    // The search, where the server may be on another machine now: it does
+    // not answer, or has no such database.
+    const bool buscar = c.cual == frmErrorDeRed::kSinRespuesta || c.cual == frmErrorDeRed::kSinBase;
+    EXPECT_EQ(v.cmdBuscarEnTodaLaRed->isVisibleTo(&v), buscar);
+    if (buscar) {
+      EXPECT_TRUE(v.cmdBuscarEnTodaLaRed->geometry().bottom() < v.height());
+      EXPECT_EQ(v.cmdBuscarEnTodaLaRed->y(), v.cmdConfigurar->y());
+      EXPECT_FALSE(v.cmdBuscarEnTodaLaRed->geometry().intersects(v.cmdConfigurar->geometry()));
+      EXPECT_EQ(v.cmdBuscarEnTodaLaRed->Caption(), QStringLiteral("&Buscar en otras máquinas en la red..."));
+      // Its whole caption shows, inside the window.
+      EXPECT_GE(v.cmdBuscarEnTodaLaRed->width(), v.cmdBuscarEnTodaLaRed->sizeHint().width());
+      EXPECT_LT(v.cmdBuscarEnTodaLaRed->geometry().right(), v.width());
+    }
   }
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Respuesta), frmErrorDeRed::kSinRespuesta);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Acceso_Rechazado),
@@ -99,6 +112,13 @@ TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDes
   v->cmdReintentar->setValue(true);
   EXPECT_EQ(v->uBotonPresionado, 2);
   EXPECT_FALSE(v->isVisible());
+  frmErrorDeRed buscar;
+  buscar.uCualMensaje = frmErrorDeRed::kSinRespuesta;
+  buscar.Form_Load();
+  buscar.show();
+  buscar.cmdBuscarEnTodaLaRed->setValue(true);
+  EXPECT_EQ(buscar.uBotonPresionado, 4);
+  EXPECT_FALSE(buscar.isVisible());
   frmErrorDeRed otra;
   otra.uCualMensaje = frmErrorDeRed::kSinBase;
   otra.Form_Load();
@@ -402,16 +422,7 @@ TEST_F(Asistente, FinishingAloneForgetsTheServer) {
 // Pictures of the wizard's steps and of the error window's cases, into the
 // folder CORVANEL_CAPTURAS names (run under an X server to look at them).
 TEST_F(Asistente, DISABLED_PicturesOfTheStepsAndTheErrorWindow) {
-  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QDir::tempPath());
-  const auto capturar = [&carpeta](QWidget* w, const QString& nombre) {
-    w->raise();
-    w->activateWindow();
-    testing_support::WaitUntil([] { return false; }, 300);
-    const QRect marco = w->frameGeometry();
-    QPixmap imagen = w->screen()->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
-    if (imagen.isNull()) imagen = w->grab();
-    EXPECT_TRUE(imagen.save(carpeta + u'/' + nombre + QStringLiteral(".png")));
-  };
+  const auto capturar = ventana_red::Capturar;
   frmAsistenteConfiguracionRed* a = Abrir(0);
   a->move(100, 100);
   capturar(a, QStringLiteral("asistente-0-advertencia"));

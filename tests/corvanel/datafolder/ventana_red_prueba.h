@@ -9,14 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <deque>
 #include <functional>
 
 #include "common/controls/command_button.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
+#include "test_support.h"
 
 namespace ventana_red {
 
@@ -79,5 +83,19 @@ class Respuestas {
   QTimer reloj_;
   QPointer<frmErrorDeRed> atendida_;
 };
+
+// A picture of window `w` as it shows on the screen, saved as `nombre`.png
+// into the folder CORVANEL_CAPTURAS names (the temporary folder unless
+// set): the picture tests, run by hand under an X server.
+inline void Capturar(QWidget* w, const QString& nombre) {
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS", QDir::tempPath());
+  w->raise();
+  w->activateWindow();
+  testing_support::WaitUntil([] { return false; }, 300);
+  const QRect marco = w->frameGeometry();
+  QPixmap imagen = w->screen()->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
+  if (imagen.isNull()) imagen = w->grab();
+  EXPECT_TRUE(imagen.save(carpeta + u'/' + nombre + QStringLiteral(".png")));
+}
 
 }  // namespace ventana_red
