@@ -34,21 +34,11 @@ class DamageSeen {
 
 // A table with a field of every kind, and its first row of good values.
 void MakeKinds(dao::Database& db) {
-  dao::TableDef t;
-  t.name = QStringLiteral("Tipos");
-  auto field = [](const char* name, dao::DataType type) {
-    dao::FieldDef f;
-    f.name = QString::fromLatin1(name);
-    f.type = type;
-    return f;
-  };
-  t.fields = {field("Id", dao::DataType::Long),       field("Octeto", dao::DataType::Byte),
-              field("Corto", dao::DataType::Integer), field("Largo", dao::DataType::Long),
-              field("Simple", dao::DataType::Single), field("Doble", dao::DataType::Double),
-              field("Si", dao::DataType::Boolean),    field("Fecha", dao::DataType::Date),
-              field("Texto", dao::DataType::Text)};
-  t.fields[0].autoIncrement = true;
-  db.CreateTable(t);
+  using dao::DataType;
+  db.CreateTable(dao_test::TableOf(
+      "Tipos", {{"Id", DataType::Long}, {"Octeto", DataType::Byte}, {"Corto", DataType::Integer},
+                {"Largo", DataType::Long}, {"Simple", DataType::Single}, {"Doble", DataType::Double},
+                {"Si", DataType::Boolean}, {"Fecha", DataType::Date}, {"Texto", DataType::Text}}));
   db.Execute(QStringLiteral("INSERT INTO Tipos (Octeto, Corto, Largo, Simple, Doble, Si, Fecha, Texto) "
                             "VALUES (7, 7, 7, 7, 7, 1, '2024-03-15', 'bien')"));
 }
