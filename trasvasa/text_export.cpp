@@ -127,11 +127,7 @@ bool TextExport::WriteRows(dao::Recordset& rs, const std::function<bool(qint64)>
   // Text fields are read as text straight away (TextValue is CStr of the
   // value, Null giving ""); others as values.
   std::vector<char> text;
-  std::vector<char> date;
-  for (const ExportColumn& c : columns_) {
-    text.push_back(dao::IsTextType(rs.FieldAt(c.field).type));
-    date.push_back(rs.FieldAt(c.field).type == dao::DataType::Date);
-  }
+  for (const ExportColumn& c : columns_) text.push_back(dao::IsTextType(rs.FieldAt(c.field).type));
   qint64 position = 0;
   int untilLook = kRowsPerLook;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++position) {
@@ -139,11 +135,12 @@ bool TextExport::WriteRows(dao::Recordset& rs, const std::function<bool(qint64)>
       const ExportColumn& c = columns_[i];
       if (text[i]) {
         Cell(rs.TextValue(c.field), c.width);
-      } else if (const std::optional<QString> stored = date[i] ? rs.NoDateText(c.field) : std::nullopt) {
-        // A date field holding something that is no date: its stored text.
-        Cell(*stored, c.width);
+      } else if (const QVariant value = rs.Value(c.field); !vb::IsNull(value)) {
+        ValueCell(value, c.width);
       } else {
-        ValueCell(rs.Value(c.field), c.width);
+        // A field holding what it cannot hold (a date field something that
+        // is no date): its stored text.
+        Cell(rs.DamagedText(c.field).value_or(QString()), c.width);
       }
     }
     EndLine();

@@ -463,7 +463,7 @@ QVariant PgConnection::Cell(PGresult* result, int row, int column, const ColumnT
       return QVariant(QString::fromUtf8(text, length));
     case DataType::Date: {
       double serial = 0;
-      if (!ParseStoredDate(text, length, &serial)) vb::Raise(vb::err::TypeMismatch);
+      if (!ParseStoredDate(text, length, &serial)) return vb::Null();  // damaged: no date
       return QVariant::fromValue(vb::Date(serial));
     }
     case DataType::Binary:
@@ -769,6 +769,16 @@ QString PgConnection::ColumnName(Oid table, int column) const {
     columnNames_.insert((quint64(table) << 16) | quint64(std::atoi(PQgetvalue(r.get(), i, 0))),
                         QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
   return columnNames_.value(key);
+}
+
+QString PgConnection::TableName(Oid table) const {
+  const auto known = tableNames_.constFind(table);
+  if (known != tableNames_.constEnd()) return *known;
+  PgResult r = Run(QStringLiteral("SELECT relname::text FROM pg_class WHERE oid = ?"),
+                   {QVariant(static_cast<qint64>(table))}, SqlOp::Read);
+  const QString name = PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+  tableNames_.insert(table, name);
+  return name;
 }
 
 qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store) {

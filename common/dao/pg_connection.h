@@ -189,6 +189,8 @@ class PgConnection final : public Engine {
   QString RowIdColumn(const QString& table) const;
   // The name of column `column` (its number in the table) of table `table`.
   QString ColumnName(Oid table, int column) const;
+  // The name of the table with that oid (lower case, as the server keeps it).
+  QString TableName(Oid table) const;
   // Appends row `row` of a result to `store`: store column i from result
   // column columns[i].
   static qint64 AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store);
@@ -217,6 +219,7 @@ class PgConnection final : public Engine {
   qint64 lastPollMs_ = 0;
   mutable QHash<QString, QString> rowIdColumns_;
   mutable QHash<quint64, QString> columnNames_;  // (table oid, column) → name
+  mutable QHash<Oid, QString> tableNames_;
   std::vector<RecordsetImpl*> recordsets_;
   mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
   mutable QStringList tableIds_;                 // TableId: the table (lower case) of id i + 1

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/dao/engine.h"
 #include "common/dao/recordset_impl.h"
@@ -68,7 +69,56 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Engine> engine, RecordsetType type,
   SetFast();
 }
 
+namespace {
+
+DamagedValueHandler& DamagedHandler() {
+  static DamagedValueHandler handler;
+  return handler;
+}
+
+// The field the last Recordset::Value of this thread read.
+struct LastRead {
+  const RecordsetImpl* rs = nullptr;
+  int index = -1;
+};
+thread_local LastRead lastRead;
+
+}  // namespace
+
+DamagedValueHandler SetDamagedValueHandler(DamagedValueHandler handler) {
+  return std::exchange(DamagedHandler(), std::move(handler));
+}
+
+void ReportLastValueDamaged(const QVariant& value) {
+  if (!DamagedHandler()) return;
+  if (lastRead.rs && lastRead.index >= 0 && lastRead.index < lastRead.rs->FieldCount())
+    lastRead.rs->Damaged(lastRead.index, value.toString());
+  else
+    DamagedHandler()({QString(), QString(), value.toString()});
+}
+
+void RecordsetImpl::Damaged(int index, const QString& stored) const {
+  if (!DamagedHandler()) return;
+  const FieldInfo& info = fields_[static_cast<size_t>(index)].info;
+  DamagedValue damaged;
+  damaged.table = info.sourceTable.isEmpty() ? table_ : info.sourceTable;
+  damaged.field = info.sourceField.isEmpty() ? info.name : info.sourceField;
+  damaged.stored = stored;
+  DamagedHandler()(damaged);
+}
+
+void RecordsetImpl::Damaged(int index, const RowStore::Cell* cell) const {
+  if (!DamagedHandler()) return;
+  QString stored;
+  if (cell && cell->kind() == RowStore::kDamaged) {
+    const auto [p, n] = cell->bytes();
+    stored = QString::fromUtf8(p, n);
+  }
+  Damaged(index, stored);
+}
+
 RecordsetImpl::~RecordsetImpl() {
+  if (lastRead.rs == this) lastRead = {};
   if (!closed_) engine_->Unregister(this);
 }
 
@@ -465,8 +515,8 @@ int RecordsetImpl::FieldIndexOrRaise(const QString& name) const {
 std::optional<RowStore::Cell> RecordsetImpl::ReadCellSlow(int index, const QVariant** edited) {
   if (closed_ || index < 0 || index >= FieldCount()) FieldAt(index);  // raises
   if (mode_ != EditMode::None) {
-    // A stored value that is no date stays one until a value is given.
-    if (noDate_[index] && !dirty_[index]) vb::Raise(vb::err::TypeMismatch);
+    // A damaged stored value reads as Null until a value is given.
+    if (noDate_[index] && !dirty_[index]) Damaged(index, nullptr);
     *edited = &buffer_[index];
     return std::nullopt;
   }
@@ -700,7 +750,7 @@ void RecordsetImpl::Edit() {
   noDate_.assign(fields_.size(), 0);
   for (int i = 0; i < FieldCount(); ++i) {
     const RowStore::Cell cell = row.At(0, i);
-    if (cell.kind() == RowStore::kNoDate) noDate_[static_cast<size_t>(i)] = 1;
+    if (cell.kind() == RowStore::kDamaged) noDate_[static_cast<size_t>(i)] = 1;
     else buffer_[static_cast<size_t>(i)] = cell.Value();
   }
   dirty_.assign(fields_.size(), 0);
@@ -913,8 +963,15 @@ Field Recordset::Fields(int index) const {
   return Field(d_, index);
 }
 Field Recordset::Fields(const QString& name) const { return Field(d_, impl().FieldIndexOrRaise(name)); }
-QVariant Recordset::Value(int index) const { return impl().Value(index); }
-QVariant Recordset::Value(const QString& name) const { return impl().Value(impl().FieldIndexOrRaise(name)); }
+QVariant Recordset::Value(int index) const {
+  lastRead = {&impl(), index};
+  return d_->Value(index);
+}
+QVariant Recordset::Value(const QString& name) const {
+  const int index = impl().FieldIndexOrRaise(name);
+  lastRead = {d_.get(), index};
+  return d_->Value(index);
+}
 void Recordset::SetValue(int index, const QVariant& value) { impl().SetValue(index, value); }
 void Recordset::SetValue(const QString& name, const QVariant& value) {
   impl().SetValue(impl().FieldIndexOrRaise(name), value);
@@ -1044,10 +1101,13 @@ struct DateRead {
 bool IsNullCell(RecordsetImpl& rs, int index) {
   const QVariant* edited = nullptr;
   const std::optional<RowStore::Cell> cell = rs.ReadCell(index, &edited);
-  return cell ? cell->kind() == RowStore::kNull : vb::IsNull(*edited);
+  if (!cell) return vb::IsNull(*edited);
+  if (cell->kind() == RowStore::kDamaged) rs.Damaged(index, &*cell);
+  return cell->kind() == RowStore::kNull || cell->kind() == RowStore::kDamaged;
 }
 
-// A Null reads as the type's default value (T()).
+// A Null reads as the type's default value (T()), and so does a stored
+// value that does not convert to T (a damaged one for this reading).
 template <typename Read>
 typename Read::T ReadTyped(RecordsetImpl& rs, int index) {
   using T = typename Read::T;
@@ -1057,7 +1117,15 @@ typename Read::T ReadTyped(RecordsetImpl& rs, int index) {
   if (cell->kind() == RowStore::kNull) return T();
   T v;
   if (Read::Cell(*cell, &v)) return v;
-  return Read::Convert(cell->Value());
+  if (cell->kind() != RowStore::kDamaged) {
+    try {
+      return Read::Convert(cell->Value());
+    } catch (const vb::RuntimeError& e) {
+      if (e.Number() != vb::err::Overflow && e.Number() != vb::err::TypeMismatch) throw;
+    }
+  }
+  rs.Damaged(index, &*cell);
+  return T();
 }
 
 }  // namespace
@@ -1070,15 +1138,18 @@ bool Recordset::BoolValue(int index) const { return ReadTyped<BoolRead>(impl(), 
 QString Recordset::TextValue(int index) const { return ReadTyped<TextRead>(impl(), index); }
 vb::Date Recordset::DateValue(int index) const { return ReadTyped<DateRead>(impl(), index); }
 
-std::optional<QString> Recordset::NoDateText(int index) const {
+std::optional<QString> Recordset::DamagedText(int index) const {
   const QVariant* edited = nullptr;
   const std::optional<RowStore::Cell> cell = impl().ReadCell(index, &edited);
-  if (!cell || cell->kind() != RowStore::kNoDate) return std::nullopt;
+  if (!cell || cell->kind() != RowStore::kDamaged) return std::nullopt;
   const auto [p, n] = cell->bytes();
   return QString::fromUtf8(p, n);
 }
 
-QVariant Field::Value() const { return rs_->Value(index_); }
+QVariant Field::Value() const {
+  lastRead = {rs_.get(), index_};
+  return rs_->Value(index_);
+}
 void Field::SetValue(const QVariant& value) { rs_->SetValue(index_, value); }
 bool Field::IsNull() const { return IsNullCell(*rs_, index_); }
 const FieldInfo& Field::Info() const { return rs_->FieldAt(index_); }

@@ -30,15 +30,51 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "common/dao/dao_types.h"
 #include "common/platform/vb_date.h"
+#include "common/platform/vb_error.h"
 
 namespace dao {
 
 class RecordsetImpl;
+
+// A stored value its field cannot hold (text in a number field, a number
+// beyond the field's range, in a date field anything that is no date: what
+// another program may have written into the file) reads as Null, or as the
+// type's default in the typed reads, and is never written back unless a new
+// value is given. Each such read is told to the handler set here (the
+// session reports the first), with where the value is and its stored text.
+struct DamagedValue {
+  QString table;  // empty when the field is no plain column of a table
+  QString field;
+  QString stored;
+};
+using DamagedValueHandler = std::function<void(const DamagedValue&)>;
+// Sets the handler (none: damaged values are read as Null silently);
+// returns the previous one.
+DamagedValueHandler SetDamagedValueHandler(DamagedValueHandler handler);
+// For a caller that finds a value just read through Recordset::Value (or a
+// Field's) does not fit what it reads it into, a 32-bit number read into a
+// 16-bit one: tells the handler, with the field that value came from (as
+// far as its result set is still open), as a damaged value.
+void ReportLastValueDamaged(const QVariant& value);
+// `read()` of a value just read through Recordset::Value: when it raises 6
+// (beyond the range read into) or 13 (not of the kind read), the value is
+// damaged for that reading: reported so, and read as T().
+template <typename T, typename Read>
+T ReadStored(const QVariant& value, Read read) {
+  try {
+    return read();
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() != vb::err::Overflow && e.Number() != vb::err::TypeMismatch) throw;
+  }
+  ReportLastValueDamaged(value);
+  return T();
+}
 
 // One field of a result set's current row: rs["RP"], rs.Fields(0).
 class Field {
@@ -86,8 +122,10 @@ class Recordset {
   // rows: no QVariant is made on the way. A Null reads as the type's
   // default (0, False, "", the zero date); IsNullValue tells it apart. A
   // value of another kind converts as CLng, CDbl, CBool, CStr and CDate
-  // convert it (6 when it does not fit, 13 when it is no number or date).
-  // Errors as Value's otherwise.
+  // convert it; a stored one that does not convert (beyond the type's
+  // range, no number or date) is a damaged value and reads as the default.
+  // A value being edited that does not convert raises 6 or 13. Errors as
+  // Value's otherwise.
   bool IsNullValue(int index) const;
   qint32 IntValue(int index) const;  // Byte, Integer and Long fields
   qint64 Int64Value(int index) const;  // BigInt fields; fractions rounded half to even
@@ -95,9 +133,9 @@ class Recordset {
   bool BoolValue(int index) const;
   QString TextValue(int index) const;
   vb::Date DateValue(int index) const;
-  // The stored text of a value of a date field that is no date (which the
-  // reads above refuse with error 13); nothing for any other value.
-  std::optional<QString> NoDateText(int index) const;
+  // The stored text of a damaged value (which the reads above give as Null);
+  // nothing for any other value.
+  std::optional<QString> DamagedText(int index) const;
 
   // Cursor
   bool Bof() const;

@@ -15,14 +15,6 @@
 namespace dao {
 namespace {
 
-// A cell as the criterion compares it: a value of a date field that is no
-// date is compared as the text it holds.
-QVariant CriterionValue(const RowStore::Cell& cell) {
-  if (cell.kind() != RowStore::kNoDate) return cell.Value();
-  const auto [p, n] = cell.bytes();
-  return QString::fromUtf8(p, n);
-}
-
 enum class Family { None, Number, Text };
 
 // How the index of a field orders its values: numbers (yes/no as 1 and 0,
@@ -110,7 +102,8 @@ bool RecordsetImpl::MatchesAt(const Criterion& criterion, qint64 position, bool 
   qint64 row = 0;
   const RowStore* store = RowAt(position, forward, alone, &row);
   if (!store) return false;  // deleted since
-  return criterion.Matches([&](int field) { return CriterionValue(store->At(row, field)); });
+  // A damaged value is compared as the text it holds.
+  return criterion.Matches([&](int field) { return store->At(row, field).StoredValue(); });
 }
 
 qint64 RecordsetImpl::FindByScan(const Criterion& criterion, qint64 lo, qint64 hi, bool forward) {

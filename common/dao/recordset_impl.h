@@ -77,8 +77,14 @@ class RecordsetImpl {
   QVariant Value(int index) {
     const QVariant* edited = nullptr;
     const std::optional<RowStore::Cell> cell = ReadCell(index, &edited);
-    return cell ? cell->Value() : *edited;
+    if (!cell) return *edited;
+    if (cell->kind() == RowStore::kDamaged) Damaged(index, &*cell);
+    return cell->Value();
   }
+  // A damaged value of field `index` was read (its cell, or its stored
+  // text): tells the handler (SetDamagedValueHandler).
+  void Damaged(int index, const RowStore::Cell* cell) const;
+  void Damaged(int index, const QString& stored) const;
   void SetValue(int index, const QVariant& value);
 
   bool Bof();
@@ -265,7 +271,7 @@ class RecordsetImpl {
   EditMode mode_ = EditMode::None;
   std::vector<QVariant> buffer_;
   std::vector<char> dirty_;
-  std::vector<char> noDate_;  // Edit: fields whose stored value is no date
+  std::vector<char> noDate_;  // Edit: fields whose stored value is damaged
   qint64 editRowid_ = 0;
   std::optional<QStringList> parentKeyColumns_;
 

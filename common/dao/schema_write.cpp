@@ -197,7 +197,7 @@ void CopyRowsConverting(Connection& c, const TableDef& old, const TableDef& def,
     store.AppendRow(read.get(), first);
     for (int k = 0; k < static_cast<int>(converted.size()); ++k) {
       const Column& col = converted[static_cast<size_t>(k)];
-      BindValue(write.get(), first + k + 1, conversion.convert(*col.oldField, *col.newField, store.Value(0, k)),
+      BindValue(write.get(), first + k + 1, conversion.convert(*col.oldField, *col.newField, store.At(0, k).StoredValue()),
                 col.newField->timeOnly);
     }
     c.Step(write.get(), SqlOp::Insert);

@@ -86,6 +86,11 @@ void ServerCursor::LoadSnapshot() {
       if (HiddenRowId(result, i, rs.sql_)) continue;
       FieldMeta f;
       f.info.name = QString::fromUtf8(PQfname(result, i));
+      // A plain column names where it comes from (where a damaged value is).
+      if (const Oid table = PQftable(result, i); table != InvalidOid && PQftablecol(result, i) > 0) {
+        f.info.sourceTable = server_->TableName(table);
+        f.info.sourceField = server_->ColumnName(table, PQftablecol(result, i));
+      }
       f.type = types[i];
       f.info.type = f.type.type;
       f.info.size = f.type.size;

@@ -619,12 +619,12 @@ void RowStore::Reset(const std::vector<ColumnType>& types) {
   plans_.clear();
   for (const ColumnType& t : types) {
     switch (t.type) {
-      case DataType::Byte:
-      case DataType::Integer:
-      case DataType::Long:
+      case DataType::Byte: plans_.push_back(Plan::Byte); break;
+      case DataType::Integer: plans_.push_back(Plan::Integer); break;
+      case DataType::Long: plans_.push_back(Plan::Long); break;
       case DataType::BigInt: plans_.push_back(Plan::Whole); break;
-      case DataType::Currency:
-      case DataType::Single:
+      case DataType::Currency: plans_.push_back(Plan::Currency); break;
+      case DataType::Single: plans_.push_back(Plan::Single); break;
       case DataType::Double: plans_.push_back(Plan::Real); break;
       case DataType::Boolean: plans_.push_back(Plan::Boolean); break;
       case DataType::Date: plans_.push_back(Plan::Date); break;
@@ -738,6 +738,7 @@ RowStore::Payload RowStore::Payload::Number(Kind kind, double d) {
   Payload c;
   c.kind = kind;
   std::memcpy(&c.wide, &d, sizeof d);
+  c.fits = false;  // beyond 32 bits, or with a fraction: only the wide form
   if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max()) {
     c.narrow = static_cast<std::int32_t>(d);
     c.fits = c.narrow == d && (c.narrow != 0 || !std::signbit(d));
@@ -796,10 +797,43 @@ std::int64_t RowStore::PutBytes(const void* p, int n) {
   return static_cast<std::int64_t>(((text_.size() - 1) << kTextShift) | at);
 }
 
+bool RowStore::Fits(Plan plan, double d) {
+  if (!std::isfinite(d)) return plan == Plan::Any || plan == Plan::Boolean;
+  const double r = std::nearbyint(d);  // half to even
+  switch (plan) {
+    case Plan::Byte: return r >= 0 && r <= 255;
+    case Plan::Integer: return r >= -32768 && r <= 32767;
+    case Plan::Long: return r >= std::numeric_limits<qint32>::min() && r <= std::numeric_limits<qint32>::max();
+    case Plan::Whole: return r >= -9.2233720368547758e18 && r < 9.2233720368547758e18;
+    case Plan::Single: return std::fabs(d) <= std::numeric_limits<float>::max();
+    case Plan::Currency: return std::fabs(d) <= 922337203685477.5807;
+    default: return true;
+  }
+}
+
+RowStore::Payload RowStore::TextInNumberField(Plan plan, const char* p, int n) {
+  const char* end = p + n;
+  const char* from = p;
+  while (from < end && (*from == ' ' || *from == '\t')) ++from;
+  while (end > from && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  if (from < end && *from == '+') ++from;
+  std::int64_t whole = 0;
+  double d = 0;
+  if (from < end && std::from_chars(from, end, whole).ptr == end && IsWhole(plan)) {
+    if (Fits(plan, static_cast<double>(whole))) return Payload::Whole(kInt, whole);
+  } else if (from < end && std::from_chars(from, end, d).ptr == end && Fits(plan, d)) {
+    if (plan == Plan::Boolean) return Payload::Of(d != 0.0 ? kTrue : kFalse);
+    if (IsWhole(plan) && d == std::trunc(d)) return Payload::Whole(kInt, static_cast<std::int64_t>(d));
+    return Payload::Number(kDouble, d);
+  }
+  return Damaged(p, n);
+}
+
 // Numbers go to whole numbers in whole-number fields (a double only when
 // it has a fraction), to doubles in the others and to True/False in boolean
 // ones; a text field takes any number as its text; a date field reads its
-// stored text as a date, and anything else it holds is no date.
+// stored text as a date. A value the field cannot hold (see kDamaged) is
+// kept as damaged.
 qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
   if (rows_ == capacity_) Grow();
   Target target = LastRow();
@@ -815,7 +849,18 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
         const std::int64_t v = sqlite3_value_int64(value);
         switch (plan) {
           case Plan::Boolean: cell = Payload::Of(v != 0 ? kTrue : kFalse); break;
-          case Plan::Real: cell = Payload::Number(kDouble, static_cast<double>(v)); break;
+          case Plan::Byte:
+          case Plan::Integer:
+          case Plan::Long:
+            if (!Fits(plan, static_cast<double>(v))) goto damaged;
+            cell = Payload::Whole(kInt, v);
+            break;
+          case Plan::Single:
+          case Plan::Currency:
+          case Plan::Real:
+            if (!Fits(plan, static_cast<double>(v))) goto damaged;
+            cell = Payload::Number(kDouble, static_cast<double>(v));
+            break;
           default: cell = Payload::Whole(kInt, v); break;
         }
         break;
@@ -823,15 +868,13 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
       case SQLITE_FLOAT: {
         if (plan == Plan::Text || plan == Plan::Date) goto text;
         const double d = sqlite3_value_double(value);
-        switch (plan) {
-          case Plan::Boolean: cell = Payload::Of(d != 0.0 ? kTrue : kFalse); break;
-          case Plan::Whole:
-            if (d == std::trunc(d) && std::fabs(d) < 9.2e18) {
-              cell = Payload::Whole(kInt, static_cast<std::int64_t>(d));
-              break;
-            }
-            [[fallthrough]];
-          default: cell = Payload::Number(kDouble, d); break;
+        if (!Fits(plan, d)) goto damaged;
+        if (plan == Plan::Boolean) {
+          cell = Payload::Of(d != 0.0 ? kTrue : kFalse);
+        } else if (IsWhole(plan) && d == std::trunc(d)) {
+          cell = Payload::Whole(kInt, static_cast<std::int64_t>(d));
+        } else {
+          cell = Payload::Number(kDouble, d);
         }
         break;
       }
@@ -840,14 +883,25 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
         const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
         const int n = sqlite3_value_bytes(value);
         double serial;
-        if (plan != Plan::Date) cell = Payload::Whole(kText, PutBytes(p, n));
-        else if (ParseStoredDate(p, n, &serial)) cell = Payload::Number(kDate, serial);
-        else cell = Payload::Whole(kNoDate, PutBytes(p, n));
+        if (plan == Plan::Date) {
+          if (ParseStoredDate(p, n, &serial)) cell = Payload::Number(kDate, serial);
+          else cell = Damaged(p, n);
+        } else if (plan == Plan::Text || plan == Plan::Any) {
+          cell = Payload::Whole(kText, PutBytes(p, n));
+        } else {
+          cell = TextInNumberField(plan, p, n);
+        }
+        break;
+      }
+      damaged: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell = Damaged(p, sqlite3_value_bytes(value));
         break;
       }
       case SQLITE_BLOB: {
         const void* p = sqlite3_value_blob(value);
-        cell = Payload::Whole(plan == Plan::Date ? kNoDate : kBlob, PutBytes(p, sqlite3_value_bytes(value)));
+        const int n = sqlite3_value_bytes(value);
+        cell = plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutBytes(p, n)) : Damaged(p, n);
         break;
       }
       default: cell = Payload::Of(kNull); break;
@@ -863,37 +917,27 @@ qint64 RowStore::AppendTexts(const char* const* texts, const int* lengths, const
   for (int i = 0; i < columns_; ++i) {
     const char* p = texts[i];
     const int n = lengths[i];
+    const Plan plan = plans_[i];
     Payload cell;
     if (!p) {
       cell = Payload::Of(kNull);
     } else if (blob[i]) {
-      cell = Payload::Whole(plans_[i] == Plan::Date ? kNoDate : kBlob, PutBytes(p, n));
+      cell = plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutBytes(p, n)) : Damaged(p, n);
     } else {
-      const char* end = p + n;
-      std::int64_t whole = 0;
-      double d = 0;
-      switch (plans_[i]) {
+      switch (plan) {
         case Plan::Boolean:
           if (n == 1 && (*p == 't' || *p == 'f')) cell = Payload::Of(*p == 't' ? kTrue : kFalse);
-          else if (std::from_chars(p, end, d).ptr == end) cell = Payload::Of(d != 0.0 ? kTrue : kFalse);
-          else cell = Payload::Whole(kText, PutBytes(p, n));
+          else cell = TextInNumberField(plan, p, n);
           break;
-        case Plan::Whole:
-          if (std::from_chars(p, end, whole).ptr == end) cell = Payload::Whole(kInt, whole);
-          else if (std::from_chars(p, end, d).ptr == end)
-            cell = d == std::trunc(d) && std::fabs(d) < 9.2e18 ? Payload::Whole(kInt, static_cast<std::int64_t>(d))
-                                                              : Payload::Number(kDouble, d);
-          else cell = Payload::Whole(kText, PutBytes(p, n));
-          break;
-        case Plan::Real:
-          if (std::from_chars(p, end, d).ptr == end) cell = Payload::Number(kDouble, d);
-          else cell = Payload::Whole(kText, PutBytes(p, n));
-          break;
-        case Plan::Date:
+        case Plan::Date: {
+          double d = 0;
           if (ParseStoredDate(p, n, &d)) cell = Payload::Number(kDate, d);
-          else cell = Payload::Whole(kNoDate, PutBytes(p, n));
+          else cell = Damaged(p, n);
           break;
-        default: cell = Payload::Whole(kText, PutBytes(p, n)); break;
+        }
+        case Plan::Text:
+        case Plan::Any: cell = Payload::Whole(kText, PutBytes(p, n)); break;
+        default: cell = TextInNumberField(plan, p, n); break;
       }
     }
     Put(target, i, cell);
@@ -919,9 +963,14 @@ QVariant RowStore::Cell::Value() const {
       const auto [p, n] = bytes();
       return QVariant(QByteArray(p, n));
     }
-    case kNoDate: vb::Raise(vb::err::TypeMismatch);
     default: return vb::Null();
   }
+}
+
+QVariant RowStore::Cell::StoredValue() const {
+  if (kind() != kDamaged) return Value();
+  const auto [p, n] = bytes();
+  return QString::fromUtf8(p, n);
 }
 
 QString ValueText(const QVariant& value) {

@@ -75,13 +75,16 @@ QString SqlLiteral(const QVariant& value, bool timeOnly = false);
 // without being copied as it grows.
 class RowStore {
  public:
-  // kNoDate: a value of a date field that is no date (a number, a text or
-  // bytes a damaged file holds there); reading it raises error 13.
-  enum Kind : std::uint8_t { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob, kNoDate };
+  // kDamaged: a stored value its field cannot hold, which another program
+  // wrote there (SQLite keeps whatever it is given): text or bytes in a
+  // number or yes/no field, a number beyond the field's range, in a date
+  // field anything that is no date. It reads as Null; its stored bytes are
+  // kept for the few who show them as they are.
+  enum Kind : std::uint8_t { kNull, kInt, kDouble, kFalse, kTrue, kDate, kText, kBlob, kDamaged };
 
   // One cell: its kind, and its payload as kInt's whole number, as the
   // number of kDouble and kDate (a date's serial), or as the bytes of
-  // kText, kBlob and kNoDate (a number there as its text).
+  // kText, kBlob and kDamaged (a number there as its text).
   class Cell {
    public:
     Kind kind() const { return static_cast<Kind>(*kind_); }
@@ -93,6 +96,8 @@ class RowStore {
       return {p + sizeof(std::uint32_t), static_cast<qsizetype>(Load<std::uint32_t>(p))};
     }
     QVariant Value() const;
+    // The value, a damaged one as the text it holds.
+    QVariant StoredValue() const;
 
    private:
     friend class RowStore;
@@ -223,8 +228,19 @@ class RowStore {
   void Widen(int column);  // in the last run
   std::int64_t PutBytes(const void* p, int n);
 
-  // What a field makes of SQLite's values, by its declared type.
-  enum class Plan : std::uint8_t { Any, Whole, Real, Boolean, Date, Text };
+  // What a field makes of SQLite's values, by its declared type: whole
+  // numbers of 8, 16, 32 and 64 bits, doubles of the single, currency and
+  // double ranges, yes/no, dates, texts, anything.
+  enum class Plan : std::uint8_t { Any, Byte, Integer, Long, Whole, Single, Currency, Real, Boolean, Date, Text };
+  static bool IsWhole(Plan p) { return p >= Plan::Byte && p <= Plan::Whole; }
+  static bool IsReal(Plan p) { return p >= Plan::Single && p <= Plan::Real; }
+  // Whether a number fits a number field of `plan` (a whole one takes it
+  // rounded half to even).
+  static bool Fits(Plan plan, double d);
+  Payload Damaged(const void* p, int n) { return Payload::Whole(kDamaged, PutBytes(p, n)); }
+  // A text stored in a number or yes/no field: the number it spells, when
+  // it is one the field holds; else a damaged value.
+  Payload TextInNumberField(Plan plan, const char* p, int n);
 
   int columns_ = 0;
   std::vector<Plan> plans_;

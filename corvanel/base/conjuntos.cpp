@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/dao/database.h"
+#include "common/dao/recordset.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
@@ -108,40 +109,37 @@ bool Abrir_En(dao::Recordset& rs, const QString& sql, const QVariantList& valore
 
 namespace CL_Rutinas {
 
+namespace {
+
+// A stored value that does not become what the field is read into (a
+// number beyond its range, a text that is no number or date) is damaged:
+// reported, and read as the default.
+template <typename T, typename Leer>
+T Campo_Leido(const QVariant& valor, Leer leer) {
+  return Vacio(valor) ? T() : dao::ReadStored<T>(valor, leer);
+}
+
+}  // namespace
+
 qint32 Campo_Long(const QVariant& valor) {
-  if (Vacio(valor)) return 0;
-  const int tipo = valor.metaType().id();
-  if (tipo == QMetaType::Int) return valor.toInt();
-  if (tipo == QMetaType::LongLong) {
-    const qlonglong n = valor.toLongLong();
-    if (n < INT32_MIN || n > INT32_MAX) vb::Raise(vb::err::Overflow);
-    return static_cast<qint32>(n);
-  }
-  return vb::CLng(valor);
+  if (valor.metaType().id() == QMetaType::Int) return valor.toInt();
+  return Campo_Leido<qint32>(valor, [&] { return vb::CLng(valor); });
 }
 
 qint16 Campo_Integer(const QVariant& valor) {
-  if (Vacio(valor)) return 0;
-  if (valor.metaType().id() == QMetaType::Int) {
-    const int n = valor.toInt();
-    if (n < INT16_MIN || n > INT16_MAX) vb::Raise(vb::err::Overflow);
-    return static_cast<qint16>(n);
-  }
-  return vb::CInt(valor);
+  return Campo_Leido<qint16>(valor, [&] { return vb::CInt(valor); });
 }
 
 QString Campo_Texto(const QVariant& valor) { return Vacio(valor) ? QString() : valor.toString(); }
 
 vb::Date Campo_Fecha(const QVariant& valor) {
-  if (Vacio(valor)) return vb::Date::Zero();
   if (valor.metaType() == QMetaType::fromType<vb::Date>()) return valor.value<vb::Date>();
-  return vb::CDate(valor);
+  return Campo_Leido<vb::Date>(valor, [&] { return vb::CDate(valor); });
 }
 
 bool Campo_Booleano(const QVariant& valor) {
-  if (Vacio(valor)) return false;
   if (valor.metaType().id() == QMetaType::Bool) return valor.toBool();
-  return vb::CBool(valor);
+  return Campo_Leido<bool>(valor, [&] { return vb::CBool(valor); });
 }
 
 void Abrir_Entidades() {

@@ -168,7 +168,10 @@ void Abrir_Campos_Listado_Personal(qint32 N_Listado);       // its columns by po
 void Abrir_Expresiones_Listado_Personal(qint32 N_Listado);  // its conditions by place
 
 // A field's value with the column's default for Null (and Empty): 0, "",
-// the zero date, False. A number outside 16 bits raises 6 from Campo_Integer.
+// the zero date, False. A stored value that does not become the kind read
+// (a number beyond 16 bits for Campo_Integer, a text that is no number)
+// reads as that default too, and is reported as damaged
+// (dao::ReportLastValueDamaged).
 qint32 Campo_Long(const QVariant& valor);
 qint16 Campo_Integer(const QVariant& valor);
 QString Campo_Texto(const QVariant& valor);

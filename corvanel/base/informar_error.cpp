@@ -4,9 +4,11 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/dao/recordset.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
@@ -103,6 +105,39 @@ void Terminar_Programa(int codigoSalida) {
 
 Manejador_Terminar Fijar_Manejador_Terminar(Manejador_Terminar manejador) {
   return std::exchange(Manejador(), std::move(manejador));
+}
+
+namespace {
+
+std::atomic<bool> datoDanadoInformado{false};
+
+void Mostrar_Dato_Danado(const QString& tabla, const QString& campo) {
+  const QString donde = tabla.isEmpty() ? QStringLiteral("el campo %1").arg(campo)
+                                        : QStringLiteral("el campo %1 de la tabla %2").arg(campo, tabla);
+  vb::MsgBox(QStringLiteral("Un dato guardado en %1 fue dañado fuera del programa: no es un valor que ese campo "
+                            "admita, y se lo toma como vacío. El programa sigue; el dato queda como está hasta que "
+                            "se guarde ese registro.")
+                 .arg(donde),
+             vb::vbExclamation | vb::vbOKOnly);
+  CL_Rutinas::Registrar_Operacion_Productor(
+      Cod_Operacion::Dato_Danado,
+      QStringLiteral("Dato dañado fuera del programa: %1").arg(tabla.isEmpty() ? campo : tabla + u'.' + campo));
+}
+
+}  // namespace
+
+void Vigilar_Datos_Danados() {
+  datoDanadoInformado = false;
+  dao::SetDamagedValueHandler([](const dao::DamagedValue& dato) { Informar_Dato_Danado(dato.table, dato.field); });
+}
+
+void Informar_Dato_Danado(const QString& tabla, const QString& campo) {
+  if (datoDanadoInformado.exchange(true)) return;
+  // After the event that read it: the reading goes on undisturbed (no
+  // window of its own in the middle of a load, nothing written while its
+  // result sets are being walked).
+  if (QCoreApplication* aplicacion = QCoreApplication::instance())
+    QMetaObject::invokeMethod(aplicacion, [tabla, campo] { Mostrar_Dato_Danado(tabla, campo); }, Qt::QueuedConnection);
 }
 
 namespace {

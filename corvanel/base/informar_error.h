@@ -53,6 +53,19 @@ qint16 Informar_Error(const vb::RuntimeError& error);
 using Manejador_Terminar = std::function<void(int codigoSalida)>;
 Manejador_Terminar Fijar_Manejador_Terminar(Manejador_Terminar manejador);
 
+// Stored values another program damaged (text in a number field, a number
+// beyond its field's range, an impossible date: dao::DamagedValue) are read
+// as Null, or as their field's default, and the program goes on. The first
+// one a session reads is reported once, after the event that read it: a
+// message naming its table and field, and a row in the operations log
+// (Cod_Operacion::Dato_Danado) for the current entity and producer.
+// Vigilar_Datos_Danados sets the database layer's handler and lets the next
+// damaged value be reported again (a new session starts).
+void Vigilar_Datos_Danados();
+// Reports a damaged value of `campo` in `tabla` unless the session did so
+// already; the report comes when the event loop next runs.
+void Informar_Dato_Danado(const QString& tabla, const QString& campo);
+
 // How long the convention waits before trying a failed step again. A step
 // that meets a file locked by another user has already waited the
 // database's busy timeout before failing.

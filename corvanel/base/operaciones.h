@@ -79,6 +79,8 @@ inline constexpr qint16 Modificacion_Toro_Servicio_Natural = 50;
 inline constexpr qint16 Inicio_Sesion = 200;
 inline constexpr qint16 Fin_Sesion = 201;
 inline constexpr qint16 Sesion_Anterior_Inconclusa = 202;
+// A stored value another program damaged was met (the first of the session).
+inline constexpr qint16 Dato_Danado = 203;
 inline constexpr qint16 Error_Inesperado = 20000;
 }  // namespace Cod_Operacion
 

@@ -18,9 +18,11 @@ constexpr double kEdad_Adulta = 450;
 // Days from a service to the probable calving.
 constexpr double kDias_Gestacion_Probable = 280;
 
-// The whole days from `desde` to `hasta`, rounded half to even; 6 beyond 16 bits.
+// The whole days from `desde` to `hasta`, rounded half to even, held to
+// 16 bits: an event without its date (the zero date) is some 45,000 days
+// old, and its animal is still shown.
 qint16 Dias(const vb::Date& desde, const vb::Date& hasta) {
-  return vb::CInt(hasta.serial - desde.serial);
+  return static_cast<qint16>(std::clamp(vb::RoundHalfEven(hasta.serial - desde.serial), -32768.0, 32767.0));
 }
 
 // A 16-bit sum; 6 when it leaves 16 bits.

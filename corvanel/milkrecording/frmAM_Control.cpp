@@ -323,6 +323,11 @@ void frmAM_Control::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+void frmAM_Control::reject() {
+  if (isVisible()) cmdCancelar_Click();
+  QDialog::reject();
+}
+
 void frmAM_Control::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     focusNextChild();

@@ -76,6 +76,9 @@ class frmAM_Control : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape or the window's close box: as "Cancelar" (a test-day entry
+  // opened for a new test day then closes instead of going on without one).
+  void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -1,5 +1,9 @@
 #include "corvanel/model/LecturaFilas.h"
 
+#include <cmath>
+#include <limits>
+
+#include "common/dao/recordset.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CDTabla.h"
@@ -19,7 +23,7 @@ QString LecturaFilas::Texto(const QVariant& valor) { return vb::IsNull(valor) ? 
 
 int LecturaFilas::Entero(const QVariant& valor) {
   if (valor.typeId() == QMetaType::Int) return valor.toInt();
-  return vb::IsNull(valor) ? 0 : VarianteALong(valor);
+  return vb::IsNull(valor) ? 0 : dao::ReadStored<int>(valor, [&] { return VarianteALong(valor); });
 }
 
 namespace {
@@ -35,17 +39,22 @@ double Numero(const QVariant& valor) {
 }  // namespace
 
 float LecturaFilas::Simple(const QVariant& valor) {
-  return vb::IsNull(valor) ? 0.0f : static_cast<float>(Numero(valor));
+  if (vb::IsNull(valor)) return 0.0f;
+  return dao::ReadStored<float>(valor, [&] {
+    const double numero = Numero(valor);
+    if (std::isfinite(numero) && std::fabs(numero) > std::numeric_limits<float>::max()) vb::Raise(vb::err::Overflow);
+    return static_cast<float>(numero);
+  });
 }
 
 bool LecturaFilas::Logico(const QVariant& valor) {
   if (vb::IsNull(valor)) return false;
   if (valor.typeId() == QMetaType::Bool) return valor.toBool();
-  return Numero(valor) != 0;
+  return dao::ReadStored<bool>(valor, [&] { return Numero(valor) != 0; });
 }
 
 vb::Date LecturaFilas::Fecha(const QVariant& valor) {
-  return vb::IsNull(valor) ? vb::Date::Zero() : VarianteAFecha(valor);
+  return vb::IsNull(valor) ? vb::Date::Zero() : dao::ReadStored<vb::Date>(valor, [&] { return VarianteAFecha(valor); });
 }
 
 }  // namespace arbol

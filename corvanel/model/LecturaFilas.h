@@ -25,8 +25,10 @@ class LecturaFilas {
   QVariant Valor(int campo) const { return filas_.Value(campo); }
 
   // The field's value as text, as a 32-bit whole number (a fraction rounded
-  // half to even; 6 outside 32 bits), as a single, as a yes/no (True for
-  // anything but 0), as a date. A value that is none of these raises 13.
+  // half to even), as a single, as a yes/no (True for anything but 0), as a
+  // date. A stored value that is none of these, or a number beyond 32 bits
+  // (a single's range), is damaged: reported (dao::ReportLastValueDamaged),
+  // and read as a Null.
   static QString Texto(const QVariant& valor);
   static int Entero(const QVariant& valor);
   static float Simple(const QVariant& valor);
@@ -34,7 +36,8 @@ class LecturaFilas {
   static vb::Date Fecha(const QVariant& valor);
 
   // The same of a field of the current row, read without making a value on
-  // the way.
+  // the way (a damaged value as the type's default, see
+  // dao::Recordset::IntValue).
   QString Texto(int campo) const { return filas_.TextValue(campo); }
   int Entero(int campo) const { return filas_.IntValue(campo); }
   double Doble(int campo) const { return filas_.DoubleValue(campo); }

@@ -381,6 +381,8 @@ void Cargar(frmMenu& menu) {
   menu.Item(QStringLiteral("AcercaDelPrograma"))->setText(QStringLiteral("&Acerca de ") + Titulo());
   Hay_Animales = false;
   RP_Corriente.clear();
+  // A damaged stored value is reported once per session.
+  Funciones::Vigilar_Datos_Danados();
   menu.Bases_Sin_Abrir = true;
   menu.Backup_Al_Salir = false;
   menu.Reiniciar_Al_Salir = false;
@@ -640,6 +642,7 @@ bool Preguntar_Actualizacion_Base(float pVersionBase) {
 }
 
 void Conectar_Ganchos() {
+  Funciones::Vigilar_Datos_Danados();
   frmMenu::Ganchos_Sesion = {&Cargar, &Activar, &Descargar, &Error_No_Controlado, &frmInicial::Descargar};
   CL_Rutinas::Gancho_Aviso_Liberar_Memoria = &frmMensaje_Descarga_Memoria::Mostrar;
   CDEventos::Cantidad_Crias_A_Registrar = &CL_Funciones::Cantidad_Crias_A_Registrar;

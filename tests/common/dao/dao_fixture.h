@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "common/dao/database.h"
 #include "common/platform/vb_date.h"
@@ -77,6 +79,21 @@ class DaoTest : public ::testing::Test {
 };
 
 using testing_support::ErrorOf;
+
+// A table of fields of those names and types, the first an autonumber.
+inline dao::TableDef TableOf(const char* name,
+                             std::initializer_list<std::pair<const char*, dao::DataType>> fields) {
+  dao::TableDef t;
+  t.name = QString::fromLatin1(name);
+  for (const auto& [field, type] : fields) {
+    dao::FieldDef f;
+    f.name = QString::fromLatin1(field);
+    f.type = type;
+    t.fields.push_back(f);
+  }
+  t.fields[0].autoIncrement = true;
+  return t;
+}
 
 // Runs the sqlite3 command-line program on a file: what it prints.
 inline QString Sqlite3(const QString& file, const QString& sql) {

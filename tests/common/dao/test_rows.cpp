@@ -66,8 +66,17 @@ TEST_F(DaoTest, TypedReadsGiveTheFieldsValuesNullAsTheDefault) {
     EXPECT_EQ(rs.Int64Value(at("Peso")), 412);
     EXPECT_TRUE(rs.BoolValue(at("N_Tambo")));
     EXPECT_EQ(rs.DoubleValue(at("Fecha_Nacimiento")), vb::Date::FromQDate(QDate(2019, 3, 15)).serial);
-    EXPECT_EQ(ErrorOf([&] { rs.IntValue(at("Nombre")); }), vb::err::TypeMismatch);
-    EXPECT_EQ(ErrorOf([&] { rs.DateValue(at("Nombre")); }), vb::err::TypeMismatch);
+    // A stored value that does not convert is damaged for that reading: the
+    // type's default, told to the handler.
+    {
+      QStringList told;
+      const dao::DamagedValueHandler before =
+          dao::SetDamagedValueHandler([&](const dao::DamagedValue& d) { told << d.field; });
+      EXPECT_EQ(rs.IntValue(at("Nombre")), 0);
+      EXPECT_TRUE(rs.DateValue(at("Nombre")).IsZero());
+      dao::SetDamagedValueHandler(before);
+      EXPECT_EQ(told, QStringList({QStringLiteral("Nombre"), QStringLiteral("Nombre")}));
+    }
     EXPECT_EQ(ErrorOf([&] { rs.IntValue(99); }), vb::err::ItemNotInCollection);
 
     rs.Move(3);  // N_Animal 4: no name, no birth date, no weight
@@ -100,7 +109,7 @@ TEST_F(DaoTest, TypedReadsGiveTheFieldsValuesNullAsTheDefault) {
   dao::Recordset big = db.OpenRecordset(QStringLiteral("SELECT 5000000000 AS Grande, 2.5 AS Medio"),
                                         RecordsetType::Snapshot);
   EXPECT_EQ(big.Int64Value(0), 5000000000LL);
-  EXPECT_EQ(ErrorOf([&] { big.IntValue(0); }), vb::err::Overflow);
+  EXPECT_EQ(big.IntValue(0), 0);  // beyond 32 bits: damaged for that reading
   EXPECT_EQ(big.Int64Value(1), 2);  // half to even
 }
 
@@ -160,10 +169,13 @@ TEST_F(DaoTest, ManyRowsOfEveryKindReadBackAsTheyWereStored) {
 
 // A damaged file may hold anything in a date field: a number, a text or
 // bytes that are no date, a date before the year 100. Such a value reads as
-// the type error, never as a date; the rest of its row reads as it is, and
-// the row can be given a date again.
-TEST_F(DaoTest, ADateFieldHoldingNoDateReadsAsTypeMismatch) {
+// Null, never as a date, and the handler hears of it; the rest of its row
+// reads as it is, and the row can be given a date again.
+TEST_F(DaoTest, ADateFieldHoldingNoDateReadsAsNull) {
   const char* const stored[] = {"-1e48", "3e6", "45000", "'ayer'", "'0050-01-01'", "x'00ff'"};
+  QStringList told;
+  const dao::DamagedValueHandler before =
+      dao::SetDamagedValueHandler([&](const dao::DamagedValue& d) { told << d.table + u'.' + d.field; });
   for (RecordsetType kind : kKinds) {
     SCOPED_TRACE(KindName(kind));
     for (const char* value : stored) {
@@ -174,14 +186,17 @@ TEST_F(DaoTest, ADateFieldHoldingNoDateReadsAsTypeMismatch) {
                               : db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"), kind);
       const int fecha = rs.FieldIndex(QStringLiteral("Fecha_Nacimiento"));
       rs.MoveNext();
-      EXPECT_EQ(ErrorOf([&] { rs.Value(fecha); }), vb::err::TypeMismatch);
-      EXPECT_EQ(ErrorOf([&] { rs.DateValue(fecha); }), vb::err::TypeMismatch);
-      EXPECT_EQ(ErrorOf([&] { rs.TextValue(fecha); }), vb::err::TypeMismatch);
-      EXPECT_FALSE(rs.IsNullValue(fecha));
+      told.clear();
+      EXPECT_TRUE(vb::IsNull(rs.Value(fecha)));
+      EXPECT_TRUE(rs.DateValue(fecha).IsZero());
+      EXPECT_EQ(rs.TextValue(fecha), QString());
+      EXPECT_TRUE(rs.IsNullValue(fecha));
+      EXPECT_EQ(told.size(), 4);
+      EXPECT_EQ(told.value(0), QStringLiteral("Animales.Fecha_Nacimiento"));
       EXPECT_EQ(rs.TextValue(rs.FieldIndex(QStringLiteral("Nombre"))), QStringLiteral("nube"));
       if (kind != RecordsetType::Snapshot) {
         rs.Edit();
-        EXPECT_EQ(ErrorOf([&] { rs.Value(fecha); }), vb::err::TypeMismatch);
+        EXPECT_TRUE(vb::IsNull(rs.Value(fecha)));
         rs.SetValue(fecha, QDate(2020, 1, 2));
         EXPECT_EQ(rs.DateValue(fecha).toQDate(), QDate(2020, 1, 2));
         rs.Update();
@@ -191,9 +206,9 @@ TEST_F(DaoTest, ADateFieldHoldingNoDateReadsAsTypeMismatch) {
       }
     }
   }
+  dao::SetDamagedValueHandler(before);
   db.Execute(QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = 3e6 WHERE N_Animal = 2"));
-  EXPECT_EQ(ErrorOf([&] { db.Scalar(QStringLiteral("SELECT Fecha_Nacimiento FROM Animales WHERE N_Animal = 2")); }),
-            vb::err::TypeMismatch);
+  EXPECT_TRUE(vb::IsNull(db.Scalar(QStringLiteral("SELECT Fecha_Nacimiento FROM Animales WHERE N_Animal = 2"))));
   // A search over the field meets the row as the text it holds.
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
   rs.FindFirst(QStringLiteral("Fecha_Nacimiento < ?"), {QDate(2100, 1, 1)});

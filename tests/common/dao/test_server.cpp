@@ -180,19 +180,11 @@ TEST_F(ServerTest, ACopiedFileReadsBackWithItsTypes) {
 }
 
 TEST_F(ServerTest, ValuesRoundTrip) {
-  dao::TableDef t;
-  t.name = QStringLiteral("Valores");
-  auto field = [](const char* name, dao::DataType type) {
-    dao::FieldDef f;
-    f.name = QString::fromLatin1(name);
-    f.type = type;
-    return f;
-  };
-  t.fields = {field("Id", dao::DataType::Long),      field("Si", dao::DataType::Boolean),
-              field("Cuanto", dao::DataType::Double), field("Cuando", dao::DataType::Date),
-              field("Texto", dao::DataType::Memo),    field("Bytes", dao::DataType::LongBinary),
-              field("Grande", dao::DataType::BigInt)};
-  t.fields[0].autoIncrement = true;
+  using dao::DataType;
+  const dao::TableDef t = dao_test::TableOf(
+      "Valores", {{"Id", DataType::Long}, {"Si", DataType::Boolean}, {"Cuanto", DataType::Double},
+                  {"Cuando", DataType::Date}, {"Texto", DataType::Memo}, {"Bytes", DataType::LongBinary},
+                  {"Grande", DataType::BigInt}});
   db.CreateTable(t);
   const QByteArray bytes("\x00\x01\xff'\\", 5);
   const vb::Date when = vb::Date::FromParts(QDate(2024, 3, 15), QTime(10, 20, 0));

@@ -354,14 +354,22 @@ TEST_F(Cache, UnaCargaFallidaSeRepite) {
   if (testing_support::En_Servidor()) GTEST_SKIP() << "un servidor no guarda 70000 en una columna de 16 bits";
   Animales({"1", "2"});
   Agregar_Evento({QStringLiteral("1")});
-  Agregar_Evento({QStringLiteral("2"), QVariant(), 70000});  // no 16-bit event code
+  Agregar_Evento({QStringLiteral("2"), QVariant(), 70000});  // no 16-bit event code: a damaged value
   CL_Rutinas::Abrir_Animales(true, false);
+  // The read of the damaged value fails (a handler that raises), half-way
+  // through the load.
+  const dao::DamagedValueHandler antes =
+      dao::SetDamagedValueHandler([](const dao::DamagedValue&) { vb::Raise(vb::err::Overflow); });
   EXPECT_EQ(testing_support::ErrorOf([] { CL_Rutinas::Abrir_Eventos(true, false); }), vb::err::Overflow);
+  dao::SetDamagedValueHandler(antes);
   EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 1);
   EXPECT_TRUE(CL_Rutinas::Tambo_Eventos_En_Memoria.isEmpty());
+  // Read as Null, the damaged code loads as 0.
+  CL_Rutinas::Abrir_Eventos(true, false);
+  EXPECT_EQ(En_Memoria(QStringLiteral("2")).Eventos[0].Cod_Evento, 0);
 
   Ejecutar(QStringLiteral("UPDATE Eventos SET Cod_Evento = 3 WHERE Cod_Evento = 70000"));
-  CL_Rutinas::Abrir_Eventos(true, false);
+  CL_Rutinas::Abrir_Eventos(true, true);
   EXPECT_EQ(En_Memoria(QStringLiteral("2")).Cantidad_Eventos, 1);
   EXPECT_EQ(En_Memoria(QStringLiteral("2")).Eventos[0].Cod_Evento, 3);
 }

@@ -343,12 +343,21 @@ TEST_F(EstadoAnimal, TheFirstSaleOrDeathDecides) {
   }
 }
 
-// A day count beyond 16 bits is an overflow (6), as the state holds it.
-TEST_F(EstadoAnimal, DayCountsBeyond16BitsOverflow) {
-  Animal_De(QStringLiteral("1"), 2000);
-  Agregar({.rp = "1", .fecha = QDate(1900, 1, 1), .cod = 0, .lactancia = true});
+// A day count beyond 16 bits, as the state holds it, stays at the bound: a
+// calving long ago, or one stored without its date (the zero date), never
+// stops the animal being shown.
+TEST_F(EstadoAnimal, DayCountsBeyond16BitsStayAtTheBound) {
+  const std::pair<const char*, QDate> partos[] = {{"1", QDate(1900, 1, 1)}, {"2", QDate(1899, 12, 30)}};
+  for (const auto& [rp, fecha] : partos) {
+    Animal_De(QString::fromLatin1(rp), 2000);
+    Agregar({.rp = QString::fromLatin1(rp), .fecha = fecha, .cod = 0, .lactancia = true});
+  }
   Cargar();
-  EXPECT_EQ(testing_support::ErrorOf([] { Calcular(QStringLiteral("1")); }), vb::err::Overflow);
+  for (const auto& [rp, fecha] : partos) {
+    SCOPED_TRACE(rp);
+    Calcular(QString::fromLatin1(rp));
+    EXPECT_EQ(Dias_Lactancia_Animal, 32767);
+  }
 }
 
 }  // namespace

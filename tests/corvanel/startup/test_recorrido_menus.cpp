@@ -1,8 +1,10 @@
 // A walk over the main window as a new user would make it: every enabled
 // command of its menus is run on four data folders (empty; one small farm; a
 // farm of a few hundred cows with every kind of event; a farm that keeps
-// semen stock without a tank, with damaged stored rows), and each window it
-// opens is left by its accept, cancel or close button in turn. Every dialog
+// semen stock without a tank, with damaged stored rows), and on a small farm
+// whose stored values another program damaged in each of the ways a table
+// lists, and each window it opens is left by its accept, cancel or close
+// button in turn. Every dialog
 // takes the answer of its closing button. No run-time error may escape an
 // event handler: the guard at the event boundary never fires. On the way,
 // every window the walk reaches shows its texts whole at the default font.
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 #include "common/controls/clipped_texts.h"
 #include "common/dao/database.h"
@@ -42,6 +45,7 @@
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/startup/sesion.h"
 #include "entorno_sesion.h"
+#include "motor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
 
@@ -445,3 +449,107 @@ TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Accesos_Directos"), QStringLiteral("E1P1T1")),
             QStringLiteral("Roto'1'1e400'450"));
 }
+
+namespace {
+
+// One way another program may leave the farm's stored values: the
+// statements on a database file, and those on a server, whose typed
+// columns refuse most of them (none: the case is for files only).
+struct Dano {
+  const char* nombre;
+  QStringList archivo;
+  QStringList servidor;
+};
+
+// Every field of one row of each table `tablas` names that may be Null
+// (the first row of its farm), set to Null.
+QStringList Nulos(dao::Database& base, const QStringList& tablas) {
+  QStringList sentencias;
+  for (const QString& tabla : tablas) {
+    QStringList campos;
+    for (const dao::FieldDef& f : base.GetTableDef(tabla).fields)
+      if (!f.required && !f.autoIncrement) campos << f.name + QStringLiteral(" = NULL");
+    const QString rp = tabla == QStringLiteral("Tambos") ? QString() : QStringLiteral(" AND RP = '1'");
+    sentencias << QStringLiteral("UPDATE %1 SET %2 WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1%3")
+                      .arg(tabla, campos.join(QStringLiteral(", ")), rp);
+  }
+  return sentencias;
+}
+
+const QStringList kTablasNulas{QStringLiteral("Tambos"), QStringLiteral("Animales"), QStringLiteral("Eventos")};
+
+const Dano kDanos[] = {
+    {"TextoEnCamposNumericos",
+     {QStringLiteral("UPDATE Tambos SET N_Ordenes = 'dos', Hectareas_Total = 'muchas'"),
+      QStringLiteral("UPDATE Animales SET Categoria = 'vaca', HBA_Padre = 'x' WHERE RP = '2'"),
+      QStringLiteral("UPDATE Eventos SET Codigo1 = 'uno', Cod_Evento = 'parto' WHERE RP = '3'")},
+     {}},
+    {"EnterosCortosFueraDeRango",
+     {QStringLiteral("UPDATE Tambos SET N_Ordenes = 1e300, Tipo_Ordene = 70000"),
+      QStringLiteral("UPDATE Animales SET Categoria = -1e300, Raza = 40000 WHERE RP = '2'"),
+      QStringLiteral("UPDATE Eventos SET Codigo1 = 1e300, Cod_Evento = 32768 WHERE RP = '3'")},
+     {}},
+    {"EnterosLargosFueraDeRango",
+     {QStringLiteral("UPDATE Animales SET HBA_Padre = 1e300, Cod_Origen = 5000000000 WHERE RP = '2'"),
+      QStringLiteral("UPDATE Eventos SET HBA_Toro = -5000000000 WHERE RP = '3'")},
+     // A server's whole numbers of 32 bits where the program reads 16.
+     {QStringLiteral("UPDATE Animales SET Cod_Origen = 100000, N_Evento_Alta = 2000000000 WHERE RP = '2'"),
+      QStringLiteral("UPDATE Tambos SET Lote_animales_Actual = 2000000000")}},
+    {"NuloEnCadaCampoDeUnaFila", {}, {}},
+    {"FechasImposibles",
+     {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '0000-00-00', Fecha_Alta = '9999-99-99' WHERE RP = '2'"),
+      QStringLiteral("UPDATE Eventos SET Fecha_Evento = '9999-99-99' WHERE RP = '3'"),
+      QStringLiteral("UPDATE Eventos SET Fecha_Evento = '0000-00-00', Fecha_Alta = 'ayer' WHERE RP = '4'"),
+      QStringLiteral("UPDATE Tambos SET Fecha_Alta = '2024-02-30', Fecha_Ultimo_Loteo = '0000-00-00'")},
+     {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '0000-00-00', Fecha_Alta = '9999-99-99' WHERE RP = '2'"),
+      QStringLiteral("UPDATE Eventos SET Fecha_Evento = '9999-99-99' WHERE RP = '3'"),
+      QStringLiteral("UPDATE Eventos SET Fecha_Evento = '0000-00-00', Fecha_Alta = 'ayer' WHERE RP = '4'"),
+      QStringLiteral("UPDATE Tambos SET Fecha_Alta = '2024-02-30', Fecha_Ultimo_Loteo = '0000-00-00'")}},
+};
+
+void PrintTo(const Dano& dano, std::ostream* os) { *os << dano.nombre; }
+
+class RecorridoDanado : public RecorridoMenus, public ::testing::WithParamInterface<Dano> {};
+
+std::string NombreDano(const ::testing::TestParamInfo<Dano>& info) { return info.param.nombre; }
+
+}  // namespace
+
+// The program opens on the damaged farm, every command runs without the
+// event guard firing or an error's message, and the damage is reported once
+// (a message naming where it is, a row in the operations log).
+TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) {
+  const Dano& dano = GetParam();
+  const bool nulos = std::string_view(dano.nombre) == "NuloEnCadaCampoDeUnaFila";
+  const bool servidor = testing_support::En_Servidor();
+  if (servidor && !nulos && dano.servidor.isEmpty()) GTEST_SKIP() << "the server's typed columns refuse this damage";
+  Iniciar();
+  Cerrar();
+  Tambo_Uno();
+  Rebano(5);
+  QStringList sentencias = servidor ? dano.servidor : dano.archivo;
+  if (nulos) {
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    sentencias = Nulos(base, kTablasNulas);
+    base.Close();
+  }
+  Guardar(sentencias);
+  Iniciar();
+  EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
+  const QStringList avisos = textos_.filter(QStringLiteral("dañado fuera del programa"));
+  if (!nulos) {
+    ASSERT_EQ(avisos.size(), 1) << textos_.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral(" de la tabla "))) << avisos[0].toStdString();
+    Cerrar();
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    EXPECT_EQ(base.Scalar(QStringLiteral("SELECT count(*) FROM Operaciones WHERE Cod_Operacion = 203")).toInt(), 1);
+    base.Close();
+  } else {
+    // Null is the designed default of every field: nothing is damaged.
+    EXPECT_EQ(avisos.join(u'\n').toStdString(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Danos, RecorridoDanado, ::testing::ValuesIn(kDanos), NombreDano);
