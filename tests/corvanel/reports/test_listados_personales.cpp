@@ -14,6 +14,7 @@
 #include "common/platform/vb_variant.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/reports/listados_personales.h"
+#include "motor_prueba.h"
 #include "test_support.h"
 #include "tests/corvanel/reports/listados_personales_prueba.h"
 
@@ -213,14 +214,19 @@ TEST_F(ListadosPersonales, CellTextByType) {
 // Font sizes and numbers beyond any font's or a Single's, written by
 // another program, read as none.
 TEST_F(ListadosPersonales, StoredSizesAndNumbersOutOfRangeReadAsNone) {
-  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (N_listado, Nombre, Atrib_Tamano) VALUES (4, 'Roto', 4.9e165)"));
+  // A working database file keeps whatever it is given; the server keeps a
+  // Single's range itself.
+  const bool servidor = testing_support::En_Servidor();
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (N_listado, Nombre, Atrib_Tamano) VALUES (4, 'Roto', ?)"),
+           {servidor ? 3e38 : 4.9e165});
   Ejecutar(QStringLiteral("INSERT INTO ListadosPersonalesCampos (N_listado, Posicion, NombreCampo, Tipo, "
                           "Atrib_ColumnaPersonalizada, Atrib_Tamano) VALUES (4, 1, 'RP', 2, 1, ?)"),
-           {QStringLiteral("1e400")});
+           {servidor ? QVariant(-5.0) : QVariant(QStringLiteral("1e400"))});
   Ejecutar(QStringLiteral("INSERT INTO ListadosPersonalesCampos (N_listado, Posicion, NombreCampo, Tipo, "
                           "Atrib_ColumnaPersonalizada, Atrib_Tamano) VALUES (4, 2, 'Nombre', 2, 1, 12.5)"));
   Ejecutar(QStringLiteral("INSERT INTO ListadosPersonalesExpresionesFiltro (N_listado, Situacion, Numero) "
-                          "VALUES (4, 1, 1e300)"));
+                          "VALUES (4, 1, ?)"),
+           {servidor ? 0.0 : 1e300});
   const LP::Definicion d = LP::Leer(4);
   EXPECT_EQ(d.General.Tamano, 0);
   EXPECT_EQ(LP::A_Fuente(d.General).Tamaño, 0);
