@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QSettings>
-#include <cmath>
 
 #include "common/platform/vb_values.h"
 
@@ -111,8 +110,10 @@ long GetSettingLong(const QString& section, const QString& key, long defaultValu
   const QVariant v = Read(section, key);
   if (!v.isValid()) return defaultValue;
   // Numbers are stored as the program writes them, in the locale's format.
-  const std::optional<double> d = ParseNumber(v.toString());
-  if (d && std::fabs(*d) <= 2147483647.0) return static_cast<long>(RoundHalfEven(*d));
+  if (const std::optional<double> d = ParseNumber(v.toString())) {
+    const double whole = RoundHalfEven(*d);
+    if (whole >= -2147483648.0 && whole <= 2147483647.0) return static_cast<long>(whole);
+  }
   SaveSetting(section, key, QString::number(defaultValue));
   return defaultValue;
 }

@@ -31,8 +31,10 @@ bool DeleteApplicationSettings(const QString& application);
 
 // Numbers kept as text, as the program writes them (CStr: the locale's
 // decimal separator; "." is read too). A missing value gives the default; a
-// value that is not a number gives the default and is written back in its
-// place, so a damaged store never stops the program.
+// value that is not a number (for a Long: no whole number in its range, a
+// hexadecimal or octal one of more than 32 bits included) gives the default
+// and is written back in its place, so a damaged store never stops the
+// program.
 long GetSettingLong(const QString& section, const QString& key, long defaultValue);
 double GetSettingDouble(const QString& section, const QString& key, double defaultValue);
 

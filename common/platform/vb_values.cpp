@@ -54,13 +54,13 @@ bool IsNumberLike(Kind k) {
 
 // Digits of a hexadecimal or octal number, with the program's wrap-around:
 // up to 16 bits the value is a signed 16-bit one (&HFFFF = -1), up to 32
-// bits a signed 32-bit one; more is an overflow.
-double RadixValue(const QString& digits, int base) {
+// bits a signed 32-bit one; nothing when there are more.
+std::optional<double> RadixValue(const QString& digits, int base) {
   quint64 value = 0;
   for (QChar c : digits) {
     const char16_t u = c.toLower().unicode();
     value = value * base + static_cast<quint64>(u <= u'9' ? u - u'0' : u - u'a' + 10);
-    if (value > 0xFFFFFFFFull) Raise(err::Overflow);
+    if (value > 0xFFFFFFFFull) return std::nullopt;
   }
   if (value <= 0xFFFF) return static_cast<qint16>(static_cast<quint16>(value));
   return static_cast<qint32>(static_cast<quint32>(value));
@@ -72,7 +72,9 @@ bool IsRadixDigit(QChar c, int base) {
 }
 
 // "&H1F", "&O17", "&17": the number, or nothing when the text is not one.
-// With `whole`, the digits must fill the text.
+// With `whole` (a text read as a whole number), the digits must fill the
+// text and more than 32 bits of them are no number; without it (Val's
+// reading), more than 32 bits are an overflow.
 std::optional<double> ReadRadix(const QString& t, bool whole) {
   if (t.size() < 2 || t[0] != u'&') return std::nullopt;
   int base = 8;
@@ -86,7 +88,10 @@ std::optional<double> ReadRadix(const QString& t, bool whole) {
   QString digits;
   while (i < t.size() && IsRadixDigit(t[i], base)) digits += t[i++];
   if (whole && (digits.isEmpty() || i < t.size())) return std::nullopt;
-  return digits.isEmpty() ? 0.0 : RadixValue(digits, base);
+  if (digits.isEmpty()) return 0.0;
+  const std::optional<double> value = RadixValue(digits, base);
+  if (!value && !whole) Raise(err::Overflow);
+  return value;
 }
 
 double FromAscii(const std::string& s) {

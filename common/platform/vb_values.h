@@ -69,10 +69,12 @@ QString CStr(const char* s);
 // The number a text begins with: blanks, tabs and line breaks are skipped
 // anywhere, then an optional sign, digits, a "." and digits, and an
 // exponent ("E" or "D"); "&H" and "&O" (or "&") begin hexadecimal and octal
-// numbers. 0 when the text begins with no number.
+// numbers. 0 when the text begins with no number; a hexadecimal or octal
+// number of more than 32 bits raises the overflow error (6).
 double Val(const QString& text);
 // The text as a number in the locale's format (CDbl's reading): the whole
-// text, blanks around it aside; "&H…" and "&O…" too. Nothing when it is no number.
+// text, blanks around it aside; "&H…" and "&O…" of up to 32 bits too.
+// Nothing when it is no number, a longer "&H…" or "&O…" included.
 std::optional<double> ParseNumber(const QString& text);
 
 // Text of a number with "." as decimal point and a leading blank when it is

@@ -159,9 +159,32 @@ QString Recortar_Texto_Ancho(const QPainter& dispositivo, const QString& texto, 
   const QFontMetricsF metrics = dispositivo.device() != nullptr
                                     ? QFontMetricsF(dispositivo.font(), dispositivo.device())
                                     : QFontMetricsF(dispositivo.font());
-  QString result = texto;
-  while (!result.isEmpty() && metrics.horizontalAdvance(result) >= ancho) result.chop(1);
-  return result;
+  return texto.left(Largo_Que_Cabe(texto, [&](const QString& t) { return metrics.horizontalAdvance(t) < ancho; }));
+}
+
+qsizetype Largo_Que_Cabe(const QString& texto, const std::function<bool(const QString&)>& cabe) {
+  if (!cabe(QString())) return 0;
+  // `corto` characters are accepted; `largo` are not (one more than the
+  // text's while none was refused). Lengths are tried doubling from 1, so
+  // that only beginnings up to twice the answer are measured, however long
+  // the text is; then halving between the two.
+  qsizetype corto = 0, largo = texto.size() + 1;
+  for (qsizetype prueba = 1; corto < texto.size(); prueba *= 2) {
+    const qsizetype n = std::min(prueba, texto.size());
+    if (!cabe(texto.left(n))) {
+      largo = n;
+      break;
+    }
+    corto = n;
+  }
+  while (largo - corto > 1) {
+    const qsizetype medio = corto + (largo - corto) / 2;
+    if (cabe(texto.left(medio)))
+      corto = medio;
+    else
+      largo = medio;
+  }
+  return corto;
 }
 
 }  // namespace Funciones

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 class QPainter;
 
@@ -72,5 +73,13 @@ qint32 Numero_En_Texto(const QString& texto);
 // device is less than `ancho` (device units); the empty text for a width at
 // or below 0.
 QString Recortar_Texto_Ancho(const QPainter& dispositivo, const QString& texto, qint16 ancho);
+
+// The number of characters of the longest beginning of the text that `cabe`
+// accepts (0 when it accepts none, the empty one included). `cabe` must
+// accept every beginning shorter than one it accepts, as a width that grows
+// with the text does: the length is found by doubling and halving, with a
+// few dozen calls on beginnings at most twice as long as the answer,
+// however long the text is.
+qsizetype Largo_Que_Cabe(const QString& texto, const std::function<bool(const QString&)>& cabe);
 
 }  // namespace Funciones

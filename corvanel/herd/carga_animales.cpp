@@ -9,6 +9,7 @@
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
+#include "common/util/textos.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
@@ -243,12 +244,10 @@ Etiquetas_Edad Etiquetas(int anos, int meses) {
 
 QString Encabezado(const QString& lugar, const QString& nombre, const QString& numeros,
                    const std::function<bool(const QString&)>& cabe) {
-  QString texto;
-  for (qsizetype quitar = 0;; ++quitar) {
-    texto = lugar + QStringLiteral(": ") + nombre.left(nombre.size() - quitar) + QStringLiteral("       <  ") +
-            numeros + QStringLiteral("  >");
-    if (cabe(texto) || quitar >= nombre.size()) return texto;
-  }
+  const auto texto = [&](const QString& n) {
+    return lugar + QStringLiteral(": ") + n + QStringLiteral("       <  ") + numeros + QStringLiteral("  >");
+  };
+  return texto(nombre.left(Funciones::Largo_Que_Cabe(nombre, [&](const QString& n) { return cabe(texto(n)); })));
 }
 
 bool Numero_Registro_Valido(const QString& texto) {

@@ -89,8 +89,8 @@ Etiquetas_Edad Etiquetas(int anos, int meses);
 // ---- Header and identifiers.
 
 // The header "<lugar>: <name>       <  e - p - t  >" with the farm name
-// shortened from its end, one character at a time, until `cabe` accepts the
-// text or the name is used up.
+// shortened from its end to the longest beginning that `cabe` accepts (a
+// width that grows with the text), or to nothing.
 QString Encabezado(const QString& lugar, const QString& nombre, const QString& numeros,
                    const std::function<bool(const QString&)>& cabe);
 

@@ -27,6 +27,7 @@
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/cambios_animales.h"
+#include "corvanel/herd/carga_animales.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
@@ -160,21 +161,21 @@ frmAnimales::~frmAnimales() = default;
 // ---- Farm line and layout.
 
 void frmAnimales::Armar_Linea_Tambo() {
-  QString nombre = CL_Rutinas::Campo_Texto(Rs_Tambos.Value(QStringLiteral("Nombre_Est")));
+  const QString nombre = CL_Rutinas::Campo_Texto(Rs_Tambos.Value(QStringLiteral("Nombre_Est")));
   const QString numeros =
-      QStringLiteral("       <  ") +
       vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Entidades.Value(QStringLiteral("N_Entidad")))), Formato_Entidad) +
       QStringLiteral(" - ") +
       vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Productores.Value(QStringLiteral("N_Productor")))), Formato_Productor) +
       QStringLiteral(" - ") +
-      vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Tambo")))), Formato_Tambo) +
-      QStringLiteral("  >");
-  for (;;) {
-    lblTambo->setText(MLenguaje::Lugar_Tambo() + QStringLiteral(": ") + nombre + numeros);
+      vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Tambo")))), Formato_Tambo);
+  const auto poner = [this](const QString& texto) {
+    lblTambo->setText(texto);
     lblTambo->adjustSize();
-    if (lblTambo->geometry().right() < width() || nombre.isEmpty()) break;
-    nombre.chop(1);
-  }
+  };
+  poner(carga_animales::Encabezado(MLenguaje::Lugar_Tambo(), nombre, numeros, [&](const QString& texto) {
+    poner(texto);
+    return lblTambo->geometry().right() < width();
+  }));
 }
 
 void frmAnimales::Ancho_Grilla() {

@@ -123,7 +123,9 @@ frmCarga_Animales::frmCarga_Animales(bool Modificando_Animal, frmCCMA& configura
   cargado_ = Cargar();
 }
 
-frmCarga_Animales::~frmCarga_Animales() = default;
+// The dialog hides itself once this part is gone, and the focus that
+// leaves it then must no longer reach Focus_Changed.
+frmCarga_Animales::~frmCarga_Animales() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
 QWidget* frmCarga_Animales::Control(const QString& nombre) const {
   return Contenedor_General->findChild<QWidget*>(nombre);

@@ -103,7 +103,7 @@ class frmMenu : public QMainWindow {
 
   // ---- The contract with other windows.
   bool Actualizar_Accesos_Directos = false;  // the next activations reload the shortcuts
-  qint16 Icono_Actual = 0;                   // the shortcut whose pop-up menu opened last
+  int Icono_Actual = 0;                      // the shortcut whose pop-up menu opened last
   bool Cargar_Menú_Listados = false;         // the next activations reload the shortcuts
   bool Imagen_Cambiada = false;              // the background picture changed: repaint it
   // Background picture: 1 to 24 one of the library's, 0 or less none.
@@ -168,10 +168,10 @@ class frmMenu : public QMainWindow {
   // in the settings section Accesos_Directos (accesos_directos.h).
   // Rebuilds every icon from the store.
   void Cargar_Accesos_Directos();
-  // Loads the shortcut of `destino` into the icon of that index. A target
-  // that does not exist hides its icon; a value that cannot be read leaves
-  // it hidden and stored.
-  void Cargar_Acceso_Directo(const QString& destino, qint16 indice);
+  // Loads the shortcut of `destino` into the icon of that index (made when
+  // missing); whether it took the icon. A target that does not exist hides
+  // its icons; a value that cannot be read stays stored and takes no icon.
+  bool Cargar_Acceso_Directo(const QString& destino, int indice);
   // The caption of that index centred under its picture.
   void Ubicar_Etiqueta_Icono(int indice);
   // Whether the farm of a farm target exists, or the menus show the items

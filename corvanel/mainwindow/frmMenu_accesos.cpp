@@ -73,13 +73,15 @@ void frmMenu::Cargar_Accesos_Directos() {
     Icono[i]->hide();
     lblIcono[i]->hide();
   }
-  const QList<QPair<QString, QString>> pares = vb::GetAllSettings(Seccion());
-  for (int i = 0; i < pares.size(); ++i) Cargar_Acceso_Directo(pares[i].first, static_cast<qint16>(i));
+  // Only a shortcut that is shown takes an icon: however many values the
+  // store holds, there are no more icons than menu items and farms.
+  int indice = 0;
+  for (const QPair<QString, QString>& par : vb::GetAllSettings(Seccion()))
+    if (Cargar_Acceso_Directo(par.first, indice)) ++indice;
   Contenedor->raise();
 }
 
-void frmMenu::Cargar_Acceso_Directo(const QString& destino, qint16 indice) {
-  Crear_Elementos_Icono(indice);
+bool frmMenu::Cargar_Acceso_Directo(const QString& destino, int indice) {
   if (!Validar_Acceso_Directo(destino)) {
     // A user report that is gone takes its shortcut with it.
     const std::optional<QString> listado = AD::Nombre_Listado_Personal(destino);
@@ -90,13 +92,14 @@ void frmMenu::Cargar_Acceso_Directo(const QString& destino, qint16 indice) {
         lblIcono[i]->hide();
       }
     }
-    return;
+    return false;
   }
   // A value that is missing or cannot be read stays stored and unshown.
   const QString valor = vb::GetSetting(Seccion(), destino, No_Encontrado());
   const std::optional<AD::Datos_Acceso> datos = AD::Leer_Datos_Acceso(valor);
-  if (valor == No_Encontrado() || !datos) return;
+  if (valor == No_Encontrado() || !datos) return false;
 
+  Crear_Elementos_Icono(indice);
   QLabel* icono = Icono[indice];
   QLabel* titulo = lblIcono[indice];
   icono->setPixmap(Iconos_Accesos::Imagen(datos->Numero_Icono));
@@ -121,6 +124,7 @@ void frmMenu::Cargar_Acceso_Directo(const QString& destino, qint16 indice) {
     icono->raise();
     titulo->raise();
   }
+  return true;
 }
 
 void frmMenu::Ubicar_Etiqueta_Icono(int indice) {
@@ -236,7 +240,7 @@ void frmMenu::Contenedor_MouseDown(Qt::MouseButton boton, double x, double y) {
 
 void frmMenu::Icono_MouseDown(int indice, Qt::MouseButton boton, double x, double y) {
   if (boton == Qt::RightButton) {
-    Icono_Actual = static_cast<qint16>(indice);
+    Icono_Actual = indice;
     Submenu(QStringLiteral("PopupIcono"))->popup(QCursor::pos());
     return;
   }

@@ -10,6 +10,7 @@
 #include "common/platform/vb_format.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
+#include "common/util/textos.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/mlenguaje.h"
@@ -55,14 +56,15 @@ void frmMenu::Llenar_Fila(Corvanelo::KVlabel* nombre, Corvanelo::KVlabel* numero
 
 void frmMenu::Acortar_Nombre(Corvanelo::KVlabel* caja, const QString& nombre, const std::function<void()>& ubicar,
                              const std::function<bool()>& cabe) {
-  // One character less per pass, down to the empty name at the most.
-  for (qsizetype largo = nombre.size(); !cabe() && largo > 0;) {
-    --largo;
-    const QString corto = nombre.left(largo);
+  if (cabe() || nombre.isEmpty()) return;
+  const auto poner = [&](const QString& corto) {
     caja->setCaption(corto);
     setWidth(caja, Ancho_Texto(corto) + 200);
     ubicar();
-  }
+    return cabe();
+  };
+  // The longest shorter beginning that fits, down to the empty name at the most.
+  poner(nombre.left(Funciones::Largo_Que_Cabe(nombre.left(nombre.size() - 1), poner)));
 }
 
 void frmMenu::Mostrar_Tambo_Actual() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <limits>
 
 #include "common/controls/control_support.h"
 #include "common/controls/flex_grid.h"
@@ -33,16 +34,21 @@ bool SiNo(const dao::Recordset& rs, const char* campo) {
   const QVariant v = rs.Value(QLatin1String(campo));
   return !vb::IsNull(v) && v.isValid() && vb::CBool(v);
 }
-// A stored number; 0 for Null and for a value that is no number in range.
-double Numero(const dao::Recordset& rs, const char* campo) {
-  return vb::ReadDouble(rs.Value(QLatin1String(campo))).value;
+// A stored Single; 0 for Null and for a value that is no number in a Single's range.
+float Numero(const dao::Recordset& rs, const char* campo) {
+  constexpr double kMayor = std::numeric_limits<float>::max();
+  return static_cast<float>(vb::ReadDouble(rs.Value(QLatin1String(campo)), -kMayor, kMayor).value);
 }
 qint32 Entero(const dao::Recordset& rs, const char* campo) { return vb::ReadLong(rs.Value(QLatin1String(campo))).value; }
+
+// The largest font size a look takes, in points.
+constexpr qint16 kTamano_Maximo = 1638;
 
 Aspecto Leer_Aspecto(const dao::Recordset& rs) {
   Aspecto a;
   a.Nombre_Fuente = Texto(rs, "Atrib_Nombre_Fuente");
-  a.Tamano = Numero(rs, "Atrib_Tamano");
+  // A size beyond any font's is read as none, as Null is: the grid keeps its own.
+  a.Tamano = vb::ReadDouble(rs.Value(QLatin1String("Atrib_Tamano")), 0, kTamano_Maximo).value;
   a.Color = Entero(rs, "Atrib_Color");
   a.Negrita = SiNo(rs, "Atrib_Negrita");
   a.Cursiva = SiNo(rs, "Atrib_Cursiva");
@@ -111,7 +117,7 @@ QString Texto_No_Encontrado() { return QStringLiteral("No se encontró el listad
 Fuente A_Fuente(const Aspecto& a) {
   Fuente f;
   f.Nombre_Fuente = a.Nombre_Fuente;
-  f.Tamaño = vb::CInt(a.Tamano);
+  f.Tamaño = vb::ReadInteger(QVariant(a.Tamano), 0, kTamano_Maximo).value;
   f.Color = a.Color;
   f.ColorFondo = a.ColorFondo;
   f.Negrita = a.Negrita;
@@ -258,7 +264,7 @@ Definicion Leer(qint32 n) {
     e.Categoría_Campo_2 = Entero(rs, "Categoria_Campo_2");
     e.Nombre_Campo_2 = Texto(rs, "Nombre_Campo_2");
     e.Texto = Texto(rs, "Texto");
-    e.Número = static_cast<float>(Numero(rs, "Numero"));
+    e.Número = Numero(rs, "Numero");
     e.Si_No = SiNo(rs, "Si_No");
     e.Días = Entero(rs, "Dias");
   }
@@ -338,17 +344,21 @@ QString Texto_Celda(int tipo, const QVariant& v, const QString& valorNulo) {
   const bool vacio = !v.isValid() || vb::IsNull(v);
   switch (tipo) {
     case 1: {
-      if (vacio || !vb::IsNumeric(v)) return {};
+      // A value that is no finite number shows nothing.
+      const vb::NumberReading<double> numero = vb::ReadDouble(v);
+      if (vacio || !vb::IsNumeric(v) || !numero) return {};
       const double limite = valorNulo == QLatin1String("0P") ? -1 : 0;
-      return vb::CDbl(v) > limite ? vb::CStr(v) : QString();
+      return numero.value > limite ? vb::CStr(v) : QString();
     }
     case 2:
       return vacio ? QString() : vb::CStr(v);
     case 3: {
       if (vacio || !(vb::IsDate(v) || vb::IsNumeric(v))) return {};
-      const vb::Date fecha = vb::CDate(v);
-      if (vb::RoundHalfEven(fecha.serial) <= 0) return {};
-      return vb::ShortDateText(vb::Date(vb::RoundHalfEven(fecha.serial)));
+      // A number beyond the dates' range shows nothing, as no date does.
+      const double serial = vb::IsDate(v) ? vb::CDate(v).serial : vb::ReadDouble(v).value;
+      const double dia = vb::RoundHalfEven(serial);
+      if (dia <= 0 || !vb::Date::InRange(dia)) return {};
+      return vb::ShortDateText(vb::Date(dia));
     }
     case 4:
       return !vacio && vb::CBool(v) ? QStringLiteral("Si") : QStringLiteral("No");

@@ -4,9 +4,12 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -111,7 +114,7 @@ DBFHandle Tabla(void* t) { return static_cast<DBFHandle>(t); }
 
 }  // namespace
 
-Tabla_DBF::Tabla_DBF(const QString& ruta) {
+Tabla_DBF::Tabla_DBF(const QString& ruta) : ruta_(ruta) {
   tabla_ = DBFOpen(QFile::encodeName(ruta).constData(), "rb");
   if (!tabla_) return;
   hbat_ = DBFGetFieldIndex(Tabla(tabla_), "HBAT");
@@ -126,7 +129,16 @@ Tabla_DBF::~Tabla_DBF() {
   if (tabla_) DBFClose(Tabla(tabla_));
 }
 
-bool Tabla_DBF::Valida() const { return tabla_ && hbat_ >= 0 && nomb_ >= 0 && rptr_ >= 0 && fnac_ >= 0; }
+bool Tabla_DBF::Valida() const { return tabla_ && hbat_ >= 0 && nomb_ >= 0 && rptr_ >= 0 && fnac_ >= 0 && Completa(); }
+
+bool Tabla_DBF::Completa() const {
+  // A damaged header may claim up to 2^31 - 1 rows: the rows it claims must
+  // be in the file.
+  const DBFHandle t = Tabla(tabla_);
+  const qint64 largo = static_cast<qint64>(t->nHeaderLength) +
+                       static_cast<qint64>(t->nRecords) * static_cast<qint64>(t->nRecordLength);
+  return t->nRecords >= 0 && largo <= QFileInfo(ruta_).size();
+}
 
 int Tabla_DBF::Filas() const { return tabla_ ? DBFGetRecordCount(Tabla(tabla_)) : 0; }
 
@@ -206,14 +218,17 @@ QVariant Tabla_DBF::FNAC(int fila) const {
 
 bool Es_Archivo_Toros(const QString& ruta) { return Tabla_DBF(ruta).Valida(); }
 
+int Total_Avance(int filas) {
+  constexpr qint64 kMayor = std::numeric_limits<int>::max() / kPaso * kPaso;
+  return static_cast<int>(std::min<qint64>((static_cast<qint64>(filas) / kPaso + 1) * kPaso, kMayor));
+}
+
 Resultado Importar(const QString& ruta, dao::Database& base, const std::function<void(int, int)>& avance,
                    const std::function<void()>& error_fila) {
   const Tabla_DBF tabla(ruta);
   if (!tabla.Valida()) vb::Raise(vb::err::FileNotFoundDb, QString::fromUtf8(kMensaje_Problema));
   const int filas = tabla.Filas();
-  // The progress total: the rows rounded up to the next multiple of 21
-  // above them.
-  const int total = (filas / kPaso + 1) * kPaso;
+  const int total = Total_Avance(filas);
 
   Resultado resultado;
   dao::RunInTransaction(base, [&] {

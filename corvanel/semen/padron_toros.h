@@ -42,7 +42,8 @@ class Tabla_DBF {
   Tabla_DBF(const Tabla_DBF&) = delete;
   Tabla_DBF& operator=(const Tabla_DBF&) = delete;
 
-  // Whether the file opened and has the four fields (letter case ignored).
+  // Whether the file opened, has the four fields (letter case ignored) and
+  // holds the rows its header claims.
   bool Valida() const;
   // Rows, deleted ones included.
   int Filas() const;
@@ -65,6 +66,8 @@ class Tabla_DBF {
  private:
   const char* Bytes(int fila, int campo) const;
   QString Texto(int fila, int campo) const;
+  bool Completa() const;
+  QString ruta_;
   void* tabla_ = nullptr;
   int hbat_ = -1, nomb_ = -1, rptr_ = -1, fnac_ = -1;
   bool fnacFecha_ = false;  // FNAC is a date field
@@ -80,6 +83,11 @@ struct Resultado {
   int Guardadas = 0;  // rows written
   int Errores = 0;    // rows skipped for their HBAT
 };
+
+// The progress total of an import of `filas` rows: the rows rounded up to
+// the next multiple of 21 above them, at most the largest such multiple an
+// int holds.
+int Total_Avance(int filas);
 
 // Imports the file into Toros of `base` (the bull register) in one
 // transaction. `avance` (optional) is told, every 21 rows read starting

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
@@ -82,6 +83,22 @@ int ErrorOf(const std::function<void()>& action) {
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }
+
+FocusAtDestruction DestroyWithFocus(QObject* window, const std::function<void()>& destroy) {
+  FocusAtDestruction seen;
+  bool destroying = false;
+  QObject probe;
+  QObject::connect(qApp, &QApplication::focusChanged, &probe, [&](QWidget*, QWidget*) {
+    if (!destroying) return;
+    seen.focusLeft = true;
+    // Taking the window's slot away also keeps it from being called.
+    if (QObject::disconnect(qApp, &QApplication::focusChanged, window, nullptr)) seen.stillListening = true;
+  });
+  destroying = true;
+  destroy();
+  destroying = false;
+  return seen;
+}
 
 FixedClock::FixedClock(const vb::Date& now) : previous_(vb::SetClock([now] { return now; })) {}
 FixedClock::~FixedClock() { vb::SetClock(previous_); }

@@ -60,6 +60,16 @@ int ErrorOf(const std::function<void()>& action);
 // whether it held.
 bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
 
+// What became of the focus as `destroy` destroyed a window that held it:
+// whether the focus left it on the way, and whether the window (its QObject
+// part) still had a slot on the application's focusChanged at that moment,
+// which Qt would call on a half-destroyed object.
+struct FocusAtDestruction {
+  bool focusLeft = false;
+  bool stillListening = false;
+};
+FocusAtDestruction DestroyWithFocus(QObject* window, const std::function<void()>& destroy);
+
 // While it lives, vb::Now and vb::Today answer `now`.
 class FixedClock {
  public:

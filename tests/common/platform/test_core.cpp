@@ -114,6 +114,29 @@ TEST(SettingsStore, MalformedNumberFallsBackAndIsRewritten) {
   EXPECT_EQ(vb::GetSetting("X", "Missing", "none"), QStringLiteral("none"));
 }
 
+// A Long setting that holds no whole number in a Long's range gives the
+// default and is rewritten with it; one that does is read.
+TEST(SettingsStore, ALongSettingOutOfRangeFallsBackAndIsRewritten) {
+  const struct {
+    const char* stored;
+    long read;
+  } cases[] = {
+      {"&H1FFFFFFFF", 6},   {"&HFFFFFFFFFFFF", 6}, {"&O77777777777777", 6}, {"1e300", 6},
+      {"2147483648", 6},    {"-2147483649", 6},    {"1e400", 6},            {"", 6},
+      {"&HFFFFFFFF", -1},   {"&H10", 16},          {"2147483647", 2147483647},
+      {"-2147483648", -2147483648L},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    vb::SaveSetting("Prueba_Numeros", "Valor", QString::fromLatin1(c.stored));
+    EXPECT_EQ(vb::GetSettingLong("Prueba_Numeros", "Valor", 6), c.read);
+    EXPECT_EQ(vb::GetSetting("Prueba_Numeros", "Valor"), c.read == 6 ? QStringLiteral("6") : QString::fromLatin1(c.stored));
+    vb::SaveSetting("Prueba_Numeros", "Doble", QString::fromLatin1(c.stored));
+    EXPECT_NO_THROW(vb::GetSettingDouble("Prueba_Numeros", "Doble", 6));
+  }
+  vb::DeleteSetting("Prueba_Numeros");
+}
+
 TEST(Dialogs, ScriptedAnswersAreTakenInOrder) {
   ScriptedDialogs dialogs;
   dialogs.Expect(platform::DialogKind::MessageBox, "¿Desea salir", vb::vbNo)

@@ -178,6 +178,39 @@ TEST(VbValues, TypedNumbersReadAsTheLocaleReadsThem) {
   }
 }
 
+// Hexadecimal and octal texts of up to 32 bits are numbers, with the
+// program's wrap-around; longer ones are no number for a whole-text reading
+// (a typed box, a stored setting) and an overflow for Val.
+TEST(VbValues, HexadecimalAndOctalTextsBeyond32BitsAreNoNumber) {
+  struct Case {
+    const char* text;
+    std::optional<double> number;
+  } cases[] = {
+      {"&H7FFF", 32767},
+      {"&HFFFF", -1},
+      {"&H10000", 65536},
+      {"&HFFFFFFFF", -1},
+      {"&O37777777777", -1},
+      {"&H1FFFFFFFF", std::nullopt},
+      {"&HFFFFFFFFFFFF", std::nullopt},
+      {"&O77777777777777", std::nullopt},
+      {"&O40000000000", std::nullopt},
+      {"&HFFFFFFFFFFFFFFFFFF", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromLatin1(c.text);
+    EXPECT_EQ(vb::ParseNumber(text), c.number);
+    EXPECT_EQ(vb::IsNumeric(text), c.number.has_value());
+    if (c.number) {
+      EXPECT_EQ(vb::Val(text), *c.number);
+    } else {
+      EXPECT_EQ(ErrorOf([&] { vb::Val(text); }), vb::err::Overflow);
+      EXPECT_EQ(ErrorOf([&] { vb::CDbl(QVariant(text)); }), vb::err::TypeMismatch);
+    }
+  }
+}
+
 TEST(VbValues, VariantConversions) {
   ScopedRegional regional(Argentina(), QStringLiteral("dd/MM/yy"));
   struct Case {

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "common/util/textos.h"
 
@@ -136,6 +137,30 @@ TEST(NumeroEnTexto, NumberFromTheFirstDigit) {
   };
   for (const auto& [text, number] : cases)
     EXPECT_EQ(Funciones::Numero_En_Texto(QString::fromUtf8(text)), number) << text;
+}
+
+// The longest accepted beginning of texts short and long, with few tries,
+// each on a beginning at most twice as long as the answer.
+TEST(LargoQueCabe, TheLongestAcceptedBeginningWithFewShortTries) {
+  struct Caso {
+    qsizetype largo;   // of the text
+    qsizetype limite;  // the longest accepted beginning; -1: not even the empty one
+  } casos[] = {{0, 0}, {0, -1}, {1, 1}, {1, 0}, {7, 7}, {7, 6}, {7, 3}, {7, 4}, {7, 0}, {7, -1},
+               {10000, 10000}, {10000, 9999}, {10000, 200}, {10000, 1}, {10000, 0}, {10000, -1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.largo << " " << c.limite);
+    const QString texto(c.largo, u'x');
+    int pruebas = 0;
+    qsizetype mayor = 0;
+    const qsizetype largo = Funciones::Largo_Que_Cabe(texto, [&](const QString& t) {
+      ++pruebas;
+      mayor = std::max(mayor, t.size());
+      return t.size() <= c.limite;
+    });
+    EXPECT_EQ(largo, std::max<qsizetype>(c.limite, 0));
+    EXPECT_LE(pruebas, 32);
+    EXPECT_LE(mayor, std::max<qsizetype>(2 * c.limite, 1));
+  }
 }
 
 TEST(RecortarTextoAncho, LongestBeginningThatFits) {

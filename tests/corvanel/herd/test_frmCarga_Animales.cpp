@@ -626,3 +626,16 @@ TEST_F(CargaAnimales, AnImpossibleDateAndAcceptGiveOneMessage) {
   }
   EXPECT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);
 }
+
+// The focus that leaves the window as it is destroyed no longer reaches its
+// focus handler, which would run on a half-destroyed window.
+TEST_F(CargaAnimales, DestroyingTheWindowWithTheFocusInsideLeavesItsFocusHandlerOut) {
+  Abrir();
+  Mostrar();
+  ventana->RP->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->RP->hasFocus(); }));
+  const testing_support::FocusAtDestruction foco =
+      testing_support::DestroyWithFocus(ventana.get(), [&] { ventana.reset(); });
+  EXPECT_TRUE(foco.focusLeft);
+  EXPECT_FALSE(foco.stillListening);
+}

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -162,6 +163,26 @@ TEST_F(VentanaLoteo, ClosingReopensTheAnimalsAndReloadsTheTreeOnlyAfterALotting)
     EXPECT_EQ(Rs_Animales.Eof(), !lotear);
     EXPECT_EQ(ObjetoDatoGlobal->Hay_Tambos_Cargados(), !lotear);
   }
+}
+
+// The lot editor destroyed while one of its fields has the focus: the
+// focus leaving it no longer reaches its handler.
+TEST_F(VentanaLoteo, TheLotEditorDestroyedWithTheFocusInsideLeavesItsFocusHandlerOut) {
+  Abrir_Todo();
+  auto editor = std::make_unique<::Loteo>();
+  editor->show();
+  editor->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  QLineEdit* campo = nullptr;
+  for (QLineEdit* c : editor->findChildren<QLineEdit*>())
+    if (!campo && c->isVisible() && c->isEnabled()) campo = c;
+  ASSERT_NE(campo, nullptr);
+  campo->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return campo->hasFocus(); }));
+  const testing_support::FocusAtDestruction foco =
+      testing_support::DestroyWithFocus(editor.get(), [&] { editor.reset(); });
+  EXPECT_TRUE(foco.focusLeft);
+  EXPECT_FALSE(foco.stillListening);
 }
 
 TEST_F(VentanaLoteo, AFarmWithoutDefinitionsStartsEmpty) {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -330,6 +331,29 @@ TEST_F(Accesos, IconsShowWhereStoredAndUnreadableValuesStayStored) {
   EXPECT_EQ(Guardado(QStringLiteral("&Archivo'&Salir del Programa")), QStringLiteral("Lejos'1'99999'0"));
 }
 
+// A store holding more shortcuts than a 16-bit index counts (a settings
+// file edited by hand): the ones shown take icons, the last ones included,
+// and the others none.
+TEST_F(Accesos, AStoreOfMoreThan32767ShortcutsShowsTheValidOnesWithAnIconEach) {
+  {
+    QSettings almacen(vb::SettingsFilePath(), QSettings::IniFormat);
+    almacen.beginGroup(kSeccion);
+    for (int i = 0; i < 33000; ++i)
+      almacen.setValue(QStringLiteral("&Archivo'&A%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("X'1'600'600"));
+    almacen.endGroup();
+  }
+  const QString pref = QStringLiteral("&Archivo'&Preferencias");
+  const QString salir = QStringLiteral("&Archivo'&Salir del Programa");
+  Guardar(pref, QStringLiteral("Prefe'1'1200'3000"));
+  Guardar(salir, QStringLiteral("Salir'2'2400'3000"));
+  ASSERT_EQ(vb::GetAllSettings(kSeccion).size(), 33002);
+  menu_->Cargar_Accesos_Directos();
+  EXPECT_TRUE(Mostrado(pref));
+  EXPECT_TRUE(Mostrado(salir));
+  EXPECT_EQ(Mostrados(), 2);
+  EXPECT_EQ(menu_->Icono.size(), 2);
+}
+
 TEST_F(Accesos, ShortcutsFollowTheMenusOfTheFarmAndGoneUserReportsAreRemoved) {
   Tambo_Corriente();
   Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 1"));
@@ -432,7 +456,7 @@ TEST_F(Accesos, AQuickClickOpensAMenuShortcutAndALongPressDoesNothing) {
 
   // A disabled item is shown, but choosing it does nothing.
   prueba->setEnabled(false);
-  menu_->Icono_Actual = static_cast<qint16>(Indice(destino));
+  menu_->Icono_Actual = Indice(destino);
   menu_->Icono_Abrir_Click();
   QApplication::processEvents();
   EXPECT_EQ(veces, 1);
@@ -443,7 +467,7 @@ TEST_F(Accesos, OpeningAFarmShortcutMakesItsFarmCurrent) {
   Tambo(1, 1, 4, QStringLiteral("Cuatro"));
   Guardar(QStringLiteral("E1P1T4"), QStringLiteral("Cuatro'3'600'600"));
   menu_->Cargar_Accesos_Directos();
-  menu_->Icono_Actual = static_cast<qint16>(Indice(QStringLiteral("E1P1T4")));
+  menu_->Icono_Actual = Indice(QStringLiteral("E1P1T4"));
   Ejecutar(QStringLiteral("DELETE FROM Tambos WHERE N_Tambo = 4"));
   {
     ScriptedDialogs dialogos;
@@ -509,7 +533,7 @@ TEST_F(Accesos, RenamingDropsTheSeparatorAndDeletingRemovesTheValue) {
   const QString destino = QStringLiteral("&Archivo'&Preferencias");
   Guardar(destino, QStringLiteral("Viejo'4'600'700"));
   menu_->Cargar_Accesos_Directos();
-  menu_->Icono_Actual = static_cast<qint16>(Indice(destino));
+  menu_->Icono_Actual = Indice(destino);
   {
     ScriptedDialogs dialogos;
     dialogos.Expect(Kind::InputBox, QStringLiteral("Ingrese la nueva etiqueta"), vb::vbCancel, QString());
@@ -526,7 +550,7 @@ TEST_F(Accesos, RenamingDropsTheSeparatorAndDeletingRemovesTheValue) {
   EXPECT_EQ(Guardado(destino), QStringLiteral("Lo de Ana'4'600'700"));
   EXPECT_EQ(menu_->lblIcono[Indice(destino)]->text(), QStringLiteral("Lo de Ana"));
 
-  menu_->Icono_Actual = static_cast<qint16>(Indice(destino));
+  menu_->Icono_Actual = Indice(destino);
   menu_->Icono_Eliminar_Click();
   EXPECT_EQ(Guardado(destino), QStringLiteral("-"));
   EXPECT_EQ(Mostrados(), 0);
@@ -639,7 +663,7 @@ TEST_F(Asistente, TheIconChangeOffersOnlyThePicturesWithTheStoredOneSelected) {
   const QString destino = QStringLiteral("&Archivo'&Preferencias");
   Guardar(destino, QStringLiteral("P'12'600'600"));
   menu_->Cargar_Accesos_Directos();
-  menu_->Icono_Actual = static_cast<qint16>(Indice(destino));
+  menu_->Icono_Actual = Indice(destino);
   Con_Asistente(
       [&](frmElementos_Menu& a) {
         EXPECT_EQ(a.Paso->currentIndex(), 2);
@@ -670,7 +694,7 @@ TEST_F(Accesos, PropertiesShowTheFarmPathWithTheProducerOfItsOwnEntity) {
   Contexto(2, 1, 3);
   Guardar(QStringLiteral("E2P1T3"), QStringLiteral("Loma'3'600'600"));
   menu_->Cargar_Accesos_Directos();
-  menu_->Icono_Actual = static_cast<qint16>(Indice(QStringLiteral("E2P1T3")));
+  menu_->Icono_Actual = Indice(QStringLiteral("E2P1T3"));
   frmPropiedades_Acceso p(*menu_);
   p.show();
   EXPECT_EQ(p.windowTitle(), QStringLiteral("Propiedades de Loma"));
@@ -719,7 +743,7 @@ TEST_F(Accesos, APictureChangedInThePropertiesIsWrittenOnlyWhenAccepted) {
   const QString destino = QStringLiteral("&Archivo'&Preferencias");
   Guardar(destino, QStringLiteral("Mi tambo'3'1234,7'600"));
   menu_->Cargar_Accesos_Directos();
-  menu_->Icono_Actual = static_cast<qint16>(Indice(destino));
+  menu_->Icono_Actual = Indice(destino);
   for (const bool aceptar : {false, true}) {
     SCOPED_TRACE(aceptar);
     Al_Mostrarse(QStringLiteral("frmPropiedades_Acceso"), [aceptar](QWidget* w) {
@@ -763,7 +787,7 @@ TEST_F(Accesos, DISABLED_Show) {
   a.move(420, 40);
   a.show();
   a.Arbol_Menu->setCurrentItem(Nodo(a.Arbol_Menu, {QStringLiteral("Listados"), QStringLiteral("Animales")}));
-  menu_->Icono_Actual = static_cast<qint16>(Indice(QStringLiteral("E1P1T1")));
+  menu_->Icono_Actual = Indice(QStringLiteral("E1P1T1"));
   frmPropiedades_Acceso p(*menu_);
   p.show();
   p.move(40, 300);

@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <limits>
 
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
@@ -13,6 +14,7 @@
 #include "common/platform/vb_variant.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/reports/listados_personales.h"
+#include "motor_prueba.h"
 #include "test_support.h"
 #include "tests/corvanel/reports/listados_personales_prueba.h"
 
@@ -193,11 +195,49 @@ TEST_F(ListadosPersonales, CellTextByType) {
       {4, false, "", QStringLiteral("No")},
       {4, vb::Null(), "", QStringLiteral("No")},
       {7, 5, "", QString()},
+      // Values beyond what a number or a date holds show nothing.
+      {1, std::numeric_limits<double>::infinity(), "0P", QString()},
+      {1, QStringLiteral("1e400"), "0P", QString()},
+      {3, 45000.0, "", vb::ShortDateText(vb::Date(45000))},
+      {3, 4.9e165, "", QString()},
+      {3, -1e10, "", QString()},
+      {3, 2958465.6, "", QString()},
+      {3, QVariant::fromValue(vb::Date(1e10)), "", QString()},
+      {3, std::numeric_limits<double>::quiet_NaN(), "", QString()},
   };
   for (const auto& c : casos)
     EXPECT_EQ(LP::Texto_Celda(c.tipo, c.valor, QString::fromUtf8(c.nulo)), c.texto) << c.tipo << " " << c.nulo;
   const vb::Date dia = vb::Date::FromQDate(QDate(2024, 3, 15));
   EXPECT_EQ(LP::Texto_Celda(3, QVariant::fromValue(dia), {}), vb::ShortDateText(dia));
+}
+
+// Font sizes and numbers beyond any font's or a Single's, written by
+// another program, read as none.
+TEST_F(ListadosPersonales, StoredSizesAndNumbersOutOfRangeReadAsNone) {
+  // A working database file keeps whatever it is given; the server keeps a
+  // Single's range itself.
+  const bool servidor = testing_support::En_Servidor();
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonales (N_listado, Nombre, Atrib_Tamano) VALUES (4, 'Roto', ?)"),
+           {servidor ? 3e38 : 4.9e165});
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonalesCampos (N_listado, Posicion, NombreCampo, Tipo, "
+                          "Atrib_ColumnaPersonalizada, Atrib_Tamano) VALUES (4, 1, 'RP', 2, 1, ?)"),
+           {servidor ? QVariant(-5.0) : QVariant(QStringLiteral("1e400"))});
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonalesCampos (N_listado, Posicion, NombreCampo, Tipo, "
+                          "Atrib_ColumnaPersonalizada, Atrib_Tamano) VALUES (4, 2, 'Nombre', 2, 1, 12.5)"));
+  Ejecutar(QStringLiteral("INSERT INTO ListadosPersonalesExpresionesFiltro (N_listado, Situacion, Numero) "
+                          "VALUES (4, 1, ?)"),
+           {servidor ? 0.0 : 1e300});
+  const LP::Definicion d = LP::Leer(4);
+  EXPECT_EQ(d.General.Tamano, 0);
+  EXPECT_EQ(LP::A_Fuente(d.General).Tamaño, 0);
+  ASSERT_EQ(d.Columnas.size(), 2U);
+  EXPECT_EQ(d.Columnas[0].Propio.Tamano, 0);
+  EXPECT_EQ(LP::A_Fuente(d.Columnas[1].Propio).Tamaño, 12);
+  EXPECT_EQ(d.Condiciones[0].Número, 0);
+  // A look handed over in memory is made whole the same way.
+  LP::Aspecto enorme;
+  enorme.Tamano = 4.9e165;
+  EXPECT_EQ(LP::A_Fuente(enorme).Tamaño, 0);
 }
 
 TEST_F(ListadosPersonales, ColumnsNeedTheirFarmFeatures) {

@@ -120,6 +120,34 @@ TEST_F(PadronToros, AFileLackingAFieldOrUnreadableIsRefusedAndTheRegisterStays) 
   EXPECT_EQ(archivos_prueba::Registro_Toros(), antes);
 }
 
+// A damaged header claiming far more rows than the file holds: the file is
+// refused before any row is read, with no progress told.
+TEST_F(PadronToros, AHeaderClaimingMoreRowsThanTheFileHoldsIsRefused) {
+  Toro(500, QStringLiteral("R1"), QStringLiteral("VIEJO"));
+  const QStringList antes = archivos_prueba::Registro_Toros();
+  for (const quint32 filas : {3u, 2147483628u, 2147483647u, 4294967295u}) {
+    SCOPED_TRACE(filas);
+    QByteArray bytes = Escribir_Toros(Ruta(), {{"1", "UNO", "", ""}, {"2", "DOS", "", ""}});
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((filas >> (8 * i)) & 0xFF);
+    archivos_prueba::Escribir(Ruta(), bytes);
+    EXPECT_FALSE(Padron_Toros::Es_Archivo_Toros(Ruta()));
+    bool avance = false;
+    EXPECT_EQ(testing_support::ErrorOf([&] {
+                Padron_Toros::Importar(Ruta(), Base_Toros, [&](int, int) { avance = true; });
+              }),
+              vb::err::FileNotFoundDb);
+    EXPECT_FALSE(avance);
+    EXPECT_EQ(archivos_prueba::Registro_Toros(), antes);
+  }
+}
+
+TEST(PadronTorosAvance, TheTotalIsTheNextMultipleOfTwentyOneAboveTheRowsWithinAnInt) {
+  const std::pair<int, int> casos[] = {{0, 21},          {20, 21},         {21, 42},
+                                       {2147483624, 2147483625}, {2147483625, 2147483646},
+                                       {2147483628, 2147483646}, {2147483647, 2147483646}};
+  for (const auto& [filas, total] : casos) EXPECT_EQ(Padron_Toros::Total_Avance(filas), total) << filas;
+}
+
 TEST_F(PadronToros, AFailingRowUndoesTheRowsBeforeIt) {
   // A trigger stands for a row the register refuses.
   Base_Toros.Execute(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON Toros WHEN NEW.HBA_Toro = 3 "

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,8 +191,8 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
 
   void TearDown() override {
     if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR"))
-      std::printf("%s\n%s\n%s\n", qPrintable(corridos_.join(u' ')), qPrintable(textos_.join(u'\n')),
-                  qPrintable(vistas_.join(u' ')));
+      std::printf("%s\n%s\n%s\n%s\n", qPrintable(corridos_.join(u' ')), qPrintable(textos_.join(u'\n')),
+                  qPrintable(vistas_.join(u' ')), qPrintable(duraciones_.join(u'\n')));
     if (menu_) {
       menu_->close();
       testing_support::WaitUntil([&] { return menu_.isNull(); });
@@ -270,6 +271,31 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     base.Close();
   }
 
+  // Every name, address and lot of the farm's entity, producer, farm and
+  // animals 10,000 characters long, as another program may have written them.
+  static void Textos_Largos() {
+    const QString largo = QStringLiteral("Nombre muy largo ").repeated(600).left(10000);
+    const std::pair<const char*, QStringList> tablas[] = {
+        {"Entidades",
+         {"Nombre_Ent", "Direccion_Ent", "Localidad_Ent", "Provincia_Ent", "Codigo_Postal_Ent", "Telefono_Ent"}},
+        {"Productores",
+         {"Nombre_Prod", "Direccion_Prod", "Localidad_Prod", "Provincia_Prod", "Codigo_Postal_Prod", "Telefono_Prod"}},
+        {"Tambos",
+         {"Nombre_Est", "Prefijo_Est", "Direccion_Tambo", "Telefono_Tambo", "Localidad_Tambo", "Provincia_Tambo",
+          "Codigo_Postal_Tambo"}},
+        {"Animales", {"Nombre_Animal", "Lote_1", "Lote_2"}},
+    };
+    QStringList sentencias;
+    QList<QVariantList> valores;
+    for (const auto& [tabla, columnas] : tablas) {
+      QStringList asignaciones;
+      for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
+      sentencias << QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(tabla), asignaciones.join(QStringLiteral(", ")));
+      valores << QVariantList(columnas.size(), largo);
+    }
+    Guardar(sentencias, valores);
+  }
+
   // The messages that are a run-time error's own text: an error a handler
   // caught and showed as it was.
   QStringList Errores_Mostrados() const {
@@ -311,6 +337,8 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
         comando_ = nombre;
         corridos_ << nombre;
         ++corridos;
+        QElapsedTimer reloj;
+        reloj.start();
         {
           Cerrador cerrador(menu_, &turno_, vista_);
           platform::DeliverGuarded([a] {
@@ -326,6 +354,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
               vista_ ? 20000 : 3000);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        duraciones_ << QStringLiteral("%1 %2 ms").arg(nombre).arg(reloj.elapsed());
         EXPECT_TRUE(menu_) << "the session ended at " << nombre.toStdString();
       }
     }
@@ -353,6 +382,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
   QStringList vistas_;
   QStringList fallas_;
   QStringList corridos_;
+  QStringList duraciones_;  // each command's, from its start until its windows were gone
   QStringList textos_;
   QString comando_;
   int dialogos_ = 0;
@@ -448,6 +478,23 @@ TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
   // The damaged shortcut is not shown and stays stored.
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Accesos_Directos"), QStringLiteral("E1P1T1")),
             QStringLiteral("Roto'1'1e400'450"));
+}
+
+// Names and other texts of 10,000 characters, written by another program:
+// every command still runs and every window it reaches opens.
+TEST_F(RecorridoMenus, TextsOfTenThousandCharacters) {
+  Iniciar();
+  Cerrar();
+  Tambo_Uno();
+  Rebano(5);
+  Textos_Largos();
+  Iniciar();
+  // Every button of each command's window pressed too; long names are cut
+  // where they do not fit, which is what a label of them must do.
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
+  EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
+  EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }
 
 namespace {

@@ -299,6 +299,29 @@ TEST_F(SesionPrueba, TheEntryHandsOverToTheLoadedMainWindow) {
   EXPECT_EQ(Registro(QStringLiteral("Internacional"), QStringLiteral("Pais")), QStringLiteral("54"));
 }
 
+// Number settings of the main window damaged by hand (hexadecimal numbers
+// beyond 32 bits): the window opens with their defaults, which replace them.
+TEST_F(SesionPrueba, DamagedNumberSettingsOfTheMainWindowTakeTheirDefaults) {
+  Bases_En_Su_Lugar();
+  const QStringList claves{QStringLiteral("Imagen_Fondo"), QStringLiteral("Ceros_Izquierda"),
+                           QStringLiteral("Alinear_Accesos")};
+  const QStringList danados{QStringLiteral("&H1FFFFFFFF"), QStringLiteral("&HFFFFFFFFFFFF"),
+                            QStringLiteral("&O77777777777777")};
+  for (int i = 0; i < claves.size(); ++i) vb::SaveSetting(kGeneral, claves[i], danados[i]);
+  // What the start sets, set otherwise before it.
+  frmMenu::Alinear_Accesos = false;
+  Formato_Entidad = QStringLiteral("##0");
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->Carga_Terminada);
+  EXPECT_EQ(menu->Imagen_Fondo, 6);
+  EXPECT_EQ(Formato_Entidad, QStringLiteral("000"));
+  EXPECT_TRUE(frmMenu::Alinear_Accesos);
+  for (const QString& clave : claves)
+    EXPECT_EQ(Registro(kGeneral, clave), clave == claves[0] ? QStringLiteral("6") : QStringLiteral("1"));
+  Cerrar(menu);
+}
+
 TEST_F(SesionPrueba, AStartAfterAnUncleanEndWarnsOnceAndLogsIt) {
   Bases_En_Su_Lugar();
   vb::SaveSetting(kInicio, QStringLiteral("Fin_Sesion_Anterior"), QStringLiteral("0"));
