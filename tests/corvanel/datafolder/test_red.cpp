@@ -759,17 +759,21 @@ TEST_F(RedTraspaso, TheWizardOfTheServerAsksBeforeBringingTheDatabaseBack) {
 TEST_F(RedTraspaso, AWizardCancelledAfterTheMoveLeavesTheServerAsItWas) {
   vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(servidor_->Puerto()));
   vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Base"), base_);
+  // From the warning to the server's last step, where the database is moved.
+  auto mover = [](frmAsistenteConfiguracionRed& asistente) {
+    asistente.show();
+    asistente.cmdSiguiente->setValue(true);
+    asistente.optUsarEnRed->setChecked(true);
+    asistente.cmdSiguiente->setValue(true);
+    asistente.cmdSiguiente->setValue(true);
+    asistente.txtUsuarioServidor->setText(QStringLiteral("ana"));
+    asistente.txtContrasenaServidor->setText(kClave);
+    asistente.cmdSiguiente->setValue(true);
+    asistente.cmdMoverBase->setValue(true);
+  };
   frmAsistenteConfiguracionRed a;
-  a.show();
-  a.cmdSiguiente->setValue(true);
-  a.optUsarEnRed->setChecked(true);
-  a.cmdSiguiente->setValue(true);
-  a.cmdSiguiente->setValue(true);
-  ASSERT_EQ(a.Paso(), frmAsistenteConfiguracionRed::kServidor);
-  a.txtUsuarioServidor->setText(QStringLiteral("ana"));
-  a.txtContrasenaServidor->setText(kClave);
-  a.cmdSiguiente->setValue(true);
-  a.cmdMoverBase->setValue(true);
+  mover(a);
+  ASSERT_EQ(a.Paso(), frmAsistenteConfiguracionRed::kFinServidor);
   ASSERT_EQ(a.lblEstadoMover->text(),
             QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
                            "resguardo."));
@@ -781,15 +785,7 @@ TEST_F(RedTraspaso, AWizardCancelledAfterTheMoveLeavesTheServerAsItWas) {
   EXPECT_EQ(Modo_Red, 0);
   // Moved again and finished, it stays.
   frmAsistenteConfiguracionRed b;
-  b.show();
-  b.cmdSiguiente->setValue(true);
-  b.optUsarEnRed->setChecked(true);
-  b.cmdSiguiente->setValue(true);
-  b.cmdSiguiente->setValue(true);
-  b.txtUsuarioServidor->setText(QStringLiteral("ana"));
-  b.txtContrasenaServidor->setText(kClave);
-  b.cmdSiguiente->setValue(true);
-  b.cmdMoverBase->setValue(true);
+  mover(b);
   b.cmdTerminar->setValue(true);
   EXPECT_EQ(Modo_Red, 1);
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
