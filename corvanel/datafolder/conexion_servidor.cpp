@@ -77,13 +77,13 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       const QString rechazo = QStringLiteral(" rechazó el usuario o la contraseña.\r\n");
       switch (ventana) {
         case Ventana::Error_De_Red:
-          return maquina + rechazo + QStringLiteral("Escriba el usuario y la contraseña correctos con Configurar..., o ") +
-                 pedir +
+          return maquina + rechazo +
+                 QStringLiteral("Escriba el usuario y la contraseña correctos con Configurar..., o ") + pedir +
                  QStringLiteral(" Si esa máquina dejó de compartir su base de datos, elija con Configurar... "
                                 "\"No usar en red\".");
         case Ventana::Asistente:
-          return maquina + rechazo + QStringLiteral("Escriba el usuario y la contraseña correctos y vuelva a probar, o ") +
-                 pedir;
+          return maquina + rechazo +
+                 QStringLiteral("Escriba el usuario y la contraseña correctos y vuelva a probar, o ") + pedir;
         case Ventana::Copia:
           return maquina + rechazo + QStringLiteral("Corrija el usuario y la contraseña ") + asistente +
                  QStringLiteral(", o ") + pedir;

@@ -305,8 +305,8 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
       QString error;
       const Copia_Servidor::Estado_Base estado = Copia_Servidor::Estado(&error);
       if (estado == Copia_Servidor::Estado_Base::Sin_Conexion) {
-        vb::MsgBox(QStringLiteral("No se pudo saber si la base de datos del servidor existe, no se restableció la copia "
-                                  "de seguridad. ") +
+        vb::MsgBox(QStringLiteral("No se pudo saber si la base de datos del servidor existe, no se restableció la "
+                                  "copia de seguridad. ") +
                        error,
                    vb::vbCritical);
         return false;

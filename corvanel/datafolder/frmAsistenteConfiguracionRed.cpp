@@ -363,8 +363,9 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
   const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, contrasena);
   QApplication::restoreOverrideCursor();
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;
-  estado->setText(conectada ? kConectada : Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor,
-                                                                                  Conexion_Servidor::Ventana::Asistente));
+  estado->setText(conectada ? kConectada
+                            : Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor,
+                                                             Conexion_Servidor::Ventana::Asistente));
   return conectada;
 }
 

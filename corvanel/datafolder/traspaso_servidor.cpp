@@ -22,7 +22,6 @@ QString Comillas(const QString& nombre) {
 
 using Conexion_Servidor::Direccion;
 
-
 // The server's database for a change, with no other computer on it.
 dao::Database Abrir_Para_Cambiar(const Conexion_Servidor::Datos& datos) {
   dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos), true);
@@ -51,8 +50,8 @@ QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia) {
   return filas;
 }
 
-QString Ejecutar(const Conexion_Servidor::Datos& datos, const std::function<void()>& accion,
-                 Conexion_Servidor::Ventana ventana) {
+QString Ejecutar(const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana,
+                 const std::function<void()>& accion) {
   try {
     accion();
     return {};
@@ -91,7 +90,7 @@ void Tomar_Rol_Dueno(dao::Database& servidor) {
 }
 
 QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos) {
-  return Ejecutar(datos, [&] {
+  return Ejecutar(datos, Conexion_Servidor::Ventana::Asistente, [&] {
     dao::Database local = dao::DefaultWorkspace().OpenDatabase(baseLocal, false, true);
     dao::Database servidor = Abrir_Para_Cambiar(datos);
     if (!servidor.TableNames().isEmpty())
@@ -101,22 +100,22 @@ QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Dato
     Copiar(local, servidor);
     servidor.Close();
     local.Close();
-  }, Conexion_Servidor::Ventana::Asistente);
+  });
 }
 
 QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos) {
-  return Ejecutar(datos, [&] {
+  return Ejecutar(datos, Conexion_Servidor::Ventana::Asistente, [&] {
     dao::Database servidor = Abrir_Para_Cambiar(datos);
     servidor.BeginTrans();
     for (const QString& tabla : servidor.TableNames())
       servidor.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + Comillas(tabla) + QStringLiteral(" CASCADE"));
     servidor.CommitTrans();
     servidor.Close();
-  }, Conexion_Servidor::Ventana::Asistente);
+  });
 }
 
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos) {
-  return Ejecutar(datos, [&] {
+  return Ejecutar(datos, Conexion_Servidor::Ventana::Copia, [&] {
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
     dao::Database servidor;
     try {
@@ -130,7 +129,7 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
     Copiar(archivo, servidor);
     servidor.Close();
     archivo.Close();
-  }, Conexion_Servidor::Ventana::Copia);
+  });
 }
 
 QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino) {
@@ -142,7 +141,7 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
   QFile::remove(destino);
   if (!QFile::copy(plantilla, destino)) return QStringLiteral("No se pudo crear el archivo de la copia ") + destino;
   QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const QString error = Ejecutar(datos, [&] {
+  const QString error = Ejecutar(datos, ventana, [&] {
     dao::Database propia;
     if (!abierta) propia = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
     dao::Database& servidor = abierta ? *abierta : propia;
@@ -160,7 +159,7 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
     archivo.Close();
     if (!abierta) propia.Close();
     if (filas) *filas = copiadas;
-  }, ventana);
+  });
   if (!error.isEmpty()) QFile::remove(destino);
   return error;
 }

@@ -648,7 +648,8 @@ class Otro_Equipo {
 
 qint64 Entidades(const QString& archivo, int numero) {
   dao::Database b = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
-  const qint64 n = b.Scalar(QStringLiteral("SELECT count(*) FROM Entidades WHERE N_Entidad = ?"), {numero}).toLongLong();
+  const qint64 n =
+      b.Scalar(QStringLiteral("SELECT count(*) FROM Entidades WHERE N_Entidad = ?"), {numero}).toLongLong();
   b.Close();
   return n;
 }
@@ -876,8 +877,9 @@ TEST_F(RedTraspaso, ARestoreForALostDatabaseAsksTheServerWhetherItsDatabaseIsThe
   for (int motivo : {Copia_Seguridad::kArchivoBorrado, Copia_Seguridad::kPerdidoPorVirus}) {
     SCOPED_TRACE(motivo);
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("No sería necesario restablecer una copia de seguridad por la causa "
-                                                    "señalada porque existe un archivo actual de base de datos."),
+    d.Expect(DialogKind::MessageBox,
+             QStringLiteral("No sería necesario restablecer una copia de seguridad por la causa señalada porque "
+                            "existe un archivo actual de base de datos."),
              vb::vbOK);
     EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(motivo));
     ASSERT_EQ(d.Seen().size(), 1u);
