@@ -394,6 +394,7 @@ bool frmConfiguracion::Leer_Configuracion() {
   const bool enServidor = Funciones::Base_En_Servidor();
   txtPathBase->setText(enServidor ? Conexion_Servidor::Ubicacion(Funciones::Ruta_Base_Trabajo())
                                   : Funciones::Carpeta_Datos() + QStringLiteral("/Bases"));
+  txtPathBase->setCursorPosition(0);  // a long address shows from its start
   cmdCambiarPathBase->setEnabled(!enServidor);
   Control_Oficial_SiNo->setChecked(Control_Lechero_Oficial);
   // The box keeps the stored flag when the window opens with Argentina.
