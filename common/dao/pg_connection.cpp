@@ -124,7 +124,9 @@ QVariant IntegerValue(qint64 v) {
 int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
   const QString state = ConnectionState(verboseMessage);
   if (state == QLatin1String("3D000")) return server_error::NoDatabase;
-  if (state.startsWith(QLatin1String("28")) || passwordNeeded) return server_error::LoginRefused;
+  // 42501: the user may no longer connect to that database.
+  if (state.startsWith(QLatin1String("28")) || state == QLatin1String("42501") || passwordNeeded)
+    return server_error::LoginRefused;
   return server_error::NotAnswering;
 }
 
@@ -250,6 +252,16 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
   QMutexLocker registered(&open.mutex);
   open.of.insert(c->database_, c.get());
   return c;
+}
+
+QList<int> ProcessBackends(const ServerAddress& server) {
+  const QString database = server.host + u'\n' + QString::number(server.port) + u'\n' + server.database;
+  OpenConnections& open = Connections();
+  QMutexLocker registered(&open.mutex);
+  QList<int> backends;
+  for (PgConnection* c : open.of.values(database))
+    if (c->IsOpen()) backends << PQbackendPID(c->conn());
+  return backends;
 }
 
 PgConnection::~PgConnection() { Close(); }

@@ -26,6 +26,7 @@
 // IntegrityCheck finds nothing and RepairDatabase returns false without
 // reaching the server, and Database::QuickCheck finds nothing.
 
+#include <QList>
 #include <QString>
 
 namespace dao {
@@ -50,9 +51,15 @@ constexpr int NoDatabase = 3024;     // the server answers but has no such datab
 // server's refusal carries its SQLSTATE, whatever the server's language)
 // and whether the server asked for a password it was not given: 3D000 no
 // such database; class 28, or a password wanted, user or password refused;
-// anything else (nothing answered, or the server cannot take the
-// connection now) the server does not answer.
+// 42501 (the user may not connect to that database), user or password
+// refused too; anything else (nothing answered, or the server cannot take
+// the connection now) the server does not answer.
 int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded);
+
+// The server processes that serve this process's open connections to the
+// database at `server` (host, port and database as they were opened), to
+// tell them apart from other programs' connections.
+QList<int> ProcessBackends(const ServerAddress& server);
 
 // Tries a connection given as the client library's connection text
 // (keywords and quoted values), waiting `seconds` at most, and leaves at

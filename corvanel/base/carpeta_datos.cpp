@@ -60,8 +60,21 @@ QString Carpeta_Datos_Local(const QString& carpetaPrograma) {
 QString Carpeta_Datos() {
   std::optional<QString>& guardada = Carpeta_Guardada();
   if (!guardada) {
+    // While the network check runs (its error window, the set-up wizard
+    // opened from it) a call answers this computer's own folder, which is
+    // the data folder in network use as well, without checking again.
+    static bool comprobando = false;
+    if (comprobando) return Carpeta_Datos_Local(platform::ProgramFolder());
     if (Modo_Red != 0 && Gancho_Obtener_Path_Red) {
-      const QString red = Gancho_Obtener_Path_Red();
+      comprobando = true;
+      QString red;
+      try {
+        red = Gancho_Obtener_Path_Red();
+      } catch (...) {
+        comprobando = false;
+        throw;
+      }
+      comprobando = false;
       if (red != QStringLiteral("no")) guardada = Sin_Barra_Final(red);
     }
     if (!guardada) guardada = Carpeta_Datos_Local(platform::ProgramFolder());

@@ -37,6 +37,9 @@ bool Boton_Principal_Presionado();
 //    first (Gancho_Obtener_Path_Red), and a path it returns other than
 //    "no" is taken;
 //  - otherwise the local rule (Carpeta_Datos_Local).
+// A call made while that check runs (from the network-error window or the
+// set-up wizard it opens) answers the local rule, keeps nothing and does not
+// start the check again.
 QString Carpeta_Datos();
 // For network use: checks the server connection and answers "no" (the data
 // folder of this computer). Set by the start-up to the network routines;

@@ -47,26 +47,65 @@ Resultado De_Error(int numero) {
 std::optional<Datos> Activa() { return Conexion_Activa(); }
 void Fijar_Activa(const std::optional<Datos>& datos) { Conexion_Activa() = datos; }
 
-QString Explicacion(Resultado resultado, const QString& servidor) {
+QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana) {
+  const QString maquina = QStringLiteral("El servidor de bases de datos de la máquina ") + servidor;
+  const QString script = QStringLiteral("tools/servidor-postgresql.sh");
+  const QString asistente = QStringLiteral("en Archivo › Configuración › \"Configurar uso en red...\"");
   switch (resultado) {
     case Resultado::Conectada:
       return {};
-    case Resultado::Sin_Respuesta:
-      return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
-             QStringLiteral(" no responde.\r\nCompruebe que esa máquina esté encendida y conectada a la red, que "
-                            "tenga instalado el servidor de bases de datos (tools/servidor-postgresql.sh) y que su "
-                            "cortafuegos permita la conexión; luego pulse Reintentar. Si el servidor es otra "
-                            "máquina, corríjalo con Configurar...");
-    case Resultado::Acceso_Rechazado:
-      return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
-             QStringLiteral(" rechazó el usuario o la contraseña.\r\nEscriba el usuario y la contraseña correctos "
-                            "con Configurar..., o pida a quien administra el servidor que cree su usuario "
-                            "(tools/servidor-postgresql.sh seguido de su nombre de usuario).");
-    case Resultado::Sin_Base:
-      return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
-             QStringLiteral(" no tiene la base de datos indicada.\r\nCorrija el nombre de la base con "
-                            "Configurar..., o prepare el servidor en esa máquina (tools/servidor-postgresql.sh) y "
-                            "pase a él la base de datos con el asistente de configuración de red.");
+    case Resultado::Sin_Respuesta: {
+      const QString comprobar = QStringLiteral(" no responde.\r\nCompruebe que esa máquina esté encendida y conectada "
+                                               "a la red, que tenga instalado el servidor de bases de datos (") +
+                                script + QStringLiteral(") y que su cortafuegos permita la conexión; ");
+      switch (ventana) {
+        case Ventana::Error_De_Red:
+          return maquina + comprobar +
+                 QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con Configurar...");
+        case Ventana::Asistente:
+          return maquina + comprobar + QStringLiteral("luego vuelva a probar. Si el servidor es otra máquina, "
+                                                      "escríbala en el paso del cliente.");
+        case Ventana::Copia:
+          return maquina + comprobar + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, "
+                                                      "corríjalo ") + asistente + u'.';
+      }
+      break;
+    }
+    case Resultado::Acceso_Rechazado: {
+      const QString pedir = QStringLiteral("pida a quien administra el servidor que cree su usuario (") + script +
+                            QStringLiteral(" seguido de su nombre de usuario).");
+      const QString rechazo = QStringLiteral(" rechazó el usuario o la contraseña.\r\n");
+      switch (ventana) {
+        case Ventana::Error_De_Red:
+          return maquina + rechazo +
+                 QStringLiteral("Escriba el usuario y la contraseña correctos con Configurar..., o ") + pedir +
+                 QStringLiteral(" Si esa máquina dejó de compartir su base de datos, elija con Configurar... "
+                                "\"No usar en red\".");
+        case Ventana::Asistente:
+          return maquina + rechazo +
+                 QStringLiteral("Escriba el usuario y la contraseña correctos y vuelva a probar, o ") + pedir;
+        case Ventana::Copia:
+          return maquina + rechazo + QStringLiteral("Corrija el usuario y la contraseña ") + asistente +
+                 QStringLiteral(", o ") + pedir;
+      }
+      break;
+    }
+    case Resultado::Sin_Base: {
+      const QString falta = QStringLiteral(" no tiene la base de datos indicada.\r\n");
+      const QString preparar = QStringLiteral("prepare el servidor en esa máquina (") + script +
+                               QStringLiteral(") y pase a él la base de datos con el asistente de configuración de "
+                                              "red.");
+      switch (ventana) {
+        case Ventana::Error_De_Red:
+          return maquina + falta + QStringLiteral("Corrija el nombre de la base con Configurar..., o ") + preparar;
+        case Ventana::Asistente:
+          return maquina + falta + QStringLiteral("Corrija el nombre de la base y vuelva a probar, o ") + preparar;
+        case Ventana::Copia:
+          return maquina + falta + QStringLiteral("Corrija el nombre de la base ") + asistente +
+                 QStringLiteral(", o ") + preparar;
+      }
+      break;
+    }
   }
   return {};
 }
@@ -81,6 +120,13 @@ dao::ServerAddress Direccion(const Datos& datos) {
 }
 
 QString Texto_Direccion(const Datos& datos) { return dao::ServerAddressText(Direccion(datos)); }
+
+QString Ubicacion(const QString& direccion) {
+  dao::ServerAddress servidor;
+  if (!dao::ParseServerAddress(direccion, &servidor)) return {};
+  return QStringLiteral("Servidor de bases de datos: máquina %1, puerto %2, base de datos %3")
+      .arg(servidor.host, QString::number(servidor.port), servidor.database);
+}
 
 QString Nombre_Aplicacion() {
   return QStringLiteral("Corvanelo/") + platform::ComputerName() + u'/' +

@@ -47,9 +47,16 @@ Resultado De_Error(int numero);
 // empty `contrasena` the password file gives it.
 Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5);
 
-// What a failed attempt means for the user and what to do about it, in
-// Spanish, naming the machine; empty for Conectada.
-QString Explicacion(Resultado resultado, const QString& servidor);
+// The window that tells the user, for advice that names what that window
+// offers: the network-error window (its "Reintentar" and "Configurar..."
+// buttons), the set-up wizard (the fields above the message and the test
+// button beside them), the backup window (trying again, and the wizard in
+// the settings window).
+enum class Ventana { Error_De_Red, Asistente, Copia };
+
+// What a failed attempt means for the user and what to do about it in
+// `ventana`, in Spanish, naming the machine; empty for Conectada.
+QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana);
 
 // The server connection this session works on, once checked at the start;
 // none while the computer works alone.
@@ -79,6 +86,12 @@ QString Nombre_Aplicacion();
 // Funciones::Ruta_Base_Trabajo answers while the session works on it).
 dao::ServerAddress Direccion(const Datos& datos);
 QString Texto_Direccion(const Datos& datos);
+
+// Where the data are, for the user, when the working database is the
+// server's at the address text `direccion`: "Servidor de bases de datos:
+// máquina M, puerto P, base de datos B"; empty for a text that is no
+// server's address.
+QString Ubicacion(const QString& direccion);
 
 // The connection text for the server's client library: every value quoted,
 // so that no value can add options of its own.

@@ -201,6 +201,9 @@ bool Base_Sana(const QString& ruta) {
 
 }  // namespace
 
+void Poner_Base_En_Lugar(const QString& copia, const QString& base) { Poner_En_Lugar(copia, base, [] {}); }
+bool Base_Del_Programa_Sana(const QString& ruta) { return Base_Sana(ruta); }
+
 QString Ruta_Archivo_Fecha() { return Funciones::Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Fecha); }
 
 QByteArray Contenido_Archivo_Fecha(const vb::Date& dia) {
@@ -296,7 +299,21 @@ bool Realizar_Backup(const Avisos_Backup& avisos) {
 bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
   const QString base = Funciones::Ruta_Base_Trabajo();
   if (motivo == kArchivoBorrado || motivo == kPerdidoPorVirus) {
-    if (QFileInfo::exists(base)) {
+    // On a database server the server says whether its database is there.
+    bool existe = QFileInfo::exists(base);
+    if (Copia_Servidor::En_Servidor()) {
+      QString error;
+      const Copia_Servidor::Estado_Base estado = Copia_Servidor::Estado(&error);
+      if (estado == Copia_Servidor::Estado_Base::Sin_Conexion) {
+        vb::MsgBox(QStringLiteral("No se pudo saber si la base de datos del servidor existe, no se restableció la "
+                                  "copia de seguridad. ") +
+                       error,
+                   vb::vbCritical);
+        return false;
+      }
+      existe = estado == Copia_Servidor::Estado_Base::Presente;
+    }
+    if (existe) {
       vb::MsgBox(QStringLiteral(
                      "No sería necesario restablecer una copia de seguridad por la causa señalada porque existe un "
                      "archivo actual de base de datos. Si usted considera que debería poder restablecer la copia de "

@@ -62,6 +62,15 @@ enum Motivo : int {
 // The data folder's Bases/Datos.ift.
 QString Ruta_Archivo_Fecha();
 
+// Puts the checked database file `copia` in place of the working file
+// `base` in one step (a rename in the same folder, flushed to disk, with
+// the old file's journal played back and removed first); raises a run-time
+// error when it cannot.
+void Poner_Base_En_Lugar(const QString& copia, const QString& base);
+// Whether `ruta` is a sound working database of the program (it holds the
+// settings table and passes the integrity check).
+bool Base_Del_Programa_Sana(const QString& ruta);
+
 // What the window shows while an operation runs; each may be left unset.
 struct Avisos_Backup {
   std::function<void(bool visible)> Mostrar_Progreso;  // pgb1 shown at 0, or hidden

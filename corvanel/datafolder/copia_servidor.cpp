@@ -1,6 +1,10 @@
 #include "corvanel/datafolder/copia_servidor.h"
 
 #include <QFile>
+#include <QSet>
+
+#include "common/dao/database.h"
+#include "common/dao/server.h"
 
 #include "common/platform/vb_error.h"
 #include "corvanel/base/bases.h"
@@ -29,6 +33,24 @@ int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
 
 QString Restaurar(const QString& copia) {
   return Traspaso_Servidor::Restaurar_En_Servidor(copia, *Conexion_Servidor::Activa());
+}
+
+Estado_Base Estado(QString* error) {
+  const Conexion_Servidor::Datos datos = *Conexion_Servidor::Activa();
+  try {
+    QSet<QString> faltan;
+    dao::Database plantilla = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Plantilla_Trabajo(), false, true);
+    for (const QString& tabla : plantilla.TableNames()) faltan.insert(tabla.toLower());
+    plantilla.Close();
+    dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+    for (const QString& tabla : servidor.TableNames()) faltan.remove(tabla.toLower());
+    servidor.Close();
+    return faltan.isEmpty() ? Estado_Base::Presente : Estado_Base::Falta;
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == dao::server_error::NoDatabase) return Estado_Base::Falta;
+    if (error) *error = Traspaso_Servidor::Mensaje(e, datos, Conexion_Servidor::Ventana::Copia);
+    return Estado_Base::Sin_Conexion;
+  }
 }
 
 }  // namespace Copia_Servidor

@@ -24,4 +24,13 @@ int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar);
 // worked, else why not.
 QString Restaurar(const QString& copia);
 
+// What the server says of its database, for the reasons of a restore that
+// hold only while the database is missing.
+enum class Estado_Base {
+  Presente,     // it exists and holds every table of the blank working database
+  Falta,        // no such database, or tables of the program are missing
+  Sin_Conexion, // the server cannot be asked (its message in *error)
+};
+Estado_Base Estado(QString* error);
+
 }  // namespace Copia_Servidor

@@ -18,6 +18,7 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/claves_registro.h"
+#include "corvanel/datafolder/retiro_servidor.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
 
 namespace {
@@ -362,7 +363,9 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
   const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, contrasena);
   QApplication::restoreOverrideCursor();
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;
-  estado->setText(conectada ? kConectada : Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor));
+  estado->setText(conectada ? kConectada
+                            : Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor,
+                                                             Conexion_Servidor::Ventana::Asistente));
   return conectada;
 }
 
@@ -390,6 +393,7 @@ void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
     error = QStringLiteral("No se pudo guardar la contraseña en el archivo ") + Conexion_Servidor::Archivo_Contrasenas();
   }
   QApplication::restoreOverrideCursor();
+  if (error.isEmpty()) Base_Movida = datos;
   lblEstadoMover->setText(error.isEmpty() ? QStringLiteral("La base de datos está en el servidor. El archivo de "
                                                            "este equipo quedó como copia de resguardo.")
                                           : error);
@@ -414,9 +418,44 @@ void frmAsistenteConfiguracionRed::Borrar_Path_Red() {
 
 // ---- Finishing and closing.
 
+Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Base_Del_Servidor() {
+  if (const std::optional<Conexion_Servidor::Datos> activa = Conexion_Servidor::Activa()) return *activa;
+  return Conexion_Servidor::Leer();
+}
+
+bool frmAsistenteConfiguracionRed::Dejar_De_Ser_Servidor() {
+  if (vb::MsgBox(QStringLiteral("Este equipo deja de ser el servidor: se traerá a este equipo la base de datos del "
+                                "servidor, con todo lo hecho en la red, en lugar del archivo que quedó aquí como copia "
+                                "de resguardo, y el servidor dejará de compartirla: los demás equipos ya no podrán "
+                                "usarla.\r\n\r\n¿Continúa?"),
+                 vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2, Titulo()) == vb::vbCancel)
+    return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const Retiro_Servidor::Resultado resultado = Retiro_Servidor::Traer_Y_Dejar_De_Compartir(
+      Base_Del_Servidor(), Funciones::Ruta_Archivo_Base_Trabajo(), Funciones::Ruta_Plantilla_Trabajo());
+  QApplication::restoreOverrideCursor();
+  if (resultado.error.isEmpty()) {
+    vb::MsgBox(QStringLiteral("La base de datos del servidor está ahora en este equipo, y el servidor ya no la "
+                              "comparte."),
+               vb::vbInformation, Titulo());
+    return true;
+  }
+  if (!resultado.sin_conexion) {
+    vb::MsgBox(QStringLiteral("No se trajo la base de datos del servidor. ") + resultado.error, vb::vbCritical,
+               Titulo());
+    return false;
+  }
+  // A server that cannot be reached must not keep this computer in network use.
+  return vb::MsgBox(QStringLiteral("No se pudo traer la base de datos del servidor. ") + resultado.error +
+                        QStringLiteral("\r\n\r\n¿Deja de usar en red de todos modos? El programa trabajará con el "
+                                       "archivo de este equipo, sin lo hecho en la red."),
+                    vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2, Titulo()) == vb::vbOK;
+}
+
 void frmAsistenteConfiguracionRed::cmdTerminar_Click() {
   long modo = 0;
   if (optUsarEnRed->isChecked()) modo = optServidor->isChecked() ? 1 : 2;
+  if (modo == 0 && Modo_Red == 1 && !Dejar_De_Ser_Servidor()) return;
   if (modo == 1 && !Guardar_Conexion(Datos_Servidor(), txtContrasenaServidor->text())) return;
   if (modo == 2 && !Guardar_Conexion(Datos_Cliente(), txtContrasena->text())) return;
   if (modo == 0) Conexion_Servidor::Borrar();
@@ -424,7 +463,22 @@ void frmAsistenteConfiguracionRed::cmdTerminar_Click() {
   Borrar_Path_Red();
   Modo_Red = modo;
   vb::SaveSetting(Claves_Registro::kGeneral, QStringLiteral("Uso_En_Red"), QString::number(modo));
+  Terminado = true;
   accept();
 }
 
 void frmAsistenteConfiguracionRed::cmdCancelar_Click() { reject(); }
+
+void frmAsistenteConfiguracionRed::reject() {
+  if (Base_Movida && !Terminado) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString error = Traspaso_Servidor::Quitar_De_Servidor(*Base_Movida);
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty())
+      vb::MsgBox(QStringLiteral("No se pudo quitar del servidor la base de datos que se pasó con este asistente. ") +
+                     error,
+                 vb::vbCritical, Titulo());
+    Base_Movida.reset();
+  }
+  QDialog::reject();
+}

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "corvanel/datafolder/conexion_servidor.h"
 
@@ -37,6 +38,10 @@ class frmAsistenteConfiguracionRed : public QDialog {
   using Mover_Base = std::function<QString(const Conexion_Servidor::Datos& datos, const QString& contrasena)>;
   static inline Mover_Base Gancho_Mover_Base;
 
+  // The server's database this computer works on when it stops being the
+  // server: the session's, else the one recorded.
+  static Conexion_Servidor::Datos Base_Del_Servidor();
+
   // The command the administrator of the server runs once.
   static QString Comando_Servidor(const QString& usuario);
 
@@ -51,6 +56,9 @@ class frmAsistenteConfiguracionRed : public QDialog {
   void cmdComprobarServidor_Click();
   void cmdMoverBase_Click();
   void cmdProbarConexion_Click();
+  // Closing without finishing: a database moved to the server since the
+  // window opened is taken out of it again.
+  void reject() override;
 
   // The current step.
   int Paso() const;
@@ -100,8 +108,15 @@ class frmAsistenteConfiguracionRed : public QDialog {
   bool Comprobar(const Conexion_Servidor::Datos& datos, const QString& contrasena, QLabel* estado);
   bool Guardar_Conexion(const Conexion_Servidor::Datos& datos, const QString& contrasena);
   void Borrar_Path_Red();
+  // The computer that holds the server leaves network use: the server's
+  // database is brought back here and no longer shared, after the user's
+  // consent; false when the wizard is to stay open.
+  bool Dejar_De_Ser_Servidor();
 
   bool Cargando = false;
   bool Red_Configurada = false;
   bool Cliente_Probado = false;
+  // The server this window moved the working database to, if it did.
+  std::optional<Conexion_Servidor::Datos> Base_Movida;
+  bool Terminado = false;
 };

@@ -91,13 +91,16 @@ void frmErrorDeRed::Form_Load() {
                                          "usuario, o pulse Reintentar para buscarlo otra vez."));
       break;
     case kSinBase:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, uServer));
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, uServer,
+                                                         Conexion_Servidor::Ventana::Error_De_Red));
       break;
     case kSinRespuesta:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Respuesta, uServer));
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Respuesta, uServer,
+                                                         Conexion_Servidor::Ventana::Error_De_Red));
       break;
     case kAccesoRechazado:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer));
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer,
+                                                         Conexion_Servidor::Ventana::Error_De_Red));
       break;
     default:
       break;

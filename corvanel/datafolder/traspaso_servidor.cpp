@@ -22,23 +22,6 @@ QString Comillas(const QString& nombre) {
 
 using Conexion_Servidor::Direccion;
 
-// What a run-time error of the database layer means for the user.
-QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos) {
-  switch (e.Number()) {
-    case dao::server_error::NotAnswering:
-    case dao::server_error::LoginRefused:
-    case dao::server_error::NoDatabase:
-      return Conexion_Servidor::Explicacion(Conexion_Servidor::De_Error(e.Number()), datos.servidor);
-    case vb::err::DbFileInUse:
-    case vb::err::ExclusivelyOpened:
-      return QStringLiteral("Otros equipos están usando la base de datos del servidor. Cierre el programa en ellos y "
-                            "vuelva a intentarlo; no se cambió nada.");
-    default:
-      return QStringLiteral("No se cambió nada en el servidor de bases de datos (") + e.Description() +
-             QStringLiteral(").");
-  }
-}
-
 // The server's database for a change, with no other computer on it.
 dao::Database Abrir_Para_Cambiar(const Conexion_Servidor::Datos& datos) {
   dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos), true);
@@ -50,8 +33,10 @@ qint64 Filas(dao::Database& base, const QString& tabla) {
   return base.Scalar(QStringLiteral("SELECT count(*) FROM ") + Comillas(tabla)).toLongLong();
 }
 
-// Every table copied from `desde` into `hacia`, its rows counted on both sides.
-void Copiar(dao::Database& desde, dao::Database& hacia) {
+// Every table copied from `desde` into `hacia`, its rows counted on both
+// sides; the rows of each table (by its name in lower case).
+QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia) {
+  QMap<QString, qint64> filas;
   for (const dao::CopiedTable& tabla : dao::CopyDatabase(desde, hacia)) {
     const qint64 origen = Filas(desde, tabla.table);
     const qint64 destino = Filas(hacia, tabla.table);
@@ -60,21 +45,40 @@ void Copiar(dao::Database& desde, dao::Database& hacia) {
                       .arg(tabla.table)
                       .arg(origen)
                       .arg(destino)};
+    filas.insert(tabla.table.toLower(), tabla.rows);
   }
+  return filas;
 }
 
-QString Ejecutar(const Conexion_Servidor::Datos& datos, const std::function<void()>& accion) {
+QString Ejecutar(const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana,
+                 const std::function<void()>& accion) {
   try {
     accion();
     return {};
   } catch (const Fallo& fallo) {
     return fallo.mensaje;
   } catch (const vb::RuntimeError& e) {
-    return Mensaje(e, datos);
+    return Mensaje(e, datos, ventana);
   }
 }
 
 }  // namespace
+
+QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana) {
+  switch (e.Number()) {
+    case dao::server_error::NotAnswering:
+    case dao::server_error::LoginRefused:
+    case dao::server_error::NoDatabase:
+      return Conexion_Servidor::Explicacion(Conexion_Servidor::De_Error(e.Number()), datos.servidor, ventana);
+    case vb::err::DbFileInUse:
+    case vb::err::ExclusivelyOpened:
+      return QStringLiteral("Otros equipos están usando la base de datos del servidor. Cierre el programa en ellos y "
+                            "vuelva a intentarlo; no se cambió nada.");
+    default:
+      return QStringLiteral("No se cambió nada en el servidor de bases de datos (") + e.Description() +
+             QStringLiteral(").");
+  }
+}
 
 void Tomar_Rol_Dueno(dao::Database& servidor) {
   const QString dueno = servidor
@@ -86,7 +90,7 @@ void Tomar_Rol_Dueno(dao::Database& servidor) {
 }
 
 QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos) {
-  return Ejecutar(datos, [&] {
+  return Ejecutar(datos, Conexion_Servidor::Ventana::Asistente, [&] {
     dao::Database local = dao::DefaultWorkspace().OpenDatabase(baseLocal, false, true);
     dao::Database servidor = Abrir_Para_Cambiar(datos);
     if (!servidor.TableNames().isEmpty())
@@ -99,8 +103,19 @@ QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Dato
   });
 }
 
+QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos) {
+  return Ejecutar(datos, Conexion_Servidor::Ventana::Asistente, [&] {
+    dao::Database servidor = Abrir_Para_Cambiar(datos);
+    servidor.BeginTrans();
+    for (const QString& tabla : servidor.TableNames())
+      servidor.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + Comillas(tabla) + QStringLiteral(" CASCADE"));
+    servidor.CommitTrans();
+    servidor.Close();
+  });
+}
+
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos) {
-  return Ejecutar(datos, [&] {
+  return Ejecutar(datos, Conexion_Servidor::Ventana::Copia, [&] {
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
     dao::Database servidor;
     try {
@@ -118,18 +133,32 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
 }
 
 QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino) {
+  return Exportar_Abierta(nullptr, datos, plantilla, destino, Conexion_Servidor::Ventana::Copia);
+}
+
+QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,
+                         const QString& destino, Conexion_Servidor::Ventana ventana, QMap<QString, qint64>* filas) {
   QFile::remove(destino);
   if (!QFile::copy(plantilla, destino)) return QStringLiteral("No se pudo crear el archivo de la copia ") + destino;
   QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const QString error = Ejecutar(datos, [&] {
-    dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
+  const QString error = Ejecutar(datos, ventana, [&] {
+    dao::Database propia;
+    if (!abierta) propia = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
+    dao::Database& servidor = abierta ? *abierta : propia;
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(destino);
     // No other computer writes while the rows are read: one snapshot.
     servidor.BeginTrans();
-    Copiar(servidor, archivo);
+    QMap<QString, qint64> copiadas;
+    try {
+      copiadas = Copiar(servidor, archivo);
+    } catch (...) {
+      servidor.Rollback();
+      throw;
+    }
     servidor.Rollback();
     archivo.Close();
-    servidor.Close();
+    if (!abierta) propia.Close();
+    if (filas) *filas = copiadas;
   });
   if (!error.isEmpty()) QFile::remove(destino);
   return error;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "common/dao/database.h"
+#include "common/platform/vb_error.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 
 namespace Traspaso_Servidor {
@@ -22,17 +23,33 @@ namespace Traspaso_Servidor {
 // so that every member may change them later.
 void Tomar_Rol_Dueno(dao::Database& servidor);
 
+// What a run-time error of the database layer on the server of `datos`
+// means for the user, with the advice of `ventana`.
+QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana);
+
 // Copies every table of the SQLite file `baseLocal` (with its rows and the
 // next autonumbers) into the server's empty database, opened for this
 // computer alone. Refused when the server's database already holds tables.
 // The file is left as it was.
 QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos);
 
+// Takes every table out of the server's database again (what a move put
+// there, when the wizard that made it is cancelled), for this computer
+// alone: refused while another computer uses it.
+QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos);
+
 // Writes the server's database, as one consistent snapshot, into a new
 // SQLite file `destino` made from the blank working database `plantilla`
 // (its structure): the rows of every table, and the next autonumbers. While the rows are read no other
 // computer writes (the layer's one writer at a time).
 QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino);
+// The same over the connection `abierta` to the server's database of
+// `datos` when given (else one of its own); a failure's message gives the
+// advice of `ventana`, and the rows copied of each table (by its name in
+// lower case) go to `filas` when given.
+QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,
+                         const QString& destino, Conexion_Servidor::Ventana ventana,
+                         QMap<QString, qint64>* filas = nullptr);
 
 // Replaces the server's database by the SQLite file `copia`, in one
 // transaction. Refused while another computer uses the server's database

@@ -40,6 +40,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/datafolder/frmPersonalizacion_Aviso_Backup.h"
 #include "common/controls/interruptor_si_no.h"
@@ -388,7 +389,13 @@ bool frmConfiguracion::Leer_Configuracion() {
   Circuitos_SiNo->setChecked(vb::ReadVal(valores->Circuitos).value != 0);
   recordadoCircuitos_ = valores->Circuitos;
   Circuitos_SiNo_Click();
-  txtPathBase->setText(Funciones::Carpeta_Datos() + QStringLiteral("/Bases"));
+  // While the session works on a database server, the server's address:
+  // there is no folder of this computer to open.
+  const bool enServidor = Funciones::Base_En_Servidor();
+  txtPathBase->setText(enServidor ? Conexion_Servidor::Ubicacion(Funciones::Ruta_Base_Trabajo())
+                                  : Funciones::Carpeta_Datos() + QStringLiteral("/Bases"));
+  txtPathBase->setCursorPosition(0);  // a long address shows from its start
+  cmdCambiarPathBase->setEnabled(!enServidor);
   Control_Oficial_SiNo->setChecked(Control_Lechero_Oficial);
   // The box keeps the stored flag when the window opens with Argentina.
   recordadoOficial_ = Uno_Cero(Control_Lechero_Oficial);
@@ -556,16 +563,18 @@ void frmConfiguracion::cmdCambiarPathBase_Click() { platform::OpenDocument(txtPa
 
 void frmConfiguracion::cmdRed_Click() {
   const long anterior = Modo_Red;
+  const Conexion_Servidor::Datos servidor = Conexion_Servidor::Leer();
   {
     frmAsistenteConfiguracionRed asistente;
     asistente.exec();
   }
-  Tras_Configurar_Red(anterior);
+  Tras_Configurar_Red(anterior, servidor);
 }
 
-void frmConfiguracion::Tras_Configurar_Red(long modoAnterior) {
-  // Network use, on or off, changes the working database the session opens.
-  if ((modoAnterior != 0) == (Modo_Red != 0)) return;
+void frmConfiguracion::Tras_Configurar_Red(long modoAnterior, const Conexion_Servidor::Datos& servidorAnterior) {
+  // A change of the working database the session opens: network use on or
+  // off, server and client swapped, or another server.
+  if (modoAnterior == Modo_Red && (Modo_Red == 0 || Conexion_Servidor::Leer() == servidorAnterior)) return;
   vb::MsgBox(QStringLiteral("El programa debe reiniciarse"), vb::vbInformation);
   uReiniciar = true;
   Funciones::Fijar_Carpeta_Datos(QString());

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "corvanel/base/configuracion.h"
+#include "corvanel/datafolder/conexion_servidor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -86,9 +87,11 @@ class frmConfiguracion : public QDialog {
   void cmdAceptar_Click();
   void cmdCancelar_Click();
   void cmdRed_Click();
-  // After the network set-up: a machine that became a client or stopped
-  // being one must restart; the save then runs and closes the window.
-  void Tras_Configurar_Red(long modoAnterior);
+  // After the network set-up: when the working database the session opens
+  // changed (network use turned on or off, server and client swapped, or
+  // another server recorded than `servidorAnterior`), the program must
+  // restart; the save then runs and closes the window.
+  void Tras_Configurar_Red(long modoAnterior, const Conexion_Servidor::Datos& servidorAnterior);
   void cmdCircuitos_Click();
   void cmdConf_Tambos_Click();
   void cmdCambiarPathBase_Click();

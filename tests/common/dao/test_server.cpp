@@ -120,6 +120,9 @@ TEST(ServerConnection, AFailureIsToldByItsStateNotItsWords) {
       {"FATAL:  28000: no pg_hba.conf entry for host \"10.0.0.2\", user \"ana\", database \"corvanelo\"", false,
        dao::server_error::LoginRefused},
       {"fe_sendauth: no password supplied", true, dao::server_error::LoginRefused},
+      // The database no longer lets the user connect (its connect right taken).
+      {"FATAL:  42501: permission denied for database \"corvanelo\"\nDETAIL:  User does not have CONNECT privilege.",
+       false, dao::server_error::LoginRefused},
       {"connection to server at \"127.0.0.1\", port 5999 failed: Connection refused\n\tIs the server running on "
        "that host and accepting TCP/IP connections?",
        false, dao::server_error::NotAnswering},

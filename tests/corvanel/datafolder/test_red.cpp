@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include <sqlite3.h>
@@ -18,6 +23,7 @@
 #include "common/dao/database.h"
 #include "common/dao/server.h"
 #include "common/platform/settings_store.h"
+#include "common/controls/command_button.h"
 #include "common/platform/system_facts.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
@@ -26,6 +32,9 @@
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/copia_servidor.h"
 #include "corvanel/datafolder/copia_seguridad.h"
+#include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
+#include "corvanel/datafolder/frmErrorDeRed.h"
+#include "corvanel/datafolder/retiro_servidor.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
@@ -176,19 +185,49 @@ TEST_F(Red, AConnectionTellsApartNoAnswerRefusalAndMissingDatabase) {
   }
 }
 
-TEST_F(Red, EachFailureSaysWhatToDo) {
-  EXPECT_EQ(Conexion_Servidor::Explicacion(Resultado::Conectada, QStringLiteral("establo")), QString());
-  const QString sinRespuesta = Conexion_Servidor::Explicacion(Resultado::Sin_Respuesta, QStringLiteral("establo"));
-  EXPECT_TRUE(sinRespuesta.startsWith(
-      QStringLiteral("El servidor de bases de datos de la máquina establo no responde.\r\nCompruebe que esa máquina")));
-  const QString rechazo = Conexion_Servidor::Explicacion(Resultado::Acceso_Rechazado, QStringLiteral("establo"));
-  EXPECT_TRUE(rechazo.startsWith(QStringLiteral(
-      "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\nEscriba")));
-  const QString sinBase = Conexion_Servidor::Explicacion(Resultado::Sin_Base, QStringLiteral("establo"));
-  EXPECT_TRUE(sinBase.startsWith(
-      QStringLiteral("El servidor de bases de datos de la máquina establo no tiene la base de datos indicada.")));
-  for (const QString& texto : {sinRespuesta, rechazo, sinBase})
-    EXPECT_TRUE(texto.contains(QStringLiteral("Configurar..."))) << texto.toStdString();
+// Each window gives its own advice: only the network-error window has
+// "Reintentar" and "Configurar..."; the wizard tests again itself; the
+// backup window sends the user to the wizard in the settings window.
+TEST_F(Red, EachFailureSaysWhatToDoInTheWindowThatTellsIt) {
+  using Conexion_Servidor::Ventana;
+  struct Caso {
+    Resultado resultado;
+    const char* comienzo;
+  };
+  const Caso casos[] = {
+      {Resultado::Sin_Respuesta, "El servidor de bases de datos de la máquina establo no responde.\r\nCompruebe que "
+                                 "esa máquina"},
+      {Resultado::Acceso_Rechazado, "El servidor de bases de datos de la máquina establo rechazó el usuario o la "
+                                    "contraseña.\r\n"},
+      {Resultado::Sin_Base, "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada."},
+  };
+  struct Consejo {
+    Ventana ventana;
+    const char* que;
+    bool botones;        // names the error window's buttons
+    const char* propio;  // what only this window's advice says
+  };
+  const Consejo consejos[] = {
+      {Ventana::Error_De_Red, "error window", true, "Configurar..."},
+      {Ventana::Asistente, "wizard", false, "vuelva a probar"},
+      {Ventana::Copia, "backup window", false, "Archivo › Configuración › \"Configurar uso en red...\""},
+  };
+  for (const Consejo& consejo : consejos) {
+    EXPECT_EQ(Conexion_Servidor::Explicacion(Resultado::Conectada, QStringLiteral("establo"), consejo.ventana),
+              QString());
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(consejo.que) + " " + c.comienzo);
+      const QString texto = Conexion_Servidor::Explicacion(c.resultado, QStringLiteral("establo"), consejo.ventana);
+      EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.comienzo))) << texto.toStdString();
+      EXPECT_EQ(texto.contains(QStringLiteral("Configurar...")), consejo.botones) << texto.toStdString();
+      if (!consejo.botones) EXPECT_FALSE(texto.contains(QStringLiteral("Reintentar"))) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(QString::fromUtf8(consejo.propio))) << texto.toStdString();
+    }
+  }
+  // The error window's own advice when the server no longer shares its database.
+  EXPECT_TRUE(Conexion_Servidor::Explicacion(Resultado::Acceso_Rechazado, QStringLiteral("establo"),
+                                             Ventana::Error_De_Red)
+                  .contains(QStringLiteral("\"No usar en red\"")));
 }
 
 TEST_F(Red, ValuesOfTheConnectionAreQuotedAndAddNoOptions) {
@@ -567,6 +606,306 @@ TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackTh
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 4);
   // The file of this computer was left as it was.
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()).value(QStringLiteral("Origenes_Animales")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another computer working on the server's database: a psql session kept
+// open on it, as long as the object lives.
+class Otro_Equipo {
+ public:
+  Otro_Equipo(const ServidorPrueba& servidor, const QString& base) : servidor_(servidor), base_(base) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("PGHOST"), servidor.Socket());
+    entorno.insert(QStringLiteral("PGPORT"), QString::number(servidor.Puerto()));
+    entorno.insert(QStringLiteral("PGUSER"), servidor.Superusuario());
+    proceso_.setProcessEnvironment(entorno);
+    proceso_.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"), base});
+  }
+  ~Otro_Equipo() { Salir(); }
+  // Whether its connection is seen on the server.
+  bool Conectado() const { return Sesiones() > 0; }
+  void Salir() {
+    if (proceso_.state() == QProcess::NotRunning) return;
+    proceso_.closeWriteChannel();
+    proceso_.waitForFinished(10000);
+    testing_support::WaitUntil([this] { return Sesiones() == 0; }, 10000);
+  }
+
+ private:
+  int Sesiones() const {
+    return servidor_
+        .Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1' AND application_name = 'psql'")
+                 .arg(base_))
+        .toInt();
+  }
+  const ServidorPrueba& servidor_;
+  QString base_;
+  QProcess proceso_;
+};
+
+qint64 Entidades(const QString& archivo, int numero) {
+  dao::Database b = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
+  const qint64 n =
+      b.Scalar(QStringLiteral("SELECT count(*) FROM Entidades WHERE N_Entidad = ?"), {numero}).toLongLong();
+  b.Close();
+  return n;
+}
+
+// The computer that holds the server leaves network use: the server's rows
+// come back into its file, refused while another computer is connected;
+// then the others are refused by the server, which keeps its data.
+TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  // The session of this computer works on the server; its own connection
+  // is no other computer.
+  Conexion_Servidor::Fijar_Activa(En_Base());
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  dao::Database sesion = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(En_Base()));
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales; INSERT INTO entidades (n_entidad, "
+                                             "nombre_ent) VALUES (42, 'Hecho en red');"),
+                              base_)
+                   .isNull());
+  const QMap<QString, qint64> enServidor = Traspaso_Servidor::Filas_Servidor(En_Base());
+  const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
+  ASSERT_NE(Minusculas(antes), enServidor);
+
+  {
+    Otro_Equipo otro(*servidor_, base_);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
+    const Retiro_Servidor::Resultado r =
+        Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+    EXPECT_EQ(r.error, QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
+                                      "programa en ellos y vuelva a intentarlo; no se cambió nada."));
+    EXPECT_FALSE(r.sin_conexion);
+    // Nothing changed: the file as it was, and the others may still connect.
+    EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
+    EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Conectada);
+  }
+
+  const Retiro_Servidor::Resultado r =
+      Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+  EXPECT_EQ(r.error, QString());
+  sesion.Close();
+  // Every table and row of the server in this computer's file, which opens.
+  EXPECT_EQ(Minusculas(Traspaso_Servidor::Filas_Archivo(Local())), enServidor);
+  EXPECT_EQ(Entidades(Local(), 42), 1);
+  EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
+  EXPECT_EQ(Modo(Local()), 0600u);
+  // The other computers are refused now, and told so by their error window.
+  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+  Conexion_Servidor::Fijar_Activa(std::nullopt);
+  Funciones::Fijar_Base_Servidor(QString());
+  Conexion_Servidor::Guardar(En_Base());
+  {
+    ventana_red::Respuestas respuestas({{6, QStringLiteral("127.0.0.1"), "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+  }
+  // The server keeps its data.
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM entidades WHERE n_entidad = 42"), base_),
+            QStringLiteral("1"));
+}
+
+// A server that cannot be reached brings nothing and says so.
+TEST_F(RedTraspaso, LeavingAServerThatDoesNotAnswerChangesNothing) {
+  Datos nadie = En_Base();
+  nadie.puerto = 1;
+  const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
+  const Retiro_Servidor::Resultado r =
+      Retiro_Servidor::Traer_Y_Dejar_De_Compartir(nadie, Local(), Funciones::Ruta_Plantilla_Trabajo());
+  EXPECT_TRUE(r.sin_conexion);
+  EXPECT_TRUE(r.error.startsWith(QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 no responde.")))
+      << r.error.toStdString();
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
+}
+
+// The wizard of the computer that holds the server, finished as "No usar
+// en red": the question, then the database brought back; Cancel at the
+// question keeps the wizard open with nothing changed.
+TEST_F(RedTraspaso, TheWizardOfTheServerAsksBeforeBringingTheDatabaseBack) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("INSERT INTO entidades (n_entidad) VALUES (42)"), base_).isNull());
+  Conexion_Servidor::Guardar(En_Base());
+  Modo_Red = 1;
+  frmAsistenteConfiguracionRed a;
+  a.show();
+  a.optNoUsarEnRed->setChecked(true);
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Este equipo deja de ser el servidor"), vb::vbCancel);
+    a.cmdTerminar->setValue(true);
+  }
+  EXPECT_TRUE(a.isVisible());
+  EXPECT_EQ(Modo_Red, 1);
+  EXPECT_EQ(Entidades(Local(), 42), 0);
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Este equipo deja de ser el servidor"), vb::vbOK)
+        .Expect(DialogKind::MessageBox, QStringLiteral("La base de datos del servidor está ahora en este equipo"),
+                vb::vbOK);
+    a.cmdTerminar->setValue(true);
+  }
+  EXPECT_FALSE(a.isVisible());
+  EXPECT_EQ(Modo_Red, 0);
+  EXPECT_EQ(Entidades(Local(), 42), 1);
+  EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
+  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+}
+
+// A wizard closed without finishing takes out of the server the database
+// it moved there.
+TEST_F(RedTraspaso, AWizardCancelledAfterTheMoveLeavesTheServerAsItWas) {
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(servidor_->Puerto()));
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Base"), base_);
+  // From the warning to the server's last step, where the database is moved.
+  auto mover = [](frmAsistenteConfiguracionRed& asistente) {
+    asistente.show();
+    asistente.cmdSiguiente->setValue(true);
+    asistente.optUsarEnRed->setChecked(true);
+    asistente.cmdSiguiente->setValue(true);
+    asistente.cmdSiguiente->setValue(true);
+    asistente.txtUsuarioServidor->setText(QStringLiteral("ana"));
+    asistente.txtContrasenaServidor->setText(kClave);
+    asistente.cmdSiguiente->setValue(true);
+    asistente.cmdMoverBase->setValue(true);
+  };
+  frmAsistenteConfiguracionRed a;
+  mover(a);
+  ASSERT_EQ(a.Paso(), frmAsistenteConfiguracionRed::kFinServidor);
+  ASSERT_EQ(a.lblEstadoMover->text(),
+            QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
+                           "resguardo."));
+  ASSERT_FALSE(Traspaso_Servidor::Filas_Servidor(En_Base()).isEmpty());
+  a.cmdCancelar->setValue(true);
+  EXPECT_FALSE(a.isVisible());
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), base_),
+            QStringLiteral("0"));
+  EXPECT_EQ(Modo_Red, 0);
+  // Moved again and finished, it stays.
+  frmAsistenteConfiguracionRed b;
+  mover(b);
+  b.cmdTerminar->setValue(true);
+  EXPECT_EQ(Modo_Red, 1);
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
+}
+
+// The wizard opened from the network-error window moves the database of
+// this computer there and then, without a second network check (which
+// would open another error window behind the modal wizard).
+TEST_F(RedTraspaso, TheWizardOpenedFromTheErrorWindowMovesTheDatabaseWithoutCheckingAgain) {
+  // The data folder is not known yet: the start asks for it.
+  const QString local = Funciones::Carpeta_Datos_Local(platform::ProgramFolder());
+  const QString archivo = local + QStringLiteral("/Bases/") + QLatin1String(Funciones::kArchivo_Base_Trabajo);
+  ASSERT_FALSE(QFileInfo::exists(archivo)) << archivo.toStdString();
+  ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/Bases")));
+  ASSERT_TRUE(QFile::copy(Local(), archivo));
+  struct Quitar {
+    QString archivo;
+    ~Quitar() { QFile::remove(archivo); }
+  } quitar{archivo};
+  const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Archivo(archivo);
+  Funciones::Fijar_Carpeta_Datos({});
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(servidor_->Puerto()));
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Base"), base_);
+  Modo_Red = 2;
+  const auto gancho = Funciones::Gancho_Obtener_Path_Red;
+  Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
+
+  // The user: Configurar..., then in the wizard the server with the move
+  // and Terminar, then Reintentar.
+  QString estadoMover;
+  bool asistenteVisto = false;
+  QTimer usuario;
+  usuario.setInterval(5);
+  QObject::connect(&usuario, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* a = qobject_cast<frmAsistenteConfiguracionRed*>(w);
+      if (!a || !a->isVisible() || asistenteVisto) continue;
+      asistenteVisto = true;
+      a->cmdSiguiente->setValue(true);
+      a->optServidor->setChecked(true);
+      a->cmdSiguiente->setValue(true);
+      a->txtUsuarioServidor->setText(QStringLiteral("ana"));
+      a->txtContrasenaServidor->setText(kClave);
+      a->cmdComprobarServidor->setValue(true);
+      a->cmdSiguiente->setValue(true);
+      a->cmdMoverBase->setValue(true);
+      estadoMover = a->lblEstadoMover->text();
+      a->cmdTerminar->setValue(true);
+      return;
+    }
+  });
+  usuario.start();
+  ventana_red::Respuestas respuestas({{1, QString(), "cmdConfigurar"}});
+  QTimer reintentar;
+  reintentar.setInterval(5);
+  QObject::connect(&reintentar, &QTimer::timeout, [&] {
+    if (!asistenteVisto) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<frmErrorDeRed*>(w); v && v->isVisible() && !QApplication::activeModalWidget())
+        v->cmdReintentar->setValue(true);
+  });
+  reintentar.start();
+  EXPECT_EQ(Funciones::Carpeta_Datos(), local);
+  Funciones::Gancho_Obtener_Path_Red = gancho;
+  EXPECT_TRUE(asistenteVisto);
+  EXPECT_EQ(estadoMover, QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como "
+                                        "copia de resguardo."));
+  // One error window only; the session then works on the server, which
+  // holds every row.
+  EXPECT_EQ(respuestas.Mensajes().size(), 1);
+  EXPECT_EQ(Modo_Red, 1);
+  EXPECT_TRUE(Conexion_Servidor::Activa().has_value());
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(filas));
+}
+
+}  // namespace
+
+namespace {
+
+// The reasons of a restore that hold only while the database is missing
+// ask the server, on a server, whether its database is there.
+TEST_F(RedTraspaso, ARestoreForALostDatabaseAsksTheServerWhetherItsDatabaseIsThere) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  Conexion_Servidor::Fijar_Activa(En_Base());
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  // This computer's file is gone; it does not count on a server.
+  ASSERT_TRUE(QFile::remove(Local()));
+  for (int motivo : {Copia_Seguridad::kArchivoBorrado, Copia_Seguridad::kPerdidoPorVirus}) {
+    SCOPED_TRACE(motivo);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox,
+             QStringLiteral("No sería necesario restablecer una copia de seguridad por la causa señalada porque "
+                            "existe un archivo actual de base de datos."),
+             vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(motivo));
+    ASSERT_EQ(d.Seen().size(), 1u);
+    EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbCritical);
+  }
+  // A table of the program missing there: no question before the folder choice.
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DROP TABLE entidades CASCADE"), base_).isNull());
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbCancel);
+    EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kArchivoBorrado));
+    EXPECT_EQ(d.Seen().size(), 1u);
+  }
+  // A server that cannot be asked: said so with the backup window's advice, nothing else.
+  Datos nadie = En_Base();
+  nadie.puerto = 1;
+  Conexion_Servidor::Fijar_Activa(nadie);
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("No se pudo saber si la base de datos del servidor existe"),
+             vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kPerdidoPorVirus));
+    ASSERT_EQ(d.Seen().size(), 1u);
+    EXPECT_TRUE(d.Texts().at(0).contains(QStringLiteral("luego vuelva a intentarlo"))) << d.Texts().at(0).toStdString();
+    EXPECT_FALSE(d.Texts().at(0).contains(QStringLiteral("Reintentar")));
+  }
 }
 
 }  // namespace

@@ -278,8 +278,11 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
     EXPECT_TRUE(a->lblEstadoConexion->text().startsWith(QString::fromUtf8(c.estado)))
         << a->lblEstadoConexion->text().toStdString();
     EXPECT_EQ(a->cmdTerminar->isEnabled(), c.terminar);
-    // The whole message fits under the button.
+    // The whole message fits under the button, and its advice names no
+    // button the wizard lacks.
     EXPECT_LE(a->lblEstadoConexion->heightForWidth(a->lblEstadoConexion->width()), a->lblEstadoConexion->height());
+    EXPECT_FALSE(a->lblEstadoConexion->text().contains(QStringLiteral("Reintentar")));
+    EXPECT_FALSE(a->lblEstadoConexion->text().contains(QStringLiteral("Configurar...")));
   }
   // An edit after the test asks for another.
   a->txtUsuario->setText(QStringLiteral("an"));

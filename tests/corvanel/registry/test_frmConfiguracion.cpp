@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/controls/command_button.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/registry/frmConfiguracion.h"
@@ -211,35 +213,82 @@ TEST_F(FrmConfiguracion, MissingSettingRowIsReportedCreatedAndSaved) {
   EXPECT_EQ(Registros(33), (QStringList{QStringLiteral("Conf. de 'Trabajar con'; antes = 1, ahora = 2"), kFin}));
 }
 
-TEST_F(FrmConfiguracion, TurningNetworkUseOnRestartsTheProgram) {
-  frmConfiguracion f;
-  Modo_Red = 2;
-  f.Tras_Configurar_Red(1);
-  EXPECT_FALSE(f.uReiniciar);
+// Any change of the working database the session opens restarts the
+// program: network use on or off, server and client swapped, another
+// server for a client.
+TEST_F(FrmConfiguracion, ChangingTheDatabaseTheSessionOpensRestartsTheProgram) {
+  Conexion_Servidor::Datos establo;
+  establo.servidor = QStringLiteral("establo");
+  establo.usuario = QStringLiteral("beto");
+  Conexion_Servidor::Datos granero = establo;
+  granero.servidor = QStringLiteral("granero");
+  Conexion_Servidor::Datos otraBase = establo;
+  otraBase.base = QStringLiteral("tambo2");
+  struct Caso {
+    const char* que;
+    long antes, despues;
+    Conexion_Servidor::Datos servidorAntes, servidorDespues;
+    bool reinicia;
+  };
+  const Caso casos[] = {
+      {"alone stays alone", 0, 0, {}, {}, false},
+      {"client keeps its server", 2, 2, establo, establo, false},
+      {"server stays server", 1, 1, establo, establo, false},
+      {"alone to client", 0, 2, {}, establo, true},
+      {"client to alone", 2, 0, establo, {}, true},
+      {"server to alone", 1, 0, establo, {}, true},
+      {"server to client", 1, 2, establo, establo, true},
+      {"client to server", 2, 1, establo, establo, true},
+      {"client to another server", 2, 2, establo, granero, true},
+      {"client to another database", 2, 2, establo, otraBase, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    vb::DeleteSetting(QStringLiteral("Red"));
+    if (!c.servidorDespues.servidor.isEmpty()) Conexion_Servidor::Guardar(c.servidorDespues);
+    frmConfiguracion f;
+    Modo_Red = c.despues;
+    ScriptedDialogs d;
+    if (c.reinicia) d.Expect(DialogKind::MessageBox, QStringLiteral("El programa debe reiniciarse"), vb::vbOK);
+    f.Tras_Configurar_Red(c.antes, c.servidorAntes);
+    EXPECT_EQ(f.uReiniciar, c.reinicia);
+    EXPECT_EQ(f.result(), c.reinicia ? QDialog::Accepted : QDialog::Rejected);
+    if (c.reinicia) EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbInformation);
+  }
+  vb::DeleteSetting(QStringLiteral("Red"));
   Modo_Red = 0;
-  f.Tras_Configurar_Red(0);
-  EXPECT_FALSE(f.uReiniciar);
-  Modo_Red = 2;
-  ScriptedDialogs d;
-  d.Expect(DialogKind::MessageBox, QStringLiteral("El programa debe reiniciarse"), vb::vbOK);
-  f.Tras_Configurar_Red(0);
-  EXPECT_TRUE(f.uReiniciar);
-  EXPECT_EQ(f.result(), QDialog::Accepted);
-  EXPECT_EQ(Registros(33), QStringList{kFin});
+  // Each restart saved the window once.
+  const auto reinicios = std::count_if(std::begin(casos), std::end(casos), [](const Caso& c) { return c.reinicia; });
+  EXPECT_EQ(Registros(33), QStringList(reinicios, kFin));
 }
 
 TEST_F(FrmConfiguracion, DataFolderButtonOpensTheBasesFolder) {
+  // The working database of this computer, also in the server pass.
+  const QString sesion = Funciones::Base_En_Servidor() ? Funciones::Ruta_Base_Trabajo() : QString();
+  Funciones::Fijar_Base_Servidor(QString());
   QList<QUrl> abiertas;
   const auto anterior = platform::SetOpenUrlHandler([&](const QUrl& url) {
     abiertas << url;
     return true;
   });
-  frmConfiguracion f;
-  EXPECT_EQ(f.txtPathBase->text(), Funciones::Carpeta_Datos() + QStringLiteral("/Bases"));
-  f.cmdCambiarPathBase_Click();
+  {
+    frmConfiguracion f;
+    EXPECT_EQ(f.txtPathBase->text(), Funciones::Carpeta_Datos() + QStringLiteral("/Bases"));
+    EXPECT_TRUE(f.cmdCambiarPathBase->isEnabled());
+    f.cmdCambiarPathBase_Click();
+    EXPECT_EQ(abiertas.size(), 1);
+    if (!abiertas.isEmpty()) EXPECT_EQ(abiertas[0].toLocalFile(), f.txtPathBase->text());
+  }
+  // While the session works on a database server: its address, and no folder to open.
+  Funciones::Fijar_Base_Servidor(QStringLiteral("postgresql://ana@establo:5433/tambo"));
+  {
+    frmConfiguracion f;
+    EXPECT_EQ(f.txtPathBase->text(),
+              QStringLiteral("Servidor de bases de datos: máquina establo, puerto 5433, base de datos tambo"));
+    EXPECT_FALSE(f.cmdCambiarPathBase->isEnabled());
+  }
   platform::SetOpenUrlHandler(anterior);
-  ASSERT_EQ(abiertas.size(), 1);
-  EXPECT_EQ(abiertas[0].toLocalFile(), f.txtPathBase->text());
+  Funciones::Fijar_Base_Servidor(sesion);
 }
 
 }  // namespace
