@@ -32,7 +32,7 @@ ConnectionTroubleHandler& TroubleHandler() {
 
 // While the handler is asked (its window waits in an event loop of its
 // own), what else runs does not ask again.
-bool asking = false;
+std::atomic<bool> asking{false};
 
 // Asks the trouble handler what to do: true to try again.
 bool AskAgain(const ConnectionTrouble& trouble) {
@@ -476,8 +476,9 @@ void PgConnection::WaitForAnswer() const {
 
 void PgConnection::Ready() const {
   conn();
+  if (reconnecting_) return;  // the statements that start a new session
   if (transactionLost_) RaiseLostTransaction();
-  if (!reconnecting_ && HungUp()) Recover(true);
+  if (HungUp()) Recover(true);
 }
 
 void PgConnection::Recover(bool runAgain) const {

@@ -2,14 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "common/platform/settings_store.h"
-#include "common/platform/system_facts.h"
 
 namespace Conexion_Servidor {
 namespace {
@@ -64,9 +62,12 @@ QString Explicacion(Resultado resultado, const QString& servidor) {
                             "(tools/servidor-postgresql.sh seguido de su nombre de usuario).");
     case Resultado::Sin_Base:
       return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
-             QStringLiteral(" no tiene la base de datos indicada.\r\nCorrija el nombre de la base con "
-                            "Configurar..., o prepare el servidor en esa máquina (tools/servidor-postgresql.sh) y "
-                            "pase a él la base de datos con el asistente de configuración de red.");
+             QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n"
+                            "Corrija el nombre de la base con Configurar... (la preparación del servidor la llama "
+                            "corvanelo si no se le dio otro). Si es correcto, pida a quien administra el servidor que "
+                            "prepare el servidor en esa máquina (tools/servidor-postgresql.sh con su usuario) o que "
+                            "admita este equipo, y pase a él la base de datos con el asistente de configuración de "
+                            "red.");
   }
   return {};
 }
@@ -82,10 +83,7 @@ dao::ServerAddress Direccion(const Datos& datos) {
 
 QString Texto_Direccion(const Datos& datos) { return dao::ServerAddressText(Direccion(datos)); }
 
-QString Nombre_Aplicacion() {
-  return QStringLiteral("Corvanelo/") + platform::ComputerName() + u'/' +
-         QString::number(QCoreApplication::applicationPid());
-}
+QString Nombre_Aplicacion() { return dao::ApplicationName(); }
 
 QString Cadena_Conexion(const Datos& datos, int segundos) {
   return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")

@@ -169,6 +169,12 @@ TEST_F(ServerTest, ASessionTheServerEndedIsMadeAgainAtTheNextStatement) {
   const quint64 generation = watcher->Generation();
   EXPECT_EQ(watcher->Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Vuelta' WHERE N_Animal = 2")), 1);
   EXPECT_NE(watcher->BackendPid(), before);
+  // … with the waits' time-outs of every session.
+  EXPECT_EQ(watcher->Scalar(QStringLiteral("SELECT current_setting('lock_timeout')"), {}).toString(),
+            QStringLiteral("2s"));
+  EXPECT_EQ(watcher->Scalar(QStringLiteral("SELECT current_setting('idle_in_transaction_session_timeout')"), {})
+                .toString(),
+            QStringLiteral("2min"));
   // Whatever was held is read again: the change count moved past anything.
   EXPECT_GT(watcher->Generation(), generation + 1);
   // The new session listens to the change feed again.
@@ -216,8 +222,10 @@ TEST_F(ServerTest, ATransactionTheServerEndedIsRaisedUntilRolledBack) {
   EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), dao::server_error::OperationLost);
   db.Rollback();
   EXPECT_FALSE(db.InTransaction());
-  // Nothing of it stayed, and the connection works on (asked no more).
+  // Nothing of it stayed, and the connection works on (asked no more), as
+  // a session of the program.
   EXPECT_EQ(Count(), 8);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("2s"));
   EXPECT_NE(db.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")).toString(),
             QStringLiteral("Perdido"));
   // The program's way: all or nothing, then the same work again goes through.

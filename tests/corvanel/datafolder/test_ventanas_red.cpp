@@ -63,7 +63,8 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
         Caso{frmErrorDeRed::kAccesoRechazado,
              "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\n"},
         Caso{frmErrorDeRed::kSinBase,
-             "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada.\r\n"}}) {
+             "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada o no la abre a "
+             "este usuario desde este equipo.\r\n"}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
     v.uCualMensaje = c.cual;
@@ -85,6 +86,43 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Acceso_Rechazado),
             frmErrorDeRed::kAccesoRechazado);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Base), frmErrorDeRed::kSinBase);
+}
+
+// While the session works on the server: what happened, and only
+// Reintentar and Salir.
+TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryAndExitOnly) {
+  struct Caso {
+    long cual;
+    const char* texto;
+  };
+  for (const Caso& c :
+       {Caso{frmErrorDeRed::kConexionPerdida,
+             "Se perdió la conexión con el servidor de bases de datos de la máquina establo, que no responde.\r\n"
+             "Compruebe que esa máquina esté encendida y conectada a la red y pulse Reintentar: el programa sigue "
+             "donde estaba."},
+        Caso{frmErrorDeRed::kOperacionPerdida,
+             "Se perdió la conexión con el servidor de bases de datos de la máquina establo en medio de una "
+             "operación, que no se guardó.\r\nPulse Reintentar para conectarse de nuevo y seguir: lo escrito en las "
+             "ventanas se conserva."},
+        Caso{frmErrorDeRed::kBaseOcupada,
+             "La base de datos del servidor de la máquina establo está ocupada por otro equipo "
+             "(Corvanelo/ordeñe-2/4711).\r\nEspere a que termine y pulse Reintentar."}}) {
+    SCOPED_TRACE(c.cual);
+    frmErrorDeRed v;
+    v.uCualMensaje = c.cual;
+    v.uServer = QStringLiteral("establo");
+    v.uOcupante = QStringLiteral("Corvanelo/ordeñe-2/4711");
+    v.Form_Load();
+    v.show();
+    EXPECT_EQ(v.lblMensaje->text(), QString::fromUtf8(c.texto));
+    EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
+    for (QWidget* w : {static_cast<QWidget*>(v.cmdReintentar), static_cast<QWidget*>(v.cmdSalir)})
+      EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height()) << w->objectName().toStdString();
+    EXPECT_FALSE(v.chkMasOpciones->isVisibleTo(&v));
+    EXPECT_FALSE(v.cmdConfigurar->isVisibleTo(&v));
+    v.cmdReintentar->setValue(true);
+    EXPECT_EQ(v.uBotonPresionado, 2);
+  }
 }
 
 TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDesigned) {
