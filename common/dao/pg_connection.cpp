@@ -4,7 +4,6 @@
 #include <sys/socket.h>
 
 #include <QCoreApplication>
-
 #include <QDeadlineTimer>
 #include <QHash>
 #include <cerrno>
@@ -700,7 +699,8 @@ qint64 PgConnection::LastInsertId() const {
   }
   const bool ok = r.get() && PQntuples(r.get()) == 1;
   if (inTransaction_)
-    Run(ok ? QByteArrayLiteral("RELEASE SAVEPOINT corvanel_ultimo") : QByteArrayLiteral("ROLLBACK TO SAVEPOINT corvanel_ultimo"),
+    Run(ok ? QByteArrayLiteral("RELEASE SAVEPOINT corvanel_ultimo")
+           : QByteArrayLiteral("ROLLBACK TO SAVEPOINT corvanel_ultimo"),
         0, {}, SqlOp::Other);
   return ok ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
 }

@@ -63,11 +63,8 @@ QString Explicacion(Resultado resultado, const QString& servidor) {
     case Resultado::Sin_Base:
       return QStringLiteral("El servidor de bases de datos de la máquina ") + servidor +
              QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n"
-                            "Corrija el nombre de la base con Configurar... (la preparación del servidor la llama "
-                            "corvanelo si no se le dio otro). Si es correcto, pida a quien administra el servidor que "
-                            "prepare el servidor en esa máquina (tools/servidor-postgresql.sh con su usuario) o que "
-                            "admita este equipo, y pase a él la base de datos con el asistente de configuración de "
-                            "red.");
+                            "Corrija el nombre de la base con Configurar..., o prepare el servidor en esa máquina "
+                            "(tools/servidor-postgresql.sh) para este usuario y esta red.");
   }
   return {};
 }

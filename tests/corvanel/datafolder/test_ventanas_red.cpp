@@ -283,7 +283,9 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
            Caso{"refused", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), QStringLiteral("mala"),
                 "El servidor de bases de datos de la máquina 127.0.0.1 rechazó el usuario o la contraseña.", false},
            Caso{"no database", sp, QStringLiteral("vacas"), QStringLiteral("ana"), clave,
-                "El servidor de bases de datos de la máquina 127.0.0.1 no tiene la base de datos indicada.", false},
+                "El servidor de bases de datos de la máquina 127.0.0.1 no tiene la base de datos indicada o no la "
+                "abre a este usuario desde este equipo.",
+                false},
            Caso{"connected", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
                 "Conectado: el servidor responde y acepta el usuario.", true},
        }) {
@@ -483,10 +485,12 @@ TEST_F(Asistente, DISABLED_PicturesOfTheStepsAndTheErrorWindow) {
   capturar(a, QStringLiteral("asistente-5-cliente-conectado"));
   a->hide();
   for (long cual : {frmErrorDeRed::kSinServidor, frmErrorDeRed::kSinRespuesta, frmErrorDeRed::kAccesoRechazado,
-                    frmErrorDeRed::kSinBase}) {
+                    frmErrorDeRed::kSinBase, frmErrorDeRed::kConexionPerdida, frmErrorDeRed::kOperacionPerdida,
+                    frmErrorDeRed::kBaseOcupada}) {
     frmErrorDeRed v;
     v.uCualMensaje = cual;
     v.uServer = QStringLiteral("establo");
+    v.uOcupante = QStringLiteral("Corvanelo/ordene-2/4711");
     v.Form_Load();
     v.show();
     capturar(&v, QStringLiteral("error-de-red-%1").arg(cual));
