@@ -326,11 +326,15 @@ void PgConnection::StartSession() {
                            .arg(kPresenceLock);
   PgResult r = Run(lock, {}, SqlOp::Other);
   if (PQgetvalue(r.get(), 0, 0)[0] != 't') vb::Raise(exclusive_ ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
-  // A wait for a lock ends after the busy time-out (3260), and a session
-  // left idle inside a transaction (a PC gone silent) is ended by the
-  // server after two minutes, so that it does not hold the others.
+  // A wait for a lock ends after the busy time-out (3260); a session left
+  // idle inside a transaction (a PC gone silent) is ended by the server
+  // after two minutes, and one whose PC stops answering on the network
+  // within half a minute (the server's own keepalives and time-out for
+  // unacknowledged data), so that it does not hold the others.
   const PgResult set =
-      Exec(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = 120000; LISTEN %2%3")
+      Exec(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = 120000; "
+                          "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
+                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; LISTEN %2%3")
                .arg(busyTimeoutMs_)
                .arg(QString::fromLatin1(kChannel),
                     readOnly_ ? QStringLiteral("; SET default_transaction_read_only = on") : QString())
