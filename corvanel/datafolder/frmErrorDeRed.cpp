@@ -93,16 +93,14 @@ void frmErrorDeRed::Form_Load() {
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer));
       break;
     case kConexionPerdida:
-      lblMensaje->setText(QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina ") +
-                          uServer +
-                          QStringLiteral(", que no responde.\r\nCompruebe que esa máquina esté encendida y conectada "
-                                         "a la red y pulse Reintentar: el programa sigue donde estaba."));
-      break;
     case kOperacionPerdida:
-      lblMensaje->setText(QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina ") +
-                          uServer +
-                          QStringLiteral(" en medio de una operación, que no se guardó.\r\nPulse Reintentar para "
-                                         "conectarse de nuevo y seguir: lo escrito en las ventanas se conserva."));
+      lblMensaje->setText(
+          QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina ") + uServer +
+          (uCualMensaje == kConexionPerdida
+               ? QStringLiteral(", que no responde.\r\nCompruebe que esa máquina esté encendida y conectada a la red y "
+                                "pulse Reintentar: el programa sigue donde estaba.")
+               : QStringLiteral(" en medio de una operación, que no se guardó.\r\nPulse Reintentar para conectarse de "
+                                "nuevo y seguir: lo escrito en las ventanas se conserva.")));
       break;
     case kBaseOcupada:
       lblMensaje->setText(QStringLiteral("La base de datos del servidor de la máquina ") + uServer +

@@ -43,6 +43,15 @@ class VentanaErrorRed : public ::testing::Test {
     ventana_.show();
     return &ventana_;
   }
+  // Loads `v` with message `cual` for the machine "establo" (held by
+  // "Corvanelo/ordeñe-2/4711") and shows it.
+  static void Cargar(frmErrorDeRed& v, long cual) {
+    v.uCualMensaje = cual;
+    v.uServer = QStringLiteral("establo");
+    v.uOcupante = QStringLiteral("Corvanelo/ordeñe-2/4711");
+    v.Form_Load();
+    v.show();
+  }
   // Whether the control lies inside the window as it is now.
   bool A_La_Vista(const QWidget* w) const {
     return w->isVisibleTo(&ventana_) && w->geometry().bottom() < ventana_.height();
@@ -67,10 +76,7 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
              "este usuario desde este equipo.\r\n"}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
-    v.uCualMensaje = c.cual;
-    v.uServer = QStringLiteral("establo");
-    v.Form_Load();
-    v.show();
+    Cargar(v, c.cual);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Corvanelo - Error de red"));
     EXPECT_TRUE(v.lblMensaje->text().startsWith(QString::fromUtf8(c.comienzo))) << v.lblMensaje->text().toStdString();
     EXPECT_TRUE(v.chkMasOpciones->isChecked());
@@ -109,11 +115,7 @@ TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryAndExitOnly)
              "(Corvanelo/ordeñe-2/4711).\r\nEspere a que termine y pulse Reintentar."}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
-    v.uCualMensaje = c.cual;
-    v.uServer = QStringLiteral("establo");
-    v.uOcupante = QStringLiteral("Corvanelo/ordeñe-2/4711");
-    v.Form_Load();
-    v.show();
+    Cargar(v, c.cual);
     EXPECT_EQ(v.lblMensaje->text(), QString::fromUtf8(c.texto));
     EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
     for (QWidget* w : {static_cast<QWidget*>(v.cmdReintentar), static_cast<QWidget*>(v.cmdSalir)})
