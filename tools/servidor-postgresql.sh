@@ -8,8 +8,9 @@
 #   sudo tools/servidor-postgresql.sh [--red 192.168.1.0/24] USUARIO...
 #
 # Cada USUARIO es el usuario de base de datos de una persona que usará el
-# programa (se pide su contraseña). Puede volver a ejecutarse para agregar
-# usuarios o redes: lo que ya existe se deja como está.
+# programa (se pide la contraseña de cada usuario nuevo). Puede volver a
+# ejecutarse para agregar usuarios o redes: lo que ya existe se deja como
+# está (un usuario que ya existe conserva su contraseña).
 #
 # Opciones:
 #   --red RED        red local permitida (se puede repetir); por omisión, las
@@ -74,6 +75,28 @@ else
 fi
 [[ -f "$HBA" ]] || error "no existe $HBA"
 
+# The server must be running before anything is asked of it.
+if ! fallo="$("${PSQL[@]}" -c 'SELECT 1' 2>&1 >/dev/null)"; then
+  if ((INSTALAR)); then
+    error "el servidor PostgreSQL de este equipo no está en marcha o no responde ($fallo).
+Inícielo con \"systemctl start postgresql\" (o, en un sistema sin systemd,
+\"pg_ctlcluster $VERSION main start\") y vuelva a ejecutar este programa."
+  fi
+  error "el servidor PostgreSQL de $HOST (puerto $PUERTO) no responde ($fallo).
+Inícielo y vuelva a ejecutar este programa."
+fi
+
+# Restarts or reloads the server: through systemd when it runs the system,
+# else with the cluster's own tool. A failure is said, and the rest goes on.
+servicio() {
+  if [[ -d /run/systemd/system ]] && command -v systemctl >/dev/null; then
+    systemctl "$1" postgresql && return 0
+  elif command -v pg_ctlcluster >/dev/null; then
+    pg_ctlcluster "$VERSION" main "$1" && return 0
+  fi
+  echo "servidor-postgresql: no se pudo hacer \"$1\" del servidor; hágalo a mano con \"pg_ctlcluster $VERSION main $1\" (o \"systemctl $1 postgresql\")." >&2
+}
+
 if ((${#REDES[@]} == 0)); then
   # The private IPv4 networks this computer is on.
   while read -r red; do
@@ -95,7 +118,21 @@ SELECT format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', :'base', :'grupo'
 SQL
 } | "${PSQL[@]}"
 
+# A user that exists keeps its password: only its membership is made sure of.
+existe_usuario() {
+  printf '\\set usuario %s\nSELECT count(*) FROM pg_roles WHERE rolname = :'"'"'usuario'"'"';\n' "$1" |
+    "${PSQL[@]}" -At | grep -qx 1
+}
+
 for u in "${USUARIOS[@]}"; do
+  if existe_usuario "$u"; then
+    echo "El usuario $u ya existe: se deja como está, con su contraseña."
+    {
+      printf '\\set usuario %s\n\\set grupo %s\n' "$u" "$GRUPO"
+      echo "SELECT format('GRANT %I TO %I', :'grupo', :'usuario') WHERE NOT pg_has_role(:'usuario', :'grupo', 'MEMBER') \\gexec"
+    } | "${PSQL[@]}"
+    continue
+  fi
   if [[ -t 0 ]]; then
     read -r -s -p "Contraseña para $u: " clave; echo
     read -r -s -p "Repítala: " otra; echo
@@ -118,6 +155,14 @@ SQL
   } | "${PSQL[@]}"
 done
 
+# A PC that goes silent inside a transaction does not hold the others: the
+# server ends such a session of the program's users after two minutes (set
+# on the database, since a group's own settings do not reach its members).
+{
+  printf '\\set base %s\n' "$BASE"
+  echo "SELECT format('ALTER DATABASE %I SET idle_in_transaction_session_timeout = %L', :'base', '2min') \\gexec"
+} | "${PSQL[@]}"
+
 # Connections to the program's database from the local networks, for the
 # group's members only, with their passwords.
 cambios=0
@@ -134,9 +179,9 @@ if ((INSTALAR)); then
   if [[ "$listen" != "*" ]]; then
     "${PSQL[@]}" -c "ALTER SYSTEM SET listen_addresses = '*'"
     echo "Reiniciando PostgreSQL para que escuche en la red..."
-    systemctl restart postgresql
+    servicio restart
   elif ((cambios)); then
-    systemctl reload postgresql
+    servicio reload
   fi
 else
   "${PSQL[@]}" -c 'SELECT pg_reload_conf()' >/dev/null

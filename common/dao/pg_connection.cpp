@@ -1,21 +1,48 @@
 #include "common/dao/pg_connection.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/dao/connection.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
 
 namespace dao {
 
 namespace {
+
+std::atomic<int> silentLinkMs{15000};
+
+ConnectionTroubleHandler& TroubleHandler() {
+  static ConnectionTroubleHandler handler;
+  return handler;
+}
+
+// While the handler is asked (its window waits in an event loop of its
+// own), what else runs does not ask again.
+std::atomic<bool> asking{false};
+
+// Asks the trouble handler what to do: true to try again.
+bool AskAgain(const ConnectionTrouble& trouble) {
+  const ConnectionTroubleHandler handler = TroubleHandler();
+  if (!handler || asking) return false;
+  asking = true;
+  struct Done {
+    ~Done() { asking = false; }
+  } done;
+  return handler(trouble);
+}
 
 // The advisory locks of the program's database: (class, object) pairs.
 constexpr int kLockClass = 0x436f7276;  // "Corv"
@@ -71,9 +98,15 @@ void FinishConnecting(PGconn* c, int seconds) {
 ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
   const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
                    db = database.toUtf8(), user = server.user.toUtf8();
-  std::vector<const char*> keys{"host", "port", "dbname", "connect_timeout", "application_name",
-                                "client_encoding"};
-  std::vector<const char*> values{host.constData(), port.constData(), db.constData(), "5", "corvanel", "UTF8"};
+  const QByteArray application = ApplicationName().toUtf8();
+  // A link that goes silent is noticed: the system probes an idle
+  // connection after 10 s (3 probes 5 s apart) and gives up on data the
+  // server does not acknowledge within 20 s.
+  std::vector<const char*> keys{"host",          "port",          "dbname",         "connect_timeout",
+                                "application_name", "client_encoding", "keepalives", "keepalives_idle",
+                                "keepalives_interval", "keepalives_count", "tcp_user_timeout"};
+  std::vector<const char*> values{host.constData(), port.constData(), db.constData(), "5", application.constData(),
+                                  "UTF8", "1", "10", "5", "3", "20000"};
   if (!user.isEmpty()) {
     keys.push_back("user");
     values.push_back(user.constData());
@@ -106,9 +139,10 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
                   .arg(where, a.message));
   if (failure == server_error::NoDatabase)
     vb::Raise(server_error::NoDatabase,
-              QStringLiteral("El servidor de datos responde, pero no tiene la base de datos \"%1\" (%2): compruebe "
-                             "el nombre de la base de datos o prepare el servidor.")
-                  .arg(server.database, where));
+              QStringLiteral("El servidor de datos responde, pero no tiene la base de datos \"%1\" o no la abre a "
+                             "este usuario desde este equipo (%2): compruebe el nombre de la base de datos; si es "
+                             "correcto, que el servidor admita a este usuario desde este equipo. %3")
+                  .arg(server.database, where, a.message));
   vb::Raise(server_error::LoginRefused,
             QStringLiteral("El servidor de datos rechazó al usuario o su contraseña (%1): compruebe el usuario, la "
                            "contraseña y que el servidor admita conexiones desde este equipo. %2")
@@ -123,12 +157,26 @@ QVariant IntegerValue(qint64 v) {
 
 int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
   const QString state = ConnectionState(verboseMessage);
-  if (state == QLatin1String("3D000")) return server_error::NoDatabase;
+  // 28000 is a refusal before any password was asked for: no line of the
+  // server's access rules lets this user into that database from here (a
+  // misspelt database, or a user or PC the server does not admit).
+  if (state == QLatin1String("3D000") || state == QLatin1String("28000")) return server_error::NoDatabase;
   // 42501: the user may no longer connect to that database.
   if (state.startsWith(QLatin1String("28")) || state == QLatin1String("42501") || passwordNeeded)
     return server_error::LoginRefused;
   return server_error::NotAnswering;
 }
+
+QString ApplicationName() {
+  return QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/' +
+         QString::number(QCoreApplication::applicationPid());
+}
+
+ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler handler) {
+  return std::exchange(TroubleHandler(), std::move(handler));
+}
+
+void SetSilentLinkMs(int ms) { silentLinkMs.store(qMax(50, ms)); }
 
 int TryConnection(const QByteArray& connection, int seconds, QString* message) {
   if (PQping(connection.constData()) == PQPING_NO_RESPONSE) {
@@ -228,19 +276,15 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
   if (!a.ok) RaiseConnectFailure(server, a);
   std::shared_ptr<PgConnection> c(new PgConnection);
   c->conn_ = a.conn;
+  c->server_ = server;
   c->name_ = ServerAddressText(server);
   c->exclusive_ = exclusive;
   c->busyTimeoutMs_ = busyTimeoutMs;
-  // The presence lock, then what every connection needs.
-  const QString lock = QStringLiteral("SELECT %1(%2, %3)")
-                           .arg(exclusive ? QStringLiteral("pg_try_advisory_lock")
-                                          : QStringLiteral("pg_try_advisory_lock_shared"))
-                           .arg(kLockClass)
-                           .arg(kPresenceLock);
-  PgResult r = c->Run(lock, {}, SqlOp::Other);
-  if (PQgetvalue(r.get(), 0, 0)[0] != 't') {
+  try {
+    c->StartSession();
+  } catch (...) {
     c->Close();
-    vb::Raise(exclusive ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
+    throw;
   }
   c->SetUpDatabase();
   if (readOnly) {
@@ -286,9 +330,32 @@ void PgConnection::Close() {
   inTransaction_ = false;
 }
 
+void PgConnection::StartSession() {
+  const QString lock = QStringLiteral("SELECT %1(%2, %3)")
+                           .arg(exclusive_ ? QStringLiteral("pg_try_advisory_lock")
+                                           : QStringLiteral("pg_try_advisory_lock_shared"))
+                           .arg(kLockClass)
+                           .arg(kPresenceLock);
+  PgResult r = Run(lock, {}, SqlOp::Other);
+  if (PQgetvalue(r.get(), 0, 0)[0] != 't') vb::Raise(exclusive_ ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
+  // A wait for a lock ends after the busy time-out (3260); a session left
+  // idle inside a transaction (a PC gone silent) is ended by the server
+  // after two minutes, and one whose PC stops answering on the network
+  // within half a minute (the server's own keepalives and time-out for
+  // unacknowledged data), so that it does not hold the others.
+  const PgResult set =
+      Exec(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = 120000; "
+                          "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
+                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; LISTEN %2%3")
+               .arg(busyTimeoutMs_)
+               .arg(QString::fromLatin1(kChannel),
+                    readOnly_ ? QStringLiteral("; SET default_transaction_read_only = on") : QString())
+               .toUtf8(),
+           0, nullptr, nullptr, nullptr, true);
+  if (!set.get() || PQresultStatus(set.get()) != PGRES_COMMAND_OK) RaiseFromResult(set.get(), SqlOp::Other);
+}
+
 void PgConnection::SetUpDatabase() {
-  Execute(QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs_));
-  Execute(QStringLiteral("LISTEN ") + QString::fromLatin1(kChannel));
   // The collations and functions the program's statements name; the first
   // client of a new database makes them (one at a time, under the writer
   // lock), later ones find them.
@@ -319,9 +386,7 @@ void PgConnection::RaiseFromResult(PGresult* result, SqlOp op) const {
       QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)).simplified();
   const char* columnText = result ? PQresultErrorField(result, PG_DIAG_COLUMN_NAME) : nullptr;
   const QString column = columnText ? QString::fromUtf8(columnText) : QString();
-  if (state.isEmpty() || state.startsWith(QLatin1String("08")) || PQstatus(conn_) != CONNECTION_OK)
-    vb::Raise(server_error::NotAnswering,
-              QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, message));
+  if (state.isEmpty() || state.startsWith(QLatin1String("08")) || PQstatus(conn_) != CONNECTION_OK) RaiseLost();
   if (state == u"23505") vb::Raise(DuplicateKey);
   if (state == u"23503") {
     // The server says which side refused: a parent's update or delete, or
@@ -351,7 +416,7 @@ PgResult PgConnection::Run(const QString& sql, const QVariantList& values, SqlOp
 }
 
 PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVariantList& values, SqlOp op) const {
-  PGconn* c = conn();
+  conn();  // 3420 once closed
   if (values.size() < parameters)
     vb::Raise(vb::err::DbTooFewParameters, vb::ErrorDescription(vb::err::DbTooFewParameters) +
                                                QStringLiteral(" Se esperaba %1.").arg(parameters));
@@ -367,11 +432,142 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     lengths[i] = static_cast<int>(held[i].size());
     formats[i] = isBytes ? 1 : 0;
   }
-  PgResult r(PQexecParams(c, text.constData(), parameters, nullptr, pointers.data(), lengths.data(), formats.data(),
-                          0));
-  const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) RaiseFromResult(r.get(), op);
-  return r;
+  for (;;) {
+    Ready();
+    PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false);
+    const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
+    if (PQstatus(conn_) == CONNECTION_OK) RaiseFromResult(r.get(), op);
+    // Cut short: a read (or a BEGIN, which the lost session undid) is run
+    // again on the connection made anew.
+    Recover(op == SqlOp::Read);
+  }
+}
+
+PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
+                            const int* formats, bool script) const {
+  PGconn* c = conn_;
+  const int sent = script ? PQsendQuery(c, text.constData())
+                          : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
+  if (!sent) return {};
+  PgResult kept;
+  for (;;) {
+    while (PQisBusy(c)) {
+      WaitForAnswer();
+      if (!PQconsumeInput(c)) break;
+    }
+    PGresult* r = PQgetResult(c);
+    if (!r) break;
+    // The first error is what the statement answers (later statements of a
+    // script do not run after it).
+    if (kept.get() && PQresultStatus(kept.get()) == PGRES_FATAL_ERROR) PQclear(r);
+    else kept = PgResult(r);
+  }
+  return kept;
+}
+
+void PgConnection::WaitForAnswer() const {
+  for (;;) {
+    pollfd wait{PQsocket(conn_), POLLIN, 0};
+    if (wait.fd < 0) return;
+    const int ready = ::poll(&wait, 1, silentLinkMs.load(std::memory_order_relaxed));
+    if (ready != 0) {
+      if (ready < 0 && errno == EINTR) continue;
+      return;
+    }
+    // Nothing for a while: a long statement on a server that answers, or a
+    // silent link, which a new connection tells.
+    const QByteArray port = QByteArray::number(server_.port), host = server_.host.toUtf8(),
+                     db = server_.database.toUtf8(), user = server_.user.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
+    const char* values[] = {host.constData(), port.constData(), db.constData(),
+                            user.isEmpty() ? nullptr : user.constData(), "2", nullptr};
+    if (PQpingParams(keys, values, 0) != PQPING_NO_RESPONSE) continue;
+    silent_ = true;
+    ::shutdown(wait.fd, SHUT_RDWR);  // the wait ends with the connection lost
+    return;
+  }
+}
+
+void PgConnection::Ready() const {
+  conn();
+  if (reconnecting_) return;  // the statements that start a new session
+  if (transactionLost_) RaiseLostTransaction();
+  if (HungUp()) Recover(true);
+}
+
+void PgConnection::Recover(bool runAgain) const {
+  auto* self = const_cast<PgConnection*>(this);  // a connection is never made const
+  if (reconnecting_) RaiseLost();
+  if (asking) {
+    // A statement while the window about the lost connection waits: it is
+    // not done.
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("No hay conexión con el servidor de datos (%1): la operación no se hizo.").arg(name_));
+  }
+  if (inTransaction_) {
+    transactionLost_ = true;
+    self->Reconnect(true);
+    RaiseLostTransaction();
+  }
+  self->Reconnect(false);
+  if (!runAgain)
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("Se perdió la conexión con el servidor de datos (%1) mientras se guardaba un cambio. La "
+                             "conexión se restableció, pero puede que el cambio no se haya guardado: compruébelo.")
+                  .arg(name_));
+}
+
+void PgConnection::Reconnect(bool askFirst) {
+  ConnectionTrouble trouble;
+  trouble.kind = askFirst ? ConnectionTrouble::LostTransaction : ConnectionTrouble::NotAnswering;
+  trouble.server = server_;
+  trouble.detail = ConnectionMessage(conn_);
+  for (bool ask = askFirst;; ask = true) {
+    if (ask && !AskAgain(trouble)) {
+      if (transactionLost_) RaiseLostTransaction();
+      RaiseLost();
+    }
+    trouble.kind = ConnectionTrouble::NotAnswering;
+    ConnectAttempt a = Connect(server_, server_.database);
+    if (!a.ok) {
+      const int failure = ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
+      if (failure != server_error::NotAnswering) RaiseConnectFailure(server_, a);
+      trouble.detail = a.message.simplified();
+      PQfinish(a.conn);
+      continue;
+    }
+    PQfinish(conn_);
+    conn_ = a.conn;
+    silent_ = false;
+    reconnecting_ = true;
+    try {
+      StartSession();
+    } catch (const vb::RuntimeError& e) {
+      reconnecting_ = false;
+      if (PQstatus(conn_) == CONNECTION_OK) throw;
+      trouble.detail = e.Description();
+      continue;
+    }
+    reconnecting_ = false;
+    // Notices may have been missed meanwhile: every result set reads its
+    // rows again.
+    NoteChange(nullptr);
+    return;
+  }
+}
+
+void PgConnection::RaiseLost() const {
+  const QString why = silent_ ? QStringLiteral("El servidor dejó de responder.") : ConnectionMessage(conn_);
+  vb::Raise(server_error::NotAnswering,
+            QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, why));
+}
+
+void PgConnection::RaiseLostTransaction() const {
+  vb::Raise(server_error::OperationLost,
+            QStringLiteral("Se perdió la conexión con el servidor de datos (%1) en medio de una operación, que no se "
+                           "guardó: vuelva a hacerla.")
+                .arg(name_));
 }
 
 qint64 PgConnection::RowsChanged(PGresult* result) {
@@ -391,7 +587,9 @@ qint64 PgConnection::Execute(const QString& sql, const QVariantList& values) {
 }
 
 void PgConnection::ExecuteScript(const QString& sql) {
-  PgResult r(PQexec(conn(), TranslateForServer(sql, nullptr).constData()));
+  Ready();
+  PgResult r = Exec(TranslateForServer(sql, nullptr), 0, nullptr, nullptr, nullptr, true);
+  if (PQstatus(conn_) != CONNECTION_OK) Recover(false);
   NoteWrite();
   declared_.clear();
   rowIdColumns_.clear();
@@ -508,12 +706,18 @@ void PgConnection::ReadRows(const QString& sql, const QVariantList& values,
 qint64 PgConnection::LastInsertId() const {
   // lastval() fails while no sequence was used in the session, which would
   // spoil an open transaction: asked under a savepoint there.
-  PGconn* c = conn();
-  if (inTransaction_) PgResult(PQexec(c, "SAVEPOINT corvanel_ultimo"));
-  PgResult r(PQexec(c, "SELECT lastval()"));
-  const bool ok = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1;
+  if (inTransaction_) Run(QByteArrayLiteral("SAVEPOINT corvanel_ultimo"), 0, {}, SqlOp::Other);
+  PgResult r;
+  try {
+    r = Run(QByteArrayLiteral("SELECT lastval()"), 0, {}, SqlOp::Read);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == server_error::NotAnswering || e.Number() == server_error::OperationLost) throw;
+  }
+  const bool ok = r.get() && PQntuples(r.get()) == 1;
   if (inTransaction_)
-    PgResult(PQexec(c, ok ? "RELEASE SAVEPOINT corvanel_ultimo" : "ROLLBACK TO SAVEPOINT corvanel_ultimo"));
+    Run(ok ? QByteArrayLiteral("RELEASE SAVEPOINT corvanel_ultimo")
+           : QByteArrayLiteral("ROLLBACK TO SAVEPOINT corvanel_ultimo"),
+        0, {}, SqlOp::Other);
   return ok ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
 }
 
@@ -522,20 +726,37 @@ void PgConnection::Begin() {
     vb::Raise(vb::err::DbTransactionNesting,
               QStringLiteral("Ya hay una transacción abierta en esta base de datos; no se admiten transacciones "
                              "anidadas."));
-  Run(QStringLiteral("BEGIN"), {}, SqlOp::Other);
-  inTransaction_ = true;
-  // One writer at a time, as BEGIN IMMEDIATE: waits up to the lock timeout,
-  // then 3260.
-  try {
-    Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kLockClass).arg(kWriterLock), {}, SqlOp::Other);
-  } catch (...) {
-    Rollback();
-    throw;
+  for (;;) {
+    // BEGIN counts as a read: cut short, it is simply run again.
+    Run(QStringLiteral("BEGIN"), {}, SqlOp::Read);
+    inTransaction_ = true;
+    // One writer at a time, as BEGIN IMMEDIATE: waits up to the lock
+    // timeout, then 3260, or, while the handler says so, waits again.
+    try {
+      Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kLockClass).arg(kWriterLock), {}, SqlOp::Other);
+      return;
+    } catch (const vb::RuntimeError& e) {
+      if (inTransaction_) Rollback();
+      if (e.Number() != vb::err::RecordLocked) throw;
+      ConnectionTrouble busy;
+      busy.kind = ConnectionTrouble::Busy;
+      busy.server = server_;
+      busy.detail = e.Description();
+      busy.holder = WriterLockHolder();
+      if (!AskAgain(busy))
+        vb::Raise(vb::err::RecordLocked,
+                  QStringLiteral("La base de datos del servidor (%1) está ocupada por otro equipo%2: espere a que "
+                                 "termine y vuelva a intentarlo.")
+                      .arg(name_, busy.holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(busy.holder)));
+    }
   }
 }
 
 void PgConnection::Commit() {
   if (!inTransaction_) vb::Raise(vb::err::DbNoTransaction);
+  // A connection found lost now lost the transaction with it (raised,
+  // still open here until Rollback).
+  Ready();
   // A failed COMMIT ends the transaction on the server all the same.
   inTransaction_ = false;
   Run(QStringLiteral("COMMIT"), {}, SqlOp::Other);
@@ -545,8 +766,35 @@ void PgConnection::Commit() {
 void PgConnection::Rollback() {
   if (!inTransaction_) vb::Raise(vb::err::DbNoTransaction);
   inTransaction_ = false;
-  Run(QStringLiteral("ROLLBACK"), {}, SqlOp::Other);
+  // A lost connection's transaction was undone by the server.
+  const bool lost = transactionLost_ || HungUp();
+  transactionLost_ = false;
+  if (!lost) Run(QStringLiteral("ROLLBACK"), {}, SqlOp::Other);
   NoteWrite();
+}
+
+bool PgConnection::HungUp() const {
+  PGconn* c = conn();
+  if (PQstatus(c) != CONNECTION_OK) return true;
+  // A server that ended the session (a restart, an administrator) has
+  // closed its end.
+  pollfd hangup{PQsocket(c), POLLIN | POLLRDHUP, 0};
+  return hangup.fd < 0 || (::poll(&hangup, 1, 0) > 0 && (hangup.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+}
+
+QString PgConnection::WriterLockHolder() const {
+  try {
+    PgResult r = Run(QStringLiteral("SELECT a.application_name::text FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
+                                    "l.pid WHERE l.locktype = 'advisory' AND l.granted AND l.classid = %1 AND l.objid "
+                                    "= %2 AND l.objsubid = 2 AND l.database = (SELECT oid FROM pg_database WHERE "
+                                    "datname = current_database())")
+                         .arg(kLockClass)
+                         .arg(kWriterLock),
+                     {}, SqlOp::Read);
+    return PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+  } catch (const vb::RuntimeError&) {
+    return {};
+  }
 }
 
 bool PgConnection::InTransaction() const {
@@ -710,11 +958,7 @@ qint64 PgConnection::AutonumberGiven(const QString& table) const {
                    SqlOp::Read);
   if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return 0;
   // The sequence's name comes from the server's catalogue, quoted by it.
-  PgResult s(PQexec(conn(), (QStringLiteral("SELECT last_value, is_called FROM ") +
-                             QString::fromUtf8(PQgetvalue(r.get(), 0, 0)))
-                                .toUtf8()
-                                .constData()));
-  if (PQresultStatus(s.get()) != PGRES_TUPLES_OK) RaiseFromResult(s.get(), SqlOp::Read);
+  PgResult s = Run("SELECT last_value, is_called FROM " + QByteArray(PQgetvalue(r.get(), 0, 0)), 0, {}, SqlOp::Read);
   const qint64 last = std::atoll(PQgetvalue(s.get(), 0, 0));
   return PQgetvalue(s.get(), 0, 1)[0] == 't' ? last : last - 1;
 }
@@ -722,9 +966,11 @@ qint64 PgConnection::AutonumberGiven(const QString& table) const {
 void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   PGconn* c = conn();
   lastPollMs_ = CoarseMilliseconds();
-  if (!PQconsumeInput(c))
-    vb::Raise(server_error::NotAnswering,
-              QStringLiteral("Se perdió la conexión con el servidor de datos (%1). %2").arg(name_, ConnectionMessage(c)));
+  if (asking || transactionLost_) return;
+  if (!PQconsumeInput(c)) {
+    Ready();  // lost: made again, which counts as a change of everything
+    c = conn_;
+  }
   while (PGnotify* n = PQnotifies(c)) {
     // Our own commits are counted already.
     if (n->be_pid != PQbackendPID(c)) {
@@ -766,10 +1012,7 @@ void PgConnection::TellOthers(const QString* table) {
     if (*it != this) (*it)->NoteChange(table);
 }
 
-void PgConnection::Savepoint(const char* sql) {
-  PgResult r(PQexec(conn(), sql));
-  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
-}
+void PgConnection::Savepoint(const char* sql) { Run(QByteArray(sql), 0, {}, SqlOp::Other); }
 
 QString PgConnection::ColumnName(Oid table, int column) const {
   const quint64 key = (quint64(table) << 16) | quint64(column);

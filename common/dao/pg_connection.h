@@ -15,6 +15,12 @@
 // rows by MAX + 1 as under SQLite's BEGIN IMMEDIATE. The server drops both
 // when a client's connection ends, a killed one included.
 //
+// A lost connection (server.h, SetConnectionTroubleHandler): found before
+// a statement (the server closed it) or when a statement's answer breaks
+// off or does not come (a silent link, told by a new connection that the
+// server does not answer); made again outside a transaction, a lost
+// transaction raised until it is rolled back.
+//
 // Change feed: each table created here has statement-level triggers that
 // send a notification with the table's name on the channel `cambios`;
 // PollForeignChanges reads them and moves the change count.
@@ -87,6 +93,8 @@ class PgConnection final : public Engine {
   bool IsOpen() const override { return conn_ != nullptr; }
   bool IsServer() const override { return true; }
   PGconn* conn() const;  // 3420 once closed
+  // The session's process on the server (tests end it to lose the connection).
+  int BackendPid() const { return PQbackendPID(conn()); }
   const QString& name() const { return name_; }
   bool exclusive() const { return exclusive_; }
   bool readOnly() const { return readOnly_; }
@@ -198,6 +206,33 @@ class PgConnection final : public Engine {
  private:
   PgConnection() = default;
   void SetUpDatabase();
+  // What every session of the connection needs (the first and each one
+  // made again): the presence lock, the waits' time-outs, the change feed.
+  void StartSession();
+  // Sends a statement (a script when `script`) and waits for its answer:
+  // the last result, or the first error; none when it could not be sent.
+  PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
+                const int* formats, bool script) const;
+  // Waits until the server's answer can be read; on a silent link closes
+  // the connection so that the wait ends with it lost.
+  void WaitForAnswer() const;
+  // Before a statement: raises for a lost transaction; a connection found
+  // lost is made again.
+  void Ready() const;
+  // Whether the connection is lost: broken, or closed by the server.
+  bool HungUp() const;
+  // After a statement the connection was lost under: returns when it may be
+  // run again on the connection made anew (`runAgain`: nothing is lost by
+  // running it twice), else raises.
+  void Recover(bool runAgain) const;
+  // Makes the connection again, asking the trouble handler first when
+  // `askFirst` and whenever the server does not answer; raises when the
+  // handler gives up.
+  void Reconnect(bool askFirst);
+  [[noreturn]] void RaiseLost() const;
+  [[noreturn]] void RaiseLostTransaction() const;
+  // The application name of the session that holds the writers' lock.
+  QString WriterLockHolder() const;
   [[noreturn]] void RaiseFromResult(PGresult* result, SqlOp op) const;
   void Savepoint(const char* sql);
   // Records a change of `table` (of anything when null) and moves the
@@ -205,8 +240,12 @@ class PgConnection final : public Engine {
   void NoteChange(const QString* table);
   void TellOthers(const QString* table);
 
-  PGconn* conn_ = nullptr;
+  mutable PGconn* conn_ = nullptr;
+  ServerAddress server_;
   QString name_;
+  mutable bool transactionLost_ = false;  // inTransaction_ stays until Rollback or Commit
+  mutable bool reconnecting_ = false;
+  mutable bool silent_ = false;            // the connection was closed for a silent link
   bool exclusive_ = false;
   bool readOnly_ = false;
   int busyTimeoutMs_ = 2000;

@@ -28,6 +28,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace dao {
 
@@ -44,6 +45,10 @@ namespace server_error {
 constexpr int NotAnswering = 3043;   // no server there, or it does not answer
 constexpr int LoginRefused = 3029;   // user or password refused (or no access from this PC)
 constexpr int NoDatabase = 3024;     // the server answers but has no such database
+// An operation the server did not finish because the connection was lost
+// under it (its transaction undone, or a write that may or may not have
+// been made); the connection is back, so the program goes on.
+constexpr int OperationLost = 3146;
 }  // namespace server_error
 
 // Why a connection attempt failed, as one of the numbers above, from the
@@ -60,6 +65,53 @@ int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded);
 // database at `server` (host, port and database as they were opened), to
 // tell them apart from other programs' connections.
 QList<int> ProcessBackends(const ServerAddress& server);
+// How a session names itself on the server, so that an administrator (and
+// another PC that finds the database held) can tell PCs apart: the
+// program's title, this computer's name and the process number,
+// "Corvanelo/" + computer + "/" + pid.
+QString ApplicationName();
+
+// What the layer meets on a server while the program works: the
+// connection lost (the server restarted, the link went silent) or the
+// database held by another PC for longer than the busy time-out.
+struct ConnectionTrouble {
+  enum Kind {
+    NotAnswering,     // the connection was lost and the server does not answer again (yet)
+    LostTransaction,  // the connection was lost inside a transaction, whose work the server undid
+    Busy,             // another session holds the writers' lock; `holder` says whose
+  };
+  Kind kind = NotAnswering;
+  ServerAddress server;
+  QString detail;  // the client library's or the server's words
+  QString holder;  // Busy: the other session's application name (empty when unknown)
+};
+
+// What to do about a trouble: true to try again (reconnect, or wait for the
+// lock once more), false to give up (the statement raises its error). The
+// program sets one that shows its network-error window; the handler may
+// also end the program. Without one (tests, the helper programs) the
+// statement raises at once: 3043 for a connection that cannot be made
+// again or a lost transaction, 3260 for a held database (its holder named
+// in the description). Returns the previous one.
+//
+// What the layer does by itself: a connection found lost outside a
+// transaction is opened again at the next statement (the presence lock
+// taken again, the change feed listened to again, and every result set's
+// rows read again at their next access, since notices may have been
+// missed); a read that was cut short is run again on the new connection.
+// A write cut short outside a transaction raises 3043 once the connection
+// is back (the server may or may not have done it). A transaction whose
+// connection was lost is gone: the handler is asked first, and once the
+// connection is back every statement of the lost transaction raises 3043
+// until Rollback (which then does nothing) or CommitTrans (3043).
+using ConnectionTroubleHandler = std::function<bool(const ConnectionTrouble& trouble)>;
+ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler handler);
+
+// A statement's answer that does not come for this long makes the layer ask
+// whether the server still answers a new connection (a silent link: a
+// frozen network, a PC gone without closing); when it does not, the
+// connection counts as lost. 15 s unless set; tests shorten it.
+void SetSilentLinkMs(int ms);
 
 // Tries a connection given as the client library's connection text
 // (keywords and quoted values), waiting `seconds` at most, and leaves at

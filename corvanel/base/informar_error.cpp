@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "common/dao/recordset.h"
+#include "common/dao/server.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
@@ -65,6 +66,12 @@ qint16 Informar(int numero, const QString& descripcion, const QString& origen, b
     case vb::err::RecordLocked:
       return Avisar("El registro está siendo usado por otro usuario, no se efectuará operación",
                     kRespuesta_Registro_Usado);
+    case dao::server_error::OperationLost:
+      vb::MsgBox(descripcion.isEmpty() ? QStringLiteral("Se perdió la conexión con el servidor de datos: la operación "
+                                                        "no se completó. Vuelva a hacerla.")
+                                       : descripcion,
+                 vb::vbCritical | vb::vbOKOnly);
+      return kRespuesta_Conexion_Perdida;
     default:
       break;
   }

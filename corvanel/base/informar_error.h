@@ -23,13 +23,17 @@ namespace Funciones {
 inline constexpr qint16 kRespuesta_Registro_Usado = 1;        // 3260
 inline constexpr qint16 kRespuesta_Registro_Agregado = 2;     // 3022
 inline constexpr qint16 kRespuesta_Registro_Eliminado = 3;    // 3167
+inline constexpr qint16 kRespuesta_Conexion_Perdida = 4;      // 3146: the server connection lost under an operation
 inline constexpr qint16 kRespuesta_Sin_Memoria_Imagen = 150;  // 480
 inline constexpr qint16 kRespuesta_Error_Inesperado = 10000;  // any other
 inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from here on ends the program
 
 // Shows the error's message (critical icon, OK only, the program's title)
 // and answers what the caller does next: 3260 → 1, 3022 → 2, 3167 → 3,
-// 480 → 150, each with its own message; any other error shows "Número de
+// 480 → 150, each with its own message; 3146 (an operation the database
+// server did not finish because the connection was lost under it, and is
+// back) → 4 with the error's own description, so that the program goes on
+// where the user was; any other error shows "Número de
 // error: " number " -- " description " -- Se detendrá el Programa - Llame al
 // soporte técnico", logs operation 20000 ("Error Nro. " number ": "
 // description " Ocurrido en " source, cut to 50 characters by the log) for

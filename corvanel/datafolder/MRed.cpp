@@ -1,7 +1,9 @@
 #include "corvanel/datafolder/MRed.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QThread>
 
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
@@ -96,10 +98,14 @@ Resultado_Busqueda Buscar_Servidor(const Conexion_Servidor::Datos& modelo) {
   return resultado;
 }
 
-long Mostrar_Error_Red(long cualMensaje, const QString& servidor) {
+long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante) {
   QPointer<frmErrorDeRed> ventana = new frmErrorDeRed;
   ventana->uCualMensaje = cualMensaje;
   ventana->uServer = servidor;
+  ventana->uOcupante = ocupante;
+  if (cualMensaje == frmErrorDeRed::kConexionPerdida || cualMensaje == frmErrorDeRed::kOperacionPerdida ||
+      cualMensaje == frmErrorDeRed::kBaseOcupada)
+    ventana->setWindowModality(Qt::ApplicationModal);
   ventana->Form_Load();
   ventana->show();
   QEventLoop espera;
@@ -108,6 +114,16 @@ long Mostrar_Error_Red(long cualMensaje, const QString& servidor) {
   const long boton = ventana ? ventana->uBotonPresionado : 1;
   delete ventana;
   return boton;
+}
+
+bool Problema_Conexion(const dao::ConnectionTrouble& problema) {
+  const QCoreApplication* aplicacion = QCoreApplication::instance();
+  if (!qobject_cast<const QApplication*>(aplicacion) || QThread::currentThread() != aplicacion->thread()) return false;
+  long cual = frmErrorDeRed::kConexionPerdida;
+  if (problema.kind == dao::ConnectionTrouble::LostTransaction) cual = frmErrorDeRed::kOperacionPerdida;
+  if (problema.kind == dao::ConnectionTrouble::Busy) cual = frmErrorDeRed::kBaseOcupada;
+  if (Mostrar_Error_Red(cual, problema.server.host, problema.holder) == 1) Funciones::Terminar_Programa();
+  return true;
 }
 
 }  // namespace MRed

@@ -14,6 +14,8 @@
 
 class Busqueda_Servidor;
 
+#include "common/dao/server.h"
+
 namespace MRed {
 
 // For a computer in network mode: checks the recorded server connection
@@ -34,7 +36,18 @@ QString Obtener_Path_Red();
 // Shows the network-error window for message `cualMensaje` and machine
 // `servidor`, waits until it closes and returns its answer (1 exit, 2
 // retry, 3 local data, 4 search the network).
-long Mostrar_Error_Red(long cualMensaje, const QString& servidor);
+// `ocupante`: the other PC's name for message kBaseOcupada. The messages
+// about a session's connection keep the rest of the program's windows
+// waiting (application modal).
+long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante = {});
+
+// What the session does when its server connection fails under it (the
+// database layer's trouble handler, set at start): shows the
+// network-error window (connection lost and the server not answering, lost
+// in the middle of an operation, the database held by another PC, with
+// its name); Reintentar answers true (try again), Salir ends the program.
+// Off the window thread it answers false (the layer raises).
+bool Problema_Conexion(const dao::ConnectionTrouble& problema);
 
 // What a search of the network found.
 struct Servidor_Encontrado {

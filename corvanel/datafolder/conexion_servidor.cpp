@@ -2,14 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "common/platform/settings_store.h"
-#include "common/platform/system_facts.h"
 
 namespace Conexion_Servidor {
 namespace {
@@ -91,7 +89,8 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       break;
     }
     case Resultado::Sin_Base: {
-      const QString falta = QStringLiteral(" no tiene la base de datos indicada.\r\n");
+      const QString falta =
+          QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n");
       const QString preparar = QStringLiteral("prepare el servidor en esa máquina (") + script +
                                QStringLiteral(") y pase a él la base de datos con el asistente de configuración de "
                                               "red.");
@@ -128,10 +127,7 @@ QString Ubicacion(const QString& direccion) {
       .arg(servidor.host, QString::number(servidor.port), servidor.database);
 }
 
-QString Nombre_Aplicacion() {
-  return QStringLiteral("Corvanelo/") + platform::ComputerName() + u'/' +
-         QString::number(QCoreApplication::applicationPid());
-}
+QString Nombre_Aplicacion() { return dao::ApplicationName(); }
 
 QString Cadena_Conexion(const Datos& datos, int segundos) {
   return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")

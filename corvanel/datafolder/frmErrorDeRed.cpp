@@ -102,6 +102,22 @@ void frmErrorDeRed::Form_Load() {
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer,
                                                          Conexion_Servidor::Ventana::Error_De_Red));
       break;
+    case kConexionPerdida:
+    case kOperacionPerdida:
+      lblMensaje->setText(
+          QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina ") + uServer +
+          (uCualMensaje == kConexionPerdida
+               ? QStringLiteral(", que no responde.\r\nCompruebe que esa máquina esté encendida y conectada a la red y "
+                                "pulse Reintentar: el programa sigue donde estaba.")
+               : QStringLiteral(" en medio de una operación, que no se guardó.\r\nPulse Reintentar para conectarse de "
+                                "nuevo y seguir: lo escrito en las ventanas se conserva.")));
+      break;
+    case kBaseOcupada:
+      lblMensaje->setText(QStringLiteral("La base de datos del servidor de la máquina ") + uServer +
+                          QStringLiteral(" está ocupada por otro equipo") +
+                          (uOcupante.isEmpty() ? QString() : QStringLiteral(" (") + uOcupante + u')') +
+                          QStringLiteral(".\r\nEspere a que termine y pulse Reintentar."));
+      break;
     default:
       break;
   }
@@ -120,8 +136,15 @@ void frmErrorDeRed::Form_Load() {
   const bool buscar = uCualMensaje == kSinBase || uCualMensaje == kSinRespuesta;
   if (buscar) Ubicar_Buscar();
   cmdBuscarEnTodaLaRed->setVisible(buscar);
-  chkMasOpciones->setChecked(true);
-  chkMasOpciones_Click();
+  if (uCualMensaje == kConexionPerdida || uCualMensaje == kOperacionPerdida || uCualMensaje == kBaseOcupada) {
+    // In the middle of the work the network use is not changed: try again
+    // or leave.
+    chkMasOpciones->hide();
+    cmdConfigurar->hide();
+  } else {
+    chkMasOpciones->setChecked(true);
+    chkMasOpciones_Click();
+  }
   const QRect pantalla = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
   if (pantalla.isValid()) move(pantalla.center() - QPoint(width() / 2, height() / 2));
 }

@@ -30,6 +30,10 @@ class frmErrorDeRed : public QDialog {
   static constexpr long kSinBase = 3;          // no such database there
   static constexpr long kSinRespuesta = 4;     // the server does not answer
   static constexpr long kAccesoRechazado = 6;  // user or password refused
+  // While the session works on the server (only Reintentar and Salir):
+  static constexpr long kConexionPerdida = 5;   // the connection lost and the server not answering again
+  static constexpr long kOperacionPerdida = 7;  // the connection lost in the middle of an operation
+  static constexpr long kBaseOcupada = 8;       // the database held by another PC (uOcupante)
   // The kind of message for a failed connection.
   static long Mensaje_De(Conexion_Servidor::Resultado resultado);
 
@@ -37,6 +41,8 @@ class frmErrorDeRed : public QDialog {
   // machine it names.
   long uCualMensaje = 0;
   QString uServer;
+  // kBaseOcupada: the name the other PC's session gives itself on the server.
+  QString uOcupante;
   // The answer: 1 leave, 2 retry, 3 local data, 4 search the network; 0
   // while open.
   long uBotonPresionado = 0;

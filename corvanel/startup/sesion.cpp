@@ -648,6 +648,7 @@ void Conectar_Ganchos() {
   CDEventos::Cantidad_Crias_A_Registrar = &CL_Funciones::Cantidad_Crias_A_Registrar;
   guardar_animal::Gancho_Contar_Operacion_Backup = &CL_Rutinas::Contar_Operacion_Backup;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
+  dao::SetConnectionTroubleHandler(&MRed::Problema_Conexion);
   frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
   Hoja_Visitas::Gancho_Elegir_Inspector = &frmSeleccion_Inspector::Elegir;

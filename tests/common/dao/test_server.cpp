@@ -117,8 +117,12 @@ TEST(ServerConnection, AFailureIsToldByItsStateNotItsWords) {
        dao::server_error::NoDatabase},
       {"FATAL:  28P01: la autentificación password falló para el usuario «ana»", false,
        dao::server_error::LoginRefused},
-      {"FATAL:  28000: no pg_hba.conf entry for host \"10.0.0.2\", user \"ana\", database \"corvanelo\"", false,
-       dao::server_error::LoginRefused},
+      // No access rule lets the user into that database from there (before
+      // any password): a misspelt database, or a user or PC not admitted.
+      {"FATAL:  28000: no pg_hba.conf entry for host \"10.0.0.2\", user \"ana\", database \"corvanelx\"", false,
+       dao::server_error::NoDatabase},
+      {"FATAL:  28000: no hay una línea en pg_hba.conf para «10.0.0.2», usuario «ana», base de datos «corvanelx»",
+       false, dao::server_error::NoDatabase},
       {"fe_sendauth: no password supplied", true, dao::server_error::LoginRefused},
       // The database no longer lets the user connect (its connect right taken).
       {"FATAL:  42501: permission denied for database \"corvanelo\"\nDETAIL:  User does not have CONNECT privilege.",
@@ -142,9 +146,11 @@ TEST(ServerConnection, FailuresAreToldApart) {
   dao::ServerAddress noDatabase = *s;
   noDatabase.database = QStringLiteral("no_existe_esta_base");
   EXPECT_EQ(ErrorOf([&] { dao::TestServerConnection(noDatabase); }), dao::server_error::NoDatabase);
+  // Without passwords (the test server trusts its socket) an unknown user
+  // is refused before any password, as one the access rules do not admit.
   dao::ServerAddress noUser = *s;
   noUser.user = QStringLiteral("usuario_desconocido");
-  EXPECT_EQ(ErrorOf([&] { dao::TestServerConnection(noUser); }), dao::server_error::LoginRefused);
+  EXPECT_EQ(ErrorOf([&] { dao::TestServerConnection(noUser); }), dao::server_error::NoDatabase);
   EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(noDatabase); }), dao::server_error::NoDatabase);
   dao::TestServerConnection(*s);
 }
@@ -506,14 +512,17 @@ TEST_F(ServerTest, ADatabaseAUserCannotPrepareIsRefusedUntilItsOwnerDoes) {
   EXPECT_TRUE(dao::ServerPreparationScript().contains(QLatin1String("CREATE COLLATION IF NOT EXISTS es")));
 }
 
-TEST_F(ServerTest, ALostConnectionRaisesTheNetworkError) {
+TEST_F(ServerTest, ALostConnectionRaisesTheNetworkErrorWhileTheServerIsAway) {
   LoadAnimals();
-  admin.Execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?"),
+  // The server goes away: no connection answers (its databases refuse new ones).
+  admin.Execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(server.database));
+  admin.Execute(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = ?"),
                 {server.database});
-  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("DELETE FROM Animales")); }), dao::server_error::NotAnswering);
-  // Opened again, nothing was lost.
-  other = DefaultWorkspace().OpenServerDatabase(server);
-  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  const int lost = ErrorOf([&] { db.Execute(QStringLiteral("DELETE FROM Animales")); });
+  admin.Execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(server.database));
+  EXPECT_EQ(lost, dao::server_error::NotAnswering);
+  // Back, the next statement finds it again; nothing was lost.
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
 }
 
 TEST_F(ServerTest, AnExclusiveOpeningKeepsOthersOut) {

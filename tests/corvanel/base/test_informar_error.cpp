@@ -57,7 +57,11 @@ TEST_F(Registro, SharedRecordErrorsHaveTheirOwnMessages) {
        {Caso{3260, "El registro está siendo usado por otro usuario, no se efectuará operación", 1},
         Caso{3022, "El Registro ya fue dado de alta por otro usuario, no se efectuará operación", 2},
         Caso{3167, "El registro ha sido eliminado por otro usuario", 3},
-        Caso{480, "No hay suficiente memoria para mostrar la imagen", 150}}) {
+        Caso{480, "No hay suficiente memoria para mostrar la imagen", 150},
+        // The server connection lost under an operation and back: the
+        // program goes on.
+        Caso{3146, "Se perdió la conexión con el servidor de datos: la operación no se completó. Vuelva a hacerla.",
+             4}}) {
     SCOPED_TRACE(c.numero);
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);

@@ -135,6 +135,11 @@ TEST_F(Red, TheScriptMakesTheDatabaseItsGroupAndAUserWithAScramPassword) {
   EXPECT_TRUE(salida_script_.contains(QStringLiteral("Este equipo es un cliente")));
   // The password never shows.
   EXPECT_FALSE(salida_script_.contains(QStringLiteral("lechera")));
+  // A PC gone silent inside a transaction is let go by the server.
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT array_to_string(setconfig, ',') FROM pg_db_role_setting s JOIN "
+                                          "pg_database d ON d.oid = s.setdatabase WHERE d.datname = 'corvanelo' AND "
+                                          "s.setrole = 0")),
+            QStringLiteral("idle_in_transaction_session_timeout=2min"));
 }
 
 TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
@@ -156,6 +161,20 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
     EXPECT_TRUE(salida.contains(QStringLiteral("no válid"))) << salida.toStdString();
   }
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'ana'")), QStringLiteral("1"));
+  // Users that exist keep their passwords: none is asked for.
+  const QString clave = servidor_->Sql(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'ana'"));
+  ASSERT_EQ(Script({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana"),
+                    QStringLiteral("beto")},
+                   QByteArray(), &salida),
+            0)
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("El usuario ana ya existe: se deja como está, con su contraseña.")));
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'ana'")), clave);
+  // A server that is not running: said, with what to do, before anything else.
+  EXPECT_NE(Script({QStringLiteral("--host"), carpeta_.path(), QStringLiteral("carla")}, "clave\n", &salida), 0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("no responde"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Inícielo y vuelva a ejecutar este programa.")));
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'carla'")), QStringLiteral("0"));
 }
 
 // ---- The connection.
@@ -199,7 +218,8 @@ TEST_F(Red, EachFailureSaysWhatToDoInTheWindowThatTellsIt) {
                                  "esa máquina"},
       {Resultado::Acceso_Rechazado, "El servidor de bases de datos de la máquina establo rechazó el usuario o la "
                                     "contraseña.\r\n"},
-      {Resultado::Sin_Base, "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada."},
+      {Resultado::Sin_Base, "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada o no la abre a "
+                            "este usuario desde este equipo.\r\n"},
   };
   struct Consejo {
     Ventana ventana;
@@ -310,6 +330,81 @@ TEST_F(Red, EachFailureShowsItsMessageAndRetryTriesAgain) {
     EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana()));
     Conexion_Servidor::Fijar_Activa(std::nullopt);
   }
+}
+
+// The session's connection fails under it: the network-error window says
+// what happened with only Reintentar and Salir, and the work goes on after
+// Reintentar.
+TEST_F(Red, ALostOrHeldServerShowsTheWindowAndRetryGoesOnWhereTheUserWas) {
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(), kClave));
+  const dao::ServerAddress direccion = Conexion_Servidor::Direccion(Ana());
+  struct Restaurar {
+    dao::ConnectionTroubleHandler anterior = dao::SetConnectionTroubleHandler(&MRed::Problema_Conexion);
+    ~Restaurar() { dao::SetConnectionTroubleHandler(anterior); }
+  } restaurar;
+  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(direccion);
+  base.ExecuteScript(QStringLiteral("DROP TABLE IF EXISTS prueba_red; CREATE TABLE prueba_red (n INTEGER);"));
+  const auto terminarSesion = [&] {
+    servidor_->Sql(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE usename = 'ana' "
+                                  "AND pid <> pg_backend_pid()"));
+  };
+  const auto servidorAtiende = [](bool atiende) {
+    servidor_->Sql(QStringLiteral("ALTER DATABASE corvanelo ALLOW_CONNECTIONS %1").arg(atiende ? "true" : "false"));
+  };
+  const QString maquina = QStringLiteral("127.0.0.1");
+  {
+    // Lost, and the server does not answer yet: the statement waits for
+    // Reintentar and goes through once the server is back.
+    terminarSesion();
+    servidorAtiende(false);
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kConexionPerdida, maquina, "cmdReintentar"},
+                                        {frmErrorDeRed::kConexionPerdida, maquina, "arreglar"}},
+                                       [&] { servidorAtiende(true); });
+    EXPECT_EQ(base.Execute(QStringLiteral("INSERT INTO prueba_red (n) VALUES (1)")), 1);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    ASSERT_FALSE(respuestas.Mensajes().isEmpty());
+    EXPECT_TRUE(respuestas.Mensajes().front().startsWith(
+        QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina 127.0.0.1, que no "
+                       "responde.")));
+  }
+  {
+    // Lost in the middle of a transaction: said at once; it is undone and
+    // the program goes on.
+    base.BeginTrans();
+    base.Execute(QStringLiteral("INSERT INTO prueba_red (n) VALUES (2)"));
+    terminarSesion();
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kOperacionPerdida, maquina, "cmdReintentar"}});
+    EXPECT_EQ(testing_support::ErrorOf([&] { base.CommitTrans(); }), dao::server_error::OperationLost);
+    base.Rollback();
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    EXPECT_EQ(base.Scalar(QStringLiteral("SELECT string_agg(n::text, ',') FROM prueba_red")).toString(),
+              QStringLiteral("1"));
+  }
+  {
+    // Held by another PC: the window names it; Reintentar waits again.
+    dao::Database otra = dao::DefaultWorkspace().OpenServerDatabase(direccion);
+    otra.BeginTrans();
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kBaseOcupada, maquina, "arreglar"}}, [&] { otra.Rollback(); });
+    base.BeginTrans();
+    base.Rollback();
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    ASSERT_FALSE(respuestas.Mensajes().isEmpty());
+    EXPECT_EQ(respuestas.Mensajes().front(),
+              QStringLiteral("La base de datos del servidor de la máquina 127.0.0.1 está ocupada por otro equipo "
+                             "(%1).\r\nEspere a que termine y pulse Reintentar.")
+                  .arg(dao::ApplicationName()));
+    otra.Close();
+  }
+  {
+    // Salir ends the program.
+    terminarSesion();
+    servidorAtiende(false);
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kConexionPerdida, maquina, "cmdSalir"}});
+    EXPECT_THROW(base.Scalar(QStringLiteral("SELECT 1")), prueba_bases::Programa_Terminado);
+    servidorAtiende(true);
+  }
+  base.ExecuteScript(QStringLiteral("DROP TABLE prueba_red;"));
+  base.Close();
 }
 
 TEST_F(Red, NoServerRecordedGivesMessageOneAndExitEnds) {

@@ -43,6 +43,15 @@ class VentanaErrorRed : public ::testing::Test {
     ventana_.show();
     return &ventana_;
   }
+  // Loads `v` with message `cual` for the machine "establo" (held by
+  // "Corvanelo/ordeñe-2/4711") and shows it.
+  static void Cargar(frmErrorDeRed& v, long cual) {
+    v.uCualMensaje = cual;
+    v.uServer = QStringLiteral("establo");
+    v.uOcupante = QStringLiteral("Corvanelo/ordeñe-2/4711");
+    v.Form_Load();
+    v.show();
+  }
   // Whether the control lies inside the window as it is now.
   bool A_La_Vista(const QWidget* w) const {
     return w->isVisibleTo(&ventana_) && w->geometry().bottom() < ventana_.height();
@@ -64,13 +73,11 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
         Caso{frmErrorDeRed::kAccesoRechazado,
              "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\n"},
         Caso{frmErrorDeRed::kSinBase,
-             "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada.\r\n"}}) {
+             "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada o no la abre a "
+             "este usuario desde este equipo.\r\n"}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
-    v.uCualMensaje = c.cual;
-    v.uServer = QStringLiteral("establo");
-    v.Form_Load();
-    v.show();
+    Cargar(v, c.cual);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Corvanelo - Error de red"));
     EXPECT_TRUE(v.lblMensaje->text().startsWith(QString::fromUtf8(c.comienzo))) << v.lblMensaje->text().toStdString();
     EXPECT_TRUE(v.chkMasOpciones->isChecked());
@@ -98,6 +105,39 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Acceso_Rechazado),
             frmErrorDeRed::kAccesoRechazado);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Base), frmErrorDeRed::kSinBase);
+}
+
+// While the session works on the server: what happened, and only
+// Reintentar and Salir.
+TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryAndExitOnly) {
+  struct Caso {
+    long cual;
+    const char* texto;
+  };
+  for (const Caso& c :
+       {Caso{frmErrorDeRed::kConexionPerdida,
+             "Se perdió la conexión con el servidor de bases de datos de la máquina establo, que no responde.\r\n"
+             "Compruebe que esa máquina esté encendida y conectada a la red y pulse Reintentar: el programa sigue "
+             "donde estaba."},
+        Caso{frmErrorDeRed::kOperacionPerdida,
+             "Se perdió la conexión con el servidor de bases de datos de la máquina establo en medio de una "
+             "operación, que no se guardó.\r\nPulse Reintentar para conectarse de nuevo y seguir: lo escrito en las "
+             "ventanas se conserva."},
+        Caso{frmErrorDeRed::kBaseOcupada,
+             "La base de datos del servidor de la máquina establo está ocupada por otro equipo "
+             "(Corvanelo/ordeñe-2/4711).\r\nEspere a que termine y pulse Reintentar."}}) {
+    SCOPED_TRACE(c.cual);
+    frmErrorDeRed v;
+    Cargar(v, c.cual);
+    EXPECT_EQ(v.lblMensaje->text(), QString::fromUtf8(c.texto));
+    EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
+    for (QWidget* w : {static_cast<QWidget*>(v.cmdReintentar), static_cast<QWidget*>(v.cmdSalir)})
+      EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height()) << w->objectName().toStdString();
+    EXPECT_FALSE(v.chkMasOpciones->isVisibleTo(&v));
+    EXPECT_FALSE(v.cmdConfigurar->isVisibleTo(&v));
+    v.cmdReintentar->setValue(true);
+    EXPECT_EQ(v.uBotonPresionado, 2);
+  }
 }
 
 TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDesigned) {
@@ -265,7 +305,9 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
            Caso{"refused", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), QStringLiteral("mala"),
                 "El servidor de bases de datos de la máquina 127.0.0.1 rechazó el usuario o la contraseña.", false},
            Caso{"no database", sp, QStringLiteral("vacas"), QStringLiteral("ana"), clave,
-                "El servidor de bases de datos de la máquina 127.0.0.1 no tiene la base de datos indicada.", false},
+                "El servidor de bases de datos de la máquina 127.0.0.1 no tiene la base de datos indicada o no la "
+                "abre a este usuario desde este equipo.",
+                false},
            Caso{"connected", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
                 "Conectado: el servidor responde y acepta el usuario.", true},
        }) {
@@ -459,10 +501,12 @@ TEST_F(Asistente, DISABLED_PicturesOfTheStepsAndTheErrorWindow) {
   capturar(a, QStringLiteral("asistente-5-cliente-conectado"));
   a->hide();
   for (long cual : {frmErrorDeRed::kSinServidor, frmErrorDeRed::kSinRespuesta, frmErrorDeRed::kAccesoRechazado,
-                    frmErrorDeRed::kSinBase}) {
+                    frmErrorDeRed::kSinBase, frmErrorDeRed::kConexionPerdida, frmErrorDeRed::kOperacionPerdida,
+                    frmErrorDeRed::kBaseOcupada}) {
     frmErrorDeRed v;
     v.uCualMensaje = cual;
     v.uServer = QStringLiteral("establo");
+    v.uOcupante = QStringLiteral("Corvanelo/ordene-2/4711");
     v.Form_Load();
     v.show();
     capturar(&v, QStringLiteral("error-de-red-%1").arg(cual));

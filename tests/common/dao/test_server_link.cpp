@@ -1,0 +1,339 @@
+// A server connection that survives the network: a session the server ends
+// is made again at the next statement, a transaction it ends is raised
+// until rolled back, a silent link is noticed, and a database held by
+// another session names its holder.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "common/dao/pg_connection.h"
+#include "common/dao/transaction.h"
+#include "common/platform/system_facts.h"
+#include "server_fixture.h"
+
+namespace dao_test {
+
+using dao::ConnectionTrouble;
+using dao::Database;
+using dao::DefaultWorkspace;
+
+namespace {
+
+// Sets the layer's trouble handler for one test and restores the previous
+// one (and the silent-link wait) afterwards.
+class TroubleHandlerForTest {
+ public:
+  explicit TroubleHandlerForTest(dao::ConnectionTroubleHandler handler)
+      : previous_(dao::SetConnectionTroubleHandler(std::move(handler))) {}
+  ~TroubleHandlerForTest() {
+    dao::SetConnectionTroubleHandler(previous_);
+    dao::SetSilentLinkMs(15000);
+  }
+
+ private:
+  dao::ConnectionTroubleHandler previous_;
+};
+
+// Ends a session on the server, as a restart or an administrator does, and
+// waits until it is gone.
+void EndSession(Database& admin, int pid) {
+  ASSERT_TRUE(admin.Scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+}
+
+int SessionOf(Database& db) { return db.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(); }
+
+// A write by another program: no notice of this process hears of it but
+// the server's.
+void WriteAside(const dao::ServerAddress& s, const char* sql) {
+  const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
+                   user = s.user.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const char* values[] = {host.constData(), port.constData(), db.constData(),
+                          user.isEmpty() ? nullptr : user.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  PGresult* r = PQexec(c, sql);
+  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+  PQclear(r);
+  PQfinish(c);
+}
+
+// A TCP relay on 127.0.0.1 to the test server's Unix socket, whose
+// forwarding can be stopped (a frozen link: the connections stay open,
+// nothing passes) and started again.
+class LinkRelay {
+ public:
+  explicit LinkRelay(const QString& socketPath) : target_(QFile::encodeName(socketPath)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    worker_ = std::thread([this] { Relay(); });
+  }
+  ~LinkRelay() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+    for (auto [a, b] : pairs_) {
+      ::close(a);
+      ::close(b);
+    }
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+  void Freeze(bool frozen) { frozen_ = frozen; }
+
+ private:
+  void Relay() {
+    char buffer[16384];
+    std::vector<size_t> gone;
+    while (!stop_) {
+      if (frozen_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
+      std::vector<pollfd> wait{{listener_, POLLIN, 0}};
+      for (auto [a, b] : pairs_) {
+        wait.push_back({a, POLLIN, 0});
+        wait.push_back({b, POLLIN, 0});
+      }
+      if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
+      if (wait[0].revents & POLLIN) {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un u{};
+        u.sun_family = AF_UNIX;
+        std::snprintf(u.sun_path, sizeof u.sun_path, "%s", target_.constData());
+        if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&u), sizeof u) == 0) {
+          pairs_.push_back({client, server});
+        } else {
+          ::close(client);
+          ::close(server);
+        }
+      }
+      for (size_t i = 0; i < pairs_.size(); ++i) {
+        for (int side = 0; side < 2; ++side) {
+          if (!(wait[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+          const int from = side == 0 ? pairs_[i].first : pairs_[i].second;
+          const int to = side == 0 ? pairs_[i].second : pairs_[i].first;
+          const ssize_t got = ::recv(from, buffer, sizeof buffer, 0);
+          if (got <= 0) {
+            ::shutdown(to, SHUT_RDWR);
+            ::shutdown(from, SHUT_RDWR);
+            gone.push_back(i);
+            break;
+          }
+          (void)!::send(to, buffer, static_cast<size_t>(got), MSG_NOSIGNAL);
+        }
+      }
+      for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
+        ::close(pairs_[*i].first);
+        ::close(pairs_[*i].second);
+        pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(*i));
+      }
+      gone.clear();
+    }
+  }
+
+  QByteArray target_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false}, frozen_{false};
+  std::vector<std::pair<int, int>> pairs_;
+  std::thread worker_;
+};
+
+}  // namespace
+
+TEST_F(ServerTest, ASessionTheServerEndedIsMadeAgainAtTheNextStatement) {
+  LoadAnimals();
+  std::shared_ptr<dao::PgConnection> watcher = dao::PgConnection::Open(server, false, 2000, false);
+  const int before = watcher->BackendPid();
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  EndSession(admin, before);
+  // Written while the watcher was away: its notice is lost with the session.
+  other.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Ausente' WHERE N_Animal = 1"));
+  const quint64 generation = watcher->Generation();
+  EXPECT_EQ(watcher->Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Vuelta' WHERE N_Animal = 2")), 1);
+  EXPECT_NE(watcher->BackendPid(), before);
+  // … with the waits' time-outs of every session.
+  EXPECT_EQ(watcher->Scalar(QStringLiteral("SELECT current_setting('lock_timeout')"), {}).toString(),
+            QStringLiteral("2s"));
+  EXPECT_EQ(watcher->Scalar(QStringLiteral("SELECT current_setting('idle_in_transaction_session_timeout')"), {})
+                .toString(),
+            QStringLiteral("2min"));
+  // Whatever was held is read again: the change count moved past anything.
+  EXPECT_GT(watcher->Generation(), generation + 1);
+  // The new session listens to the change feed again.
+  other.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Otra' WHERE N_Animal = 3"));
+  QSet<QString> tables;
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    watcher->PollForeignChanges(&tables);
+    return tables.contains(QStringLiteral("animales"));
+  }));
+  // A result set the session holds reads its rows again: what another
+  // program wrote while the session was away shows.
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ausente"));
+  EndSession(admin, SessionOf(db));
+  WriteAside(server, "UPDATE animales SET nombre = 'Cambiada' WHERE n_animal = 1");
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  rs.MoveLast();
+  rs.MoveFirst();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Cambiada"));
+  // A session names the program, this computer and the process.
+  const QString name = admin.Scalar(QStringLiteral("SELECT application_name::text FROM pg_stat_activity WHERE pid = ?"),
+                                    {watcher->BackendPid()})
+                           .toString();
+  EXPECT_EQ(name, QStringLiteral("Corvanelo/%1/%2").arg(platform::ComputerName()).arg(QCoreApplication::applicationPid()));
+  EXPECT_EQ(name, dao::ApplicationName());
+}
+
+TEST_F(ServerTest, ATransactionTheServerEndedIsRaisedUntilRolledBack) {
+  LoadAnimals();
+  std::vector<ConnectionTrouble::Kind> asked;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
+    asked.push_back(t.kind);
+    EXPECT_EQ(t.server.database, server.database);
+    return true;
+  });
+  db.BeginTrans();
+  db.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Perdido' WHERE N_Animal = 1"));
+  EndSession(admin, SessionOf(db));
+  // Asked once; every statement of the lost transaction, and its commit, raise.
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("DELETE FROM Animales")); }), dao::server_error::OperationLost);
+  EXPECT_EQ(asked, std::vector<ConnectionTrouble::Kind>{ConnectionTrouble::LostTransaction});
+  EXPECT_TRUE(db.InTransaction());
+  EXPECT_EQ(ErrorOf([&] { db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")); }),
+            dao::server_error::OperationLost);
+  EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), dao::server_error::OperationLost);
+  db.Rollback();
+  EXPECT_FALSE(db.InTransaction());
+  // Nothing of it stayed, and the connection works on (asked no more), as
+  // a session of the program.
+  EXPECT_EQ(Count(), 8);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("2s"));
+  EXPECT_NE(db.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")).toString(),
+            QStringLiteral("Perdido"));
+  // The program's way: all or nothing, then the same work again goes through.
+  const auto work = [&] {
+    dao::RunInTransaction(db, [&] { db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = 8")); });
+  };
+  db.BeginTrans();
+  EndSession(admin, SessionOf(db));
+  EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), dao::server_error::OperationLost);
+  db.Rollback();
+  work();
+  EXPECT_EQ(Count(), 7);
+  EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(ServerTest, AStatementCutShortIsReadAgainButAWriteIsNotRepeated) {
+  LoadAnimals();
+  const int session = SessionOf(db);
+  const auto endSoon = [&](int pid) {
+    return std::thread([this, pid] {
+      Database killer = DefaultWorkspace().OpenServerDatabase(server);
+      // Once the statement is under way on the server.
+      testing_support::WaitUntil([&] {
+        return killer.Scalar(QStringLiteral("SELECT wait_event = 'PgSleep' FROM pg_stat_activity WHERE pid = ?"),
+                             {pid})
+            .toBool();
+      });
+      killer.Scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+      killer.Close();
+    });
+  };
+  std::thread killer = endSoon(session);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Animales) FROM pg_sleep(1)")).toInt(), 8);
+  killer.join();
+  EXPECT_NE(SessionOf(db), session);
+  killer = endSoon(SessionOf(db));
+  int error = 0;
+  QString description;
+  try {
+    db.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Dos veces' WHERE N_Animal = 1 AND pg_sleep(1) IS NOT NULL"));
+  } catch (const vb::RuntimeError& e) {
+    error = e.Number();
+    description = e.Description();
+  }
+  killer.join();
+  EXPECT_EQ(error, dao::server_error::OperationLost);
+  EXPECT_TRUE(description.contains(QStringLiteral("puede que el cambio no se haya guardado"))) << description.toStdString();
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE Nombre = 'Dos veces'")).toInt(), 0);
+}
+
+TEST_F(ServerTest, ASilentLinkIsTakenForLostAndRetriedWhileTheHandlerSays) {
+  LoadAnimals();
+  LinkRelay relay(server.host + QStringLiteral("/.s.PGSQL.%1").arg(server.port));
+  ASSERT_NE(relay.port(), 0);
+  dao::ServerAddress viaRelay = server;
+  viaRelay.host = QStringLiteral("127.0.0.1");
+  viaRelay.port = relay.port();
+  other = DefaultWorkspace().OpenServerDatabase(viaRelay);
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  std::vector<ConnectionTrouble::Kind> asked;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
+    asked.push_back(t.kind);
+    relay.Freeze(false);  // the link comes back
+    return true;
+  });
+  dao::SetSilentLinkMs(300);
+  relay.Freeze(true);
+  // The read waits for the silence to be told, the handler is asked once
+  // the server does not answer a new connection either, and the read is
+  // made again on a new connection.
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  EXPECT_EQ(asked, std::vector<ConnectionTrouble::Kind>{ConnectionTrouble::NotAnswering});
+  // Without a handler, a silent link raises the network error.
+  dao::SetConnectionTroubleHandler({});
+  relay.Freeze(true);
+  EXPECT_EQ(ErrorOf([&] { other.Scalar(QStringLiteral("SELECT 1")); }), dao::server_error::NotAnswering);
+  relay.Freeze(false);
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);  // made again
+}
+
+TEST_F(ServerTest, ADatabaseHeldByAnotherSessionNamesItsHolder) {
+  std::shared_ptr<dao::PgConnection> holder = dao::PgConnection::Open(server, false, 2000, false);
+  std::shared_ptr<dao::PgConnection> waiter = dao::PgConnection::Open(server, false, 100, false);
+  holder->Begin();
+  int error = 0;
+  QString description;
+  try {
+    waiter->Begin();
+  } catch (const vb::RuntimeError& e) {
+    error = e.Number();
+    description = e.Description();
+  }
+  EXPECT_EQ(error, vb::err::RecordLocked);
+  EXPECT_TRUE(description.contains(dao::ApplicationName())) << description.toStdString();
+  EXPECT_FALSE(waiter->InTransaction());
+  // With a handler: asked with the holder's name; trying again once the
+  // holder is done goes through.
+  std::vector<QString> holders;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
+    EXPECT_EQ(t.kind, ConnectionTrouble::Busy);
+    holders.push_back(t.holder);
+    if (holders.size() == 2) holder->Rollback();
+    return true;
+  });
+  waiter->Begin();
+  EXPECT_TRUE(waiter->InTransaction());
+  waiter->Rollback();
+  EXPECT_EQ(holders, (std::vector<QString>{dao::ApplicationName(), dao::ApplicationName()}));
+}
+
+}  // namespace dao_test
