@@ -38,6 +38,7 @@ struct Visto {
   std::vector<bool> mergeRow;
   int rowHeightMin = 0;
   int origenN_Tambo = 0;
+  int primeraFila = 0, primeraColumna = 0;  // the first row and column scrolled into view
 
   int Filas() const { return static_cast<int>(celdas.size()); }
   int Columnas() const { return celdas.empty() ? 0 : static_cast<int>(celdas[0].size()); }
@@ -132,6 +133,8 @@ class Listados : public prueba_registro::Registro {
     r.numeroDeColumnasDistintas = v.NumeroDeColumnasDistintas;
     r.columnasVariables = v.ColumnasVariables;
     r.rowHeightMin = g.RowHeightMin();
+    r.primeraFila = g.TopRow();
+    r.primeraColumna = g.LeftCol();
     r.origenN_Tambo = v.N_Tambo;
     for (int f = 0; f < g.Rows(); ++f) {
       QStringList fila;

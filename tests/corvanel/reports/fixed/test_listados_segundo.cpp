@@ -178,6 +178,9 @@ TEST_F(ListadosSegundo, ControlsSummaryWithoutAnalysesAndWithoutControls) {
   EXPECT_EQ(r.visto->Celda(25, 0), QStringLiteral("(Promedios)"));
   EXPECT_EQ(r.visto->Celda(30, 0), QStringLiteral("Carga Animal"));
   EXPECT_EQ(r.visto->Celda(30, 2), QString());
+  // Opened at its first row and column, the labels in view.
+  EXPECT_EQ(r.visto->primeraFila, r.visto->filasFijas);
+  EXPECT_EQ(r.visto->primeraColumna, r.visto->columnasFijas);
 }
 
 TEST_F(ListadosSegundo, LottingListShowsEachLotWithOnlyItsOwnAnimals) {
