@@ -241,7 +241,6 @@ TEST_F(CargaProduccionAnalisis, SwitchingGradesToCountsConvertsTheSomaticCellCel
   QLineEdit* a1 = ventana->Lineas[0].txtIng[12];
   EXPECT_EQ(a1->text(), QStringLiteral("10"));
   EXPECT_EQ(a1->maxLength(), 2);
-  const double ancho_grado = Medidas_Twips::Width(a1);
   Escribir(1, 12, QStringLiteral("40"));
   Escribir(0, 12, QStringLiteral("10"));
   EXPECT_EQ(ventana->Hoja.Celda(13, 1), QStringLiteral("40"));
@@ -262,7 +261,10 @@ TEST_F(CargaProduccionAnalisis, SwitchingGradesToCountsConvertsTheSomaticCellCel
   // Counts widen the boxes: the designed 735 twips, or more where the font
   // needs more for seven digits.
   EXPECT_GE(Medidas_Twips::Width(ventana->Lineas[1].txtIng[12]), 735 - 15);
-  EXPECT_GT(Medidas_Twips::Width(ventana->Lineas[1].txtIng[12]), ancho_grado + 200);
+  const QLineEdit* caja = ventana->Lineas[1].txtIng[12];
+  EXPECT_LE(QFontMetrics(caja->font()).horizontalAdvance(QStringLiteral("8888888")) + 5 +
+                2 * caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja),
+            caja->width());
   EXPECT_EQ(ventana->Hoja.Celda(1, 0), QStringLiteral("12"));  // no other cell
   EXPECT_EQ(a1->palette().color(QPalette::Base), controls::ToQColor(0x00FFFFC0));
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Config Carga Produccion"), QStringLiteral("Modo_Carga_Cel_Som")),
