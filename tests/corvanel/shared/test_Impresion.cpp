@@ -399,6 +399,14 @@ QString Texto_PDF(const QString& ruta) {
   return QString::fromUtf8(pdf.readAllStandardOutput());
 }
 
+// A grid of one breed, "Holstein", in a 2000-twip column.
+std::unique_ptr<controls::FlexGrid> Grilla_Holstein() {
+  auto g = reportes_prueba::Grilla(3, 3);
+  g->setColWidth(1, 2000);
+  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  return g;
+}
+
 // No printer in the system: the program's printer is a PDF file that the
 // print dialog names, proposed under the document's title.
 class Sin_Impresora {
@@ -460,9 +468,7 @@ TEST(Imprimir_Grilla, WithoutAPrinterTheReportEndsAsAReadablePdf) {
 TEST(Imprimir_Grilla, WithoutAPrinterACancelledDialogPrintsNothingAndTheNextDocumentAsksAgain) {
   Sin_Impresora sin_impresora;
   const QString ruta = sin_impresora.Archivo(QStringLiteral("segundo.pdf"));
-  auto g = reportes_prueba::Grilla(3, 3);
-  g->setColWidth(1, 2000);
-  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  auto g = Grilla_Holstein();
   CImpresionGrilla t;
   t.Título = QStringLiteral("Listado");
   t.Grilla = g.get();
@@ -478,9 +484,7 @@ TEST(Imprimir_Grilla, WithoutAPrinterACancelledDialogPrintsNothingAndTheNextDocu
 // The grid being printed stays shown, as it was, behind the print dialog.
 TEST(Imprimir_Grilla, TheGridStaysShownBehindThePrintDialog) {
   Sin_Impresora sin_impresora;
-  auto g = reportes_prueba::Grilla(3, 3);
-  g->setColWidth(1, 2000);
-  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  auto g = Grilla_Holstein();
   g->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
   CImpresionGrilla t;
@@ -505,9 +509,7 @@ TEST(Imprimir_Grilla, WithoutAPrinterAFolderThatRefusesTheFileIsNamedAndTheUserC
   Sin_Impresora sin_impresora;
   const QString ruta = sin_impresora.Archivo(QStringLiteral("bueno.pdf"));
   const QString rechazada = sin_impresora.Archivo(QStringLiteral("no-existe/malo.pdf"));
-  auto g = reportes_prueba::Grilla(3, 3);
-  g->setColWidth(1, 2000);
-  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  auto g = Grilla_Holstein();
   CImpresionGrilla t;
   t.Título = QStringLiteral("Listado");
   t.Grilla = g.get();
