@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -39,6 +40,7 @@ struct Visto {
   int rowHeightMin = 0;
   int origenN_Tambo = 0;
   int primeraFila = 0, primeraColumna = 0;  // the first row and column scrolled into view
+  int barraVertical = 0, barraHorizontal = 0;  // where the scroll bars stand
 
   int Filas() const { return static_cast<int>(celdas.size()); }
   int Columnas() const { return celdas.empty() ? 0 : static_cast<int>(celdas[0].size()); }
@@ -135,6 +137,8 @@ class Listados : public prueba_registro::Registro {
     r.rowHeightMin = g.RowHeightMin();
     r.primeraFila = g.TopRow();
     r.primeraColumna = g.LeftCol();
+    r.barraVertical = g.verticalScrollBar()->value();
+    r.barraHorizontal = g.horizontalScrollBar()->value();
     r.origenN_Tambo = v.N_Tambo;
     for (int f = 0; f < g.Rows(); ++f) {
       QStringList fila;
