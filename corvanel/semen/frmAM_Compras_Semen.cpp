@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
 #include "common/controls/focus_check.h"
@@ -126,6 +127,7 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
     return QString();
   }() + QStringLiteral("' del productor ") + Termos_Productor::Nombre_Productor());
   if (factura) Cargar_Factura(factura->first, factura->second);
+  controls::FitClippedTexts(*this);  // long names of the tank and producer show whole
   Rutinas::Centrar_Formulario(this);
 }
 
