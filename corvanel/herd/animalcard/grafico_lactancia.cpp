@@ -649,8 +649,8 @@ std::vector<Control_Grafico> Controles_Grafico(dao::Recordset& produccion, qint3
   const auto dia = [](const QVariant& fecha) {
     return static_cast<qint32>(std::floor(CL_Rutinas::Campo_Fecha(fecha).serial));
   };
-  // The milkings of every test day of the farm, read at once: a search of
-  // the test days for each row cost more than the whole chart.
+  // The milkings of every test day of the farm, read at once rather than
+  // searched for in the test days for each production row.
   std::unordered_map<qint32, qint32> ordenes_dia;
   dao::Recordset controles = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT Fecha_Control, CantidadOrdenes FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND "
