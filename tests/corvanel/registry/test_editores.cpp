@@ -143,6 +143,18 @@ TEST_F(Editores, ALongEntityNameShowsWholeInTheHeadings) {
   editor.reject();
 }
 
+// For a look on a display: the producers window of an entity with a
+// 35-letter name.
+TEST_F(Editores, DISABLED_MostrarNombreLargo) {
+  Entidad(1, QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW"));
+  Productor(1, 12, QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW"));
+  Contexto(1, 12, 0);
+  Abrir_Contexto();
+  frmProductores lista;
+  Mostrar(lista);
+  testing_support::WaitUntil([&] { return !lista.isVisible(); }, 600000);
+}
+
 TEST_F(Editores, EntityEditorAddsAndChangesAnEntity) {
   Formato_Entidad = QStringLiteral("##0");
   Control_Lechero_Oficial = true;
