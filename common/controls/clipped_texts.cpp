@@ -1,6 +1,7 @@
 #include "common/controls/clipped_texts.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QRegularExpression>
@@ -56,7 +58,7 @@ class Finder {
 
   void Check(const QWidget& widget, const QString& text, int needed, int available) {
     if (text.trimmed().isEmpty() || needed <= available + kTolerance) return;
-    found.push_back({PathOf(widget, window_), text, needed, available});
+    found.push_back({PathOf(widget, window_), text, needed, available, const_cast<QWidget*>(&widget)});
   }
 
   void Label(const QLabel& label) {
@@ -236,6 +238,71 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window) {
       finder.Title(*group, group->title(), group->isFlat());
   }
   return finder.found;
+}
+
+namespace {
+
+// The visible widgets beside `w` to its right (standing level with it).
+std::vector<QWidget*> Neighbours(const QWidget& w) {
+  std::vector<QWidget*> found;
+  const QWidget* parent = w.parentWidget();
+  if (!parent) return found;
+  const QRect own = w.geometry();
+  for (QObject* o : parent->children()) {
+    auto* other = qobject_cast<QWidget*>(o);
+    if (!other || other == &w || other->isWindow() || other->isHidden()) continue;
+    const QRect g = other->geometry();
+    if (g.left() > own.left() && g.bottom() >= own.top() && g.top() <= own.bottom()) found.push_back(other);
+  }
+  return found;
+}
+
+// Widens `w` by `extra` pixels, moving the widgets beside it to its right
+// along; where its container lacks the room, the container widens first
+// (a window up to the screen's width).
+void Widen(QWidget& w, int extra) {
+  if (extra <= 0) return;
+  if (w.isWindow()) {
+    const QScreen* screen = w.screen();
+    const int most = screen ? screen->availableGeometry().width() : w.width() + extra;
+    const int width = std::min(w.width() + extra, std::max(w.width(), most));
+    if (w.minimumWidth() == w.maximumWidth()) w.setFixedWidth(width);
+    else w.resize(width, w.height());
+    return;
+  }
+  QWidget* parent = w.parentWidget();
+  if (!parent) return;
+  const std::vector<QWidget*> beside = Neighbours(w);
+  int right = w.geometry().right();
+  for (const QWidget* n : beside) right = std::max(right, n->geometry().right());
+  const int slack = parent->width() - right - 5;
+  if (slack < extra) Widen(*parent, extra - slack);
+  const int grow = std::max(0, std::min(extra, parent->width() - right - 5));
+  for (QWidget* n : beside) n->move(n->x() + grow, n->y());
+  w.resize(w.width() + grow, w.height());
+}
+
+}  // namespace
+
+std::vector<ClippedText> FitClippedTexts(QWidget& window) {
+  for (const ClippedText& t : FindClippedTexts(window)) {
+    QWidget* w = t.source;
+    if (!w) continue;
+    auto* label = qobject_cast<QLabel*>(w);
+    const bool height = label && label->wordWrap();
+    if (!height) Widen(*w, t.needed - t.available);
+    if (!label) continue;
+    QFont font = label->font();
+    const auto fits = [&] {
+      const std::vector<ClippedText> still = FindClippedTexts(*label->window());
+      return std::none_of(still.begin(), still.end(), [&](const ClippedText& c) { return c.source == label; });
+    };
+    while (!fits() && font.pointSizeF() > 7) {
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+      label->setFont(font);
+    }
+  }
+  return FindClippedTexts(window);
 }
 
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {

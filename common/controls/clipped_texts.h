@@ -19,9 +19,16 @@ struct ClippedText {
   QString text;    // the text as it would show (without access-key signs)
   int needed = 0;     // pixels the text needs (width, or height when wrapped)
   int available = 0;  // pixels the widget gives it
+  QWidget* source = nullptr;  // the widget itself
 };
 
 std::vector<ClippedText> FindClippedTexts(const QWidget& window);
+
+// Gives the texts FindClippedTexts finds the room they need where the window
+// has it: each such widget grows to the right, up to the nearest widget
+// beside it or its container's edge; a label that still lacks room takes
+// smaller letters, down to 7 points. Returns what is still cut.
+std::vector<ClippedText> FitClippedTexts(QWidget& window);
 
 // One line per text: "window/…/widget: «text» needs N px, has M px".
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts);

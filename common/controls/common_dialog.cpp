@@ -6,10 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QUrl>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "common/controls/control_support.h"
 #include "common/platform/settings_store.h"
@@ -119,7 +122,30 @@ DialogAnswer RunFolderDialog(const DialogRequest& request) {
   QFileDialog dialog(mCommonDialogEx::FindOwnerWindow(), request.title, start);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  if (!request.text.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.text);
+  // The header goes above the dialog's rows, wrapped, so that the folder
+  // box beside "Buscar en:" keeps its room and shows the chosen path whole.
+  if (!request.text.isEmpty()) {
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      struct Lugar {
+        QLayoutItem* item;
+        int row, column, rows, columns;
+      };
+      std::vector<Lugar> lugares;
+      for (int i = grid->count() - 1; i >= 0; --i) {
+        Lugar l{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(i, &l.row, &l.column, &l.rows, &l.columns);
+        l.item = grid->takeAt(i);
+        lugares.push_back(l);
+      }
+      auto* encabezado = new QLabel(request.text, &dialog);
+      encabezado->setObjectName(QStringLiteral("lblEncabezado"));
+      encabezado->setWordWrap(true);
+      grid->addWidget(encabezado, 0, 0, 1, -1);
+      for (auto l = lugares.rbegin(); l != lugares.rend(); ++l) grid->addItem(l->item, l->row + 1, l->column, l->rows, l->columns);
+    } else {
+      dialog.setLabelText(QFileDialog::LookIn, request.text);
+    }
+  }
   if (!root.isEmpty()) dialog.setSidebarUrls({QUrl::fromLocalFile(root)});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Cancel();
   return {vb::vbOK, dialog.selectedFiles().first()};
@@ -188,6 +214,25 @@ void CommonDialogExObject::ShowSave(int flags) {
   ShowFileDialog(DialogKind::SaveFile, Effective(flags));
 }
 
+namespace {
+// The folder of the last file chosen in an open or save dialog of this run.
+QString& LastFileFolderStore() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+QString CommonDialogExObject::LastFileFolder() { return LastFileFolderStore(); }
+void CommonDialogExObject::setLastFileFolder(const QString& folder) { LastFileFolderStore() = folder; }
+
+QString CommonDialogExObject::StartFolder() const {
+  if (!initDir_.isEmpty()) return initDir_;
+  // A file name with its own folder opens there.
+  if (fileName_.contains(QLatin1Char('/')) || fileName_.contains(QLatin1Char('\\'))) return {};
+  const QString last = LastFileFolderStore();
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
 void CommonDialogExObject::ShowFileDialog(DialogKind kind, int flags) {
   cancelled_ = false;
   const int length = maxFileSize_ < 1 ? 255 : maxFileSize_;
@@ -197,7 +242,7 @@ void CommonDialogExObject::ShowFileDialog(DialogKind kind, int flags) {
                               flags,
                               {{QStringLiteral("filters"), NameFilters(filter_)},
                                {QStringLiteral("filterIndex"), filterIndex_},
-                               {QStringLiteral("initDir"), initDir_},
+                               {QStringLiteral("initDir"), StartFolder()},
                                {QStringLiteral("fileName"), fileName_.left(length - 1)},
                                {QStringLiteral("maxFileSize"), length},
                                {QStringLiteral("defaultExt"), defaultExt_}}};
@@ -211,6 +256,7 @@ void CommonDialogExObject::ShowFileDialog(DialogKind kind, int flags) {
     return;
   }
   fileTitle_ = QFileInfo(paths.first()).fileName();
+  LastFileFolderStore() = QFileInfo(paths.first()).absolutePath();
   if (paths.size() == 1) {
     fileName_ = paths.first();
     return;

@@ -94,6 +94,13 @@ class CommonDialogExObject {
   void setDefaultExt(const QString& value) { defaultExt_ = value; }
   QString InitDir() const { return initDir_; }
   void setInitDir(const QString& value) { initDir_ = value.trimmed(); }
+  // Where an open or save dialog starts: InitDir; without one (and without
+  // a folder in FileName), the folder of the last file chosen in such a
+  // dialog during this run, else the user's home folder, never the
+  // program's working folder.
+  QString StartFolder() const;
+  static QString LastFileFolder();
+  static void setLastFileFolder(const QString& folder);
   int MaxFileSize() const { return maxFileSize_; }
   void setMaxFileSize(int value) { maxFileSize_ = value; }
 

@@ -5,11 +5,15 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVector>
 #include <QWidget>
+#include <algorithm>
 #include <initializer_list>
 
 #include "common/controls/command_button.h"
@@ -99,6 +103,24 @@ inline QString Texto_En_Lineas(const QWidget* control, const QString& texto, int
   }
   lineas << linea;
   return lineas.join(QLatin1Char('\n'));
+}
+
+// Width in twips a text box needs to show `caracteres` digits whole in its
+// font: the widest digit that many times, the box's inner margins, the
+// caret, and the frame the style draws around it.
+inline double Ancho_Para_Digitos(const QLineEdit* caja, int caracteres) {
+  const QFontMetrics medidas(caja->font());
+  int digito = 0;
+  for (char c = '0'; c <= '9'; ++c) digito = std::max(digito, medidas.horizontalAdvance(QLatin1Char(c)));
+  QStyleOptionFrame opcion;
+  opcion.initFrom(caja);
+  opcion.lineWidth = caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, caja) : 0;
+  opcion.state |= QStyle::State_Sunken;
+  const QMargins margenes = caja->textMargins();
+  // Two pixels of the box's own on either side of the text, one for the caret.
+  const QSize texto(digito * std::max(0, caracteres) + 5 + margenes.left() + margenes.right(), medidas.height());
+  const QSize total = caja->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, texto, caja);
+  return platform::PixelsToTwipsX(std::max(total.width(), texto.width() + 2 * opcion.lineWidth));
 }
 
 }  // namespace Medidas_Twips

@@ -1,7 +1,9 @@
 #pragma once
 // Qt's own texts (the buttons of message boxes, the file, folder and print
 // dialogs) in the program's language: Qt's Spanish translations, read from
-// Qt's translations folder, are installed into the running application.
+// Qt's translations folder, are installed into the running application,
+// with the few texts of those dialogs that they lack (the file dialogs'
+// "Folder" type) given in Spanish.
 
 namespace platform {
 

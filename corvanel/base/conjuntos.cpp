@@ -269,8 +269,12 @@ void Abrir_Produccion_Control() {
 }
 
 void Abrir_Produccion_Animal(const QString& RP) {
+  // The date order is written as an expression: the table's primary key
+  // (farm, date, RP) would give that order without a sort, and the engine
+  // would take it over the index of the animal's rows, reading every
+  // production row of the farm to find the animal's few.
   Rs_Produccion_Animal = Abrir(QStringLiteral("SELECT * FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
-                                              "AND N_Tambo = ? AND RP = ? ORDER BY Fecha_Control"),
+                                              "AND N_Tambo = ? AND RP = ? ORDER BY Fecha_Control || ''"),
                                EPT() << RP);
 }
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTime>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/caja_hora.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -292,6 +293,8 @@ void frmAM_Control::Ubicar_Botones() {
 
 void frmAM_Control::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Long names of the farm, inspectors and technicians show whole.
+  controls::FitClippedTexts(*this);
   Form_Activate();
 }
 

@@ -190,8 +190,10 @@ void frmCarga_Produccion::Aplicar_Configuracion() {
       Modo_Cel_Som_Anterior = anterior;
       Armar_Lineas();
     }
-    for (Linea_Pantalla& l : Lineas)
-      for (int j = 12; j < 15; ++j) l.txtIng[j]->setMaxLength(Config::Largo_Celda_Cel_Som(Modo_Carga_Cel_Som));
+    for (int j = 12; j < 15; ++j) {
+      const int largo = Largo_Columna(j);
+      for (Linea_Pantalla& l : Lineas) l.txtIng[j]->setMaxLength(largo);
+    }
     Mostrar_Filas();
   }
 
@@ -275,6 +277,7 @@ void frmCarga_Produccion::Form_Load() {
   Scroll->setMaximum(std::max(0, Hoja.Cantidad_Filas() - Ultima_Linea - 1));
   Scroll->setVisible(Ultima_Linea + 1 < Hoja.Cantidad_Filas());
   Aplicar_Configuracion();
+  Ajustar_Columnas_A_Hoja();
   Mostrar_Filas();
   Modo_Cel_Som_Anterior = Modo_Carga_Cel_Som;
 }
@@ -345,7 +348,15 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   }
   std::array<double, 15> ancho{};
   std::array<double, 15> izquierda{630, 1080, 1560, 2040, 2520, 3000, 3480, 3960, 4440, 4920, 5400, 5880, 6360, 7080, 7800};
-  for (int j = 0; j < 15; ++j) ancho[j] = j >= 12 ? Config_Carga_Produccion::Ancho_Celda_Cel_Som(Modo_Carga_Cel_Som) : 500;
+  // Each box takes the characters its field holds, or more when the sheet
+  // already holds a longer figure (a laboratory count, a stored value), and
+  // is wide enough to show them all: the designed width or wider.
+  std::array<int, 15>& largo = largo_dispuesto_;
+  for (int j = 0; j < 15; ++j) {
+    largo[j] = Largo_Columna(j);
+    const double diseno = j >= 12 ? Config_Carga_Produccion::Ancho_Celda_Cel_Som(Modo_Carga_Cel_Som) : 500;
+    ancho[j] = std::max(diseno, Medidas_Twips::Ancho_Para_Digitos(Lineas[0].txtIng[j], largo[j]));
+  }
 
   const qint32 n = std::clamp(CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Ordenes"))), 1, 3);
   Columna_Visible.fill(false);
@@ -373,6 +384,27 @@ void frmCarga_Produccion::Distribuir_Columnas() {
       Columna_Visible[g.caja] = true;
       Ultima_Columna = g.caja;
     }
+  }
+
+  // Each title starts whole and bold; a group too narrow for even its short
+  // title in the plain font widens its boxes until it holds it.
+  QFont negrita(QStringLiteral("MS Sans Serif"), 8);
+  negrita.setBold(true);
+  const QFont llana(QStringLiteral("times new roman"), 8);
+  for (int k = 0; k < 5; ++k) {
+    lblTitulo[k]->setText(QString::fromUtf8(kTitulos[k]));
+    lblTitulo[k]->setFont(negrita);
+    const int primera = k == 0 ? 0 : 3 * k;
+    std::vector<int> cajas;
+    for (int j = primera; j < primera + 3; ++j)
+      if (Columna_Visible[j]) cajas.push_back(j);
+    if (cajas.empty()) continue;
+    double tramo = -20.0 * static_cast<double>(cajas.size() - 1);
+    for (int j : cajas) tramo += ancho[j];
+    const double necesario = platform::PixelsToTwipsX(
+        QFontMetrics(llana).horizontalAdvance(QString::fromUtf8(kTitulos_Cortos[k])) + 6);
+    if (tramo < necesario)
+      for (int j : cajas) ancho[j] += (necesario - tramo) / static_cast<double>(cajas.size());
   }
 
   // Boxes and titles, from box 0 on; the titles sit over the boxes' line
@@ -406,7 +438,7 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   for (int j = 0; j < 15; ++j) {
     QLineEdit* caja = Lineas[0].txtIng[j];
     Medidas_Twips::Ubicar(caja, izquierda[j], 15, ancho[j], 285);
-    caja->setMaxLength(j >= 12 ? Config_Carga_Produccion::Largo_Celda_Cel_Som(Modo_Carga_Cel_Som) : 4);
+    caja->setMaxLength(largo[j]);
   }
   const double eventos = izquierda[p] + ancho[p] + 50;
   setLeft(Lineas[0].cmdCargar_Eventos, eventos);
@@ -418,10 +450,9 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   for (int k = 0; k < 5; ++k) {
     if (!lblTitulo[k]->isVisibleTo(this)) continue;
     const int cx = QFontMetrics(lblTitulo[k]->font()).horizontalAdvance(lblTitulo[k]->text());
-    if (Width(lblTitulo[k]) / 15 < cx) {
-      QFont f(QStringLiteral("times new roman"), 8);
-      lblTitulo[k]->setFont(f);
-      if (Width(lblTitulo[k]) / 15 < QFontMetrics(f).horizontalAdvance(lblTitulo[k]->text()))
+    if (lblTitulo[k]->width() < cx) {
+      lblTitulo[k]->setFont(llana);
+      if (lblTitulo[k]->width() < QFontMetrics(llana).horizontalAdvance(lblTitulo[k]->text()))
         lblTitulo[k]->setText(QString::fromUtf8(kTitulos_Cortos[k]));
     }
   }
@@ -442,6 +473,24 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   setLeft(Frame_Titulo, Left(Frame_Animales));
   setLeft(cmdCerrar, std::max(Left(lblTitulo_Fecha_Control) + Width(lblTitulo_Fecha_Control) + 150, ancho_ventana - 1515));
   Modo_Cel_Som_Anterior = 0;
+}
+
+int frmCarga_Produccion::Largo_Columna(int j) const {
+  int largo = j >= 12 ? Config_Carga_Produccion::Largo_Celda_Cel_Som(Modo_Carga_Cel_Som) : 4;
+  for (int r = 0; r < Hoja.Cantidad_Filas(); ++r) largo = std::max(largo, static_cast<int>(Hoja.Celda(j + 1, r).size()));
+  return largo;
+}
+
+void frmCarga_Produccion::Ajustar_Columnas_A_Hoja() {
+  bool cabe = true;
+  for (int j = 0; j < 15; ++j) cabe = cabe && Largo_Columna(j) <= largo_dispuesto_[j];
+  if (cabe) return;
+  const qint16 anterior = Modo_Cel_Som_Anterior;
+  Distribuir_Columnas();
+  Modo_Cel_Som_Anterior = anterior;
+  Armar_Lineas();
+  Aplicar_Configuracion();
+  Mostrar_Filas();
 }
 
 // ---- Buttons.
@@ -644,6 +693,7 @@ void frmCarga_Produccion::Importar_Archivo_Laboratorio(const QString& ruta) {
   }
 
   for (int linea : reparto->Marcadas) Pintar_RP(linea);
+  Ajustar_Columnas_A_Hoja();
   Produccion.Hubo_Cambios = true;
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }

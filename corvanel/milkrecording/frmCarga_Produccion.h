@@ -67,6 +67,9 @@ class frmCarga_Produccion : public QDialog {
   void Form_Load();
   void Form_Activate();
   void Distribuir_Columnas();
+  // Lays the columns out again when the sheet holds a figure longer than
+  // its column was laid out for (a laboratory count, a stored value).
+  void Ajustar_Columnas_A_Hoja();
   void Armar_Lineas();
   void Mostrar_Filas();
   void Asegurar_Fila_Visible();
@@ -169,6 +172,9 @@ class frmCarga_Produccion : public QDialog {
   QString Texto_Tambo() const;
   static QString Texto_Resolucion();
   void Fijar_Largo_RP(QLineEdit* rp);
+  // Characters value column j holds: its field's, or the sheet's longest
+  // figure in it when longer.
+  int Largo_Columna(int j) const;
   // The RP box of line slot `linea` in the colour of its row: open rows and
   // fixed rows apart.
   void Pintar_RP(int linea);
@@ -184,4 +190,5 @@ class frmCarga_Produccion : public QDialog {
   bool cargado_ = false;
   bool cerrando_ = false;
   bool cerrado_ = false;
+  std::array<int, 15> largo_dispuesto_{};  // characters each column was laid out for
 };

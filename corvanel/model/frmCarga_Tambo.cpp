@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/units.h"
 #include "common/util/rutinas.h"
@@ -38,6 +39,7 @@ void frmCarga_Tambo::Setear(CDTambos& tambo) {
   tambo_ = &tambo;
   lblTexto_->setText(QStringLiteral("Cargando datos ") + MLenguaje::Tambo_Minuscula() + u' ' + tambo.NúmeroCompleto() +
                      QStringLiteral("    Establecimiento: ") + tambo.NombreEst());
+  controls::FitClippedTexts(*this);  // a long farm name shows whole
   pgbProgreso_->setValue(0);
 }
 

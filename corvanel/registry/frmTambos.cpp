@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/medidas_twips.h"
@@ -192,6 +193,7 @@ void frmTambos::Cargar_Productores() {
     return;
   }
   if (elegido >= 0) List_Productores_->setCurrentRow(elegido);  // the producer switch
+  controls::FitClippedTexts(*this);  // long names widen the list where the window has room
 }
 
 void frmTambos::List_Productores_Click(int indice) {

@@ -1,5 +1,7 @@
 #include "corvanel/registry/lista_registro.h"
 
+#include <QFontMetrics>
+
 #include <QEvent>
 #include <QLabel>
 #include <QKeyEvent>
@@ -80,6 +82,11 @@ bool Lista_Registro::Mostrar_Entidad(QLabel* etiqueta) {
     return false;
   }
   etiqueta->setText(QStringLiteral("Entidad: ") + entidad);
+  // A long name takes the room up to the window's right edge.
+  const int necesario = QFontMetrics(etiqueta->font()).horizontalAdvance(etiqueta->text()) + 4;
+  if (etiqueta->width() < necesario && etiqueta->parentWidget())
+    etiqueta->resize(std::max(etiqueta->width(), std::min(necesario, etiqueta->parentWidget()->width() - etiqueta->x() - 8)),
+                     etiqueta->height());
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/controls/clipped_texts.h"
+
 frmConsulta::frmConsulta(QWidget* parent)
     : Ventana_Consulta(QStringLiteral("frmConsulta"), parent), timerPosicionamiento_(new QTimer(this)) {
   timerPosicionamiento_->setObjectName(QStringLiteral("TimerPosicionamiento"));
@@ -16,6 +18,7 @@ frmConsulta::frmConsulta(QWidget* parent)
 
 void frmConsulta::Inicializar(CDObjeto* raiz, std::function<void()> recorrido, std::function<int()> progreso) {
   if (raiz) lblTexto()->setText(Texto_Consulta(*raiz));
+  controls::FitClippedTexts(*this);  // a long farm name shows whole
   pgbProgreso()->setValue(0);
   Fijar_Carga(std::move(recorrido));
   Fijar_Avance(std::move(progreso));

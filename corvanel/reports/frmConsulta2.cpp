@@ -4,6 +4,8 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "common/controls/clipped_texts.h"
+
 void Cola_Consultas::Agregar(Consulta_Encolada entrada) {
   for (const Consulta_Encolada& e : entradas_)
     if (e.clave.compare(entrada.clave, Qt::CaseInsensitive) == 0) vb::Raise(457);
@@ -36,6 +38,7 @@ void frmConsulta2::Correr_Cola() {
     indice_ = i;
     actual_ = i;
     lblTexto()->setText(Texto_Consulta(consulta.ObjetoDato()));
+    controls::FitClippedTexts(*this);  // a long farm name shows whole
     consulta.Preparar();
     ejecutada_ = true;
     consulta.Consultar();

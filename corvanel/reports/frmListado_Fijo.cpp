@@ -259,6 +259,10 @@ void frmListado_Fijo::Preparar_Presentacion() {
   Ocultar_Fila_Titulos_Vacia();
   Rutinas::Colorear_Celdas_Grilla(g, false);
   Centrar_Grilla();
+  // Every report opens at its first row and column, whatever cell the
+  // layout left current.
+  if (g.Rows() > g.FixedRows()) g.setTopRow(g.FixedRows());
+  if (g.Cols() > g.FixedCols()) g.setLeftCol(g.FixedCols());
   g.setVisible(true);
 }
 

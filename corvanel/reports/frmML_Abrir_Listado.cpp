@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/ingreso_fecha.h"
 #include "common/controls/medidas_twips.h"
@@ -193,6 +194,7 @@ int frmML_Abrir_Listado::exec() {
 void frmML_Abrir_Listado::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Activar();
+  controls::FitClippedTexts(*this);  // long names of the organisation show whole
 }
 
 void frmML_Abrir_Listado::Activar() {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
 #include "common/controls/focus_check.h"
@@ -90,12 +91,15 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
     connect(boton, &Corvanelo::CommandButton::MouseDown, this, [this, n] { foco_boton_toro_[n] = true; });
     connect(boton, &Corvanelo::CommandButton::GotFocus, this, [this, n] { foco_boton_toro_[n] = true; });
     connect(boton, &Corvanelo::CommandButton::LostFocus, this, [this, n] { foco_boton_toro_[n] = false; });
+    // The window sees their keys first (Enter, F7, Up and Down).
+    cantidad->installEventFilter(this);
     hba->installEventFilter(this);
     txtCantidad.push_back(cantidad);
     txtHBA.push_back(hba);
     cmdSeleccionar_Toro.push_back(boton);
   }
   fraItems->setWidget(contenedor);
+  fraItems_ = fraItems;
   cmdAceptar = Medidas_Twips::Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3960, 2160, 1215, 375);
   cmdCancelar = Medidas_Twips::Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 3960, 2640, 1215, 375);
   chequeo_->AddCancelButton(cmdCancelar);
@@ -107,6 +111,8 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   chequeo_->Watch(Fecha_Factura);
   chequeo_->Watch(Centro_Inseminacion);
   Centro_Inseminacion->lineEdit()->installEventFilter(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{txtNumero_Factura, Fecha_Factura, Centro_Inseminacion})
+    w->installEventFilter(this);
   connect(chequeo_, &controls::FocusCheck::LostFocus, this, [this](QWidget* campo) {
     if (campo == txtNumero_Factura) txtNumero_Factura_LostFocus();
     if (campo == Fecha_Factura) Fecha_Factura_LostFocus();
@@ -121,6 +127,7 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
     return QString();
   }() + QStringLiteral("' del productor ") + Termos_Productor::Nombre_Productor());
   if (factura) Cargar_Factura(factura->first, factura->second);
+  controls::FitClippedTexts(*this);  // long names of the tank and producer show whole
   Rutinas::Centrar_Formulario(this);
 }
 
@@ -148,7 +155,16 @@ void frmAM_Compras_Semen::txtNumero_Factura_LostFocus() {
 
 void frmAM_Compras_Semen::Fecha_Factura_LostFocus() {
   if (chequeo_->Cancelando()) return;
-  if (Fecha_Factura->CheckOnLeave() != controls::MaskedDateBox::Leave::Valid) return;
+  switch (Fecha_Factura->CheckOnLeave()) {
+    case controls::MaskedDateBox::Leave::Empty: return;
+    // A date refused, or cleared after its second refusal: the box keeps
+    // the focus, so nothing typed next lands in another box.
+    case controls::MaskedDateBox::Leave::Warned:
+    case controls::MaskedDateBox::Leave::Emptied:
+      if (isVisible()) Fecha_Factura->setFocus();
+      return;
+    case controls::MaskedDateBox::Leave::Valid: break;
+  }
   const QString mensaje = Compras_Semen::Revisar_Fecha(*Fecha_Factura->Date());
   if (mensaje.isEmpty()) return;
   vb::MsgBox(mensaje, vb::vbExclamation);
@@ -221,18 +237,66 @@ void frmAM_Compras_Semen::Elegir_Toro(int fila) {
   picker_->Mostrar();
   if (!picker_->Toro_Seleccionado.isEmpty()) txtHBA[fila]->setText(picker_->Toro_Seleccionado);
   chequeo_->SetCancelando(false);
-  txtHBA[fila]->setFocus();
+  Enfocar(txtHBA[fila]);
+}
+
+void frmAM_Compras_Semen::Enfocar(QWidget* caja) {
+  caja->setFocus();
+  fraItems_->ensureWidgetVisible(caja);
+}
+
+int frmAM_Compras_Semen::Fila_De(const QObject* caja, bool* hba) const {
+  for (int n = 0; n < kItems; ++n) {
+    if (caja == txtCantidad[n] || caja == txtHBA[n]) {
+      if (hba) *hba = caja == txtHBA[n];
+      return n;
+    }
+  }
+  return -1;
+}
+
+// The window's own keys, seen before its boxes: Enter moves on as Tab does
+// (a button takes it as its own), F7 picks a bull, Up and Down move within
+// a column of the items. True when the key was taken.
+bool frmAM_Compras_Semen::Tecla_Ventana(QObject* objeto, const QKeyEvent& tecla) {
+  const Qt::KeyboardModifiers modificadores = tecla.modifiers() & ~Qt::KeypadModifier;
+  if (modificadores != Qt::NoModifier) return false;
+  bool hba = false;
+  const int fila = Fila_De(objeto, &hba);
+  switch (tecla.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      focusNextChild();
+      return true;
+    case Qt::Key_F7:
+      if (fila >= 0) {
+        Elegir_Toro(fila);
+        return true;
+      }
+      // Elsewhere: the first item without a bull, none when all have one.
+      for (int n = 0; n < kItems; ++n) {
+        if (txtHBA[n]->text().trimmed().isEmpty()) {
+          Elegir_Toro(n);
+          break;
+        }
+      }
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      if (fila < 0) return false;
+      const int otra = fila + (tecla.key() == Qt::Key_Up ? -1 : 1);
+      if (otra >= 0 && otra < kItems) Enfocar(hba ? txtHBA[otra] : txtCantidad[otra]);
+      return true;
+    }
+    default: return false;
+  }
 }
 
 bool frmAM_Compras_Semen::eventFilter(QObject* objeto, QEvent* evento) {
-  if (evento->type() == QEvent::KeyPress && objeto == Centro_Inseminacion->lineEdit())
-    return Centro_Inseminacion_KeyPress(static_cast<QKeyEvent*>(evento));
-  if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F7) {
-    for (int n = 0; n < kItems; ++n)
-      if (objeto == txtHBA[n]) {
-        Elegir_Toro(n);
-        return true;
-      }
+  if (evento->type() == QEvent::KeyPress) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (Tecla_Ventana(objeto == Centro_Inseminacion->lineEdit() ? Centro_Inseminacion : objeto, *tecla)) return true;
+    if (objeto == Centro_Inseminacion->lineEdit()) return Centro_Inseminacion_KeyPress(static_cast<QKeyEvent*>(evento));
   }
   return QDialog::eventFilter(objeto, evento);
 }

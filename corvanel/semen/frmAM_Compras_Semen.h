@@ -1,8 +1,9 @@
 #pragma once
 // The entry of a semen purchase invoice for one tank, or the change of one
 // already booked: its number, date and insemination centre and up to 20
-// items of straws per bull. F7 in a bull box, or its button, opens the bull
-// picker. Aceptar checks and saves the invoice (compras_semen.h).
+// items of straws per bull. F7 in an item's box, or its button, opens the
+// bull picker for that item (from elsewhere, for the first item without a
+// bull); Enter moves on as Tab does, Up and Down move between the items. Aceptar checks and saves the invoice (compras_semen.h).
 
 #include <QDialog>
 #include <QString>
@@ -17,6 +18,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class frmSeleccionar_Toro;
 namespace controls {
 class FocusCheck;
@@ -62,6 +64,12 @@ class frmAM_Compras_Semen : public QDialog {
   void Centro_Inseminacion_LostFocus();
   bool Centro_Inseminacion_KeyPress(QKeyEvent* tecla);
   QString Revisar_HBA(int fila);
+  bool Tecla_Ventana(QObject* objeto, const QKeyEvent& tecla);
+  // The item row of a quantity or bull box (`hba` tells which); -1 for
+  // another control.
+  int Fila_De(const QObject* caja, bool* hba = nullptr) const;
+  // The focus to `caja`, scrolled into view.
+  void Enfocar(QWidget* caja);
 
   static constexpr int kNinguna = 100;
   int fila_validando_hba_ = kNinguna;  // the bull box whose check is under way
@@ -71,4 +79,5 @@ class frmAM_Compras_Semen : public QDialog {
   std::optional<Compras_Semen::Factura_Anterior> anterior_;
   controls::FocusCheck* chequeo_ = nullptr;
   frmSeleccionar_Toro* picker_ = nullptr;
+  QScrollArea* fraItems_ = nullptr;
 };

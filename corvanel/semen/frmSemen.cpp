@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/medidas_twips.h"
@@ -196,6 +197,7 @@ void frmSemen::Activar() {
   CL_Rutinas::Abrir_Compras_Semen(Termo_Corriente);
   CL_Rutinas::Abrir_Stock_Semen(Termo_Corriente);
   Cambiar_Pestana(SSTab1->currentIndex());
+  controls::FitClippedTexts(*this);  // long names of the tank, producer and farms show whole
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 

@@ -12,9 +12,11 @@ class FlexGrid;
 
 namespace Impresion {
 
-// While a print or an export reads a grid: the grid hidden, the hourglass
-// shown and, for a print, `Imprimiendo` True. However the work ends, the
-// grid's visibility and current cell, the flag and the pointer are put back.
+// While a print or an export reads a grid: the grid not drawn again (it
+// keeps showing what it showed, also behind a dialog the job opens), the
+// hourglass shown and, for a print, `Imprimiendo` True. However the work
+// ends, the grid's drawing and current cell, the flag and the pointer are
+// put back.
 class Guarda_Grilla {
  public:
   Guarda_Grilla(controls::FlexGrid& grilla, bool imprimiendo);
@@ -25,7 +27,7 @@ class Guarda_Grilla {
  private:
   controls::FlexGrid& grilla_;
   int fila_, columna_;
-  bool visible_, imprimiendo_;
+  bool pintando_, imprimiendo_;
 };
 
 // To a whole number, halves to the even neighbour.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -65,13 +66,23 @@ class Impresora_Qt final : public Impresora {
   QPainter* Pintor() override {
     if (descartado_) return nullptr;
     if (!pintor_.isActive()) {
-      if (preguntar_ && !Elegir_Salida()) return nullptr;
-      if (!pintor_.begin(printer_.get())) {
+      if (preguntar_ && !Elegir_Salida(Archivo_PDF_Propuesto(Titulo_Documento()))) return nullptr;
+      // A file that cannot be written: the user is told which folder refused
+      // it and chooses again, or cancels and the document prints nothing.
+      while (!pintor_.begin(printer_.get())) {
         if (!preguntar_) Error_Impresora();
-        descartado_ = true;
-        vb::MsgBox(QStringLiteral("No se pudo escribir el archivo ") + printer_->outputFileName(),
+        const QString archivo = printer_->outputFileName();
+        if (archivo.isEmpty()) {
+          descartado_ = true;
+          vb::MsgBox(QStringLiteral("No se pudo imprimir en la impresora ") + printer_->printerName(),
+                     vb::vbOKOnly | vb::vbExclamation);
+          return nullptr;
+        }
+        const QFileInfo info(archivo);
+        vb::MsgBox(QStringLiteral("No se pudo escribir el archivo \"%1\" en la carpeta %2. Elija otra carpeta.")
+                       .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
                    vb::vbOKOnly | vb::vbExclamation);
-        return nullptr;
+        if (!Elegir_Salida(archivo)) return nullptr;
       }
     }
     return &pintor_;
@@ -85,10 +96,10 @@ class Impresora_Qt final : public Impresora {
   }
 
  private:
-  // Asks where this document goes; false (the document is dropped) when
-  // the dialog is cancelled.
-  bool Elegir_Salida() {
-    const auto salida = Preguntar_Salida(*printer_, Archivo_PDF_Propuesto(Titulo_Documento()));
+  // Asks where this document goes, proposing the file `propuesta`; false
+  // (the document is dropped) when the dialog is cancelled.
+  bool Elegir_Salida(const QString& propuesta) {
+    const auto salida = Preguntar_Salida(*printer_, propuesta);
     if (!salida) {
       descartado_ = true;
       return false;
@@ -307,8 +318,10 @@ QString Archivo_PDF_Propuesto(const QString& titulo) {
   for (QChar& c : nombre)
     if (prohibidos.contains(c) || c.unicode() < 32) c = QLatin1Char('-');
   if (nombre.isEmpty() || nombre.startsWith(QLatin1Char('.'))) nombre.prepend(QStringLiteral("Corvanelo"));
+  // The user's documents folder where the account has one, else the home
+  // folder: never a folder that is not there.
   QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (carpeta.isEmpty()) carpeta = QDir::homePath();
+  if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = QDir::homePath();
   return QDir(carpeta).filePath(nombre + QStringLiteral(".pdf"));
 }
 

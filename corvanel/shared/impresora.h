@@ -163,7 +163,7 @@ class Impresora {
 
 // The PDF file proposed for a document titled `titulo`: the title (signs a
 // file name cannot hold replaced by "-") with ".pdf", in the user's
-// documents folder.
+// documents folder when it exists, else in the home folder.
 QString Archivo_PDF_Propuesto(const QString& titulo);
 
 // The printer object of the print routines, shared by the successive calls

@@ -128,23 +128,8 @@ void frmFichaAnimal::Armar_Grafico() {
   }
   std::vector<Control_Grafico> controles;
   CL_Rutinas::Abrir_Produccion_Animal(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))));
-  if (Tambo_Lleva_Produccion && Grafico.Ajustes.GraficarProduccion && Rs_Produccion_Animal.RecordCount() > 0) {
-    for (Rs_Produccion_Animal.MoveFirst(); !Rs_Produccion_Animal.Eof(); Rs_Produccion_Animal.MoveNext()) {
-      Control_Grafico c;
-      c.Fecha_Control = Rs_Produccion_Animal.Value(QStringLiteral("Fecha_Control"));
-      const vb::Date fecha = CL_Rutinas::Campo_Fecha(c.Fecha_Control);
-      c.Fecha = Dia(fecha);
-      c.Ordenes = Tambo_Cantidad_Ordenes;
-      Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {QVariant::fromValue(fecha)});
-      if (!Rs_Controles.NoMatch()) {
-        const QVariant ordenes = Rs_Controles.Value(QStringLiteral("CantidadOrdenes"));
-        if (!vb::IsNull(ordenes) && ordenes.isValid()) c.Ordenes = CL_Rutinas::Campo_Long(ordenes);
-      }
-      Leer_Produccion_Control();
-      c.Valores = Produccion_Leida;
-      controles.push_back(c);
-    }
-  }
+  if (Tambo_Lleva_Produccion && Grafico.Ajustes.GraficarProduccion)
+    controles = Controles_Grafico(Rs_Produccion_Animal, Tambo_Cantidad_Ordenes);
   const bool armado = Grafico.Armar_Grafico(eventos, controles, Dia(vb::Today()));
   Mostrar_Grafico();
   if (armado) {

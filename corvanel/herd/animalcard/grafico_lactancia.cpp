@@ -3,10 +3,14 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "common/platform/vb_date.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
+#include "common/util/globales.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/model/codigos_evento.h"
 
 namespace Grafico {
@@ -637,4 +641,32 @@ void Grafico_Lactancia::Mostrar_Escalas() {
       if (Escalas[i].Visible) Escalas[i].Left = Ancho_Pestanas - desplazamiento - 60;
   }
   Ancho_Contenedor_Grafico = kAncho_Contenedor - desplazamiento;
+}
+
+std::vector<Control_Grafico> Controles_Grafico(dao::Recordset& produccion, qint32 ordenes) {
+  std::vector<Control_Grafico> resultado;
+  if (produccion.RecordCount() == 0) return resultado;
+  const auto dia = [](const QVariant& fecha) {
+    return static_cast<qint32>(std::floor(CL_Rutinas::Campo_Fecha(fecha).serial));
+  };
+  // The milkings of every test day of the farm, read at once rather than
+  // searched for in the test days for each production row.
+  std::unordered_map<qint32, qint32> ordenes_dia;
+  dao::Recordset controles = Base_Datos.OpenRecordset(
+      QStringLiteral("SELECT Fecha_Control, CantidadOrdenes FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND "
+                     "N_Tambo = ? AND CantidadOrdenes IS NOT NULL ORDER BY Fecha_Control"),
+      dao::RecordsetType::Snapshot, {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente});
+  for (; !controles.Eof(); controles.MoveNext())
+    ordenes_dia.emplace(dia(controles.Value(QStringLiteral("Fecha_Control"))),
+                        CL_Rutinas::Campo_Long(controles.Value(QStringLiteral("CantidadOrdenes"))));
+  for (produccion.MoveFirst(); !produccion.Eof(); produccion.MoveNext()) {
+    Control_Grafico c;
+    c.Fecha_Control = produccion.Value(QStringLiteral("Fecha_Control"));
+    c.Fecha = dia(c.Fecha_Control);
+    const auto n = ordenes_dia.find(c.Fecha);
+    c.Ordenes = n == ordenes_dia.end() ? ordenes : n->second;
+    c.Valores = Valores_Produccion::Leer(produccion);
+    resultado.push_back(c);
+  }
+  return resultado;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/dao/recordset.h"
 #include "corvanel/herd/animalcard/CInterpolacion.h"
 #include "corvanel/herd/animalcard/ajustes_grafico.h"
 #include "corvanel/herd/animalcard/lista_dibujo.h"
@@ -79,6 +80,13 @@ struct Control_Grafico {
   qint32 Ordenes = 0;
   Valores_Produccion Valores;
 };
+
+// The test days of an animal of the current farm for its chart: every row
+// of `produccion` (its rows of Produccion by date), read from the first to
+// the end, with the day of its test day, that test day's number of milkings
+// ("CantidadOrdenes" of the farm's test day of that day; `ordenes` where it
+// has none) and its values.
+std::vector<Control_Grafico> Controles_Grafico(dao::Recordset& produccion, qint32 ordenes);
 
 // A mark of the lactation segments: 1 the start of a lactation, 2 a dry-off.
 struct Marca_Lactancia {

@@ -168,6 +168,34 @@ TEST(CommonDialogExObject, ChosenFileFillsFileNameAndTitle) {
   EXPECT_EQ(details.value("filterIndex").toInt(), 2);
 }
 
+// A dialog given no folder starts in the home folder, then where the last
+// file was chosen; one given a folder (or a file name with its folder) keeps it.
+TEST(CommonDialogExObject, AFileDialogWithoutAFolderStartsAtHomeThenWhereTheLastFileWasChosen) {
+  const QString antes = CommonDialogExObject::LastFileFolder();
+  CommonDialogExObject::setLastFileFolder({});
+  testing_support::TempFolder carpeta;
+  ScriptedDialogs script;
+  script.Answer(vb::vbOK, carpeta.file(QStringLiteral("resultados.txt")));
+  script.Answer(vb::vbCancel);
+  script.Answer(vb::vbCancel);
+  script.Answer(vb::vbCancel);
+  CommonDialogExObject primero;
+  primero.ShowOpen();
+  CommonDialogExObject segundo;
+  segundo.ShowSave();
+  segundo.setFileName(QStringLiteral("/datos/viejo.db"));
+  segundo.ShowOpen();
+  segundo.setInitDir(QStringLiteral("/datos"));
+  segundo.ShowOpen();
+  CommonDialogExObject::setLastFileFolder(antes);
+  ASSERT_EQ(script.Seen().size(), 4u);
+  const auto inicio = [&](size_t i) { return script.Seen()[i].details.value("initDir").toString(); };
+  EXPECT_EQ(inicio(0), QDir::homePath());
+  EXPECT_EQ(inicio(1), QDir(carpeta.path()).absolutePath());
+  EXPECT_EQ(inicio(2), QString());
+  EXPECT_EQ(inicio(3), QStringLiteral("/datos"));
+}
+
 TEST(CommonDialogExObject, SeveralChosenFilesGiveTheFolderAndTheNames) {
   CommonDialogExObject dialog;
   ScriptedDialogs script;

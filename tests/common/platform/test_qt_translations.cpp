@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,4 +56,12 @@ TEST(QtTranslations, FileDialogReadsInSpanish) {
   for (const QLabel* l : dialog.findChildren<QLabel*>()) labels << Plain(l->text());
   for (const char* english : {"Look in:", "File name:", "Files of type:"})
     EXPECT_FALSE(labels.contains(QString::fromLatin1(english))) << english;
+}
+
+// The "Tipo" column of the file dialogs: a folder is a "Carpeta", also
+// where Qt's own translation lacks the word.
+TEST(QtTranslations, TheFileDialogsTypeColumnNamesFoldersInSpanish) {
+  SpanishQt spanish;
+  ASSERT_TRUE(spanish.loaded);
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Carpeta"));
 }

@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QStyle>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/control_support.h"
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
@@ -256,7 +258,13 @@ TEST_F(CargaProduccionAnalisis, SwitchingGradesToCountsConvertsTheSomaticCellCel
   EXPECT_EQ(ventana->Hoja.Celda(13, 1), QStringLiteral("40"));
   EXPECT_EQ(a1->text(), QStringLiteral("380000"));
   EXPECT_EQ(ventana->Lineas[1].txtIng[12]->maxLength(), 7);
-  EXPECT_NEAR(Medidas_Twips::Width(ventana->Lineas[1].txtIng[12]), 735, 20);
+  // Counts widen the boxes: the designed 735 twips, or more where the font
+  // needs more for seven digits.
+  EXPECT_GE(Medidas_Twips::Width(ventana->Lineas[1].txtIng[12]), 735 - 15);
+  const QLineEdit* caja = ventana->Lineas[1].txtIng[12];
+  EXPECT_LE(QFontMetrics(caja->font()).horizontalAdvance(QStringLiteral("8888888")) + 5 +
+                2 * caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja),
+            caja->width());
   EXPECT_EQ(ventana->Hoja.Celda(1, 0), QStringLiteral("12"));  // no other cell
   EXPECT_EQ(a1->palette().color(QPalette::Base), controls::ToQColor(0x00FFFFC0));
   EXPECT_EQ(vb::GetSetting(QStringLiteral("Config Carga Produccion"), QStringLiteral("Modo_Carga_Cel_Som")),
@@ -314,6 +322,67 @@ TEST_F(CargaProduccionAnalisis, ARefusedFileOrAFailedStoreChangesNothing) {
   EXPECT_EQ(ventana->Hoja.Celda(7, 1), QString());
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Grasa1")), grasa);
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 380000);
+}
+
+// Counts typed as counts, one somatic-cell box under its title, two
+// milkings of milk: every box is wide enough for the widest figure its
+// field takes (the stored 1400 litres and 1200000 cells shown whole), and
+// every title shows whole, however it is shortened.
+TEST_F(CargaProduccion, EveryCellAndTitleShowsItsWholeFigure) {
+  vb::SaveSetting(QStringLiteral("Config Carga Produccion"), QStringLiteral("Modo_Carga_Cel_Som"), QStringLiteral("0"));
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Grasa_SiNo = 1, Tipo_Muestra_Grasa = 0, "
+                          "Analisis_Cel_Som_SiNo = 1, Tipo_Muestra_Cel_Som = 0"));
+  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  Control(kDia);
+  Fila(kDia, QStringLiteral("A1"), 0, 1400, 1200000);
+  Fila(kDia, QStringLiteral("B2"), 1, 10, 9999999);
+  Abrir_Control(kDia);
+  ventana = std::make_unique<frmCarga_Produccion>(true);
+  ventana->Form_Load();
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+  // Room for `texto` inside a box: its frame, its margins, two pixels either
+  // side and the caret.
+  const auto cabe = [](const QLineEdit* caja, const QString& texto) {
+    const int marco = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja);
+    return QFontMetrics(caja->font()).horizontalAdvance(texto) + 5 + 2 * marco <= caja->width();
+  };
+  EXPECT_EQ(ventana->Lineas[0].txtIng[0]->text(), QStringLiteral("1400"));
+  EXPECT_EQ(ventana->Lineas[0].txtIng[12]->text(), QStringLiteral("1200000"));
+  for (int linea : {0, 1}) {
+    for (int j = 0; j < 15; ++j) {
+      const QLineEdit* caja = ventana->Lineas[static_cast<size_t>(linea)].txtIng[static_cast<size_t>(j)];
+      if (!caja->isVisibleTo(ventana.get())) continue;
+      SCOPED_TRACE(j);
+      EXPECT_TRUE(cabe(caja, caja->text()));
+      EXPECT_TRUE(cabe(caja, QString(caja->maxLength(), QLatin1Char('8'))));
+      EXPECT_GE(Medidas_Twips::Width(caja), j >= 12 ? 735 - 15 : 500 - 15);  // never below the design
+    }
+  }
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(*ventana)).toStdString(), "");
+
+  // A laboratory count longer than the box took widens the column.
+  ventana->Lineas[0].txtIng[3]->setFocus();
+  QTest::keyClicks(ventana->Lineas[0].txtIng[3], QStringLiteral("7"));
+  testing_support::TempFolder carpeta;
+  const QString ruta = carpeta.file(QStringLiteral("resultados.txt"));
+  QFile archivo(ruta);
+  ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+  archivo.write(QStringLiteral("%1%2%3%4%5%6\r\n").arg(7, 10).arg(QStringLiteral("3.5"), 6).arg(QString(), 8)
+                    .arg(QString(), 9).arg(QString(), 8).arg(QStringLiteral("12345.678"), 9).toLatin1());
+  archivo.close();
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::OpenFile, QString(), vb::vbOK, ruta);
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F5, Qt::AltModifier);
+  QApplication::sendEvent(ventana.get(), &tecla);
+  EXPECT_EQ(ventana->Lineas[0].txtIng[12]->text(), QStringLiteral("12345678"));
+  EXPECT_TRUE(cabe(ventana->Lineas[0].txtIng[12], QStringLiteral("12345678")));
+  EXPECT_TRUE(cabe(ventana->Lineas[1].txtIng[12], QStringLiteral("12345678")));
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(*ventana)).toStdString(), "");
+  ventana->Cargando_Eventos = true;
+  ventana->Descargar = true;
+  ventana->close();
+  vb::DeleteSetting(QStringLiteral("Config Carga Produccion"));
 }
 
 }  // namespace

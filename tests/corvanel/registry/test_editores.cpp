@@ -11,6 +11,7 @@
 #include "common/controls/command_button.h"
 #include "common/platform/dialogs.h"
 #include "corvanel/base/configuracion.h"
+#include "common/controls/clipped_texts.h"
 #include "corvanel/registry/frmAM_Entidad.h"
 #include "corvanel/registry/frmAM_Productor.h"
 #include "corvanel/registry/frmEntidades.h"
@@ -116,6 +117,42 @@ TEST_F(Editores, PressOnCancelSilencesTheChecks) {
   QTest::qWait(20);
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Entidades")), 1);
+}
+
+// A 35-letter name in wide letters shows whole: in the producers window's
+// heading, and in the entity editor's title as it is typed.
+TEST_F(Editores, ALongEntityNameShowsWholeInTheHeadings) {
+  const QString nombre = QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW");
+  Entidad(1, nombre);
+  Productor(1, 12, QStringLiteral("DOCE"));
+  Contexto(1, 12, 0);
+  Abrir_Contexto();
+  {
+    frmProductores lista;
+    Mostrar(lista);
+    EXPECT_TRUE(lista.findChild<QLabel*>(QStringLiteral("lblEntidad"))->text().endsWith(nombre));
+    EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(lista)).toStdString(), "");
+    lista.close();
+  }
+  frmEntidades lista;
+  frmAM_Entidad editor(lista);
+  Mostrar(editor);
+  Caja(editor, "Nombre")->setText(nombre);
+  EXPECT_EQ(editor.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Nueva Entidad: ") + nombre);
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(editor)).toStdString(), "");
+  editor.reject();
+}
+
+// For a look on a display: the producers window of an entity with a
+// 35-letter name.
+TEST_F(Editores, DISABLED_MostrarNombreLargo) {
+  Entidad(1, QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW"));
+  Productor(1, 12, QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW"));
+  Contexto(1, 12, 0);
+  Abrir_Contexto();
+  frmProductores lista;
+  Mostrar(lista);
+  testing_support::WaitUntil([&] { return !lista.isVisible(); }, 600000);
 }
 
 TEST_F(Editores, EntityEditorAddsAndChangesAnEntity) {

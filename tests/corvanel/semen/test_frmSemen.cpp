@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <optional>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -21,6 +23,7 @@
 #include "corvanel/base/operaciones.h"
 #include "corvanel/semen/frmAM_Compras_Semen.h"
 #include "corvanel/semen/frmModif_Stock_Semen.h"
+#include "corvanel/semen/frmSeleccionar_Toro.h"
 #include "corvanel/semen/frmSemen.h"
 #include "corvanel/semen/grillas_semen.h"
 #include "corvanel/semen/stock_semen.h"
@@ -249,6 +252,96 @@ TEST_F(VentanaSemen, ThePurchaseEditorChecksEachBoxWhenItIsLeft) {
                                              "Centro_Inseminacion = 'Otro'"))
                 .toInt(),
             2);
+}
+
+// The purchase editor's keys: an invalid date keeps the focus in its box;
+// Enter moves on as Tab; F7 picks the bull of the focused item's row, from
+// elsewhere of the first row without a bull, and of none when all 20 have
+// one; Up and Down move within the column.
+TEST_F(VentanaSemen, ThePurchaseEditorsKeys) {
+  CL_Rutinas::Abrir_Productores();  // the bull picker names the producer
+  frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  // F7 pressed in `en`: the identification the picker was shown for, none
+  // when no picker was shown; the picker is cancelled.
+  const auto f7 = [&](QWidget* en) -> std::optional<QString> {
+    std::optional<QString> pedido;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+      if (auto* picker = qobject_cast<frmSeleccionar_Toro*>(QApplication::activeModalWidget())) {
+        pedido = picker->HBA_Búsqueda;
+        picker->Cancelar();
+      }
+    });
+    reloj.start(5);
+    QTest::keyClick(en, Qt::Key_F7);
+    return pedido;
+  };
+
+  // 31/02/05 is refused and the box keeps the focus; left again unchanged,
+  // it is cleared without a message and still keeps it.
+  editor.Fecha_Factura->setFocus();
+  QTest::keyClicks(editor.Fecha_Factura, QStringLiteral("310205"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
+    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Tab);
+    QTRY_COMPARE(dialogos.Seen().size(), 1u);
+    QTRY_VERIFY(editor.Fecha_Factura->hasFocus());
+  }
+  {
+    ScriptedDialogs ninguno;
+    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Return);
+    QTRY_COMPARE(editor.Fecha_Factura->Text(), QStringLiteral("__/__/__"));
+    QTRY_VERIFY(editor.Fecha_Factura->hasFocus());
+  }
+  // Enter moves on as Tab does.
+  QTest::keyClicks(editor.Fecha_Factura, vb::Today().toQDate().toString(QStringLiteral("ddMMyy")));
+  {
+    ScriptedDialogs ninguno;
+    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Return);
+    QTRY_VERIFY(!editor.Fecha_Factura->hasFocus());
+  }
+  EXPECT_TRUE(editor.isVisible());
+
+  // F7 in an item's boxes picks that row's bull; the focus ends in its
+  // identification box.
+  for (int n = 0; n < 3; ++n) editor.txtHBA[n]->setText(QString::number(100 + n));
+  {
+    ScriptedDialogs ninguno;
+    EXPECT_EQ(f7(editor.txtCantidad[2]), QStringLiteral("102"));
+    QTRY_VERIFY(editor.txtHBA[2]->hasFocus());
+    EXPECT_EQ(f7(editor.txtHBA[1]), QStringLiteral("101"));
+    QTRY_VERIFY(editor.txtHBA[1]->hasFocus());
+    // From elsewhere, the first row without a bull.
+    EXPECT_EQ(f7(editor.txtNumero_Factura), QString());
+    QTRY_VERIFY(editor.txtHBA[3]->hasFocus());
+    for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n) editor.txtHBA[n]->setText(QString::number(100 + n));
+    editor.txtNumero_Factura->setFocus();
+    QTRY_VERIFY(editor.txtNumero_Factura->hasFocus());
+    EXPECT_EQ(f7(editor.txtNumero_Factura), std::nullopt);
+  }
+
+  // Up and Down keep to the column, within the 20 rows.
+  const struct {
+    QLineEdit* desde;
+    Qt::Key tecla;
+    QLineEdit* hasta;
+  } movimientos[] = {{editor.txtHBA[3], Qt::Key_Up, editor.txtHBA[2]},
+                     {editor.txtCantidad[5], Qt::Key_Down, editor.txtCantidad[6]},
+                     {editor.txtCantidad[0], Qt::Key_Up, editor.txtCantidad[0]},
+                     {editor.txtHBA[19], Qt::Key_Down, editor.txtHBA[19]}};
+  ScriptedDialogs ninguno;
+  for (const auto& m : movimientos) {
+    SCOPED_TRACE(m.desde->objectName().toStdString());
+    m.desde->setFocus();
+    QTRY_VERIFY(m.desde->hasFocus());
+    QTest::keyClick(m.desde, m.tecla);
+    QTRY_VERIFY(m.hasta->hasFocus());
+  }
+  editor.reject();
 }
 
 }  // namespace

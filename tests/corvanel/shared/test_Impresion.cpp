@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "common/platform/vb_error.h"
@@ -396,6 +399,14 @@ QString Texto_PDF(const QString& ruta) {
   return QString::fromUtf8(pdf.readAllStandardOutput());
 }
 
+// A grid of one breed, "Holstein", in a 2000-twip column.
+std::unique_ptr<controls::FlexGrid> Grilla_Holstein() {
+  auto g = reportes_prueba::Grilla(3, 3);
+  g->setColWidth(1, 2000);
+  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  return g;
+}
+
 // No printer in the system: the program's printer is a PDF file that the
 // print dialog names, proposed under the document's title.
 class Sin_Impresora {
@@ -457,9 +468,7 @@ TEST(Imprimir_Grilla, WithoutAPrinterTheReportEndsAsAReadablePdf) {
 TEST(Imprimir_Grilla, WithoutAPrinterACancelledDialogPrintsNothingAndTheNextDocumentAsksAgain) {
   Sin_Impresora sin_impresora;
   const QString ruta = sin_impresora.Archivo(QStringLiteral("segundo.pdf"));
-  auto g = reportes_prueba::Grilla(3, 3);
-  g->setColWidth(1, 2000);
-  g->setTextMatrix(1, 1, QStringLiteral("Holstein"));
+  auto g = Grilla_Holstein();
   CImpresionGrilla t;
   t.Título = QStringLiteral("Listado");
   t.Grilla = g.get();
@@ -470,6 +479,78 @@ TEST(Imprimir_Grilla, WithoutAPrinterACancelledDialogPrintsNothingAndTheNextDocu
   EXPECT_FALSE(QFile::exists(ruta));
   Impresion::Imprimir_Grilla(t);
   EXPECT_TRUE(Texto_PDF(ruta).contains(QStringLiteral("Holstein")));
+}
+
+// The grid being printed stays shown, as it was, behind the print dialog.
+TEST(Imprimir_Grilla, TheGridStaysShownBehindThePrintDialog) {
+  Sin_Impresora sin_impresora;
+  auto g = Grilla_Holstein();
+  g->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado");
+  t.Grilla = g.get();
+  bool mostrada = false;
+  const platform::DialogHandler anterior = platform::SetDialogHandler([&](const platform::DialogRequest& r) {
+    EXPECT_EQ(r.kind, platform::DialogKind::Print);
+    mostrada = g->isVisible();
+    return platform::DialogAnswer{vb::vbCancel, {}};
+  });
+  Impresion::Imprimir_Grilla(t);
+  platform::SetDialogHandler(anterior);
+  EXPECT_TRUE(mostrada);
+  EXPECT_TRUE(g->isVisible());
+  EXPECT_TRUE(g->updatesEnabled());
+}
+
+// A file the folder refuses: the message names the folder, the dialog asks
+// again proposing the same file, and the second choice is written.
+TEST(Imprimir_Grilla, WithoutAPrinterAFolderThatRefusesTheFileIsNamedAndTheUserChoosesAgain) {
+  Sin_Impresora sin_impresora;
+  const QString ruta = sin_impresora.Archivo(QStringLiteral("bueno.pdf"));
+  const QString rechazada = sin_impresora.Archivo(QStringLiteral("no-existe/malo.pdf"));
+  auto g = Grilla_Holstein();
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado");
+  t.Grilla = g.get();
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), rechazada}});
+  dialogos.Expect(platform::DialogKind::MessageBox, QFileInfo(rechazada).absolutePath(), vb::vbOK);
+  dialogos.Expect(platform::DialogKind::Print, {}, vb::vbOK, QVariantMap{{QStringLiteral("outputFileName"), ruta}});
+  Impresion::Imprimir_Grilla(t);
+  ASSERT_EQ(dialogos.Seen().size(), 3u);
+  EXPECT_TRUE(dialogos.Seen()[1].text.contains(QStringLiteral("malo.pdf")));
+  EXPECT_EQ(dialogos.Seen()[2].details.value(QStringLiteral("outputFileName")).toString(), rechazada);
+  EXPECT_TRUE(Texto_PDF(ruta).contains(QStringLiteral("Holstein")));
+  EXPECT_FALSE(QFile::exists(rechazada));
+}
+
+// The documents folder of the account's user folders when it exists; the
+// home folder when the account has none.
+TEST(Imprimir_Grilla, TheProposedPdfGoesToAFolderThatExists) {
+  testing_support::TempFolder documentos;
+  const QString dirs = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("user-dirs.dirs"));
+  ASSERT_FALSE(QFile::exists(dirs));
+  struct Borrar {
+    QString ruta;
+    ~Borrar() { QFile::remove(ruta); }
+  } borrar{dirs};
+  const auto documentos_en = [&](const QString& carpeta) {
+    QFile archivo(dirs);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    archivo.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(carpeta).toUtf8());
+  };
+  const struct {
+    QString documentos;
+    QString carpeta;
+  } casos[] = {{documentos.path(), documentos.path()},
+               {documentos.file(QStringLiteral("falta")), QDir::homePath()}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.documentos.toStdString());
+    documentos_en(caso.documentos);
+    EXPECT_EQ(QFileInfo(Impresion::Archivo_PDF_Propuesto(QStringLiteral("Listado"))).absolutePath(),
+              QDir(caso.carpeta).absolutePath());
+  }
 }
 
 TEST(Imprimir_Grilla, TheProposedPdfIsTheTitleInTheDocumentsFolder) {

@@ -296,6 +296,28 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     Guardar(sentencias, valores);
   }
 
+  // A real name as long as a name column takes, in wide letters: the
+  // first `largo` characters of a cooperative's name.
+  static QString Largo(int largo) {
+    return QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW").left(largo);
+  }
+  // Every name of the farm's organisation and staff at 35 wide letters
+  // (the entity name box takes 35): entity, producer, farm, inspector,
+  // laboratory technician, person responsible and inseminator.
+  static void Nombres_Largos() {
+    const QString nombre = Largo(35);
+    Guardar({QStringLiteral("UPDATE Entidades SET Nombre_Ent = ?"), QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"),
+             QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"),
+             QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, ?)"),
+             QStringLiteral("INSERT INTO Laboratoristas (N_Laboratorista, Nombre_Lab) VALUES (1, ?)"),
+             QStringLiteral("INSERT INTO Responsables (N_Entidad, N_Productor, N_Tambo, N_Responsable, "
+                            "Nombre_Responsable) VALUES (1, 1, 1, 1, ?)"),
+             QStringLiteral("INSERT INTO Inseminadores (N_Entidad, N_Productor, N_Tambo, N_Inseminador, "
+                            "Nombre_Inseminador) VALUES (1, 1, 1, 1, ?)")},
+            {{nombre}, {nombre}, {nombre}, {QStringLiteral("FERNÁNDEZ WWWWWWWWWWWWWWWWWWWW, Ana")}, {nombre}, {nombre},
+             {nombre}});
+  }
+
   // The messages that are a run-time error's own text: an error a handler
   // caught and showed as it was.
   QStringList Errores_Mostrados() const {
@@ -440,12 +462,14 @@ TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
   Cerrar();
   Tambo_Uno();
   Rebano(3);
+  Nombres_Largos();
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
   Cerrar();
-  Guardar({QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'Grande')"),
-           QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")});
+  Guardar({QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, ?)"),
+           QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")},
+          {{Largo(20)}, {}});
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);

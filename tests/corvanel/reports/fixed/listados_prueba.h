@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -38,6 +39,8 @@ struct Visto {
   std::vector<bool> mergeRow;
   int rowHeightMin = 0;
   int origenN_Tambo = 0;
+  int primeraFila = 0, primeraColumna = 0;  // the first row and column scrolled into view
+  int barraVertical = 0, barraHorizontal = 0;  // where the scroll bars stand
 
   int Filas() const { return static_cast<int>(celdas.size()); }
   int Columnas() const { return celdas.empty() ? 0 : static_cast<int>(celdas[0].size()); }
@@ -132,6 +135,10 @@ class Listados : public prueba_registro::Registro {
     r.numeroDeColumnasDistintas = v.NumeroDeColumnasDistintas;
     r.columnasVariables = v.ColumnasVariables;
     r.rowHeightMin = g.RowHeightMin();
+    r.primeraFila = g.TopRow();
+    r.primeraColumna = g.LeftCol();
+    r.barraVertical = g.verticalScrollBar()->value();
+    r.barraHorizontal = g.horizontalScrollBar()->value();
     r.origenN_Tambo = v.N_Tambo;
     for (int f = 0; f < g.Rows(); ++f) {
       QStringList fila;

@@ -178,6 +178,21 @@ TEST_F(ListadosSegundo, ControlsSummaryWithoutAnalysesAndWithoutControls) {
   EXPECT_EQ(r.visto->Celda(25, 0), QStringLiteral("(Promedios)"));
   EXPECT_EQ(r.visto->Celda(30, 0), QStringLiteral("Carga Animal"));
   EXPECT_EQ(r.visto->Celda(30, 2), QString());
+  // Opened at its first row and column, the labels in view.
+  EXPECT_EQ(r.visto->primeraFila, r.visto->filasFijas);
+  EXPECT_EQ(r.visto->primeraColumna, r.visto->columnasFijas);
+  EXPECT_EQ(r.visto->barraVertical, 0);
+  EXPECT_EQ(r.visto->barraHorizontal, 0);
+}
+
+// For a look on a display: the summary of three test days, as it opens.
+TEST_F(ListadosSegundo, DISABLED_MostrarResumenDeControles) {
+  Tambo_Con();
+  for (int dias : {5, 35, 65})
+    Ejecutar(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control) VALUES (1, 1, 1, ?)"),
+             {Hace(dias)});
+  Arbol();
+  Listados_Fijos::Generar_Listado_Fijo(QStringLiteral("ResumenDeControles"), &principal_);
 }
 
 TEST_F(ListadosSegundo, LottingListShowsEachLotWithOnlyItsOwnAnimals) {
