@@ -522,6 +522,14 @@ void PgConnection::Begin() {
   }
 }
 
+// No writers' lock: the server keeps this transaction's view of the rows
+// while others write.
+void PgConnection::BeginSnapshot() {
+  if (inTransaction_) Begin();  // which refuses a transaction inside another one
+  Run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {}, SqlOp::Other);
+  inTransaction_ = true;
+}
+
 void PgConnection::Commit() {
   if (!inTransaction_) vb::Raise(vb::err::DbNoTransaction);
   // A failed COMMIT ends the transaction on the server all the same.

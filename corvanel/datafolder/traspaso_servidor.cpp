@@ -124,8 +124,9 @@ QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& 
   const QString error = Ejecutar(datos, [&] {
     dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(destino);
-    // No other computer writes while the rows are read: one snapshot.
-    servidor.BeginTrans();
+    // One snapshot of every table, read while the other computers go on
+    // writing.
+    servidor.BeginSnapshot();
     Copiar(servidor, archivo);
     servidor.Rollback();
     archivo.Close();

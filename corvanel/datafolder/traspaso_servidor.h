@@ -30,8 +30,9 @@ QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Dato
 
 // Writes the server's database, as one consistent snapshot, into a new
 // SQLite file `destino` made from the blank working database `plantilla`
-// (its structure): the rows of every table, and the next autonumbers. While the rows are read no other
-// computer writes (the layer's one writer at a time).
+// (its structure): the rows of every table, and the next autonumbers. The
+// rows are read in one read-only snapshot (Database::BeginSnapshot), which
+// does not stop the other computers' writes.
 QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino);
 
 // Replaces the server's database by the SQLite file `copia`, in one
