@@ -70,13 +70,17 @@ void FinishConnecting(PGconn* c, int seconds) {
 
 ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
   const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
-                   db = database.toUtf8(), user = server.user.toUtf8();
+                   db = database.toUtf8(), user = server.user.toUtf8(), password = server.password.toUtf8();
   std::vector<const char*> keys{"host", "port", "dbname", "connect_timeout", "application_name",
                                 "client_encoding"};
   std::vector<const char*> values{host.constData(), port.constData(), db.constData(), "5", "corvanel", "UTF8"};
   if (!user.isEmpty()) {
     keys.push_back("user");
     values.push_back(user.constData());
+  }
+  if (!password.isEmpty()) {
+    keys.push_back("password");
+    values.push_back(password.constData());
   }
   keys.push_back(nullptr);
   values.push_back(nullptr);

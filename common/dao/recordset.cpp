@@ -11,12 +11,7 @@
 #include "common/platform/vb_variant.h"
 
 namespace dao {
-namespace {
 
-using vb::err::NoCurrentRecord;
-using vb::err::RecordDeleted;
-
-// Whether two values of a field are the same value of the same kind.
 bool SameValue(const QVariant& a, const QVariant& b) {
   const bool aNull = vb::IsNull(a) || !a.isValid(), bNull = vb::IsNull(b) || !b.isValid();
   if (aNull || bNull) return aNull == bNull;
@@ -31,6 +26,11 @@ bool SameValue(const QVariant& a, const QVariant& b) {
   };
   return number(a) && number(b) && a.toDouble() == b.toDouble();
 }
+
+namespace {
+
+using vb::err::NoCurrentRecord;
+using vb::err::RecordDeleted;
 
 Bookmark EncodeBookmark(qint64 v) { return QByteArray(reinterpret_cast<const char*>(&v), sizeof v); }
 

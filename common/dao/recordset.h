@@ -40,6 +40,11 @@ namespace dao {
 
 class RecordsetImpl;
 
+// Whether two values read from fields are the same value: Null (or Empty)
+// alike, numbers by their value, anything else of the same kind and equal.
+// What Update compares an edited field with.
+bool SameValue(const QVariant& a, const QVariant& b);
+
 // One field of a result set's current row: rs["RP"], rs.Fields(0).
 class Field {
  public:

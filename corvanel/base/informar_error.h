@@ -23,13 +23,15 @@ namespace Funciones {
 inline constexpr qint16 kRespuesta_Registro_Usado = 1;        // 3260
 inline constexpr qint16 kRespuesta_Registro_Agregado = 2;     // 3022
 inline constexpr qint16 kRespuesta_Registro_Eliminado = 3;    // 3167
+inline constexpr qint16 kRespuesta_Registro_Cambiado = 4;     // 3197
 inline constexpr qint16 kRespuesta_Sin_Memoria_Imagen = 150;  // 480
 inline constexpr qint16 kRespuesta_Error_Inesperado = 10000;  // any other
 inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from here on ends the program
 
 // Shows the error's message (critical icon, OK only, the program's title)
 // and answers what the caller does next: 3260 → 1, 3022 → 2, 3167 → 3,
-// 480 → 150, each with its own message; any other error shows "Número de
+// 3197 (another user changed the row since it was read) → 4, 480 → 150,
+// each with its own message; any other error shows "Número de
 // error: " number " -- " description " -- Se detendrá el Programa - Llame al
 // soporte técnico", logs operation 20000 ("Error Nro. " number ": "
 // description " Ocurrido en " source, cut to 50 characters by the log) for
@@ -64,7 +66,9 @@ class Reintentos {
  public:
   // Runs `paso`. A run-time error is counted; the first and second error of
   // the call are waited out (Espera_Reintento_Ms) and the step is run again;
-  // from the third on the error goes to Informar_Error. True when the step
+  // from the third on the error goes to Informar_Error; 3197 goes there at
+  // once (run again, the step would write over the other user's change).
+  // True when the step
   // went through; false when the caller is to abandon (an answer below 100,
   // kept in Respuesta()). An answer of 100 or more ends the program
   // (Terminar_Programa). Errors that are not run-time errors pass through.
