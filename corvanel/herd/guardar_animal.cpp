@@ -439,8 +439,13 @@ QVariantList Leer_Guardado(const dao::Recordset& rs) {
 Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   Resultado resultado;
   Funciones::Reintentos reintentos;
-  const qint32 origen_anterior =
-      f.Modificando ? CL_Rutinas::Campo_Long(Rs_Animales.Value(QStringLiteral("Cod_Origen"))) : 0;
+  // An animal another user deleted meanwhile is reported (3167) like any
+  // failing step.
+  qint32 origen_anterior = 0;
+  if (f.Modificando && !reintentos.Ejecutar([&] {
+        origen_anterior = CL_Rutinas::Campo_Long(Rs_Animales.Value(QStringLiteral("Cod_Origen")));
+      }))
+    return resultado;
 
   // The questions on data the settings now hide come before any write.
   Respuestas r;
