@@ -18,6 +18,12 @@
 #   --base NOMBRE    nombre de la base de datos (corvanelo)
 #   --grupo NOMBRE   grupo de los usuarios del programa (corvanelo_usuarios)
 #   --puerto N       puerto del servidor (5432)
+#   --dueno NOMBRE   rol dueño de las tablas, sin inicio de sesión
+#                    (corvanelo_dueno)
+#   --administrador NOMBRE
+#                    usuario administrador de la base (corvanelo_admin): el
+#                    programa lo pide, sin guardarlo, para cambiar la
+#                    estructura; se pide su contraseña al crearlo
 # Para pruebas sobre un servidor ya en marcha (no instala ni reinicia nada):
 #   --sin-instalar --host CARPETA_O_MAQUINA --hba ARCHIVO_PG_HBA
 set -euo pipefail
@@ -30,6 +36,8 @@ USUARIOS=()
 INSTALAR=1
 HOST=
 HBA=
+DUENO=corvanelo_dueno
+ADMIN=corvanelo_admin
 
 error() { echo "servidor-postgresql: $*" >&2; exit 1; }
 
@@ -39,10 +47,12 @@ while (($#)); do
     --base) BASE="${2:?falta el nombre}"; shift 2 ;;
     --grupo) GRUPO="${2:?falta el nombre}"; shift 2 ;;
     --puerto) PUERTO="${2:?falta el puerto}"; shift 2 ;;
+    --dueno) DUENO="${2:?falta el nombre}"; shift 2 ;;
+    --administrador) ADMIN="${2:?falta el nombre}"; shift 2 ;;
     --sin-instalar) INSTALAR=0; shift ;;
     --host) HOST="${2:?falta el host}"; shift 2 ;;
     --hba) HBA="${2:?falta el archivo}"; shift 2 ;;
-    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) error "opción desconocida: $1" ;;
     *) USUARIOS+=("$1"); shift ;;
   esac
@@ -51,6 +61,8 @@ done
 nombre_valido() { [[ "$1" =~ ^[a-z_][a-z0-9_]{0,62}$ ]]; }
 nombre_valido "$BASE" || error "nombre de base no válido: $BASE (minúsculas, cifras y _)"
 nombre_valido "$GRUPO" || error "nombre de grupo no válido: $GRUPO"
+nombre_valido "$DUENO" || error "nombre de dueño no válido: $DUENO"
+nombre_valido "$ADMIN" || error "nombre de administrador no válido: $ADMIN"
 [[ "$PUERTO" =~ ^[0-9]{1,5}$ ]] && ((PUERTO >= 1 && PUERTO <= 65535)) || error "puerto no válido: $PUERTO"
 for u in "${USUARIOS[@]}"; do
   nombre_valido "$u" || error "nombre de usuario no válido: $u (minúsculas, cifras y _)"
@@ -162,16 +174,86 @@ done
   printf '\\set base %s\n' "$BASE"
   echo "SELECT format('ALTER DATABASE %I SET idle_in_transaction_session_timeout = %L', :'base', '2min') \\gexec"
 } | "${PSQL[@]}"
+# ---- Structure and data rights. The database and its tables belong to
+# the role $DUENO, which nobody logs in as; the program's users (the group)
+# may read and write rows, never change the structure. The administrator
+# $ADMIN, a login in $DUENO, is asked for by the program (never stored)
+# when it changes the structure: a newer program's update, the move of a
+# database to the server, a restore. Tables made earlier by the group pass
+# to $DUENO. The group reaches no other database of this server.
+existe_admin="$(printf '\\set admin %s\nSELECT count(*) FROM pg_roles WHERE rolname = :'"'"'admin'"'"';\n' "$ADMIN" |
+  "${PSQL[@]}" -At)"
+{
+  printf '\\set base %s\n\\set grupo %s\n\\set dueno %s\n\\set admin %s\n' "$BASE" "$GRUPO" "$DUENO" "$ADMIN"
+  cat <<'SQL'
+SELECT format('CREATE ROLE %I NOLOGIN', :'dueno')
+  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'dueno') \gexec
+SELECT format('ALTER DATABASE %I OWNER TO %I', :'base', :'dueno') \gexec
+-- The group's rights on the database went with its ownership: given again.
+SELECT format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I, %I', :'base', :'dueno', :'grupo') \gexec
+SELECT format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', datname)
+  FROM pg_database WHERE datname IN ('postgres', 'template1') \gexec
+SQL
+  if [[ "$existe_admin" != 1 ]]; then
+    if [[ -t 0 ]]; then
+      read -r -s -p "Contraseña para el administrador $ADMIN: " clave; echo >&2
+      read -r -s -p "Repítala: " otra; echo >&2
+      [[ "$clave" == "$otra" ]] || error "las contraseñas de $ADMIN no coinciden"
+    else
+      read -r clave || error "falta la contraseña de $ADMIN en la entrada"
+    fi
+    [[ -n "$clave" ]] || error "la contraseña de $ADMIN está vacía"
+    printf '\\set clave '\''%s'\''\n' "$(printf '%s' "$clave" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
+    cat <<'SQL'
+SET password_encryption = 'scram-sha-256';
+SELECT format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', :'admin', :'clave', :'dueno') \gexec
+SQL
+  fi
+} | "${PSQL[@]}"
+{
+  printf '\\set grupo %s\n\\set dueno %s\n' "$GRUPO" "$DUENO"
+  cat <<'SQL'
+SET client_min_messages = warning;
+SELECT format('REASSIGN OWNED BY %I TO %I', :'grupo', :'dueno') \gexec
+SELECT format('ALTER SCHEMA public OWNER TO %I', :'dueno') \gexec
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+SELECT format('GRANT USAGE ON SCHEMA public TO %I', :'grupo') \gexec
+SELECT format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %I', :'grupo') \gexec
+SELECT format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %I', :'grupo') \gexec
+SELECT format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %I',
+              :'dueno', :'grupo') \gexec
+SELECT format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %I',
+              :'dueno', :'grupo') \gexec
+-- What the program's statements name (the program's ServerPreparationScript),
+-- made by the owner: the users may not make them.
+SELECT format('SET ROLE %I', :'dueno') \gexec
+CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);
+CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+DO $d$BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull') THEN
+    CREATE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible
+      LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso') THEN
+    CREATE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
+      $f$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$f$;
+  END IF;
+END$d$;
+RESET ROLE;
+SQL
+} | "${PSQL[@]}" -d "$BASE"
 
 # Connections to the program's database from the local networks, for the
-# group's members only, with their passwords.
+# group's members (and the administrator) only, with their passwords.
 cambios=0
 for red in "${REDES[@]}"; do
-  linea="host    $BASE    +$GRUPO    $red    scram-sha-256"
-  if ! grep -qxF "$linea" "$HBA"; then
-    printf '# Corvanelo: red local\n%s\n' "$linea" >> "$HBA"
-    cambios=1
-  fi
+  for quien in "$GRUPO" "$DUENO"; do
+    linea="host    $BASE    +$quien    $red    scram-sha-256"
+    if ! grep -qxF "$linea" "$HBA"; then
+      printf '# Corvanelo: red local\n%s\n' "$linea" >> "$HBA"
+      cambios=1
+    fi
+  done
 done
 
 if ((INSTALAR)); then

@@ -714,6 +714,11 @@ void Connection::Begin() {
   Execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
+void Connection::BeginSnapshot() {
+  if (InTransaction()) Begin();  // which refuses a transaction inside another one
+  Execute(QStringLiteral("BEGIN DEFERRED"));
+}
+
 void Connection::Commit() {
   if (!InTransaction()) vb::Raise(vb::err::DbNoTransaction);
   Execute(QStringLiteral("COMMIT"));

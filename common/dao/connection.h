@@ -128,6 +128,8 @@ class Connection final : public Engine {
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;
+  // BEGIN DEFERRED: its first read takes the file's shared lock.
+  void BeginSnapshot() override;
   QStringList QuickCheck() const override;
 
   // The structure (schema_read.h).

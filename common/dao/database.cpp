@@ -84,6 +84,7 @@ void Database::BeginTrans() { engine().Begin(); }
 void Database::CommitTrans() { engine().Commit(); }
 void Database::Rollback() { engine().Rollback(); }
 bool Database::InTransaction() const { return engine().InTransaction(); }
+void Database::BeginSnapshot() { engine().BeginSnapshot(); }
 
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly) const {
   if (IsServerAddress(path)) {

@@ -110,6 +110,13 @@ class Database {
   void CommitTrans();
   void Rollback();
   bool InTransaction() const;
+  // A read-only transaction whose reads all see the database as it was
+  // when the first of them ran, while other connections go on writing (a
+  // backup's copy): on a server REPEATABLE READ READ ONLY, without the
+  // writers' lock; on a file a deferred transaction (writers wait for its
+  // end to commit). On a server a write inside it is refused. Ended by
+  // CommitTrans or Rollback; 3003 inside another transaction.
+  void BeginSnapshot();
 
   // Definitions. Names are matched without regard to case. Missing tables,
   // fields, indexes and relations raise 3265; a table or field that exists

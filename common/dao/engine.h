@@ -88,6 +88,10 @@ class Engine : public std::enable_shared_from_this<Engine> {
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
   virtual bool InTransaction() const = 0;
+  // A read-only transaction that sees one state of the whole database and
+  // does not hold the writers (Database::BeginSnapshot); Commit or
+  // Rollback end it.
+  virtual void BeginSnapshot() = 0;
 
   // ---- maintenance: the problems a quick check of the open database finds.
   virtual QStringList QuickCheck() const = 0;

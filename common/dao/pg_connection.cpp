@@ -97,7 +97,7 @@ void FinishConnecting(PGconn* c, int seconds) {
 
 ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
   const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
-                   db = database.toUtf8(), user = server.user.toUtf8();
+                   db = database.toUtf8(), user = server.user.toUtf8(), password = server.password.toUtf8();
   const QByteArray application = ApplicationName().toUtf8();
   // A link that goes silent is noticed: the system probes an idle
   // connection after 10 s (3 probes 5 s apart) and gives up on data the
@@ -110,6 +110,10 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
   if (!user.isEmpty()) {
     keys.push_back("user");
     values.push_back(user.constData());
+  }
+  if (!password.isEmpty()) {
+    keys.push_back("password");
+    values.push_back(password.constData());
   }
   keys.push_back(nullptr);
   values.push_back(nullptr);
@@ -750,6 +754,14 @@ void PgConnection::Begin() {
                       .arg(name_, busy.holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(busy.holder)));
     }
   }
+}
+
+// No writers' lock: the server keeps this transaction's view of the rows
+// while others write.
+void PgConnection::BeginSnapshot() {
+  if (inTransaction_) Begin();  // which refuses a transaction inside another one
+  Run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {}, SqlOp::Other);
+  inTransaction_ = true;
 }
 
 void PgConnection::Commit() {

@@ -129,6 +129,7 @@ class PgConnection final : public Engine {
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;
+  void BeginSnapshot() override;
   // The number the last insert gave an autonumber; 0 when none did.
   qint64 LastInsertId() const override;
   // Nothing: the server keeps its files sound itself.

@@ -12,6 +12,22 @@
 #include "common/platform/vb_variant.h"
 
 namespace dao {
+
+bool SameValue(const QVariant& a, const QVariant& b) {
+  const bool aNull = vb::IsNull(a) || !a.isValid(), bNull = vb::IsNull(b) || !b.isValid();
+  if (aNull || bNull) return aNull == bNull;
+  if (a.metaType() == b.metaType()) return a == b;
+  const auto number = [](const QVariant& v) {
+    switch (v.metaType().id()) {
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::Double: return true;
+      default: return false;
+    }
+  };
+  return number(a) && number(b) && a.toDouble() == b.toDouble();
+}
+
 namespace {
 
 using vb::err::NoCurrentRecord;
@@ -754,6 +770,7 @@ void RecordsetImpl::Edit() {
     else buffer_[static_cast<size_t>(i)] = cell.Value();
   }
   dirty_.assign(fields_.size(), 0);
+  original_ = buffer_;
   editRowid_ = rowid_;
   mode_ = EditMode::Edit;
   SetFast();
@@ -774,16 +791,23 @@ void RecordsetImpl::Update() {
   if (mode_ == EditMode::None) vb::Raise(vb::err::DbUpdateWithoutEdit);
   QStringList columns;
   QVariantList values;
+  std::vector<int> written;
   bool parentKey = false, orderChanged = false;
   std::optional<qint64> newRowid;
+  const auto stored = [&](int i, const QVariant& v) {
+    return fields_[i].type.timeOnly && v.metaType() == QMetaType::fromType<vb::Date>()
+               ? QVariant(DateStorageText(v.value<vb::Date>(), true))
+               : v;
+  };
   for (int i = 0; i < FieldCount(); ++i) {
     if (!dirty_[i]) continue;
+    // An edit writes only the fields given another value than Edit read.
+    if (mode_ == EditMode::Edit && !noDate_[i] && SameValue(buffer_[i], original_[i])) continue;
     const FieldMeta& f = fields_[i];
     columns << QuoteName(f.column);
+    written.push_back(i);
     const QVariant& v = buffer_[i];
-    values << (f.type.timeOnly && v.metaType() == QMetaType::fromType<vb::Date>()
-                   ? QVariant(DateStorageText(v.value<vb::Date>(), true))
-                   : v);
+    values << stored(i, v);
     if (mode_ == EditMode::Edit) {
       parentKey = parentKey || ParentKeyColumns().contains(f.column, Qt::CaseInsensitive);
       for (const IndexColumn& ic : indexColumns_)
@@ -816,16 +840,44 @@ void RecordsetImpl::Update() {
   } else if (!columns.isEmpty()) {
     QStringList sets;
     for (const QString& column : columns) sets << column + QStringLiteral(" = ?");
-    values << editRowid_;
-    const qint64 changed = cursor_->Write(QStringLiteral("UPDATE ") + QuoteName(table_) + QStringLiteral(" SET ") +
-                                              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                                              cursor_->RowIdName() + QStringLiteral(" = ?"),
-                                          values, parentKey ? SqlOp::UpdateParentKey : SqlOp::Update);
+    const QString update = QStringLiteral("UPDATE ") + QuoteName(table_) + QStringLiteral(" SET ") +
+                           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + cursor_->RowIdName() +
+                           QStringLiteral(" = ?");
+    const SqlOp op = parentKey ? SqlOp::UpdateParentKey : SqlOp::Update;
+    // Only while the written fields are still stored as Edit read them:
+    // another user's change in between is not overwritten.
+    QString unchanged;
+    QVariantList asRead;
+    for (int i : written) {
+      if (noDate_[i]) continue;
+      if (vb::IsNull(original_[i])) {
+        unchanged += QStringLiteral(" AND ") + QuoteName(fields_[i].column) + QStringLiteral(" IS NULL");
+      } else {
+        unchanged += QStringLiteral(" AND ") + QuoteName(fields_[i].column) + QStringLiteral(" = ?");
+        asRead << stored(i, original_[i]);
+      }
+    }
+    qint64 changed = cursor_->Write(update + unchanged, values + QVariantList{editRowid_} + asRead, op);
     if (changed == 0) {
-      mode_ = EditMode::None;
-      SetFast();
-      StaleRow(editRowid_, true);
-      vb::Raise(RecordDeleted);
+      // Gone (3167), changed by another user (3197), or stored in another
+      // form of the same values (then written all the same).
+      RowStore now;
+      now.Reset(types_);
+      const bool gone = ReadOne(editRowid_, now) == kGone;
+      bool same = !gone;
+      for (size_t k = 0; same && k < written.size(); ++k) {
+        const int i = written[k];
+        const RowStore::Cell cell = now.At(0, i);
+        same = noDate_[i] ? cell.kind() == RowStore::kNoDate
+                          : cell.kind() != RowStore::kNoDate && SameValue(cell.Value(), original_[i]);
+      }
+      if (same) changed = cursor_->Write(update, values + QVariantList{editRowid_}, op);
+      if (changed == 0) {
+        mode_ = EditMode::None;
+        SetFast();
+        StaleRow(editRowid_, gone);
+        vb::Raise(gone ? RecordDeleted : vb::err::DataChanged);
+      }
     }
     qint64 rowid = editRowid_;
     if (newRowid) {

@@ -76,6 +76,11 @@ T ReadStored(const QVariant& value, Read read) {
   return T();
 }
 
+// Whether two values read from fields are the same value: Null (or Empty)
+// alike, numbers by their value, anything else of the same kind and equal.
+// What Update compares an edited field with.
+bool SameValue(const QVariant& a, const QVariant& b);
+
 // One field of a result set's current row: rs["RP"], rs.Fields(0).
 class Field {
  public:

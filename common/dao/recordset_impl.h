@@ -272,6 +272,7 @@ class RecordsetImpl {
   std::vector<QVariant> buffer_;
   std::vector<char> dirty_;
   std::vector<char> noDate_;  // Edit: fields whose stored value is damaged
+  std::vector<QVariant> original_;  // Edit: the row as it read it
   qint64 editRowid_ = 0;
   std::optional<QStringList> parentKeyColumns_;
 

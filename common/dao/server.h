@@ -2,9 +2,10 @@
 // A working database kept by a PostgreSQL server, for several PCs on one
 // database: where it is, and how a failed connection is told apart.
 //
-// Open one with DefaultWorkspace().OpenServerDatabase(address). The password
-// is never given here: libpq takes it from the user's ~/.pgpass (or
-// PGPASSFILE), so that it is neither stored in the settings nor logged.
+// Open one with DefaultWorkspace().OpenServerDatabase(address). The user's
+// password is never given here: libpq takes it from the user's ~/.pgpass (or
+// PGPASSFILE), so that it is neither stored in the settings nor logged; only
+// an administrator's login asked for at the moment comes with its password.
 //
 // Result sets of every kind work as on a file: a table kind and a dynaset
 // over one table's columns find their rows by the table's row id (its
@@ -37,6 +38,10 @@ struct ServerAddress {
   int port = 5432;
   QString database;
   QString user;      // empty: the system user's name
+  // Given for one opening only (an administrator's login asked for at that
+  // moment); empty: from the password file. Never stored, shown, logged or
+  // part of the address's text.
+  QString password;
 };
 
 // The error numbers a failed connection raises (also when a connection that

@@ -136,16 +136,27 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
          }).button;
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-  platform::DialogRequest request{platform::DialogKind::InputBox, prompt, TitleOr(title), 0,
-                                  {{QStringLiteral("default"), defaultText}}};
+namespace {
+
+QString AskText(const QString& prompt, const QString& title, const QString& defaultText, bool hidden) {
+  QVariantMap details{{QStringLiteral("default"), defaultText}};
+  if (hidden) details.insert(QStringLiteral("password"), true);
+  platform::DialogRequest request{platform::DialogKind::InputBox, prompt, TitleOr(title), 0, details};
   const platform::DialogAnswer answer = platform::AskUser(request, [&] {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), TitleOr(title), prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
+                                               hidden ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
     return platform::DialogAnswer{ok ? vbOK : vbCancel, ok ? text : QString()};
   });
   return answer.button == vbOK ? answer.value.toString() : QString();
 }
+
+}  // namespace
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  return AskText(prompt, title, defaultText, false);
+}
+
+QString PasswordBox(const QString& prompt, const QString& title) { return AskText(prompt, title, {}, true); }
 
 }  // namespace vb

@@ -38,6 +38,9 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 
 // Asks for a line of text; an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// An InputBox whose typing is hidden (a password); its request's details
+// say "password": true.
+QString PasswordBox(const QString& prompt, const QString& title = {});
 
 }  // namespace vb
 

@@ -66,6 +66,8 @@ QString ErrorDescription(int number) {
           "valores duplicados en el índice, clave principal o relación.");
     case err::CouldNotFindTable: return QStringLiteral("No se encuentra la tabla o la consulta de entrada.");
     case err::RecordDeleted: return QStringLiteral("El registro se ha eliminado.");
+    case err::DataChanged:
+      return QStringLiteral("Otro usuario cambió los datos mientras usted los modificaba; no se guardaron sus cambios.");
     case err::CannotDeleteRelated:
       return QStringLiteral(
           "No se puede eliminar o cambiar el registro porque la tabla incluye registros relacionados.");

@@ -48,6 +48,7 @@ constexpr int FileNotFoundDb = 3024;
 constexpr int CouldNotFindTable = 3078;   // missing table or query
 constexpr int ItemNotInCollection = 3265;
 constexpr int RecordDeleted = 3167;
+constexpr int DataChanged = 3197;  // the row changed since it was read for an edit
 constexpr int RelatedRecordRequired = 3201;  // foreign key: no parent row
 constexpr int CannotDeleteRelated = 3200;    // foreign key: child rows exist
 constexpr int RecordLocked = 3260;

@@ -63,6 +63,9 @@ qint16 Informar(int numero, const QString& descripcion, const QString& origen, b
                     kRespuesta_Registro_Agregado);
     case vb::err::RecordDeleted:
       return Avisar("El registro ha sido eliminado por otro usuario", kRespuesta_Registro_Eliminado);
+    case vb::err::DataChanged:
+      return Avisar("El registro ha sido modificado por otro usuario, no se efectuará operación",
+                    kRespuesta_Registro_Cambiado);
     case vb::err::RecordLocked:
       return Avisar("El registro está siendo usado por otro usuario, no se efectuará operación",
                     kRespuesta_Registro_Usado);
@@ -172,7 +175,7 @@ bool Reintentos::Ejecutar(const std::function<void()>& paso) {
       paso();
       return true;
     } catch (const vb::RuntimeError& error) {
-      if (++errores_ < 3) {
+      if (++errores_ < 3 && error.Number() != vb::err::DataChanged) {
         Esperar_Reintento(Espera_Reintento_Ms);
         continue;
       }

@@ -24,13 +24,15 @@ inline constexpr qint16 kRespuesta_Registro_Usado = 1;        // 3260
 inline constexpr qint16 kRespuesta_Registro_Agregado = 2;     // 3022
 inline constexpr qint16 kRespuesta_Registro_Eliminado = 3;    // 3167
 inline constexpr qint16 kRespuesta_Conexion_Perdida = 4;      // 3146: the server connection lost under an operation
+inline constexpr qint16 kRespuesta_Registro_Cambiado = 5;     // 3197
 inline constexpr qint16 kRespuesta_Sin_Memoria_Imagen = 150;  // 480
 inline constexpr qint16 kRespuesta_Error_Inesperado = 10000;  // any other
 inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from here on ends the program
 
 // Shows the error's message (critical icon, OK only, the program's title)
 // and answers what the caller does next: 3260 → 1, 3022 → 2, 3167 → 3,
-// 480 → 150, each with its own message; 3146 (an operation the database
+// 3197 (another user changed the row since it was read) → 5, 480 → 150,
+// each with its own message; 3146 (an operation the database
 // server did not finish because the connection was lost under it, and is
 // back) → 4 with the error's own description, so that the program goes on
 // where the user was; any other error shows "Número de
@@ -81,7 +83,9 @@ class Reintentos {
  public:
   // Runs `paso`. A run-time error is counted; the first and second error of
   // the call are waited out (Espera_Reintento_Ms) and the step is run again;
-  // from the third on the error goes to Informar_Error. True when the step
+  // from the third on the error goes to Informar_Error; 3197 goes there at
+  // once (run again, the step would write over the other user's change).
+  // True when the step
   // went through; false when the caller is to abandon (an answer below 100,
   // kept in Respuesta()). An answer of 100 or more ends the program
   // (Terminar_Programa). Errors that are not run-time errors pass through.

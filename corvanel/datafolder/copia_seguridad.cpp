@@ -271,7 +271,10 @@ bool Realizar_Backup(const Avisos_Backup& avisos) {
     } catch (const vb::RuntimeError& e) {
       Pantalla::Fijar_Puntero(Qt::ArrowCursor);
       Mostrar_Progreso(avisos, false);
-      vb::MsgBox(QStringLiteral("No se pudo compactar la base de datos, no se realizó la copia de seguridad (") +
+      vb::MsgBox((Copia_Servidor::En_Servidor()
+                      ? QStringLiteral("No se pudo copiar la base de datos del servidor, no se realizó la copia de "
+                                       "seguridad (")
+                      : QStringLiteral("No se pudo compactar la base de datos, no se realizó la copia de seguridad (")) +
                      e.Description() + QStringLiteral(")"),
                  vb::vbCritical);
       QFile::remove(fecha);

@@ -5,6 +5,7 @@
 #include "common/dao/copy.h"
 #include "common/dao/database.h"
 #include "common/dao/server.h"
+#include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
 
 namespace Traspaso_Servidor {
@@ -24,9 +25,7 @@ using Conexion_Servidor::Direccion;
 
 // The server's database for a change, with no other computer on it.
 dao::Database Abrir_Para_Cambiar(const Conexion_Servidor::Datos& datos) {
-  dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos), true);
-  Tomar_Rol_Dueno(servidor);
-  return servidor;
+  return Abrir_Como_Dueno(Direccion(datos));
 }
 
 qint64 Filas(dao::Database& base, const QString& tabla) {
@@ -80,13 +79,38 @@ QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos
   }
 }
 
-void Tomar_Rol_Dueno(dao::Database& servidor) {
+bool Tomar_Rol_Dueno(dao::Database& servidor) {
   const QString dueno = servidor
                             .Scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
                                                    "current_database() AND pg_has_role(current_user, datdba, "
                                                    "'MEMBER')"))
                             .toString();
-  if (!dueno.isEmpty()) servidor.Execute(QStringLiteral("SET ROLE ") + Comillas(dueno));
+  if (dueno.isEmpty()) return false;
+  servidor.Execute(QStringLiteral("SET ROLE ") + Comillas(dueno));
+  return true;
+}
+
+dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion) {
+  dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, true);
+  if (Tomar_Rol_Dueno(servidor)) return servidor;
+  servidor.Close();
+  const QString titulo = QStringLiteral("Administrador del servidor");
+  const QString usuario =
+      vb::InputBox(QStringLiteral("Para cambiar la estructura de la base de datos del servidor se necesita su usuario "
+                                  "administrador (no se guarda). Usuario:"),
+                   titulo, QString::fromLatin1(kAdministrador))
+          .trimmed();
+  const QString clave = usuario.isEmpty() ? QString()
+                                          : vb::PasswordBox(QStringLiteral("Contraseña de ") + usuario + u':', titulo);
+  if (usuario.isEmpty() || clave.isEmpty())
+    vb::Raise(kSin_Permiso, QStringLiteral("no se dio el usuario administrador del servidor, que hace falta para "
+                                           "cambiar la estructura de la base de datos"));
+  direccion.user = usuario;
+  direccion.password = clave;
+  servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, true);
+  if (Tomar_Rol_Dueno(servidor)) return servidor;
+  servidor.Close();
+  vb::Raise(kSin_Permiso, QStringLiteral("el usuario %1 no es administrador de la base de datos del servidor").arg(usuario));
 }
 
 QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos) {
@@ -146,8 +170,9 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
     if (!abierta) propia = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
     dao::Database& servidor = abierta ? *abierta : propia;
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(destino);
-    // No other computer writes while the rows are read: one snapshot.
-    servidor.BeginTrans();
+    // One snapshot of every table, read while the other computers go on
+    // writing.
+    servidor.BeginSnapshot();
     QMap<QString, qint64> copiadas;
     try {
       copiadas = Copiar(servidor, archivo);

@@ -13,15 +13,28 @@
 #include <QString>
 
 #include "common/dao/database.h"
+#include "common/dao/server.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 
 namespace Traspaso_Servidor {
 
 // The tables `servidor` makes from now on belong to the database's owner
-// (the group of the program's users) when this user is one of its members,
-// so that every member may change them later.
-void Tomar_Rol_Dueno(dao::Database& servidor);
+// when this user is one of its members (SET ROLE): whether it is.
+bool Tomar_Rol_Dueno(dao::Database& servidor);
+
+// The program's users may read and write rows, never change the structure:
+// that is the database owner's (a role nobody logs in as, see
+// tools/servidor-postgresql.sh). Opens the server's database at `direccion`
+// for this computer alone (exclusive) acting as its owner: as the user of
+// `direccion` when that user is one of the owner's members (a database set
+// up before the owner role was), else as the server's administrator, whose
+// login is asked for now (user, suggested kAdministrador, and password;
+// never stored). Raises kSin_Permiso when it is not given or is no member
+// of the owner, and the errors of a refused connection.
+inline constexpr const char* kAdministrador = "corvanelo_admin";
+inline constexpr int kSin_Permiso = 3033;
+dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion);
 
 // What a run-time error of the database layer on the server of `datos`
 // means for the user, with the advice of `ventana`.
@@ -40,8 +53,9 @@ QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos);
 
 // Writes the server's database, as one consistent snapshot, into a new
 // SQLite file `destino` made from the blank working database `plantilla`
-// (its structure): the rows of every table, and the next autonumbers. While the rows are read no other
-// computer writes (the layer's one writer at a time).
+// (its structure): the rows of every table, and the next autonumbers. The
+// rows are read in one read-only snapshot (Database::BeginSnapshot), which
+// does not stop the other computers' writes.
 QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino);
 // The same over the connection `abierta` to the server's database of
 // `datos` when given (else one of its own); a failure's message gives the

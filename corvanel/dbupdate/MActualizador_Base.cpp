@@ -192,10 +192,14 @@ double Version_En_Servidor(double encontrada) {
 // a connection that holds the database for this computer alone (the
 // server's exclusive lock of the program's database), so that no other
 // computer works on it meanwhile and no second update runs at once; a
-// failure rolls it all back and the database is left as it was.
+// failure rolls it all back and the database is left as it was. The
+// structure is changed as the database's owner, with the administrator's
+// login asked for when this user is not one of its members.
 void Actualizar_En_Servidor(double encontrada) {
   try {
-    Base_A_Actualizar = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true);
+    dao::ServerAddress direccion;
+    if (!dao::ParseServerAddress(Ruta_Base_Datos, &direccion)) vb::Raise(vb::err::InvalidPath, Ruta_Base_Datos);
+    Base_A_Actualizar = Traspaso_Servidor::Abrir_Como_Dueno(direccion);
   } catch (const vb::RuntimeError& e) {
     if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened)
       Terminar_Por_Error(e.Number(), e.Description());
@@ -205,7 +209,6 @@ void Actualizar_En_Servidor(double encontrada) {
   QString descripcion;
   const int numero = Error_De(
       [encontrada] {
-        Traspaso_Servidor::Tomar_Rol_Dueno(Base_A_Actualizar);
         // Read again under the lock: another computer may have updated it.
         const double version = Version_En_Servidor(encontrada);
         if (Funciones::Centesimas(version) < Funciones::Centesimas(Version_Base_Requerida)) {

@@ -356,6 +356,7 @@ void frmCarga_Animales::Cargar_Animal() {
   const auto texto = [](const char* campo) { return CL_Rutinas::Campo_Texto(Rs_Animales.Value(L(campo))); };
   const auto numero = [](const char* campo) { return CL_Rutinas::Campo_Long(Rs_Animales.Value(L(campo))); };
   const auto nulo = [](const char* campo) { return Rs_Animales.Fields(L(campo)).IsNull(); };
+  leido_ = guardar_animal::Leer_Guardado(Rs_Animales);
   RP->setText(texto("RP"));
   // A birth date never recorded (the zero date) leaves the box empty.
   const vb::Date nacimiento = CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Nacimiento")));
@@ -379,14 +380,15 @@ void frmCarga_Animales::Cargar_Animal() {
   RC->setText(QString::number(numero("RC")));
   RC_Modi_SiNo->setChecked(numero("RC_Modi") != 0);
   HBA->setText(QString::number(numero("HBA_Animal")));
-  if (!nulo("Nombre_Animal")) Nombre->setText(texto("Nombre_Animal"));
+  Nombre->setText(nulo("Nombre_Animal") ? QString() : texto("Nombre_Animal"));
   RC_Madre->setText(QString::number(numero("RC_Madre")));
   HBA_Madre->setText(QString::number(numero("HBA_Madre")));
-  if (!nulo("RP_Madre")) RP_Madre->setText(texto("RP_Madre"));
+  RP_Madre->setText(nulo("RP_Madre") ? QString() : texto("RP_Madre"));
   HBA_Padre->setText(QString::number(numero("HBA_Padre")));
-  if (!nulo("RP_Padre")) RP_Padre->setText(texto("RP_Padre"));
-  if (!nulo("Cod_Origen") && numero("Cod_Origen") > 0)
-    Origen->setEditText(CL_Funciones::Descripcion_Origen(numero("Cod_Origen")));
+  RP_Padre->setText(nulo("RP_Padre") ? QString() : texto("RP_Padre"));
+  Origen->setEditText(!nulo("Cod_Origen") && numero("Cod_Origen") > 0
+                          ? CL_Funciones::Descripcion_Origen(numero("Cod_Origen"))
+                          : QString());
 
   // Calvings: those declared at registration and those recorded since.
   const QString rp = texto("RP");

@@ -43,6 +43,7 @@ void frmCarga_Animales::cmdAceptar_Click() {
   escritura_fallida_ = false;
   guardar_animal::Ficha_Animal f;
   f.Modificando = modificando_;
+  f.Leido = leido_;
   f.RP = RP->text();
   f.Fecha_Nacimiento = Fecha_Nacimiento->IsEmpty() ? std::nullopt : Fecha_Nacimiento->Date();
   f.Fecha_Estimada = Fecha_Estimada_SiNo->isChecked();
@@ -100,6 +101,11 @@ void frmCarga_Animales::cmdAceptar_Click() {
   const bool autoincremento = config_.Valor(QStringLiteral("Autoincremento")) != 0;
   const guardar_animal::Resultado r = guardar_animal::Escribir(f, autoincremento);
   escritura_fallida_ = !r.Guardado;
+  if (r.Leer_De_Nuevo) {
+    // Another user changed the animal meanwhile: it is shown as stored now.
+    Cargar_Animal();
+    return;
+  }
   if (!r.Guardado) return;  // rolled back: the window stays as typed
   for (int i = 0; i < kFilas; ++i) {
     Leche[i]->setText(f.Leche[i]);

@@ -53,6 +53,27 @@ QVariantList Claves(const QString& rp) { return {N_Entidad_Corriente, N_Producto
 
 const QString kDonde = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP = ?");
 
+// The fields of Animales the save of a modified animal writes, in the order
+// of its UPDATE.
+const char* const kCampos_Guardados[] = {
+    "RC",        "RC_Modi",  "HBA_Animal", "Fecha_Nacimiento", "Fecha_Estimada_SiNo", "Nombre_Animal", "Raza",
+    "Categoria", "Seccion",  "RC_Madre",   "RP_Madre",         "HBA_Madre",           "HBA_Padre",     "RP_Padre",
+    "Cod_Origen"};
+
+// The stored animal, before it is written: 3167 when it is gone, 3197 when
+// its written fields are no longer as the window read them.
+void Comprobar_Sin_Cambios(const Ficha_Animal& f) {
+  // Read as the window's result set reads it (Rs_Animales).
+  dao::Recordset actual = Base_Datos.OpenRecordset(QStringLiteral("SELECT * FROM Animales") + kDonde,
+                                                   dao::RecordsetType::Dynaset, Claves(f.RP));
+  if (actual.Eof()) vb::Raise(vb::err::RecordDeleted);
+  const QVariantList ahora = Leer_Guardado(actual);
+  actual.Close();
+  if (f.Leido.isEmpty()) return;
+  for (qsizetype i = 0; i < ahora.size(); ++i)
+    if (i >= f.Leido.size() || !dao::SameValue(ahora[i], f.Leido[i])) vb::Raise(vb::err::DataChanged);
+}
+
 bool Existe(const QString& sql, const QVariantList& valores) {
   dao::Recordset rs = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Snapshot, valores);
   const bool hay = !rs.Eof();
@@ -295,6 +316,7 @@ void Escribir_Filas(Ficha_Animal& f, const Respuestas& r, qint32 origen_anterior
                            origen};
   QVariant fecha_alta = fecha_hoy;
   if (f.Modificando) {
+    Comprobar_Sin_Cambios(f);
     Base_Datos.Execute(QStringLiteral("UPDATE Animales SET RC = ?, RC_Modi = ?, HBA_Animal = ?, Fecha_Nacimiento = ?, "
                                       "Fecha_Estimada_SiNo = ?, Nombre_Animal = ?, Raza = ?, Categoria = ?, "
                                       "Seccion = ?, RC_Madre = ?, RP_Madre = ?, HBA_Madre = ?, HBA_Padre = ?, "
@@ -402,11 +424,28 @@ void Reabrir(const Ficha_Animal& f) {
 
 }  // namespace
 
+QVariantList Leer_Guardado(const dao::Recordset& rs) {
+  QVariantList valores;
+  for (const char* campo : kCampos_Guardados) {
+    try {
+      valores << rs.Value(QString::fromLatin1(campo));
+    } catch (const vb::RuntimeError&) {
+      valores << QVariant();  // a value that cannot be read: compared as unknown
+    }
+  }
+  return valores;
+}
+
 Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   Resultado resultado;
   Funciones::Reintentos reintentos;
-  const qint32 origen_anterior =
-      f.Modificando ? CL_Rutinas::Campo_Long(Rs_Animales.Value(QStringLiteral("Cod_Origen"))) : 0;
+  // An animal another user deleted meanwhile is reported (3167) like any
+  // failing step.
+  qint32 origen_anterior = 0;
+  if (f.Modificando && !reintentos.Ejecutar([&] {
+        origen_anterior = CL_Rutinas::Campo_Long(Rs_Animales.Value(QStringLiteral("Cod_Origen")));
+      }))
+    return resultado;
 
   // The questions on data the settings now hide come before any write.
   Respuestas r;
@@ -461,6 +500,7 @@ Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   });
   if (!escrito) {
     f = antes;
+    resultado.Leer_De_Nuevo = reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado;
     return resultado;
   }
   resultado.Guardado = true;

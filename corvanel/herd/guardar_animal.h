@@ -7,11 +7,13 @@
 // save and puts back what the save changed on the screen.
 
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <array>
 #include <functional>
 #include <optional>
 
+#include "common/dao/recordset.h"
 #include "common/platform/vb_date.h"
 
 namespace guardar_animal {
@@ -55,7 +57,14 @@ struct Ficha_Animal {
   // Settings of the entry (frmCCMA).
   bool Produccion = false;      // initial production asked
   bool Prod_Lactancia = true;   // per lactation; else lifetime
+  // Modifying: the stored fields the save writes, as the window read them
+  // (Leer_Guardado); empty when not known.
+  QVariantList Leido;
 };
+
+// The fields of the current row of `rs` (a result set over Animales) that
+// the save of a modified animal writes.
+QVariantList Leer_Guardado(const dao::Recordset& rs);
 
 // The caution questions' state of the window.
 struct Avisos {
@@ -97,11 +106,17 @@ void Normalizar(Ficha_Animal& f);
 // What the writes leave for the window.
 struct Resultado {
   bool Guardado = false;   // committed
+  // Not saved because another user changed the animal since the window
+  // read it (error 3197, after its message): Rs_Animales is on the animal
+  // again, to be shown as it is stored now.
+  bool Leer_De_Nuevo = false;
   QString RP_Siguiente;    // the proposal for the next animal (auto-increment)
 };
 
 // The writes, all in one transaction, the operation logged in it; the
-// backup count follows the commit. A write that still fails after the
+// backup count follows the commit. A modified animal is written only while
+// its stored fields are still as the window read them (f.Leido): 3197
+// when another user changed them, 3167 when the animal is gone. A write that still fails after the
 // retries is reported once and rolled back: the animals, their events and
 // the origins are opened again (Rs_Animales on the animal when modifying)
 // and Guardado is False. Empty production boxes of the rows written become

@@ -79,6 +79,92 @@ TEST_P(EngineTest, RowDeletedByAnotherConnectionRaises3167) {
 // Another connection of this process changes the rows under a dynaset
 // whose current row is read already: its next read, without a move, sees
 // the change (on a file and on a server alike).
+// Two users edit one row: each Update writes only the fields its edit
+// changed, and only while they are stored as its Edit read them.
+TEST_P(EngineTest, AnEditWritesOnlyItsChangesAndRefusesAChangeMadeMeanwhile) {
+  dao::Database other = OpenAgain();
+  dao::Recordset mine = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal = 1"));
+  dao::Recordset theirs = other.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal = 1"));
+  const auto stored = [&](const char* field) {
+    return db.Scalar(QStringLiteral("SELECT %1 FROM Animales WHERE N_Animal = 1").arg(QLatin1String(field)));
+  };
+  const auto save = [](dao::Recordset& rs, const QString& field, const QVariant& value) {
+    rs[field] = value;
+    return ErrorOf([&] { rs.Update(); });
+  };
+  const QString nombre = QStringLiteral("Nombre"), peso = QStringLiteral("Peso"),
+                nacimiento = QStringLiteral("Fecha_Nacimiento");
+
+  // Another field changed meanwhile: both changes stay.
+  mine.Edit();
+  theirs.Edit();
+  EXPECT_EQ(save(theirs, peso, 480.5), 0);
+  EXPECT_EQ(save(mine, nombre, QStringLiteral("EditA")), 0);
+  EXPECT_EQ(stored("Nombre").toString(), QStringLiteral("EditA"));
+  EXPECT_EQ(stored("Peso").toDouble(), 480.5);
+
+  // The same field changed meanwhile: 3197, nothing written, and the
+  // other user's value is what the row shows now.
+  mine.Edit();
+  theirs.Edit();
+  EXPECT_EQ(save(theirs, nombre, QStringLiteral("EditB")), 0);
+  mine[peso] = 500.0;
+  EXPECT_EQ(save(mine, nombre, QStringLiteral("EditC")), vb::err::DataChanged);
+  EXPECT_EQ(mine.GetEditMode(), dao::EditMode::None);
+  EXPECT_EQ(stored("Nombre").toString(), QStringLiteral("EditB"));
+  EXPECT_EQ(stored("Peso").toDouble(), 480.5);
+  EXPECT_TRUE(Eventually([&] { return mine.Value(nombre).toString() == QStringLiteral("EditB"); }));
+
+  // Edit reads the row again; a field given the value it already has is
+  // not written, so a change made meanwhile is not reverted by it.
+  mine.Edit();
+  EXPECT_EQ(mine.Value(nombre).toString(), QStringLiteral("EditB"));
+  theirs.Edit();
+  const vb::Date abril = vb::Date::FromQDate(QDate(2019, 4, 1));
+  EXPECT_EQ(save(theirs, nacimiento, QVariant::fromValue(abril)), 0);
+  mine[nacimiento] = QVariant::fromValue(vb::Date::FromQDate(QDate(2019, 3, 15)));  // as Edit read it
+  EXPECT_EQ(save(mine, nombre, QStringLiteral("EditB")), 0);
+  EXPECT_EQ(stored("Fecha_Nacimiento").value<vb::Date>(), abril);
+
+  // Null as read, and Null given: compared and written as Null.
+  mine.Edit();
+  theirs.Edit();
+  EXPECT_EQ(save(theirs, nombre, vb::Null()), 0);
+  EXPECT_EQ(save(mine, nombre, QStringLiteral("EditD")), vb::err::DataChanged);
+  mine.Edit();
+  EXPECT_EQ(save(mine, nombre, QStringLiteral("EditD")), 0);
+  EXPECT_EQ(stored("Nombre").toString(), QStringLiteral("EditD"));
+
+  // Deleted meanwhile: 3167.
+  mine.Edit();
+  other.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = 1"));
+  EXPECT_EQ(save(mine, nombre, QStringLiteral("EditE")), vb::err::RecordDeleted);
+}
+
+// A backup's read: one state of every table, while on a server the other
+// connections go on writing (a file's writers wait for its end).
+TEST_P(EngineTest, ASnapshotSeesOneStateOfEveryTable) {
+  db.BeginSnapshot();
+  EXPECT_EQ(ErrorOf([&] { db.BeginTrans(); }), vb::err::DbTransactionNesting);
+  EXPECT_EQ(ErrorOf([&] { db.BeginSnapshot(); }), vb::err::DbTransactionNesting);
+  EXPECT_EQ(Count(), 8);
+  if (OnServer()) {
+    // A parent row and its child, committed by another user meanwhile:
+    // neither is seen, so a copy never has the child without the parent.
+    dao::Database other = OpenAgain();
+    other.BeginTrans();  // the writers' lock is free
+    other.Execute(QStringLiteral("INSERT INTO Tambos VALUES (3, 'La Nueva')"));
+    other.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (3, '300')"));
+    other.CommitTrans();
+    EXPECT_EQ(Count(QStringLiteral("Tambos")), 2);
+    EXPECT_EQ(Count(), 8);
+    EXPECT_NE(ErrorOf([&] { db.Execute(QStringLiteral("DELETE FROM Animales")); }), 0);
+  }
+  db.Rollback();
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Count(), OnServer() ? 9 : 8);
+}
+
 TEST_P(EngineTest, ARowAnotherConnectionChangedOrDeletedIsSeenAtTheNextRead) {
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
   EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));
@@ -187,7 +273,8 @@ TEST_P(EngineTest, LockedFileRaises3260) {
   dao::Database writer = OpenAgain(impatient);
   dao::Database other = OpenAgain(impatient);
   writer.BeginTrans();
-  writer.Execute(QStringLiteral("UPDATE Animales SET Peso = 2 WHERE N_Animal = 1"));
+  // Another field than the edit's: its change would refuse the edit (3197).
+  writer.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Ñata II' WHERE N_Animal = 1"));
   dao::Recordset rs = other.OpenRecordset(QStringLiteral("SELECT * FROM Animales"));
   rs.Edit();
   rs[QStringLiteral("Peso")] = 3;
@@ -196,6 +283,8 @@ TEST_P(EngineTest, LockedFileRaises3260) {
   writer.CommitTrans();
   rs.Update();  // the edit was kept: a retry succeeds
   EXPECT_EQ(other.Scalar(QStringLiteral("SELECT Peso FROM Animales WHERE N_Animal = 1")).toDouble(), 3.0);
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT Nombre FROM Animales WHERE N_Animal = 1")).toString(),
+            QStringLiteral("Ñata II"));
 }
 
 TEST_F(DaoTest, ExclusiveOpeningAndClosedOrUnsetHandles) {

@@ -57,6 +57,7 @@ TEST_F(Registro, SharedRecordErrorsHaveTheirOwnMessages) {
        {Caso{3260, "El registro está siendo usado por otro usuario, no se efectuará operación", 1},
         Caso{3022, "El Registro ya fue dado de alta por otro usuario, no se efectuará operación", 2},
         Caso{3167, "El registro ha sido eliminado por otro usuario", 3},
+        Caso{3197, "El registro ha sido modificado por otro usuario, no se efectuará operación", 5},
         Caso{480, "No hay suficiente memoria para mostrar la imagen", 150},
         // The server connection lost under an operation and back: the
         // program goes on.
@@ -216,6 +217,21 @@ TEST_F(Convencion, TheThirdErrorIsReportedAndTheCountIsNotReset) {
   }));
   EXPECT_EQ(intentos, 1);
   EXPECT_EQ(reintentos.Respuesta(), 3);
+}
+
+// Run again, a save refused because another user changed the row would
+// write over that change: it goes to the reporter at once.
+TEST_F(Convencion, ARowChangedByAnotherUserIsNeverTriedAgain) {
+  Funciones::Reintentos reintentos;
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido modificado por otro usuario"), vb::vbOK);
+  int intentos = 0;
+  EXPECT_FALSE(reintentos.Ejecutar([&] {
+    ++intentos;
+    vb::Raise(vb::err::DataChanged);
+  }));
+  EXPECT_EQ(intentos, 1);
+  EXPECT_EQ(reintentos.Respuesta(), Funciones::kRespuesta_Registro_Cambiado);
 }
 
 TEST_F(Convencion, AFatalAnswerEndsTheProgram) {

@@ -34,6 +34,8 @@ inline void Red_De_Prueba() {
 inline void Fin_Red_De_Prueba() { Conexion_Servidor::Fijar_Activa(std::nullopt); }
 
 inline const QString kClaveAna = QStringLiteral("Ordeñe 'dos' veces");
+// The password of the administrator "corvanelo_admin" the script makes.
+inline const QString kClaveAdministrador = QStringLiteral("Estructura \\ 'sólo' suya");
 
 class Servidor_Red {
  public:
@@ -42,7 +44,7 @@ class Servidor_Red {
     servidor_ = std::make_unique<testing_support::ServidorPrueba>();
     if (!servidor_->Listo()) return;
     codigo_ = servidor_->Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")},
-                                  kClaveAna.toUtf8() + "\n", &salida_);
+                                  kClaveAna.toUtf8() + "\n" + kClaveAdministrador.toUtf8() + "\n", &salida_);
   }
   void Detener() { servidor_.reset(); }
   bool Listo() const { return servidor_ && servidor_->Listo() && codigo_ == 0; }
@@ -94,7 +96,8 @@ inline void Mover_Base_Local(const Conexion_Servidor::Datos& datos, const QStrin
   for (const QString& sql : filas) base.Execute(sql);
   base.Close();
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, kClaveAna));
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(local, datos), QString());
+  const QString error = Traspaso_Servidor::Mover_A_Servidor(local, datos);
+  ASSERT_EQ(error, QString()) << error.toStdString();
 }
 
 // A backup into `carpeta` as the user makes it, which must succeed.

@@ -175,6 +175,32 @@ TEST_F(CopiaSeguridad, ACancelledOrFailedBackupLeavesTheWorkingFileAsItWas) {
   EXPECT_EQ(Contador(1), QStringLiteral("1"));
 }
 
+// On a server the backup reads one snapshot without the writers' lock:
+// another computer in the middle of a write neither stops it nor waits for
+// it, and a failure says nothing of compacting.
+TEST_F(CopiaSeguridad, OnAServerTheBackupTakesASnapshotWhileAnotherComputerWrites) {
+  if (!testing_support::En_Servidor()) GTEST_SKIP() << "la copia de un archivo la prueban las demás";
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  otro.BeginTrans();
+  otro.Execute(QStringLiteral("UPDATE Valores_Configuracion SET Valor = Valor"));
+  EXPECT_TRUE(Backup_En(destino_.path()));
+  EXPECT_TRUE(QFileInfo::exists(destino_.file(QStringLiteral("bkCorvan.zip"))));
+  otro.CommitTrans();  // its write went through meanwhile
+
+  // Without the blank database the snapshot has no file to go to.
+  ASSERT_TRUE(QFile::rename(Funciones::Ruta_Plantilla_Trabajo(), Funciones::Ruta_Plantilla_Trabajo() + u'~'));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbOK, destino_.path())
+        .Expect(DialogKind::MessageBox,
+                QStringLiteral("No se pudo copiar la base de datos del servidor, no se realizó la copia de seguridad ("),
+                vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Realizar_Backup());
+    EXPECT_FALSE(dialogos.Seen().back().text.contains(QStringLiteral("compactar")));
+  }
+  ASSERT_TRUE(QFile::rename(Funciones::Ruta_Plantilla_Trabajo() + u'~', Funciones::Ruta_Plantilla_Trabajo()));
+}
+
 TEST_F(CopiaSeguridad, AFileTheArchiveCannotTakeIsReportedAndTheBackupFails) {
   vb::SaveSetting(kGeneral, Copia_Seguridad::kLugar_Backup, QStringLiteral("0"));
   // A folder where the date file goes: it can be neither written nor read.

@@ -68,7 +68,8 @@ class Red : public prueba_bases::BaseTrabajo {
     if (!servidor_->Listo()) return;
     salida_script_ = QString();
     codigo_script_ = Script({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")},
-                            kClave.toUtf8() + "\n", &salida_script_);
+                            kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n",
+                            &salida_script_);
   }
   static void TearDownTestSuite() { servidor_.reset(); }
 
@@ -115,8 +116,19 @@ class Red : public prueba_bases::BaseTrabajo {
 TEST_F(Red, TheScriptMakesTheDatabaseItsGroupAndAUserWithAScramPassword) {
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT rolcanlogin FROM pg_roles WHERE rolname = 'corvanelo_usuarios'")),
             QStringLiteral("f"));
+  // The database belongs to an owner nobody logs in as; the administrator
+  // acts as it, the program's users do not.
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'corvanelo'")),
-            QStringLiteral("corvanelo_usuarios"));
+            QStringLiteral("corvanelo_dueno"));
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT rolcanlogin FROM pg_roles WHERE rolname = 'corvanelo_dueno'")),
+            QStringLiteral("f"));
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT pg_has_role('corvanelo_admin', 'corvanelo_dueno', 'MEMBER'), "
+                                          "pg_has_role('ana', 'corvanelo_dueno', 'MEMBER'), rolsuper "
+                                          "FROM pg_roles WHERE rolname = 'corvanelo_admin'")),
+            QStringLiteral("t|f|f"));
+  // The program's users reach no other database.
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT has_database_privilege('ana', 'postgres', 'CONNECT')")),
+            QStringLiteral("f"));
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT pg_has_role('ana', 'corvanelo_usuarios', 'MEMBER')")),
             QStringLiteral("t"));
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT left(rolpassword, 14) FROM pg_authid WHERE rolname = 'ana'")),
@@ -129,17 +141,20 @@ TEST_F(Red, TheScriptMakesTheDatabaseItsGroupAndAUserWithAScramPassword) {
   const QString reglas = QString::fromUtf8(hba.readAll());
   EXPECT_EQ(reglas.count(QStringLiteral("host    corvanelo    +corvanelo_usuarios    127.0.0.1/32    scram-sha-256\n")),
             1);
+  EXPECT_EQ(reglas.count(QStringLiteral("host    corvanelo    +corvanelo_dueno    127.0.0.1/32    scram-sha-256\n")),
+            1);
   // It says what is left to do.
   EXPECT_TRUE(salida_script_.contains(QStringLiteral("Qué falta hacer"))) << salida_script_.toStdString();
   EXPECT_TRUE(salida_script_.contains(QStringLiteral("Este equipo es el servidor")));
   EXPECT_TRUE(salida_script_.contains(QStringLiteral("Este equipo es un cliente")));
-  // The password never shows.
+  // The passwords never show.
   EXPECT_FALSE(salida_script_.contains(QStringLiteral("lechera")));
   // A PC gone silent inside a transaction is let go by the server.
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT array_to_string(setconfig, ',') FROM pg_db_role_setting s JOIN "
                                           "pg_database d ON d.oid = s.setdatabase WHERE d.datname = 'corvanelo' AND "
                                           "s.setrole = 0")),
             QStringLiteral("idle_in_transaction_session_timeout=2min"));
+  EXPECT_FALSE(salida_script_.contains(QStringLiteral("suya")));
 }
 
 TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {

@@ -11,6 +11,7 @@
 #include "common/platform/vb_error.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/version_programa.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
 #include "corvanel/dbupdate/MActualizador_Base.h"
 #include "corvanel/shared/frmAux.h"
 #include "tests/corvanel/datafolder/red_prueba.h"
@@ -135,6 +136,78 @@ TEST_F(ActualizadorServidor, AFailingStepRollsBackEveryChangeOfTheUpdate) {
   EXPECT_EQ(Version(), QStringLiteral("1,21"));
   EXPECT_FALSE(Tiene_Tabla());
   EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true).Close());
+}
+
+// The database the set-up script made: its tables belong to an owner role
+// nobody logs in as. The program's user (a login of the group, no
+// superuser) reads and writes rows but changes no structure; the move to
+// the server and the update ask for the administrator's login once, act as
+// the owner, and keep nothing of it.
+TEST_F(ActualizadorServidor, TheUsersChangeRowsOnlyAndTheStructureChangesAsTheOwner) {
+  Conexion_Servidor::Datos datos = datos_;
+  datos.base = QStringLiteral("corvanelo");
+  const auto administrador = [](ScriptedDialogs& d) {
+    d.Expect(DialogKind::InputBox, QStringLiteral("se necesita su usuario administrador"), vb::vbOK,
+             QStringLiteral("corvanelo_admin"))
+        .Expect(DialogKind::InputBox, QStringLiteral("Contraseña de corvanelo_admin:"), vb::vbOK,
+                prueba_red::kClaveAdministrador);
+  };
+  {
+    ScriptedDialogs d;
+    administrador(d);
+    prueba_red::Mover_Base_Local(datos, QStringLiteral("1,21"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(d.Seen().at(1).details.value(QStringLiteral("password")).toBool());
+  }
+  EXPECT_EQ(red_.Sql(datos, QStringLiteral("SELECT DISTINCT pg_get_userbyid(relowner) FROM pg_class WHERE relkind = "
+                                           "'r' AND relnamespace = 'public'::regnamespace")),
+            QStringLiteral("corvanelo_dueno"));
+
+  dao::Database ana = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+  for (const char* sql : {"DROP TABLE eventos CASCADE", "TRUNCATE animales CASCADE", "DROP SCHEMA public CASCADE",
+                          "ALTER TABLE entidades ADD COLUMN intrusa INTEGER", "CREATE TABLE intrusa (a INTEGER)",
+                          "ALTER DATABASE corvanelo SET work_mem = '1MB'",
+                          "SET ROLE corvanelo_dueno"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_NE(testing_support::ErrorOf([&] { ana.Execute(QString::fromLatin1(sql)); }), 0);
+  }
+  // Rows, autonumbers among them, are the users' to write.
+  EXPECT_EQ(ana.Execute(QStringLiteral("INSERT INTO Operaciones (Cod_Operacion) VALUES (1)")), 1);
+  EXPECT_EQ(ana.Execute(QStringLiteral("UPDATE Operaciones SET Cod_Operacion = 2")), 1);
+  EXPECT_EQ(ana.Execute(QStringLiteral("DELETE FROM Operaciones")), 1);
+  ana.Close();
+
+  // The update of an older structure, as the owner.
+  ASSERT_FALSE(red_.Sql(datos, QStringLiteral("ALTER TABLE entidades DROP COLUMN direccion_ent")).isNull());
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos));
+  Ruta_Base_Datos = Funciones::Ruta_Base_Trabajo();
+  {
+    ScriptedDialogs d;
+    administrador(d);
+    EXPECT_FALSE(Actualizar_Termina());
+  }
+  EXPECT_EQ(red_.Sql(datos, QStringLiteral("SELECT valor FROM valores_configuracion WHERE nombre_valor = "
+                                           "'Versión de Base de datos'")),
+            QStringLiteral("3,00"));
+  EXPECT_EQ(red_.Sql(datos, QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = "
+                                           "'entidades' AND column_name = 'direccion_ent'")),
+            QStringLiteral("1"));
+  // The administrator's password went nowhere.
+  QFile pgpass(carpeta_.file(QStringLiteral("pgpass")));
+  ASSERT_TRUE(pgpass.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(pgpass.readAll().contains("corvanelo_admin"));
+
+  // Without the administrator nothing changes, with the reason.
+  ASSERT_FALSE(red_.Sql(datos, QStringLiteral("ALTER TABLE entidades DROP COLUMN direccion_ent")).isNull());
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::InputBox, QStringLiteral("se necesita su usuario administrador"), vb::vbCancel)
+        .Expect(DialogKind::MessageBox, QStringLiteral("no se dio el usuario administrador"), vb::vbOK);
+    EXPECT_TRUE(Actualizar_Termina());
+  }
+  EXPECT_EQ(red_.Sql(datos, QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = "
+                                           "'entidades' AND column_name = 'direccion_ent'")),
+            QStringLiteral("0"));
 }
 
 }  // namespace

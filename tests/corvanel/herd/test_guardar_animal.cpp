@@ -125,6 +125,57 @@ TEST_F(GuardarAnimal, LifetimeProductionReplacesLactationRowsOfAModifiedAnimal) 
   EXPECT_EQ(Operaciones(Cod_Operacion::Modificacion_Animal), 3);
 }
 
+// Two users modify one animal: a save is refused when another user changed
+// or deleted the animal since the window read it, and nothing is written
+// over the other user's change; read again, it saves.
+TEST_F(GuardarAnimal, AnAnimalAnotherUserChangedOrDeletedSinceItWasReadIsNotWrittenOver) {
+  Ficha_Animal alta = Nueva(QStringLiteral("M1"));
+  ASSERT_TRUE(guardar_animal::Escribir(alta, false).Guardado);
+  CL_Rutinas::Abrir_Animales(false, false);
+  Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {QStringLiteral("M1")});
+  Ficha_Animal f = Nueva(QStringLiteral("M1"));
+  f.Modificando = true;
+  f.Leido = guardar_animal::Leer_Guardado(Rs_Animales);
+  f.Nombre = QStringLiteral("EditA");
+
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  otro.Execute(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'EditB' WHERE RP = 'M1'"));
+  const auto nombre = [] {
+    dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT Nombre_Animal FROM Animales WHERE RP = 'M1'"),
+                                                 dao::RecordsetType::Snapshot);
+    return rs.Value(0).toString();
+  };
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox,
+                    QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                    vb::vbOK);
+    const guardar_animal::Resultado r = guardar_animal::Escribir(f, false);
+    EXPECT_FALSE(r.Guardado);
+    EXPECT_TRUE(r.Leer_De_Nuevo);
+  }
+  EXPECT_EQ(nombre(), QStringLiteral("EditB"));
+  EXPECT_EQ(Operaciones(Cod_Operacion::Modificacion_Animal), 0);
+  // The window reads it again from the result set, which is on it again.
+  EXPECT_EQ(Rs_Animales.Value(QStringLiteral("Nombre_Animal")).toString(), QStringLiteral("EditB"));
+  f.Leido = guardar_animal::Leer_Guardado(Rs_Animales);
+  {
+    ScriptedDialogs ninguno;
+    EXPECT_TRUE(guardar_animal::Escribir(f, false).Guardado);
+  }
+  EXPECT_EQ(nombre(), QStringLiteral("EditA"));
+
+  otro.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = 'M1'"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"), vb::vbOK);
+    const guardar_animal::Resultado r = guardar_animal::Escribir(f, false);
+    EXPECT_FALSE(r.Guardado);
+    EXPECT_FALSE(r.Leer_De_Nuevo);
+  }
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE RP = 'M1'")), 0);
+}
+
 TEST_F(GuardarAnimal, ARunOfRegistrationsOnOneFarmIsLoggedOnce) {
   for (const char* rp : {"1", "2", "3"}) {
     Ficha_Animal f = Nueva(QString::fromLatin1(rp));
