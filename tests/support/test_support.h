@@ -94,6 +94,17 @@ bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& env
 // Installs the handler that fails a test on any dialog nobody scripted.
 void InstallStrictDialogHandler();
 
+// Makes each test of the program start as if alone: before it runs, the
+// program's settings store is emptied (the short-date pattern with it) and
+// the clock is the computer's, so that no test reads a setting or a day an
+// earlier one left. And while it runs, a window's loop that waits with
+// nothing shown or closed for longer than the deadline (seconds, from
+// CORVANEL_TEST_LOOP_DEADLINE_S, 120 when unset) fails the test, naming the
+// windows it waited on, and closes them; a wait that goes on as long again
+// after that ends the program with a message, so that no test hangs. A test program
+// run by a test as a child (RunChildTest) keeps its parent's settings.
+void InstallTestIsolation();
+
 // Installs handlers that fail a test on a power-off request, a program
 // start or a program run that the test did not replace: no test switches
 // the computer off, starts another program or asks the network by accident.

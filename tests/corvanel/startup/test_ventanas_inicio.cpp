@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "common/controls/command_button.h"
@@ -73,8 +74,9 @@ TEST_F(VentanaInicial, ShownCentredBorderlessWithItsPicture) {
   // Its timer brings it to the top once and stops.
   auto* reloj = ventana->findChild<QTimer*>(QStringLiteral("Timer1"));
   ASSERT_NE(reloj, nullptr);
-  for (int i = 0; i < 20 && reloj->isActive(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_FALSE(reloj->isActive());
+  QSignalSpy vueltas(reloj, &QTimer::timeout);
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !reloj->isActive(); }));
+  EXPECT_EQ(vueltas.count(), 1);
 }
 
 TEST_F(VentanaInicial, UnloadingTwiceDoesNothingTheSecondTime) {
@@ -203,10 +205,7 @@ TEST_F(DialogoPais, ActivationPutsTheOrdinaryPointerBack) {
   frmSeleccion_Conf_Inicial dialogo;
   dialogo.show();
   dialogo.activateWindow();
-  for (int i = 0; i < 20 && QApplication::overrideCursor(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(testing_support::WaitUntil([] { return QApplication::overrideCursor() == nullptr; }));
 }
 
 // --- Data-tree root ------------------------------------------------------------
