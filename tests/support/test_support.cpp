@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QSettings>
@@ -130,13 +131,15 @@ class TestIsolation : public testing::EmptyTestEventListener {
       store.sync();
       platform::ReloadShortDatePattern();
     }
-    // A clock a test fixed and did not put back.
+    // A clock or a locale a test set and did not put back.
     vb::SetClock({});
+    QLocale::setDefault(locale_);
     if (watchdog_) watchdog_->Restart();
   }
 
  private:
   const bool clearSettings_;
+  const QLocale locale_;
   QPointer<LoopWatchdog> watchdog_;
 };
 

@@ -95,9 +95,9 @@ bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& env
 void InstallStrictDialogHandler();
 
 // Makes each test of the program start as if alone: before it runs, the
-// program's settings store is emptied (the short-date pattern with it) and
-// the clock is the computer's, so that no test reads a setting or a day an
-// earlier one left. And while it runs, a window's loop that waits with
+// program's settings store is emptied (the short-date pattern with it), and
+// the clock and the default locale are the computer's, so that no test
+// reads a setting, a day or a locale an earlier one left. And while it runs, a window's loop that waits with
 // nothing shown or closed for longer than the deadline (seconds, from
 // CORVANEL_TEST_LOOP_DEADLINE_S, 120 when unset) fails the test, naming the
 // windows it waited on, and closes them; a wait that goes on as long again
