@@ -97,9 +97,9 @@ class LoopWatchdog : public QObject {
       shown << w;
       if (w != QApplication::activeModalWidget()) names << Describe(*w);
     }
+    const QString waitedOn = names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
     ADD_FAILURE() << "A loop waited " << deadlineMs_ / 1000 << " s with no window shown or closed; the windows "
-                  << "it waited on: " << (names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))).toStdString()
-                  << ". They are closed.";
+                  << "it waited on: " << waitedOn.toStdString() << ". They are closed.";
     closedAt_.start();
     for (int i = shown.size() - 1; i >= 0; --i) {
       if (!shown[i]) continue;

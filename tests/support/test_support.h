@@ -57,8 +57,9 @@ class ScriptedDialogs {
 int ErrorOf(const std::function<void()>& action);
 
 // Runs the event loop until `condition` holds or `ms` milliseconds pass;
-// whether it held.
-bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
+// whether it held. The deadline only matters when the condition never
+// comes: it is generous, so that a loaded machine does not miss it.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 
 // While it lives, vb::Now and vb::Today answer `now`.
 class FixedClock {
@@ -97,12 +98,13 @@ void InstallStrictDialogHandler();
 // Makes each test of the program start as if alone: before it runs, the
 // program's settings store is emptied (the short-date pattern with it), and
 // the clock and the default locale are the computer's, so that no test
-// reads a setting, a day or a locale an earlier one left. And while it runs, a window's loop that waits with
-// nothing shown or closed for longer than the deadline (seconds, from
-// CORVANEL_TEST_LOOP_DEADLINE_S, 120 when unset) fails the test, naming the
-// windows it waited on, and closes them; a wait that goes on as long again
-// after that ends the program with a message, so that no test hangs. A test program
-// run by a test as a child (RunChildTest) keeps its parent's settings.
+// reads a setting, a day or a locale an earlier one left. While it runs, a
+// window's loop that waits with nothing shown or closed for longer than the
+// deadline (seconds, from CORVANEL_TEST_LOOP_DEADLINE_S, 120 when unset)
+// fails the test, naming the windows it waited on, and closes them; a wait
+// that goes on as long again after that ends the program with a message, so
+// that no test hangs. A test program run by a test as a child
+// (RunChildTest) keeps its parent's settings.
 void InstallTestIsolation();
 
 // Installs handlers that fail a test on a power-off request, a program

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QList<QPair<QString, QString>> kDeadlineOneSecond{{QStringLiteral("CORVANEL_TEST_LOOP_DEADLINE_S"), QStringLiteral("1")}};
+const QList<QPair<QString, QString>> kDeadlineOneSecond{
+    {QStringLiteral("CORVANEL_TEST_LOOP_DEADLINE_S"), QStringLiteral("1")}};
 
 TEST(LoopWatchdog, DISABLED_ADialogNobodyAnswers) {
   QDialog dialogo;
@@ -31,7 +32,8 @@ TEST(LoopWatchdog, AWaitPastTheDeadlineFailsItsTestNamingTheWindowAndClosesIt) {
   QString salida;
   EXPECT_FALSE(testing_support::RunChildTest(QStringLiteral("LoopWatchdog.DISABLED_ADialogNobodyAnswers"),
                                              kDeadlineOneSecond, &salida));
-  EXPECT_TRUE(salida.contains(QStringLiteral("A loop waited 1 s with no window shown or closed"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("A loop waited 1 s with no window shown or closed")))
+      << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("QDialog \"dlgSinRespuesta\" (Nadie contesta)"))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("the dialog's loop ended"))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("[  FAILED  ] LoopWatchdog.DISABLED_ADialogNobodyAnswers")))
