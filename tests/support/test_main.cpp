@@ -1,7 +1,9 @@
 // The main of every test program: the settings store and the data folders
 // point into a temporary folder of this run, the Qt application runs on the
 // offscreen platform, and any dialog nobody scripted fails the test, as does
-// a power-off request or a program start that no test replaced.
+// a power-off request or a program start that no test replaced. Each test
+// starts with an empty settings store, and a window that waits too long
+// fails its test instead of holding the program.
 
 #include <gtest/gtest.h>
 
@@ -50,5 +52,6 @@ int main(int argc, char** argv) {
   testing_support::InstallStrictSystemHandlers();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ShareChosen);
+  testing_support::InstallTestIsolation();
   return RUN_ALL_TESTS();
 }

@@ -4,13 +4,23 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPointer>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/local_network.h"
 #include "common/platform/power_off.h"
 #include "common/platform/run_program.h"
+#include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 
@@ -25,6 +35,115 @@ platform::DialogAnswer Unexpected(const platform::DialogRequest& request) {
   }
   return {vb::vbCancel, {}};
 }
+
+QString TestName() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  return test ? QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name())
+              : QStringLiteral("(between tests)");
+}
+
+QString Describe(const QWidget& window) {
+  return QStringLiteral("%1 \"%2\" (%3)")
+      .arg(QString::fromLatin1(window.metaObject()->className()), window.objectName(), window.windowTitle());
+}
+
+// Watches the event loops the program runs while a window waits (a modal
+// dialog's, a loop that waits for a window to close): the same loop running
+// for the deadline with no window shown or hidden is taken as a hang.
+class LoopWatchdog : public QObject {
+ public:
+  // It lives as long as the application, whose child it is.
+  explicit LoopWatchdog(qint64 deadlineMs) : QObject(qApp), deadlineMs_(deadlineMs) {
+    qApp->installEventFilter(this);
+    connect(&tick_, &QTimer::timeout, this, &LoopWatchdog::Check);
+    tick_.start(250);
+    Restart();
+  }
+  void Restart() {
+    level_ = 0;
+    since_.start();
+    closedAt_.invalidate();
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && object->isWidgetType() &&
+        static_cast<QWidget*>(object)->isWindow())
+      since_.start();
+    return false;
+  }
+
+ private:
+  void Check() {
+    const int level = QThread::currentThread()->loopLevel();
+    if (level != level_) {
+      level_ = level;
+      since_.start();
+      closedAt_.invalidate();
+    }
+    if (level == 0) return;
+    if (closedAt_.isValid()) {
+      if (!closedAt_.hasExpired(deadlineMs_)) return;
+      std::fprintf(stderr, "%s: the loop still waited %lld s after its windows were closed; the program ends.\n",
+                   qPrintable(TestName()), static_cast<long long>(deadlineMs_ / 1000));
+      std::fflush(stdout);
+      std::fflush(stderr);
+      std::abort();
+    }
+    if (!since_.hasExpired(deadlineMs_)) return;
+    QList<QPointer<QWidget>> shown;
+    QStringList names;
+    if (QWidget* modal = QApplication::activeModalWidget()) names << Describe(*modal);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      shown << w;
+      if (w != QApplication::activeModalWidget()) names << Describe(*w);
+    }
+    const QString waitedOn = names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+    ADD_FAILURE() << "A loop waited " << deadlineMs_ / 1000 << " s with no window shown or closed; the windows "
+                  << "it waited on: " << waitedOn.toStdString() << ". They are closed.";
+    closedAt_.start();
+    for (int i = shown.size() - 1; i >= 0; --i) {
+      if (!shown[i]) continue;
+      if (auto* dialog = qobject_cast<QDialog*>(shown[i].data()))
+        dialog->reject();
+      else
+        shown[i]->close();
+      if (shown[i] && shown[i]->isVisible()) shown[i]->hide();
+    }
+  }
+
+  const qint64 deadlineMs_;
+  QTimer tick_;
+  int level_ = 0;
+  QElapsedTimer since_;
+  QElapsedTimer closedAt_;
+};
+
+class TestIsolation : public testing::EmptyTestEventListener {
+ public:
+  TestIsolation(bool clearSettings, qint64 deadlineMs)
+      : clearSettings_(clearSettings), watchdog_(new LoopWatchdog(deadlineMs)) {}
+
+  void OnTestStart(const testing::TestInfo&) override {
+    if (clearSettings_) {
+      QSettings store(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(vb::kProgramTitle),
+                      QString::fromLatin1(vb::kProgramTitle));
+      store.clear();
+      store.sync();
+      platform::ReloadShortDatePattern();
+    }
+    // A clock or a locale a test set and did not put back.
+    vb::SetClock({});
+    QLocale::setDefault(locale_);
+    if (watchdog_) watchdog_->Restart();
+  }
+
+ private:
+  const bool clearSettings_;
+  const QLocale locale_;
+  QPointer<LoopWatchdog> watchdog_;
+};
 
 }  // namespace
 
@@ -119,6 +238,12 @@ bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& env
   const bool ended = child.waitForFinished(120000);
   if (output) *output = QString::fromLocal8Bit(child.readAllStandardOutput());
   return ended && child.exitStatus() == QProcess::CrashExit;
+}
+
+void InstallTestIsolation() {
+  const int seconds = qEnvironmentVariableIntValue("CORVANEL_TEST_LOOP_DEADLINE_S");
+  testing::UnitTest::GetInstance()->listeners().Append(
+      new TestIsolation(!qEnvironmentVariableIsSet("CORVANEL_TEST_KEEP_XDG"), (seconds > 0 ? seconds : 120) * 1000LL));
 }
 
 void InstallStrictDialogHandler() { platform::SetDialogHandler(&Unexpected); }

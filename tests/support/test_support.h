@@ -57,8 +57,9 @@ class ScriptedDialogs {
 int ErrorOf(const std::function<void()>& action);
 
 // Runs the event loop until `condition` holds or `ms` milliseconds pass;
-// whether it held.
-bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
+// whether it held. The deadline only matters when the condition never
+// comes: it is generous, so that a loaded machine does not miss it.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 
 // What became of the focus as `destroy` destroyed a window that held it:
 // whether the focus left it on the way, and whether the window (its QObject
@@ -103,6 +104,18 @@ bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& env
 
 // Installs the handler that fails a test on any dialog nobody scripted.
 void InstallStrictDialogHandler();
+
+// Makes each test of the program start as if alone: before it runs, the
+// program's settings store is emptied (the short-date pattern with it), and
+// the clock and the default locale are the computer's, so that no test
+// reads a setting, a day or a locale an earlier one left. While it runs, a
+// window's loop that waits with nothing shown or closed for longer than the
+// deadline (seconds, from CORVANEL_TEST_LOOP_DEADLINE_S, 120 when unset)
+// fails the test, naming the windows it waited on, and closes them; a wait
+// that goes on as long again after that ends the program with a message, so
+// that no test hangs. A test program run by a test as a child
+// (RunChildTest) keeps its parent's settings.
+void InstallTestIsolation();
 
 // Installs handlers that fail a test on a power-off request, a program
 // start or a program run that the test did not replace, and keep the local

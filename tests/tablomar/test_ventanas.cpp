@@ -87,7 +87,7 @@ void Pulsar_Alt(frmPreguntaMantener& pregunta, Qt::Key tecla, QPushButton* boton
   EXPECT_TRUE(QTest::qWaitForWindowActive(&pregunta));
   QTest::keyClick(&pregunta, tecla, Qt::AltModifier);
   // The access key presses the button as if by the mouse, which takes a moment.
-  if (!testing_support::WaitUntil([&] { return !pregunta.isVisible(); }, 3000)) {
+  if (!testing_support::WaitUntil([&] { return !pregunta.isVisible(); })) {
     ADD_FAILURE() << "the access key did not answer";
     boton->click();
   }

@@ -68,7 +68,7 @@ void Listados_Fijos::Listado_Por_Meses(Corrida_Listado& corrida, const Meses_Lis
     Recorrer(*consulta, [&](CCConsulta& q) {
       if (g.Rows() < r + 1) g.setRows(r + 1);
       const QStringList textos = bloque.Fila(q);
-      for (int j = 0; j < c; ++j) Escribir_Celda(g, r, (k - 1) * c + j, textos[j]);
+      for (int j = 0; j < c; ++j) Escribir_Celda(g, r, (k - 1) * c + j, textos.value(j));
       ++r;
     });
   }

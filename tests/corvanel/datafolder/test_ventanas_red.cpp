@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -366,9 +368,20 @@ TEST_F(Asistente, TheServerStepSaysWhatTheAdministratorRunsAndChecksTheServer) {
   EXPECT_TRUE(a->lblServidorPaso3->text().startsWith(
       QStringLiteral("La base de datos de trabajo se guardará en un servidor de bases de datos en este equipo")));
   EXPECT_EQ(a->txtUsuarioServidor->text(), platform::UserName());
+  // The set-up script by its full name where the program finds it (beside
+  // itself, or in the source tree of a build folder inside it), else by its
+  // place in the source tree.
   const QString comando = a->txtComando->text();
-  EXPECT_TRUE(comando.startsWith(QStringLiteral("sudo /"))) << comando.toStdString();
-  EXPECT_TRUE(comando.endsWith(QStringLiteral("/tools/servidor-postgresql.sh ") + platform::UserName()));
+  const QString prefijo = QStringLiteral("sudo "), sufijo = u' ' + platform::UserName();
+  ASSERT_TRUE(comando.startsWith(prefijo) && comando.endsWith(sufijo)) << comando.toStdString();
+  const QString script = comando.mid(prefijo.size(), comando.size() - prefijo.size() - sufijo.size());
+  if (QFileInfo(script).isAbsolute()) {
+    QFile hallado(script), fuente(QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"));
+    ASSERT_TRUE(hallado.open(QIODevice::ReadOnly) && fuente.open(QIODevice::ReadOnly)) << script.toStdString();
+    EXPECT_EQ(hallado.readAll(), fuente.readAll()) << script.toStdString();
+  } else {
+    EXPECT_EQ(script, QStringLiteral("tools/servidor-postgresql.sh"));
+  }
   a->txtUsuarioServidor->setText(QStringLiteral("ana"));
   emit a->txtUsuarioServidor->textEdited(QStringLiteral("ana"));
   EXPECT_TRUE(a->txtComando->text().endsWith(QStringLiteral("servidor-postgresql.sh ana")));

@@ -615,15 +615,13 @@ TEST_F(CargaEventos, EnterMovesTheFocusOn) {
   QTest::qWait(100);  // the focus settles after the activation
   for (QWidget* caja : {static_cast<QWidget*>(ventana->RP), static_cast<QWidget*>(ventana->txtFecha_Evento)}) {
     caja->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
     const auto enfocada = [caja] {
       QWidget* f = QApplication::focusWidget();
       return f && (f == caja || caja->isAncestorOf(f));
     };
-    ASSERT_TRUE(enfocada()) << caja->objectName().toStdString();
+    ASSERT_TRUE(testing_support::WaitUntil(enfocada)) << caja->objectName().toStdString();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
-    EXPECT_FALSE(enfocada()) << caja->objectName().toStdString();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !enfocada(); })) << caja->objectName().toStdString();
   }
 }
 
@@ -737,7 +735,7 @@ TEST_F(CargaEventos, AnUnknownNicknameAndAcceptGiveOneMessage) {
     dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No se encontró ningún toro en stock con el apodo 'NADIE'"),
                     vb::vbOK);
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !dialogos.Seen().empty(); }));
     EXPECT_EQ(dialogos.Seen().size(), 1u);
   }
   EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos")).toInt(), 0);

@@ -114,8 +114,7 @@ TEST_F(Editores, PressOnCancelSilencesTheChecks) {
   EXPECT_TRUE(editor.isVisible());  // Escape does nothing
   auto* cancelar = editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar"));
   QTest::mouseClick(cancelar, Qt::LeftButton);
-  QTest::qWait(20);
-  EXPECT_FALSE(editor.isVisible());
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !editor.isVisible(); }));
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Entidades")), 1);
 }
 
@@ -288,7 +287,7 @@ TEST_F(Editores, AcceptWithAnEmptyNumberGivesOneMessage) {
     ScriptedDialogs dialogos;
     dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("Debe ingresar el número de Entidad"), vb::vbOK);
     QTest::mouseClick(aceptar, Qt::LeftButton);
-    QTest::qWait(20);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !dialogos.Seen().empty(); }));
     EXPECT_EQ(dialogos.Seen().size(), 1u);
   }
   EXPECT_TRUE(editor.isVisible());

@@ -430,8 +430,7 @@ TEST_F(Personal, EnterMovesOnAndAPressOnCancelSilencesTheSurnameCheck) {
   QTest::qWait(10);
   ScriptedDialogs dialogos;  // no box at all
   QTest::mouseClick(editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
-  QTest::qWait(20);
-  EXPECT_FALSE(editor.isVisible());
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !editor.isVisible(); }));
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Laboratoristas")), 0);
 }
 

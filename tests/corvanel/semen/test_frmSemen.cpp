@@ -382,8 +382,9 @@ TEST_F(VentanaSemenSinTermo, AFarmKeepingStockWithoutATankOpensTheWindow) {
   ScriptedDialogs ninguno;
   frmSemen ventana;
   ventana.show();
-  QTest::qWait(50);  // the activation
-  EXPECT_TRUE(ventana.lblTermo->text().contains(QStringLiteral("no se le ha dado de alta ningún termo")));
+  // Said once the activation has run.
+  EXPECT_TRUE(testing_support::WaitUntil(
+      [&] { return ventana.lblTermo->text().contains(QStringLiteral("no se le ha dado de alta ningún termo")); }));
   ventana.SSTab1->setCurrentIndex(1);
   QTest::qWait(20);
   ventana.close();

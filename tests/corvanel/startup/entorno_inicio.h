@@ -1,6 +1,8 @@
 #pragma once
 // What the start-up tests share: a clean settings store and screen before
-// each test, the locale and the country values put back after it.
+// each test, the locale and the country values put back after it, and an
+// end of the program that fails the test (prueba_bases::Programa_Terminado)
+// instead of ending the test program.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,10 @@
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
+#include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
 
 namespace prueba_inicio {
@@ -42,10 +46,15 @@ class EntornoInicio : public ::testing::Test {
     vb::FlushSettings();
     Descargar_Ventanas();
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    terminarAnterior_ = Funciones::Fijar_Manejador_Terminar([](int codigo) {
+      ADD_FAILURE() << "the program ended (exit code " << codigo << ")";
+      throw prueba_bases::Programa_Terminado{codigo};
+    });
   }
 
   void TearDown() override {
     Descargar_Ventanas();
+    Funciones::Fijar_Manejador_Terminar(terminarAnterior_);
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
     QLocale::setDefault(localeAnterior_);
     Codigo_Pais = 54;
@@ -78,6 +87,7 @@ class EntornoInicio : public ::testing::Test {
 
  private:
   QLocale localeAnterior_;
+  Funciones::Manejador_Terminar terminarAnterior_;
 };
 
 }  // namespace prueba_inicio

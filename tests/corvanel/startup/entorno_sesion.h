@@ -35,6 +35,7 @@ class EntornoSesion : public EntornoInicio {
   }
 
   void TearDown() override {
+    Funciones::Fijar_Manejador_Terminar(terminarAnterior_);
     EntornoInicio::TearDown();
     CL_Rutinas::Liberar_Objeto_Datos(true);
     Rs_Operaciones = dao::Recordset();
@@ -44,7 +45,6 @@ class EntornoSesion : public EntornoInicio {
     }
     Espacio_Trabajo = nullptr;
     Funciones::Fijar_Carpeta_Datos({});
-    Funciones::Fijar_Manejador_Terminar(terminarAnterior_);
     Funciones::Espera_Reintento_Ms = esperaAnterior_;
     N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 0;
     RP_Corriente.clear();

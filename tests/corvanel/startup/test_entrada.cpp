@@ -170,7 +170,7 @@ TEST_F(EntradaPrograma, SecondStartRaisesTheWorkingCopyAndEnds) {
   EXPECT_FALSE(CL_Rutinas::Main({}));
 
   // The running copy answers first and then comes forward.
-  testing_support::WaitUntil([&] { return otra.Activaciones() > 0; }, 2000);
+  testing_support::WaitUntil([&] { return otra.Activaciones() > 0; });
   EXPECT_EQ(otra.Activaciones(), 1);
   EXPECT_EQ(platform::OpenWindowCount(), 0);
   EXPECT_EQ(Contenido_Configuracion(), antes);

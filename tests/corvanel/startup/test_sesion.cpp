@@ -593,16 +593,16 @@ TEST_F(SesionPrueba, ARestartShowsANewMainWindowOnceTheOldOneIsGone) {
   menu->Reiniciar_Al_Salir = true;
   menu->close();
   ASSERT_NE(platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")), nullptr);
-  testing_support::WaitUntil([&] {
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
     return platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")) == nullptr &&
            CL_Rutinas::Ventana_Principal() != nullptr;
-  });
+  })) << "the restart window did not give way to a new main window";
   QPointer<frmMenu> nuevo = CL_Rutinas::Ventana_Principal();
   ASSERT_TRUE(nuevo);
   EXPECT_TRUE(menu.isNull());  // the old window went before the new one came
   EXPECT_TRUE(nuevo->Carga_Terminada);
   EXPECT_FALSE(nuevo->Reiniciar_Al_Salir);
-  testing_support::WaitUntil([&] { return !nuevo->Primera_Activacion; });
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !nuevo->Primera_Activacion; }));
   EXPECT_EQ(Codigos_Operaciones(), (QList<int>{200, 201, 200}));
   EXPECT_FALSE(Base_Datos.IsNothing());
 }

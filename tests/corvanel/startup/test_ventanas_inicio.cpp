@@ -73,8 +73,7 @@ TEST_F(VentanaInicial, ShownCentredBorderlessWithItsPicture) {
   // Its timer brings it to the top once and stops.
   auto* reloj = ventana->findChild<QTimer*>(QStringLiteral("Timer1"));
   ASSERT_NE(reloj, nullptr);
-  for (int i = 0; i < 20 && reloj->isActive(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_FALSE(reloj->isActive());
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !reloj->isActive(); }));
 }
 
 TEST_F(VentanaInicial, UnloadingTwiceDoesNothingTheSecondTime) {
@@ -203,10 +202,7 @@ TEST_F(DialogoPais, ActivationPutsTheOrdinaryPointerBack) {
   frmSeleccion_Conf_Inicial dialogo;
   dialogo.show();
   dialogo.activateWindow();
-  for (int i = 0; i < 20 && QApplication::overrideCursor(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(testing_support::WaitUntil([] { return QApplication::overrideCursor() == nullptr; }));
 }
 
 // --- Data-tree root ------------------------------------------------------------

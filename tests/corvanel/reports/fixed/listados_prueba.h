@@ -44,8 +44,18 @@ struct Visto {
 
   int Filas() const { return static_cast<int>(celdas.size()); }
   int Columnas() const { return celdas.empty() ? 0 : static_cast<int>(celdas[0].size()); }
-  QString Celda(int f, int c) const { return celdas.at(static_cast<size_t>(f)).at(c); }
-  QStringList Fila(int f) const { return celdas.at(static_cast<size_t>(f)); }
+  // A cell or row the grid lacks fails the test and reads as empty.
+  QString Celda(int f, int c) const {
+    const QStringList fila = Fila(f);
+    if (f < Filas() && (c < 0 || c >= fila.size()))
+      ADD_FAILURE() << "the grid's row " << f << " has no column " << c << " (it has " << fila.size() << ")";
+    return fila.value(c);
+  }
+  QStringList Fila(int f) const {
+    if (f >= 0 && f < Filas()) return celdas[static_cast<size_t>(f)];
+    ADD_FAILURE() << "the grid has no row " << f << " (it has " << Filas() << ")";
+    return {};
+  }
   // Column `c` from row `desde` down.
   QStringList Columna(int c, int desde = 1) const {
     QStringList t;

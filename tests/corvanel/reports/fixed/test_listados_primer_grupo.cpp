@@ -28,7 +28,13 @@ class PrimerGrupo : public prueba_listados::Listados {
  protected:
   void SetUp() override {
     Listados::SetUp();
-    reloj_ = std::make_unique<testing_support::FixedClock>(D(2027, 1, 15));
+    Fijar_Hoy(D(2027, 1, 15));
+  }
+  // Today is `dia` until the test ends. The clock it replaces goes first, so
+  // that the clock before the test is the one put back.
+  void Fijar_Hoy(const vb::Date& dia) {
+    reloj_.reset();
+    reloj_ = std::make_unique<testing_support::FixedClock>(dia);
   }
   void TearDown() override {
     Tambo_Listado_VAP_7MesesA = false;
@@ -130,14 +136,19 @@ TEST_F(PrimerGrupo, CowsToCalveTakeTheirMonthsFromTheCurrentFarm) {
 }
 
 TEST_F(PrimerGrupo, DryOffByPregnancyCoversThisMonthAndTheNextThree) {
-  reloj_ = std::make_unique<testing_support::FixedClock>(D(2026, 12, 10));
+  Fijar_Hoy(D(2026, 12, 10));
   Tambo_Con({{"Secado_Prenez", 60}});
   Preñada(QStringLiteral("S1"), D(2026, 5, 1));  // due 05/02/2027, dry off 07/12/2026
-  const Visto v = Correr(QStringLiteral("ListadoVacasSecarPreñez"));
-  EXPECT_EQ(v.nombre, QStringLiteral("Listado de vacas a secar por preñez"));
-  EXPECT_EQ(v.Fila(0), (QStringList{"Diciembre 26", "Diciembre 26", "Enero 27", "Enero 27", "Febrero 27",
-                                    "Febrero 27", "Marzo 27", "Marzo 27"}));
-  EXPECT_EQ(v.Fila(2).mid(0, 2), (QStringList{"S1", "07/12/2026"}));
+  // Run twice in one session, it gives the same months and rows.
+  for (int corrida = 1; corrida <= 2; ++corrida) {
+    SCOPED_TRACE(corrida);
+    const Visto v = Correr(QStringLiteral("ListadoVacasSecarPreñez"));
+    EXPECT_EQ(v.nombre, QStringLiteral("Listado de vacas a secar por preñez"));
+    EXPECT_EQ(v.Fila(0), (QStringList{"Diciembre 26", "Diciembre 26", "Enero 27", "Enero 27", "Febrero 27",
+                                      "Febrero 27", "Marzo 27", "Marzo 27"}));
+    ASSERT_EQ(v.Filas(), 3);
+    EXPECT_EQ(v.Fila(2).mid(0, 2), (QStringList{"S1", "07/12/2026"}));
+  }
 }
 
 TEST_F(PrimerGrupo, TheDraftHasItsDesignedColumnsAndBlocks) {
