@@ -868,8 +868,8 @@ void RecordsetImpl::Update() {
       for (size_t k = 0; same && k < written.size(); ++k) {
         const int i = written[k];
         const RowStore::Cell cell = now.At(0, i);
-        same = noDate_[i] ? cell.kind() == RowStore::kNoDate
-                          : cell.kind() != RowStore::kNoDate && SameValue(cell.Value(), original_[i]);
+        same = noDate_[i] ? cell.kind() == RowStore::kDamaged
+                          : cell.kind() != RowStore::kDamaged && SameValue(cell.Value(), original_[i]);
       }
       if (same) changed = cursor_->Write(update, values + QVariantList{editRowid_}, op);
       if (changed == 0) {
