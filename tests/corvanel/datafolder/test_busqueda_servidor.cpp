@@ -27,6 +27,7 @@
 #include "corvanel/datafolder/ventana_busqueda_servidor.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
+#include "tests/corvanel/datafolder/red_prueba.h"
 #include "tests/corvanel/datafolder/ventana_red_prueba.h"
 #include "test_support.h"
 
@@ -92,7 +93,8 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
     // the script may write also when it runs as the server's user.
     qputenv("CORVANEL_AVAHI_SERVICIOS", QFile::encodeName(Servicios()));
     codigo_script_ = servidor_->Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.0/8"), QStringLiteral("ana")},
-                                         kClave.toUtf8() + "\n", &salida_script_);
+                                         kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n",
+                                         &salida_script_);
     qunsetenv("CORVANEL_AVAHI_SERVICIOS");
   }
   static void TearDownTestSuite() { servidor_.reset(); }

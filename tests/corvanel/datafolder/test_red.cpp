@@ -358,7 +358,11 @@ TEST_F(Red, ALostOrHeldServerShowsTheWindowAndRetryGoesOnWhereTheUserWas) {
     ~Restaurar() { dao::SetConnectionTroubleHandler(anterior); }
   } restaurar;
   dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(direccion);
-  base.ExecuteScript(QStringLiteral("DROP TABLE IF EXISTS prueba_red; CREATE TABLE prueba_red (n INTEGER);"));
+  // The program's users change rows only: the table is made by the server's
+  // administrator.
+  servidor_->Sql(QStringLiteral("DROP TABLE IF EXISTS prueba_red; CREATE TABLE prueba_red (n INTEGER); "
+                                "GRANT SELECT, INSERT, UPDATE, DELETE ON prueba_red TO corvanelo_usuarios"),
+                 QStringLiteral("corvanelo"));
   const auto terminarSesion = [&] {
     servidor_->Sql(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE usename = 'ana' "
                                   "AND pid <> pg_backend_pid()"));
@@ -418,8 +422,8 @@ TEST_F(Red, ALostOrHeldServerShowsTheWindowAndRetryGoesOnWhereTheUserWas) {
     EXPECT_THROW(base.Scalar(QStringLiteral("SELECT 1")), prueba_bases::Programa_Terminado);
     servidorAtiende(true);
   }
-  base.ExecuteScript(QStringLiteral("DROP TABLE prueba_red;"));
   base.Close();
+  servidor_->Sql(QStringLiteral("DROP TABLE prueba_red"), QStringLiteral("corvanelo"));
 }
 
 TEST_F(Red, NoServerRecordedGivesMessageOneAndExitEnds) {
