@@ -596,7 +596,8 @@ TEST_F(SesionPrueba, ARestartShowsANewMainWindowOnceTheOldOneIsGone) {
   ASSERT_TRUE(testing_support::WaitUntil([&] {
     return platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")) == nullptr &&
            CL_Rutinas::Ventana_Principal() != nullptr;
-  })) << "the restart window did not give way to a new main window";
+  })) << "the restart window did not give way to a new main window; open: "
+       << platform::OpenWindowNames().join(u' ').toStdString();
   QPointer<frmMenu> nuevo = CL_Rutinas::Ventana_Principal();
   ASSERT_TRUE(nuevo);
   EXPECT_TRUE(menu.isNull());  // the old window went before the new one came
