@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "common/controls/caja_hora.h"
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/focus_check.h"
 #include "common/controls/frame.h"
@@ -197,6 +198,7 @@ frmAM_Tambo::frmAM_Tambo(frmTambos& lista)
   N_Ordenes_Click();
   SSTab1->setCurrentIndex(0);
   SSTab1_Click();
+  controls::FitClippedTexts(*this);  // a long farm name shows whole
 }
 
 frmAM_Tambo::~frmAM_Tambo() = default;
