@@ -357,7 +357,16 @@ void frmSeleccionar_Animal::changeEvent(QEvent* event) {
   }
 }
 
+// The close button, or a close while the picker is the active window, only
+// hides it: it stays created for the next pick. Any other close (the unload
+// of every window at the session's end, its holder's unload) destroys it,
+// so that nothing is left open behind the main window.
 void frmSeleccionar_Animal::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  hide();
+  if (event->spontaneous() || (isVisible() && isActiveWindow())) {
+    event->ignore();
+    hide();
+    return;
+  }
+  event->accept();
+  deleteLater();
 }

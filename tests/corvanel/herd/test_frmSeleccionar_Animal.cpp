@@ -5,8 +5,11 @@
 
 #include <QLabel>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include "common/controls/command_button.h"
+#include "common/platform/open_windows.h"
+#include "common/util/rutinas.h"
 #include "common/util/globales.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "rebano_prueba.h"
@@ -83,6 +86,22 @@ TEST_F(Selector, APickerDestroyedElsewhereIsBuiltAgain) {
   EXPECT_EQ(s.Animal_Seleccionado, "12");
   frmSeleccionar_Animal::Descargar();
   EXPECT_FALSE(frmSeleccionar_Animal::Cargado());
+}
+
+// A close while the picker is the active window hides it and keeps it;
+// the session's unload of every window closes it for good, or a restart
+// would wait for it forever.
+TEST_F(Selector, ACloseWhileActiveHidesItAndTheUnloadOfEveryWindowDestroysIt) {
+  frmSeleccionar_Animal& s = Mostrar({});
+  s.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+  EXPECT_FALSE(s.close());
+  EXPECT_FALSE(s.isVisible());
+  ASSERT_TRUE(frmSeleccionar_Animal::Cargado());
+
+  Funciones::Descargar_Formularios(QString(), QString());
+  EXPECT_TRUE(testing_support::WaitUntil([] { return !frmSeleccionar_Animal::Cargado(); }));
+  EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmSeleccionar_Animal")), nullptr);
 }
 
 TEST_F(Selector, CancelAlwaysReturnsNothing) {
