@@ -45,8 +45,14 @@ Resultado De_Error(int numero) {
 std::optional<Datos> Activa() { return Conexion_Activa(); }
 void Fijar_Activa(const std::optional<Datos>& datos) { Conexion_Activa() = datos; }
 
+QString La_Maquina(const QString& servidor) {
+  const QString nombre = servidor.trimmed();
+  if (nombre.isEmpty() || nombre.startsWith(u'/')) return QStringLiteral("este equipo");
+  return QStringLiteral("la máquina ") + nombre;
+}
+
 QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana) {
-  const QString maquina = QStringLiteral("El servidor de bases de datos de la máquina ") + servidor;
+  const QString maquina = QStringLiteral("El servidor de bases de datos de ") + La_Maquina(servidor);
   const QString script = QStringLiteral("tools/servidor-postgresql.sh");
   const QString asistente = QStringLiteral("en Archivo › Configuración › \"Configurar uso en red...\"");
   switch (resultado) {

@@ -54,6 +54,10 @@ Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int seg
 // the settings window).
 enum class Ventana { Error_De_Red, Asistente, Copia };
 
+// The server's machine as the messages name it: "la máquina X", or "este
+// equipo" for a server reached through this computer's own socket folder.
+QString La_Maquina(const QString& servidor);
+
 // What a failed attempt means for the user and what to do about it in
 // `ventana`, in Spanish, naming the machine; empty for Conectada.
 QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana);

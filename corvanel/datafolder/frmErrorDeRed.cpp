@@ -105,7 +105,8 @@ void frmErrorDeRed::Form_Load() {
     case kConexionPerdida:
     case kOperacionPerdida:
       lblMensaje->setText(
-          QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina ") + uServer +
+          QStringLiteral("Se perdió la conexión con el servidor de bases de datos de ") +
+              Conexion_Servidor::La_Maquina(uServer) +
           (uCualMensaje == kConexionPerdida
                ? QStringLiteral(", que no responde.\r\nCompruebe que esa máquina esté encendida y conectada a la red y "
                                 "pulse Reintentar: el programa sigue donde estaba.")
@@ -113,7 +114,7 @@ void frmErrorDeRed::Form_Load() {
                                 "nuevo y seguir: lo escrito en las ventanas se conserva.")));
       break;
     case kBaseOcupada:
-      lblMensaje->setText(QStringLiteral("La base de datos del servidor de la máquina ") + uServer +
+      lblMensaje->setText(QStringLiteral("La base de datos del servidor de ") + Conexion_Servidor::La_Maquina(uServer) +
                           QStringLiteral(" está ocupada por otro equipo") +
                           (uOcupante.isEmpty() ? QString() : QStringLiteral(" (") + uOcupante + u')') +
                           QStringLiteral(".\r\nEspere a que termine y pulse Reintentar."));

@@ -140,6 +140,20 @@ TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryAndExitOnly)
     v.cmdReintentar->setValue(true);
     EXPECT_EQ(v.uBotonPresionado, 2);
   }
+  // On the server's own computer the session goes through its socket
+  // folder, which is no machine's name.
+  for (const char* carpeta : {"/var/run/postgresql", ""}) {
+    SCOPED_TRACE(carpeta);
+    frmErrorDeRed v;
+    v.uCualMensaje = frmErrorDeRed::kBaseOcupada;
+    v.uServer = QString::fromUtf8(carpeta);
+    v.Form_Load();
+    EXPECT_TRUE(v.lblMensaje->text().startsWith(
+        QStringLiteral("La base de datos del servidor de este equipo está ocupada por otro equipo.")))
+        << v.lblMensaje->text().toStdString();
+  }
+  EXPECT_EQ(Conexion_Servidor::La_Maquina(QStringLiteral("/tmp/pg")), QStringLiteral("este equipo"));
+  EXPECT_EQ(Conexion_Servidor::La_Maquina(QStringLiteral(" establo ")), QStringLiteral("la máquina establo"));
 }
 
 TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDesigned) {
