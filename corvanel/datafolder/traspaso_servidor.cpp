@@ -69,6 +69,12 @@ QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos
     case dao::server_error::LoginRefused:
     case dao::server_error::NoDatabase:
       return Conexion_Servidor::Explicacion(Conexion_Servidor::De_Error(e.Number()), datos.servidor, ventana);
+    case dao::server_error::OperationLost:
+      // The layer's own words name the connection's address; the user knows
+      // the machine.
+      return QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina %1 en medio de la "
+                            "operación; no se cambió nada en el servidor. Vuelva a intentarlo.")
+          .arg(datos.servidor.trimmed());
     case vb::err::DbFileInUse:
     case vb::err::ExclusivelyOpened:
       return QStringLiteral("Otros equipos están usando la base de datos del servidor. Cierre el programa en ellos y "

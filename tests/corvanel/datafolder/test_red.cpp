@@ -688,6 +688,33 @@ TEST_F(RedTraspaso, WhileTheSessionWorksOnTheFileTheBackupArchivesTheFile) {
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 0);
 }
 
+// A snapshot cut short by a lost connection (the server ends the session
+// while it reads a table) is undone; the message names the machine, not the
+// connection's address, and leaves no copy behind.
+TEST_F(RedTraspaso, AnExportCutShortByALostConnectionSaysSoAndLeavesNoCopy) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("ALTER TABLE origenes_animales ENABLE ROW LEVEL SECURITY;"
+                                             "ALTER TABLE origenes_animales FORCE ROW LEVEL SECURITY;"
+                                             "CREATE POLICY corte ON origenes_animales "
+                                             "USING (pg_terminate_backend(pg_backend_pid()))"),
+                              base_)
+                   .isNull());
+  struct Restaurar {
+    dao::ConnectionTroubleHandler anterior =
+        dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble&) { return true; });
+    ~Restaurar() { dao::SetConnectionTroubleHandler(anterior); }
+  } reintentar;
+  const QString copia = Archivo(QStringLiteral("cortada.db"));
+  const QString mensaje = Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), copia);
+  EXPECT_TRUE(mensaje.startsWith(QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la "
+                                                "máquina %1 en medio de la operación")
+                                     .arg(En_Base().servidor)))
+      << mensaje.toStdString();
+  EXPECT_FALSE(mensaje.contains(QStringLiteral("postgresql://"))) << mensaje.toStdString();
+  EXPECT_FALSE(mensaje.contains(u'(')) << mensaje.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(copia));
+}
+
 TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackThere) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   Conexion_Servidor::Fijar_Activa(En_Base());
