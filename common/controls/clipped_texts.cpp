@@ -52,6 +52,9 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
   return widest;
 }
 
+// Between a grid cell's lines, in the cell's own font.
+int CellTextPixels(const FlexGrid::CellInfo& cell) { return WidestLine(QFontMetrics(cell.font), cell.text) + 2; }
+
 class Finder {
  public:
   explicit Finder(const QWidget& window) : window_(window) {}
@@ -138,9 +141,19 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        // Between the cell's grid lines, in the cell's own font.
-        const QFontMetrics metrics(grid.CellData(row, col).font);
-        Check(grid, text, WidestLine(metrics, text) + 2, width * grid.logicalDpiX() / 1440);
+        Check(grid, text, CellTextPixels(grid.CellData(row, col)), width * grid.logicalDpiX() / 1440);
+      }
+    }
+    // The data rows that show; a wrapping grid's cells take more lines instead.
+    if (grid.WordWrap()) return;
+    for (int row = std::max(grid.TopRow(), grid.FixedRows()); row < grid.Rows() && grid.RowIsVisible(row); ++row) {
+      if (grid.RowHeight(row) == 0) continue;
+      for (int col = 0; col < grid.Cols(); ++col) {
+        if (!grid.ColIsVisible(col) || grid.MergeArea(row, col).size() != QSize(1, 1)) continue;
+        const FlexGrid::CellInfo cell = grid.CellData(row, col);
+        // Text painted in the background colour (a hidden column's) is not meant to show.
+        if (cell.foreColor != 0 && cell.foreColor == (cell.backColor != 0 ? cell.backColor : grid.BackColor())) continue;
+        Check(grid, cell.text, CellTextPixels(cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440);
       }
     }
   }
@@ -303,6 +316,13 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
     }
   }
   return FindClippedTexts(window);
+}
+
+int GridCellTwips(const FlexGrid& grid, int row, int col) {
+  const FlexGrid::CellInfo cell = grid.CellData(row, col);
+  if (cell.text.isEmpty()) return 0;
+  const int dpi = std::max(1, grid.logicalDpiX());
+  return (CellTextPixels(cell) * 1440 + dpi - 1) / dpi;
 }
 
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {

@@ -2,7 +2,7 @@
 // Texts a window cannot show whole at its present font: the caption of a
 // label, button, check box or option button, a group box's title, a tab's
 // title, a column heading (of a header view or of a grid's fixed rows), a
-// list's item, a read-only box's text, a combo box's shown text and a status
+// grid's data cell in the rows and columns it shows, a list's item, a read-only box's text, a combo box's shown text and a status
 // bar's message whose text is wider (or, for a wrapped label, taller) than
 // the room its widget gives it. Only widgets that show (visible to the
 // window) are looked at.
@@ -13,6 +13,8 @@
 class QWidget;
 
 namespace controls {
+
+class FlexGrid;
 
 struct ClippedText {
   QString widget;  // the widget's path of object names from the window
@@ -29,6 +31,10 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 // beside it or its container's edge; a label that still lacks room takes
 // smaller letters, down to 7 points. Returns what is still cut.
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
+
+// The width in twips a column needs to show the text of the grid's cell
+// (row, col) whole, in the cell's font; 0 for an empty cell.
+int GridCellTwips(const FlexGrid& grid, int row, int col);
 
 // One line per text: "window/…/widget: «text» needs N px, has M px".
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts);
