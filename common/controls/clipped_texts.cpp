@@ -153,7 +153,9 @@ class Finder {
         const FlexGrid::CellInfo cell = grid.CellData(row, col);
         // Text painted in the background colour (a hidden column's) is not meant to show.
         if (cell.foreColor != 0 && cell.foreColor == (cell.backColor != 0 ? cell.backColor : grid.BackColor())) continue;
+        const size_t before = found.size();
         Check(grid, cell.text, CellTextPixels(cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440);
+        if (found.size() > before) found.back().dataCell = true;
       }
     }
   }
@@ -300,7 +302,7 @@ void Widen(QWidget& w, int extra) {
 std::vector<ClippedText> FitClippedTexts(QWidget& window) {
   for (const ClippedText& t : FindClippedTexts(window)) {
     QWidget* w = t.source;
-    if (!w) continue;
+    if (!w || t.dataCell) continue;
     auto* label = qobject_cast<QLabel*>(w);
     const bool height = label && label->wordWrap();
     if (!height) Widen(*w, t.needed - t.available);

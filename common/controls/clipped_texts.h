@@ -22,6 +22,7 @@ struct ClippedText {
   int needed = 0;     // pixels the text needs (width, or height when wrapped)
   int available = 0;  // pixels the widget gives it
   QWidget* source = nullptr;  // the widget itself
+  bool dataCell = false;      // a grid's data cell (its window sizes the columns)
 };
 
 std::vector<ClippedText> FindClippedTexts(const QWidget& window);
@@ -29,7 +30,8 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 // Gives the texts FindClippedTexts finds the room they need where the window
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label that still lacks room takes
-// smaller letters, down to 7 points. Returns what is still cut.
+// smaller letters, down to 7 points; a grid's data cells are left to its
+// window. Returns what is still cut.
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
 
 // The width in twips a column needs to show the text of the grid's cell
