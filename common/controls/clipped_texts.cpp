@@ -327,6 +327,21 @@ int GridCellTwips(const FlexGrid& grid, int row, int col) {
   return (CellTextPixels(cell) * 1440 + dpi - 1) / dpi;
 }
 
+void WidenGridColumnsToTexts(FlexGrid& grid) {
+  int total = 0;
+  for (int col = 0; col < grid.Cols(); ++col) {
+    int width = grid.ColWidth(col);
+    if (width > 0) {
+      for (int row = 0; row < grid.Rows(); ++row) width = std::max(width, GridCellTwips(grid, row, col));
+      grid.setColWidth(col, width);
+    }
+    total += std::max(width, 0);
+  }
+  const int room = grid.viewport()->width() * 1440 / std::max(1, grid.logicalDpiX());
+  const int vertical = grid.ScrollBars() & FlexGrid::flexScrollBarVertical;
+  grid.setScrollBars(vertical | (total > room ? FlexGrid::flexScrollBarHorizontal : 0));
+}
+
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {
   QStringList lines;
   for (const ClippedText& t : texts)

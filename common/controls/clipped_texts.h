@@ -38,6 +38,12 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window);
 // (row, col) whole, in the cell's font; 0 for an empty cell.
 int GridCellTwips(const FlexGrid& grid, int row, int col);
 
+// Widens each column of `grid` that shows (width above 0) to the widest
+// text of its cells, headings included, and shows the horizontal scroll bar
+// (keeping the vertical one's setting) when the columns are then wider than
+// the grid; without it otherwise.
+void WidenGridColumnsToTexts(FlexGrid& grid);
+
 // One line per text: "window/…/widget: «text» needs N px, has M px".
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts);
 
