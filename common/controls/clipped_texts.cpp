@@ -197,15 +197,22 @@ class Finder {
     Check(box, text, needed, box.width());
   }
 
-  // A list's items within its viewport (less the scroll bar a longer list shows).
+  // A list's items within its viewport (less the scroll bar a longer list
+  // shows), each with the room its view draws around the text (margins,
+  // icon), as the view's own measure of its widest item gives it.
   void List(const QListWidget& list) {
     const QFontMetrics metrics(list.font());
-    const int room = list.viewport()->width() - 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list);
+    const auto own = [&](const QListWidgetItem* item) {
+      return metrics.horizontalAdvance(item->text()) + (item->icon().isNull() ? 0 : list.iconSize().width() + 4);
+    };
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i)
+      if (!list.item(i)->isHidden()) widest = std::max(widest, own(list.item(i)));
+    const int around = std::max(0, list.sizeHintForColumn(0) - widest);
     for (int i = 0; i < list.count(); ++i) {
       const QListWidgetItem* item = list.item(i);
       if (item->isHidden()) continue;
-      const int icon = item->icon().isNull() ? 0 : list.iconSize().width() + 4;
-      Check(list, item->text(), metrics.horizontalAdvance(item->text()) + icon, room);
+      Check(list, item->text(), own(item) + around, list.viewport()->width());
     }
   }
 
