@@ -2,8 +2,9 @@
 // Texts a window cannot show whole at its present font: the caption of a
 // label, button, check box or option button, a group box's title, a tab's
 // title, a column heading (of a header view or of a grid's fixed rows), a
-// grid's data cell in the rows and columns it shows, a list's item, a read-only box's text, a combo box's shown text and a status
-// bar's message whose text is wider (or, for a wrapped label, taller) than
+// grid's data cell in the rows and columns it shows, a list's item, a
+// read-only box's text, a combo box's shown text and a status bar's
+// message whose text is wider (or, for a wrapped label, taller) than
 // the room its widget gives it. Only widgets that show (visible to the
 // window) are looked at.
 
