@@ -52,6 +52,9 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
   return widest;
 }
 
+// Between a grid cell's lines, in the cell's own font.
+int CellTextPixels(const FlexGrid::CellInfo& cell) { return WidestLine(QFontMetrics(cell.font), cell.text) + 2; }
+
 class Finder {
  public:
   explicit Finder(const QWidget& window) : window_(window) {}
@@ -138,9 +141,21 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        // Between the cell's grid lines, in the cell's own font.
-        const QFontMetrics metrics(grid.CellData(row, col).font);
-        Check(grid, text, WidestLine(metrics, text) + 2, width * grid.logicalDpiX() / 1440);
+        Check(grid, text, CellTextPixels(grid.CellData(row, col)), width * grid.logicalDpiX() / 1440);
+      }
+    }
+    // The data rows that show; a wrapping grid's cells take more lines instead.
+    if (grid.WordWrap()) return;
+    for (int row = std::max(grid.TopRow(), grid.FixedRows()); row < grid.Rows() && grid.RowIsVisible(row); ++row) {
+      if (grid.RowHeight(row) == 0) continue;
+      for (int col = 0; col < grid.Cols(); ++col) {
+        if (!grid.ColIsVisible(col) || grid.MergeArea(row, col).size() != QSize(1, 1)) continue;
+        const FlexGrid::CellInfo cell = grid.CellData(row, col);
+        // Text painted in the background colour (a hidden column's) is not meant to show.
+        if (cell.foreColor != 0 && cell.foreColor == (cell.backColor != 0 ? cell.backColor : grid.BackColor())) continue;
+        const size_t before = found.size();
+        Check(grid, cell.text, CellTextPixels(cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440);
+        if (found.size() > before) found.back().dataCell = true;
       }
     }
   }
@@ -182,15 +197,22 @@ class Finder {
     Check(box, text, needed, box.width());
   }
 
-  // A list's items within its viewport (less the scroll bar a longer list shows).
+  // A list's items within its viewport (less the scroll bar a longer list
+  // shows), each with the room its view draws around the text (margins,
+  // icon), as the view's own measure of its widest item gives it.
   void List(const QListWidget& list) {
     const QFontMetrics metrics(list.font());
-    const int room = list.viewport()->width() - 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list);
+    const auto own = [&](const QListWidgetItem* item) {
+      return metrics.horizontalAdvance(item->text()) + (item->icon().isNull() ? 0 : list.iconSize().width() + 4);
+    };
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i)
+      if (!list.item(i)->isHidden()) widest = std::max(widest, own(list.item(i)));
+    const int around = std::max(0, list.sizeHintForColumn(0) - widest);
     for (int i = 0; i < list.count(); ++i) {
       const QListWidgetItem* item = list.item(i);
       if (item->isHidden()) continue;
-      const int icon = item->icon().isNull() ? 0 : list.iconSize().width() + 4;
-      Check(list, item->text(), metrics.horizontalAdvance(item->text()) + icon, room);
+      Check(list, item->text(), own(item) + around, list.viewport()->width());
     }
   }
 
@@ -287,7 +309,7 @@ void Widen(QWidget& w, int extra) {
 std::vector<ClippedText> FitClippedTexts(QWidget& window) {
   for (const ClippedText& t : FindClippedTexts(window)) {
     QWidget* w = t.source;
-    if (!w) continue;
+    if (!w || t.dataCell) continue;
     auto* label = qobject_cast<QLabel*>(w);
     const bool height = label && label->wordWrap();
     if (!height) Widen(*w, t.needed - t.available);
@@ -303,6 +325,28 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
     }
   }
   return FindClippedTexts(window);
+}
+
+int GridCellTwips(const FlexGrid& grid, int row, int col) {
+  const FlexGrid::CellInfo cell = grid.CellData(row, col);
+  if (cell.text.isEmpty()) return 0;
+  const int dpi = std::max(1, grid.logicalDpiX());
+  return (CellTextPixels(cell) * 1440 + dpi - 1) / dpi;
+}
+
+void WidenGridColumnsToTexts(FlexGrid& grid) {
+  int total = 0;
+  for (int col = 0; col < grid.Cols(); ++col) {
+    int width = grid.ColWidth(col);
+    if (width > 0) {
+      for (int row = 0; row < grid.Rows(); ++row) width = std::max(width, GridCellTwips(grid, row, col));
+      grid.setColWidth(col, width);
+    }
+    total += std::max(width, 0);
+  }
+  const int room = grid.viewport()->width() * 1440 / std::max(1, grid.logicalDpiX());
+  const int vertical = grid.ScrollBars() & FlexGrid::flexScrollBarVertical;
+  grid.setScrollBars(vertical | (total > room ? FlexGrid::flexScrollBarHorizontal : 0));
 }
 
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {

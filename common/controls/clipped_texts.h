@@ -2,8 +2,9 @@
 // Texts a window cannot show whole at its present font: the caption of a
 // label, button, check box or option button, a group box's title, a tab's
 // title, a column heading (of a header view or of a grid's fixed rows), a
-// list's item, a read-only box's text, a combo box's shown text and a status
-// bar's message whose text is wider (or, for a wrapped label, taller) than
+// grid's data cell in the rows and columns it shows, a list's item, a
+// read-only box's text, a combo box's shown text and a status bar's
+// message whose text is wider (or, for a wrapped label, taller) than
 // the room its widget gives it. Only widgets that show (visible to the
 // window) are looked at.
 
@@ -14,12 +15,15 @@ class QWidget;
 
 namespace controls {
 
+class FlexGrid;
+
 struct ClippedText {
   QString widget;  // the widget's path of object names from the window
   QString text;    // the text as it would show (without access-key signs)
   int needed = 0;     // pixels the text needs (width, or height when wrapped)
   int available = 0;  // pixels the widget gives it
   QWidget* source = nullptr;  // the widget itself
+  bool dataCell = false;      // a grid's data cell (its window sizes the columns)
 };
 
 std::vector<ClippedText> FindClippedTexts(const QWidget& window);
@@ -27,8 +31,19 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 // Gives the texts FindClippedTexts finds the room they need where the window
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label that still lacks room takes
-// smaller letters, down to 7 points. Returns what is still cut.
+// smaller letters, down to 7 points; a grid's data cells are left to its
+// window. Returns what is still cut.
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
+
+// The width in twips a column needs to show the text of the grid's cell
+// (row, col) whole, in the cell's font; 0 for an empty cell.
+int GridCellTwips(const FlexGrid& grid, int row, int col);
+
+// Widens each column of `grid` that shows (width above 0) to the widest
+// text of its cells, headings included, and shows the horizontal scroll bar
+// (keeping the vertical one's setting) when the columns are then wider than
+// the grid; without it otherwise.
+void WidenGridColumnsToTexts(FlexGrid& grid);
 
 // One line per text: "window/…/widget: «text» needs N px, has M px".
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts);

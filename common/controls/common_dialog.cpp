@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUrl>
 #include <climits>
 #include <cmath>
@@ -115,6 +119,29 @@ DialogAnswer RunFileDialog(const DialogRequest& request) {
   return {vb::vbOK, files};
 }
 
+// The box that names the folder shown ("Buscar en:") shows it whole: the
+// dialog widens for a long path, up to the screen's width; a path longer
+// still is shortened in the middle and its tool tip gives it whole.
+void ShowFolderWhole(QFileDialog& dialog) {
+  auto* box = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+  if (!box) return;
+  const auto fit = [&dialog, box] {
+    const QString folder = box->currentText();
+    box->setToolTip(folder);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int lack = box->fontMetrics().horizontalAdvance(folder) + 4 - field.width();
+    if (lack <= 0) return;
+    const QScreen* screen = dialog.screen();
+    const int most = screen ? screen->availableGeometry().width() : dialog.width() + lack;
+    if (dialog.width() < most) dialog.resize(std::min(dialog.width() + lack, most), dialog.height());
+  };
+  // After the box has taken the folder's path (and the dialog its size).
+  QObject::connect(&dialog, &QFileDialog::directoryEntered, box, fit, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(box, fit, Qt::QueuedConnection);
+}
+
 DialogAnswer RunFolderDialog(const DialogRequest& request) {
   const QString root = request.details.value(QStringLiteral("root")).toString();
   QString start = request.details.value(QStringLiteral("startFolder")).toString();
@@ -147,6 +174,7 @@ DialogAnswer RunFolderDialog(const DialogRequest& request) {
     }
   }
   if (!root.isEmpty()) dialog.setSidebarUrls({QUrl::fromLocalFile(root)});
+  ShowFolderWhole(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Cancel();
   return {vb::vbOK, dialog.selectedFiles().first()};
 }

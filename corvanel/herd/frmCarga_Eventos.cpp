@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/focus_check.h"
@@ -479,15 +480,23 @@ void frmCarga_Eventos::Leer_Configuracion_Carga() {
   Cargar_Responsable_SiNo = c.Cargar_Responsable_SiNo;
 }
 
+namespace {
+constexpr int kAnchos_Historia[] = {900, 1600, 1600, 0};
+}
+
 void frmCarga_Eventos::Configurar_Grilla_Historia() {
   Grilla_Historia->setCols(4);
   Grilla_Historia->setFixedRows(1);
   Grilla_Historia->setFixedCols(0);
-  const int anchos[] = {900, 1600, 1600, 0};
-  for (int c = 0; c < 4; ++c) Grilla_Historia->setColWidth(c, anchos[c]);
+  for (int c = 0; c < 4; ++c) Grilla_Historia->setColWidth(c, kAnchos_Historia[c]);
   for (int c = 0; c < 3; ++c) Grilla_Historia->setFixedAlignment(c, 1);
   Grilla_Historia->setScrollBars(controls::FlexGrid::flexScrollBarVertical);
   Grilla_Historia->setRow(0);
+}
+
+void frmCarga_Eventos::Ajustar_Columnas_Historia() {
+  for (int c = 0; c < 4; ++c) Grilla_Historia->setColWidth(c, kAnchos_Historia[c]);
+  controls::WidenGridColumnsToTexts(*Grilla_Historia);
 }
 
 void frmCarga_Eventos::Cargar_Lista_Eventos() {

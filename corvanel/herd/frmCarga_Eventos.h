@@ -83,6 +83,8 @@ class frmCarga_Eventos : public QDialog {
   void Leer_Configuracion_Carga();
   void Aplicar_Configuracion();
   void Configurar_Grilla_Historia();
+  // The designed widths again, widened to the texts the history holds.
+  void Ajustar_Columnas_Historia();
   void Cargar_Lista_Eventos();
   int Buscar_Fila_Evento(qint32 N_Evento);
   void Habilitar_Aceptar();

@@ -137,6 +137,8 @@ void frmCarga_Eventos::Mostrar_Historia() {
   Fila_Resaltada = 0;
   QString vacio2;
   CL_Rutinas::Mostrar_Historia_Animal(*Grilla_Historia, vacio2);
+  // Long names of the farm's own codes widen their columns; the grid then scrolls sideways.
+  Ajustar_Columnas_Historia();
   Grilla_Historia->setLeftCol(0);
   Rs_Eventos.FindFirst(QStringLiteral("RP = ?"), {RP_Actual});
   if (Rs_Eventos.NoMatch()) {

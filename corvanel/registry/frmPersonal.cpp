@@ -297,6 +297,9 @@ void frmPersonal::Reabrir_Conjuntos() {
   CL_Rutinas::Abrir_Inspectores();
 }
 
+// The grids stand in the tabs' pages, as far from their right edge as from the left.
+int frmPersonal::Ancho_Maximo_Grilla() const { return kAncho_Tab - 2 * 135; }
+
 void frmPersonal::resizeEvent(QResizeEvent* event) {
   Lista_Registro::resizeEvent(event);
   const double ancho = platform::PixelsToTwipsX(width());

@@ -69,6 +69,7 @@ class frmPersonal : public Registro::Lista_Registro {
   void Reabrir_Conjuntos() override;
   bool Tecla_Previa(int codigo, int shift) override;
   void resizeEvent(QResizeEvent* event) override;
+  int Ancho_Maximo_Grilla() const override;
 
  private:
   Registro::Tipo_Personal Tipo_Actual() const;

@@ -1,6 +1,7 @@
 #include "corvanel/registry/lista_registro.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 #include <QEvent>
 #include <QLabel>
@@ -8,9 +9,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/controls/grid_medidas.h"
 #include "common/controls/medidas_twips.h"
+#include "common/platform/units.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/configuracion.h"
@@ -169,6 +173,7 @@ void Lista_Registro::Preparar_Grilla(const std::vector<Columna>& columnas) {
     g.setColAlignment(col, columnas[c].Alineacion);
   }
   g.setWidth(ancho);
+  g.setScrollBars(controls::FlexGrid::flexScrollBarVertical);
 }
 
 void Lista_Registro::Llenar_Grilla(const std::function<bool()>& paso) {
@@ -190,7 +195,28 @@ void Lista_Registro::Llenar_Grilla(const std::function<bool()>& paso) {
 void Lista_Registro::Escribir_Fila(int fila, const QStringList& celdas) {
   controls::FlexGrid& g = *grilla_;
   if (g.Rows() < fila + 1) g.setRows(fila + 1);
-  for (int c = 0; c < celdas.size() && c < g.Cols(); ++c) g.setTextMatrix(fila, c, celdas[c]);
+  bool ensanchada = false;
+  for (int c = 0; c < celdas.size() && c < g.Cols(); ++c) {
+    g.setTextMatrix(fila, c, celdas[c]);
+    // A longer text widens its column (a hidden one stays hidden).
+    const int necesario = controls::GridCellTwips(g, fila, c);
+    if (g.ColWidth(c) > 0 && necesario > g.ColWidth(c)) {
+      g.setColWidth(c, necesario);
+      if (static_cast<size_t>(c) < anchos_.size()) anchos_[static_cast<size_t>(c)] = necesario;
+      ensanchada = true;
+    }
+  }
+  if (!ensanchada) return;
+  // The grid grows with its columns up to the room the window gives it; past
+  // that, the columns scroll.
+  const int maximo = std::max(Ancho_Maximo_Grilla() - kBarra_Vertical, g.Width());
+  const int columnas = Funciones::Ancho_Total_Columnas(g);
+  g.setWidth(std::min(columnas, maximo));
+  if (columnas > maximo) g.setScrollBars(controls::FlexGrid::flexScrollBarBoth);
+}
+
+int Lista_Registro::Ancho_Maximo_Grilla() const {
+  return static_cast<int>(platform::PixelsToTwipsX(width())) - 2 * kMargen_Grilla;
 }
 
 void Lista_Registro::Ordenar() {
@@ -284,7 +310,10 @@ void Lista_Registro::Grilla_MouseDown(short boton, float x, float y) {
 void Lista_Registro::Ordenar_Por_Encabezado(float x) {
   controls::FlexGrid& g = *grilla_;
   g.setVisible(false);
-  int columna = Columna_En(anchos_, x);
+  // Columns scrolled out of sight to the left take no room.
+  std::vector<int> anchos = anchos_;
+  for (int c = g.FixedCols(); c < g.LeftCol() && c < static_cast<int>(anchos.size()); ++c) anchos[static_cast<size_t>(c)] = 0;
+  int columna = Columna_En(anchos, x);
   if (Ultima_Columna_Orden >= 0 && columna > Ultima_Columna_Orden) columna = Ultima_Columna_Orden;
   const bool antes = Seleccionando;
   Seleccionando = true;

@@ -147,8 +147,16 @@ class Lista_Registro : public QDialog {
   // entity or producer is gone). On giving up, the list's result set is
   // opened again and the list closes.
   void Llenar_Grilla(const std::function<bool()>& paso);
-  // Writes the cells of data row `fila` (1 on), adding rows as needed.
+  // Writes the cells of data row `fila` (1 on), adding rows as needed. A
+  // text wider than its column widens the column to show it whole, and the
+  // grid with it up to Ancho_Maximo_Grilla less a vertical scroll bar (or
+  // the grid's width, when that is more); a
+  // grid whose columns no longer fit shows a horizontal scroll bar.
   void Escribir_Fila(int fila, const QStringList& celdas);
+  // The widest the grid may grow, in twips: by default the window's width
+  // less a margin on either side.
+  virtual int Ancho_Maximo_Grilla() const;
+  static constexpr int kMargen_Grilla = 120;
   // Sorts every data row by `Columna_Orden` (numbers as numbers), leaving
   // the current row on the headings and no row selected.
   void Ordenar();

@@ -316,6 +316,10 @@ void frmSemen::Mostrar_Tambos_Termo() {
   List_Tambos->setVisible(true);
   Medidas_Twips::setWidth(lblTambos, kAncho_Rotulo_Tambos);
   const int alto = lineas.size() == 1 ? 255 : 645;
+  // A one-line list has no room for a sideways scroll bar, which would hide
+  // its line: a name longer than the list shows whole in its tool tip.
+  List_Tambos->setHorizontalScrollBarPolicy(lineas.size() == 1 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  for (int i = 0; i < List_Tambos->count(); ++i) List_Tambos->item(i)->setToolTip(List_Tambos->item(i)->text());
   lblTambos->setText(lineas.size() == 1 ? QStringLiteral("El termo suministra al ") + MLenguaje::Tambo_Minuscula() + u':'
                                         : QStringLiteral("El termo suministra a los ") + MLenguaje::Tambos_Minuscula() + u':');
   const int fondo = Medidas_Twips::Top(cmdConsultar_Toros) + Medidas_Twips::Height(cmdConsultar_Toros);

@@ -58,13 +58,20 @@ TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
   lista->setHeaderLabels({QStringLiteral("Nombre del establecimiento"), QStringLiteral("N")});
   lista->setColumnWidth(0, 30);
   auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 310, 210, 280, 100);
-  grilla->setRows(2);
+  grilla->setRows(3);
   grilla->setCols(2);
   grilla->setFixedRows(1);
   grilla->setColWidth(0, 300);
   grilla->setColWidth(1, 3000);
   grilla->setTextMatrix(0, 0, QStringLiteral("Fecha de parto"));
   grilla->setTextMatrix(0, 1, QStringLiteral("RP"));
+  grilla->setTextMatrix(1, 0, QStringLiteral("TAMBERA ÑANDÚ"));
+  grilla->setTextMatrix(1, 1, QStringLiteral("1200000"));
+  // Painted in the background colour: not meant to show.
+  grilla->setTextMatrix(2, 0, QStringLiteral("Oculto"));
+  grilla->setRow(2);
+  grilla->setCol(0);
+  grilla->setCellForeColor(grilla->BackColor());
   auto* marco = Put<Corvanelo::Frame>(&window, "fraCorto", 0, 320, 50, 40);
   marco->setCaption(QStringLiteral("Datos del servicio"));
   auto* sin_borde = Put<Corvanelo::Frame>(&window, "fraSinBorde", 60, 320, 20, 40);
@@ -81,14 +88,20 @@ TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Ingresar Factura"))) << texts.join(u'|').toStdString();
   for (const char* cut : {"No hay productores", "Mostrar descartados", "COOPERATIVA TAMBERA ÑANDÚ",
                           "Nombre del establecimiento", "Fecha de parto", "Datos del servicio",
-                          "Opciones de impresión", "Indicación especial"})
+                          "Opciones de impresión", "Indicación especial", "TAMBERA ÑANDÚ"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(cut))) << cut;
   EXPECT_EQ(texts.count(QStringLiteral("No hay productores")), 1);
   EXPECT_TRUE(texts.contains(envuelta->text()));
   for (const char* whole : {"Aceptar", "un texto que el usuario escribe", "RP", "N", "Sin borde ni título",
-                            "Datos del parto", "Parto"})
+                            "Datos del parto", "Parto", "1200000", "Oculto"})
     EXPECT_FALSE(texts.contains(QString::fromUtf8(whole))) << whole;
   EXPECT_TRUE(controls::DescribeClippedTexts(found).contains(QStringLiteral("frmPrueba/cmdNueva: «Ingresar Factura»")));
+  // The width a cell's text needs, given to its column, shows it whole.
+  EXPECT_LE(controls::GridCellTwips(*grilla, 1, 1), 3000);
+  grilla->setColWidth(0, std::max(controls::GridCellTwips(*grilla, 0, 0), controls::GridCellTwips(*grilla, 1, 0)));
+  const QStringList after = TextsOf(FindClippedTexts(window));
+  EXPECT_FALSE(after.contains(QStringLiteral("TAMBERA ÑANDÚ")));
+  EXPECT_FALSE(after.contains(QStringLiteral("Fecha de parto")));
 }
 
 TEST(ClippedTexts, HiddenWidgetsAndShortTabsAreLeftAlone) {

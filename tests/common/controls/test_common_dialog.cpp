@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QStandardPaths>
 #include <functional>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/common_dialog.h"
 #include "common/controls/common_dialog_control.h"
 #include "common/platform/settings_store.h"
@@ -303,6 +309,59 @@ TEST(CommonDialogExObject, CancelledFolderBrowserKeepsTheFolder) {
     EXPECT_EQ(e.Description(), QStringLiteral("Cancel Pressed"));
   }
   EXPECT_EQ(dialog.FolderName(), QStringLiteral("/respaldos"));
+}
+
+// The folder browser itself: a chosen folder's path shows whole in the box
+// that names it, the dialog widening for it; one longer than the screen
+// allows is shortened and whole in the box's tool tip.
+TEST(CommonDialogExObject, FolderBrowserShowsALongFolderWhole) {
+  testing_support::TempFolder folder;
+  const QString mediano = folder.path() + QStringLiteral("/Respaldos del establecimiento LA ÑANDÚ");
+  const QString largo = folder.path() + QStringLiteral("/Respaldos WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW/Copias de "
+                                                      "seguridad del establecimiento LA ÑANDÚ de diciembre");
+  ASSERT_TRUE(QDir().mkpath(mediano));
+  ASSERT_TRUE(QDir().mkpath(largo));
+  for (const QString& path : {mediano, largo}) {
+    SCOPED_TRACE(path.toStdString());
+    QString shown, tip;
+    QStringList cut;
+    int width = 0;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      auto* box = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+      // Once the box names the folder and its tool tip has followed.
+      if (!box || QDir::cleanPath(box->currentText()) != path || box->toolTip() != box->currentText()) return;
+      look.stop();
+      shown = box->currentText();
+      tip = box->toolTip();
+      width = dialog->width();
+      for (const auto& t : controls::FindClippedTexts(*dialog))
+        if (t.source == box || t.widget.endsWith(QStringLiteral("lblEncabezado")))
+          cut << controls::DescribeClippedTexts({t});
+      dialog->reject();
+    });
+    look.start();
+    CommonDialogExObject dialog;
+    dialog.setFolderName(path);
+    dialog.setDialogHeader(QStringLiteral("Seleccione la carpeta donde hacer el backup:"));
+    {
+      // The real dialog; the strict handler is put back after.
+      const platform::DialogHandler strict = platform::SetDialogHandler({});
+      dialog.ShowFolder();
+      platform::SetDialogHandler(strict);
+    }
+    EXPECT_TRUE(dialog.Cancelled());
+    EXPECT_EQ(QDir::cleanPath(shown), path);
+    EXPECT_EQ(QDir::cleanPath(tip), path);
+    if (path == mediano) {
+      EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+    } else {
+      EXPECT_EQ(width, QApplication::primaryScreen()->availableGeometry().width());
+    }
+  }
 }
 
 TEST(CommonDialogExObject, SeparatePathAndFileName) {

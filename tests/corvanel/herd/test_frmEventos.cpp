@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
@@ -350,6 +351,52 @@ TEST_F(VentanaEventos, EventEntryOpensTheHistoryReadOnlyAndTheListWithoutItsEven
   carga.cmdGeneralAnimales_Click();
   EXPECT_TRUE(lista);
   EXPECT_EQ(carga.RP->text(), "10");
+}
+
+// An animal with one event of each kind but sale and death, without
+// information, with the first code of each table and with a code of the
+// farm's own of the longest name: every heading, name and value shows whole in the history and in the history grid of event entry.
+TEST_F(VentanaEventos, EveryKindOfEventShowsItsTextsWhole) {
+  Animal_De(QStringLiteral("10"), 1500);
+  // Codes of the farm's own with names as long as they may be, in wide letters.
+  for (int tabla = 1; tabla <= 25; ++tabla)
+    Ejecutar(QStringLiteral("INSERT INTO Tablas (Tabla, Codigo, Descripcion, Descrip_Abreviada) VALUES (?, 99, ?, ?)"),
+             {tabla, QStringLiteral("INDICACIÓN ESPECIAL WWWWWWWWWW"), QStringLiteral("WWWWWWWWWW")});
+  Cargar_Catalogos();
+  int dias = 700;
+  for (int cod : {0, 15, 2, 3, 4, 5, 11, 12, 10, 13, 17})
+    for (int c : {0, 1, 99}) Agregar({QStringLiteral("10"), Hace(dias -= 5), cod, c, c, c, c, 0, cod == 0});
+  Abrir(QStringLiteral("10"));
+  ventana->resize(platform::TwipsToPixelsX(10000), platform::TwipsToPixelsY(9000));
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+  QStringList cortados;
+  for (int paso = 0; paso <= ventana->Scroll_Eventos->maximum(); ++paso) {
+    if (!ventana->Scroll_Eventos->isHidden()) ventana->Scroll_Eventos->setValue(paso);
+    for (const auto& t : controls::FindClippedTexts(*ventana))
+      if (!cortados.contains(controls::DescribeClippedTexts({t}))) cortados << controls::DescribeClippedTexts({t});
+  }
+  EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
+  ventana.reset();
+  frmCarga_Eventos carga;
+  carga.show();
+  carga.RP->setText(QStringLiteral("10"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&carga));
+  controls::FlexGrid& g = *carga.Grilla_Historia;
+  ASSERT_GT(g.Rows(), 20);
+  QStringList historia;
+  for (int top = 1; top < g.Rows(); ++top)
+    for (int left = 0; left < 3; ++left) {
+      g.setTopRow(top);
+      g.setLeftCol(left);
+      for (const auto& t : controls::FindClippedTexts(carga))
+        if (!historia.contains(controls::DescribeClippedTexts({t}))) historia << controls::DescribeClippedTexts({t});
+    }
+  // The widest column shows whole once scrolled to.
+  EXPECT_TRUE(g.horizontalScrollBar()->isVisible());
+  g.setLeftCol(2);
+  EXPECT_TRUE(g.ColIsVisible(2));
+  EXPECT_EQ(historia.join(u'\n').toStdString(), "");
 }
 
 // Shows the window for a look (run by hand with a display).

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/platform/dialogs.h"
@@ -229,6 +231,43 @@ TEST_F(Listas, ProducersListCountsFarmsAndRefusesToDeleteOneWithFarms) {
   EXPECT_TRUE(Raiz_Nueva());
   EXPECT_EQ(N_Productor_Corriente, 1);
   EXPECT_EQ(lista.findChild<QLabel*>(QStringLiteral("Barra_Estado"))->text(), QStringLiteral("1 productor"));
+}
+
+// Names that fill their boxes (35 wide letters) widen their columns: the
+// entities' grid grows within its window; the producers' grid, as wide as
+// its window already, shows a horizontal scroll bar, every cell whole,
+// scrolled or not, and a click on a heading sorts by the column under it.
+TEST_F(Listas, LongNamesShowWholeInTheGrids) {
+  const QString largo = QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW");
+  Entidad(1, largo, {}, largo.left(30));
+  Productor(1, 1, QStringLiteral("A"));
+  Productor(1, 2, largo, {}, largo.left(30));
+  Ejecutar(QStringLiteral("UPDATE Productores SET Direccion_Prod = ? WHERE N_Productor = 2"), {largo});
+  Contexto(1, 1, 0);
+  Abrir_Contexto();
+  {
+    frmEntidades lista;
+    Mostrar(lista);
+    FlexGrid& g = Grilla(lista, "Grilla_Entidades");
+    EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(lista)).toStdString(), "");
+    EXPECT_GT(g.Width(), 7500);
+    EXPECT_GE(g.Left(), 0);
+    EXPECT_LE(g.Left() + g.Width(), platform::PixelsToTwipsX(lista.width()));
+    EXPECT_FALSE(g.horizontalScrollBar()->isVisible());
+  }
+  frmProductores lista;
+  Mostrar(lista);
+  FlexGrid& g = Grilla(lista, "Grilla_Productores");
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(lista)).toStdString(), "");
+  EXPECT_EQ(g.Width(), 9300);
+  EXPECT_TRUE(g.horizontalScrollBar()->isVisible());
+  g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+  EXPECT_GT(g.LeftCol(), 0);
+  EXPECT_TRUE(g.ColIsVisible(g.Cols() - 1));
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(lista)).toStdString(), "");
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                    QPoint(platform::TwipsToPixelsX(g.ColWidth(g.LeftCol())) / 2, 5));
+  EXPECT_EQ(lista.Columna_Orden(), g.LeftCol());
 }
 
 TEST_F(Listas, DeletingAFarmWithAnimalsTakesItsAnimalsAndEvents) {

@@ -67,6 +67,29 @@ TEST_F(VentanaSemen, FarmLinesCarryTheirOwnFarmsCode) {
   EXPECT_TRUE(lineas[0].endsWith(CL_Funciones::Codigo_Tambo(1, 1, 1, false)));
 }
 
+// The one farm the tank supplies, of a long name: its line shows, with no
+// sideways scroll bar over it, and its tool tip gives it whole; two farms
+// take a list of several lines, which scrolls sideways as needed.
+TEST_F(VentanaSemen, TheFarmsLineShowsOverALongName) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Nombre_Est = ? WHERE N_Tambo = 1"),
+           {QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW")});
+  {
+    frmSemen ventana(nullptr, true);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ASSERT_EQ(ventana.List_Tambos->count(), 1);
+    EXPECT_EQ(ventana.List_Tambos->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(ventana.List_Tambos->item(0)->toolTip(), ventana.List_Tambos->item(0)->text());
+    EXPECT_TRUE(ventana.List_Tambos->viewport()->rect().intersects(ventana.List_Tambos->visualItemRect(ventana.List_Tambos->item(0))));
+  }
+  Tambo_Con_Termo(2, 1);
+  frmSemen ventana(nullptr, true);
+  ventana.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+  ASSERT_EQ(ventana.List_Tambos->count(), 2);
+  EXPECT_EQ(ventana.List_Tambos->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
 TEST_F(VentanaSemen, SelectingMarksTheInvoiceAndASortKeepsItWhileCancellingTakesOnlyIt) {
   Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
   Compra(1, QStringLiteral("77"), QStringLiteral("CIAVT"), 999, 1, prueba_conjuntos::Dia(2015, 1, 1));
