@@ -72,9 +72,9 @@ QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos
     case dao::server_error::OperationLost:
       // The layer's own words name the connection's address; the user knows
       // the machine.
-      return QStringLiteral("Se perdió la conexión con el servidor de bases de datos de la máquina %1 en medio de la "
+      return QStringLiteral("Se perdió la conexión con el servidor de bases de datos de %1 en medio de la "
                             "operación; no se cambió nada en el servidor. Vuelva a intentarlo.")
-          .arg(datos.servidor.trimmed());
+          .arg(Conexion_Servidor::La_Maquina(datos.servidor));
     case vb::err::DbFileInUse:
     case vb::err::ExclusivelyOpened:
       return QStringLiteral("Otros equipos están usando la base de datos del servidor. Cierre el programa en ellos y "
