@@ -18,23 +18,19 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/listas_uso.h"
 #include "corvanel/base/operaciones.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/reglas_lactancia.h"
 #include "corvanel/herd/textos_codigos.h"
-#include "corvanel/model/codigos_evento.h"
 
 namespace guardar_animal {
 
 namespace {
 
-QString L(const char* texto) {
-  return QString::fromUtf8(texto);
-}
+QString L(const char* texto) { return QString::fromUtf8(texto); }
 
 // 0 for a box that holds no number in range.
-qint64 Entero(const QString& texto) {
-  return std::llround(vb::ReadDouble(texto, -9.0e18, 9.0e18).value);
-}
+qint64 Entero(const QString& texto) { return std::llround(vb::ReadDouble(texto, -9.0e18, 9.0e18).value); }
 
 // A production box: digits and the locale's decimal separator.
 float Cifra(const QString& texto) {
@@ -54,29 +50,16 @@ void Avisar(const QString& texto) {
   vb::MsgBox(texto, vb::vbOKOnly | vb::vbExclamation);
 }
 
-QVariantList Claves(const QString& rp) {
-  return {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, rp};
-}
+QVariantList Claves(const QString& rp) { return {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, rp}; }
 
 const QString kDonde = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP = ?");
 
 // The fields of Animales the save of a modified animal writes, in the order
 // of its UPDATE.
-const QStringList kCampos_Guardados = {QStringLiteral("RC"),
-                                       QStringLiteral("RC_Modi"),
-                                       QStringLiteral("HBA_Animal"),
-                                       QStringLiteral("Fecha_Nacimiento"),
-                                       QStringLiteral("Fecha_Estimada_SiNo"),
-                                       QStringLiteral("Nombre_Animal"),
-                                       QStringLiteral("Raza"),
-                                       QStringLiteral("Categoria"),
-                                       QStringLiteral("Seccion"),
-                                       QStringLiteral("RC_Madre"),
-                                       QStringLiteral("RP_Madre"),
-                                       QStringLiteral("HBA_Madre"),
-                                       QStringLiteral("HBA_Padre"),
-                                       QStringLiteral("RP_Padre"),
-                                       QStringLiteral("Cod_Origen")};
+const QStringList kCampos_Guardados = {
+    L("RC"),       L("RC_Modi"), L("HBA_Animal"), L("Fecha_Nacimiento"), L("Fecha_Estimada_SiNo"), L("Nombre_Animal"),
+    L("Raza"),     L("Categoria"), L("Seccion"),  L("RC_Madre"),         L("RP_Madre"),            L("HBA_Madre"),
+    L("HBA_Padre"), L("RP_Padre"), L("Cod_Origen")};
 
 // The stored animal, before it is written: 3167 when it is gone, 3197 when
 // its written fields are no longer as the window read them.
@@ -95,8 +78,7 @@ bool Existe(const QString& sql, const QVariantList& valores) {
 bool Tiene_Evento_Alta(const QString& rp) {
   QVariantList v = Claves(rp);
   v << Codigo_Evento::Alta;
-  return Existe(
-      QStringLiteral("SELECT N_Evento FROM Eventos") + kDonde + QStringLiteral(" AND Cod_Evento = ?"), v);
+  return Existe(QStringLiteral("SELECT N_Evento FROM Eventos") + kDonde + QStringLiteral(" AND Cod_Evento = ?"), v);
 }
 
 bool Tiene_Produccion_Inicio(const QString& rp) {
@@ -130,8 +112,7 @@ bool Parto_De_La_Madre(const QString& madre, const QString& rp, const vb::Date& 
 
 std::optional<Parada> Verificar_Madre(const Ficha_Animal& f) {
   const auto texto = [](const char* c) { return CL_Rutinas::Campo_Texto(Rs_Animales.Value(L(c))); };
-  if (!CL_Rutinas::Campo_Booleano(Rs_Animales.Value(QStringLiteral("AltaPorNacimiento"))))
-    return std::nullopt;
+  if (!CL_Rutinas::Campo_Booleano(Rs_Animales.Value(QStringLiteral("AltaPorNacimiento")))) return std::nullopt;
   const QString rp = texto("RP");
   const QString madre = texto("RP_Madre");
   const vb::Date nacimiento = CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Nacimiento")));
@@ -143,12 +124,11 @@ std::optional<Parada> Verificar_Madre(const Ficha_Animal& f) {
     if (!reintentos.Ejecutar([&] { hallado = Parto_De_La_Madre(madre, rp, nacimiento); }))
       return Parada{QStringLiteral("Fecha_Nacimiento")};
     if (hallado &&
-        Preguntar(
-            L("El modificar aquí la fecha de nacimiento de un animal que ha sido dado de alta en un evento "
-              "parto generará inconsistencia con el evento de parto de la madre. Para que esto no suceda "
-              "debería ir a modificar el evento de parto de la madre, y la fecha de nacimiento de la hija "
-              "se actualizará automáticamente. ¿Seguir con la modificación?"),
-            vb::vbQuestion) == vb::vbNo)
+        Preguntar(L("El modificar aquí la fecha de nacimiento de un animal que ha sido dado de alta en un evento "
+                    "parto generará inconsistencia con el evento de parto de la madre. Para que esto no suceda "
+                    "debería ir a modificar el evento de parto de la madre, y la fecha de nacimiento de la hija "
+                    "se actualizará automáticamente. ¿Seguir con la modificación?"),
+                  vb::vbQuestion) == vb::vbNo)
       return Parada{QStringLiteral("Fecha_Nacimiento")};
   }
 
@@ -163,17 +143,14 @@ std::optional<Parada> Verificar_Madre(const Ficha_Animal& f) {
       }))
     return Parada{QStringLiteral("HBA_Padre")};
   if (padre == toro) return std::nullopt;
-  const QString p1 =
-      L("Este animal fue dado de alta en un evento parto, según el registro de eventos de la madre el "
-        "toro que correspondería como padre es el ") +
-      QString::number(toro) + L(" con servicio de la fecha ") + Funciones::Fecha_Corta(servicio);
+  const QString p1 = L("Este animal fue dado de alta en un evento parto, según el registro de eventos de la madre el "
+                       "toro que correspondería como padre es el ") +
+                     QString::number(toro) + L(" con servicio de la fecha ") + Funciones::Fecha_Corta(servicio);
   QString pregunta;
   if (padre_guardado == toro)
-    pregunta =
-        p1 + L("; usted ha colocado manualmente como padre al toro ") + f.HBA_Padre +
-        L(". Si prosigue con esta modificación generará inconsistencia entre los datos de este animal y los "
-          "eventos de la madre. Lo más correcto sería modificar dicho servicio. ¿Proseguir de todas "
-          "maneras?");
+    pregunta = p1 + L("; usted ha colocado manualmente como padre al toro ") + f.HBA_Padre +
+               L(". Si prosigue con esta modificación generará inconsistencia entre los datos de este animal y los "
+                 "eventos de la madre. Lo más correcto sería modificar dicho servicio. ¿Proseguir de todas maneras?");
   else if (padre > 0)
     pregunta = p1 + L("; usted ha colocado manualmente como padre al toro ") + f.HBA_Padre +
                L(".Lo más correcto sería modificar dicho servicio. ¿Proseguir de todas maneras?");
@@ -198,8 +175,7 @@ QString Error_Partos(const Ficha_Animal& f) {
   return {};
 }
 
-std::optional<Parada> Verificar(const Ficha_Animal& f, Avisos& a,
-                                const std::function<void(Avisos&)>& ofrecer) {
+std::optional<Parada> Verificar(const Ficha_Animal& f, Avisos& a, const std::function<void(Avisos&)>& ofrecer) {
   if (!f.Fecha_Nacimiento) {
     Avisar(QStringLiteral("Debe ingresar la fecha de nacimiento"));
     return Parada{QStringLiteral("Fecha_Nacimiento")};
@@ -219,16 +195,14 @@ std::optional<Parada> Verificar(const Ficha_Animal& f, Avisos& a,
   bool sin_bandera = false;
   const Pregunta preguntas[] = {
       {f.Ver_Raza, f.Raza == -1, &a.Raza_Ignorada, "No ingresó la raza ¿Ignorarla?", "Raza"},
-      {f.Ver_Categoria, f.Categoria == -1, &a.Categoria_Ignorada, "No ingresó la categoría ¿Ignorarla?",
-       "Categoria"},
+      {f.Ver_Categoria, f.Categoria == -1, &a.Categoria_Ignorada, "No ingresó la categoría ¿Ignorarla?", "Categoria"},
       {f.Ver_RC, f.RC.isEmpty(), &a.RC_Ignorado, "No ingresó el número de RC ¿Ignorarlo?", "RC"},
       {f.Ver_Nombre, f.Nombre.isEmpty(), &a.Nombre_Ignorado, "No ingresó el nombre ¿Ignorarlo?", "Nombre"},
       {f.Ver_RC_Madre, f.RC_Madre.isEmpty(), &a.RC_Madre_Ignorado, "No ingresó el RC de la madre ¿Ignorarlo?",
        "RC_Madre"},
-      {f.Ver_HBA_Padre, f.HBA_Padre.isEmpty(), &a.HBA_Padre_Ignorado,
-       "No ingresó el HBA del padre ¿Ignorarlo?", "HBA_Padre"},
-      {f.Ver_N_Partos, f.N_Partos.isEmpty(), &sin_bandera, "No ingresó el número de partos ¿Ignorarlo?",
-       "N_Partos"},
+      {f.Ver_HBA_Padre, f.HBA_Padre.isEmpty(), &a.HBA_Padre_Ignorado, "No ingresó el HBA del padre ¿Ignorarlo?",
+       "HBA_Padre"},
+      {f.Ver_N_Partos, f.N_Partos.isEmpty(), &sin_bandera, "No ingresó el número de partos ¿Ignorarlo?", "N_Partos"},
   };
   for (const Pregunta& p : preguntas) {
     const bool ultima = p.ignorado == &sin_bandera;
@@ -337,32 +311,29 @@ void Escribir_Filas(Ficha_Animal& f, const Respuestas& r, qint32 origen_anterior
   QVariant fecha_alta = fecha_hoy;
   if (f.Modificando) {
     Comprobar_Sin_Cambios(f);
-    Base_Datos.Execute(
-        QStringLiteral("UPDATE Animales SET RC = ?, RC_Modi = ?, HBA_Animal = ?, Fecha_Nacimiento = ?, "
-                       "Fecha_Estimada_SiNo = ?, Nombre_Animal = ?, Raza = ?, Categoria = ?, "
-                       "Seccion = ?, RC_Madre = ?, RP_Madre = ?, HBA_Madre = ?, HBA_Padre = ?, "
-                       "RP_Padre = ?, Cod_Origen = ?") +
-            kDonde,
-        datos + Claves(rp));
+    Base_Datos.Execute(QStringLiteral("UPDATE Animales SET RC = ?, RC_Modi = ?, HBA_Animal = ?, Fecha_Nacimiento = ?, "
+                                      "Fecha_Estimada_SiNo = ?, Nombre_Animal = ?, Raza = ?, Categoria = ?, "
+                                      "Seccion = ?, RC_Madre = ?, RP_Madre = ?, HBA_Madre = ?, HBA_Padre = ?, "
+                                      "RP_Padre = ?, Cod_Origen = ?") +
+                           kDonde,
+                       datos + Claves(rp));
     dao::Recordset fila = Base_Datos.OpenRecordset(QStringLiteral("SELECT Fecha_Alta FROM Animales") + kDonde,
                                                    dao::RecordsetType::Snapshot, Claves(rp));
     if (!fila.Eof()) fecha_alta = QVariant::fromValue(CL_Rutinas::Campo_Fecha(fila.Value(0)));
     fila.Close();
   } else {
-    Base_Datos.Execute(
-        QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, N_Evento_Alta, "
-                       "Fecha_Alta, Fecha_Ingreso, RC, RC_Modi, HBA_Animal, Fecha_Nacimiento, "
-                       "Fecha_Estimada_SiNo, Nombre_Animal, Raza, Categoria, Seccion, RC_Madre, "
-                       "RP_Madre, HBA_Madre, HBA_Padre, RP_Padre, Cod_Origen) "
-                       "VALUES (?, ?, ?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        QVariantList{N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, rp, fecha_hoy,
-                     fecha_hoy} +
-            datos);
+    Base_Datos.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, N_Evento_Alta, "
+                                      "Fecha_Alta, Fecha_Ingreso, RC, RC_Modi, HBA_Animal, Fecha_Nacimiento, "
+                                      "Fecha_Estimada_SiNo, Nombre_Animal, Raza, Categoria, Seccion, RC_Madre, "
+                                      "RP_Madre, HBA_Madre, HBA_Padre, RP_Padre, Cod_Origen) "
+                                      "VALUES (?, ?, ?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       QVariantList{N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, rp, fecha_hoy,
+                                    fecha_hoy} +
+                           datos);
   }
 
   const auto borrar_produccion = [&](const QString& condicion, const QVariantList& extra) {
-    Base_Datos.Execute(QStringLiteral("DELETE FROM Produccion_Inicio") + kDonde + condicion,
-                       Claves(rp) + extra);
+    Base_Datos.Execute(QStringLiteral("DELETE FROM Produccion_Inicio") + kDonde + condicion, Claves(rp) + extra);
   };
   const auto borrar_evento = [&] {
     Base_Datos.Execute(QStringLiteral("DELETE FROM Eventos") + kDonde + QStringLiteral(" AND Cod_Evento = ?"),
@@ -373,29 +344,26 @@ void Escribir_Filas(Ficha_Animal& f, const Respuestas& r, qint32 origen_anterior
     for (QString* caja : {&f.Leche[i], &f.Grasa[i], &f.Proteinas[i]})
       if (caja->isEmpty()) *caja = QStringLiteral("0");
     const QVariantList valores{Cifra(f.Leche[i]), Cifra(f.Grasa[i]), Cifra(f.Proteinas[i])};
-    Base_Datos.Execute(
-        QStringLiteral("INSERT INTO Produccion_Inicio (N_Entidad, N_Productor, N_Tambo, RP, "
-                       "N_Lactancia, Leche, Grasa, Proteinas) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
-                       "ON CONFLICT (N_Entidad, N_Productor, N_Tambo, RP, N_Lactancia) DO UPDATE "
-                       "SET Leche = excluded.Leche, Grasa = excluded.Grasa, "
-                       "Proteinas = excluded.Proteinas"),
-        Claves(rp) + QVariantList{n} + valores);
+    Base_Datos.Execute(QStringLiteral("INSERT INTO Produccion_Inicio (N_Entidad, N_Productor, N_Tambo, RP, "
+                                      "N_Lactancia, Leche, Grasa, Proteinas) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                                      "ON CONFLICT (N_Entidad, N_Productor, N_Tambo, RP, N_Lactancia) DO UPDATE "
+                                      "SET Leche = excluded.Leche, Grasa = excluded.Grasa, "
+                                      "Proteinas = excluded.Proteinas"),
+                       Claves(rp) + QVariantList{n} + valores);
   };
 
   const qint64 partos = Entero(f.N_Partos);
   if (f.Ver_N_Partos && partos > 0) {
     const qint32 al_registro = Partos_Al_Registro(f);
     if (f.Modificando && Tiene_Evento_Alta(rp)) {
-      Base_Datos.Execute(
-          QStringLiteral("UPDATE Eventos SET N_Partos = ?") + kDonde + QStringLiteral(" AND Cod_Evento = ?"),
-          QVariantList{al_registro} + Claves(rp) << Codigo_Evento::Alta);
+      Base_Datos.Execute(QStringLiteral("UPDATE Eventos SET N_Partos = ?") + kDonde + QStringLiteral(" AND Cod_Evento = ?"),
+                         QVariantList{al_registro} + Claves(rp) << Codigo_Evento::Alta);
     } else {
-      Base_Datos.Execute(
-          QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Cod_Evento, "
-                         "Fecha_Evento, Fecha_Alta, Codigo1, Codigo2, Codigo3, Codigo4, Codigo5, "
-                         "N_Partos) VALUES (?, ?, ?, ?, ?, ?, ?, -1, -1, -1, -1, -1, ?)"),
-          Claves(rp) + QVariantList{Codigo_Evento::Alta, fecha_alta, f.Modificando ? fecha_alta : fecha_hoy,
-                                    al_registro});
+      Base_Datos.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Cod_Evento, "
+                                        "Fecha_Evento, Fecha_Alta, Codigo1, Codigo2, Codigo3, Codigo4, Codigo5, "
+                                        "N_Partos) VALUES (?, ?, ?, ?, ?, ?, ?, -1, -1, -1, -1, -1, ?)"),
+                         Claves(rp) + QVariantList{Codigo_Evento::Alta, fecha_alta,
+                                                   f.Modificando ? fecha_alta : fecha_hoy, al_registro});
     }
     if (f.Produccion && f.Prod_Lactancia) {
       for (int n = 1; n <= al_registro; ++n) escribir_lactancia(n, n - 1);
@@ -450,9 +418,7 @@ void Reabrir(const Ficha_Animal& f) {
 
 }  // namespace
 
-QVariantList Leer_Guardado(const dao::Recordset& rs) {
-  return fila_mostrada::Leer(rs, kCampos_Guardados);
-}
+QVariantList Leer_Guardado(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Guardados); }
 
 Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   Resultado resultado;
@@ -469,27 +435,25 @@ Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   Respuestas r;
   bool evento = false;
   bool produccion = false;
-  if (f.Modificando && (!f.Ver_N_Partos || !f.Produccion) && !reintentos.Ejecutar([&] {
+  if (f.Modificando && (!f.Ver_N_Partos || !f.Produccion) &&
+      !reintentos.Ejecutar([&] {
         evento = Tiene_Evento_Alta(f.RP);
         produccion = Tiene_Produccion_Inicio(f.RP);
       }))
     return resultado;
   if (!f.Ver_N_Partos) {
     if (evento && produccion)
-      r.Borrar_Evento =
-          Preguntar(L("Ha ocultado los valores que indican la cantidad de partos y la producción al "
-                      "inicio del programa ¿Desea eliminar estos datos?"),
-                    vb::vbExclamation) == vb::vbYes;
+      r.Borrar_Evento = Preguntar(L("Ha ocultado los valores que indican la cantidad de partos y la producción al "
+                                    "inicio del programa ¿Desea eliminar estos datos?"),
+                                  vb::vbExclamation) == vb::vbYes;
     else if (evento)
-      r.Borrar_Evento =
-          Preguntar(L("Ha ocultado el valor que indica la cantidad de partos al inicio del programa "
-                      "¿Desea eliminar este dato?"),
-                    vb::vbExclamation) == vb::vbYes;
+      r.Borrar_Evento = Preguntar(L("Ha ocultado el valor que indica la cantidad de partos al inicio del programa "
+                                    "¿Desea eliminar este dato?"),
+                                  vb::vbExclamation) == vb::vbYes;
   } else if (!f.Produccion && produccion && Entero(f.N_Partos) > 0) {
-    r.Borrar_Produccion =
-        Preguntar(L("Ha ocultado los valores que indican la producción que tenía el animal al "
-                    "inicio del programa ¿Desea eliminar estos datos?"),
-                  vb::vbExclamation) == vb::vbYes;
+    r.Borrar_Produccion = Preguntar(L("Ha ocultado los valores que indican la producción que tenía el animal al "
+                                      "inicio del programa ¿Desea eliminar estos datos?"),
+                                    vb::vbExclamation) == vb::vbYes;
   }
 
   const Ficha_Animal antes = f;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/dao/transaction.h"
-#include "common/platform/dialogs.h"
 #include "common/platform/safe_number.h"
+#include "common/platform/dialogs.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
@@ -68,9 +68,7 @@ bool Error_Propio(int numero) {
 
 // The bull number of the box as the event stores it; 0 when it is no number
 // (a number too large is refused before the save).
-qint32 Numero_Toro_De(const QString& texto) {
-  return vb::ReadLong(texto).value;
-}
+qint32 Numero_Toro_De(const QString& texto) { return vb::ReadLong(texto).value; }
 
 void Advertir(const QString& texto) {
   vb::MsgBox(texto, vb::vbExclamation);
@@ -83,9 +81,8 @@ struct Fila_Cria {
 };
 std::optional<Fila_Cria> Buscar_Cria(const QString& rp) {
   dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral(
-          "SELECT HBA_Padre, N_Evento_Alta FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
-          "N_Tambo = ? AND RP = ?"),
+      QStringLiteral("SELECT HBA_Padre, N_Evento_Alta FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
+                     "N_Tambo = ? AND RP = ?"),
       dao::RecordsetType::Snapshot, conjuntos::EPT() << rp);
   std::optional<Fila_Cria> fila;
   if (!rs.Eof()) fila = Fila_Cria{CL_Rutinas::Campo_Long(rs.Value(0)), CL_Rutinas::Campo_Long(rs.Value(1))};
@@ -97,8 +94,7 @@ std::optional<Fila_Cria> Buscar_Cria(const QString& rp) {
 // there is none.
 QString RP_Del_Tambo(const QString& rp) {
   dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral(
-          "SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP = ?"),
+      QStringLiteral("SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP = ?"),
       dao::RecordsetType::Snapshot, conjuntos::EPT() << rp);
   QString encontrado = rs.Eof() ? QString() : CL_Rutinas::Campo_Texto(rs.Value(0));
   rs.Close();
@@ -112,10 +108,8 @@ void Terminar_Si_Corresponde(qint16 respuesta) {
 // An error met by the checks: the routines' own show their text, the
 // database's go to the central reporter.
 void Informar(const vb::RuntimeError& error) {
-  if (Error_Propio(error.Number()))
-    Advertir(error.Description());
-  else
-    Terminar_Si_Corresponde(Funciones::Informar_Error(error));
+  if (Error_Propio(error.Number())) Advertir(error.Description());
+  else Terminar_Si_Corresponde(Funciones::Informar_Error(error));
 }
 
 const QString kCancelado = QStringLiteral("Se canceló la operación, no se realizó nada");
@@ -149,25 +143,13 @@ Evento_Guardado Leer_Evento_Guardado() {
 }
 
 namespace {
-const QStringList kCampos_Mostrados = {QStringLiteral("RP"),
-                                       QStringLiteral("Fecha_Evento"),
-                                       QStringLiteral("Cod_Evento"),
-                                       QStringLiteral("Codigo1"),
-                                       QStringLiteral("Codigo2"),
-                                       QStringLiteral("Codigo3"),
-                                       QStringLiteral("Codigo4"),
-                                       QStringLiteral("Codigo5"),
-                                       QStringLiteral("Codigo_Comentario"),
-                                       QStringLiteral("N_Responsable"),
-                                       QStringLiteral("N_Inseminador"),
-                                       QStringLiteral("HBA_Toro"),
-                                       QStringLiteral("RP_Cria"),
-                                       QStringLiteral("RP_Cria_2")};
+const QStringList kCampos_Mostrados = {
+    L("RP"),      L("Fecha_Evento"), L("Cod_Evento"),        L("Codigo1"),       L("Codigo2"),
+    L("Codigo3"), L("Codigo4"),      L("Codigo5"),           L("Codigo_Comentario"), L("N_Responsable"),
+    L("N_Inseminador"), L("HBA_Toro"), L("RP_Cria"),         L("RP_Cria_2")};
 }  // namespace
 
-QVariantList Leer_Mostrado(const dao::Recordset& rs) {
-  return fila_mostrada::Leer(rs, kCampos_Mostrados);
-}
+QVariantList Leer_Mostrado(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Mostrados); }
 
 Operacion_Evento::Operacion_Evento(Pantalla_Evento pantalla) : e_(std::move(pantalla)) {}
 
@@ -261,10 +243,9 @@ std::optional<Parada> Operacion_Evento::Verificar_Pasos(const std::function<bool
 
   if (auto parada = Verificar_Crias()) return parada;
   if (!Verificar_Padres()) return Parada{};
-  Lactancia = CL_Funciones::Inicia_Nueva_Lactancia(e_.RP, e_.Cod_Evento, fecha,
-                                                   e_.Modificando ? g_.N_Evento : 0, -1, vb::Date(), false);
-  if ((e_.Cod_Evento == Parto || e_.Cod_Evento == Servicio || e_.Cod_Evento == Aborto) &&
-      !Verificar_Abortos())
+  Lactancia = CL_Funciones::Inicia_Nueva_Lactancia(e_.RP, e_.Cod_Evento, fecha, e_.Modificando ? g_.N_Evento : 0, -1,
+                                                   vb::Date(), false);
+  if ((e_.Cod_Evento == Parto || e_.Cod_Evento == Servicio || e_.Cod_Evento == Aborto) && !Verificar_Abortos())
     return Parada{};
   return std::nullopt;
 }
@@ -297,8 +278,8 @@ std::optional<Parada> Operacion_Evento::Verificar_Crias() {
     }
     qint32 tipo = 0;
     const bool salio = CL_Funciones::Tiene_Muerte_O_Venta(encontrado, tipo);
-    Advertir(QStringLiteral("El RP ") + texto +
-             (salio ? L(" ya existió en este ") : L(" ya existe en este ")) + MLenguaje::Tambo_Minuscula());
+    Advertir(QStringLiteral("El RP ") + texto + (salio ? L(" ya existió en este ") : L(" ya existe en este ")) +
+             MLenguaje::Tambo_Minuscula());
     return p;
   };
   if (auto p = Rechazo(0)) return p;
@@ -356,11 +337,10 @@ bool Operacion_Evento::Decidir_Aborto(qint32 N, qint32 Ignorado, qint32 Cod_Pend
                                       std::optional<Decision>& decision) {
   Rs_Eventos_Animal.FindFirst(QStringLiteral("N_Evento = ?"), {N});
   if (Rs_Eventos_Animal.NoMatch()) vb::Raise(3157, L("No se encontró el registro"));
-  const bool guardada =
-      CL_Rutinas::Campo_Booleano(Rs_Eventos_Animal.Value(QStringLiteral("IniciaNuevaLactancia")));
+  const bool guardada = CL_Rutinas::Campo_Booleano(Rs_Eventos_Animal.Value(QStringLiteral("IniciaNuevaLactancia")));
   const vb::Date fecha = Fecha_De(Rs_Eventos_Animal);
-  const bool nueva = CL_Funciones::Inicia_Nueva_Lactancia(
-      e_.RP, Codigo_Evento::Aborto, fecha, Ignorado, Cod_Pendiente, Fecha_Pendiente, Lactancia_Pendiente);
+  const bool nueva = CL_Funciones::Inicia_Nueva_Lactancia(e_.RP, Codigo_Evento::Aborto, fecha, Ignorado, Cod_Pendiente,
+                                                          Fecha_Pendiente, Lactancia_Pendiente);
   if (nueva == guardada) return true;
   const QString texto = L("Esta acción causará que el evento aborto del ") + vb::CStr(fecha) +
                         (nueva ? L(" inicie lactancia") : L(" no inicie lactancia"));
@@ -376,8 +356,7 @@ qint32 Operacion_Evento::Verificar_Abortos_Posteriores(const vb::Date& D, bool& 
       QStringLiteral("(Cod_Evento = 0 or Cod_Evento = 15) and Fecha_Evento > ? AND N_Evento <> ?");
   const QVariantList valores{Como_Fecha(D), G};
   Rs_Eventos_Animal.FindFirst(criterio, valores);
-  if (Rs_Eventos_Animal.NoMatch() || Campo(Rs_Eventos_Animal, "Cod_Evento") != Codigo_Evento::Aborto)
-    return 0;
+  if (Rs_Eventos_Animal.NoMatch() || Campo(Rs_Eventos_Animal, "Cod_Evento") != Codigo_Evento::Aborto) return 0;
   const qint32 aborto = Campo(Rs_Eventos_Animal, "N_Evento");
   int cuenta = 0;
   while (!Rs_Eventos_Animal.NoMatch() && Campo(Rs_Eventos_Animal, "Cod_Evento") == Codigo_Evento::Aborto) {
@@ -405,9 +384,8 @@ void Operacion_Evento::Poner_En_Cola(const QString& rp, qint32 hba) {
   HBA_Cambio_Padre.push_back(hba);
 }
 
-Operacion_Evento::Parto_Decidido Operacion_Evento::Buscar_Parto_Del_Servicio(const vb::Date& D,
-                                                                             qint32 Parto_Ignorado,
-                                                                             qint32 Servicio_Ignorado) {
+Operacion_Evento::Parto_Decidido Operacion_Evento::Buscar_Parto_Del_Servicio(const vb::Date& D, qint32 Parto_Ignorado,
+                                                                      qint32 Servicio_Ignorado) {
   Parto_Decidido p;
   CL_Rutinas::Abrir_Eventos_Animal(e_.RP);
   if (Parto_Ignorado > 0)
@@ -421,9 +399,8 @@ Operacion_Evento::Parto_Decidido Operacion_Evento::Buscar_Parto_Del_Servicio(con
   }
   const dao::Bookmark parto = Rs_Eventos_Animal.GetBookmark();
   p.Fecha = Fecha_De(Rs_Eventos_Animal);
-  Rs_Eventos_Animal.FindFirst(
-      QStringLiteral("Cod_Evento = 2 AND Fecha_Evento > ? AND Fecha_Evento < ? AND N_Evento <> ?"),
-      {Como_Fecha(D), Como_Fecha(p.Fecha), Servicio_Ignorado});
+  Rs_Eventos_Animal.FindFirst(QStringLiteral("Cod_Evento = 2 AND Fecha_Evento > ? AND Fecha_Evento < ? AND N_Evento <> ?"),
+                              {Como_Fecha(D), Como_Fecha(p.Fecha), Servicio_Ignorado});
   if (!Rs_Eventos_Animal.NoMatch()) {
     p.N_Evento = -2;
     return p;
@@ -441,8 +418,7 @@ Operacion_Evento::Parto_Decidido Operacion_Evento::Buscar_Parto_Del_Servicio(con
   }
   p.N_Evento = Campo(Rs_Eventos_Animal, "N_Evento");
   p.RP_Cria = CL_Rutinas::Campo_Texto(Rs_Eventos_Animal.Value(QStringLiteral("RP_Cria")));
-  p.RP_Cria_2 = p.Crias == 2 ? CL_Rutinas::Campo_Texto(Rs_Eventos_Animal.Value(QStringLiteral("RP_Cria_2")))
-                             : QString();
+  p.RP_Cria_2 = p.Crias == 2 ? CL_Rutinas::Campo_Texto(Rs_Eventos_Animal.Value(QStringLiteral("RP_Cria_2"))) : QString();
   return p;
 }
 
@@ -469,15 +445,14 @@ bool Operacion_Evento::Quitar_Padre_Crias(qint32 S, qint32 B, const Parto_Decidi
   if (X <= 0) {
     QString pregunta;
     if (m1 && m2)
-      pregunta = L("Esta acción eliminará el HBA del padre de los animales ") + C.RP_Cria + L(" y ") +
-                 C.RP_Cria_2 + L("( Esto es porque está asignado como padre en el parto del ") +
-                 vb::CStr(C.Fecha) + L(") ¿proseguir?");
+      pregunta = L("Esta acción eliminará el HBA del padre de los animales ") + C.RP_Cria + L(" y ") + C.RP_Cria_2 +
+                 L("( Esto es porque está asignado como padre en el parto del ") + vb::CStr(C.Fecha) +
+                 L(") ¿proseguir?");
     else if (m1 || m2)
       pregunta = L("Esta acción eliminará el HBA del padre del animal ") + (m1 ? C.RP_Cria : C.RP_Cria_2) +
                  L(" (Esto es porque está asignado como padre en el parto del ") + vb::CStr(C.Fecha) +
                  L(") ¿proseguir?");
-    if (!pregunta.isEmpty() && vb::MsgBox(pregunta, vb::vbOKCancel | vb::vbQuestion) == vb::vbCancel)
-      return false;
+    if (!pregunta.isEmpty() && vb::MsgBox(pregunta, vb::vbOKCancel | vb::vbQuestion) == vb::vbCancel) return false;
     if (m1) Poner_En_Cola(C.RP_Cria, 0);
     if (m2) Poner_En_Cola(C.RP_Cria_2, 0);
     return true;
@@ -489,8 +464,8 @@ bool Operacion_Evento::Quitar_Padre_Crias(qint32 S, qint32 B, const Parto_Decidi
   return true;
 }
 
-bool Operacion_Evento::Verificar_Servicio_Agregado(qint32 P, const vb::Date& D, qint32 O,
-                                                   qint32 Parto_Ignorado, qint32 Servicio_Ignorado) {
+bool Operacion_Evento::Verificar_Servicio_Agregado(qint32 P, const vb::Date& D, qint32 O, qint32 Parto_Ignorado,
+                                                   qint32 Servicio_Ignorado) {
   struct Cerrar {
     ~Cerrar() { Rs_Eventos_Animal = dao::Recordset(); }
   } cerrar;
@@ -521,22 +496,19 @@ bool Operacion_Evento::Asignar_Padre_Crias(qint32 P, const Parto_Decidido& C, qi
   QString pregunta;
   const QString fecha = vb::CStr(C.Fecha);
   if (crias[0].Marcada && crias[1].Marcada) {
-    const bool iguales =
-        (crias[0].Padre == P && crias[1].Padre == P) || (crias[0].Padre == O && crias[1].Padre == O);
+    const bool iguales = (crias[0].Padre == P && crias[1].Padre == P) || (crias[0].Padre == O && crias[1].Padre == O);
     if (!iguales)
       pregunta = L("Esta acción actualizará el HBA del padre de los animales ") + crias[0].RP + L(" y ") +
-                 crias[1].RP + L(" (Esto es porque corresponde como padre en el parto del ") + fecha +
-                 L(") ¿Hacerlo?");
+                 crias[1].RP + L(" (Esto es porque corresponde como padre en el parto del ") + fecha + L(") ¿Hacerlo?");
   } else if (crias[0].Marcada || crias[1].Marcada) {
     const Cria& c = crias[0].Marcada ? crias[0] : crias[1];
     if (c.Padre != O && c.Padre != P) {
       if (c.Padre >= 1)
-        pregunta =
-            L("El animal ") + c.RP + L(" tiene asignado como padre el HBA ") + QString::number(c.Padre) +
-            L(", el cual no corresponde ahora con el cambio realizado, ahora le correspondería ser el padre "
-              "al toro ") +
-            QString::number(P) + L(". Esto es porque se asigna como padre en el parto del ") + fecha +
-            L(" ¿Actualizarlo?");
+        pregunta = L("El animal ") + c.RP + L(" tiene asignado como padre el HBA ") + QString::number(c.Padre) +
+                   L(", el cual no corresponde ahora con el cambio realizado, ahora le correspondería ser el padre "
+                     "al toro ") +
+                   QString::number(P) + L(". Esto es porque se asigna como padre en el parto del ") + fecha +
+                   L(" ¿Actualizarlo?");
       else
         pregunta = L("Esta acción actualizará el HBA del padre del animal ") + c.RP +
                    L(" (Esto es porque se asigna como padre en el parto del ") + fecha + L(") ¿Hacerlo?");
@@ -552,8 +524,7 @@ bool Operacion_Evento::Asignar_Padre_Crias(qint32 P, const Parto_Decidido& C, qi
   return true;
 }
 
-bool Operacion_Evento::Verificar_Servicio_Modificado(qint32 P, const vb::Date& N, qint32 O,
-                                                     const vb::Date& S) {
+bool Operacion_Evento::Verificar_Servicio_Modificado(qint32 P, const vb::Date& N, qint32 O, const vb::Date& S) {
   if (Dia(N) == Dia(S)) return P == O || Verificar_Servicio_Agregado(P, N, O, 0, 0);
   const qint32 E = g_.N_Evento;
   const qint32 c = Buscar_Parto_Del_Servicio(N, 0, g_.Cod_Evento == Codigo_Evento::Servicio ? E : 0).N_Evento;
@@ -665,8 +636,7 @@ void Operacion_Evento::Despues(Efectos& ef) {
     if (Hay_Animales) Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {e_.RP_Actual});
   });
   CL_Rutinas::Contar_Operacion_Backup(2);
-  if (ObjetoDatoGlobal)
-    ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
+  if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
 }
 
 void Operacion_Evento::Mover_Pajuelas() {
@@ -684,9 +654,8 @@ void Operacion_Evento::Mover_Pajuelas() {
 
 void Operacion_Evento::Ajustar_Partos(int cambio) {
   dao::Recordset alta = conjuntos::Abrir(
-      QStringLiteral(
-          "SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP = ? "
-          "AND Cod_Evento = 100"),
+      QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP = ? "
+                     "AND Cod_Evento = 100"),
       conjuntos::EPT() << e_.RP_Actual);
   if (!alta.Eof()) {
     const qint32 partos = Campo(alta, "N_Partos");
@@ -727,10 +696,8 @@ void Operacion_Evento::Escribir_Filas() {
     if (g_.Cod_Evento == Parto && cod != Parto) {
       if (S < alta) Ajustar_Partos(+1);
     } else if (g_.Cod_Evento == Parto) {
-      if (S < alta && alta < D)
-        Ajustar_Partos(+1);
-      else if (S > alta && alta > D)
-        Ajustar_Partos(-1);
+      if (S < alta && alta < D) Ajustar_Partos(+1);
+      else if (S > alta && alta > D) Ajustar_Partos(-1);
     } else if (cod == Parto && D < alta) {
       Ajustar_Partos(-1);
     }
@@ -741,8 +708,7 @@ void Operacion_Evento::Escribir_Filas() {
     Rs_Eventos.SetValue(QStringLiteral("N_Productor"), Rs_Animales.Value(QStringLiteral("N_Productor")));
     Rs_Eventos.SetValue(QStringLiteral("N_Tambo"), Rs_Animales.Value(QStringLiteral("N_Tambo")));
     Rs_Eventos.SetValue(QStringLiteral("RP"), rp);
-    Rs_Eventos.SetValue(QStringLiteral("Fecha_Alta"),
-                        QVariant::fromValue(vb::Date(std::floor(vb::Today().serial))));
+    Rs_Eventos.SetValue(QStringLiteral("Fecha_Alta"), QVariant::fromValue(vb::Date(std::floor(vb::Today().serial))));
     Rs_Eventos.SetValue(QStringLiteral("Fecha_Evento"), QVariant::fromValue(fecha));
     Rs_Eventos.SetValue(QStringLiteral("Cod_Evento"), cod);
     Rs_Eventos.SetValue(QStringLiteral("RP_Cria"), QString());
@@ -786,10 +752,8 @@ void Operacion_Evento::Escribir_Filas() {
     }
     if (Codigos[0] == 2) {
       if (Es_RP_Cria(T2)) {
-        if (parto_guardado && g_.Codigo1 == 2 && cria2)
-          Registrar_Cria(T2, guardada2, 0, n_evento);
-        else
-          Registrar_Cria(T2, QString(), 0, n_evento);
+        if (parto_guardado && g_.Codigo1 == 2 && cria2) Registrar_Cria(T2, guardada2, 0, n_evento);
+        else Registrar_Cria(T2, QString(), 0, n_evento);
         rp_cria_2 = T2;
       } else {
         if (cria2) Eliminar_Cria(guardada2, n_evento);
@@ -818,7 +782,9 @@ void Operacion_Evento::Escribir_Filas() {
   qint32 inseminador = -1;
   if (cod == Servicio) {
     const QString t = e_.HBA_Toro;
-    toro = (t.isEmpty() || t == QLatin1String("?") || t == QLatin1String("??")) ? -1 : Numero_Toro_De(t);
+    toro = (t.isEmpty() || t == QLatin1String("?") || t == QLatin1String("??"))
+               ? -1
+               : Numero_Toro_De(t);
     inseminador = e_.Inseminador;
   }
   Rs_Eventos.SetValue(QStringLiteral("HBA_Toro"), toro);
@@ -834,20 +800,17 @@ void Operacion_Evento::Escribir_Filas() {
   } else {
     const QVariant ingreso = Rs_Animales.Value(QStringLiteral("Fecha_Ingreso"));
     if (!vb::IsNull(ingreso)) {
-      if (Dia(CL_Rutinas::Campo_Fecha(ingreso)) < D)
-        CL_Rutinas::Recalcular_Fecha_Ingreso(fecha);
-      else
-        CL_Rutinas::Adelantar_Fecha_Ingreso(fecha);
+      if (Dia(CL_Rutinas::Campo_Fecha(ingreso)) < D) CL_Rutinas::Recalcular_Fecha_Ingreso(fecha);
+      else CL_Rutinas::Adelantar_Fecha_Ingreso(fecha);
     }
   }
 }
 
 void Operacion_Evento::Actualizar_Padres_Crias() {
   for (int i = 1; i < RP_Cambio_Padre.size(); ++i) {
-    Base_Datos.Execute(
-        QStringLiteral("UPDATE Animales SET HBA_Padre = ? WHERE N_Entidad = ? AND N_Productor = ? AND "
-                       "N_Tambo = ? AND RP = ?"),
-        QVariantList{HBA_Cambio_Padre[static_cast<size_t>(i)]} + conjuntos::EPT() << RP_Cambio_Padre[i]);
+    Base_Datos.Execute(QStringLiteral("UPDATE Animales SET HBA_Padre = ? WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                      "N_Tambo = ? AND RP = ?"),
+                       QVariantList{HBA_Cambio_Padre[static_cast<size_t>(i)]} + conjuntos::EPT() << RP_Cambio_Padre[i]);
     if (Base_Datos.RecordsAffected() > 0) ef_.Animales_Modificados << RP_Cambio_Padre[i];
   }
 }
@@ -879,8 +842,7 @@ void Operacion_Evento::Registrar_Cria(const QString& C, const QString& A, qint32
     Rs_Animales.SetValue(QStringLiteral("N_Entidad"), N_Entidad_Corriente);
     Rs_Animales.SetValue(QStringLiteral("N_Productor"), N_Productor_Corriente);
     Rs_Animales.SetValue(QStringLiteral("N_Tambo"), N_Tambo_Corriente);
-    Rs_Animales.SetValue(QStringLiteral("Fecha_Alta"),
-                         QVariant::fromValue(vb::Date(std::floor(vb::Today().serial))));
+    Rs_Animales.SetValue(QStringLiteral("Fecha_Alta"), QVariant::fromValue(vb::Date(std::floor(vb::Today().serial))));
   };
   if (e_.Modificando) {
     Rs_Animales.FindFirst(QStringLiteral("N_Evento_Alta = ? AND RP = ?"), {N_Parto, A});
@@ -913,8 +875,8 @@ void Operacion_Evento::Registrar_Cria(const QString& C, const QString& A, qint32
   Rs_Animales.SetValue(QStringLiteral("RP_Padre"), QString());
   Rs_Animales.SetValue(QStringLiteral("N_Evento_Alta"), N_Parto);
   Rs_Animales.SetValue(QStringLiteral("RC_Madre"), rc);
-  const bool mismo_parto =
-      e_.Modificando && e_.Cod_Evento == Codigo_Evento::Parto && g_.Cod_Evento == Codigo_Evento::Parto;
+  const bool mismo_parto = e_.Modificando && e_.Cod_Evento == Codigo_Evento::Parto &&
+                           g_.Cod_Evento == Codigo_Evento::Parto;
   vb::Date servicio;
   qint32 n_servicio = 0;
   const qint32 padre = CL_Funciones::Buscar_Servicio_Del_Parto(e_.RP, *e_.Fecha, servicio, S,
@@ -989,10 +951,8 @@ void Operacion_Evento::Eliminar_Filas() {
   }
   if (Aborto1) Actualizar_Inicio_Lactancia(Aborto1->N_Evento, Aborto1->Marca);
   if (g_.Cod_Evento == Venta || g_.Cod_Evento == Parto || g_.Cod_Evento == Servicio) {
-    if (e_.Desde_frmEventos)
-      ef_.Actualizar_Animales = true;
-    else
-      ef_.Actualizar_Picker = true;
+    if (e_.Desde_frmEventos) ef_.Actualizar_Animales = true;
+    else ef_.Actualizar_Picker = true;
   }
   if (g_.Cod_Evento == Parto &&
       Dia(g_.Fecha) < Dia(CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Alta")))))
