@@ -6,16 +6,27 @@
 
 namespace fila_mostrada {
 
+namespace {
+
+template <class Campo>
+QVariant Valor(const dao::Recordset& rs, const Campo& campo) {
+  try {
+    return rs.Value(campo);
+  } catch (const vb::RuntimeError&) {
+    return QVariant();
+  }
+}
+
+}  // namespace
+
 QVariantList Leer(const dao::Recordset& rs, const QStringList& campos) {
   QVariantList valores;
-  valores.reserve(campos.size());
-  for (const QString& campo : campos) {
-    try {
-      valores << rs.Value(campo);
-    } catch (const vb::RuntimeError&) {
-      valores << QVariant();
-    }
+  if (campos.isEmpty()) {
+    for (int i = 0; i < rs.FieldCount(); ++i) valores << Valor(rs, i);
+    return valores;
   }
+  valores.reserve(campos.size());
+  for (const QString& campo : campos) valores << Valor(rs, campo);
   return valores;
 }
 

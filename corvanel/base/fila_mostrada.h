@@ -14,8 +14,9 @@ class Recordset;
 
 namespace fila_mostrada {
 
-// The values of `campos` in the current row of `rs`; a value that cannot be
-// read is kept as Null (compared as unknown).
+// The values of `campos` in the current row of `rs` (every field, in the
+// row's order, when `campos` is empty); a value that cannot be read is kept
+// as Null (compared as unknown).
 QVariantList Leer(const dao::Recordset& rs, const QStringList& campos);
 
 // Reads the row that `sql` (one row, its values bound from `claves`) finds

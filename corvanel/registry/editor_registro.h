@@ -147,7 +147,8 @@ class Editor_Registro : public QDialog {
   // Modifying: the stored row the load shows, the current row of `rs` (a
   // shared result set, which the window's list fills again), found in
   // `tabla` by the fields `claves` holding `valores`; `campos` are the
-  // fields the window shows. Called by the load step.
+  // fields the window shows (empty: every field of the row). Called by the
+  // load step.
   void Recordar_Fila(dao::Recordset& rs, const QString& tabla, const QStringList& claves, const QVariantList& valores,
                      const QStringList& campos);
 

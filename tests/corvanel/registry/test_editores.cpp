@@ -14,7 +14,9 @@
 #include "corvanel/base/informar_error.h"
 #include "common/controls/clipped_texts.h"
 #include "corvanel/registry/frmAM_Entidad.h"
+#include "corvanel/registry/editor_personal.h"
 #include "corvanel/registry/frmAM_Productor.h"
+#include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmEntidades.h"
 #include "corvanel/registry/frmProductores.h"
 #include "tests/corvanel/registry/registro_prueba.h"
@@ -299,36 +301,42 @@ TEST_F(Editores, AcceptWithAnEmptyNumberGivesOneMessage) {
 
 namespace {
 
-// Two users edit one entity or producer: Aceptar is refused when another
+// Two users edit one entity, producer or inspector: Aceptar is refused when another
 // user changed the row since the editor showed it (the editor stays open
 // and shows the row as stored now; a second Aceptar stores it), and when
 // another user deleted it nothing is written.
 TEST_F(Editores, ARowAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
-  struct Sin_Espera {
-    Sin_Espera() { Funciones::Espera_Reintento_Ms = 0; }
-    ~Sin_Espera() { Funciones::Espera_Reintento_Ms = 20; }
-  } sin_espera;
+  Funciones::Espera_Reintento_Ms = 0;
   struct Caso {
     const char* nombre;
     const char* tabla;
     const char* donde;
     const char* campo_nombre;
-    const char* caja;  // the box that shows the name field
+    const char* sufijo;  // of the columns: "Ent" for Telefono_Ent
+    const char* caja;    // the box that shows the name field
     std::function<void(const std::function<void(Registro::Editor_Registro&, std::function<void()>)>&)> editar;
   };
   const Caso casos[] = {
-      {"entity", "Entidades", "N_Entidad = 1", "Nombre_Ent", "Nombre",
+      {"entity", "Entidades", "N_Entidad = 1", "Nombre_Ent", "Ent", "Nombre",
        [](const auto& pasos) {
          frmEntidades lista;
          lista.Modificando_Entidad = true;
          frmAM_Entidad editor(lista);
          pasos(editor, [&] { editor.cmdAceptar_Click(); });
        }},
-      {"producer", "Productores", "N_Entidad = 1 AND N_Productor = 1", "Nombre_Prod", "Apellido",
+      {"producer", "Productores", "N_Entidad = 1 AND N_Productor = 1", "Nombre_Prod", "Prod", "Apellido",
        [](const auto& pasos) {
          frmProductores lista;
          lista.Modificando_Productor = true;
          frmAM_Productor editor(lista);
+         pasos(editor, [&] { editor.cmdAceptar_Click(); });
+       }},
+      {"inspector", "Inspectores", "N_Inspector = 1", "Nombre_Insp", "Insp", "Apellido",
+       [](const auto& pasos) {
+         frmPersonal lista;
+         lista.Inspector_Seleccionado = 1;
+         lista.Modificando_Personal = true;
+         frmAM_Inspectores editor(lista);
          pasos(editor, [&] { editor.cmdAceptar_Click(); });
        }},
   };
@@ -336,6 +344,8 @@ TEST_F(Editores, ARowAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver)
     SCOPED_TRACE(c.nombre);
     Ejecutar(QStringLiteral("DELETE FROM Productores"));
     Ejecutar(QStringLiteral("DELETE FROM Entidades"));
+    Ejecutar(QStringLiteral("DELETE FROM Inspectores"));
+    Ejecutar(QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, 'PÉREZ')"));
     Entidad(1, QStringLiteral("UNO"));
     Productor(1, 1, QStringLiteral("PÉREZ"), QStringLiteral("Santa Fe"), QStringLiteral("Rafaela"));
     Contexto(1, 1, 0);
@@ -343,10 +353,7 @@ TEST_F(Editores, ARowAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver)
     const QString tabla = QString::fromLatin1(c.tabla);
     const QString donde = QStringLiteral(" WHERE ") + QString::fromLatin1(c.donde);
     const auto telefono = [&] {
-      return Base_Datos.Scalar(QStringLiteral("SELECT Telefono_%1 FROM %2")
-                                   .arg(tabla == QLatin1String("Entidades") ? QStringLiteral("Ent") : QStringLiteral("Prod"),
-                                        tabla) +
-                               donde)
+      return Base_Datos.Scalar(QStringLiteral("SELECT Telefono_%1 FROM %2").arg(QLatin1String(c.sufijo), tabla) + donde)
           .toString();
     };
     c.editar([&](Registro::Editor_Registro& editor, const std::function<void()>& aceptar) {
