@@ -57,9 +57,9 @@ const QString kDonde = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? 
 // The fields of Animales the save of a modified animal writes, in the order
 // of its UPDATE.
 const QStringList kCampos_Guardados = {
-    L("RC"),       L("RC_Modi"), L("HBA_Animal"), L("Fecha_Nacimiento"), L("Fecha_Estimada_SiNo"), L("Nombre_Animal"),
-    L("Raza"),     L("Categoria"), L("Seccion"),  L("RC_Madre"),         L("RP_Madre"),            L("HBA_Madre"),
-    L("HBA_Padre"), L("RP_Padre"), L("Cod_Origen")};
+    L("RC"),        L("RC_Modi"),  L("HBA_Animal"), L("Fecha_Nacimiento"), L("Fecha_Estimada_SiNo"),
+    L("Nombre_Animal"), L("Raza"), L("Categoria"),  L("Seccion"),          L("RC_Madre"),
+    L("RP_Madre"),  L("HBA_Madre"), L("HBA_Padre"), L("RP_Padre"),         L("Cod_Origen")};
 
 // The stored animal, before it is written: 3167 when it is gone, 3197 when
 // its written fields are no longer as the window read them.

@@ -143,10 +143,11 @@ Evento_Guardado Leer_Evento_Guardado() {
 }
 
 namespace {
+// The fields of Eventos the window shows when it modifies an event.
 const QStringList kCampos_Mostrados = {
-    L("RP"),      L("Fecha_Evento"), L("Cod_Evento"),        L("Codigo1"),       L("Codigo2"),
-    L("Codigo3"), L("Codigo4"),      L("Codigo5"),           L("Codigo_Comentario"), L("N_Responsable"),
-    L("N_Inseminador"), L("HBA_Toro"), L("RP_Cria"),         L("RP_Cria_2")};
+    L("RP"),      L("Fecha_Evento"), L("Cod_Evento"),    L("Codigo1"),           L("Codigo2"),
+    L("Codigo3"), L("Codigo4"),      L("Codigo5"),       L("Codigo_Comentario"), L("N_Responsable"),
+    L("N_Inseminador"), L("HBA_Toro"), L("RP_Cria"),     L("RP_Cria_2")};
 }  // namespace
 
 QVariantList Leer_Mostrado(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Mostrados); }
