@@ -68,6 +68,17 @@ class FrmAMTambo : public prueba_registro::Registro_Prueba {
                              {t});
   }
 
+  // Farm 3 with a first milking at 6:30 and settings every check passes.
+  static void Tambo_Tres() {
+    Tambo(1, 1, 3, QStringLiteral("TRES"));
+    Ejecutar(QStringLiteral("UPDATE Tambos SET Hora1_Ordene = '06:30:00', N_Ordenes = 1, No_Retorno_Servicio = 50, "
+                            "Librado_Servicio = 45, Celo_Posparto = 35, Minimo_Ciclo_Estral = 17, "
+                            "Maximo_Ciclo_Estral = 24, Dias_Abiertos = 150, DiasNoCeloVN = 30, Vaca_Repetidora = 3, "
+                            "Aviso_Parto = 30, Secado_Prenez = 60, Secado_Produccion_Prenada = 10, "
+                            "Secado_Vacias_Prod = 10, Minimo_Gestacion = 268, Maximo_Gestacion = 298, "
+                            "Periodicidad_Visita = 20, Llevar_Prod_Reprod = 2 WHERE N_Tambo = 3"));
+  }
+
   static QString Hora_Guardada(int t) {
     const QVariant v = Del_Tambo("Hora1_Ordene", t);
     return vb::IsNull(v) ? QString() : CL_Rutinas::Campo_Fecha(v).toIsoTime();
@@ -231,13 +242,9 @@ TEST_F(FrmAMTambo, ANewFarmIsStoredWithItsHiddenCodesInOneGoAndBecomesCurrent) {
 TEST_F(FrmAMTambo, AChangedFarmStoresTheChosenOfTwoCircuitsOfOneNameAndKeepsAClearedTime) {
   Guardar_Valor(QStringLiteral("Circuitos Si/No"), QStringLiteral("1"));
   Ejecutar(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'NORTE'), (2, 'NORTE')"));
-  Tambo(1, 1, 3, QStringLiteral("TRES"));
-  Ejecutar(QStringLiteral("UPDATE Tambos SET Cod_Circuito = 1, Hora1_Ordene = '06:30:00', N_Ordenes = 2, "
-                          "Hora2_Ordene = '18:00:00', No_Retorno_Servicio = 50, Librado_Servicio = 45, "
-                          "Celo_Posparto = 35, Minimo_Ciclo_Estral = 17, Maximo_Ciclo_Estral = 24, Dias_Abiertos = 150, "
-                          "DiasNoCeloVN = 30, Vaca_Repetidora = 3, Aviso_Parto = 30, Secado_Prenez = 60, "
-                          "Secado_Produccion_Prenada = 10, Secado_Vacias_Prod = 10, Minimo_Gestacion = 268, "
-                          "Maximo_Gestacion = 298, Periodicidad_Visita = 20, Llevar_Prod_Reprod = 2"));
+  Tambo_Tres();
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Cod_Circuito = 1, N_Ordenes = 2, Hora2_Ordene = '18:00:00' "
+                          "WHERE N_Tambo = 3"));
   Contexto(1, 1, 3);
   Abrir_Contexto();
   ASSERT_EQ(Hora_Guardada(3), QStringLiteral("06:30:00"));
@@ -267,13 +274,7 @@ TEST_F(FrmAMTambo, AChangedFarmStoresTheChosenOfTwoCircuitsOfOneNameAndKeepsACle
 // written over the other user's change.
 TEST_F(FrmAMTambo, AFarmAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
   Funciones::Espera_Reintento_Ms = 0;
-  Tambo(1, 1, 3, QStringLiteral("TRES"));
-  Ejecutar(QStringLiteral("UPDATE Tambos SET Hora1_Ordene = '06:30:00', N_Ordenes = 1, "
-                          "No_Retorno_Servicio = 50, Librado_Servicio = 45, "
-                          "Celo_Posparto = 35, Minimo_Ciclo_Estral = 17, Maximo_Ciclo_Estral = 24, Dias_Abiertos = 150, "
-                          "DiasNoCeloVN = 30, Vaca_Repetidora = 3, Aviso_Parto = 30, Secado_Prenez = 60, "
-                          "Secado_Produccion_Prenada = 10, Secado_Vacias_Prod = 10, Minimo_Gestacion = 268, "
-                          "Maximo_Gestacion = 298, Periodicidad_Visita = 20, Llevar_Prod_Reprod = 2"));
+  Tambo_Tres();
   Contexto(1, 1, 3);
   Abrir_Contexto();
   frmTambos lista;
