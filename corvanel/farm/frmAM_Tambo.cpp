@@ -431,6 +431,9 @@ void frmAM_Tambo::Cargar_Existente() {
   const int visita = entero("Periodicidad_Visita");
   Campo(QStringLiteral("Periodicidad_Visita"))
       ->setText(parametros_tambo::Fuera_De_Visita(visita) ? QStringLiteral("30") : QString::number(visita));
+  Recordar_Fila(rs, QStringLiteral("Tambos"),
+                {QStringLiteral("N_Entidad"), QStringLiteral("N_Productor"), QStringLiteral("N_Tambo")},
+                {valor("N_Entidad"), valor("N_Productor"), valor("N_Tambo")}, {});
 }
 
 // ---------------------------------------------------------------------------

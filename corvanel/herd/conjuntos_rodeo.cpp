@@ -36,13 +36,26 @@ void Abrir_Animales(bool reconstruir, bool forzar) {
   }
   Hay_Animales = true;
   if (!reconstruir) return;
-  if (Tambo_Animales_En_Memoria == tambo && !forzar) return;
+  if (!forzar && !Animales_Cambiados()) return;
   // New animal records have no events: the events must be loaded again.
   Tambo_Eventos_En_Memoria.clear();
   Tambo_Animales_En_Memoria.clear();
   Recrear_Animales_En_Memoria(Rs_Animales);
   Tambo_Animales_En_Memoria = tambo;
   Rs_Animales.MoveFirst();
+}
+
+bool Animales_Cambiados() {
+  if (Tambo_Animales_En_Memoria != CL_Funciones::Codigo_Tambo_Actual(false)) return true;
+  if (!Hay_Animales || Rs_Animales.IsNothing()) return Cantidad_Animales_En_Memoria != 0;
+  if (Rs_Animales.RecordCount() != Cantidad_Animales_En_Memoria) return true;
+  bool distintos = false;
+  size_t i = 0;
+  for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof() && !distintos; Rs_Animales.MoveNext(), ++i)
+    distintos = i >= Animales_En_Memoria.size() ||
+                Animales_En_Memoria[i].RP != Campo_Texto(Rs_Animales.Value(QStringLiteral("RP")));
+  Rs_Animales.MoveFirst();
+  return distintos;
 }
 
 void Abrir_Eventos(bool reconstruir, bool forzar) {

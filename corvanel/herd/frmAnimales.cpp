@@ -457,6 +457,20 @@ void frmAnimales::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { Proteger([this] { Form_Activate(); }); });
 }
 
+bool frmAnimales::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) Releer_Si_Cambio();
+  return QDialog::event(e);
+}
+
+void frmAnimales::Releer_Si_Cambio() {
+  if (Primera_Activacion || Cargando_Listado || Mostrando_Ventana_Hija || !isEnabled()) return;
+  Proteger([this] {
+    CL_Rutinas::Abrir_Animales(false, false);
+    if (CL_Rutinas::Animales_Cambiados()) Recargar_Listado();
+    else if (Fila_Resaltada_ != 0) Posicionar(Grilla_Animales->TextMatrix(Fila_Resaltada_, kCol_RP));
+  });
+}
+
 void frmAnimales::Form_Activate() {
   if (Mostrando_Ventana_Hija) return;
   if (Primera_Activacion) {

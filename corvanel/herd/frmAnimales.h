@@ -40,6 +40,10 @@ class frmAnimales : public QDialog {
 
   // Refills the grid.
   void Mostrar_Animales();
+  // Shown again (the window activated once more): when the farm's animals
+  // are no longer those listed (another user added or removed some), the
+  // list and the event cache are read again.
+  void Releer_Si_Cambio();
 
   // Handlers, run from code as a user's action would run them.
   void Form_Activate();
@@ -73,6 +77,7 @@ class frmAnimales : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -54,6 +54,7 @@ guardar_evento::Pantalla_Evento frmCarga_Eventos::Pantalla_Evento() const {
   p.RP_Cria = {RP_Cria[0]->text(), RP_Cria[1]->text()};
   p.Mostrar_Mensaje_Rechazo = Mostrar_Mensaje_Rechazo;
   p.Desde_frmEventos = Desde_frmEventos;
+  if (Modificando_Evento) p.Mostrado = evento_mostrado_;
   return p;
 }
 
@@ -110,6 +111,15 @@ void frmCarga_Eventos::cmdAceptar_Click() {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   const guardar_evento::Efectos ef = operacion.Escribir();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  if (ef.Leer_De_Nuevo) {
+    // Another user changed the event meanwhile: it is shown as stored now.
+    try {
+      Mostrar_Evento(Evento_Seleccionado);
+    } catch (const vb::RuntimeError& error) {
+      Mostrar_Error(error);
+    }
+    return;
+  }
   if (!ef.Hecho) return;
   Aplicar_Efectos(ef);
   if (PermitirMantenerDatos) Limpiar_No_Mantenidos();

@@ -119,11 +119,13 @@ void frmCarga_Eventos::Modo_Modificacion(bool entrar) {
 
 void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   sin_evento_ = false;
+  evento_mostrado_.clear();
   if (Posicion_Evento_Mostrado < static_cast<int>(Posiciones_Mantenidas.size()))
     Posiciones_Mantenidas[Posicion_Evento_Mostrado].fill(-1);
   if (Rs_Eventos.IsNothing()) vb::Raise(3167, QString());
   Rs_Eventos.FindFirst(QStringLiteral("N_evento = ?"), {N_Evento});
   if (Rs_Eventos.NoMatch()) vb::Raise(3167, QString());
+  evento_mostrado_ = guardar_evento::Leer_Mostrado(Rs_Eventos);
   auto Numero = [](const char* campo) { return CL_Rutinas::Campo_Long(Rs_Eventos.Value(QString::fromLatin1(campo))); };
   const qint32 codigo = Numero("Cod_Evento");
   if (codigo == Codigo_Evento::Alta) {

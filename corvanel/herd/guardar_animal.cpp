@@ -14,6 +14,7 @@
 #include "common/util/key_filters.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/listas_uso.h"
 #include "corvanel/base/operaciones.h"
@@ -55,23 +56,16 @@ const QString kDonde = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? 
 
 // The fields of Animales the save of a modified animal writes, in the order
 // of its UPDATE.
-const char* const kCampos_Guardados[] = {
-    "RC",        "RC_Modi",  "HBA_Animal", "Fecha_Nacimiento", "Fecha_Estimada_SiNo", "Nombre_Animal", "Raza",
-    "Categoria", "Seccion",  "RC_Madre",   "RP_Madre",         "HBA_Madre",           "HBA_Padre",     "RP_Padre",
-    "Cod_Origen"};
+const QStringList kCampos_Guardados = {
+    L("RC"),        L("RC_Modi"),  L("HBA_Animal"), L("Fecha_Nacimiento"), L("Fecha_Estimada_SiNo"),
+    L("Nombre_Animal"), L("Raza"), L("Categoria"),  L("Seccion"),          L("RC_Madre"),
+    L("RP_Madre"),  L("HBA_Madre"), L("HBA_Padre"), L("RP_Padre"),         L("Cod_Origen")};
 
 // The stored animal, before it is written: 3167 when it is gone, 3197 when
 // its written fields are no longer as the window read them.
 void Comprobar_Sin_Cambios(const Ficha_Animal& f) {
-  // Read as the window's result set reads it (Rs_Animales).
-  dao::Recordset actual = Base_Datos.OpenRecordset(QStringLiteral("SELECT * FROM Animales") + kDonde,
-                                                   dao::RecordsetType::Dynaset, Claves(f.RP));
-  if (actual.Eof()) vb::Raise(vb::err::RecordDeleted);
-  const QVariantList ahora = Leer_Guardado(actual);
-  actual.Close();
-  if (f.Leido.isEmpty()) return;
-  for (qsizetype i = 0; i < ahora.size(); ++i)
-    if (i >= f.Leido.size() || !dao::SameValue(ahora[i], f.Leido[i])) vb::Raise(vb::err::DataChanged);
+  fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Animales") + kDonde, Claves(f.RP), kCampos_Guardados,
+                           f.Leido);
 }
 
 bool Existe(const QString& sql, const QVariantList& valores) {
@@ -424,17 +418,7 @@ void Reabrir(const Ficha_Animal& f) {
 
 }  // namespace
 
-QVariantList Leer_Guardado(const dao::Recordset& rs) {
-  QVariantList valores;
-  for (const char* campo : kCampos_Guardados) {
-    try {
-      valores << rs.Value(QString::fromLatin1(campo));
-    } catch (const vb::RuntimeError&) {
-      valores << QVariant();  // a value that cannot be read: compared as unknown
-    }
-  }
-  return valores;
-}
+QVariantList Leer_Guardado(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Guardados); }
 
 Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   Resultado resultado;

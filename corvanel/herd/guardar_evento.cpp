@@ -14,6 +14,7 @@
 #include "common/util/key_filters.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
@@ -140,6 +141,16 @@ Evento_Guardado Leer_Evento_Guardado() {
   g.HBA_Toro = Campo(Rs_Eventos, "HBA_Toro");
   return g;
 }
+
+namespace {
+// The fields of Eventos the window shows when it modifies an event.
+const QStringList kCampos_Mostrados = {
+    L("RP"),      L("Fecha_Evento"), L("Cod_Evento"),    L("Codigo1"),           L("Codigo2"),
+    L("Codigo3"), L("Codigo4"),      L("Codigo5"),       L("Codigo_Comentario"), L("N_Responsable"),
+    L("N_Inseminador"), L("HBA_Toro"), L("RP_Cria"),     L("RP_Cria_2")};
+}  // namespace
+
+QVariantList Leer_Mostrado(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Mostrados); }
 
 Operacion_Evento::Operacion_Evento(Pantalla_Evento pantalla) : e_(std::move(pantalla)) {}
 
@@ -582,7 +593,11 @@ Efectos Operacion_Evento::Ejecutar(const std::function<void()>& escribir) {
     }
   });
   if (propio) Advertir(propio->Description());
-  if (!pasado || propio) return Efectos{};
+  if (!pasado || propio) {
+    Efectos nada;
+    nada.Leer_De_Nuevo = !pasado && reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado;
+    return nada;
+  }
   ef_.Hecho = true;
   return ef_;
 }
@@ -658,6 +673,9 @@ void Operacion_Evento::Escribir_Filas() {
   using namespace Codigo_Evento;
   const vb::Date fecha = *e_.Fecha;
   const qint32 cod = e_.Cod_Evento;
+  if (e_.Modificando)
+    fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Eventos WHERE N_Evento = ?"), {g_.N_Evento},
+                             kCampos_Mostrados, e_.Mostrado);
   Mover_Pajuelas();
   Actualizar_Padres_Crias();
   if (Aborto1) Actualizar_Inicio_Lactancia(Aborto1->N_Evento, Aborto1->Marca);

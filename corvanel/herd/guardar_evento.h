@@ -14,6 +14,9 @@
 // the errors of these routines themselves (385, 386, 387, 3157) show their
 // text. After a failure the shared result sets are opened again on the
 // working animal and nothing is counted; the window keeps what was typed.
+// A modified event is written only while it is still stored as the window
+// showed it (Pantalla_Evento::Mostrado): 3197 when another user changed it,
+// 3167 when it is gone.
 //
 // The window copies its boxes into a Pantalla_Evento, runs the checks,
 // puts back on the screen what they changed (default codes, emptied boxes),
@@ -22,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -29,6 +33,10 @@
 #include <vector>
 
 #include "common/platform/vb_date.h"
+
+namespace dao {
+class Recordset;
+}
 
 namespace guardar_evento {
 
@@ -54,6 +62,9 @@ struct Pantalla_Evento {
   std::array<QString, 2> RP_Cria;
   bool Mostrar_Mensaje_Rechazo = true;
   bool Desde_frmEventos = false;
+  // Modifying: the stored event as the window showed it (Leer_Mostrado);
+  // empty when not known.
+  QVariantList Mostrado;
 };
 
 // Where a stopped save puts the focus (a control's designed name; empty:
@@ -78,12 +89,20 @@ struct Evento_Guardado {
 // Reads it from the current row of Rs_Eventos.
 Evento_Guardado Leer_Evento_Guardado();
 
+// The fields of the current row of `rs` (a result set over Eventos) that
+// the window shows when it modifies the event.
+QVariantList Leer_Mostrado(const dao::Recordset& rs);
+
 // What a committed operation leaves for the window.
 struct Efectos {
   bool Hecho = false;              // committed
   bool Actualizar_Animales = false;  // uActualizarAnimales
   bool Actualizar_Picker = false;    // frmSeleccionar_Animal::Actualizar
   QStringList Animales_Modificados;  // to append, in order
+  // Not saved because another user changed the event since the window
+  // showed it (error 3197, after its message): Rs_Eventos is on the event
+  // again, to be shown as it is stored now.
+  bool Leer_De_Nuevo = false;
 };
 
 // A text that names a calf: not empty, "0", "?" or "??".

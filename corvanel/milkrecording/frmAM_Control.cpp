@@ -23,6 +23,8 @@
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
@@ -249,39 +251,81 @@ void frmAM_Control::Form_Load() {
   } else {
     lblTitulo->setText(QStringLiteral("Control a ") + MLenguaje::Tambo_Minuscula().toLower() + QLatin1Char(' ') + nombre);
     setWindowTitle(QStringLiteral("DIRUVAR EREZIDO"));
-    const QVariant fecha = Rs_Controles.Value(QStringLiteral("Fecha_Control"));
-    if (!vb::IsNull(fecha) && fecha.isValid()) Fecha_Control->SetText(Funciones::Fecha_Corta(CL_Rutinas::Campo_Fecha(fecha)));
-    const QVariant entrega = Rs_Controles.Value(QStringLiteral("Fecha_Entrega_Lab"));
-    if (!vb::IsNull(entrega) && entrega.isValid())
-      Fecha_Entrega_Lab->SetText(Funciones::Fecha_Corta(CL_Rutinas::Campo_Fecha(entrega)));
-    Inspector->setCurrentIndex(-1);
-    Seleccionar_Por_Numero(Inspector, true, Rs_Controles.Value(QStringLiteral("N_Inspector")));
-    if (Modo_Analisis()) {
-      Laboratorista->setCurrentIndex(-1);
-      Seleccionar_Por_Numero(Laboratorista, false, Rs_Controles.Value(QStringLiteral("N_Laboratorista")));
-    }
     const qint32 cantidad = CL_Rutinas::Campo_Long(Rs_Controles.Value(QStringLiteral("CantidadOrdenes")));
-    auto mostrar_hora = [this](int caja) {
-      const QVariant v = Rs_Controles.Value(QString::fromLatin1(kCampos_Hora[caja]));
-      if (!vb::IsNull(v) && v.isValid())
-        Horas[static_cast<size_t>(caja)]->setText(CL_Rutinas::Campo_Fecha(v).toQTime().toString(QStringLiteral("HH:mm")));
-    };
-    mostrar_hora(0);
-    mostrar_hora(1);
     if (cantidad > 1) {
       Mostrar_Fila_Horas(2, true);
-      mostrar_hora(2);
-      mostrar_hora(3);
       if (ordenes > 2) {
         Mostrar_Fila_Horas(3, true);
-        mostrar_hora(4);
-        mostrar_hora(5);
       } else {
         Medidas_Twips::setHeight(picHoras, alto_dos);
       }
     }
+    Mostrar_Guardado();
   }
   Ubicar_Botones();
+}
+
+// The stored test day (the row current in Rs_Controles) in the boxes, kept
+// as shown for the save.
+void frmAM_Control::Mostrar_Guardado() {
+  mostrado_ = fila_mostrada::Leer(Rs_Controles, Campos_Mostrados());
+  auto Fecha = [](controls::MaskedDateBox* caja, const QVariant& v) {
+    if (!vb::IsNull(v) && v.isValid()) caja->SetText(Funciones::Fecha_Corta(CL_Rutinas::Campo_Fecha(v)));
+    else caja->Clear();
+  };
+  Fecha(Fecha_Control, Rs_Controles.Value(QStringLiteral("Fecha_Control")));
+  Fecha(Fecha_Entrega_Lab, Rs_Controles.Value(QStringLiteral("Fecha_Entrega_Lab")));
+  Inspector->setCurrentIndex(-1);
+  Seleccionar_Por_Numero(Inspector, true, Rs_Controles.Value(QStringLiteral("N_Inspector")));
+  if (Modo_Analisis()) {
+    Laboratorista->setCurrentIndex(-1);
+    Seleccionar_Por_Numero(Laboratorista, false, Rs_Controles.Value(QStringLiteral("N_Laboratorista")));
+  }
+  const qint32 cantidad = CL_Rutinas::Campo_Long(Rs_Controles.Value(QStringLiteral("CantidadOrdenes")));
+  const qint32 ordenes = Numero_Farm(QStringLiteral("N_Ordenes"));
+  for (int caja = 0; caja < 6; ++caja) {
+    if (caja >= 2 && (cantidad <= 1 || (caja >= 4 && ordenes <= 2))) continue;
+    const QVariant v = Rs_Controles.Value(QString::fromLatin1(kCampos_Hora[caja]));
+    Horas[static_cast<size_t>(caja)]->setText(
+        !vb::IsNull(v) && v.isValid() ? CL_Rutinas::Campo_Fecha(v).toQTime().toString(QStringLiteral("HH:mm")) : QString());
+  }
+  listas_activacion_ = {Inspector->currentText(), Laboratorista->currentText()};
+  fechas_activacion_ = {Fecha_Control->Text(), Fecha_Entrega_Lab->Text()};
+}
+
+// The fields of Controles the window shows and writes.
+const QStringList& frmAM_Control::Campos_Mostrados() {
+  static const QStringList campos = [] {
+    QStringList c{QStringLiteral("Fecha_Control"), QStringLiteral("N_Inspector"), QStringLiteral("N_Laboratorista"),
+                  QStringLiteral("Fecha_Entrega_Lab"), QStringLiteral("CantidadOrdenes")};
+    for (const char* hora : kCampos_Hora) c << QString::fromLatin1(hora);
+    return c;
+  }();
+  return campos;
+}
+
+// Before an edit is written: the stored test day must still be as the
+// window showed it. False after the message when another user changed it
+// (shown again as stored now) or deleted it.
+bool frmAM_Control::Sin_Cambios_De_Otro() {
+  if (mostrado_.isEmpty()) return true;
+  const QVariant fecha = mostrado_.front();
+  try {
+    fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                            "N_Tambo = ? AND Fecha_Control = ?"),
+                             {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, fecha},
+                             Campos_Mostrados(), mostrado_);
+    return true;
+  } catch (const vb::RuntimeError& error) {
+    const qint16 respuesta = Funciones::Informar_Error(error);
+    if (respuesta >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
+    if (respuesta == Funciones::kRespuesta_Registro_Cambiado) {
+      CL_Rutinas::Abrir_Controles();
+      Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {fecha});
+      if (!Rs_Controles.NoMatch()) Mostrar_Guardado();
+    }
+    return false;
+  }
 }
 
 void frmAM_Control::Ubicar_Botones() {
@@ -467,6 +511,7 @@ void frmAM_Control::cmdAceptar_Click() {
 
   const vb::Date dia(vb::Int(fecha->serial));
   const bool editar = !Recien_Cargado() || Editando;
+  if (editar && !Sin_Cambios_De_Otro()) return;
   // The date about to be stored passes the checks made on leaving its box,
   // whatever way the focus took (an edited test day never checks there).
   if (Advertir_Fecha_Futura(dia)) return;
@@ -513,6 +558,7 @@ void frmAM_Control::cmdAceptar_Click() {
   Rs_Controles.Update();
   Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {QVariant::fromValue(dia)});
   if (Rs_Controles.NoMatch()) CL_Rutinas::Abrir_Controles(), Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {QVariant::fromValue(dia)});
+  mostrado_ = Rs_Controles.NoMatch() ? QVariantList() : fila_mostrada::Leer(Rs_Controles, Campos_Mostrados());
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
   if (!Editando) CL_Rutinas::Contar_Operacion_Backup(4);
   hide();

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <array>
 #include <optional>
 
@@ -96,6 +98,9 @@ class frmAM_Control : public QDialog {
   bool Advertir_Control_Cercano(const vb::Date& d);
   void Escribir_Hora(int caja, const QString& campo);
   void Entrar_Fecha(controls::MaskedDateBox* fecha);
+  void Mostrar_Guardado();
+  static const QStringList& Campos_Mostrados();
+  bool Sin_Cambios_De_Otro();
 
   frmCarga_Produccion* produccion_;
   controls::FocusCheck* check_;
@@ -103,4 +108,5 @@ class frmAM_Control : public QDialog {
   bool cerrando_ = false;
   std::array<QString, 2> fechas_activacion_;
   std::array<QString, 2> listas_activacion_;
+  QVariantList mostrado_;  // the stored test day as the window showed or wrote it
 };

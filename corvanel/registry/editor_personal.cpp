@@ -144,6 +144,10 @@ Editor_Personal::Editor_Personal(frmPersonal& lista, Tipo_Personal tipo)
     nDocGuardado_ = vb::IsNull(nDoc) || !nDoc.isValid() ? 0 : nDoc.toDouble();
     Tipo_Doc_->setCurrentIndex(tipoDocGuardado_ >= 0 && tipoDocGuardado_ < Tipo_Doc_->count() ? tipoDocGuardado_ : -1);
     if (nDocGuardado_ != 0) N_Doc_->setText(QString::number(static_cast<qint64>(nDocGuardado_)));
+    QStringList campos{QStringLiteral("Tipo_Doc"), QStringLiteral("N_Doc")};
+    for (const char* campo : {"Nombre", "Direccion", "Localidad", "Provincia", "Codigo_Postal", "Telefono"})
+      campos << Columna_Personal(tipo_, campo);
+    Recordar_Fila(rs, QString::fromLatin1(clase.Tabla), {QString::fromLatin1(clase.Campo_Numero)}, {numero_}, campos);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "common/util/rutinas.h"
 #include "common/util/textos.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/base/ventanas_ui.h"
@@ -250,13 +251,41 @@ void Editor_Registro::Mostrar_Domicilio(const Domicilio& d) {
 
 void Editor_Registro::Cargar(const std::function<void()>& paso) {
   cargaFallida_ = false;
+  carga_ = paso;
   Funciones::Reintentos reintentos;
   if (!reintentos.Ejecutar(paso)) cargaFallida_ = true;
 }
 
+void Editor_Registro::Recordar_Fila(dao::Recordset& rs, const QString& tabla, const QStringList& claves,
+                                    const QVariantList& valores, const QStringList& campos) {
+  QStringList condiciones;
+  for (const QString& clave : claves) condiciones << clave + QStringLiteral(" = ?");
+  fila_ = Fila_Editada{&rs, condiciones.join(QStringLiteral(" AND ")), tabla, valores, campos,
+                       fila_mostrada::Leer(rs, campos)};
+}
+
 bool Editor_Registro::Guardar(const std::function<void()>& paso) {
   Funciones::Reintentos reintentos;
-  if (reintentos.Ejecutar(paso)) return true;
+  if (reintentos.Ejecutar([&] {
+        if (fila_)
+          fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM ") + fila_->tabla + QStringLiteral(" WHERE ") +
+                                       fila_->condicion,
+                                   fila_->valores, fila_->campos, fila_->mostrado);
+        paso();
+      }))
+    return true;
+  if (fila_ && reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado) {
+    // Another user changed the row meanwhile: it is shown as stored now.
+    Proteger([this] {
+      Recuperar_Lista();
+      fila_->rs->FindFirst(fila_->condicion, fila_->valores);
+      if (fila_->rs->NoMatch() || !carga_) return;
+      const bool cargando = cargando_;
+      carga_();
+      cargando_ = cargando;
+    });
+    return false;
+  }
   Proteger([this] { Recuperar_Lista(); });
   reject();
   return false;

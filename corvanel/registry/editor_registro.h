@@ -17,9 +17,16 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
+#include <QStringList>
+#include <QVariantList>
 
 #include "common/controls/paste_filter.h"
 #include "corvanel/registry/organizacion.h"
+
+namespace dao {
+class Recordset;
+}
 
 class QComboBox;
 class QLabel;
@@ -130,8 +137,20 @@ class Editor_Registro : public QDialog {
   // load as failed, and the first activation then closes the window.
   void Cargar(const std::function<void()>& paso);
   // Runs the save under the retry convention; a give-up brings the list
-  // back and closes the window. True when the save went through.
+  // back and closes the window. True when the save went through. With a row
+  // recorded (Recordar_Fila), the save first checks that the row is still
+  // stored as the window showed it: when another user changed it (3197) the
+  // message shows, the list comes back and the window stays open showing
+  // the row as stored now (the load step run again); when another user
+  // deleted it (3167) nothing is written.
   bool Guardar(const std::function<void()>& paso);
+  // Modifying: the stored row the load shows, the current row of `rs` (a
+  // shared result set, which the window's list fills again), found in
+  // `tabla` by the fields `claves` holding `valores`; `campos` are the
+  // fields the window shows (empty: every field of the row). Called by the
+  // load step.
+  void Recordar_Fila(dao::Recordset& rs, const QString& tabla, const QStringList& claves, const QVariantList& valores,
+                     const QStringList& campos);
 
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   void showEvent(QShowEvent* event) override;
@@ -184,6 +203,17 @@ class Editor_Registro : public QDialog {
   std::map<QObject*, Regla> reglas_;
   std::map<QObject*, int> llegadas_;  // times each combo box got the focus
   bool mostrada_ = false;
+  // The stored row as the load showed it.
+  struct Fila_Editada {
+    dao::Recordset* rs = nullptr;
+    QString condicion;  // the key fields, "N_Entidad = ? AND …"
+    QString tabla;
+    QVariantList valores;
+    QStringList campos;
+    QVariantList mostrado;
+  };
+  std::optional<Fila_Editada> fila_;
+  std::function<void()> carga_;  // the load step, run again to show a row another user changed
 };
 
 }  // namespace Registro

@@ -124,6 +124,11 @@ frmAM_Productor::frmAM_Productor(frmProductores& lista)
     Fijar_Encabezado(QStringLiteral("Productor: ") + nombre);
     Mostrar_Domicilio({texto("Direccion_Prod"), texto("Localidad_Prod"), texto("Provincia_Prod"),
                        texto("Codigo_Postal_Prod"), texto("Telefono_Prod")});
+    Recordar_Fila(Rs_Productores, QStringLiteral("Productores"),
+                  {QStringLiteral("N_Entidad"), QStringLiteral("N_Productor")},
+                  {Rs_Productores.Value(QStringLiteral("N_Entidad")), Rs_Productores.Value(QStringLiteral("N_Productor"))},
+                  {QStringLiteral("Nombre_Prod"), QStringLiteral("Direccion_Prod"), QStringLiteral("Localidad_Prod"),
+                   QStringLiteral("Provincia_Prod"), QStringLiteral("Codigo_Postal_Prod"), QStringLiteral("Telefono_Prod")});
   });
 }
 

@@ -105,12 +105,7 @@ frmAM_Tipif_Tabla::frmAM_Tipif_Tabla(frmTablas& tablas)
   if (tablas_.Modificando) {
     setWindowTitle(QStringLiteral("MODIFICACIÓN DE TIPIFICACIÓN DE TABLA"));
     Funciones::Reintentos reintentos;
-    const bool hecho = reintentos.Ejecutar([this] {
-      Registro::Posicionar_Tipificacion(static_cast<qint16>(tablas_.Tabla_Seleccionada),
-                                        static_cast<qint16>(tablas_.Código_Seleccionado));
-      txtDescripcion->setText(CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descripcion"))));
-      txtDescripcion_Abreviada->setText(CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descrip_Abreviada"))));
-    });
+    const bool hecho = reintentos.Ejecutar([this] { Mostrar_Guardada(); });
     if (!hecho) {
       // Closed at its activation, the code-table window brought up to date.
       QTimer::singleShot(0, this, [this] {
@@ -232,7 +227,7 @@ void frmAM_Tipif_Tabla::cmdAceptar_Click() {
     try {
       Registro::Guardar_Tipificacion(tablas_.Modificando, static_cast<qint16>(tablas_.Tabla),
                                      static_cast<qint16>(tablas_.Código_Seleccionado), txtDescripcion->text(),
-                                     txtDescripcion_Abreviada->text(), item ? item->text() : QString());
+                                     txtDescripcion_Abreviada->text(), item ? item->text() : QString(), mostrada_);
     } catch (const Registro::Codigos_Agotados&) {
       vb::MsgBox(Registro::Mensaje_Codigos_Agotados(), vb::vbExclamation | vb::vbOKOnly);
     } catch (const Registro::Entrada_Fija&) {
@@ -241,7 +236,20 @@ void frmAM_Tipif_Tabla::cmdAceptar_Click() {
   });
   if (!hecho) Registro::Proteger([this] { CL_Rutinas::Abrir_Tabla(static_cast<qint16>(tablas_.Tabla)); });
   Registro::Proteger([this] { tablas_.Mostrar_Tipificacion(); });
+  if (!hecho && tablas_.Modificando && reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado) {
+    // Another user changed the entry meanwhile: it is shown as stored now.
+    Registro::Proteger([this] { Mostrar_Guardada(); });
+    return;
+  }
   done(QDialog::Accepted);
+}
+
+void frmAM_Tipif_Tabla::Mostrar_Guardada() {
+  Registro::Posicionar_Tipificacion(static_cast<qint16>(tablas_.Tabla_Seleccionada),
+                                    static_cast<qint16>(tablas_.Código_Seleccionado));
+  txtDescripcion->setText(CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descripcion"))));
+  txtDescripcion_Abreviada->setText(CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descrip_Abreviada"))));
+  mostrada_ = Registro::Leer_Mostrada(Rs_Tablas);
 }
 
 void frmAM_Tipif_Tabla::cmdCancelar_Click() { done(QDialog::Rejected); }

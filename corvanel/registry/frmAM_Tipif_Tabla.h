@@ -9,6 +9,7 @@
 // After a save (or a failed one) the code-table window fills its grid again.
 
 #include <QDialog>
+#include <QVariantList>
 
 class QLabel;
 class QLineEdit;
@@ -46,7 +47,10 @@ class frmAM_Tipif_Tabla : public QDialog {
   bool Verificar_Abreviada();
   bool Verificar_Repetida(QLineEdit* caja, bool abreviada);
   bool Tecla(QLineEdit* caja, QKeyEvent* evento);
+  // The stored entry in the boxes, kept as shown for the save.
+  void Mostrar_Guardada();
 
   frmTablas& tablas_;
+  QVariantList mostrada_;
   controls::FocusCheck* foco_ = nullptr;
 };

@@ -117,16 +117,20 @@ frmAM_Toro_Servicio_Natural::frmAM_Toro_Servicio_Natural(frmTorosServicioNatural
     setWindowTitle(QStringLiteral("ALTA DE TORO"));
     return;
   }
+  // A bull that could not be read is not edited: the window closes once shown.
+  if (!Mostrar_Guardado()) QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+}
+
+bool frmAM_Toro_Servicio_Natural::Mostrar_Guardado() {
   Funciones::Reintentos reintentos;
   Registro::Datos_Toro toro;
-  if (!reintentos.Ejecutar([&] { toro = Registro::Toro_Guardado(lista_.Toro_Corriente); })) {
-    // A bull that could not be read is not edited: the window closes once shown.
-    QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
-    return;
-  }
+  if (!reintentos.Ejecutar([&] { toro = Registro::Toro_Guardado(lista_.Toro_Corriente); })) return false;
   txtNombre_->setText(toro.Nombre);
   txtRP_->setText(toro.RP);
-  if (toro.Fecha_Nacimiento) txtFecha_Nacimiento_->setText(toro.Fecha_Nacimiento->toQDate().toString(QStringLiteral("dd/MM/yy")));
+  txtFecha_Nacimiento_->setText(
+      toro.Fecha_Nacimiento ? toro.Fecha_Nacimiento->toQDate().toString(QStringLiteral("dd/MM/yy")) : QString());
+  mostrado_ = toro.Mostrado;
+  return true;
 }
 
 bool frmAM_Toro_Servicio_Natural::Tecla_Nombre(QKeyEvent* evento) {
@@ -228,9 +232,17 @@ void frmAM_Toro_Servicio_Natural::cmdAceptar_Click() {
     txtNombre_->setFocus();
     return;
   }
-  Registro::Datos_Toro datos{nombre, txtRP_->text(), Fecha_De(txtFecha_Nacimiento_->displayText())};
+  Registro::Datos_Toro datos{nombre, txtRP_->text(), Fecha_De(txtFecha_Nacimiento_->displayText()), false, mostrado_};
   qint32 numero = 0;
   if (!reintentos.Ejecutar([&] { numero = Registro::Guardar_Toro(editado, datos); })) {
+    if (editado && reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado) {
+      // Another user changed the bull meanwhile: it is shown as stored now.
+      Registro::Proteger([this] {
+        CL_Rutinas::Abrir_Toros_Servicio_Natural(false);
+        lista_.Mostrar_Toros_Servicio_Natural();
+      });
+      if (Mostrar_Guardado()) return;
+    }
     Recuperar();
     return;
   }

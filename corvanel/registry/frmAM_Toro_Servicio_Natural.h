@@ -7,6 +7,7 @@
 // hands the bull's number back in the list's Toro_Corriente.
 
 #include <QDialog>
+#include <QVariantList>
 
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,10 @@ class frmAM_Toro_Servicio_Natural : public QDialog {
   void Salir_RP();
   // Ends the window after a failed save: the list again, the window closed.
   void Recuperar();
+  // The stored bull in the boxes, kept as shown for the save; false when it
+  // could not be read.
+  bool Mostrar_Guardado();
+  QVariantList mostrado_;
 
   frmTorosServicioNatural& lista_;
   bool modificando_;

@@ -231,6 +231,7 @@ void Lista_Nombres::cmdModificar_Click() {
     return;
   }
   txtNombre_->setText(nombre);
+  nombre_mostrado_ = nombre;
   Modificando = true;
   editado_ = numero;
 }
@@ -270,10 +271,22 @@ void Lista_Nombres::cmdAceptarDato_Click() {
   try {
     if (!reintentos.Ejecutar([&] {
           Pantalla::Fijar_Puntero(Qt::WaitCursor);
+          // Not over a name another user gave the entry since the editor showed it.
+          if (editado_ && fuente_->Nombre(*editado_) != nombre_mostrado_) vb::Raise(vb::err::DataChanged);
           numero = fuente_->Guardar(editado_, nombre);
           Pantalla::Fijar_Puntero(Qt::ArrowCursor);
         })) {
       Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+      if (editado_ && reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado) {
+        // The entry is shown as stored now.
+        Funciones::Reintentos lectura;
+        QString guardado;
+        if (lectura.Ejecutar([&] { guardado = fuente_->Nombre(*editado_); })) {
+          txtNombre_->setText(guardado);
+          nombre_mostrado_ = guardado;
+          return;
+        }
+      }
       Recuperar_Editor();
       return;
     }

@@ -129,6 +129,7 @@ class Lista_Nombres : public QDialog {
   Textos textos_;
   bool Modificando = false;
   std::optional<qint32> editado_;  // number of the entry under edit
+  QString nombre_mostrado_;        // its stored name as the editor showed it
 
   QLabel* lblTambo_ = nullptr;
   QListWidget* lista_ = nullptr;

@@ -10,6 +10,7 @@
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/personal.h"
@@ -259,6 +260,10 @@ bool Nombre_Toro_Repetido(const QString& nombre, std::optional<qint32> editado) 
   return Hay_Fila(sql + QStringLiteral(" LIMIT 1"), valores);
 }
 
+namespace {
+const QStringList kCampos_Toro{QStringLiteral("Nombre"), QStringLiteral("RP"), QStringLiteral("Fecha_Nacimiento")};
+}  // namespace
+
 Datos_Toro Toro_Guardado(qint32 N_Toro) {
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT Nombre, RP, Fecha_Nacimiento, Muerto_O_Vendido FROM %1 WHERE %2 AND N_Toro = ?")
@@ -266,7 +271,7 @@ Datos_Toro Toro_Guardado(qint32 N_Toro) {
       dao::RecordsetType::Snapshot, conjuntos::EPT() << N_Toro);
   if (rs.Eof()) vb::Raise(vb::err::RecordDeleted);
   Datos_Toro d{Campo_Texto(rs.Value(0)), Campo_Texto(rs.Value(1)), std::nullopt,
-               CL_Rutinas::Campo_Booleano(rs.Value(3))};
+               CL_Rutinas::Campo_Booleano(rs.Value(3)), fila_mostrada::Leer(rs, kCampos_Toro)};
   if (rs.Value(2).isValid() && !vb::IsNull(rs.Value(2))) d.Fecha_Nacimiento = CL_Rutinas::Campo_Fecha(rs.Value(2));
   return d;
 }
@@ -275,6 +280,9 @@ qint32 Guardar_Toro(std::optional<qint32> editado, const Datos_Toro& d) {
   qint32 numero = editado.value_or(0);
   dao::RunInTransaction(Base_Datos, [&] {
     if (editado) {
+      fila_mostrada::Comprobar(
+          QStringLiteral("SELECT * FROM %1 WHERE %2 AND N_Toro = ?").arg(kToros, kDelTambo),
+          conjuntos::EPT() << numero, kCampos_Toro, d.Mostrado);
       QString sql = QStringLiteral("UPDATE %1 SET Nombre = ?, RP = ?").arg(kToros);
       QVariantList valores{d.Nombre, d.RP};
       if (d.Fecha_Nacimiento) {

@@ -13,6 +13,7 @@
 // raises 3167.
 
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
@@ -115,6 +116,9 @@ struct Datos_Toro {
   QString RP;
   std::optional<vb::Date> Fecha_Nacimiento;  // none: not written
   bool Muerto_O_Vendido = false;             // read only: the list marks it
+  // As read by Toro_Guardado: the stored fields the editor shows. An edited
+  // bull is written only while they are still stored so.
+  QVariantList Mostrado;
 };
 
 // The stored data of a bull of the current farm; 3167 when it is gone.
@@ -122,7 +126,9 @@ Datos_Toro Toro_Guardado(qint32 N_Toro);
 
 // Stores a new bull (`editado` empty: number Numero_Toro_Libre, the current
 // farm, registered today) or changes the bull `editado`. Logs operation 48
-// or 50. Returns the bull's number.
+// or 50. A changed bull is written only while it is still stored as
+// datos.Mostrado holds it (when known): 3197 when another user changed it,
+// 3167 when it is gone. Returns the bull's number.
 qint32 Guardar_Toro(std::optional<qint32> editado, const Datos_Toro& datos);
 
 // Marks the bull dead or sold (today's date) or restores it (the zero

@@ -9,6 +9,7 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/model/CEventos.h"
@@ -251,11 +252,19 @@ std::optional<Tipificacion> Buscar_Repetida(qint16 tabla, bool abreviada, const 
   return t;
 }
 
+namespace {
+const QStringList kCampos_Mostrados{QStringLiteral("Descripcion"), QStringLiteral("Descrip_Abreviada")};
+}  // namespace
+
+QVariantList Leer_Mostrada(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Mostrados); }
+
 qint16 Guardar_Tipificacion(bool modificando, qint16 tabla, qint16 codigo, const QString& descripcion,
-                            const QString& abreviada, const QString& nombreTabla) {
+                            const QString& abreviada, const QString& nombreTabla, const QVariantList& mostrada) {
   dao::RunInTransaction(Base_Datos, [&] {
     const Tipificacion nueva{tabla, codigo, descripcion, abreviada, false, false};
     if (modificando) {
+      fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Tablas WHERE Tabla = ? AND Codigo = ?"), {tabla, codigo},
+                               kCampos_Mostrados, mostrada);
       const Tipificacion anterior = Leer_Guardada(tabla, codigo);
       if (anterior.Fija) throw Entrada_Fija();
       Base_Datos.Execute(

@@ -21,6 +21,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace dao {
+class Recordset;
+}
+
 namespace Registro {
 
 // Tables numbered from here on are the comment tables of the event types
@@ -116,14 +120,18 @@ std::optional<Tipificacion> Buscar_Repetida(qint16 tabla, bool abreviada, const 
 // Stores an entry: a new one of the table under its smallest free code
 // (taken inside the transaction; not fixed), logging operation 29, or the
 // texts of the entry `codigo`, logging operation 31 with the texts before and
-// after. A fixed entry is never changed: Entrada_Fija is raised. Returns the
-// entry's code.
+// after. A fixed entry is never changed: Entrada_Fija is raised. A changed
+// entry is written only while it is still stored as `mostrada` holds it
+// (Leer_Mostrada, as the editor showed it; empty: not checked): 3197 when
+// another user changed it, 3167 when it is gone. Returns the entry's code.
 class Entrada_Fija : public std::runtime_error {
  public:
   Entrada_Fija() : std::runtime_error("fixed entry") {}
 };
 qint16 Guardar_Tipificacion(bool modificando, qint16 tabla, qint16 codigo, const QString& descripcion,
-                            const QString& abreviada, const QString& nombreTabla);
+                            const QString& abreviada, const QString& nombreTabla, const QVariantList& mostrada = {});
+// The texts of the entry current in `rs` (over Tablas) as an editor shows them.
+QVariantList Leer_Mostrada(const dao::Recordset& rs);
 
 // The abortion rule: the message that refuses the description in the
 // disease-type (17) and birth-type (20) tables when it holds the word

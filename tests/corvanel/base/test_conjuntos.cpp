@@ -260,7 +260,9 @@ TEST_F(Cache, AnimalesRecreaLosRegistros) {
   EXPECT_EQ(CL_Rutinas::Tambo_Animales_En_Memoria, CL_Funciones::Codigo_Tambo_Actual(false));
 }
 
-TEST_F(Cache, SinReconstruirOConElMismoTamboSoloReabre) {
+// Without a rebuild asked, or with the same farm and the same animals, the
+// cache stays; animals added or removed (by another user too) rebuild it.
+TEST_F(Cache, SinReconstruirOConLosMismosAnimalesSoloReabre) {
   Animales({"1", "2"});
   CL_Rutinas::Abrir_Animales(false, false);
   EXPECT_TRUE(Hay_Animales);
@@ -268,12 +270,23 @@ TEST_F(Cache, SinReconstruirOConElMismoTamboSoloReabre) {
 
   CL_Rutinas::Abrir_Animales(true, false);
   EXPECT_EQ(Cantidad_Animales_En_Memoria, 2);
-  Animal(QStringLiteral("3"));
+  Animales_En_Memoria[0].Cantidad_Eventos = 99;  // a mark a rebuild would lose
   CL_Rutinas::Abrir_Animales(true, false);
+  EXPECT_EQ(Animales_En_Memoria[0].Cantidad_Eventos, 99);
+  Animal(QStringLiteral("3"));
+  CL_Rutinas::Abrir_Animales(false, false);
   EXPECT_EQ(Rs_Animales.RecordCount(), 3);
   EXPECT_EQ(Cantidad_Animales_En_Memoria, 2);
-  CL_Rutinas::Abrir_Animales(true, true);
+  CL_Rutinas::Abrir_Animales(true, false);
   EXPECT_EQ(Cantidad_Animales_En_Memoria, 3);
+  Ejecutar(QStringLiteral("DELETE FROM Animales WHERE RP = '1'"));
+  Animal(QStringLiteral("4"));
+  CL_Rutinas::Abrir_Animales(true, false);
+  ASSERT_EQ(Cantidad_Animales_En_Memoria, 3);
+  EXPECT_EQ(Animales_En_Memoria[0].RP, QStringLiteral("2"));
+  Animales_En_Memoria[0].Cantidad_Eventos = 99;
+  CL_Rutinas::Abrir_Animales(true, true);
+  EXPECT_EQ(Animales_En_Memoria[0].Cantidad_Eventos, 0);
 }
 
 // The cache of the farm before is not left for readers of a farm without animals.

@@ -17,6 +17,7 @@
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/opciones_tambo.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/farm/datos_tambo.h"
 #include "corvanel/farm/frmAM_Tambo.h"
 #include "corvanel/mainwindow/frmMenu.h"
@@ -65,6 +66,17 @@ class FrmAMTambo : public prueba_registro::Registro_Prueba {
                                             "N_Tambo = ?")
                                  .arg(QString::fromLatin1(columna)),
                              {t});
+  }
+
+  // Farm 3 with a first milking at 6:30 and settings every check passes.
+  static void Tambo_Tres() {
+    Tambo(1, 1, 3, QStringLiteral("TRES"));
+    Ejecutar(QStringLiteral("UPDATE Tambos SET Hora1_Ordene = '06:30:00', N_Ordenes = 1, No_Retorno_Servicio = 50, "
+                            "Librado_Servicio = 45, Celo_Posparto = 35, Minimo_Ciclo_Estral = 17, "
+                            "Maximo_Ciclo_Estral = 24, Dias_Abiertos = 150, DiasNoCeloVN = 30, Vaca_Repetidora = 3, "
+                            "Aviso_Parto = 30, Secado_Prenez = 60, Secado_Produccion_Prenada = 10, "
+                            "Secado_Vacias_Prod = 10, Minimo_Gestacion = 268, Maximo_Gestacion = 298, "
+                            "Periodicidad_Visita = 20, Llevar_Prod_Reprod = 2 WHERE N_Tambo = 3"));
   }
 
   static QString Hora_Guardada(int t) {
@@ -230,13 +242,9 @@ TEST_F(FrmAMTambo, ANewFarmIsStoredWithItsHiddenCodesInOneGoAndBecomesCurrent) {
 TEST_F(FrmAMTambo, AChangedFarmStoresTheChosenOfTwoCircuitsOfOneNameAndKeepsAClearedTime) {
   Guardar_Valor(QStringLiteral("Circuitos Si/No"), QStringLiteral("1"));
   Ejecutar(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'NORTE'), (2, 'NORTE')"));
-  Tambo(1, 1, 3, QStringLiteral("TRES"));
-  Ejecutar(QStringLiteral("UPDATE Tambos SET Cod_Circuito = 1, Hora1_Ordene = '06:30:00', N_Ordenes = 2, "
-                          "Hora2_Ordene = '18:00:00', No_Retorno_Servicio = 50, Librado_Servicio = 45, "
-                          "Celo_Posparto = 35, Minimo_Ciclo_Estral = 17, Maximo_Ciclo_Estral = 24, Dias_Abiertos = 150, "
-                          "DiasNoCeloVN = 30, Vaca_Repetidora = 3, Aviso_Parto = 30, Secado_Prenez = 60, "
-                          "Secado_Produccion_Prenada = 10, Secado_Vacias_Prod = 10, Minimo_Gestacion = 268, "
-                          "Maximo_Gestacion = 298, Periodicidad_Visita = 20, Llevar_Prod_Reprod = 2"));
+  Tambo_Tres();
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Cod_Circuito = 1, N_Ordenes = 2, Hora2_Ordene = '18:00:00' "
+                          "WHERE N_Tambo = 3"));
   Contexto(1, 1, 3);
   Abrir_Contexto();
   ASSERT_EQ(Hora_Guardada(3), QStringLiteral("06:30:00"));
@@ -258,6 +266,61 @@ TEST_F(FrmAMTambo, AChangedFarmStoresTheChosenOfTwoCircuitsOfOneNameAndKeepsACle
   EXPECT_EQ(Hora_Guardada(3), QStringLiteral("06:30:00"));
   EXPECT_EQ(Del_Tambo("Periodicidad_Visita", 3).toInt(), 30);
   EXPECT_EQ(Registradas(), QStringList{QStringLiteral("19:1/1/3")});
+}
+
+// Two users edit one farm: Aceptar is refused when another user changed the
+// farm since the editor showed it (the editor stays open showing the farm
+// as stored now; a second Aceptar stores it) or deleted it, and nothing is
+// written over the other user's change.
+TEST_F(FrmAMTambo, AFarmAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  Funciones::Espera_Reintento_Ms = 0;
+  Tambo_Tres();
+  Contexto(1, 1, 3);
+  Abrir_Contexto();
+  frmTambos lista;
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  {
+    lista.Modificando_Tambo = true;
+    frmAM_Tambo f(lista);
+    f.Campo(QStringLiteral("Maximo_Gestacion"))->setText(QStringLiteral("296"));
+    otro.Execute(QStringLiteral("UPDATE Tambos SET Minimo_Gestacion = 270 WHERE N_Tambo = 3"));
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox,
+                      QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                      vb::vbOK);
+      f.cmdAceptar_Click();
+    }
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(f.Campo(QStringLiteral("Minimo_Gestacion"))->text(), QStringLiteral("270"));
+    EXPECT_EQ(f.Campo(QStringLiteral("Maximo_Gestacion"))->text(), QStringLiteral("298"));
+    EXPECT_EQ(Del_Tambo("Maximo_Gestacion", 3).toInt(), 298);
+    EXPECT_EQ(Registradas(), QStringList());
+    f.Campo(QStringLiteral("Maximo_Gestacion"))->setText(QStringLiteral("296"));
+    {
+      ScriptedDialogs ninguno;
+      f.cmdAceptar_Click();
+    }
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Del_Tambo("Maximo_Gestacion", 3).toInt(), 296);
+    EXPECT_EQ(Del_Tambo("Minimo_Gestacion", 3).toInt(), 270);
+  }
+  Ejecutar(QStringLiteral("DELETE FROM Operaciones"));
+  Abrir_Contexto();
+  {
+    lista.Modificando_Tambo = true;
+    frmAM_Tambo f(lista);
+    f.Campo(QStringLiteral("Maximo_Gestacion"))->setText(QStringLiteral("297"));
+    otro.Execute(QStringLiteral("DELETE FROM Tambos WHERE N_Tambo = 3"));
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"), vb::vbOK);
+      f.cmdAceptar_Click();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tambos WHERE N_Tambo = 3")), 0);
+    EXPECT_EQ(Registradas(), QStringList());
+  }
+  otro.Close();
 }
 
 TEST_F(FrmAMTambo, OutsideArgentinaThePrefixRowGoesAndTheRowsBelowMoveUp) {

@@ -12,6 +12,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "corvanel/base/configuracion.h"
+#include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/registry/lista_registro.h"
@@ -143,6 +144,55 @@ TEST_F(ListaAnimales, EliminarIsOfferedOnlyWithoutHistoryAndDeletes) {
   ventana->cmdEliminar_Click();
   EXPECT_EQ(Fila_De(QStringLiteral("A1")), -1);
   EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "1 animal");
+}
+
+// Another user adds or removes animals of the farm while the list is open:
+// shown again (activated), the list and the event cache hold the farm's
+// animals as stored now.
+TEST_F(ListaAnimales, ShownAgainTheListFollowsAnimalsAnotherUserAddedOrRemoved) {
+  struct Caso {
+    const char* nombre;
+    QStringList agregados;
+    QStringList quitados;
+    QStringList listados;
+  };
+  const Caso casos[] = {
+      {"added", {QStringLiteral("C3")}, {}, {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}},
+      {"removed", {}, {QStringLiteral("A1")}, {QStringLiteral("B2")}},
+      {"one for another", {QStringLiteral("C3")}, {QStringLiteral("A1")}, {QStringLiteral("B2"), QStringLiteral("C3")}},
+      {"none", {}, {}, {QStringLiteral("A1"), QStringLiteral("B2")}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecutar(QStringLiteral("DELETE FROM Animales"));
+    Animal_De(QStringLiteral("A1"), 900);
+    Animal_De(QStringLiteral("B2"), 900);
+    Abrir();
+    Seleccionar(QStringLiteral("B2"));
+    ASSERT_EQ(ventana->Barra_Estado->currentMessage(), "2 animales");
+    dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    for (const QString& rp : c.agregados)
+      otro.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, "
+                                  "N_Evento_Alta) VALUES (1, 1, 1, ?, ?, -1)"),
+                   {rp, prueba_rebano::Valor(prueba_rebano::Hace(900))});
+    for (const QString& rp : c.quitados) otro.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = ?"), {rp});
+    otro.Close();
+
+    QEvent activada(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(ventana.get(), &activada);
+    QStringList listados, en_memoria;
+    for (int r = 1; r < Grilla().Rows(); ++r) listados << Grilla().TextMatrix(r, 0);
+    for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) en_memoria << Animales_En_Memoria[static_cast<size_t>(i)].RP;
+    listados.sort();
+    EXPECT_EQ(listados, c.listados);
+    EXPECT_EQ(en_memoria, c.listados);
+    EXPECT_EQ(ventana->Barra_Estado->currentMessage(), c.listados.size() == 1
+                                                           ? QStringLiteral("1 animal")
+                                                           : QString::number(c.listados.size()) + QStringLiteral(" animales"));
+    // The animal selected stays current.
+    EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), QStringLiteral("B2"));
+    ventana.reset();
+  }
 }
 
 // Shows the list for a look (run by hand on a display).

@@ -741,4 +741,28 @@ TEST_F(CargaEventos, AnUnknownNicknameAndAcceptGiveOneMessage) {
   EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos")).toInt(), 0);
 }
 
+// Modifying an event another user changed since the window showed it: the
+// message, nothing written, and the window shows the event as stored now.
+TEST_F(CargaEventos, AnEventAnotherUserChangedIsShownAgainAsStored) {
+  Animal_De(QStringLiteral("M1"), 1200);
+  const qint32 n = Agregar(Ev{QStringLiteral("M1"), Hace(50), 2});
+  Abrir();
+  Mostrar(QStringLiteral("M1"), n);
+  ASSERT_EQ(ventana->HBA_Toro->text(), QStringLiteral("??"));
+  ventana->HBA_Toro->setText(QStringLiteral("123"));
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  otro.Execute(QStringLiteral("UPDATE Eventos SET HBA_Toro = 456 WHERE N_Evento = ?"), {n});
+  otro.Close();
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox,
+                    QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                    vb::vbOK);
+    ventana->cmdAceptar_Click();
+  }
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT HBA_Toro FROM Eventos WHERE N_Evento = ?"), {n}).toInt(), 456);
+  EXPECT_TRUE(ventana->Modificando_Evento);
+  EXPECT_EQ(ventana->HBA_Toro->text(), QStringLiteral("456"));
+}
+
 }  // namespace

@@ -486,3 +486,60 @@ TEST_F(GuardarEvento, ABullNumberTooLargeToStoreIsRefusedBeforeAnythingIsWritten
   EXPECT_EQ(Contar("Eventos"), eventos);
   EXPECT_EQ(Instantanea(), antes);
 }
+
+namespace {
+
+// Two users modify one event: a save is refused when another user changed
+// the event since the window showed it (the window reads it again) or
+// deleted it, and nothing is written over the other user's change.
+TEST_F(GuardarEvento, AnEventAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  Poner_Stock(123, 5);
+  Poner_Stock(456, 5);
+  const qint32 n = Agregar(Ev{QStringLiteral("A1"), Hace(50), 2, 0, 0, 0, 0, 123});
+  Abrir();
+  Pantalla_Evento p = Modificar(Pantalla(2, Hace(50)), n);
+  p.Mostrado = guardar_evento::Leer_Mostrado(Rs_Eventos);
+  p.HBA_Toro = QStringLiteral("456");
+
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  otro.Execute(QStringLiteral("UPDATE Eventos SET Codigo_Comentario = 7 WHERE N_Evento = ?"), {n});
+  const QString antes = Instantanea();
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox,
+                    QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                    vb::vbOK);
+    Operacion_Evento op(p);
+    ASSERT_FALSE(op.Verificar({}).has_value());
+    const Efectos ef = op.Escribir();
+    EXPECT_FALSE(ef.Hecho);
+    EXPECT_TRUE(ef.Leer_De_Nuevo);
+  }
+  EXPECT_EQ(Instantanea(), antes);
+  EXPECT_EQ(Evento(n, "Codigo_Comentario").toInt(), 7);
+  EXPECT_EQ(Stock(123).toInt(), 5);
+  // The window shows it again from the result set, which is on it again.
+  EXPECT_EQ(Rs_Eventos.Value(QStringLiteral("N_Evento")).toInt(), n);
+  EXPECT_EQ(Rs_Eventos.Value(QStringLiteral("Codigo_Comentario")).toInt(), 7);
+  p.Mostrado = guardar_evento::Leer_Mostrado(Rs_Eventos);
+  {
+    ScriptedDialogs ninguno;
+    EXPECT_TRUE(Guardar(p).Hecho);
+  }
+  EXPECT_EQ(Evento(n, "HBA_Toro").toInt(), 456);
+
+  Rs_Eventos.FindFirst(QStringLiteral("N_Evento = ?"), {n});
+  p.Mostrado = guardar_evento::Leer_Mostrado(Rs_Eventos);
+  p.HBA_Toro = QStringLiteral("123");
+  otro.Execute(QStringLiteral("DELETE FROM Eventos WHERE N_Evento = ?"), {n});
+  const QString sin_evento = Instantanea();
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"), vb::vbOK);
+    Operacion_Evento op(p);
+    if (!op.Verificar({})) EXPECT_FALSE(op.Escribir().Hecho);
+  }
+  EXPECT_EQ(Instantanea(), sin_evento);
+}
+
+}  // namespace

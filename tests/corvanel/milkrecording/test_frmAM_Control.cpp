@@ -212,4 +212,59 @@ TEST_F(AMControl, CancelDuringTheOpeningClosesTheProductionWindow) {
   EXPECT_EQ(Controles_Guardados(), 0);
 }
 
+// Two users edit one test day: Aceptar is refused when another user
+// changed the test day since the window showed it (the window then shows it
+// as stored now, and a second Aceptar stores it) or deleted it, and nothing
+// is written over the other user's change.
+TEST_F(AMControl, ATestDayAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  Ejecutar(QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (2, 'Gómez')"));
+  const QDate dia(2024, 4, 15);
+  Control(dia);
+  Ejecutar(QStringLiteral("UPDATE Controles SET N_Inspector = 1"));
+  Abrir_Control(dia);
+  frmAM_Control& encabezado = Abrir(true);
+  encabezado.Editando = true;
+  encabezado.Form_Load();
+  ASSERT_EQ(encabezado.Inspector->currentText(), QStringLiteral("Pérez"));
+  encabezado.Horas[0]->setText(QStringLiteral("0630"));
+
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  otro.Execute(QStringLiteral("UPDATE Controles SET N_Inspector = 2"));
+  const auto inspector = [&] {
+    return Base_Datos.Scalar(QStringLiteral("SELECT N_Inspector FROM Controles WHERE Fecha_Control = ?"), {Valor(dia)})
+        .toInt();
+  };
+  const auto hora = [&] {
+    return Base_Datos.Scalar(QStringLiteral("SELECT Hora_Inicio_1Ordene FROM Controles WHERE Fecha_Control = ?"),
+                             {Valor(dia)});
+  };
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox,
+                    QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                    vb::vbOK);
+    encabezado.cmdAceptar_Click();
+  }
+  EXPECT_EQ(inspector(), 2);
+  EXPECT_TRUE(vb::IsNull(hora()) || !hora().isValid());
+  EXPECT_EQ(encabezado.Inspector->currentText(), QStringLiteral("Gómez"));
+  EXPECT_EQ(encabezado.Horas[0]->text(), QStringLiteral(":"));  // the empty mask
+  encabezado.Horas[0]->setText(QStringLiteral("0630"));
+  {
+    ScriptedDialogs ninguno;
+    encabezado.cmdAceptar_Click();
+  }
+  EXPECT_EQ(CL_Rutinas::Campo_Fecha(hora()).toQTime(), QTime(6, 30));
+  EXPECT_EQ(inspector(), 2);
+
+  otro.Execute(QStringLiteral("DELETE FROM Controles"));
+  encabezado.Horas[0]->setText(QStringLiteral("0700"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"), vb::vbOK);
+    encabezado.cmdAceptar_Click();
+  }
+  EXPECT_EQ(Controles_Guardados(), 0);
+}
+
 }  // namespace

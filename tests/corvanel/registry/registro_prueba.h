@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/util/globales.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/pantalla.h"
@@ -38,6 +39,7 @@ class Registro_Prueba : public prueba_conjuntos::Conjuntos {
     Formato_Productor = QStringLiteral("0000");
     Formato_Tambo = QStringLiteral("00");
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    Funciones::Espera_Reintento_Ms = 20;
     Conjuntos::TearDown();
   }
 

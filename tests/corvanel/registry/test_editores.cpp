@@ -11,9 +11,12 @@
 #include "common/controls/command_button.h"
 #include "common/platform/dialogs.h"
 #include "corvanel/base/configuracion.h"
+#include "corvanel/base/informar_error.h"
 #include "common/controls/clipped_texts.h"
 #include "corvanel/registry/frmAM_Entidad.h"
+#include "corvanel/registry/editor_personal.h"
 #include "corvanel/registry/frmAM_Productor.h"
+#include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmEntidades.h"
 #include "corvanel/registry/frmProductores.h"
 #include "tests/corvanel/registry/registro_prueba.h"
@@ -292,6 +295,114 @@ TEST_F(Editores, AcceptWithAnEmptyNumberGivesOneMessage) {
   }
   EXPECT_TRUE(editor.isVisible());
   EXPECT_TRUE(Caja(editor, "txtNumero")->hasFocus());
+}
+
+}  // namespace
+
+namespace {
+
+// Two users edit one entity, producer or inspector: Aceptar is refused when another
+// user changed the row since the editor showed it (the editor stays open
+// and shows the row as stored now; a second Aceptar stores it), and when
+// another user deleted it nothing is written.
+TEST_F(Editores, ARowAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  Funciones::Espera_Reintento_Ms = 0;
+  struct Caso {
+    const char* nombre;
+    const char* tabla;
+    const char* donde;
+    const char* campo_nombre;
+    const char* sufijo;  // of the columns: "Ent" for Telefono_Ent
+    const char* caja;    // the box that shows the name field
+    std::function<void(const std::function<void(Registro::Editor_Registro&, std::function<void()>)>&)> editar;
+  };
+  const Caso casos[] = {
+      {"entity", "Entidades", "N_Entidad = 1", "Nombre_Ent", "Ent", "Nombre",
+       [](const auto& pasos) {
+         frmEntidades lista;
+         lista.Modificando_Entidad = true;
+         frmAM_Entidad editor(lista);
+         pasos(editor, [&] { editor.cmdAceptar_Click(); });
+       }},
+      {"producer", "Productores", "N_Entidad = 1 AND N_Productor = 1", "Nombre_Prod", "Prod", "Apellido",
+       [](const auto& pasos) {
+         frmProductores lista;
+         lista.Modificando_Productor = true;
+         frmAM_Productor editor(lista);
+         pasos(editor, [&] { editor.cmdAceptar_Click(); });
+       }},
+      {"inspector", "Inspectores", "N_Inspector = 1", "Nombre_Insp", "Insp", "Apellido",
+       [](const auto& pasos) {
+         frmPersonal lista;
+         lista.Inspector_Seleccionado = 1;
+         lista.Modificando_Personal = true;
+         frmAM_Inspectores editor(lista);
+         pasos(editor, [&] { editor.cmdAceptar_Click(); });
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecutar(QStringLiteral("DELETE FROM Productores"));
+    Ejecutar(QStringLiteral("DELETE FROM Entidades"));
+    Ejecutar(QStringLiteral("DELETE FROM Inspectores"));
+    Ejecutar(QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, 'PÉREZ')"));
+    Entidad(1, QStringLiteral("UNO"));
+    Productor(1, 1, QStringLiteral("PÉREZ"), QStringLiteral("Santa Fe"), QStringLiteral("Rafaela"));
+    Contexto(1, 1, 0);
+    Abrir_Contexto();
+    const QString tabla = QString::fromLatin1(c.tabla);
+    const QString donde = QStringLiteral(" WHERE ") + QString::fromLatin1(c.donde);
+    const auto telefono = [&] {
+      return Base_Datos.Scalar(QStringLiteral("SELECT Telefono_%1 FROM %2").arg(QLatin1String(c.sufijo), tabla) + donde)
+          .toString();
+    };
+    c.editar([&](Registro::Editor_Registro& editor, const std::function<void()>& aceptar) {
+      Mostrar(editor);
+      Caja(editor, "txtTelefono")->setText(QStringLiteral("555"));
+      dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+      otro.Execute(QStringLiteral("UPDATE %1 SET %2 = 'OTRO'").arg(tabla, QString::fromLatin1(c.campo_nombre)) + donde);
+      {
+        ScriptedDialogs dialogos;
+        dialogos.Expect(platform::DialogKind::MessageBox,
+                        QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                        vb::vbOK);
+        aceptar();
+      }
+      EXPECT_TRUE(editor.isVisible());
+      EXPECT_EQ(Caja(editor, c.caja)->text(), QStringLiteral("OTRO"));
+      EXPECT_EQ(Caja(editor, "txtTelefono")->text(), QString());
+      EXPECT_EQ(telefono(), QString());
+      EXPECT_EQ(Registradas(), QStringList());
+
+      Caja(editor, "txtTelefono")->setText(QStringLiteral("555"));
+      {
+        ScriptedDialogs ninguno;
+        aceptar();
+      }
+      EXPECT_EQ(telefono(), QStringLiteral("555"));
+      EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde +
+                       QStringLiteral(" AND %1 = 'OTRO'").arg(QString::fromLatin1(c.campo_nombre))),
+                1);
+      otro.Close();
+    });
+    Ejecutar(QStringLiteral("DELETE FROM Operaciones"));
+    Abrir_Contexto();
+    c.editar([&](Registro::Editor_Registro& editor, const std::function<void()>& aceptar) {
+      Mostrar(editor);
+      Caja(editor, "txtTelefono")->setText(QStringLiteral("777"));
+      dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+      otro.Execute(QStringLiteral("DELETE FROM %1").arg(tabla) + donde);
+      otro.Close();
+      {
+        ScriptedDialogs dialogos;
+        dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"),
+                        vb::vbOK);
+        aceptar();
+      }
+      EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde), 0);
+      EXPECT_EQ(Registradas(), QStringList());
+    });
+  }
 }
 
 }  // namespace

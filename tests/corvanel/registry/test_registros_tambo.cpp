@@ -17,6 +17,7 @@
 #include "corvanel/registry/frmResponsables.h"
 #include "corvanel/registry/personal.h"
 #include "corvanel/registry/registros_tambo.h"
+#include "corvanel/base/informar_error.h"
 #include "tests/corvanel/registry/registro_prueba.h"
 #include "tests/support/test_support.h"
 
@@ -256,6 +257,71 @@ TEST_F(Registros, ARefusedNameKeepsTheEditorOpenWithAnUnselectedList) {
   ventana.cmdAceptarDato_Click();
   EXPECT_EQ(Registro::Nombre_Guardado(Tipo_Nombres::Responsables, 2), QStringLiteral("Pedro Luis"));
   EXPECT_EQ(ventana.Numero_Seleccionado(), 2);
+}
+
+// Two users rename one entry of a register: Aceptar is refused when another
+// user renamed the entry since the editor showed it (the editor shows the
+// name as stored now; a second Aceptar stores it) or deleted it, and
+// nothing is written over the other user's change.
+TEST_F(Registros, AnEntryAnotherUserRenamedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  Funciones::Espera_Reintento_Ms = 0;
+  struct Caso {
+    const char* nombre;
+    std::function<std::unique_ptr<Registro::Lista_Nombres>()> ventana;
+    const char* tabla;
+    const char* numero;
+    const char* campo;
+  };
+  const Caso casos[] = {
+      {"persons responsible", [] { return std::make_unique<frmResponsables>(); }, "Responsables", "N_Responsable",
+       "Nombre_Responsable"},
+      {"circuits", [] { return std::make_unique<frmCircuitos>(); }, "Circuitos", "Cod_Circuito", "Nombre_Circuito"},
+  };
+  Persona(Tipo_Nombres::Responsables, 1, 1, QStringLiteral("Juan"));
+  Circuito(1, QStringLiteral("Juan"));
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString tabla = QString::fromLatin1(c.tabla);
+    const QString donde = QStringLiteral(" WHERE %1 = 1").arg(QLatin1String(c.numero));
+    const auto guardado = [&] {
+      return Base_Datos.Scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.campo), tabla) + donde).toString();
+    };
+    std::unique_ptr<Registro::Lista_Nombres> ventana = c.ventana();
+    Mostrar(*ventana);
+    ventana->Seleccionar_Numero(1);
+    ventana->cmdModificar_Click();
+    QLineEdit* caja = Hijo<QLineEdit>(*ventana, "txtNombre");
+    caja->setText(QStringLiteral("Juan Carlos"));
+    otro.Execute(QStringLiteral("UPDATE %1 SET %2 = 'Juan Pablo'").arg(tabla, QLatin1String(c.campo)) + donde);
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(kMensaje, QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                      vb::vbOK);
+      ventana->cmdAceptarDato_Click();
+    }
+    EXPECT_TRUE(caja->isVisibleTo(ventana.get()));
+    EXPECT_EQ(caja->text(), QStringLiteral("Juan Pablo"));
+    EXPECT_EQ(guardado(), QStringLiteral("Juan Pablo"));
+    caja->setText(QStringLiteral("Juan Carlos"));
+    {
+      ScriptedDialogs ninguno;
+      ventana->cmdAceptarDato_Click();
+    }
+    EXPECT_EQ(guardado(), QStringLiteral("Juan Carlos"));
+
+    ventana->Seleccionar_Numero(1);
+    ventana->cmdModificar_Click();
+    caja->setText(QStringLiteral("Juan José"));
+    otro.Execute(QStringLiteral("DELETE FROM %1").arg(tabla) + donde);
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(kMensaje, QStringLiteral("El registro ha sido eliminado por otro usuario"), vb::vbOK);
+      ventana->cmdAceptarDato_Click();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde), 0);
+  }
+  otro.Close();
 }
 
 TEST_F(Registros, PickerHandsBackTheNumberOfTheStoredPerson) {

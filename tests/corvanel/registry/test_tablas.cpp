@@ -19,6 +19,7 @@
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CEventos.h"
 #include "corvanel/model/CTablas.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/registry/frmAM_Tipif_Tabla.h"
 #include "corvanel/registry/frmTablas.h"
 #include "corvanel/registry/tipificaciones.h"
@@ -361,6 +362,66 @@ TEST_F(Tablas, DescriptionWithAnApostropheIsSelectedChangedAndDeleted) {
   ventana.cmdEliminar_Click();
   EXPECT_EQ(Filas(*ventana.Grilla_Tipificacion), QStringList{QStringLiteral("Otro|No")});
   EXPECT_EQ(Registradas(), (QStringList{QStringLiteral("31:0/0/0"), QStringLiteral("30:0/0/0")}));
+}
+
+// Two users edit one entry: Aceptar is refused when another user changed
+// the entry since the editor showed it (the editor stays open showing it as
+// stored now; a second Aceptar stores it) or deleted it, and nothing is
+// written over the other user's change.
+TEST_F(Tablas, AnEntryAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  Funciones::Espera_Reintento_Ms = 0;
+  Tambo_Corriente();
+  Abrir_Contexto();
+  Codigo(kMedicamento, 1, QStringLiteral("Penicilina"), QStringLiteral("PEN"));
+  frmTablas ventana;
+  ventana.Seleccionar_Tabla(kMedicamento);
+  ASSERT_TRUE(ventana.Seleccionar_Codigo(1));
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  const auto descripcion = [] {
+    return Base_Datos.Scalar(QStringLiteral("SELECT Descripcion FROM Tablas WHERE Tabla = ? AND Codigo = 1"),
+                             {kMedicamento})
+        .toString();
+  };
+  Al_Mostrarse([&](QWidget& w) {
+    auto* editor = qobject_cast<frmAM_Tipif_Tabla*>(&w);
+    ASSERT_NE(editor, nullptr);
+    editor->txtDescripcion->setText(QStringLiteral("Penicilina G"));
+    otro.Execute(QStringLiteral("UPDATE Tablas SET Descripcion = 'Penicilina B' WHERE Tabla = ? AND Codigo = 1"),
+                 {kMedicamento});
+    {
+      ScriptedDialogs guion;
+      guion.Expect(platform::DialogKind::MessageBox,
+                   QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                   vb::vbOK);
+      editor->cmdAceptar_Click();
+    }
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->txtDescripcion->text(), QStringLiteral("Penicilina B"));
+    EXPECT_EQ(descripcion(), QStringLiteral("Penicilina B"));
+    EXPECT_EQ(Registradas(), QStringList());
+    editor->txtDescripcion->setText(QStringLiteral("Penicilina G"));
+    ScriptedDialogs ninguno;
+    editor->cmdAceptar_Click();
+  });
+  ventana.cmdModificar_Click();
+  EXPECT_EQ(descripcion(), QStringLiteral("Penicilina G"));
+  EXPECT_EQ(Registradas(), QStringList{QStringLiteral("31:0/0/0")});
+
+  ASSERT_TRUE(ventana.Seleccionar_Codigo(1));
+  Al_Mostrarse([&](QWidget& w) {
+    auto* editor = qobject_cast<frmAM_Tipif_Tabla*>(&w);
+    ASSERT_NE(editor, nullptr);
+    editor->txtDescripcion->setText(QStringLiteral("Penicilina C"));
+    otro.Execute(QStringLiteral("DELETE FROM Tablas WHERE Tabla = ? AND Codigo = 1"), {kMedicamento});
+    ScriptedDialogs guion;
+    guion.Expect(platform::DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"),
+                 vb::vbOK);
+    editor->cmdAceptar_Click();
+  });
+  ventana.cmdModificar_Click();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Tablas WHERE Tabla = ? AND Codigo = 1"), {kMedicamento}), 0);
+  EXPECT_EQ(Registradas(), QStringList{QStringLiteral("31:0/0/0")});
+  otro.Close();
 }
 
 TEST_F(Tablas, EditorRefusesADuplicateOfAHiddenEntryAndTheAbortionWord) {

@@ -19,6 +19,7 @@
 #include "corvanel/registry/frmResponsables.h"
 #include "corvanel/registry/frmTorosServicioNatural.h"
 #include "corvanel/registry/registros_tambo.h"
+#include "corvanel/base/informar_error.h"
 #include "tests/corvanel/registry/registro_prueba.h"
 #include "tests/support/test_support.h"
 
@@ -230,6 +231,56 @@ TEST_F(Toros, ChangingKeepsTheNumberAndStoresAValidBirthDate) {
                 .toString(),
             QStringLiteral("Negro Viejo 2021-03-05"));
   EXPECT_EQ(Registradas(), QStringList{"50:1/1/1"});
+}
+
+// Two users edit one bull: Aceptar is refused when another user changed the
+// bull since the editor showed it (the editor stays open showing it as
+// stored now; a second Aceptar stores it) or deleted it, and nothing is
+// written over the other user's change.
+TEST_F(Toros, ABullAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  Funciones::Espera_Reintento_Ms = 0;
+  Toro(-2, QStringLiteral("Negro"));
+  frmTorosServicioNatural ventana;
+  Mostrar_Con(ventana, -2);
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  const auto guardado = [] {
+    return Base_Datos.Scalar(QStringLiteral("SELECT Nombre || '/' || RP FROM Toros_Servicio_Natural WHERE N_Toro = -2"))
+        .toString();
+  };
+  Al_Mostrarse([&](QWidget& w) {
+    auto& editor = static_cast<frmAM_Toro_Servicio_Natural&>(w);
+    editor.txtNombre()->setText(QStringLiteral("Negro Viejo"));
+    otro.Execute(QStringLiteral("UPDATE Toros_Servicio_Natural SET RP = 'R9' WHERE N_Toro = -2"));
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(kMensaje, QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación"),
+                      vb::vbOK);
+      editor.cmdAceptar_Click();
+    }
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.txtNombre()->text(), QStringLiteral("Negro"));
+    EXPECT_EQ(guardado(), QStringLiteral("Negro/R9"));
+    EXPECT_EQ(Registradas(), QStringList());
+    editor.txtNombre()->setText(QStringLiteral("Negro Viejo"));
+    ScriptedDialogs ninguno;
+    editor.cmdAceptar_Click();
+  });
+  ventana.cmdModificar_Click();
+  EXPECT_EQ(guardado(), QStringLiteral("Negro Viejo/R9"));
+  EXPECT_EQ(Registradas(), QStringList{"50:1/1/1"});
+
+  Al_Mostrarse([&](QWidget& w) {
+    auto& editor = static_cast<frmAM_Toro_Servicio_Natural&>(w);
+    editor.txtNombre()->setText(QStringLiteral("Gris"));
+    otro.Execute(QStringLiteral("DELETE FROM Toros_Servicio_Natural WHERE N_Toro = -2"));
+    ScriptedDialogs dialogos;
+    dialogos.Expect(kMensaje, QStringLiteral("El registro ha sido eliminado por otro usuario"), vb::vbOK);
+    editor.cmdAceptar_Click();
+  });
+  ventana.cmdModificar_Click();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Toros_Servicio_Natural WHERE N_Toro = -2")), 0);
+  EXPECT_EQ(Registradas(), QStringList{"50:1/1/1"});
+  otro.Close();
 }
 
 TEST_F(Toros, OneProducerModeOpensTheEditorForAFirstBull) {

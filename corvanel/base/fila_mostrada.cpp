@@ -1,0 +1,44 @@
+#include "corvanel/base/fila_mostrada.h"
+
+#include "common/dao/recordset.h"
+#include "common/platform/vb_error.h"
+#include "corvanel/base/bases.h"
+
+namespace fila_mostrada {
+
+namespace {
+
+template <class Campo>
+QVariant Valor(const dao::Recordset& rs, const Campo& campo) {
+  try {
+    return rs.Value(campo);
+  } catch (const vb::RuntimeError&) {
+    return QVariant();
+  }
+}
+
+}  // namespace
+
+QVariantList Leer(const dao::Recordset& rs, const QStringList& campos) {
+  QVariantList valores;
+  if (campos.isEmpty()) {
+    for (int i = 0; i < rs.FieldCount(); ++i) valores << Valor(rs, i);
+    return valores;
+  }
+  valores.reserve(campos.size());
+  for (const QString& campo : campos) valores << Valor(rs, campo);
+  return valores;
+}
+
+void Comprobar(const QString& sql, const QVariantList& claves, const QStringList& campos,
+               const QVariantList& mostrado) {
+  dao::Recordset actual = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, claves);
+  if (actual.Eof()) vb::Raise(vb::err::RecordDeleted);
+  const QVariantList ahora = Leer(actual, campos);
+  actual.Close();
+  if (mostrado.isEmpty()) return;
+  for (qsizetype i = 0; i < ahora.size(); ++i)
+    if (i >= mostrado.size() || !dao::SameValue(ahora[i], mostrado[i])) vb::Raise(vb::err::DataChanged);
+}
+
+}  // namespace fila_mostrada
