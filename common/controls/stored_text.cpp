@@ -1,6 +1,9 @@
 #include "common/controls/stored_text.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVariant>
 #include <algorithm>
 
@@ -30,6 +33,18 @@ void Narrow(QLineEdit* box) {
     box->setCursorPosition(cursor);
 }
 
+// Widens `box` where `text` would not fit its room, so that a value longer
+// than the box was drawn for is seen whole, not scrolled.
+void Widen(QLineEdit* box, const QString& text) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  const int frame = box->hasFrame() ? 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  const QMargins margins = box->textMargins();
+  // The text, QLineEdit's own side margins and the caret.
+  const int needed = QFontMetrics(box->font()).horizontalAdvance(text) + 4 + 1 + frame + margins.left() + margins.right();
+  if (needed > box->width()) box->resize(needed, box->height());
+}
+
 }  // namespace
 
 void SetStoredText(QLineEdit* box, const QString& text) {
@@ -43,6 +58,7 @@ void SetStoredText(QLineEdit* box, const QString& text) {
   box->setProperty(kGivenLimit, given);
   box->setMaxLength(given);
   box->setText(text);
+  if (given > limit) Widen(box, text);
 }
 
 }  // namespace controls

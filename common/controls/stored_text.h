@@ -14,6 +14,8 @@ namespace controls {
 // Shows `text` in `box` whole: for this value the box's limit is the
 // longer of its own and the text's length, and it comes back to the box's
 // own limit as the user's edits shorten the text (or the box is emptied).
+// A text longer than the box's own limit widens the box where it would not
+// fit.
 void SetStoredText(QLineEdit* box, const QString& text);
 
 }  // namespace controls

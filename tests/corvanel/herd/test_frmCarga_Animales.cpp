@@ -672,7 +672,9 @@ TEST_F(CargaAnimales, StoredValuesLongerThanTheirBoxesShowWholeAndAreWrittenBack
     Animal_Actual(rp(c));
     ventana = std::make_unique<frmCarga_Animales>(true, *config);
     ASSERT_TRUE(ventana->Cargado());
-    EXPECT_EQ((ventana.get()->*c.caja)->text(), c.guardado.toString());
+    QLineEdit* caja = ventana.get()->*c.caja;
+    EXPECT_EQ(caja->text(), c.guardado.toString());
+    EXPECT_LT(caja->fontMetrics().horizontalAdvance(caja->text()), caja->width() - 4);  // seen, not scrolled
     {
       ScriptedDialogs ninguno;
       ventana->cmdAceptar_Click();
