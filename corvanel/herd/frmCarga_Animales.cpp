@@ -18,6 +18,7 @@
 #include "common/controls/kvlabel.h"
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
@@ -357,7 +358,8 @@ void frmCarga_Animales::Cargar_Animal() {
   const auto numero = [](const char* campo) { return CL_Rutinas::Campo_Long(Rs_Animales.Value(L(campo))); };
   const auto nulo = [](const char* campo) { return Rs_Animales.Fields(L(campo)).IsNull(); };
   leido_ = guardar_animal::Leer_Guardado(Rs_Animales);
-  RP->setText(texto("RP"));
+  // A stored value longer than its box allows shows (and is saved) whole.
+  controls::SetStoredText(RP, texto("RP"));
   // A birth date never recorded (the zero date) leaves the box empty.
   const vb::Date nacimiento = CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Nacimiento")));
   if (nacimiento.IsZero())
@@ -377,15 +379,15 @@ void frmCarga_Animales::Cargar_Animal() {
   indice(Raza, "Raza");
   indice(Categoria, "Categoria");
   indice(Seccion, "Seccion");
-  RC->setText(QString::number(numero("RC")));
+  controls::SetStoredText(RC, QString::number(numero("RC")));
   RC_Modi_SiNo->setChecked(numero("RC_Modi") != 0);
-  HBA->setText(QString::number(numero("HBA_Animal")));
-  Nombre->setText(nulo("Nombre_Animal") ? QString() : texto("Nombre_Animal"));
-  RC_Madre->setText(QString::number(numero("RC_Madre")));
-  HBA_Madre->setText(QString::number(numero("HBA_Madre")));
-  RP_Madre->setText(nulo("RP_Madre") ? QString() : texto("RP_Madre"));
-  HBA_Padre->setText(QString::number(numero("HBA_Padre")));
-  RP_Padre->setText(nulo("RP_Padre") ? QString() : texto("RP_Padre"));
+  controls::SetStoredText(HBA, QString::number(numero("HBA_Animal")));
+  controls::SetStoredText(Nombre, nulo("Nombre_Animal") ? QString() : texto("Nombre_Animal"));
+  controls::SetStoredText(RC_Madre, QString::number(numero("RC_Madre")));
+  controls::SetStoredText(HBA_Madre, QString::number(numero("HBA_Madre")));
+  controls::SetStoredText(RP_Madre, nulo("RP_Madre") ? QString() : texto("RP_Madre"));
+  controls::SetStoredText(HBA_Padre, QString::number(numero("HBA_Padre")));
+  controls::SetStoredText(RP_Padre, nulo("RP_Padre") ? QString() : texto("RP_Padre"));
   Origen->setEditText(!nulo("Cod_Origen") && numero("Cod_Origen") > 0
                           ? CL_Funciones::Descripcion_Origen(numero("Cod_Origen"))
                           : QString());
@@ -414,18 +416,18 @@ void frmCarga_Animales::Cargar_Animal() {
     } else {
       config_.setRecordado(QStringLiteral("Produccion"), QStringLiteral("1"));
       if (CL_Rutinas::Campo_Long(inicio.Value(QStringLiteral("N_Lactancia"))) == 0) {
-        Leche[0]->setText(cifra("Leche"));
-        Grasa[0]->setText(cifra("Grasa"));
-        txtProteinas[0]->setText(cifra("Proteinas"));
+        controls::SetStoredText(Leche[0], cifra("Leche"));
+        controls::SetStoredText(Grasa[0], cifra("Grasa"));
+        controls::SetStoredText(txtProteinas[0], cifra("Proteinas"));
         config_.setValor(QStringLiteral("Prod_Vitalicia"), -1);
       } else {
         const int partos = Entero(N_Partos->text());
         for (; !inicio.Eof(); inicio.MoveNext()) {
           const int lactancia = CL_Rutinas::Campo_Long(inicio.Value(QStringLiteral("N_Lactancia")));
           if (lactancia > partos || lactancia < 1 || lactancia > kFilasProduccion) continue;
-          Leche[lactancia - 1]->setText(cifra("Leche"));
-          Grasa[lactancia - 1]->setText(cifra("Grasa"));
-          txtProteinas[lactancia - 1]->setText(cifra("Proteinas"));
+          controls::SetStoredText(Leche[lactancia - 1], cifra("Leche"));
+          controls::SetStoredText(Grasa[lactancia - 1], cifra("Grasa"));
+          controls::SetStoredText(txtProteinas[lactancia - 1], cifra("Proteinas"));
         }
         config_.setValor(QStringLiteral("Prod_Lactancia"), -1);
       }

@@ -11,6 +11,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_error.h"
@@ -176,7 +177,7 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   if (codigo == Codigo_Evento::Servicio) {
     const qint32 toro = Numero("HBA_Toro");
     const QString texto = (toro == -1 || toro == 0) ? QStringLiteral("??") : QString::number(toro);
-    HBA_Toro->setText(texto);
+    controls::SetStoredText(HBA_Toro, texto);
     Ultimo_Toro = texto;
     Persona(cmbSeleccionInseminador, Numero("N_Inseminador"), "No se encontró el Inseminador");
   }

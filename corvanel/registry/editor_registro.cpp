@@ -12,6 +12,7 @@
 #include "common/controls/control_support.h"
 #include "common/controls/focus_check.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_strings.h"
@@ -226,8 +227,7 @@ void Editor_Registro::Recortar_Y_Corregir(QComboBox* caja) {
 }
 
 void Editor_Registro::Mostrar_Texto(QLineEdit* caja, const QString& texto) {
-  if (texto.size() > caja->maxLength()) caja->setMaxLength(static_cast<int>(texto.size()));
-  caja->setText(texto);
+  controls::SetStoredText(caja, texto);
 }
 
 void Editor_Registro::Mostrar_Texto(QComboBox* caja, const QString& texto) {

@@ -12,6 +12,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/focus_check.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
@@ -247,8 +248,9 @@ void frmAM_Tipif_Tabla::cmdAceptar_Click() {
 void frmAM_Tipif_Tabla::Mostrar_Guardada() {
   Registro::Posicionar_Tipificacion(static_cast<qint16>(tablas_.Tabla_Seleccionada),
                                     static_cast<qint16>(tablas_.Código_Seleccionado));
-  txtDescripcion->setText(CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descripcion"))));
-  txtDescripcion_Abreviada->setText(CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descrip_Abreviada"))));
+  controls::SetStoredText(txtDescripcion, CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descripcion"))));
+  controls::SetStoredText(txtDescripcion_Abreviada,
+                          CL_Rutinas::Campo_Texto(Rs_Tablas.Value(QStringLiteral("Descrip_Abreviada"))));
   mostrada_ = Registro::Leer_Mostrada(Rs_Tablas);
 }
 

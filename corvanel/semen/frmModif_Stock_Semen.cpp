@@ -6,6 +6,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/units.h"
 #include "common/util/globales.h"
@@ -71,9 +72,9 @@ frmModif_Stock_Semen::frmModif_Stock_Semen(QWidget* parent, qint16 N_Termo, qint
   lblRP->setText(toro.Existe ? QStringLiteral("RP: ") + toro.RP : QStringLiteral("No figura en padrón"));
   lblNombre->setText(toro.Existe ? QStringLiteral("Nombre: ") + toro.Nombre : QString());
   const CL_Funciones::Datos_Stock stock = CL_Funciones::Leer_Datos_Stock(termo_, hba_);
-  txtApodo->setText(stock.Apodo);
-  txtAbreviatura->setText(stock.Abreviatura);
-  txtStock->setText(QString::number(stock.Cantidad));
+  controls::SetStoredText(txtApodo, stock.Apodo);
+  controls::SetStoredText(txtAbreviatura, stock.Abreviatura);
+  controls::SetStoredText(txtStock, QString::number(stock.Cantidad));
   Rutinas::Centrar_Formulario(this);
 }
 

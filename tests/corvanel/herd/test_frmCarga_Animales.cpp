@@ -639,3 +639,119 @@ TEST_F(CargaAnimales, DestroyingTheWindowWithTheFocusInsideLeavesItsFocusHandler
   EXPECT_TRUE(foco.focusLeft);
   EXPECT_FALSE(foco.stillListening);
 }
+
+// Numbers and texts stored longer than their boxes allow (by another program,
+// or before the boxes had their limits) show whole, and accepting the window
+// without touching them writes each back as it was stored.
+TEST_F(CargaAnimales, StoredValuesLongerThanTheirBoxesShowWholeAndAreWrittenBackUnchanged) {
+  struct Caso {
+    const char* columna;
+    QVariant guardado;
+    QLineEdit* frmCarga_Animales::*caja;
+  };
+  const Caso casos[] = {
+      {"HBA_Animal", 1000001, &frmCarga_Animales::HBA},
+      {"RC", 12345678, &frmCarga_Animales::RC},
+      {"HBA_Madre", 2000002, &frmCarga_Animales::HBA_Madre},
+      {"RC_Madre", 23456789, &frmCarga_Animales::RC_Madre},
+      {"HBA_Padre", 3000003, &frmCarga_Animales::HBA_Padre},
+      {"Nombre_Animal", QStringLiteral("Rosalinda Segunda"), &frmCarga_Animales::Nombre},
+  };
+  // One animal per case: the settings show RC or HBA, not both.
+  const auto rp = [&](const Caso& c) { return QString::number(&c - casos + 1); };
+  for (const Caso& c : casos) {
+    Animal(rp(c));
+    Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Alta = ?, Raza = 0, Categoria = 0, %1 = ? WHERE RP = ?")
+                 .arg(QLatin1String(c.columna)),
+             {prueba_rebano::Valor(prueba_rebano::kHoy), c.guardado, rp(c)});
+  }
+  Abrir(true);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.columna);
+    Cargar();
+    Animal_Actual(rp(c));
+    ventana = std::make_unique<frmCarga_Animales>(true, *config);
+    ASSERT_TRUE(ventana->Cargado());
+    QLineEdit* caja = ventana.get()->*c.caja;
+    EXPECT_EQ(caja->text(), c.guardado.toString());
+    EXPECT_LT(caja->fontMetrics().horizontalAdvance(caja->text()), caja->width() - 4);  // seen, not scrolled
+    {
+      ScriptedDialogs ninguno;
+      ventana->cmdAceptar_Click();
+    }
+    ASSERT_TRUE(ventana->Hubo_Cambios);
+    EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT %1 FROM Animales WHERE RP = ?").arg(QLatin1String(c.columna)),
+                                {rp(c)})
+                  .toString(),
+              c.guardado.toString());
+    ventana.reset();
+  }
+}
+
+// What the user types into the HBA box stays within its six digits, also
+// over a longer stored number: typing never lengthens it, and once shortened
+// (or replaced) the box takes six digits again.
+TEST_F(CargaAnimales, TypingInTheHbaBoxStaysWithinSixDigits) {
+  struct Caso {
+    qint32 guardado;
+    bool reemplazar;  // everything selected first; else the caret at the end
+    int borrados;     // backspaces before typing
+    const char* tecleado;
+    const char* queda;
+  };
+  const Caso casos[] = {
+      {123456, false, 0, "7", "123456"},
+      {123456, true, 0, "7654321", "765432"},
+      {1000001, false, 0, "2", "1000001"},
+      {1000001, false, 1, "29", "100000"},
+      {1000001, false, 2, "987", "100009"},
+      {1000001, true, 0, "7654321", "765432"},
+  };
+  Animal(QStringLiteral("10"));
+  Abrir(true);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.guardado << " + " << c.tecleado);
+    Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Alta = ?, HBA_Animal = ?"),
+             {prueba_rebano::Valor(prueba_rebano::kHoy), c.guardado});
+    Cargar();
+    Animal_Actual(QStringLiteral("10"));
+    ventana = std::make_unique<frmCarga_Animales>(true, *config);
+    Mostrar();
+    QLineEdit* hba = ventana->HBA;
+    hba->setFocus();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return hba->hasFocus(); }));
+    if (c.reemplazar) hba->selectAll();
+    else hba->end(false);
+    for (int i = 0; i < c.borrados; ++i) QTest::keyClick(hba, Qt::Key_Backspace);
+    QTest::keyClicks(hba, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(hba->text(), c.queda);
+    ventana.reset();
+  }
+}
+
+// A breed other than the first hides category and section, and a box the
+// settings leave out is not asked: the save writes no category (-1) and RC 0
+// for them, as for a new animal, whatever the row held.
+TEST_F(CargaAnimales, HiddenRcAndCategoryAreWrittenAsNone) {
+  Animal(QStringLiteral("10"));
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Alta = ?, Raza = 1, Categoria = 1, RC = 2345678"),
+           {prueba_rebano::Valor(prueba_rebano::kHoy)});
+  Abrir(true);
+  Animal_Actual(QStringLiteral("10"));
+  ventana = std::make_unique<frmCarga_Animales>(true, *config);
+  config->setValor(QStringLiteral("RC"), 0);
+  ventana->Distribuir_Campos();
+  Mostrar();
+  ASSERT_TRUE(ventana->Categoria->isHidden());
+  ASSERT_TRUE(ventana->RC->isHidden());
+  {
+    ScriptedDialogs ninguno;
+    ventana->cmdAceptar_Click();
+  }
+  ASSERT_TRUE(ventana->Hubo_Cambios);
+  dao::Recordset fila = Base_Datos.OpenRecordset(
+      QStringLiteral("SELECT Raza, Categoria, RC FROM Animales WHERE RP = '10'"), dao::RecordsetType::Snapshot);
+  EXPECT_EQ(fila.Value(QStringLiteral("Raza")).toInt(), 1);
+  EXPECT_EQ(fila.Value(QStringLiteral("Categoria")).toInt(), -1);
+  EXPECT_EQ(fila.Value(QStringLiteral("RC")).toInt(), 0);
+}
