@@ -102,6 +102,15 @@ void frmErrorDeRed::Form_Load() {
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer,
                                                          Conexion_Servidor::Ventana::Error_De_Red));
       break;
+    case kCertificadoCambiado:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Certificado_Cambiado, uServer,
+                                                         Conexion_Servidor::Ventana::Error_De_Red));
+      break;
+    case kCertificadoCambiadoEnUso:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Certificado_Cambiado, uServer,
+                                                         Conexion_Servidor::Ventana::Asistente) +
+                          QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión."));
+      break;
     case kConexionPerdida:
     case kOperacionPerdida:
       lblMensaje->setText(
@@ -136,7 +145,11 @@ void frmErrorDeRed::Form_Load() {
   const bool buscar = uCualMensaje == kSinBase || uCualMensaje == kSinRespuesta;
   if (buscar) Ubicar_Buscar();
   cmdBuscarEnTodaLaRed->setVisible(buscar);
-  if (uCualMensaje == kConexionPerdida || uCualMensaje == kOperacionPerdida || uCualMensaje == kBaseOcupada) {
+  // Trying again would meet the same certificate.
+  const bool certificado = uCualMensaje == kCertificadoCambiado || uCualMensaje == kCertificadoCambiadoEnUso;
+  cmdReintentar->setVisible(!certificado);
+  if (uCualMensaje == kConexionPerdida || uCualMensaje == kOperacionPerdida || uCualMensaje == kBaseOcupada ||
+      uCualMensaje == kCertificadoCambiadoEnUso) {
     // In the middle of the work the network use is not changed: try again
     // or leave.
     chkMasOpciones->hide();
@@ -178,6 +191,8 @@ long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
       return kSinBase;
     case Conexion_Servidor::Resultado::Acceso_Rechazado:
       return kAccesoRechazado;
+    case Conexion_Servidor::Resultado::Certificado_Cambiado:
+      return kCertificadoCambiado;
     default:
       return kSinRespuesta;
   }
@@ -192,6 +207,10 @@ void frmErrorDeRed::cmdConfigurar_Click() {
   if (anterior != 0 && Modo_Red == 0) {
     vb::MsgBox(QStringLiteral("El programa funcrionará con la base de datos local"), vb::vbOKOnly, Titulo());
     Responder(3);
+  } else if (uCualMensaje == kCertificadoCambiado) {
+    // No Reintentar here: the server is tried again with what the wizard
+    // recorded.
+    Responder(2);
   }
 }
 

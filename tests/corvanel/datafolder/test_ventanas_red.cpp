@@ -217,6 +217,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
     vb::DeleteSetting(QStringLiteral("Inicio"));
     vb::DeleteSetting(QStringLiteral("General"));
     vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
   }
@@ -224,6 +225,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
     qunsetenv("PGPASSFILE");
     frmAsistenteConfiguracionRed::Gancho_Mover_Base = nullptr;
     asistente_.reset();
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     Modo_Red = 0;
     BaseTrabajo::TearDown();
   }
@@ -352,6 +354,10 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   for (const QString& seccion : {QStringLiteral("Red"), QStringLiteral("General"), QStringLiteral("Inicio")})
     for (const auto& [clave, valor] : vb::GetAllSettings(seccion))
       EXPECT_FALSE(valor.contains(QStringLiteral("clave de ana"))) << clave.toStdString();
+  // The check recorded the certificate the server showed, which the
+  // connections from now on compare.
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(QStringLiteral("127.0.0.1"), servidor_->Puerto()),
+            servidor_->Huella(servidor_->Certificado()));
   // From now on the password file answers.
   EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Conexion_Servidor::Resultado::Conectada);
 }
