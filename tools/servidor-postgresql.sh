@@ -52,6 +52,11 @@ CLAVE_CERTIFICADO=
 
 error() { echo "servidor-postgresql: $*" >&2; exit 1; }
 
+# The SQL the program's database needs (collations and functions), which the
+# program carries too.
+PREPARACION="$(dirname "$(readlink -f "$0")")/preparacion-servidor.sql"
+[[ -r "$PREPARACION" ]] || error "falta $PREPARACION junto a este programa"
+
 while (($#)); do
   case "$1" in
     --red) REDES+=("${2:?falta la red}"); shift 2 ;;
@@ -246,21 +251,12 @@ SELECT format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT SELEC
               :'dueno', :'grupo') \gexec
 SELECT format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %I',
               :'dueno', :'grupo') \gexec
--- What the program's statements name (the program's ServerPreparationScript),
--- made by the owner: the users may not make them.
+-- What the program's statements name, made by the owner: the users may
+-- not make them.
 SELECT format('SET ROLE %I', :'dueno') \gexec
-CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);
-CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
-DO $d$BEGIN
-  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull') THEN
-    CREATE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible
-      LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';
-  END IF;
-  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso') THEN
-    CREATE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
-      $f$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$f$;
-  END IF;
-END$d$;
+SQL
+  cat "$PREPARACION"
+  cat <<'SQL'
 RESET ROLE;
 SQL
 } | "${PSQL[@]}" -d "$BASE"

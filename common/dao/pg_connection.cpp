@@ -20,6 +20,7 @@
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
+#include "server_preparation_sql.h"
 
 namespace dao {
 
@@ -259,15 +260,7 @@ int TryConnection(const QByteArray& connection, int seconds, QString* message, Q
   return failure;
 }
 
-QString ServerPreparationScript() {
-  return QStringLiteral(
-      "CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);\n"
-      "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
-      "CREATE OR REPLACE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible\n"
-      "  LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';\n"
-      "CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS\n"
-      "  $$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$$;\n");
-}
+QString ServerPreparationScript() { return QString::fromUtf8(kServerPreparationSql); }
 
 void TestServerConnection(const ServerAddress& server) {
   ConnectAttempt a = Connect(server, server.database);

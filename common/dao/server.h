@@ -164,9 +164,10 @@ void TestServerConnection(const ServerAddress& server);
 
 // What a database on the server needs before the program works on it (ICU
 // collations "es" and "nocase", the function ifnull, the function the
-// change feed's triggers call), as SQL to run in it once. The first
-// connection of a role that may create them in the schema runs it by
-// itself; a set-up script may run it as the database's owner.
+// change feed's triggers call), as SQL to run in it once: the file
+// tools/preparacion-servidor.sql, which the server's set-up script runs as
+// the database's owner. The first connection of a role that may create them
+// in the schema runs it by itself.
 QString ServerPreparationScript();
 
 // The text of an address, as shown to the user, returned by

@@ -76,6 +76,20 @@ QString ServidorPrueba::Huella(const QString& certificado) const {
   return salida.trimmed().section(u'=', 1);
 }
 
+bool ServidorPrueba::Permitir_Base(const QString& base, const QStringList& grupos) const {
+  QFile hba(Hba());
+  if (!hba.open(QIODevice::ReadOnly)) return false;
+  QByteArray reglas = hba.readAll();
+  hba.close();
+  QByteArray propias;
+  for (const QString& grupo : grupos)
+    propias += QStringLiteral("hostssl    %1    +%2    %3/32    scram-sha-256\n").arg(base, grupo, direccion_).toUtf8();
+  if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  hba.write(propias + reglas);
+  hba.close();
+  return Recargar();
+}
+
 bool ServidorPrueba::Recargar() const {
   const QString cargada = Sql(QStringLiteral("SELECT pg_conf_load_time()"));
   if (Sql(QStringLiteral("SELECT pg_reload_conf()")).isNull()) return false;

@@ -47,6 +47,12 @@ class ServidorPrueba {
   // `salida`. Returns once the server works with the rules it wrote.
   int Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida = nullptr) const;
 
+  // Lets the members of each of `grupos` into the database `base` over
+  // TCP, encrypted, with their passwords: a rule put first in the access
+  // rules (before those of the set-up script, which let them into the
+  // program's database alone), read at once. False when it failed.
+  bool Permitir_Base(const QString& base, const QStringList& grupos) const;
+
   // Makes a new certificate and key (`nombre`.crt and `nombre`.key in the
   // server's folder, readable by the server alone); false when openssl
   // failed. The server's own is "servidor".

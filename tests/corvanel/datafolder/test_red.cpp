@@ -726,6 +726,7 @@ class RedTraspaso : public Red {
                                                "GRANT CONNECT ON DATABASE %1 TO corvanelo_usuarios;")
                                     .arg(base_))
                      .isNull());
+    ASSERT_TRUE(servidor_->Permitir_Base(base_, {QStringLiteral("corvanelo_usuarios"), QStringLiteral("corvanelo_dueno")}));
     // Rows of every kind in the working database: accents, quotes, tabs
     // and line ends, Nulls, decimals, autonumbers with a gap at the end.
     dao::Database b = Conexion();
