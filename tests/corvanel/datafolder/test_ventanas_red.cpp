@@ -142,6 +142,38 @@ TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryAndExitOnly)
   }
 }
 
+// A server showing another certificate: trying again would meet it again,
+// so no Reintentar; at the start the wizard is at hand, in the middle of
+// the work only Salir.
+TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
+  const QString texto = QStringLiteral(
+      "El certificado del servidor de datos de la máquina establo cambió desde que se configuró la conexión. Si el "
+      "servidor se reinstaló o cambió su certificado, vuelva a ejecutar el asistente de configuración de red; si no, "
+      "avise al administrador: otra máquina podría estar haciéndose pasar por el servidor.\r\n");
+  struct Caso {
+    long cual;
+    const char* final;
+    bool configurar;
+  };
+  for (const Caso& c : {Caso{frmErrorDeRed::kCertificadoCambiado, "El asistente se abre con Configurar...", true},
+                        Caso{frmErrorDeRed::kCertificadoCambiadoEnUso, "El programa se cerrará sin usar esa conexión.",
+                             false}}) {
+    SCOPED_TRACE(c.cual);
+    frmErrorDeRed v;
+    Cargar(v, c.cual);
+    EXPECT_EQ(v.lblMensaje->text(), texto + QString::fromUtf8(c.final));
+    EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
+    EXPECT_FALSE(v.cmdReintentar->isVisibleTo(&v));
+    EXPECT_FALSE(v.cmdBuscarEnTodaLaRed->isVisibleTo(&v));
+    EXPECT_TRUE(v.cmdSalir->isVisibleTo(&v) && v.cmdSalir->geometry().bottom() < v.height());
+    EXPECT_EQ(v.cmdConfigurar->isVisibleTo(&v) && v.cmdConfigurar->geometry().bottom() < v.height(), c.configurar);
+    v.cmdSalir->setValue(true);
+    EXPECT_EQ(v.uBotonPresionado, 1);
+  }
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Certificado_Cambiado),
+            frmErrorDeRed::kCertificadoCambiado);
+}
+
 TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDesigned) {
   frmErrorDeRed* v = Abrir(frmErrorDeRed::kSinRespuesta);
   const int alto = v->height();
