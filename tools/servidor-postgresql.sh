@@ -265,6 +265,7 @@ SQL
 # given, else with Debian's own (ssl-cert) when it does not encrypt yet; a
 # server that already encrypts keeps its certificate.
 cambios=0
+reiniciar=0
 SNAKEOIL_CERT=/etc/ssl/certs/ssl-cert-snakeoil.pem
 SNAKEOIL_CLAVE=/etc/ssl/private/ssl-cert-snakeoil.key
 cifrado="$("${PSQL[@]}" -At -c 'SHOW ssl')"
@@ -275,8 +276,12 @@ if [[ -z "$CERTIFICADO" && "$cifrado" != on ]]; then
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ssl-cert
     fi
     [[ -f "$SNAKEOIL_CLAVE" ]] || make-ssl-cert generate-default-snakeoil
-    # The server reads the key through the group ssl-cert.
-    usermod -a -G ssl-cert postgres
+    # The server reads the key through the group ssl-cert; a server that
+    # was not in it gets it at its next start.
+    if ! id -nG postgres | tr ' ' '\n' | grep -qx ssl-cert; then
+      usermod -a -G ssl-cert postgres
+      reiniciar=1
+    fi
   fi
   [[ -f "$SNAKEOIL_CERT" ]] || error "el servidor no cifra las conexiones y no hay certificado en $SNAKEOIL_CERT:
 instale el paquete ssl-cert o indique --certificado y --clave-certificado."
@@ -370,7 +375,10 @@ if ((INSTALAR)); then
   listen="$("${PSQL[@]}" -At -c 'SHOW listen_addresses')"
   if [[ "$listen" != "*" ]]; then
     "${PSQL[@]}" -c "ALTER SYSTEM SET listen_addresses = '*'"
-    echo "Reiniciando PostgreSQL para que escuche en la red..."
+    reiniciar=1
+  fi
+  if ((reiniciar)); then
+    echo "Reiniciando PostgreSQL para que escuche en la red y cifre las conexiones..."
     servicio restart
   elif ((cambios)); then
     servicio reload
