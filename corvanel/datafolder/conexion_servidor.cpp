@@ -42,6 +42,14 @@ QString Campo_Pgpass(const QString& valor) {
   return escapado.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:"));
 }
 
+// The connection text without its encryption.
+QString Cadena_Sin_Cifrado(const Datos& datos, int segundos) {
+  return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")
+      .arg(Entre_Comillas(datos.servidor.trimmed()), QString::number(datos.puerto), Entre_Comillas(datos.base),
+           Entre_Comillas(datos.usuario), QString::number(qBound(2, segundos, 60)),
+           Entre_Comillas(Nombre_Aplicacion()));
+}
+
 std::optional<Datos>& Conexion_Activa() {
   static std::optional<Datos> activa;
   return activa;
@@ -116,6 +124,22 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       }
       break;
     }
+    case Resultado::Sin_Cifrado: {
+      const QString texto = maquina + QStringLiteral(" no cifra las conexiones.\r\nPida a quien administra el "
+                                                     "servidor que vuelva a ejecutar en él ") +
+                            script + QStringLiteral(", que activa el cifrado; ");
+      switch (ventana) {
+        case Ventana::Error_De_Red:
+          return texto + QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con "
+                                        "Configurar...");
+        case Ventana::Asistente:
+          return texto + QStringLiteral("luego vuelva a probar.");
+        case Ventana::Copia:
+          return texto + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, corríjalo ") +
+                 asistente + u'.';
+      }
+      break;
+    }
     case Resultado::Sin_Base: {
       const QString falta =
           QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n");
@@ -158,12 +182,8 @@ QString Ubicacion(const QString& direccion) {
 QString Nombre_Aplicacion() { return dao::ApplicationName(); }
 
 QString Cadena_Conexion(const Datos& datos, int segundos) {
-  const QString servidor = datos.servidor.trimmed();
-  return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")
-             .arg(Entre_Comillas(servidor), QString::number(datos.puerto), Entre_Comillas(datos.base),
-                  Entre_Comillas(datos.usuario), QString::number(qBound(2, segundos, 60)),
-                  Entre_Comillas(Nombre_Aplicacion())) +
-         (dao::IsSocketHost(servidor) ? QString() : QStringLiteral(" sslmode=require"));
+  return Cadena_Sin_Cifrado(datos, segundos) +
+         (dao::IsSocketHost(datos.servidor.trimmed()) ? QString() : QStringLiteral(" sslmode=require"));
 }
 
 Prueba Probar(const Datos& datos, const QString& contrasena, int segundos, Certificado certificado) {
@@ -172,7 +192,18 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos, Certi
   if (!contrasena.isEmpty()) cadena += " password=" + Entre_Comillas(contrasena).toUtf8();
   const int numero = dao::TryConnection(cadena, qBound(2, segundos, 60), &prueba.detalle, &prueba.certificado);
   prueba.resultado = numero == 0 ? Resultado::Conectada : De_Error(numero);
-  if (prueba.resultado != Resultado::Conectada || dao::IsSocketHost(datos.servidor.trimmed())) return prueba;
+  if (dao::IsSocketHost(datos.servidor.trimmed())) return prueba;
+  if (prueba.resultado == Resultado::Sin_Respuesta && certificado != Certificado::Ignorar) {
+    // Whether it answers unencrypted: without any password (none from the
+    // password file either: one that cannot exist), so that none goes over
+    // an open link. A server that answers does it at once: a short wait.
+    const QByteArray abierta =
+        (Cadena_Sin_Cifrado(datos, 2) + QStringLiteral(" sslmode=disable passfile='/dev/null/ninguno'")).toUtf8();
+    if (dao::TryConnection(abierta, 2, nullptr) != dao::server_error::NotAnswering)
+      prueba.resultado = Resultado::Sin_Cifrado;
+    return prueba;
+  }
+  if (prueba.resultado != Resultado::Conectada) return prueba;
   if (certificado == Certificado::Aceptar) {
     Guardar_Certificado(datos.servidor, datos.puerto, prueba.certificado);
   } else if (certificado == Certificado::Comparar) {

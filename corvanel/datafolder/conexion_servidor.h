@@ -35,6 +35,9 @@ enum class Resultado {
   // The server showed another certificate than the one recorded for its
   // address: nothing was sent over the connection.
   Certificado_Cambiado,
+  // The server answers, but not encrypted (its set-up has not turned
+  // encryption on): nothing else was tried over the network.
+  Sin_Cifrado,
 };
 
 struct Prueba {

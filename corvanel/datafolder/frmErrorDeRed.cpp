@@ -102,6 +102,10 @@ void frmErrorDeRed::Form_Load() {
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer,
                                                          Conexion_Servidor::Ventana::Error_De_Red));
       break;
+    case kSinCifrado:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Cifrado, uServer,
+                                                         Conexion_Servidor::Ventana::Error_De_Red));
+      break;
     case kCertificadoCambiado:
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Certificado_Cambiado, uServer,
                                                          Conexion_Servidor::Ventana::Error_De_Red));
@@ -193,6 +197,8 @@ long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
       return kAccesoRechazado;
     case Conexion_Servidor::Resultado::Certificado_Cambiado:
       return kCertificadoCambiado;
+    case Conexion_Servidor::Resultado::Sin_Cifrado:
+      return kSinCifrado;
     default:
       return kSinRespuesta;
   }

@@ -40,6 +40,7 @@ class frmErrorDeRed : public QDialog {
   // work only Salir.
   static constexpr long kCertificadoCambiado = 9;
   static constexpr long kCertificadoCambiadoEnUso = 10;
+  static constexpr long kSinCifrado = 11;  // the server answers, but does not encrypt
   // The kind of message for a failed connection.
   static long Mensaje_De(Conexion_Servidor::Resultado resultado);
 

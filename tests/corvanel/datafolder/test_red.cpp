@@ -268,6 +268,10 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
   ASSERT_TRUE(sin_cifrar.Nuevo_Certificado(QStringLiteral("dado")));
   const QString huella = sin_cifrar.Huella(sin_cifrar.Certificado(QStringLiteral("dado")));
   ASSERT_FALSE(huella.isEmpty());
+  Datos datos = Ana();
+  datos.puerto = sin_cifrar.Puerto();
+  // Before: the client says the server does not encrypt.
+  EXPECT_EQ(Conexion_Servidor::Probar(datos, kClave).resultado, Resultado::Sin_Cifrado);
   QString salida;
   ASSERT_EQ(sin_cifrar.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("--certificado"),
                                  sin_cifrar.Certificado(QStringLiteral("dado")), QStringLiteral("--clave-certificado"),
@@ -278,8 +282,6 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
   EXPECT_EQ(sin_cifrar.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("on"));
   EXPECT_TRUE(salida.contains(QStringLiteral("Huella SHA-256 del certificado del servidor: ") + huella))
       << salida.toStdString();
-  Datos datos = Ana();
-  datos.puerto = sin_cifrar.Puerto();
   const auto certificado = [&] {
     const Conexion_Servidor::Prueba prueba =
         Conexion_Servidor::Probar(datos, kClave, 5, Conexion_Servidor::Certificado::Ignorar);
@@ -436,6 +438,7 @@ TEST_F(Red, EachFailureSaysWhatToDoInTheWindowThatTellsIt) {
                                     "contraseña.\r\n"},
       {Resultado::Sin_Base, "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada o no la abre a "
                             "este usuario desde este equipo.\r\n"},
+      {Resultado::Sin_Cifrado, "El servidor de bases de datos de la máquina establo no cifra las conexiones.\r\n"},
   };
   struct Consejo {
     Ventana ventana;

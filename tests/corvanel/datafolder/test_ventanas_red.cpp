@@ -76,7 +76,11 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
              "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\n"},
         Caso{frmErrorDeRed::kSinBase,
              "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada o no la abre a "
-             "este usuario desde este equipo.\r\n"}}) {
+             "este usuario desde este equipo.\r\n"},
+        Caso{frmErrorDeRed::kSinCifrado,
+             "El servidor de bases de datos de la máquina establo no cifra las conexiones.\r\nPida a quien "
+             "administra el servidor que vuelva a ejecutar en él tools/servidor-postgresql.sh, que activa el cifrado; "
+             "luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con Configurar..."}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
     Cargar(v, c.cual);
@@ -107,6 +111,7 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Acceso_Rechazado),
             frmErrorDeRed::kAccesoRechazado);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Base), frmErrorDeRed::kSinBase);
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Cifrado), frmErrorDeRed::kSinCifrado);
 }
 
 // While the session works on the server: what happened, and only
