@@ -30,6 +30,18 @@ constexpr int kMasEspacio = 1300;
 
 QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 
+// The failed connection a kind of message tells (the kinds of Mensaje_De).
+Conexion_Servidor::Resultado Resultado_De(long cual) {
+  using Conexion_Servidor::Resultado;
+  switch (cual) {
+    case frmErrorDeRed::kSinBase: return Resultado::Sin_Base;
+    case frmErrorDeRed::kAccesoRechazado: return Resultado::Acceso_Rechazado;
+    case frmErrorDeRed::kSinCifrado: return Resultado::Sin_Cifrado;
+    case frmErrorDeRed::kCertificadoCambiado: return Resultado::Certificado_Cambiado;
+    default: return Resultado::Sin_Respuesta;
+  }
+}
+
 }  // namespace
 
 frmErrorDeRed::frmErrorDeRed(QWidget* parent)
@@ -91,24 +103,12 @@ void frmErrorDeRed::Form_Load() {
                                          "usuario, o pulse Reintentar para buscarlo otra vez."));
       break;
     case kSinBase:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
-      break;
     case kSinRespuesta:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Respuesta, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
-      break;
     case kAccesoRechazado:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
-      break;
     case kSinCifrado:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Cifrado, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
-      break;
     case kCertificadoCambiado:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Certificado_Cambiado, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
+      lblMensaje->setText(
+          Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer, Conexion_Servidor::Ventana::Error_De_Red));
       break;
     case kCertificadoCambiadoEnUso:
       lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Certificado_Cambiado, uServer,
