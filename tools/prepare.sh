@@ -9,9 +9,9 @@ BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build}"
 # as Liberation Sans; with DejaVu Sans alone (a new machine) captions are cut.
 PACKAGES=(
   g++ cmake ninja-build ccache mold pkg-config python3
-  qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev libpq-dev
+  qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev libshp-dev libpq-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 postgresql postgresql-common unzip fonts-dejavu-core fonts-liberation2 oxygen-icon-theme python3-xlrd poppler-utils
+  sqlite3 postgresql postgresql-common openssl unzip fonts-dejavu-core fonts-liberation2 oxygen-icon-theme python3-xlrd poppler-utils
   qt6-translations-l10n
 )
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prepara este equipo como servidor de la base de datos de Corvanelo para
 # trabajar en red: instala PostgreSQL, crea la base de datos, un grupo para
-# los usuarios del programa y sus usuarios, y permite las conexiones desde
-# la red local con contraseña (scram-sha-256). Se ejecuta una sola vez, como
-# administrador:
+# los usuarios del programa y sus usuarios, y permite a ese grupo llegar solo
+# a la base del programa: desde la red local, cifrado (SSL) y con contraseña
+# (scram-sha-256), y en este equipo por su socket local con contraseña. Se
+# ejecuta una sola vez, como administrador:
 #
 #   sudo tools/servidor-postgresql.sh [--red 192.168.1.0/24] USUARIO...
 #
@@ -24,6 +25,14 @@
 #                    usuario administrador de la base (corvanelo_admin): el
 #                    programa lo pide, sin guardarlo, para cambiar la
 #                    estructura; se pide su contraseña al crearlo
+#   --certificado ARCHIVO --clave-certificado ARCHIVO
+#                    certificado (PEM) y su clave privada con que el servidor
+#                    cifra las conexiones; sin ellos, si el servidor aún no
+#                    cifra, el certificado propio de Debian (paquete ssl-cert:
+#                    /etc/ssl/certs/ssl-cert-snakeoil.pem); si ya cifra, se
+#                    deja el suyo. Los equipos guardan la huella del
+#                    certificado al configurar la conexión: si cambia, hay
+#                    que volver a pasar por el asistente en cada uno.
 # Para pruebas sobre un servidor ya en marcha (no instala ni reinicia nada):
 #   --sin-instalar --host CARPETA_O_MAQUINA --hba ARCHIVO_PG_HBA
 set -euo pipefail
@@ -38,8 +47,15 @@ HOST=
 HBA=
 DUENO=corvanelo_dueno
 ADMIN=corvanelo_admin
+CERTIFICADO=
+CLAVE_CERTIFICADO=
 
 error() { echo "servidor-postgresql: $*" >&2; exit 1; }
+
+# The SQL the program's database needs (collations and functions), which the
+# program carries too.
+PREPARACION="$(dirname "$(readlink -f "$0")")/preparacion-servidor.sql"
+[[ -r "$PREPARACION" ]] || error "falta $PREPARACION junto a este programa"
 
 while (($#)); do
   case "$1" in
@@ -49,10 +65,12 @@ while (($#)); do
     --puerto) PUERTO="${2:?falta el puerto}"; shift 2 ;;
     --dueno) DUENO="${2:?falta el nombre}"; shift 2 ;;
     --administrador) ADMIN="${2:?falta el nombre}"; shift 2 ;;
+    --certificado) CERTIFICADO="${2:?falta el archivo}"; shift 2 ;;
+    --clave-certificado) CLAVE_CERTIFICADO="${2:?falta el archivo}"; shift 2 ;;
     --sin-instalar) INSTALAR=0; shift ;;
     --host) HOST="${2:?falta el host}"; shift 2 ;;
     --hba) HBA="${2:?falta el archivo}"; shift 2 ;;
-    -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,38p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) error "opción desconocida: $1" ;;
     *) USUARIOS+=("$1"); shift ;;
   esac
@@ -67,9 +85,18 @@ nombre_valido "$ADMIN" || error "nombre de administrador no válido: $ADMIN"
 for u in "${USUARIOS[@]}"; do
   nombre_valido "$u" || error "nombre de usuario no válido: $u (minúsculas, cifras y _)"
 done
+red_valida() { [[ "$1" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}/[0-9]{1,2}$ || "$1" =~ ^[0-9a-fA-F:]+/[0-9]{1,3}$ ]]; }
 for r in "${REDES[@]}"; do
-  [[ "$r" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}/[0-9]{1,2}$ ]] || error "red no válida: $r (por ejemplo 192.168.1.0/24)"
+  red_valida "$r" || error "red no válida: $r (por ejemplo 192.168.1.0/24)"
 done
+if [[ -n "$CERTIFICADO$CLAVE_CERTIFICADO" ]]; then
+  [[ -n "$CERTIFICADO" && -n "$CLAVE_CERTIFICADO" ]] || error "--certificado y --clave-certificado van juntos"
+  for f in "$CERTIFICADO" "$CLAVE_CERTIFICADO"; do
+    [[ -f "$f" ]] || error "no existe el archivo $f"
+  done
+  CERTIFICADO="$(readlink -f "$CERTIFICADO")"
+  CLAVE_CERTIFICADO="$(readlink -f "$CLAVE_CERTIFICADO")"
+fi
 
 if ((INSTALAR)); then
   [[ "$(id -u)" == 0 ]] || error "ejecútelo como administrador: sudo $0 $*"
@@ -224,43 +251,134 @@ SELECT format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT SELEC
               :'dueno', :'grupo') \gexec
 SELECT format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %I',
               :'dueno', :'grupo') \gexec
--- What the program's statements name (the program's ServerPreparationScript),
--- made by the owner: the users may not make them.
+-- What the program's statements name, made by the owner: the users may
+-- not make them.
 SELECT format('SET ROLE %I', :'dueno') \gexec
-CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);
-CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
-DO $d$BEGIN
-  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull') THEN
-    CREATE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible
-      LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';
-  END IF;
-  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso') THEN
-    CREATE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
-      $f$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$f$;
-  END IF;
-END$d$;
+SQL
+  cat "$PREPARACION"
+  cat <<'SQL'
 RESET ROLE;
 SQL
 } | "${PSQL[@]}" -d "$BASE"
 
-# Connections to the program's database from the local networks, for the
-# group's members (and the administrator) only, with their passwords.
+# ---- Encryption. The server encrypts connections with the certificate
+# given, else with Debian's own (ssl-cert) when it does not encrypt yet; a
+# server that already encrypts keeps its certificate.
 cambios=0
-for red in "${REDES[@]}"; do
-  for quien in "$GRUPO" "$DUENO"; do
-    linea="host    $BASE    +$quien    $red    scram-sha-256"
-    if ! grep -qxF "$linea" "$HBA"; then
-      printf '# Corvanelo: red local\n%s\n' "$linea" >> "$HBA"
-      cambios=1
+reiniciar=0
+SNAKEOIL_CERT=/etc/ssl/certs/ssl-cert-snakeoil.pem
+SNAKEOIL_CLAVE=/etc/ssl/private/ssl-cert-snakeoil.key
+cifrado="$("${PSQL[@]}" -At -c 'SHOW ssl')"
+if [[ -z "$CERTIFICADO" && "$cifrado" != on ]]; then
+  if ((INSTALAR)); then
+    if ! dpkg-query -W -f='${Status}' ssl-cert 2>/dev/null | grep -q "install ok installed"; then
+      echo "Instalando ssl-cert para cifrar las conexiones..."
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ssl-cert
     fi
+    [[ -f "$SNAKEOIL_CLAVE" ]] || make-ssl-cert generate-default-snakeoil
+    # The server reads the key through the group ssl-cert; a server that
+    # was not in it gets it at its next start.
+    if ! id -nG postgres | tr ' ' '\n' | grep -qx ssl-cert; then
+      usermod -a -G ssl-cert postgres
+      reiniciar=1
+    fi
+  fi
+  [[ -f "$SNAKEOIL_CERT" ]] || error "el servidor no cifra las conexiones y no hay certificado en $SNAKEOIL_CERT:
+instale el paquete ssl-cert o indique --certificado y --clave-certificado."
+  CERTIFICADO="$SNAKEOIL_CERT"
+  CLAVE_CERTIFICADO="$SNAKEOIL_CLAVE"
+fi
+if [[ -n "$CERTIFICADO" ]]; then
+  if ((INSTALAR)); then
+    runuser -u postgres -- test -r "$CLAVE_CERTIFICADO" ||
+      error "el servidor (usuario postgres) no puede leer la clave $CLAVE_CERTIFICADO"
+  fi
+  {
+    printf '\\set certificado '\''%s'\''\n' "$(printf '%s' "$CERTIFICADO" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
+    printf '\\set clave '\''%s'\''\n' "$(printf '%s' "$CLAVE_CERTIFICADO" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
+    cat <<'SQL'
+SELECT format('ALTER SYSTEM SET ssl_cert_file = %L', :'certificado') \gexec
+SELECT format('ALTER SYSTEM SET ssl_key_file = %L', :'clave') \gexec
+ALTER SYSTEM SET ssl = on;
+SQL
+  } | "${PSQL[@]}"
+  cambios=1
+  echo "El servidor cifra las conexiones con el certificado $CERTIFICADO."
+else
+  echo "El servidor ya cifra las conexiones: se deja su certificado."
+fi
+
+# ---- Access rules. One block at the top of pg_hba.conf, made again at each
+# run, lets the group (and the owner's administrator) into the program's
+# database only: over the network encrypted (hostssl) from the local
+# networks and this computer, over the local socket with the password;
+# everything else of theirs is refused, whatever the rules below it allow.
+# What an earlier run let in is kept (the unencrypted "host" rules of older
+# versions of this script become "hostssl" ones).
+INICIO="# Corvanelo: inicio de las reglas de servidor-postgresql.sh (se rehacen al volver a ejecutarlo)"
+FIN="# Corvanelo: fin de sus reglas"
+permitidas=()
+agregar() {
+  local linea="$1" l
+  for l in "${permitidas[@]}"; do [[ "$l" == "$linea" ]] && return 0; done
+  permitidas+=("$linea")
+}
+while read -r tipo base quien resto; do
+  [[ -n "${tipo:-}" ]] || continue
+  nombre_valido "$base" && [[ "$quien" =~ ^\+[a-z_][a-z0-9_]{0,62}$ ]] || continue
+  if [[ "$tipo" == local ]]; then
+    agregar "local    $base    $quien    scram-sha-256"
+  else
+    red="${resto%% *}"
+    red_valida "$red" && agregar "hostssl    $base    $quien    $red    scram-sha-256"
+  fi
+done < <(awk -v i="$INICIO" -v f="$FIN" '
+  $0 == i { dentro = 1; next }
+  $0 == f { dentro = 0; next }
+  dentro && ($1 == "hostssl" || $1 == "local") && $NF == "scram-sha-256" { print }
+  anterior == "# Corvanelo: red local" && $1 == "host" { print }
+  { anterior = $0 }' "$HBA")
+for quien in "$GRUPO" "$DUENO"; do
+  agregar "local    $BASE    +$quien    scram-sha-256"
+  for red in 127.0.0.1/32 ::1/128 "${REDES[@]}"; do
+    agregar "hostssl    $BASE    +$quien    $red    scram-sha-256"
   done
+done
+resto_hba="$(awk -v i="$INICIO" -v f="$FIN" '
+  $0 == i { dentro = 1; next }
+  $0 == f { dentro = 0; next }
+  dentro { next }
+  $0 == "# Corvanelo: red local" { saltar = 1; next }
+  saltar && $1 == "host" { saltar = 0; next }
+  { saltar = 0; print }' "$HBA")"
+nuevo_hba="$(
+  echo "$INICIO"
+  printf '%s\n' "${permitidas[@]}"
+  for quien in "$GRUPO" "$DUENO"; do
+    echo "local    all    +$quien    reject"
+    echo "host    all    +$quien    all    reject"
+  done
+  echo "$FIN"
+  printf '%s\n' "$resto_hba"
+)"
+if [[ "$nuevo_hba" != "$(cat "$HBA")" ]]; then
+  # Written in place: the file keeps its owner and permissions.
+  printf '%s\n' "$nuevo_hba" >"$HBA"
+  cambios=1
+fi
+REDES=()
+for l in "${permitidas[@]}"; do
+  [[ "$l" == hostssl* ]] && read -r _ _ _ red _ <<<"$l" && [[ " ${REDES[*]} " != *" $red "* ]] && REDES+=("$red")
 done
 
 if ((INSTALAR)); then
   listen="$("${PSQL[@]}" -At -c 'SHOW listen_addresses')"
   if [[ "$listen" != "*" ]]; then
     "${PSQL[@]}" -c "ALTER SYSTEM SET listen_addresses = '*'"
-    echo "Reiniciando PostgreSQL para que escuche en la red..."
+    reiniciar=1
+  fi
+  if ((reiniciar)); then
+    echo "Reiniciando PostgreSQL para que escuche en la red y cifre las conexiones..."
     servicio restart
   elif ((cambios)); then
     servicio reload
@@ -308,12 +426,23 @@ EOT
   echo "cortafuegos, permita también el puerto UDP 5353 (mDNS) desde la red local."
 fi
 
+# The fingerprint the other PCs record of the certificate, for the
+# administrator to compare.
+certificado_en_uso="$CERTIFICADO"
+if [[ -z "$certificado_en_uso" ]]; then
+  certificado_en_uso="$("${PSQL[@]}" -At -c 'SHOW ssl_cert_file')"
+  [[ "$certificado_en_uso" == /* ]] ||
+    certificado_en_uso="$("${PSQL[@]}" -At -c 'SHOW data_directory')/$certificado_en_uso"
+fi
+huella="$(openssl x509 -noout -fingerprint -sha256 -in "$certificado_en_uso" 2>/dev/null | sed 's/^[^=]*=//' || true)"
+
 maquina="$(hostname)"
 cat <<EOT
 
 Servidor listo: base de datos "$BASE" en la máquina "$maquina", puerto $PUERTO.
 Usuarios del programa (grupo $GRUPO): ${USUARIOS[*]:-(ninguno nuevo)}
-Redes permitidas: ${REDES[*]:-(ninguna: agréguela con --red)}
+Redes permitidas (conexiones cifradas): ${REDES[*]:-(ninguna: agréguela con --red)}
+Huella SHA-256 del certificado del servidor: ${huella:-(no se pudo leer)}
 
 Qué falta hacer:
  1. En este equipo, abra Corvanelo y su "Asistente de configuración de red";

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL cluster for the tests, on a Unix socket in a folder
-# of its own (no TCP port is opened).
+# of its own and on the loopback address 127.0.0.1 at the same port. As a
+# server of the program's users is, it encrypts connections (with a
+# certificate of its own, made at start) and takes TCP connections only
+# encrypted ("hostssl").
 #   tools/test_server.sh start FOLDER [PORT]   prints the variables to export
 #   tools/test_server.sh stop FOLDER
 # Run as root, the cluster belongs to the "postgres" user. Being thrown away,
@@ -23,8 +26,12 @@ case "$command" in
     mkdir -p "$folder"
     [[ "$(id -u)" == 0 ]] && chown postgres: "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1
+    as_owner openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 3650 \
+      -subj /CN=corvanel-pruebas -keyout "$folder/data/server.key" -out "$folder/data/server.crt" >>"$folder/initdb.log" 2>&1
+    as_owner chmod 600 "$folder/data/server.key"
+    as_owner sed -i -E 's/^host([[:space:]])/hostssl\1/' "$folder/data/pg_hba.conf"
     as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -s \
-      -o "-k $folder -p $port -c listen_addresses='' -c fsync=off -c max_connections=100 \
+      -o "-k $folder -p $port -c listen_addresses=127.0.0.1 -c ssl=on -c fsync=off -c max_connections=100 \
          -c autovacuum=off -c jit=off -c synchronous_commit=off -c full_page_writes=off" start
     as_owner "$bin/createdb" -h "$folder" -p "$port" -U postgres corvanel_pruebas
     echo "export CORVANEL_TEST_PGHOST=$folder CORVANEL_TEST_PGPORT=$port CORVANEL_TEST_PGUSER=postgres"

@@ -1,5 +1,8 @@
 #include "common/dao/pg_connection.h"
 
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -17,6 +20,7 @@
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
+#include "server_preparation_sql.h"
 
 namespace dao {
 
@@ -27,6 +31,27 @@ std::atomic<int> silentLinkMs{15000};
 ConnectionTroubleHandler& TroubleHandler() {
   static ConnectionTroubleHandler handler;
   return handler;
+}
+
+CertificateCheck& CertificateChecker() {
+  static CertificateCheck check;
+  return check;
+}
+
+// The SHA-256 fingerprint of the certificate the server showed on an
+// encrypted connection; empty when it is not encrypted.
+QString CertificateFingerprint(PGconn* c) {
+  if (!c || !PQsslInUse(c)) return {};
+  auto* ssl = static_cast<SSL*>(PQsslStruct(c, "OpenSSL"));
+  if (!ssl) return {};
+  X509* certificate = SSL_get1_peer_certificate(ssl);
+  if (!certificate) return {};
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  const bool ok = X509_digest(certificate, EVP_sha256(), digest, &length) == 1;
+  X509_free(certificate);
+  if (!ok) return {};
+  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex(':').toUpper());
 }
 
 // While the handler is asked (its window waits in an event loop of its
@@ -68,6 +93,7 @@ struct ConnectAttempt {
   PGconn* conn = nullptr;
   bool ok = false;
   QString message;
+  bool certificateRefused = false;  // message: the certificate check's
 };
 
 // The SQLSTATE of a verbose connection message ("FATAL:  28P01: …"); empty
@@ -115,6 +141,11 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
     keys.push_back("password");
     values.push_back(password.constData());
   }
+  // Over the network the link is encrypted; the certificate is judged below.
+  if (!IsSocketHost(server.host)) {
+    keys.push_back("sslmode");
+    values.push_back("require");
+  }
   keys.push_back(nullptr);
   values.push_back(nullptr);
   ConnectAttempt a;
@@ -125,11 +156,28 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
     FinishConnecting(a.conn, 5);
   }
   a.ok = a.conn && PQstatus(a.conn) == CONNECTION_OK;
-  if (!a.ok) a.message = a.conn ? QString::fromUtf8(PQerrorMessage(a.conn)).trimmed() : QStringLiteral("sin memoria");
+  if (!a.ok) {
+    a.message = a.conn ? QString::fromUtf8(PQerrorMessage(a.conn)).trimmed() : QStringLiteral("sin memoria");
+    return a;
+  }
+  // Nothing is sent over a connection to a server that shows another
+  // certificate than the one recorded for it.
+  const CertificateCheck check = CertificateChecker();
+  if (check && !IsSocketHost(server.host)) {
+    const QString refusal = check(server, CertificateFingerprint(a.conn));
+    if (!refusal.isEmpty()) {
+      PQfinish(a.conn);
+      a.conn = nullptr;
+      a.ok = false;
+      a.certificateRefused = true;
+      a.message = refusal;
+    }
+  }
   return a;
 }
 
 [[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a) {
+  if (a.certificateRefused) vb::Raise(server_error::CertificateChanged, a.message);
   const bool needsPassword = a.conn && PQconnectionNeedsPassword(a.conn);
   PQfinish(a.conn);
   a.conn = nullptr;
@@ -182,7 +230,16 @@ ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler ha
 
 void SetSilentLinkMs(int ms) { silentLinkMs.store(qMax(50, ms)); }
 
-int TryConnection(const QByteArray& connection, int seconds, QString* message) {
+CertificateCheck SetCertificateCheck(CertificateCheck check) {
+  return std::exchange(CertificateChecker(), std::move(check));
+}
+
+bool IsSocketHost(const QString& host) {
+  return host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@');
+}
+
+int TryConnection(const QByteArray& connection, int seconds, QString* message, QString* fingerprint) {
+  if (fingerprint) fingerprint->clear();
   if (PQping(connection.constData()) == PQPING_NO_RESPONSE) {
     if (message) *message = QStringLiteral("sin respuesta");
     return server_error::NotAnswering;
@@ -196,20 +253,14 @@ int TryConnection(const QByteArray& connection, int seconds, QString* message) {
     const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
     failure = ConnectionFailure(text, PQconnectionNeedsPassword(c));
     if (message) *message = text;
+  } else if (fingerprint) {
+    *fingerprint = CertificateFingerprint(c);
   }
   PQfinish(c);
   return failure;
 }
 
-QString ServerPreparationScript() {
-  return QStringLiteral(
-      "CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);\n"
-      "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
-      "CREATE OR REPLACE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible\n"
-      "  LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';\n"
-      "CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS\n"
-      "  $$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$$;\n");
-}
+QString ServerPreparationScript() { return QString::fromUtf8(kServerPreparationSql); }
 
 void TestServerConnection(const ServerAddress& server) {
   ConnectAttempt a = Connect(server, server.database);
@@ -534,6 +585,14 @@ void PgConnection::Reconnect(bool askFirst) {
     }
     trouble.kind = ConnectionTrouble::NotAnswering;
     ConnectAttempt a = Connect(server_, server_.database);
+    if (a.certificateRefused) {
+      // Trying again would meet the same certificate: the handler tells
+      // the user, and the statement raises.
+      trouble.kind = ConnectionTrouble::CertificateChanged;
+      trouble.detail = a.message;
+      AskAgain(trouble);
+      RaiseConnectFailure(server_, a);
+    }
     if (!a.ok) {
       const int failure = ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
       if (failure != server_error::NotAnswering) RaiseConnectFailure(server_, a);

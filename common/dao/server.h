@@ -54,7 +54,33 @@ constexpr int NoDatabase = 3024;     // the server answers but has no such datab
 // under it (its transaction undone, or a write that may or may not have
 // been made); the connection is back, so the program goes on.
 constexpr int OperationLost = 3146;
+// The server showed another certificate than the one recorded for it
+// (SetCertificateCheck): the connection was closed before anything was
+// sent over it.
+constexpr int CertificateChanged = 3028;
 }  // namespace server_error
+
+// Encryption. A connection over the network (to a host that is not the
+// folder of a Unix socket) is encrypted, and fails when the server cannot
+// encrypt it. The client library does not check the server's certificate
+// against an authority (the servers of this program use their own); instead,
+// right after connecting, the layer reads the SHA-256 fingerprint of the
+// certificate the server showed and asks the certificate check whether it
+// is the one recorded for that server. A fingerprint is written as
+// upper-case hex pairs joined by ':' (as "openssl x509 -fingerprint
+// -sha256" prints it).
+//
+// The check returns an empty text to go on, or the message of a refusal:
+// then the connection is closed and the attempt raises CertificateChanged
+// with that message. Without a check (tests, the helper programs) every
+// certificate is taken. Returns the previous one.
+using CertificateCheck = std::function<QString(const ServerAddress& server, const QString& fingerprint)>;
+CertificateCheck SetCertificateCheck(CertificateCheck check);
+
+// Whether `host` names the folder of a Unix socket (or is empty: the
+// client library's own socket) rather than a machine reached over the
+// network.
+bool IsSocketHost(const QString& host);
 
 // Why a connection attempt failed, as one of the numbers above, from the
 // connection's message in the client library's verbose form (where the
@@ -84,6 +110,10 @@ struct ConnectionTrouble {
     NotAnswering,     // the connection was lost and the server does not answer again (yet)
     LostTransaction,  // the connection was lost inside a transaction, whose work the server undid
     Busy,             // another session holds the writers' lock; `holder` says whose
+    // The server answers again but shows another certificate than the one
+    // recorded for it: `detail` holds the check's message. Whatever the
+    // handler answers, the statement raises CertificateChanged.
+    CertificateChanged,
   };
   Kind kind = NotAnswering;
   ServerAddress server;
@@ -122,8 +152,11 @@ void SetSilentLinkMs(int ms);
 // (keywords and quoted values), waiting `seconds` at most, and leaves at
 // once: 0 when it was made, else one of the numbers above, with the client
 // library's message in `message` (no password is ever part of it). Whether
-// anything answers is asked first, before a password is offered.
-int TryConnection(const QByteArray& connection, int seconds, QString* message);
+// anything answers is asked first, before a password is offered. The
+// fingerprint of the certificate an encrypted connection showed goes to
+// `fingerprint` (empty when it was not encrypted); the certificate check
+// is not asked: the caller judges.
+int TryConnection(const QByteArray& connection, int seconds, QString* message, QString* fingerprint = nullptr);
 
 // Connects to the server and leaves at once; raises one of the numbers
 // above, with a Spanish description saying which, when it cannot.
@@ -131,9 +164,10 @@ void TestServerConnection(const ServerAddress& server);
 
 // What a database on the server needs before the program works on it (ICU
 // collations "es" and "nocase", the function ifnull, the function the
-// change feed's triggers call), as SQL to run in it once. The first
-// connection of a role that may create them in the schema runs it by
-// itself; a set-up script may run it as the database's owner.
+// change feed's triggers call), as SQL to run in it once: the file
+// tools/preparacion-servidor.sql, which the server's set-up script runs as
+// the database's owner. The first connection of a role that may create them
+// in the schema runs it by itself.
 QString ServerPreparationScript();
 
 // The text of an address, as shown to the user, returned by

@@ -104,7 +104,7 @@ long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString&
   ventana->uServer = servidor;
   ventana->uOcupante = ocupante;
   if (cualMensaje == frmErrorDeRed::kConexionPerdida || cualMensaje == frmErrorDeRed::kOperacionPerdida ||
-      cualMensaje == frmErrorDeRed::kBaseOcupada)
+      cualMensaje == frmErrorDeRed::kBaseOcupada || cualMensaje == frmErrorDeRed::kCertificadoCambiadoEnUso)
     ventana->setWindowModality(Qt::ApplicationModal);
   ventana->Form_Load();
   ventana->show();
@@ -119,6 +119,12 @@ long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString&
 bool Problema_Conexion(const dao::ConnectionTrouble& problema) {
   const QCoreApplication* aplicacion = QCoreApplication::instance();
   if (!qobject_cast<const QApplication*>(aplicacion) || QThread::currentThread() != aplicacion->thread()) return false;
+  if (problema.kind == dao::ConnectionTrouble::CertificateChanged) {
+    // Nothing more goes to that server in this session.
+    Mostrar_Error_Red(frmErrorDeRed::kCertificadoCambiadoEnUso, problema.server.host);
+    Funciones::Terminar_Programa();
+    return false;
+  }
   long cual = frmErrorDeRed::kConexionPerdida;
   if (problema.kind == dao::ConnectionTrouble::LostTransaction) cual = frmErrorDeRed::kOperacionPerdida;
   if (problema.kind == dao::ConnectionTrouble::Busy) cual = frmErrorDeRed::kBaseOcupada;

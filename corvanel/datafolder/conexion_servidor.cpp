@@ -13,6 +13,21 @@ namespace Conexion_Servidor {
 namespace {
 
 const QString kRed = QStringLiteral("Red");
+const QString kCertificados = QStringLiteral("Certificados_Red");
+
+// The key of a server's certificate: its machine (as written, lower case)
+// and port.
+QString Clave_Certificado(const QString& servidor, int puerto) {
+  return servidor.trimmed().toLower() + u':' + QString::number(puerto);
+}
+
+// The refusal of a server whose certificate changed.
+QString Certificado_Distinto(const QString& servidor) {
+  return QStringLiteral("El certificado del servidor de datos de la máquina ") + servidor +
+         QStringLiteral(" cambió desde que se configuró la conexión. Si el servidor se reinstaló o cambió su "
+                        "certificado, vuelva a ejecutar el asistente de configuración de red; si no, avise al "
+                        "administrador: otra máquina podría estar haciéndose pasar por el servidor.");
+}
 
 // A value of a connection text between single quotes.
 QString Entre_Comillas(const QString& valor) {
@@ -27,6 +42,14 @@ QString Campo_Pgpass(const QString& valor) {
   return escapado.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:"));
 }
 
+// The connection text without its encryption.
+QString Cadena_Sin_Cifrado(const Datos& datos, int segundos) {
+  return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")
+      .arg(Entre_Comillas(datos.servidor.trimmed()), QString::number(datos.puerto), Entre_Comillas(datos.base),
+           Entre_Comillas(datos.usuario), QString::number(qBound(2, segundos, 60)),
+           Entre_Comillas(Nombre_Aplicacion()));
+}
+
 std::optional<Datos>& Conexion_Activa() {
   static std::optional<Datos> activa;
   return activa;
@@ -38,6 +61,7 @@ Resultado De_Error(int numero) {
   switch (numero) {
     case dao::server_error::NoDatabase: return Resultado::Sin_Base;
     case dao::server_error::LoginRefused: return Resultado::Acceso_Rechazado;
+    case dao::server_error::CertificateChanged: return Resultado::Certificado_Cambiado;
     default: return Resultado::Sin_Respuesta;
   }
 }
@@ -94,6 +118,34 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       }
       break;
     }
+    case Resultado::Certificado_Cambiado: {
+      const QString texto = Certificado_Distinto(servidor);
+      switch (ventana) {
+        case Ventana::Error_De_Red:
+          return texto + QStringLiteral("\r\nEl asistente se abre con Configurar...");
+        case Ventana::Asistente:
+          return texto;
+        case Ventana::Copia:
+          return texto + QStringLiteral("\r\nEl asistente está ") + asistente + u'.';
+      }
+      break;
+    }
+    case Resultado::Sin_Cifrado: {
+      const QString texto = maquina + QStringLiteral(" no cifra las conexiones.\r\nPida a quien administra el "
+                                                     "servidor que vuelva a ejecutar en él ") +
+                            script + QStringLiteral(", que activa el cifrado; ");
+      switch (ventana) {
+        case Ventana::Error_De_Red:
+          return texto + QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con "
+                                        "Configurar...");
+        case Ventana::Asistente:
+          return texto + QStringLiteral("luego vuelva a probar.");
+        case Ventana::Copia:
+          return texto + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, corríjalo ") +
+                 asistente + u'.';
+      }
+      break;
+    }
     case Resultado::Sin_Base: {
       const QString falta =
           QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n");
@@ -136,19 +188,59 @@ QString Ubicacion(const QString& direccion) {
 QString Nombre_Aplicacion() { return dao::ApplicationName(); }
 
 QString Cadena_Conexion(const Datos& datos, int segundos) {
-  return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")
-      .arg(Entre_Comillas(datos.servidor.trimmed()), QString::number(datos.puerto), Entre_Comillas(datos.base),
-           Entre_Comillas(datos.usuario), QString::number(qBound(2, segundos, 60)),
-           Entre_Comillas(Nombre_Aplicacion()));
+  return Cadena_Sin_Cifrado(datos, segundos) +
+         (dao::IsSocketHost(datos.servidor.trimmed()) ? QString() : QStringLiteral(" sslmode=require"));
 }
 
-Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
+Prueba Probar(const Datos& datos, const QString& contrasena, int segundos, Certificado certificado) {
   Prueba prueba;
   QByteArray cadena = Cadena_Conexion(datos, segundos).toUtf8();
   if (!contrasena.isEmpty()) cadena += " password=" + Entre_Comillas(contrasena).toUtf8();
-  const int numero = dao::TryConnection(cadena, qBound(2, segundos, 60), &prueba.detalle);
+  const int numero = dao::TryConnection(cadena, qBound(2, segundos, 60), &prueba.detalle, &prueba.certificado);
   prueba.resultado = numero == 0 ? Resultado::Conectada : De_Error(numero);
+  if (dao::IsSocketHost(datos.servidor.trimmed())) return prueba;
+  if (prueba.resultado == Resultado::Sin_Respuesta && certificado != Certificado::Ignorar) {
+    // Whether it answers unencrypted: without any password (none from the
+    // password file either: one that cannot exist), so that none goes over
+    // an open link. A server that answers does it at once: a short wait.
+    const QByteArray abierta =
+        (Cadena_Sin_Cifrado(datos, 2) + QStringLiteral(" sslmode=disable passfile='/dev/null/ninguno'")).toUtf8();
+    if (dao::TryConnection(abierta, 2, nullptr) != dao::server_error::NotAnswering)
+      prueba.resultado = Resultado::Sin_Cifrado;
+    return prueba;
+  }
+  if (prueba.resultado != Resultado::Conectada) return prueba;
+  if (certificado == Certificado::Aceptar) {
+    Guardar_Certificado(datos.servidor, datos.puerto, prueba.certificado);
+  } else if (certificado == Certificado::Comparar) {
+    const QString rechazo = Comprobar_Certificado(Direccion(datos), prueba.certificado);
+    if (!rechazo.isEmpty()) {
+      prueba.resultado = Resultado::Certificado_Cambiado;
+      prueba.detalle = rechazo;
+    }
+  }
   return prueba;
+}
+
+QString Certificado_Guardado(const QString& servidor, int puerto) {
+  return vb::GetSetting(kCertificados, Clave_Certificado(servidor, puerto), QString()).trimmed();
+}
+
+void Guardar_Certificado(const QString& servidor, int puerto, const QString& huella) {
+  if (huella.isEmpty()) return;
+  vb::SaveSetting(kCertificados, Clave_Certificado(servidor, puerto), huella);
+}
+
+QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString& huella) {
+  const QString guardado = Certificado_Guardado(servidor.host, servidor.port);
+  if (guardado.isEmpty()) {
+    // Settings from before certificates were recorded: the first one seen
+    // is taken as the server's.
+    Guardar_Certificado(servidor.host, servidor.port, huella);
+    return {};
+  }
+  if (!huella.isEmpty() && guardado.compare(huella, Qt::CaseInsensitive) == 0) return {};
+  return Certificado_Distinto(servidor.host);
 }
 
 Datos Leer() {

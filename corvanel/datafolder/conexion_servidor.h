@@ -32,11 +32,31 @@ enum class Resultado {
   Sin_Respuesta,     // nothing answers at that machine and port
   Acceso_Rechazado,  // the server answered but refused the user or password
   Sin_Base,          // the user was let in, but there is no such database
+  // The server showed another certificate than the one recorded for its
+  // address: nothing was sent over the connection.
+  Certificado_Cambiado,
+  // The server answers, but not encrypted (its set-up has not turned
+  // encryption on): nothing else was tried over the network.
+  Sin_Cifrado,
 };
 
 struct Prueba {
   Resultado resultado = Resultado::Sin_Respuesta;
   QString detalle;  // the server's own words, without any password
+  // The SHA-256 fingerprint of the certificate the server showed (empty
+  // over a Unix socket, which is not encrypted).
+  QString certificado;
+};
+
+// What a connection attempt does with the server's certificate. Over the
+// network every connection is encrypted; the server's certificate is
+// recorded per address (settings section "Certificados_Red", key
+// "machine:port") by the wizard's check, and every later connection
+// compares it.
+enum class Certificado {
+  Comparar,  // refused when it differs from the recorded one; recorded when none is (a first use)
+  Aceptar,   // recorded as the server's (the wizard's check: the user chose that server)
+  Ignorar,   // neither compared nor recorded (the search of the network tries many servers)
 };
 
 // What a connection failure of the database layer (its error number, one
@@ -45,7 +65,19 @@ Resultado De_Error(int numero);
 
 // Tries to connect (waiting at most `segundos` for an answer). With an
 // empty `contrasena` the password file gives it.
-Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5);
+Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5,
+              Certificado certificado = Certificado::Comparar);
+
+// The recorded certificate fingerprint of the server at `servidor` and
+// `puerto`; empty when none is.
+QString Certificado_Guardado(const QString& servidor, int puerto);
+void Guardar_Certificado(const QString& servidor, int puerto, const QString& huella);
+
+// The database layer's check of every connection over the network (set by
+// the session's start): an empty text when the certificate `huella` is the
+// one recorded for the server (or none is recorded yet: it is recorded
+// then), else the message that refuses it.
+QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString& huella);
 
 // The window that tells the user, for advice that names what that window
 // offers: the network-error window (its "Reintentar" and "Configurar..."
@@ -98,7 +130,7 @@ QString Texto_Direccion(const Datos& datos);
 QString Ubicacion(const QString& direccion);
 
 // The connection text for the server's client library: every value quoted,
-// so that no value can add options of its own.
+// so that no value can add options of its own; encrypted over the network.
 QString Cadena_Conexion(const Datos& datos, int segundos = 5);
 
 }  // namespace Conexion_Servidor

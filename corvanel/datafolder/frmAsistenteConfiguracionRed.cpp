@@ -360,7 +360,9 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, contrasena);
+  // The user chose this server: its certificate is recorded as its own.
+  const Conexion_Servidor::Prueba prueba =
+      Conexion_Servidor::Probar(datos, contrasena, 5, Conexion_Servidor::Certificado::Aceptar);
   QApplication::restoreOverrideCursor();
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;
   estado->setText(conectada ? kConectada

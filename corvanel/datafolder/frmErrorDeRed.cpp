@@ -30,6 +30,18 @@ constexpr int kMasEspacio = 1300;
 
 QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 
+// The failed connection a kind of message tells (the kinds of Mensaje_De).
+Conexion_Servidor::Resultado Resultado_De(long cual) {
+  using Conexion_Servidor::Resultado;
+  switch (cual) {
+    case frmErrorDeRed::kSinBase: return Resultado::Sin_Base;
+    case frmErrorDeRed::kAccesoRechazado: return Resultado::Acceso_Rechazado;
+    case frmErrorDeRed::kSinCifrado: return Resultado::Sin_Cifrado;
+    case frmErrorDeRed::kCertificadoCambiado: return Resultado::Certificado_Cambiado;
+    default: return Resultado::Sin_Respuesta;
+  }
+}
+
 }  // namespace
 
 frmErrorDeRed::frmErrorDeRed(QWidget* parent)
@@ -91,16 +103,17 @@ void frmErrorDeRed::Form_Load() {
                                          "usuario, o pulse Reintentar para buscarlo otra vez."));
       break;
     case kSinBase:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Base, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
-      break;
     case kSinRespuesta:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Sin_Respuesta, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
-      break;
     case kAccesoRechazado:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Acceso_Rechazado, uServer,
-                                                         Conexion_Servidor::Ventana::Error_De_Red));
+    case kSinCifrado:
+    case kCertificadoCambiado:
+      lblMensaje->setText(
+          Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer, Conexion_Servidor::Ventana::Error_De_Red));
+      break;
+    case kCertificadoCambiadoEnUso:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Certificado_Cambiado, uServer,
+                                                         Conexion_Servidor::Ventana::Asistente) +
+                          QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión."));
       break;
     case kConexionPerdida:
     case kOperacionPerdida:
@@ -137,7 +150,11 @@ void frmErrorDeRed::Form_Load() {
   const bool buscar = uCualMensaje == kSinBase || uCualMensaje == kSinRespuesta;
   if (buscar) Ubicar_Buscar();
   cmdBuscarEnTodaLaRed->setVisible(buscar);
-  if (uCualMensaje == kConexionPerdida || uCualMensaje == kOperacionPerdida || uCualMensaje == kBaseOcupada) {
+  // Trying again would meet the same certificate.
+  const bool certificado = uCualMensaje == kCertificadoCambiado || uCualMensaje == kCertificadoCambiadoEnUso;
+  cmdReintentar->setVisible(!certificado);
+  if (uCualMensaje == kConexionPerdida || uCualMensaje == kOperacionPerdida || uCualMensaje == kBaseOcupada ||
+      uCualMensaje == kCertificadoCambiadoEnUso) {
     // In the middle of the work the network use is not changed: try again
     // or leave.
     chkMasOpciones->hide();
@@ -179,6 +196,10 @@ long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
       return kSinBase;
     case Conexion_Servidor::Resultado::Acceso_Rechazado:
       return kAccesoRechazado;
+    case Conexion_Servidor::Resultado::Certificado_Cambiado:
+      return kCertificadoCambiado;
+    case Conexion_Servidor::Resultado::Sin_Cifrado:
+      return kSinCifrado;
     default:
       return kSinRespuesta;
   }
@@ -193,6 +214,10 @@ void frmErrorDeRed::cmdConfigurar_Click() {
   if (anterior != 0 && Modo_Red == 0) {
     vb::MsgBox(QStringLiteral("El programa funcrionará con la base de datos local"), vb::vbOKOnly, Titulo());
     Responder(3);
+  } else if (uCualMensaje == kCertificadoCambiado) {
+    // No Reintentar here: the server is tried again with what the wizard
+    // recorded.
+    Responder(2);
   }
 }
 

@@ -34,6 +34,13 @@ class frmErrorDeRed : public QDialog {
   static constexpr long kConexionPerdida = 5;   // the connection lost and the server not answering again
   static constexpr long kOperacionPerdida = 7;  // the connection lost in the middle of an operation
   static constexpr long kBaseOcupada = 8;       // the database held by another PC (uOcupante)
+  // The server shows another certificate than the one recorded for it:
+  // trying again would meet it again, so no Reintentar. At the start the
+  // wizard (Configurar...) checks the server again; in the middle of the
+  // work only Salir.
+  static constexpr long kCertificadoCambiado = 9;
+  static constexpr long kCertificadoCambiadoEnUso = 10;
+  static constexpr long kSinCifrado = 11;  // the server answers, but does not encrypt
   // The kind of message for a failed connection.
   static long Mensaje_De(Conexion_Servidor::Resultado resultado);
 

@@ -51,6 +51,7 @@
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"
+#include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/dbupdate/MActualizador_Base.h"
 #include "corvanel/dbupdate/frmPregunta_Actualizacion_Base.h"
@@ -649,6 +650,7 @@ void Conectar_Ganchos() {
   guardar_animal::Gancho_Contar_Operacion_Backup = &CL_Rutinas::Contar_Operacion_Backup;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
   dao::SetConnectionTroubleHandler(&MRed::Problema_Conexion);
+  dao::SetCertificateCheck(&Conexion_Servidor::Comprobar_Certificado);
   frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;
   Hoja_Visitas::Gancho_Elegir_Inspector = &frmSeleccion_Inspector::Elegir;

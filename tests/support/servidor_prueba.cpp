@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 
 namespace testing_support {
 namespace {
@@ -30,12 +31,69 @@ int Puerto_Libre(const QHostAddress& direccion) {
 }  // namespace
 
 int ServidorPrueba::Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida) const {
-  return Ejecutar(QStringLiteral("bash"),
-                  QStringList{QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"),
-                              QStringLiteral("--sin-instalar"), QStringLiteral("--host"), Socket(),
-                              QStringLiteral("--hba"), Hba(), QStringLiteral("--puerto"), QString::number(Puerto())} +
-                      argumentos,
-                  entrada, salida);
+  const QString cargada = Sql(QStringLiteral("SELECT pg_conf_load_time()"));
+  const int codigo =
+      Ejecutar(QStringLiteral("bash"),
+               QStringList{QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"),
+                           QStringLiteral("--sin-instalar"), QStringLiteral("--host"), Socket(),
+                           QStringLiteral("--hba"), Hba(), QStringLiteral("--puerto"), QString::number(Puerto())} +
+                   argumentos,
+               entrada, salida);
+  // The script asks the server to read its rules again as it ends; the
+  // server does it a moment later.
+  if (codigo == 0 && !QTest::qWaitFor([&] { return Sql(QStringLiteral("SELECT pg_conf_load_time()")) != cargada; },
+                                      10000))
+    return -2;
+  return codigo;
+}
+
+QString ServidorPrueba::Certificado(const QString& nombre) const {
+  return carpeta_.path() + u'/' + nombre + QStringLiteral(".crt");
+}
+QString ServidorPrueba::Clave_Certificado(const QString& nombre) const {
+  return carpeta_.path() + u'/' + nombre + QStringLiteral(".key");
+}
+
+bool ServidorPrueba::Nuevo_Certificado(const QString& nombre) const {
+  // A key on an elliptic curve: made at once, unlike RSA.
+  return Ejecutar(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), Clave_Certificado(nombre), QStringLiteral("-out"), Certificado(nombre),
+                   QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=") + nombre},
+                  {}) == 0 &&
+         Ejecutar(QStringLiteral("chmod"), {QStringLiteral("600"), Clave_Certificado(nombre)}, {}) == 0;
+}
+
+QString ServidorPrueba::Huella(const QString& certificado) const {
+  QString salida;
+  if (Ejecutar(QStringLiteral("openssl"),
+               {QStringLiteral("x509"), QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
+                QStringLiteral("-sha256"), QStringLiteral("-in"), certificado},
+               {}, &salida) != 0)
+    return {};
+  return salida.trimmed().section(u'=', 1);
+}
+
+bool ServidorPrueba::Permitir_Base(const QString& base, const QStringList& grupos) const {
+  QFile hba(Hba());
+  if (!hba.open(QIODevice::ReadOnly)) return false;
+  QByteArray reglas = hba.readAll();
+  hba.close();
+  QByteArray propias;
+  for (const QString& grupo : grupos)
+    propias += QStringLiteral("hostssl    %1    +%2    %3/32    scram-sha-256\n").arg(base, grupo, direccion_).toUtf8();
+  if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  hba.write(propias + reglas);
+  hba.close();
+  return Recargar();
+}
+
+bool ServidorPrueba::Recargar() const {
+  const QString cargada = Sql(QStringLiteral("SELECT pg_conf_load_time()"));
+  if (Sql(QStringLiteral("SELECT pg_reload_conf()")).isNull()) return false;
+  return QTest::qWaitFor([&] { return Sql(QStringLiteral("SELECT pg_conf_load_time()")) != cargada; }, 10000);
 }
 
 int ServidorPrueba::Ejecutar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada,
@@ -69,7 +127,7 @@ int ServidorPrueba::Ejecutar(const QString& programa, const QStringList& argumen
   return proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
 }
 
-ServidorPrueba::ServidorPrueba(const QString& direccion) : direccion_(direccion) {
+ServidorPrueba::ServidorPrueba(const QString& direccion, bool cifrado) : direccion_(direccion) {
   // Tests never listen on, or reach, anything but the loopback network.
   const QHostAddress escucha(direccion_);
   if (!escucha.isLoopback() || escucha.protocol() != QAbstractSocket::IPv4Protocol) {
@@ -104,6 +162,20 @@ ServidorPrueba::ServidorPrueba(const QString& direccion) : direccion_(direccion)
                {}, &salida) != 0) {
     error_ = QStringLiteral("initdb: ") + salida;
     return;
+  }
+  if (cifrado) {
+    if (!Nuevo_Certificado(QStringLiteral("servidor"))) {
+      error_ = QStringLiteral("openssl no pudo hacer el certificado del servidor");
+      return;
+    }
+    QFile ajustes(datos + QStringLiteral("/postgresql.conf"));
+    if (!ajustes.open(QIODevice::Append)) {
+      error_ = QStringLiteral("no se pudo escribir postgresql.conf");
+      return;
+    }
+    ajustes.write(QStringLiteral("ssl = on\nssl_cert_file = '%1'\nssl_key_file = '%2'\n")
+                      .arg(Certificado(), Clave_Certificado())
+                      .toUtf8());
   }
   const QString opciones = QStringLiteral("-p %1 -k %2 -c listen_addresses=%3 -c fsync=off").arg(puerto_).arg(Socket(), direccion_);
   if (Ejecutar(binarios_ + QStringLiteral("/pg_ctl"),

@@ -2,7 +2,9 @@
 // A throwaway database server for tests of network use: a cluster of its
 // own in a temporary folder, listening on a loopback address (127.0.0.1
 // unless another of 127.0.0.0/8 is given) and a Unix socket in that folder,
-// on a free port, with password (scram-sha-256) logins. Made and started by the constructor, stopped and deleted by the
+// on a free port, with password (scram-sha-256) logins, encrypting
+// connections (SSL) with a certificate of its own made for it unless told
+// not to. Made and started by the constructor, stopped and deleted by the
 // destructor. Run as root, the server runs as the user "postgres".
 
 #include <QString>
@@ -13,7 +15,7 @@ namespace testing_support {
 
 class ServidorPrueba {
  public:
-  explicit ServidorPrueba(const QString& direccion = QStringLiteral("127.0.0.1"));
+  explicit ServidorPrueba(const QString& direccion = QStringLiteral("127.0.0.1"), bool cifrado = true);
   ~ServidorPrueba();
   ServidorPrueba(const ServidorPrueba&) = delete;
   ServidorPrueba& operator=(const ServidorPrueba&) = delete;
@@ -42,8 +44,27 @@ class ServidorPrueba {
 
   // Runs the project's server set-up script against this server (without
   // installing anything) with `argumentos`; its exit code, output in
-  // `salida`.
+  // `salida`. Returns once the server works with the rules it wrote.
   int Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida = nullptr) const;
+
+  // Lets the members of each of `grupos` into the database `base` over
+  // TCP, encrypted, with their passwords: a rule put first in the access
+  // rules (before those of the set-up script, which let them into the
+  // program's database alone), read at once. False when it failed.
+  bool Permitir_Base(const QString& base, const QStringList& grupos) const;
+
+  // Makes a new certificate and key (`nombre`.crt and `nombre`.key in the
+  // server's folder, readable by the server alone); false when openssl
+  // failed. The server's own is "servidor".
+  bool Nuevo_Certificado(const QString& nombre) const;
+  QString Certificado(const QString& nombre = QStringLiteral("servidor")) const;
+  QString Clave_Certificado(const QString& nombre = QStringLiteral("servidor")) const;
+  // The SHA-256 fingerprint of a certificate file, as openssl prints it
+  // ("AB:CD:..."); empty when it cannot be read.
+  QString Huella(const QString& certificado) const;
+  // Has the server read its settings and access rules again, and waits
+  // until new connections get them; false when it did not in time.
+  bool Recargar() const;
 
  private:
   QTemporaryDir carpeta_;

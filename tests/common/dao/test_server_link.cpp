@@ -7,11 +7,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QRegularExpression>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -67,12 +66,13 @@ void WriteAside(const dao::ServerAddress& s, const char* sql) {
   PQfinish(c);
 }
 
-// A TCP relay on 127.0.0.1 to the test server's Unix socket, whose
+// A TCP relay on 127.0.0.1 to the test server's port on 127.0.0.1 (the
+// connection through it encrypted end to end, as over a network), whose
 // forwarding can be stopped (a frozen link: the connections stay open,
 // nothing passes) and started again.
 class LinkRelay {
  public:
-  explicit LinkRelay(const QString& socketPath) : target_(QFile::encodeName(socketPath)) {
+  explicit LinkRelay(int targetPort) : target_(targetPort) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -113,11 +113,12 @@ class LinkRelay {
       if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
       if (wait[0].revents & POLLIN) {
         const int client = ::accept(listener_, nullptr, nullptr);
-        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un u{};
-        u.sun_family = AF_UNIX;
-        std::snprintf(u.sun_path, sizeof u.sun_path, "%s", target_.constData());
-        if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&u), sizeof u) == 0) {
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in t{};
+        t.sin_family = AF_INET;
+        t.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        t.sin_port = htons(static_cast<uint16_t>(target_));
+        if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&t), sizeof t) == 0) {
           pairs_.push_back({client, server});
         } else {
           ::close(client);
@@ -148,7 +149,7 @@ class LinkRelay {
     }
   }
 
-  QByteArray target_;
+  int target_ = 0;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false}, frozen_{false};
@@ -278,7 +279,7 @@ TEST_F(ServerTest, AStatementCutShortIsReadAgainButAWriteIsNotRepeated) {
 
 TEST_F(ServerTest, ASilentLinkIsTakenForLostAndRetriedWhileTheHandlerSays) {
   LoadAnimals();
-  LinkRelay relay(server.host + QStringLiteral("/.s.PGSQL.%1").arg(server.port));
+  LinkRelay relay(server.port);
   ASSERT_NE(relay.port(), 0);
   dao::ServerAddress viaRelay = server;
   viaRelay.host = QStringLiteral("127.0.0.1");
@@ -334,6 +335,46 @@ TEST_F(ServerTest, ADatabaseHeldByAnotherSessionNamesItsHolder) {
   EXPECT_TRUE(waiter->InTransaction());
   waiter->Rollback();
   EXPECT_EQ(holders, (std::vector<QString>{dao::ApplicationName(), dao::ApplicationName()}));
+}
+
+// Over TCP every connection of the layer is encrypted, and the certificate
+// check is asked about the server's certificate before anything is sent;
+// its refusal closes the connection. Through the local socket nothing is
+// encrypted and nothing asked.
+TEST_F(ServerTest, ATcpConnectionIsEncryptedAndItsCertificateCheckedFirst) {
+  dao::ServerAddress tcp = server;
+  tcp.host = QStringLiteral("127.0.0.1");
+  QStringList seen;
+  QString refusal;
+  struct Restore {
+    dao::CertificateCheck previous;
+    ~Restore() { dao::SetCertificateCheck(previous); }
+  } restore{dao::SetCertificateCheck([&](const dao::ServerAddress& s, const QString& fingerprint) {
+    EXPECT_EQ(s.host, QStringLiteral("127.0.0.1"));
+    seen << fingerprint;
+    return refusal;
+  })};
+  Database encrypted = DefaultWorkspace().OpenServerDatabase(tcp);
+  EXPECT_EQ(encrypted
+                .Scalar(QStringLiteral("SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl "
+                                       "WHERE pid = pg_backend_pid()"))
+                .toInt(),
+            1);
+  encrypted.Close();
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-F]{2}:){31}[0-9A-F]{2}$")).match(seen.front()).hasMatch())
+      << seen.front().toStdString();
+  refusal = QStringLiteral("otro certificado");
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(tcp); }), dao::server_error::CertificateChanged);
+  EXPECT_EQ(seen.size(), 2);
+  EXPECT_EQ(seen.back(), seen.front());
+  // The same server through its socket on this computer.
+  Database local = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(local.Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_ssl WHERE pid = pg_backend_pid() AND ssl"))
+                .toInt(),
+            0);
+  local.Close();
+  EXPECT_EQ(seen.size(), 2);
 }
 
 }  // namespace dao_test

@@ -65,6 +65,7 @@ class Servidor_Red {
                                                "GRANT CONNECT ON DATABASE %1 TO corvanelo_usuarios;")
                                     .arg(datos.base))
                      .isNull());
+    EXPECT_TRUE(servidor_->Permitir_Base(datos.base, {QStringLiteral("corvanelo_usuarios"), QStringLiteral("corvanelo_dueno")}));
     return datos;
   }
   // SQL as the superuser in the database of `datos`.

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -88,9 +89,11 @@ class Red : public prueba_bases::BaseTrabajo {
     pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
     vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
   }
   void TearDown() override {
     qunsetenv("PGPASSFILE");
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     Conexion_Servidor::Fijar_Activa(std::nullopt);
     Funciones::Fijar_Base_Servidor(QString());
     Modo_Red = 0;
@@ -139,10 +142,13 @@ TEST_F(Red, TheScriptMakesTheDatabaseItsGroupAndAUserWithAScramPassword) {
   QFile hba(servidor_->Hba());
   ASSERT_TRUE(hba.open(QIODevice::ReadOnly));
   const QString reglas = QString::fromUtf8(hba.readAll());
-  EXPECT_EQ(reglas.count(QStringLiteral("host    corvanelo    +corvanelo_usuarios    127.0.0.1/32    scram-sha-256\n")),
+  EXPECT_EQ(reglas.count(QStringLiteral("hostssl    corvanelo    +corvanelo_usuarios    127.0.0.1/32    scram-sha-256\n")),
             1);
-  EXPECT_EQ(reglas.count(QStringLiteral("host    corvanelo    +corvanelo_dueno    127.0.0.1/32    scram-sha-256\n")),
+  EXPECT_EQ(reglas.count(QStringLiteral("hostssl    corvanelo    +corvanelo_dueno    127.0.0.1/32    scram-sha-256\n")),
             1);
+  EXPECT_FALSE(reglas.contains(QRegularExpression(QStringLiteral("^host\\s+corvanelo\\s"),
+                                                  QRegularExpression::MultilineOption)));
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SHOW ssl")), QStringLiteral("on"));
   // It says what is left to do.
   EXPECT_TRUE(salida_script_.contains(QStringLiteral("Qué falta hacer"))) << salida_script_.toStdString();
   EXPECT_TRUE(salida_script_.contains(QStringLiteral("Este equipo es el servidor")));
@@ -159,6 +165,12 @@ TEST_F(Red, TheScriptMakesTheDatabaseItsGroupAndAUserWithAScramPassword) {
 
 TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
   QString salida;
+  {
+    // A rule an earlier version of the script wrote, unencrypted.
+    QFile hba(servidor_->Hba());
+    ASSERT_TRUE(hba.open(QIODevice::Append));
+    hba.write("# Corvanelo: red local\nhost    corvanelo    +corvanelo_usuarios    10.9.8.0/24    scram-sha-256\n");
+  }
   ASSERT_EQ(Script({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("beto")}, "otra-clave\n",
                    &salida),
             0)
@@ -167,7 +179,18 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
             QStringLiteral("2"));
   QFile hba(servidor_->Hba());
   ASSERT_TRUE(hba.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(hba.readAll()).count(QStringLiteral("+corvanelo_usuarios    127.0.0.1/32")), 1);
+  const QString reglas = QString::fromUtf8(hba.readAll());
+  EXPECT_EQ(reglas.count(QStringLiteral("+corvanelo_usuarios    127.0.0.1/32")), 1);
+  EXPECT_EQ(reglas.count(QStringLiteral("# Corvanelo: inicio")), 1);
+  // The earlier rule is kept, encrypted now.
+  EXPECT_EQ(reglas.count(QStringLiteral("hostssl    corvanelo    +corvanelo_usuarios    10.9.8.0/24    scram-sha-256\n")),
+            1);
+  EXPECT_FALSE(reglas.contains(QStringLiteral("# Corvanelo: red local")));
+  EXPECT_FALSE(reglas.contains(QRegularExpression(QStringLiteral("^host\\s+corvanelo\\s"),
+                                                  QRegularExpression::MultilineOption)));
+  // The server's certificate stays.
+  EXPECT_TRUE(salida.contains(QStringLiteral("El servidor ya cifra las conexiones: se deja su certificado.")));
+  EXPECT_TRUE(salida.contains(servidor_->Huella(servidor_->Certificado()))) << salida.toStdString();
   for (const QStringList& malos : {QStringList{QStringLiteral("x'; DROP ROLE ana; --")},
                                    QStringList{QStringLiteral("--red"), QStringLiteral("0.0.0.0/0 trust")},
                                    QStringList{QStringLiteral("--base"), QStringLiteral("Mayúsculas")}}) {
@@ -190,6 +213,186 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
   EXPECT_TRUE(salida.contains(QStringLiteral("no responde"))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("Inícielo y vuelva a ejecutar este programa.")));
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'carla'")), QStringLiteral("0"));
+}
+
+// ---- Encryption.
+
+// A value of a connection text between single quotes.
+QString Citado(QString valor) {
+  return u'\'' + valor.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'")) + u'\'';
+}
+
+TEST_F(Red, TheScriptLetsTheUsersOnlyIntoTheirDatabaseAndOverTheNetworkOnlyEncrypted) {
+  struct Caso {
+    const char* que;
+    QString host;
+    const char* base;
+    const char* cifrado;
+    bool entra;
+  };
+  const QString tcp = QStringLiteral("127.0.0.1"), socket = servidor_->Socket();
+  const Caso casos[] = {
+      {"encrypted over TCP", tcp, "corvanelo", "require", true},
+      {"plain TCP", tcp, "corvanelo", "disable", false},
+      {"another database, encrypted", tcp, "postgres", "require", false},
+      {"the local socket", socket, "corvanelo", "disable", true},
+      {"another database on the local socket", socket, "postgres", "disable", false},
+      {"the template on the local socket", socket, "template1", "disable", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const QByteArray cadena = QStringLiteral("host=%1 port=%2 dbname=%3 user=ana password=%4 sslmode=%5")
+                                  .arg(Citado(c.host), QString::number(servidor_->Puerto()),
+                                       QString::fromLatin1(c.base), Citado(kClave), QString::fromLatin1(c.cifrado))
+                                  .toUtf8();
+    QString mensaje;
+    EXPECT_EQ(dao::TryConnection(cadena, 5, &mensaje) == 0, c.entra) << mensaje.toStdString();
+  }
+  // The program's own connections over the network are encrypted, and the
+  // check sees the server's certificate.
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(), kClave));
+  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(Ana()));
+  EXPECT_EQ(base.Scalar(QStringLiteral("SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl "
+                                       "WHERE pid = pg_backend_pid()"))
+                .toInt(),
+            1);
+  base.Close();
+  EXPECT_EQ(Conexion_Servidor::Probar(Ana(), QString(), 5, Conexion_Servidor::Certificado::Ignorar).certificado,
+            servidor_->Huella(servidor_->Certificado()));
+}
+
+TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
+  ServidorPrueba sin_cifrar(QStringLiteral("127.0.0.1"), false);
+  ASSERT_TRUE(sin_cifrar.Listo()) << sin_cifrar.Error().toStdString();
+  EXPECT_EQ(sin_cifrar.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("off"));
+  ASSERT_TRUE(sin_cifrar.Nuevo_Certificado(QStringLiteral("dado")));
+  const QString huella = sin_cifrar.Huella(sin_cifrar.Certificado(QStringLiteral("dado")));
+  ASSERT_FALSE(huella.isEmpty());
+  Datos datos = Ana();
+  datos.puerto = sin_cifrar.Puerto();
+  // Before: the client says the server does not encrypt.
+  EXPECT_EQ(Conexion_Servidor::Probar(datos, kClave).resultado, Resultado::Sin_Cifrado);
+  QString salida;
+  ASSERT_EQ(sin_cifrar.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("--certificado"),
+                                 sin_cifrar.Certificado(QStringLiteral("dado")), QStringLiteral("--clave-certificado"),
+                                 sin_cifrar.Clave_Certificado(QStringLiteral("dado")), QStringLiteral("ana")},
+                                kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n", &salida),
+            0)
+      << salida.toStdString();
+  EXPECT_EQ(sin_cifrar.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("on"));
+  EXPECT_TRUE(salida.contains(QStringLiteral("Huella SHA-256 del certificado del servidor: ") + huella))
+      << salida.toStdString();
+  const auto certificado = [&] {
+    const Conexion_Servidor::Prueba prueba =
+        Conexion_Servidor::Probar(datos, kClave, 5, Conexion_Servidor::Certificado::Ignorar);
+    EXPECT_EQ(prueba.resultado, Resultado::Conectada) << prueba.detalle.toStdString();
+    return prueba.certificado;
+  };
+  EXPECT_EQ(certificado(), huella);
+  // Run again without one: the certificate in use stays.
+  ASSERT_EQ(sin_cifrar.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32")}, {}, &salida), 0)
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("El servidor ya cifra las conexiones: se deja su certificado.")));
+  EXPECT_EQ(certificado(), huella);
+  // Half a certificate is refused before anything is done.
+  EXPECT_NE(sin_cifrar.Preparar({QStringLiteral("--certificado"), sin_cifrar.Certificado(QStringLiteral("dado"))}, {},
+                                &salida),
+            0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("--certificado y --clave-certificado van juntos")))
+      << salida.toStdString();
+}
+
+// A server of its own whose certificate the test changes: "ana" on its
+// database "postgres", with a table of hers.
+TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
+  ServidorPrueba otro;
+  ASSERT_TRUE(otro.Listo()) << otro.Error().toStdString();
+  ASSERT_FALSE(otro.Sql(QStringLiteral("CREATE ROLE ana LOGIN PASSWORD 'clave de ana'; CREATE TABLE prueba (n INTEGER); "
+                                       "GRANT SELECT, INSERT ON prueba TO ana;") +
+                        dao::ServerPreparationScript())
+                   .isNull());
+  Datos datos = Ana();
+  datos.puerto = otro.Puerto();
+  datos.base = QStringLiteral("postgres");
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, QStringLiteral("clave de ana")));
+  const QString maquina = QStringLiteral("127.0.0.1");
+  const QString primera = otro.Huella(otro.Certificado());
+  // Settings from before certificates were recorded: the first one seen is
+  // taken as the server's.
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), QString());
+  EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Conectada);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), primera);
+
+  struct Restaurar {
+    dao::CertificateCheck anterior = dao::SetCertificateCheck(&Conexion_Servidor::Comprobar_Certificado);
+    ~Restaurar() { dao::SetCertificateCheck(anterior); }
+  } restaurar;
+  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+  base.Execute(QStringLiteral("INSERT INTO prueba (n) VALUES (1)"));
+
+  // The server shows another certificate (as another machine taking its
+  // place would).
+  ASSERT_TRUE(otro.Nuevo_Certificado(QStringLiteral("otro")));
+  ASSERT_FALSE(otro.Sql(QStringLiteral("ALTER SYSTEM SET ssl_cert_file = '%1';\nALTER SYSTEM SET ssl_key_file = '%2';")
+                            .arg(otro.Certificado(QStringLiteral("otro")), otro.Clave_Certificado(QStringLiteral("otro"))))
+                   .isNull());
+  ASSERT_TRUE(otro.Recargar());
+  const QString segunda = otro.Huella(otro.Certificado(QStringLiteral("otro")));
+  const QString mensaje = QStringLiteral(
+      "El certificado del servidor de datos de la máquina 127.0.0.1 cambió desde que se configuró la conexión. Si el "
+      "servidor se reinstaló o cambió su certificado, vuelva a ejecutar el asistente de configuración de red; si no, "
+      "avise al administrador: otra máquina podría estar haciéndose pasar por el servidor.");
+  const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+  EXPECT_EQ(prueba.resultado, Resultado::Certificado_Cambiado);
+  EXPECT_EQ(prueba.detalle, mensaje);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), primera);
+  // A new connection of the database layer, and the open one made again
+  // after it was lost, are refused: the write is not made.
+  EXPECT_EQ(testing_support::ErrorOf(
+                [&] { dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos)); }),
+            dao::server_error::CertificateChanged);
+  const auto terminarSesion = [&] {
+    otro.Sql(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE usename = 'ana'"));
+  };
+  terminarSesion();
+  EXPECT_EQ(testing_support::ErrorOf([&] { base.Execute(QStringLiteral("INSERT INTO prueba (n) VALUES (2)")); }),
+            dao::server_error::CertificateChanged);
+  EXPECT_EQ(otro.Sql(QStringLiteral("SELECT string_agg(n::text, ',') FROM prueba")), QStringLiteral("1"));
+  {
+    // In the middle of the work the window says so with Salir alone, and
+    // the program ends.
+    struct Manejador {
+      dao::ConnectionTroubleHandler anterior = dao::SetConnectionTroubleHandler(&MRed::Problema_Conexion);
+      ~Manejador() { dao::SetConnectionTroubleHandler(anterior); }
+    } manejador;
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoCambiadoEnUso, maquina, "cmdSalir"}});
+    EXPECT_THROW(base.Execute(QStringLiteral("INSERT INTO prueba (n) VALUES (3)")), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    ASSERT_EQ(respuestas.Mensajes().size(), 1);
+    EXPECT_TRUE(respuestas.Mensajes().front().startsWith(mensaje)) << respuestas.Mensajes().front().toStdString();
+  }
+  base.Close();
+  EXPECT_EQ(otro.Sql(QStringLiteral("SELECT string_agg(n::text, ',') FROM prueba")), QStringLiteral("1"));
+
+  // At the start: the window offers no Reintentar, which would meet the
+  // same certificate; once the wizard checked the server again (through
+  // Configurar...), its certificate is the recorded one and the start goes on.
+  Conexion_Servidor::Guardar(datos);
+  bool sin_reintentar = false;
+  ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoCambiado, maquina, "arreglar"}}, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* ventana = qobject_cast<frmErrorDeRed*>(w); ventana && ventana->isVisible())
+        sin_reintentar = !ventana->cmdReintentar->isVisible() && ventana->cmdConfigurar->isVisible();
+    EXPECT_EQ(Conexion_Servidor::Probar(datos, QString(), 5, Conexion_Servidor::Certificado::Aceptar).resultado,
+              Resultado::Conectada);
+  });
+  EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  EXPECT_EQ(respuestas.Pendientes(), 0);
+  EXPECT_TRUE(sin_reintentar);
+  ASSERT_FALSE(respuestas.Mensajes().isEmpty());
+  EXPECT_TRUE(respuestas.Mensajes().front().startsWith(mensaje));
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), segunda);
+  EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(datos));
 }
 
 // ---- The connection.
@@ -235,6 +438,7 @@ TEST_F(Red, EachFailureSaysWhatToDoInTheWindowThatTellsIt) {
                                     "contraseña.\r\n"},
       {Resultado::Sin_Base, "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada o no la abre a "
                             "este usuario desde este equipo.\r\n"},
+      {Resultado::Sin_Cifrado, "El servidor de bases de datos de la máquina establo no cifra las conexiones.\r\n"},
   };
   struct Consejo {
     Ventana ventana;
@@ -525,6 +729,7 @@ class RedTraspaso : public Red {
                                                "GRANT CONNECT ON DATABASE %1 TO corvanelo_usuarios;")
                                     .arg(base_))
                      .isNull());
+    ASSERT_TRUE(servidor_->Permitir_Base(base_, {QStringLiteral("corvanelo_usuarios"), QStringLiteral("corvanelo_dueno")}));
     // Rows of every kind in the working database: accents, quotes, tabs
     // and line ends, Nulls, decimals, autonumbers with a gap at the end.
     dao::Database b = Conexion();

@@ -76,7 +76,11 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
              "El servidor de bases de datos de la máquina establo rechazó el usuario o la contraseña.\r\n"},
         Caso{frmErrorDeRed::kSinBase,
              "El servidor de bases de datos de la máquina establo no tiene la base de datos indicada o no la abre a "
-             "este usuario desde este equipo.\r\n"}}) {
+             "este usuario desde este equipo.\r\n"},
+        Caso{frmErrorDeRed::kSinCifrado,
+             "El servidor de bases de datos de la máquina establo no cifra las conexiones.\r\nPida a quien "
+             "administra el servidor que vuelva a ejecutar en él tools/servidor-postgresql.sh, que activa el cifrado; "
+             "luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con Configurar..."}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
     Cargar(v, c.cual);
@@ -107,6 +111,7 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Acceso_Rechazado),
             frmErrorDeRed::kAccesoRechazado);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Base), frmErrorDeRed::kSinBase);
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Cifrado), frmErrorDeRed::kSinCifrado);
 }
 
 // While the session works on the server: what happened, and only
@@ -154,6 +159,38 @@ TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryAndExitOnly)
   }
   EXPECT_EQ(Conexion_Servidor::La_Maquina(QStringLiteral("/tmp/pg")), QStringLiteral("este equipo"));
   EXPECT_EQ(Conexion_Servidor::La_Maquina(QStringLiteral(" establo ")), QStringLiteral("la máquina establo"));
+}
+
+// A server showing another certificate: trying again would meet it again,
+// so no Reintentar; at the start the wizard is at hand, in the middle of
+// the work only Salir.
+TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
+  const QString texto = QStringLiteral(
+      "El certificado del servidor de datos de la máquina establo cambió desde que se configuró la conexión. Si el "
+      "servidor se reinstaló o cambió su certificado, vuelva a ejecutar el asistente de configuración de red; si no, "
+      "avise al administrador: otra máquina podría estar haciéndose pasar por el servidor.\r\n");
+  struct Caso {
+    long cual;
+    const char* final;
+    bool configurar;
+  };
+  for (const Caso& c : {Caso{frmErrorDeRed::kCertificadoCambiado, "El asistente se abre con Configurar...", true},
+                        Caso{frmErrorDeRed::kCertificadoCambiadoEnUso, "El programa se cerrará sin usar esa conexión.",
+                             false}}) {
+    SCOPED_TRACE(c.cual);
+    frmErrorDeRed v;
+    Cargar(v, c.cual);
+    EXPECT_EQ(v.lblMensaje->text(), texto + QString::fromUtf8(c.final));
+    EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
+    EXPECT_FALSE(v.cmdReintentar->isVisibleTo(&v));
+    EXPECT_FALSE(v.cmdBuscarEnTodaLaRed->isVisibleTo(&v));
+    EXPECT_TRUE(v.cmdSalir->isVisibleTo(&v) && v.cmdSalir->geometry().bottom() < v.height());
+    EXPECT_EQ(v.cmdConfigurar->isVisibleTo(&v) && v.cmdConfigurar->geometry().bottom() < v.height(), c.configurar);
+    v.cmdSalir->setValue(true);
+    EXPECT_EQ(v.uBotonPresionado, 1);
+  }
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Certificado_Cambiado),
+            frmErrorDeRed::kCertificadoCambiado);
 }
 
 TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDesigned) {
@@ -231,6 +268,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
     vb::DeleteSetting(QStringLiteral("Inicio"));
     vb::DeleteSetting(QStringLiteral("General"));
     vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
   }
@@ -238,6 +276,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
     qunsetenv("PGPASSFILE");
     frmAsistenteConfiguracionRed::Gancho_Mover_Base = nullptr;
     asistente_.reset();
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     Modo_Red = 0;
     BaseTrabajo::TearDown();
   }
@@ -366,6 +405,10 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   for (const QString& seccion : {QStringLiteral("Red"), QStringLiteral("General"), QStringLiteral("Inicio")})
     for (const auto& [clave, valor] : vb::GetAllSettings(seccion))
       EXPECT_FALSE(valor.contains(QStringLiteral("clave de ana"))) << clave.toStdString();
+  // The check recorded the certificate the server showed, which the
+  // connections from now on compare.
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(QStringLiteral("127.0.0.1"), servidor_->Puerto()),
+            servidor_->Huella(servidor_->Certificado()));
   // From now on the password file answers.
   EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Conexion_Servidor::Resultado::Conectada);
 }
