@@ -84,6 +84,7 @@ class BaseTrabajo : public ::testing::Test {
     Funciones::Espera_Reintento_Ms = esperaAnterior_;
     QLocale::setDefault(localeAnterior_);
     N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 0;
+    RP_Corriente.clear();
     // The event types and code tables were read from this test's database.
     CL_Rutinas::Vaciar_Tipos_Evento();
   }
