@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <thread>
 
@@ -111,6 +112,9 @@ class LinkRelay {
         wait.push_back({b, POLLIN, 0});
       }
       if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
+      // Only the pairs polled above have results; one accepted now waits for
+      // the next turn.
+      const size_t polled = pairs_.size();
       if (wait[0].revents & POLLIN) {
         const int client = ::accept(listener_, nullptr, nullptr);
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -125,12 +129,13 @@ class LinkRelay {
           ::close(server);
         }
       }
-      for (size_t i = 0; i < pairs_.size(); ++i) {
+      for (size_t i = 0; i < polled; ++i) {
         for (int side = 0; side < 2; ++side) {
           if (!(wait[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
           const int from = side == 0 ? pairs_[i].first : pairs_[i].second;
           const int to = side == 0 ? pairs_[i].second : pairs_[i].first;
-          const ssize_t got = ::recv(from, buffer, sizeof buffer, 0);
+          const ssize_t got = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
+          if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
           if (got <= 0) {
             ::shutdown(to, SHUT_RDWR);
             ::shutdown(from, SHUT_RDWR);
