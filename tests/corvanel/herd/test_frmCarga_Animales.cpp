@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "common/controls/command_button.h"
+#include "common/controls/focus_check.h"
 #include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
 #include "common/controls/masked_date_box.h"
@@ -60,10 +61,14 @@ class CargaAnimales : public prueba_rebano::Rebano {
     ventana->show();
     ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testing_support::WaitUntil([this] { return !ventana->Primera_Activacion; }));
   }
-  static void Asentar() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  // Waits until the checks of the fields the focus left have run.
+  void Asentar() const {
+    const auto* check = ventana->findChild<controls::FocusCheck*>();
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(testing_support::WaitUntil([check] { return !check->Waiting(); }))
+        << "a check of a field left did not run";
   }
   QString Rotulo(const char* nombre) const { return ventana->Etiqueta(QString::fromLatin1(nombre))->text(); }
   bool Se_Ve(const char* nombre) const {
