@@ -358,6 +358,13 @@ void frmSeleccionar_Animal::changeEvent(QEvent* event) {
 }
 
 void frmSeleccionar_Animal::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  hide();
+  // The close box only hides the picker, kept for its next showing; the
+  // program's unload of its windows (the session's end, a restart) closes
+  // it for good.
+  if (event->spontaneous()) {
+    event->ignore();
+    hide();
+    return;
+  }
+  QDialog::closeEvent(event);
 }

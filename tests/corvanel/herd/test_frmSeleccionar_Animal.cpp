@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "common/controls/command_button.h"
+#include "common/platform/open_windows.h"
 #include "common/util/globales.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "rebano_prueba.h"
@@ -82,6 +86,26 @@ TEST_F(Selector, APickerDestroyedElsewhereIsBuiltAgain) {
   s.cmdAceptar_Click();
   EXPECT_EQ(s.Animal_Seleccionado, "12");
   frmSeleccionar_Animal::Descargar();
+  EXPECT_FALSE(frmSeleccionar_Animal::Cargado());
+}
+
+// The close box hides the picker, kept for its next showing; the program's
+// unload of its windows (the session's end, a restart, which waits for
+// every other window to go) closes it for good.
+TEST_F(Selector, TheCloseBoxKeepsThePickerAndTheProgramsUnloadRemovesIt) {
+  QPointer<frmSeleccionar_Animal> s = &Mostrar({});
+  QCloseEvent cierre;
+  QSpontaneKeyEvent::setSpontaneous(&cierre);  // as from the window's close box
+  QCoreApplication::instance()->notify(s, &cierre);
+  EXPECT_FALSE(cierre.isAccepted());
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmSeleccionar_Animal")), s.data());
+  Mostrar({});
+  EXPECT_TRUE(platform::UnloadWindow(s));
+  EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmSeleccionar_Animal")), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(s.isNull());
   EXPECT_FALSE(frmSeleccionar_Animal::Cargado());
 }
 
