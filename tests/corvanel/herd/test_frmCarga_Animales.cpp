@@ -14,7 +14,6 @@
 #include <QTimer>
 
 #include "common/controls/command_button.h"
-#include "common/controls/focus_check.h"
 #include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
 #include "common/controls/masked_date_box.h"
@@ -24,6 +23,7 @@
 #include "corvanel/base/operaciones.h"
 #include "corvanel/herd/frmCCMA.h"
 #include "corvanel/herd/frmCarga_Animales.h"
+#include "focus_checks.h"
 #include "rebano_prueba.h"
 
 using testing_support::FixedClock;
@@ -65,10 +65,7 @@ class CargaAnimales : public prueba_rebano::Rebano {
   }
   // Waits until the checks of the fields the focus left have run.
   void Asentar() const {
-    const auto* check = ventana->findChild<controls::FocusCheck*>();
-    ASSERT_NE(check, nullptr);
-    ASSERT_TRUE(testing_support::WaitUntil([check] { return !check->Waiting(); }))
-        << "a check of a field left did not run";
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana)) << "a check of a field left did not run";
   }
   QString Rotulo(const char* nombre) const { return ventana->Etiqueta(QString::fromLatin1(nombre))->text(); }
   bool Se_Ve(const char* nombre) const {
