@@ -66,6 +66,8 @@ class FocusCheck : public QObject {
 
   // True from a refusal of `field` until it is left again.
   bool Reselected(const QLineEdit* field) const;
+  // True while a field has been left and its check has yet to run.
+  bool Waiting() const { return !pending_.empty(); }
 
   // The refusal of a value: signal, warning, text selected, page forward,
   // focus back. For checks that a window makes itself.

@@ -22,7 +22,17 @@ void Eliminar_Si_Esta(dao::Recordset& rs, const QString& campo, const QVariant& 
   if (Buscar(rs, campo, valor)) rs.Delete();
 }
 
+// Whether the text fits the list's field. A name longer than that (another
+// program wrote it into the row that uses it) stays out of the list; that
+// row keeps it whole.
+bool Cabe(const dao::Recordset& rs, const QString& campo, const QVariant& valor) {
+  const dao::Field f = rs.Fields(campo);
+  return f.Type() != dao::DataType::Text || f.Size() <= 0 || vb::IsNull(valor) || valor.toString().size() <= f.Size();
+}
+
 void Agregar_Fila(dao::Recordset& rs, std::initializer_list<std::pair<const char*, QVariant>> valores) {
+  for (const auto& [campo, valor] : valores)
+    if (!Cabe(rs, QString::fromLatin1(campo), valor)) return;
   rs.AddNew();
   for (const auto& [campo, valor] : valores) rs.SetValue(QString::fromLatin1(campo), valor);
   rs.Update();
@@ -72,7 +82,7 @@ void Agregar_Establecimiento(const QString& Nombre_Est, const QString& Prefijo_E
                                        {"Nombre_Est", Nombre_Est},
                                        {"Prefijo_Est", Prefijo_Est.isEmpty() ? vb::Null() : QVariant(Prefijo_Est)},
                                        {"Fecha_Alta", QVariant::fromValue(vb::Today())}});
-  } else if (!vb::Trim(Prefijo_Est).isEmpty()) {
+  } else if (!vb::Trim(Prefijo_Est).isEmpty() && Cabe(Rs_Establecimientos, prefijo, Prefijo_Est)) {
     const QVariant actual = Rs_Establecimientos.Value(prefijo);
     if (!actual.isValid() || vb::IsNull(actual) || actual.toString() != Prefijo_Est) {
       Rs_Establecimientos.Edit();

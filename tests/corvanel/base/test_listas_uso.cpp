@@ -64,6 +64,25 @@ TEST_F(Listas, AgregarProvinciasYLocalidades) {
   EXPECT_EQ(Localidades(), (QStringList{"O'Higgins|Rafaela", "Santa Fe|Rafaela"}));
 }
 
+// Names another program wrote longer than the lists' fields stay out of the
+// lists, without an error: the rows that hold them keep them whole.
+TEST_F(Listas, NamesLongerThanTheListsFieldsStayOut) {
+  const QString largo = QStringLiteral("Nombre muy largo ").repeated(600);
+  CL_Rutinas::Agregar_Provincia(largo);
+  CL_Rutinas::Agregar_Localidad(largo, QStringLiteral("Rafaela"));
+  CL_Rutinas::Agregar_Localidad(QStringLiteral("Santa Fe"), largo);
+  QString centro = largo;
+  CL_Rutinas::Agregar_Centro_Inseminacion(centro);
+  CL_Rutinas::Agregar_Establecimiento(largo, QString());
+  EXPECT_EQ(Provincias(), QStringList{});
+  EXPECT_EQ(Localidades(), QStringList{});
+  EXPECT_EQ(Centros(), QStringList{});
+  EXPECT_EQ(Establecimientos(), QStringList{});
+  CL_Rutinas::Agregar_Establecimiento(QStringLiteral("La Loma"), QStringLiteral("LL"));
+  CL_Rutinas::Agregar_Establecimiento(QStringLiteral("La Loma"), largo);
+  EXPECT_EQ(Establecimientos(), QStringList{"1|1|La Loma|LL"});
+}
+
 TEST_F(Listas, AgregarEstablecimientoYSuPrefijo) {
   const testing_support::FixedClock reloj(vb::DateSerial(2012, 4, 2));
   CL_Rutinas::Agregar_Establecimiento(QStringLiteral("La Loma"), QString());

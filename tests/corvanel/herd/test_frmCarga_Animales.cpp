@@ -23,6 +23,7 @@
 #include "corvanel/base/operaciones.h"
 #include "corvanel/herd/frmCCMA.h"
 #include "corvanel/herd/frmCarga_Animales.h"
+#include "focus_checks.h"
 #include "rebano_prueba.h"
 
 using testing_support::FixedClock;
@@ -60,10 +61,11 @@ class CargaAnimales : public prueba_rebano::Rebano {
     ventana->show();
     ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testing_support::WaitUntil([this] { return !ventana->Primera_Activacion; }));
   }
-  static void Asentar() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  // Waits until the checks of the fields the focus left have run.
+  void Asentar() const {
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana)) << "a check of a field left did not run";
   }
   QString Rotulo(const char* nombre) const { return ventana->Etiqueta(QString::fromLatin1(nombre))->text(); }
   bool Se_Ve(const char* nombre) const {

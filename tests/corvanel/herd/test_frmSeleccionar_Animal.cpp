@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "common/controls/command_button.h"
 #include "common/platform/open_windows.h"
@@ -88,20 +91,30 @@ TEST_F(Selector, APickerDestroyedElsewhereIsBuiltAgain) {
   EXPECT_FALSE(frmSeleccionar_Animal::Cargado());
 }
 
-// A close while the picker is the active window hides it and keeps it;
-// the session's unload of every window closes it for good, or a restart
-// would wait for it forever.
-TEST_F(Selector, ACloseWhileActiveHidesItAndTheUnloadOfEveryWindowDestroysIt) {
-  frmSeleccionar_Animal& s = Mostrar({});
-  s.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-  EXPECT_FALSE(s.close());
-  EXPECT_FALSE(s.isVisible());
+// The close box, or a close while the picker is the active window, hides
+// it and keeps it for its next showing; the program's unload of its windows
+// (the session's end, a restart, which waits for every other window to go)
+// closes it for good.
+TEST_F(Selector, TheCloseBoxKeepsThePickerAndTheProgramsUnloadRemovesIt) {
+  QPointer<frmSeleccionar_Animal> s = &Mostrar({});
+  QCloseEvent cierre;
+  QSpontaneKeyEvent::setSpontaneous(&cierre);  // as from the window's close box
+  QCoreApplication::instance()->notify(s, &cierre);
+  EXPECT_FALSE(cierre.isAccepted());
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmSeleccionar_Animal")), s.data());
+
+  Mostrar({});
+  s->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+  EXPECT_FALSE(s->close());
+  EXPECT_FALSE(s->isVisible());
   ASSERT_TRUE(frmSeleccionar_Animal::Cargado());
 
   Funciones::Descargar_Formularios(QString(), QString());
-  EXPECT_TRUE(testing_support::WaitUntil([] { return !frmSeleccionar_Animal::Cargado(); }));
   EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmSeleccionar_Animal")), nullptr);
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return s.isNull() && !frmSeleccionar_Animal::Cargado(); }));
 }
 
 TEST_F(Selector, CancelAlwaysReturnsNothing) {

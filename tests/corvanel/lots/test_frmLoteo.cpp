@@ -23,6 +23,7 @@
 #include "corvanel/lots/frmSeleccion_Reloteo.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/codigos_evento.h"
+#include "focus_checks.h"
 #include "loteo_prueba.h"
 #include "test_support.h"
 
@@ -263,7 +264,7 @@ TEST_F(VentanaLoteo, AProductionBoundAbove100IsRefusedWhenLeft) {
     cuadros.Expect(platform::DialogKind::MessageBox, QStringLiteral("El valor es demasiado alto"), vb::vbOK);
     fila.txtProducciónHasta->setFocus();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return cuadros.Remaining() == 0; }));
-    QTest::qWait(20);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(*fila.txtProducciónHasta->window()));
     EXPECT_TRUE(fila.txtProducciónDesde->hasFocus());
     EXPECT_EQ(fila.txtProducciónDesde->selectedText(), QStringLiteral("150"));
   }

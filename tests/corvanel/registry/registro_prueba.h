@@ -18,6 +18,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/ganchos_registro.h"
+#include "focus_checks.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
 namespace prueba_registro {
@@ -104,7 +105,7 @@ class Registro_Prueba : public prueba_conjuntos::Conjuntos {
   // Moves the focus from `desde` to `hacia` and lets the leave check run.
   static void Pasar_Foco(QWidget* hacia) {
     hacia->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(*hacia->window()));
   }
 };
 

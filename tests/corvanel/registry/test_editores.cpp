@@ -97,7 +97,7 @@ TEST_F(Editores, AcceptChecksTheNumberAgain) {
     ScriptedDialogs dialogos;
     dialogos.Expect(platform::DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
     editor.cmdAceptar_Click();
-    QTest::qWait(10);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return dialogos.Remaining() == 0; }));
   }
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Productores")), 2);
   EXPECT_TRUE(Registradas().isEmpty());

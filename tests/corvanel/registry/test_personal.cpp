@@ -427,7 +427,7 @@ TEST_F(Personal, EnterMovesOnAndAPressOnCancelSilencesTheSurnameCheck) {
   EXPECT_TRUE(Hijo<QLineEdit>(editor, "Nombre")->hasFocus());
   apellido->clear();
   apellido->setFocus();
-  QTest::qWait(10);
+  ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
   ScriptedDialogs dialogos;  // no box at all
   QTest::mouseClick(editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
   EXPECT_TRUE(testing_support::WaitUntil([&] { return !editor.isVisible(); }));

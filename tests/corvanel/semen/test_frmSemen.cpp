@@ -27,6 +27,7 @@
 #include "corvanel/semen/frmSemen.h"
 #include "corvanel/semen/grillas_semen.h"
 #include "corvanel/semen/stock_semen.h"
+#include "focus_checks.h"
 #include "test_support.h"
 #include "tests/corvanel/semen/semen_prueba.h"
 
@@ -192,9 +193,9 @@ TEST_F(VentanaSemen, ThePurchaseEditorChecksEachBoxWhenItIsLeft) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   auto salir = [&](QWidget* de, QWidget* a) {
     de->setFocus(Qt::TabFocusReason);
-    QTest::qWait(10);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
     a->setFocus(Qt::TabFocusReason);
-    QTest::qWait(30);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
   };
   // The number: digits only, 8 digits at least.
   editor.txtNumero_Factura->setFocus();
@@ -244,7 +245,7 @@ TEST_F(VentanaSemen, ThePurchaseEditorChecksEachBoxWhenItIsLeft) {
   {
     ScriptedDialogs ninguno;
     editor.txtCantidad[1]->setFocus(Qt::TabFocusReason);
-    QTest::qWait(30);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
   }
   editor.txtCantidad[1]->setText(QStringLiteral("2"));
   editor.txtHBA[1]->setText(QStringLiteral("77"));

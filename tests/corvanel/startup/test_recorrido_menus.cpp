@@ -29,7 +29,9 @@
 #include <functional>
 #include <string_view>
 
+#include "common/controls/carga_con_progreso.h"
 #include "common/controls/clipped_texts.h"
+#include "common/controls/kveffect_window.h"
 #include "common/dao/database.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/event_guard.h"
@@ -82,20 +84,42 @@ class Cerrador : public QObject {
     return nullptr;
   }
 
+  // Windows that go by themselves: the progress of a load and the frames
+  // of an animation. The walk waits for them and never counts them, so that
+  // how many of them a slower run happens to see changes nothing.
+  static bool Pasajera(const QWidget* w) {
+    return qobject_cast<const controls::Carga_Con_Progreso*>(w) || qobject_cast<const Corvanelo::frmEfecto*>(w);
+  }
+  bool Candidata(const QWidget* t) const {
+    return t != principal_ && t->isVisible() && !qobject_cast<const QMenu*>(t) && t->isWindow() && !Pasajera(t);
+  }
+  // The window the walk is at: the modal one, else the active one, else the
+  // first of the others by name (never the order of the application's
+  // list, which follows the windows' addresses).
+  QWidget* Actual() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return Pasajera(modal) ? nullptr : modal;
+    if (QWidget* activa = QApplication::activeWindow(); activa && Candidata(activa)) return activa;
+    QWidget* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (Candidata(t) && (!w || t->objectName() < w->objectName())) w = t;
+    return w;
+  }
+
   void Tic() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) {
-      for (QWidget* t : QApplication::topLevelWidgets()) {
-        if (t != principal_ && t->isVisible() && !qobject_cast<QMenu*>(t) && t->isWindow()) {
-          w = t;
-          break;
-        }
-      }
-    }
+    QWidget* w = Actual();
     if (!w) return;
+    if (!vistos_.contains(w)) {
+      // A window made later at the same address is a new one.
+      connect(w, &QObject::destroyed, this, [this, w] {
+        vistos_.remove(w);
+        mirados_.remove(w);
+      });
+    }
     int& veces = vistos_[w];
     ++veces;
-    const int primera = vista_ ? 2 : 1;
+    // The first tick may come before a window's own first timer: it acts at
+    // the second.
+    const int primera = 2;
     if (veces < primera) return;
     if (vista_ && !mirados_.contains(w)) {
       mirados_.insert(w);

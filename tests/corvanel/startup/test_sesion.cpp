@@ -4,6 +4,7 @@
 // restart in the same run.
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <csignal>
 #include <functional>
 
@@ -36,6 +38,7 @@
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/revision_archivos.h"
 #include "corvanel/datafolder/frmBackup.h"
+#include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/objeto_datos.h"
@@ -590,6 +593,14 @@ TEST_F(SesionPrueba, AnOldDatabaseIsAskedAboutWithCancelPreselected) {
 TEST_F(SesionPrueba, ARestartShowsANewMainWindowOnceTheOldOneIsGone) {
   QPointer<frmMenu> menu = Iniciar();
   ASSERT_TRUE(menu);
+  // The animal picker, used and then hidden by its close box, is kept
+  // between showings: the session's unload takes it away too.
+  frmSeleccionar_Animal::Instancia().show();
+  QCloseEvent cierre;
+  QSpontaneKeyEvent::setSpontaneous(&cierre);
+  QCoreApplication::instance()->notify(&frmSeleccionar_Animal::Instancia(), &cierre);
+  ASSERT_TRUE(frmSeleccionar_Animal::Cargado());
+  ASSERT_FALSE(frmSeleccionar_Animal::Instancia().isVisible());
   menu->Reiniciar_Al_Salir = true;
   menu->close();
   ASSERT_NE(platform::FindOpenWindow(QStringLiteral("frmReiniciar_Programa")), nullptr);
