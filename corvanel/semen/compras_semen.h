@@ -99,13 +99,14 @@ struct Rechazo {
 // Nothing when it passes.
 std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior);
 
-// Saves a checked invoice, normalised, into tank `N_Termo` in one transaction: a
-// change first reads the stored invoice again and raises 3197 when another
-// user changed it since `anterior->Mostrado` was read, 3167 when it is gone,
-// writing nothing; the centre joins the list; for a change the former rows go, the new rows and
-// their straws come in (Agregar_Stock_Semen) and the former quantities go
-// out of the stock (Descontar_Stock_Semen); a former centre no purchase
-// names any more leaves the list; log 39 (new) or 41 (change) last. After
+// Saves a checked invoice, normalised, into tank `N_Termo` in one
+// transaction: a change first reads the stored invoice again and raises
+// 3197 when another user changed it since `anterior->Mostrado` was read,
+// 3167 when it is gone, writing nothing; the centre joins the list; for a
+// change the former rows go, the new rows and their straws come in
+// (Agregar_Stock_Semen) and the former quantities go out of the stock
+// (Descontar_Stock_Semen); a former centre no purchase names any more
+// leaves the list; log 39 (new) or 41 (change) last. After
 // the commit: the bulls whose stock did not hold their former quantity are
 // named in one message, and the data tree forgets the tank's stock. An
 // error undoes everything and goes to the caller.
