@@ -4,6 +4,7 @@
 // when another user changed or deleted it meanwhile, so that nothing is
 // written over another user's change.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -27,5 +28,16 @@ QVariantList Leer(const dao::Recordset& rs, const QStringList& campos);
 // there.
 void Comprobar(const QString& sql, const QVariantList& claves, const QStringList& campos,
                const QVariantList& mostrado);
+
+// The values of `campos` (as Leer reads them) in every row of `rs` from the
+// current one on, in its order.
+QList<QVariantList> Leer_Filas(dao::Recordset& rs, const QStringList& campos);
+
+// The same check for a set of rows read together (the rows that `sql`
+// finds, in its order): 3167 when there is none; 3197 when a row was
+// added, removed or changed since they were read as `mostradas`. Empty
+// `mostradas` checks only that there are rows.
+void Comprobar_Filas(const QString& sql, const QVariantList& claves, const QStringList& campos,
+                     const QList<QVariantList>& mostradas);
 
 }  // namespace fila_mostrada

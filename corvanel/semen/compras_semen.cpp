@@ -14,6 +14,7 @@
 #include "common/util/globales.h"
 #include "common/util/textos.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/listas_uso.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/model/CDObjeto.h"
@@ -45,11 +46,19 @@ std::optional<qint32> Entero_Digitos(const QString& texto) {
   return n.ok() ? std::optional<qint32>(n.value) : std::nullopt;
 }
 
+const QString kFilas_Factura =
+    QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada FROM Compras_Semen") + kDelTermo +
+    QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? ORDER BY rowid");
+
 void Invalidar(qint16 N_Termo) {
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
 }
 
 }  // namespace
+
+dao::Recordset Abrir_Factura(qint16 N_Termo, const QString& numero, const QString& centro) {
+  return Base_Datos.OpenRecordset(kFilas_Factura, dao::RecordsetType::Snapshot, Termo(N_Termo) << numero << centro);
+}
 
 qint32 Cantidad_Item(const QString& texto) { return Entero_Digitos(texto).value_or(0); }
 
@@ -128,6 +137,9 @@ void Guardar(const Factura& entrada, qint16 N_Termo, const Factura_Anterior* ant
   const Factura factura = Normalizada(entrada);
   QString faltantes;
   dao::RunInTransaction(Base_Datos, [&] {
+    if (anterior)
+      fila_mostrada::Comprobar_Filas(kFilas_Factura, Termo(N_Termo) << anterior->Numero << anterior->Centro, {},
+                                     anterior->Mostrado);
     QString centro = factura.Centro;
     CL_Rutinas::Agregar_Centro_Inseminacion(centro);
     if (anterior) {

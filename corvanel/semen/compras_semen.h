@@ -9,11 +9,14 @@
 // its operations-log row written last in it; the data tree is told that
 // the tank changed after the commit.
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
 
+#include "common/dao/recordset.h"
 #include "common/platform/vb_date.h"
 
 namespace Compras_Semen {
@@ -41,7 +44,16 @@ struct Factura_Anterior {
     qint32 Cantidad = 0;
   };
   std::vector<Fila> Filas;
+  // Every stored row as the editor read it (Abrir_Factura's fields): the
+  // save is refused when another user changed, added or removed one since.
+  // Empty when not known: the save then checks only that the invoice is
+  // still there.
+  QList<QVariantList> Mostrado = {};
 };
+
+// The stored rows of the invoice (number, centre) of tank `N_Termo`, in
+// their order: its date, the bull and the straws of each.
+dao::Recordset Abrir_Factura(qint16 N_Termo, const QString& numero, const QString& centro);
 
 // The straws of an item: its number when the text is digits only and above
 // 0, otherwise none (0).
@@ -87,11 +99,14 @@ struct Rechazo {
 // Nothing when it passes.
 std::optional<Rechazo> Verificar(const Factura& factura, qint16 N_Termo, const Factura_Anterior* anterior);
 
-// Saves a checked invoice, normalised, into tank `N_Termo` in one transaction: the
-// centre joins the list; for a change the former rows go, the new rows and
-// their straws come in (Agregar_Stock_Semen) and the former quantities go
-// out of the stock (Descontar_Stock_Semen); a former centre no purchase
-// names any more leaves the list; log 39 (new) or 41 (change) last. After
+// Saves a checked invoice, normalised, into tank `N_Termo` in one
+// transaction: a change first reads the stored invoice again and raises
+// 3197 when another user changed it since `anterior->Mostrado` was read,
+// 3167 when it is gone, writing nothing; the centre joins the list; for a
+// change the former rows go, the new rows and their straws come in
+// (Agregar_Stock_Semen) and the former quantities go out of the stock
+// (Descontar_Stock_Semen); a former centre no purchase names any more
+// leaves the list; log 39 (new) or 41 (change) last. After
 // the commit: the bulls whose stock did not hold their former quantity are
 // named in one message, and the data tree forgets the tank's stock. An
 // error undoes everything and goes to the caller.

@@ -21,6 +21,7 @@
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/semen/frmSeleccionar_Toro.h"
 #include "corvanel/semen/termos_productor.h"
@@ -134,14 +135,19 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
 frmAM_Compras_Semen::~frmAM_Compras_Semen() { delete picker_; }
 
 void frmAM_Compras_Semen::Cargar_Factura(const QString& numero, const QString& centro) {
-  dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada FROM Compras_Semen WHERE N_Entidad = ? AND "
-                     "N_Productor = ? AND N_Termo = ? AND N_Factura = ? AND Centro_Inseminacion = ? ORDER BY rowid"),
-      dao::RecordsetType::Snapshot, {N_Entidad_Corriente, N_Productor_Corriente, termo_, numero, centro});
-  anterior_ = Compras_Semen::Factura_Anterior{numero, centro, {}};
+  dao::Recordset rs = Compras_Semen::Abrir_Factura(termo_, numero, centro);
+  anterior_ = Compras_Semen::Factura_Anterior{numero, centro, {}, {}};
   txtNumero_Factura->setText(numero);
   Centro_Inseminacion->setEditText(centro);
-  for (int n = 0; !rs.Eof() && n < kItems; rs.MoveNext(), ++n) {
+  Fecha_Factura->Clear();
+  for (int n = 0; n < kItems; ++n) {
+    txtHBA[n]->clear();
+    txtCantidad[n]->clear();
+  }
+  // Every row is kept as read for the check at saving; the first rows show.
+  for (int n = 0; !rs.Eof(); rs.MoveNext(), ++n) {
+    anterior_->Mostrado << fila_mostrada::Leer(rs, {});
+    if (n >= kItems) continue;
     if (n == 0 && !rs.IsNullValue(0)) Fecha_Factura->SetText(rs.DateValue(0).toQDate().toString(QStringLiteral("dd/MM/yy")));
     anterior_->Filas.push_back({rs.IntValue(1), rs.IntValue(2)});
     txtHBA[n]->setText(QString::number(rs.IntValue(1)));
@@ -222,6 +228,14 @@ void frmAM_Compras_Semen::cmdAceptar_Click() {
     Compras_Semen::Guardar(factura, termo_, anterior);
   } catch (const vb::RuntimeError& e) {
     Funciones::Informar_Error(e);
+    // Another user changed the invoice meanwhile: it is shown as stored now.
+    if (e.Number() == vb::err::DataChanged && anterior_) {
+      try {
+        Cargar_Factura(anterior_->Numero, anterior_->Centro);
+      } catch (const vb::RuntimeError& otro) {
+        Funciones::Informar_Error(otro);
+      }
+    }
     return;
   }
   accept();

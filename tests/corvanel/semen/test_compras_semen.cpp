@@ -100,7 +100,7 @@ TEST_F(ComprasSemen, ANewInvoiceAddsItsStrawsAndAChangeMovesOnlyTheDifference) {
 TEST_F(ComprasSemen, AChangeTakingMoreThanTheStockNamesTheBullOnceAfterSaving) {
   Compras_Semen::Guardar(Nueva(QStringLiteral("9"), QStringLiteral("C"), {{"3", "1234"}, {"5", "777"}}), 1, nullptr);
   Ejecutar(QStringLiteral("UPDATE Stock_Semen SET Cantidad_Stock = 1 WHERE HBA_Toro = 777"));
-  const Factura_Anterior anterior{QStringLiteral("9"), QStringLiteral("C"), {{1234, 3}, {777, 5}}};
+  const Factura_Anterior anterior{QStringLiteral("00000009"), QStringLiteral("C"), {{1234, 3}, {777, 5}}};
   ScriptedDialogs dialogos;
   dialogos.Expect(Kind::MessageBox,
                   QStringLiteral("El Toro con HBA 777 tenía menos cantidad en stock que la baja que se solicitó al "

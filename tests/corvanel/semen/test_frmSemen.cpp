@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
+#include "common/dao/database.h"
 #include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/bases.h"
@@ -180,6 +182,108 @@ TEST_F(VentanaSemen, ThePurchaseEditorLoadsAnInvoiceAndSavesItsChange) {
   ScriptedDialogs dialogos;
   dialogos.Expect(Kind::MessageBox, QStringLiteral("Debe ingresar la fecha de la factura"), vb::vbOK);
   nueva.cmdAceptar_Click();
+}
+
+// Two users change one purchase: the editor's save is refused when another
+// user changed its header or its items since it showed them, or deleted it;
+// nothing is written, and a changed purchase shows again as stored, so a
+// second save goes through. Without another user's change it saves.
+TEST_F(VentanaSemen, APurchaseAnotherUserChangedOrDeletedSinceItWasShownIsNotWrittenOver) {
+  const QString kDeLaFactura = QStringLiteral(" WHERE N_Termo = 1 AND N_Factura = '00000077' AND Centro_Inseminacion = 'CIAVT'");
+  // The purchase as the editor shows it and as it is stored: "date bull×straws …".
+  auto en_editor = [](const frmAM_Compras_Semen& e) {
+    QString texto = e.Fecha_Factura->Text();
+    for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n)
+      if (!e.txtHBA[n]->text().isEmpty()) texto += u' ' + e.txtHBA[n]->text() + u'x' + e.txtCantidad[n]->text();
+    return texto;
+  };
+  auto guardada = [&] {
+    dao::Recordset rs = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada FROM Compras_Semen") + kDeLaFactura +
+        QStringLiteral(" ORDER BY rowid"));
+    QString texto = rs.Eof() ? QString() : rs.DateValue(0).toQDate().toString(QStringLiteral("dd/MM/yy"));
+    for (; !rs.Eof(); rs.MoveNext()) texto += QStringLiteral(" %1x%2").arg(rs.IntValue(1)).arg(rs.IntValue(2));
+    return texto;
+  };
+  // What a save writes: the purchases, the stock, the centres and the log.
+  auto estado = [] {
+    QString texto;
+    for (const char* sql : {"SELECT N_Factura, Fecha_Factura, Centro_Inseminacion, HBA_Toro, Cantidad_Comprada "
+                            "FROM Compras_Semen ORDER BY rowid",
+                            "SELECT HBA_Toro, Cantidad_Stock FROM Stock_Semen ORDER BY HBA_Toro",
+                            "SELECT Centro_Inseminacion FROM Centros_Inseminacion ORDER BY 1",
+                            "SELECT COUNT(*) FROM Operaciones"})
+      for (dao::Recordset rs = Base_Datos.OpenRecordset(QString::fromLatin1(sql)); !rs.Eof(); rs.MoveNext()) {
+        for (int c = 0; c < rs.FieldCount(); ++c) texto += rs.TextValue(c) + u'|';
+        texto += u'\n';
+      }
+    return texto;
+  };
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('CIAVT')"));
+  for (int hba : {555, 888, 1234}) Stock(1, hba, 50);
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  struct Caso {
+    const char* cambio;
+    QString sql;  // the other user's change
+    QVariantList valores;
+    QString mensaje;  // empty: saved
+  };
+  const QString kCambiado = QStringLiteral("El registro ha sido modificado por otro usuario, no se efectuará operación");
+  for (const Caso& c : {
+           Caso{"header changed", QStringLiteral("UPDATE Compras_Semen SET Fecha_Factura = ?") + kDeLaFactura,
+                {prueba_conjuntos::Dia(2016, 2, 2)}, kCambiado},
+           Caso{"item changed",
+                QStringLiteral("UPDATE Compras_Semen SET Cantidad_Comprada = 9") + kDeLaFactura +
+                    QStringLiteral(" AND HBA_Toro = 555"),
+                {}, kCambiado},
+           Caso{"item added",
+                QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Fecha_Factura, "
+                               "Centro_Inseminacion, HBA_Toro, Cantidad_Comprada) VALUES (1, 1, 1, '00000077', ?, 'CIAVT', 888, 4)"),
+                {prueba_conjuntos::Dia(2015, 1, 1)}, kCambiado},
+           Caso{"item removed", QStringLiteral("DELETE FROM Compras_Semen") + kDeLaFactura + QStringLiteral(" AND HBA_Toro = 555"),
+                {}, kCambiado},
+           Caso{"purchase deleted", QStringLiteral("DELETE FROM Compras_Semen") + kDeLaFactura, {},
+                QStringLiteral("El registro ha sido eliminado por otro usuario")},
+           Caso{"no change by others", {}, {}, {}},
+       }) {
+    SCOPED_TRACE(c.cambio);
+    Ejecutar(QStringLiteral("DELETE FROM Compras_Semen"));
+    Compra(1, QStringLiteral("00000077"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+    Compra(1, QStringLiteral("00000077"), QStringLiteral("CIAVT"), 555, 3, prueba_conjuntos::Dia(2015, 1, 1));
+    frmAM_Compras_Semen editor(nullptr, 1, std::pair{QStringLiteral("00000077"), QStringLiteral("CIAVT")});
+    ASSERT_EQ(en_editor(editor), QStringLiteral("01/01/15 1234x2 555x3"));
+    editor.txtCantidad[0]->setText(QStringLiteral("5"));
+    if (!c.sql.isEmpty()) otro.Execute(c.sql, c.valores);
+    if (c.mensaje.isEmpty()) {
+      ScriptedDialogs ninguno;
+      editor.cmdAceptar_Click();
+      EXPECT_EQ(editor.result(), QDialog::Accepted);
+      EXPECT_EQ(guardada(), QStringLiteral("01/01/15 1234x5 555x3"));
+      continue;
+    }
+    const QString antes = estado();
+    const QString escrito = en_editor(editor);
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(Kind::MessageBox, c.mensaje, vb::vbOK);
+      editor.cmdAceptar_Click();
+    }
+    EXPECT_EQ(estado(), antes);
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    if (c.mensaje != kCambiado) {
+      EXPECT_EQ(en_editor(editor), escrito);  // what was typed stays
+      continue;
+    }
+    EXPECT_EQ(en_editor(editor), guardada());
+    // The change made again over the stored purchase is saved.
+    editor.txtCantidad[0]->setText(QStringLiteral("6"));
+    {
+      ScriptedDialogs ninguno;
+      editor.cmdAceptar_Click();
+    }
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(guardada().contains(QStringLiteral(" 1234x6"))) << guardada().toStdString();
+  }
 }
 
 // The checks made when each box of the purchase editor is left, with their
