@@ -98,7 +98,19 @@ QString UserGroupName() {
   return g ? QString::fromLocal8Bit(g->gr_name) : QString();
 }
 
-QString ProgramFolder() { return WithoutTrailingSlash(QCoreApplication::applicationDirPath()); }
+namespace {
+QString& ProgramFolderForTests() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+QString ProgramFolder() {
+  const QString& forTests = ProgramFolderForTests();
+  return WithoutTrailingSlash(forTests.isEmpty() ? QCoreApplication::applicationDirPath() : forTests);
+}
+
+void SetProgramFolderForTests(const QString& folder) { ProgramFolderForTests() = folder; }
 
 QString TempFolder() { return WithoutTrailingSlash(QDir::tempPath()); }
 

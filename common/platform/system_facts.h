@@ -26,6 +26,10 @@ bool UserInGroup(const QString& group);
 QString UserGroupName();
 // The folder of the running executable, without a trailing "/".
 QString ProgramFolder();
+// Tests only: a folder of theirs stands in for the executable's, so that
+// they never move the files every test program shares; empty puts the
+// executable's back.
+void SetProgramFolderForTests(const QString& folder);
 // The folder for temporary files, without a trailing "/".
 QString TempFolder();
 

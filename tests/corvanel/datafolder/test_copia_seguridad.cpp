@@ -15,6 +15,7 @@
 #include "common/dao/database.h"
 #include "common/platform/file_safety.h"
 #include "common/platform/settings_store.h"
+#include "common/platform/system_facts.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
 #include "corvanel/base/bases.h"
@@ -187,8 +188,15 @@ TEST_F(CopiaSeguridad, OnAServerTheBackupTakesASnapshotWhileAnotherComputerWrite
   EXPECT_TRUE(QFileInfo::exists(destino_.file(QStringLiteral("bkCorvan.zip"))));
   otro.CommitTrans();  // its write went through meanwhile
 
-  // Without the blank database the snapshot has no file to go to.
-  ASSERT_TRUE(QFile::rename(Funciones::Ruta_Plantilla_Trabajo(), Funciones::Ruta_Plantilla_Trabajo() + u'~'));
+  // Without the blank database the snapshot has no file to go to: the
+  // program looks for it in an empty folder (the build's own copy is read
+  // by every test program running meanwhile).
+  testing_support::TempFolder sin_plantilla;
+  platform::SetProgramFolderForTests(sin_plantilla.path());
+  struct Devolver {
+    ~Devolver() { platform::SetProgramFolderForTests({}); }
+  } devolver;
+  ASSERT_FALSE(QFileInfo::exists(Funciones::Ruta_Plantilla_Trabajo()));
   {
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::Folder, kCarpetaBackup, vb::vbOK, destino_.path())
@@ -198,7 +206,6 @@ TEST_F(CopiaSeguridad, OnAServerTheBackupTakesASnapshotWhileAnotherComputerWrite
     EXPECT_FALSE(Copia_Seguridad::Realizar_Backup());
     EXPECT_FALSE(dialogos.Seen().back().text.contains(QStringLiteral("compactar")));
   }
-  ASSERT_TRUE(QFile::rename(Funciones::Ruta_Plantilla_Trabajo() + u'~', Funciones::Ruta_Plantilla_Trabajo()));
 }
 
 TEST_F(CopiaSeguridad, AFileTheArchiveCannotTakeIsReportedAndTheBackupFails) {
