@@ -306,6 +306,18 @@ void Widen(QWidget& w, int extra) {
 
 }  // namespace
 
+void ShrinkLettersToFit(QWidget& widget) {
+  QFont font = widget.font();
+  const auto fits = [&] {
+    const std::vector<ClippedText> still = FindClippedTexts(*widget.window());
+    return std::none_of(still.begin(), still.end(), [&](const ClippedText& c) { return c.source == &widget; });
+  };
+  while (!fits() && font.pointSizeF() > 7) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    widget.setFont(font);
+  }
+}
+
 std::vector<ClippedText> FitClippedTexts(QWidget& window) {
   for (const ClippedText& t : FindClippedTexts(window)) {
     QWidget* w = t.source;
@@ -313,16 +325,7 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
     auto* label = qobject_cast<QLabel*>(w);
     const bool height = label && label->wordWrap();
     if (!height) Widen(*w, t.needed - t.available);
-    if (!label) continue;
-    QFont font = label->font();
-    const auto fits = [&] {
-      const std::vector<ClippedText> still = FindClippedTexts(*label->window());
-      return std::none_of(still.begin(), still.end(), [&](const ClippedText& c) { return c.source == label; });
-    };
-    while (!fits() && font.pointSizeF() > 7) {
-      font.setPointSizeF(font.pointSizeF() - 0.5);
-      label->setFont(font);
-    }
+    if (label || qobject_cast<QListWidget*>(w)) ShrinkLettersToFit(*w);
   }
   return FindClippedTexts(window);
 }

@@ -30,10 +30,14 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 
 // Gives the texts FindClippedTexts finds the room they need where the window
 // has it: each such widget grows to the right, up to the nearest widget
-// beside it or its container's edge; a label that still lacks room takes
-// smaller letters, down to 7 points; a grid's data cells are left to its
-// window. Returns what is still cut.
+// beside it or its container's edge; a label or a list that still lacks
+// room takes smaller letters, down to 7 points; a grid's data cells are
+// left to its window. Returns what is still cut.
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
+
+// Gives `widget` smaller letters, half a point at a time down to 7 points,
+// until FindClippedTexts finds none of its texts cut; its size stays.
+void ShrinkLettersToFit(QWidget& widget);
 
 // The width in twips a column needs to show the text of the grid's cell
 // (row, col) whole, in the cell's font; 0 for an empty cell.

@@ -512,6 +512,10 @@ void frmCarga_Eventos::Cargar_Lista_Eventos() {
   }
   lstEvento->setCurrentRow(-1);
   lstEvento->blockSignals(false);
+  // The list has no room to grow: a name wider in the letters of this
+  // system than in the designed ones ("Indicación especial") takes smaller
+  // letters.
+  controls::ShrinkLettersToFit(*lstEvento);
 }
 
 int frmCarga_Eventos::Buscar_Fila_Evento(qint32 N_Evento) {

@@ -116,3 +116,37 @@ TEST(ClippedTexts, HiddenWidgetsAndShortTabsAreLeftAlone) {
   window.show();
   EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
 }
+
+// A list with a neighbour at its right edge cannot grow: its items take
+// smaller letters until the widest shows whole.
+TEST(ClippedTexts, AListWithoutRoomToGrowTakesSmallerLetters) {
+  QWidget window;
+  window.resize(400, 200);
+  auto* lista = Put<QListWidget>(&window, "lstEvento", 0, 0, 300, 150);
+  lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lista->addItems({QStringLiteral("Parto"), QStringLiteral("Indicación especial")});
+  window.show();
+  ASSERT_TRUE(FindClippedTexts(window).empty());
+  // Room for most of the widest item, not all of it.
+  const int necesita = lista->sizeHintForColumn(0) + 2 * lista->frameWidth();
+  lista->setFixedWidth(necesita * 9 / 10);
+  auto* vecino = Put<QLabel>(&window, "lblVecino", lista->width() + 1, 0, 80, 20);
+  vecino->setText(QStringLiteral("Fecha"));
+  vecino->show();
+  ASSERT_EQ(TextsOf(FindClippedTexts(window)), QStringList{QStringLiteral("Indicación especial")});
+  const qreal antes = lista->font().pointSizeF();
+
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  const qreal despues = lista->font().pointSizeF();
+  EXPECT_LT(despues, antes);
+  EXPECT_GE(despues, 7);
+  EXPECT_EQ(lista->width(), necesita * 9 / 10);
+
+  // The same for the list alone, from its first letters.
+  QFont letra = lista->font();
+  letra.setPointSizeF(antes);
+  lista->setFont(letra);
+  controls::ShrinkLettersToFit(*lista);
+  EXPECT_EQ(lista->font().pointSizeF(), despues);
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+}

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
@@ -99,6 +100,16 @@ class CargaEventos : public prueba_rebano::Rebano {
 };
 
 // ---- Settings.
+
+// Every event type's name shows whole in the list ("Indicación especial"
+// is the widest): where the list has no room, it takes smaller letters.
+TEST_F(CargaEventos, EveryEventTypeShowsWholeInTheList) {
+  Abrir();
+  ventana->show();
+  ASSERT_EQ(ventana->lstEvento->count(), 13);
+  for (const controls::ClippedText& t : controls::FindClippedTexts(*ventana))
+    EXPECT_NE(t.source, ventana->lstEvento) << controls::DescribeClippedTexts({t}).toStdString();
+}
 
 TEST_F(CargaEventos, WithoutStoredSettingsEverythingIsOnAndKeepModeIsTwo) {
   Abrir();
