@@ -356,10 +356,14 @@ TEST(CommonDialogExObject, FolderBrowserShowsALongFolderWhole) {
     EXPECT_TRUE(dialog.Cancelled());
     EXPECT_EQ(QDir::cleanPath(shown), path);
     EXPECT_EQ(QDir::cleanPath(tip), path);
-    if (path == mediano) {
+    // A path the screen has room for shows whole in a dialog narrower than
+    // the screen; a longer one (the medium one too, under a long temporary
+    // folder) gets the screen's whole width.
+    const int screen = QApplication::primaryScreen()->availableGeometry().width();
+    if (path == mediano && width < screen) {
       EXPECT_EQ(cut.join(u'\n').toStdString(), "");
     } else {
-      EXPECT_EQ(width, QApplication::primaryScreen()->availableGeometry().width());
+      EXPECT_EQ(width, screen);
     }
   }
 }
