@@ -22,8 +22,9 @@
 #   CORVANEL_BUILD_DIR         the build folder (default build/)
 #   CORVANEL_SUELTOS_DIR       where the runs' folders and logs go (default: a
 #                              new folder under /tmp, kept when a run failed)
-# Exits 0 when every run passed; otherwise names each failing test with its
-# program, pass, seed and round, and exits 1.
+# Exits 0 when every run passed and left its temporary folder empty;
+# otherwise names each failing test with its program, pass, seed and round
+# (and each run that left files behind), and exits 1.
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -123,6 +124,11 @@ elif codigo > 128: print(f"{donde}: terminó por la señal {codigo - 128}{en}")
 elif completas < rondas: print(f"{donde}: terminó antes de tiempo (código {codigo}){en}")
 elif codigo != 0 and not fallas: print(f"{donde}: terminó con el código {codigo}")
 EOF
+  # A run leaves nothing behind in its temporary folder, not even from a
+  # child process it killed.
+  local restos
+  restos=$(cd "$carpeta/tmp" && ls -A | head -5 | tr '\n' ' ')
+  [[ -n "$restos" ]] && echo "$programa [$pasada, semilla $semilla]: dejó en su carpeta temporal: $restos" >>"$carpeta/resultado"
   local fallas
   fallas=$(wc -l <"$carpeta/resultado")
   if ((fallas)); then

@@ -228,10 +228,14 @@ FixedShortDatePattern::FixedShortDatePattern(const QString& pattern) : previous_
 FixedShortDatePattern::~FixedShortDatePattern() { platform::SetShortDatePattern(previous_); }
 
 bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& environment, QString* output) {
+  // The child is meant to be killed, so it never removes its own temporary
+  // folders: they go into one of this process's, which is removed here.
+  TempFolder temporary;
   QProcess child;
   QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
   for (const auto& [name, value] : environment) variables.insert(name, value);
   variables.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
+  variables.insert(QStringLiteral("TMPDIR"), temporary.path());
   child.setProcessEnvironment(variables);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});

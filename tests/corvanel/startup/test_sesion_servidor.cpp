@@ -199,6 +199,10 @@ TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock)
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
   entorno.insert(QString::fromLatin1(kSegundoEquipo), QStringLiteral("%1/%2").arg(datos_.puerto).arg(datos_.base));
   entorno.insert(QStringLiteral("PGPASSFILE"), carpeta_.file(QStringLiteral("pgpass")));
+  // It is killed below, so its temporary folders go where this test removes them.
+  const QString temporal = carpeta_.file(QStringLiteral("tmp-segundo"));
+  QDir().mkpath(temporal);
+  entorno.insert(QStringLiteral("TMPDIR"), temporal);
   segundo.setProcessEnvironment(entorno);
   segundo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   segundo.start(QCoreApplication::applicationFilePath(),
