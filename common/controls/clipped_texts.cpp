@@ -20,6 +20,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QWindow>
 
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
@@ -288,8 +289,15 @@ void Widen(QWidget& w, int extra) {
     const QScreen* screen = w.screen();
     const int most = screen ? screen->availableGeometry().width() : w.width() + extra;
     const int width = std::min(w.width() + extra, std::max(w.width(), most));
+    // A window just shown that the window manager has not framed yet has
+    // its frame's place taken for its own: resized like that, it would move
+    // up by its title bar (out of the screen for a window at the top). The
+    // frame keeps its place.
+    const bool unframed = w.isVisible() && w.frameGeometry() == w.geometry();
+    const QPoint frame = w.frameGeometry().topLeft();
     if (w.minimumWidth() == w.maximumWidth()) w.setFixedWidth(width);
     else w.resize(width, w.height());
+    if (unframed && w.windowHandle()) w.windowHandle()->setFramePosition(frame);
     return;
   }
   QWidget* parent = w.parentWidget();
