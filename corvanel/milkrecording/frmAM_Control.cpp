@@ -310,22 +310,20 @@ const QStringList& frmAM_Control::Campos_Mostrados() {
 bool frmAM_Control::Sin_Cambios_De_Otro() {
   if (mostrado_.isEmpty()) return true;
   const QVariant fecha = mostrado_.front();
-  try {
-    fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                            "N_Tambo = ? AND Fecha_Control = ?"),
-                             {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, fecha},
-                             Campos_Mostrados(), mostrado_);
+  Funciones::Reintentos reintentos;
+  if (reintentos.Ejecutar([&] {
+        fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                                "N_Tambo = ? AND Fecha_Control = ?"),
+                                 {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, fecha},
+                                 Campos_Mostrados(), mostrado_);
+      }))
     return true;
-  } catch (const vb::RuntimeError& error) {
-    const qint16 respuesta = Funciones::Informar_Error(error);
-    if (respuesta >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
-    if (respuesta == Funciones::kRespuesta_Registro_Cambiado) {
-      CL_Rutinas::Abrir_Controles();
-      Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {fecha});
-      if (!Rs_Controles.NoMatch()) Mostrar_Guardado();
-    }
-    return false;
+  if (reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado) {
+    CL_Rutinas::Abrir_Controles();
+    Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {fecha});
+    if (!Rs_Controles.NoMatch()) Mostrar_Guardado();
   }
+  return false;
 }
 
 void frmAM_Control::Ubicar_Botones() {
