@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "common/dao/connection.h"
+#include "common/dao/database.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/settings_store.h"
@@ -73,6 +74,21 @@ bool AskAgain(const ConnectionTrouble& trouble) {
 constexpr int kLockClass = 0x436f7276;  // "Corv"
 constexpr int kPresenceLock = 1;
 constexpr int kWriterLock = 2;
+constexpr int kHeldLock = 3;  // the database held for one session (HoldDatabase)
+
+// The statement that holds the database (HoldDatabase), which its
+// connection knows again.
+QByteArray HoldStatement() {
+  return QStringLiteral("SELECT pg_try_advisory_lock(%1, %2)").arg(kLockClass).arg(kHeldLock).toUtf8();
+}
+
+// Whether a statement that went through took for its session what a new
+// session would not have: another role, or the database held.
+bool BindsSession(const QByteArray& text, PGresult* result) {
+  if (text == HoldStatement()) return PQntuples(result) == 1 && PQgetvalue(result, 0, 0)[0] == 't';
+  const QByteArray upper = text.trimmed().toUpper();
+  return upper.startsWith("SET ROLE") || upper.startsWith("SET SESSION AUTHORIZATION");
+}
 
 constexpr const char* kChannel = "cambios";
 
@@ -386,13 +402,24 @@ void PgConnection::Close() {
 }
 
 void PgConnection::StartSession() {
-  const QString lock = QStringLiteral("SELECT %1(%2, %3)")
-                           .arg(exclusive_ ? QStringLiteral("pg_try_advisory_lock")
-                                           : QStringLiteral("pg_try_advisory_lock_shared"))
-                           .arg(kLockClass)
-                           .arg(kPresenceLock);
+  // Refused while another session holds the database (HoldDatabase): it
+  // looks for the sessions connected before it took the hold.
+  const QString lock =
+      QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+                     "classid = %2 AND objid = %4 AND objsubid = 2 AND database = (SELECT oid FROM pg_database "
+                     "WHERE datname = current_database())) THEN 'h' WHEN %1(%2, %3) THEN 't' ELSE 'f' END")
+          .arg(exclusive_ ? QStringLiteral("pg_try_advisory_lock") : QStringLiteral("pg_try_advisory_lock_shared"))
+          .arg(kLockClass)
+          .arg(kPresenceLock)
+          .arg(kHeldLock);
   PgResult r = Run(lock, {}, SqlOp::Other);
-  if (PQgetvalue(r.get(), 0, 0)[0] != 't') vb::Raise(exclusive_ ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
+  const char answer = PQgetvalue(r.get(), 0, 0)[0];
+  if (answer == 'h')
+    vb::Raise(vb::err::DbFileInUse,
+              QStringLiteral("Otro equipo tiene la base de datos del servidor (%1) para él solo mientras la trae para "
+                             "dejar de usarla en red: no se puede abrir ahora.")
+                  .arg(name_));
+  if (answer != 't') vb::Raise(exclusive_ ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
   // A wait for a lock ends after the busy time-out (3260); a session left
   // idle inside a transaction (a PC gone silent) is ended by the server
   // after two minutes, and one whose PC stops answering on the network
@@ -491,7 +518,10 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     Ready();
     PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false);
     const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+      if (!sessionBound_ && BindsSession(text, r.get())) sessionBound_ = true;
+      return r;
+    }
     if (PQstatus(conn_) == CONNECTION_OK) RaiseFromResult(r.get(), op);
     // Cut short: a read (or a BEGIN, which the lost session undid) is run
     // again on the connection made anew.
@@ -560,17 +590,34 @@ void PgConnection::Recover(bool runAgain) const {
     vb::Raise(server_error::OperationLost,
               QStringLiteral("No hay conexión con el servidor de datos (%1): la operación no se hizo.").arg(name_));
   }
+  if (sessionBound_) {
+    // What the session had taken (another role, the database held) would
+    // be missing from a new one: the work does not go on there.
+    if (inTransaction_) {
+      transactionLost_ = true;
+      RaiseLostTransaction();
+    }
+    if (!runAgain) RaiseWriteUnknown();
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("Se perdió la conexión con el servidor de datos (%1) en medio de un trabajo que no sigue "
+                             "sobre una conexión nueva: lo que no se había guardado no se guardó. Vuelva a hacerlo.")
+                  .arg(name_));
+  }
   if (inTransaction_) {
     transactionLost_ = true;
     self->Reconnect(true);
     RaiseLostTransaction();
   }
   self->Reconnect(false);
-  if (!runAgain)
-    vb::Raise(server_error::OperationLost,
-              QStringLiteral("Se perdió la conexión con el servidor de datos (%1) mientras se guardaba un cambio. La "
-                             "conexión se restableció, pero puede que el cambio no se haya guardado: compruébelo.")
-                  .arg(name_));
+  if (!runAgain) RaiseWriteUnknown();
+}
+
+void PgConnection::RaiseWriteUnknown() const {
+  vb::Raise(server_error::OutcomeUnknown,
+            QStringLiteral("Se perdió la conexión con el servidor de datos (%1) mientras se guardaba un cambio, y no se "
+                           "sabe si se guardó. No se lo volvió a hacer, para no guardarlo dos veces: compruebe si está "
+                           "guardado antes de hacerlo otra vez.")
+                .arg(name_));
 }
 
 void PgConnection::Reconnect(bool askFirst) {
@@ -608,7 +655,13 @@ void PgConnection::Reconnect(bool askFirst) {
       StartSession();
     } catch (const vb::RuntimeError& e) {
       reconnecting_ = false;
-      if (PQstatus(conn_) == CONNECTION_OK) throw;
+      if (PQstatus(conn_) == CONNECTION_OK) {
+        // Refused (the database held or open exclusive elsewhere): nothing
+        // runs on a session without its locks; the next statement tries
+        // again.
+        ::shutdown(PQsocket(conn_), SHUT_RDWR);
+        throw;
+      }
       trouble.detail = e.Description();
       continue;
     }
@@ -651,8 +704,11 @@ qint64 PgConnection::Execute(const QString& sql, const QVariantList& values) {
 
 void PgConnection::ExecuteScript(const QString& sql) {
   Ready();
-  PgResult r = Exec(TranslateForServer(sql, nullptr), 0, nullptr, nullptr, nullptr, true);
+  const QByteArray text = TranslateForServer(sql, nullptr);
+  PgResult r = Exec(text, 0, nullptr, nullptr, nullptr, true);
   if (PQstatus(conn_) != CONNECTION_OK) Recover(false);
+  if (text.toUpper().contains("SET ROLE") || text.toUpper().contains("SET SESSION AUTHORIZATION"))
+    sessionBound_ = true;
   NoteWrite();
   declared_.clear();
   rowIdColumns_.clear();
@@ -794,9 +850,15 @@ void PgConnection::Begin() {
     Run(QStringLiteral("BEGIN"), {}, SqlOp::Read);
     inTransaction_ = true;
     // One writer at a time, as BEGIN IMMEDIATE: waits up to the lock
-    // timeout, then 3260, or, while the handler says so, waits again.
+    // timeout, then 3260, or, while the handler says so, waits again. Once
+    // it holds the lock, the transaction's id, to ask the server about it
+    // should its COMMIT's answer be lost.
     try {
-      Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kLockClass).arg(kWriterLock), {}, SqlOp::Other);
+      PgResult r = Run(QStringLiteral("SELECT txid_current() FROM (SELECT pg_advisory_xact_lock(%1, %2)) AS escritor")
+                           .arg(kLockClass)
+                           .arg(kWriterLock),
+                       {}, SqlOp::Other);
+      transactionId_ = std::atoll(PQgetvalue(r.get(), 0, 0));
       return;
     } catch (const vb::RuntimeError& e) {
       if (inTransaction_) Rollback();
@@ -821,6 +883,7 @@ void PgConnection::BeginSnapshot() {
   if (inTransaction_) Begin();  // which refuses a transaction inside another one
   Run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {}, SqlOp::Other);
   inTransaction_ = true;
+  transactionId_ = 0;  // it writes nothing
 }
 
 void PgConnection::Commit() {
@@ -830,18 +893,85 @@ void PgConnection::Commit() {
   Ready();
   // A failed COMMIT ends the transaction on the server all the same.
   inTransaction_ = false;
-  Run(QStringLiteral("COMMIT"), {}, SqlOp::Other);
+  const qint64 id = std::exchange(transactionId_, 0);
+  const int backend = PQbackendPID(conn_);
+  PgResult r = Exec(QByteArrayLiteral("COMMIT"), 0, nullptr, nullptr, nullptr, false);
   NoteWrite();
+  if (r.get() && PQstatus(conn_) == CONNECTION_OK) {
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
+    // The server answers a COMMIT of a transaction that one of its
+    // statements spoilt by undoing it.
+    if (std::strcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
+      vb::Raise(vb::err::DbEngineError,
+                QStringLiteral("El servidor de datos (%1) deshizo la transacción al terminarla, porque una de sus "
+                               "instrucciones había fallado: no se guardó nada de ella.")
+                    .arg(name_));
+    return;
+  }
+  // The answer was lost: the server says whether it committed (a snapshot
+  // wrote nothing: whichever, nothing is lost).
+  if (id == 0) return;
+  switch (LostCommitOutcome(id, backend)) {
+    case Outcome::Committed: {
+      ConnectionTrouble committed;
+      committed.kind = ConnectionTrouble::Committed;
+      committed.server = server_;
+      AskAgain(committed);
+      return;
+    }
+    case Outcome::Aborted:
+      vb::Raise(server_error::OperationLost,
+                QStringLiteral("Se perdió la conexión con el servidor de datos (%1) mientras se guardaba un cambio, "
+                               "que el servidor deshizo: no se guardó. Vuelva a hacerlo.")
+                    .arg(name_));
+    case Outcome::Unknown: RaiseWriteUnknown();
+  }
+}
+
+PgConnection::Outcome PgConnection::LostCommitOutcome(qint64 id, int backend) {
+  if (sessionBound_) return Outcome::Unknown;  // not made again
+  try {
+    Reconnect(false);
+    for (int asked = 0; asked < 2; ++asked) {
+      PgResult r = Run(QStringLiteral("SELECT txid_status(?)"), {id}, SqlOp::Read);
+      const QByteArray status = PQgetisnull(r.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r.get(), 0, 0));
+      if (status == "committed") return Outcome::Committed;
+      if (status == "aborted") return Outcome::Aborted;
+      if (status != "in progress" || asked > 0) break;
+      // The old session still runs on the server, which has not noticed
+      // the loss yet: it is ended (a COMMIT under way ends first), and
+      // then the transaction is done one way or the other.
+      Run(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE pid = ? AND "
+                         "application_name = ?"),
+          {backend, ApplicationName()}, SqlOp::Other);
+    }
+  } catch (const vb::RuntimeError&) {
+    // Not reached, or it cannot say: unknown.
+  }
+  return Outcome::Unknown;
 }
 
 void PgConnection::Rollback() {
   if (!inTransaction_) vb::Raise(vb::err::DbNoTransaction);
   inTransaction_ = false;
+  transactionId_ = 0;
   // A lost connection's transaction was undone by the server.
   const bool lost = transactionLost_ || HungUp();
   transactionLost_ = false;
-  if (!lost) Run(QStringLiteral("ROLLBACK"), {}, SqlOp::Other);
+  if (!lost) {
+    PgResult r = Exec(QByteArrayLiteral("ROLLBACK"), 0, nullptr, nullptr, nullptr, false);
+    // Cut short, it raises nothing (the server undoes the transaction of a
+    // session that ends; the connection is made again at the next
+    // statement), so that what led to the rollback is what is reported.
+    if (PQstatus(conn_) == CONNECTION_OK && (!r.get() || PQresultStatus(r.get()) != PGRES_COMMAND_OK))
+      RaiseFromResult(r.get(), SqlOp::Other);
+  }
   NoteWrite();
+}
+
+bool HoldDatabase(Database& db) {
+  if (!db.IsServer()) vb::Raise(vb::err::DbOperationNotSupported);
+  return db.Scalar(QString::fromUtf8(HoldStatement())).toBool();
 }
 
 bool PgConnection::HungUp() const {

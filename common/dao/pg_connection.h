@@ -12,8 +12,11 @@
 // Locks: every client holds a shared session advisory lock (the presence
 // lock; an exclusive opening holds it exclusive); a transaction takes a
 // transaction advisory lock at BEGIN, so that one writer at a time numbers
-// rows by MAX + 1 as under SQLite's BEGIN IMMEDIATE. The server drops both
-// when a client's connection ends, a killed one included.
+// rows by MAX + 1 as under SQLite's BEGIN IMMEDIATE, and learns the
+// transaction's id in the same statement. A session may hold the database
+// for itself (HoldDatabase): new sessions look for that hold first. The
+// server drops every one of them when a client's connection ends, a killed
+// one included.
 //
 // A lost connection (server.h, SetConnectionTroubleHandler): found before
 // a statement (the server closed it) or when a statement's answer breaks
@@ -232,6 +235,13 @@ class PgConnection final : public Engine {
   void Reconnect(bool askFirst);
   [[noreturn]] void RaiseLost() const;
   [[noreturn]] void RaiseLostTransaction() const;
+  // A write cut short whose outcome the server cannot tell (3155).
+  [[noreturn]] void RaiseWriteUnknown() const;
+  // What became of the transaction `id` whose COMMIT was sent but whose
+  // answer was lost with the connection (served by the server process
+  // `backend`): asked on a connection made anew.
+  enum class Outcome { Committed, Aborted, Unknown };
+  Outcome LostCommitOutcome(qint64 id, int backend);
   // The application name of the session that holds the writers' lock.
   QString WriterLockHolder() const;
   [[noreturn]] void RaiseFromResult(PGresult* result, SqlOp op) const;
@@ -251,6 +261,12 @@ class PgConnection final : public Engine {
   bool readOnly_ = false;
   int busyTimeoutMs_ = 2000;
   bool inTransaction_ = false;
+  // The server's id of the open transaction (txid_current()), asked when
+  // its COMMIT's answer is lost; 0 for one that writes nothing.
+  qint64 transactionId_ = 0;
+  // The session took what a connection made again would not have (another
+  // role, the database held): it is never made again.
+  mutable bool sessionBound_ = false;
   std::atomic<quint64> generation_{1};
   QString database_;                // host, port and database: what connections share
   mutable QMutex changesMutex_;      // the other connections of the process write the two below

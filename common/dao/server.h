@@ -45,15 +45,21 @@ struct ServerAddress {
 };
 
 // The error numbers a failed connection raises (also when a connection that
-// was working is lost: 3043).
+// was working is lost: 3043), and those of work the loss cut short.
 namespace server_error {
 constexpr int NotAnswering = 3043;   // no server there, or it does not answer
 constexpr int LoginRefused = 3029;   // user or password refused (or no access from this PC)
 constexpr int NoDatabase = 3024;     // the server answers but has no such database
 // An operation the server did not finish because the connection was lost
-// under it (its transaction undone, or a write that may or may not have
-// been made); the connection is back, so the program goes on.
+// under it: its transaction undone, nothing of it stored, so that it may be
+// done again; the connection is back, so the program goes on.
 constexpr int OperationLost = 3146;
+// A write whose outcome is unknown: the connection was lost after it was
+// sent (a statement outside a transaction, or a COMMIT whose answer never
+// came and whose transaction the server could not be asked about). It may
+// be stored: done again blind it could be stored twice, so it is never
+// repeated without the user.
+constexpr int OutcomeUnknown = 3155;
 // The server showed another certificate than the one recorded for it
 // (SetCertificateCheck): the connection was closed before anything was
 // sent over it.
@@ -114,6 +120,10 @@ struct ConnectionTrouble {
     // recorded for it: `detail` holds the check's message. Whatever the
     // handler answers, the statement raises CertificateChanged.
     CertificateChanged,
+    // For the user to know, the answer does not matter: the connection was
+    // lost as a transaction was committed, and the server, asked on a new
+    // one, says that the transaction was committed: the work is stored.
+    Committed,
   };
   Kind kind = NotAnswering;
   ServerAddress server;
@@ -126,19 +136,34 @@ struct ConnectionTrouble {
 // program sets one that shows its network-error window; the handler may
 // also end the program. Without one (tests, the helper programs) the
 // statement raises at once: 3043 for a connection that cannot be made
-// again or a lost transaction, 3260 for a held database (its holder named
-// in the description). Returns the previous one.
+// again, 3146 for a lost transaction, 3260 for a held database (its holder
+// named in the description). Returns the previous one.
 //
 // What the layer does by itself: a connection found lost outside a
 // transaction is opened again at the next statement (the presence lock
 // taken again, the change feed listened to again, and every result set's
 // rows read again at their next access, since notices may have been
 // missed); a read that was cut short is run again on the new connection.
-// A write cut short outside a transaction raises 3043 once the connection
+// A write cut short outside a transaction raises 3155 once the connection
 // is back (the server may or may not have done it). A transaction whose
 // connection was lost is gone: the handler is asked first, and once the
-// connection is back every statement of the lost transaction raises 3043
-// until Rollback (which then does nothing) or CommitTrans (3043).
+// connection is back every statement of the lost transaction raises 3146
+// until Rollback (which then does nothing) or CommitTrans (3146).
+//
+// A COMMIT whose answer is lost: the layer keeps each transaction's id
+// (taken with the writers' lock), makes the connection again and asks the
+// server what became of it. Committed: CommitTrans returns (the handler is
+// told, kind Committed); undone: 3146; the server not reached or unable to
+// say: 3155. A COMMIT the server answers by undoing the transaction (one of
+// its statements had failed) raises 3000. A Rollback cut short raises
+// nothing: the server undoes the transaction of a session that ends, and
+// the connection is made again at the next statement, so that the error
+// that led to the Rollback is the one that goes on.
+//
+// A session that took what a connection made again would not have (SET
+// ROLE to act as the database's owner, or HoldDatabase) is never made
+// again: once its connection is lost every statement raises (3146, or
+// 3155 for a write cut short outside a transaction).
 using ConnectionTroubleHandler = std::function<bool(const ConnectionTrouble& trouble)>;
 ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler handler);
 
@@ -157,6 +182,15 @@ void SetSilentLinkMs(int ms);
 // `fingerprint` (empty when it was not encrypted); the certificate check
 // is not asked: the caller judges.
 int TryConnection(const QByteArray& connection, int seconds, QString* message, QString* fingerprint = nullptr);
+
+class Database;
+// Holds the server's database that `db` is open on for db's session alone,
+// until that session ends, however it ends (the server lets go of a session
+// that dies): while it is held, a new session of the program (a connection
+// opened, or one made again) is refused with 3045. False when another
+// session holds it already. The sessions connected before are not
+// refused: the holder looks for them itself. 3251 for a file.
+bool HoldDatabase(Database& db);
 
 // Connects to the server and leaves at once; raises one of the numbers
 // above, with a Spanish description saying which, when it cannot.

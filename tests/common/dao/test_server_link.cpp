@@ -3,22 +3,14 @@
 // until rolled back, a silent link is noticed, and a database held by
 // another session names its holder.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <atomic>
-#include <cerrno>
-#include <mutex>
 #include <thread>
 
 #include "common/dao/pg_connection.h"
 #include "common/dao/transaction.h"
 #include "common/platform/system_facts.h"
+#include "link_relay.h"
 #include "server_fixture.h"
 
 namespace dao_test {
@@ -26,6 +18,7 @@ namespace dao_test {
 using dao::ConnectionTrouble;
 using dao::Database;
 using dao::DefaultWorkspace;
+using testing_support::LinkRelay;
 
 namespace {
 
@@ -66,101 +59,6 @@ void WriteAside(const dao::ServerAddress& s, const char* sql) {
   PQclear(r);
   PQfinish(c);
 }
-
-// A TCP relay on 127.0.0.1 to the test server's port on 127.0.0.1 (the
-// connection through it encrypted end to end, as over a network), whose
-// forwarding can be stopped (a frozen link: the connections stay open,
-// nothing passes) and started again.
-class LinkRelay {
- public:
-  explicit LinkRelay(int targetPort) : target_(targetPort) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
-      return;
-    port_ = ntohs(a.sin_port);
-    worker_ = std::thread([this] { Relay(); });
-  }
-  ~LinkRelay() {
-    stop_ = true;
-    if (worker_.joinable()) worker_.join();
-    for (auto [a, b] : pairs_) {
-      ::close(a);
-      ::close(b);
-    }
-    ::close(listener_);
-  }
-  int port() const { return port_; }
-  void Freeze(bool frozen) { frozen_ = frozen; }
-
- private:
-  void Relay() {
-    char buffer[16384];
-    std::vector<size_t> gone;
-    while (!stop_) {
-      if (frozen_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        continue;
-      }
-      std::vector<pollfd> wait{{listener_, POLLIN, 0}};
-      for (auto [a, b] : pairs_) {
-        wait.push_back({a, POLLIN, 0});
-        wait.push_back({b, POLLIN, 0});
-      }
-      if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
-      // Only the pairs polled above have results; one accepted now waits for
-      // the next turn.
-      const size_t polled = pairs_.size();
-      if (wait[0].revents & POLLIN) {
-        const int client = ::accept(listener_, nullptr, nullptr);
-        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in t{};
-        t.sin_family = AF_INET;
-        t.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        t.sin_port = htons(static_cast<uint16_t>(target_));
-        if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&t), sizeof t) == 0) {
-          pairs_.push_back({client, server});
-        } else {
-          ::close(client);
-          ::close(server);
-        }
-      }
-      for (size_t i = 0; i < polled; ++i) {
-        for (int side = 0; side < 2; ++side) {
-          if (!(wait[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-          const int from = side == 0 ? pairs_[i].first : pairs_[i].second;
-          const int to = side == 0 ? pairs_[i].second : pairs_[i].first;
-          const ssize_t got = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
-          if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-          if (got <= 0) {
-            ::shutdown(to, SHUT_RDWR);
-            ::shutdown(from, SHUT_RDWR);
-            gone.push_back(i);
-            break;
-          }
-          (void)!::send(to, buffer, static_cast<size_t>(got), MSG_NOSIGNAL);
-        }
-      }
-      for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
-        ::close(pairs_[*i].first);
-        ::close(pairs_[*i].second);
-        pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(*i));
-      }
-      gone.clear();
-    }
-  }
-
-  int target_ = 0;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false}, frozen_{false};
-  std::vector<std::pair<int, int>> pairs_;
-  std::thread worker_;
-};
 
 }  // namespace
 
@@ -247,7 +145,7 @@ TEST_F(ServerTest, ATransactionTheServerEndedIsRaisedUntilRolledBack) {
   EXPECT_EQ(asked.size(), 2u);
 }
 
-TEST_F(ServerTest, AStatementCutShortIsReadAgainButAWriteIsNotRepeated) {
+TEST_F(ServerTest, AStatementCutShortIsReadAgainButAWriteIsNeverRunAgain) {
   LoadAnimals();
   const int session = SessionOf(db);
   const auto endSoon = [&](int pid) {
@@ -277,8 +175,9 @@ TEST_F(ServerTest, AStatementCutShortIsReadAgainButAWriteIsNotRepeated) {
     description = e.Description();
   }
   killer.join();
-  EXPECT_EQ(error, dao::server_error::OperationLost);
-  EXPECT_TRUE(description.contains(QStringLiteral("puede que el cambio no se haya guardado"))) << description.toStdString();
+  // The server may or may not have done it: never run again blind.
+  EXPECT_EQ(error, dao::server_error::OutcomeUnknown);
+  EXPECT_TRUE(description.contains(QStringLiteral("no se sabe si se guardó"))) << description.toStdString();
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE Nombre = 'Dos veces'")).toInt(), 0);
 }
 
@@ -310,6 +209,139 @@ TEST_F(ServerTest, ASilentLinkIsTakenForLostAndRetriedWhileTheHandlerSays) {
   EXPECT_EQ(ErrorOf([&] { other.Scalar(QStringLiteral("SELECT 1")); }), dao::server_error::NotAnswering);
   relay.Freeze(false);
   EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);  // made again
+}
+
+namespace {
+
+// The test's database through a relay, as over a network.
+dao::ServerAddress Through(const LinkRelay& relay, dao::ServerAddress server) {
+  server.host = QStringLiteral("127.0.0.1");
+  server.port = relay.port();
+  return server;
+}
+
+}  // namespace
+
+// A COMMIT whose answer never comes: the server, asked on a new connection,
+// says what became of the transaction. Stored: the commit goes through and
+// the program is told; undone: 3146, safe to do again; not reached: 3155,
+// never done again blind. In every case the row is there at most once.
+TEST_F(ServerTest, ACommitWhoseAnswerIsLostIsAskedOfTheServerAndNeverDoneTwice) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  enum Loss { Answer, Request, AnswerAndServer };
+  const struct {
+    Loss loss;
+    int error;
+    int rows;
+    std::vector<ConnectionTrouble::Kind> told;
+  } cases[] = {
+      {Answer, 0, 1, {ConnectionTrouble::Committed}},
+      {Request, dao::server_error::OperationLost, 0, {}},
+      {AnswerAndServer, dao::server_error::OutcomeUnknown, 1, {ConnectionTrouble::NotAnswering}},
+  };
+  int rp = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loss);
+    other = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+    std::vector<ConnectionTrouble::Kind> told;
+    TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
+      told.push_back(t.kind);
+      return false;  // a server that does not answer is given up
+    });
+    const QString animal = QStringLiteral("Perdida%1").arg(++rp);
+    other.BeginTrans();
+    other.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, ?)"), {animal});
+    if (c.loss == Request) {
+      relay.DropNextRequest();
+    } else {
+      relay.DropNextReply();
+      relay.Refuse(c.loss == AnswerAndServer);
+    }
+    EXPECT_EQ(ErrorOf([&] { other.CommitTrans(); }), c.error);
+    EXPECT_FALSE(other.InTransaction());
+    EXPECT_EQ(told, c.told);
+    relay.Refuse(false);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE RP = ?"), {animal}).toInt(), c.rows);
+    // The connection works on.
+    EXPECT_EQ(other.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE RP = ?"), {animal}).toInt(), c.rows);
+    other.Close();
+  }
+  EXPECT_EQ(relay.Dropped(), 3);
+}
+
+// A ROLLBACK cut short raises nothing: what led to it is what goes on, and
+// the server undid the work.
+TEST_F(ServerTest, ARollbackCutShortKeepsTheErrorThatLedToIt) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  other = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+  const int error = ErrorOf([&] {
+    dao::RunInTransaction(other, [&] {
+      other.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, 'Deshecho')"));
+      relay.DropNextRequest();
+      vb::Raise(vb::err::DuplicateKey);
+    });
+  });
+  EXPECT_EQ(error, vb::err::DuplicateKey);
+  EXPECT_EQ(relay.Dropped(), 1);
+  EXPECT_FALSE(other.InTransaction());
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE RP = 'Deshecho'")).toInt(), 0);
+}
+
+// A transaction one of whose statements failed is undone by the server at
+// its COMMIT, which answers so: the commit fails.
+TEST_F(ServerTest, ACommitTheServerAnswersByUndoingTheTransactionFails) {
+  LoadAnimals();
+  db.BeginTrans();
+  db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, 'Perdido')"));
+  EXPECT_NE(ErrorOf([&] { db.Execute(QStringLiteral("INSERT INTO Inexistente VALUES (1)")); }), 0);
+  EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), vb::err::DbEngineError);
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Count(), 8);
+}
+
+// A session that acts as another role, or holds the database, is never
+// made again: what it took would be missing from a new one.
+TEST_F(ServerTest, ASessionThatTookARoleOrTheDatabaseIsNeverMadeAgain) {
+  LoadAnimals();
+  for (const bool hold : {false, true}) {
+    SCOPED_TRACE(hold);
+    other = DefaultWorkspace().OpenServerDatabase(server);
+    if (hold) ASSERT_TRUE(dao::HoldDatabase(other));
+    else other.Execute(QStringLiteral("SET ROLE NONE"));
+    EndSession(admin, SessionOf(other));
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(ErrorOf([&] { other.Scalar(QStringLiteral("SELECT count(*) FROM Animales")); }),
+                dao::server_error::OperationLost);
+    EXPECT_EQ(ErrorOf([&] { other.BeginTrans(); }), dao::server_error::OperationLost);
+    other.Close();
+  }
+}
+
+// While a session holds the database, new sessions are refused, also one
+// made again; those connected before go on. It is let go when its session
+// ends, however it ends.
+TEST_F(ServerTest, AHeldDatabaseRefusesNewSessionsUntilItsHolderEnds) {
+  LoadAnimals();
+  Database holder = DefaultWorkspace().OpenServerDatabase(server);
+  ASSERT_TRUE(dao::HoldDatabase(holder));
+  EXPECT_FALSE(dao::HoldDatabase(db));
+  EXPECT_EQ(Count(), 8);
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server); }), vb::err::DbFileInUse);
+  EndSession(admin, SessionOf(db));
+  EXPECT_EQ(ErrorOf([&] { Count(); }), vb::err::DbFileInUse);
+  EXPECT_EQ(ErrorOf([&] { Count(); }), vb::err::DbFileInUse);
+  EndSession(admin, SessionOf(holder));
+  EXPECT_EQ(Count(), 8);  // made again
+  EXPECT_TRUE(dao::HoldDatabase(db));
+  db.Close();
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    return ErrorOf([&] { other = DefaultWorkspace().OpenServerDatabase(server); }) == 0;
+  }));
+  holder.Close();
 }
 
 TEST_F(ServerTest, ADatabaseHeldByAnotherSessionNamesItsHolder) {

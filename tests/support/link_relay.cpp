@@ -1,0 +1,111 @@
+#include "link_relay.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace testing_support {
+
+LinkRelay::LinkRelay(int targetPort) : target_(targetPort) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 16) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+    return;
+  port_ = ntohs(a.sin_port);
+  worker_ = std::thread([this] { Relay(); });
+}
+
+LinkRelay::~LinkRelay() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+  for (auto [a, b] : pairs_) {
+    ::close(a);
+    ::close(b);
+  }
+  ::close(listener_);
+}
+
+void LinkRelay::Relay() {
+  char buffer[16384];
+  std::vector<size_t> gone;
+  const auto end = [&](size_t i) {
+    ::shutdown(pairs_[i].first, SHUT_RDWR);
+    ::shutdown(pairs_[i].second, SHUT_RDWR);
+    gone.push_back(i);
+  };
+  while (!stop_) {
+    if (cut_.exchange(false)) {
+      for (auto [a, b] : pairs_) {
+        ::shutdown(a, SHUT_RDWR);
+        ::shutdown(b, SHUT_RDWR);
+        ::close(a);
+        ::close(b);
+      }
+      pairs_.clear();
+    }
+    if (frozen_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    std::vector<pollfd> wait{{listener_, POLLIN, 0}};
+    for (auto [a, b] : pairs_) {
+      wait.push_back({a, POLLIN, 0});
+      wait.push_back({b, POLLIN, 0});
+    }
+    if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
+    // Only the pairs polled above have results; one accepted now waits for
+    // the next turn.
+    const size_t polled = pairs_.size();
+    if (wait[0].revents & POLLIN) {
+      const int client = ::accept(listener_, nullptr, nullptr);
+      const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in t{};
+      t.sin_family = AF_INET;
+      t.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      t.sin_port = htons(static_cast<uint16_t>(target_));
+      if (client >= 0 && !refusing_ && ::connect(server, reinterpret_cast<sockaddr*>(&t), sizeof t) == 0) {
+        pairs_.push_back({client, server});
+      } else {
+        ::close(client);
+        ::close(server);
+      }
+    }
+    for (size_t i = 0; i < polled; ++i) {
+      for (int side = 0; side < 2; ++side) {
+        if (!(wait[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const int from = side == 0 ? pairs_[i].first : pairs_[i].second;
+        const int to = side == 0 ? pairs_[i].second : pairs_[i].first;
+        const ssize_t got = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (got <= 0) {
+          end(i);
+          break;
+        }
+        std::atomic<bool>& drop = side == 0 ? dropRequest_ : dropReply_;
+        if (drop.exchange(false)) {
+          ++dropped_;
+          end(i);
+          break;
+        }
+        (void)!::send(to, buffer, static_cast<size_t>(got), MSG_NOSIGNAL);
+      }
+    }
+    for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
+      ::close(pairs_[*i].first);
+      ::close(pairs_[*i].second);
+      pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(*i));
+    }
+    gone.clear();
+  }
+}
+
+}  // namespace testing_support
