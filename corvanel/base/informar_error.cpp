@@ -75,6 +75,13 @@ qint16 Informar(int numero, const QString& descripcion, const QString& origen, b
                                        : descripcion,
                  vb::vbCritical | vb::vbOKOnly);
       return kRespuesta_Conexion_Perdida;
+    case dao::server_error::OutcomeUnknown:
+      vb::MsgBox(descripcion.isEmpty() ? QStringLiteral("Se perdió la conexión con el servidor de datos mientras se "
+                                                        "guardaba un cambio, y no se sabe si se guardó: compruébelo "
+                                                        "antes de hacerlo otra vez.")
+                                       : descripcion,
+                 vb::vbCritical | vb::vbOKOnly);
+      return kRespuesta_Resultado_Incierto;
     default:
       break;
   }
@@ -175,7 +182,11 @@ bool Reintentos::Ejecutar(const std::function<void()>& paso) {
       paso();
       return true;
     } catch (const vb::RuntimeError& error) {
-      if (++errores_ < 3 && error.Number() != vb::err::DataChanged) {
+      // Run again, a step whose write may be stored already (3155) could be
+      // stored twice, and one refused because another user changed the row
+      // (3197) would write over that change.
+      if (++errores_ < 3 && error.Number() != vb::err::DataChanged &&
+          error.Number() != dao::server_error::OutcomeUnknown) {
         Esperar_Reintento(Espera_Reintento_Ms);
         continue;
       }

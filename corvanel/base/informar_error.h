@@ -25,6 +25,7 @@ inline constexpr qint16 kRespuesta_Registro_Agregado = 2;     // 3022
 inline constexpr qint16 kRespuesta_Registro_Eliminado = 3;    // 3167
 inline constexpr qint16 kRespuesta_Conexion_Perdida = 4;      // 3146: the server connection lost under an operation
 inline constexpr qint16 kRespuesta_Registro_Cambiado = 5;     // 3197
+inline constexpr qint16 kRespuesta_Resultado_Incierto = 6;    // 3155: a save whose outcome the server could not tell
 inline constexpr qint16 kRespuesta_Sin_Memoria_Imagen = 150;  // 480
 inline constexpr qint16 kRespuesta_Error_Inesperado = 10000;  // any other
 inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from here on ends the program
@@ -34,8 +35,9 @@ inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from 
 // 3197 (another user changed the row since it was read) → 5, 480 → 150,
 // each with its own message; 3146 (an operation the database
 // server did not finish because the connection was lost under it, and is
-// back) → 4 with the error's own description, so that the program goes on
-// where the user was; any other error shows "Número de
+// back) → 4 and 3155 (a save cut short by a lost connection that may or
+// may not be stored) → 6, each with the error's own description, so that
+// the program goes on where the user was; any other error shows "Número de
 // error: " number " -- " description " -- Se detendrá el Programa - Llame al
 // soporte técnico", logs operation 20000 ("Error Nro. " number ": "
 // description " Ocurrido en " source, cut to 50 characters by the log) for
@@ -84,7 +86,10 @@ class Reintentos {
   // Runs `paso`. A run-time error is counted; the first and second error of
   // the call are waited out (Espera_Reintento_Ms) and the step is run again;
   // from the third on the error goes to Informar_Error; 3197 goes there at
-  // once (run again, the step would write over the other user's change).
+  // once (run again, the step would write over the other user's change),
+  // and so does 3155 (the step's write may be stored already: run again,
+  // it could be stored twice). 3146 is tried again: what it cut short was
+  // undone.
   // True when the step
   // went through; false when the caller is to abandon (an answer below 100,
   // kept in Respuesta()). An answer of 100 or more ends the program

@@ -125,6 +125,12 @@ bool Problema_Conexion(const dao::ConnectionTrouble& problema) {
     Funciones::Terminar_Programa();
     return false;
   }
+  if (problema.kind == dao::ConnectionTrouble::Committed) {
+    vb::MsgBox(QStringLiteral("Se perdió la conexión con el servidor de datos mientras se guardaba un cambio. La conexión "
+                              "se restableció y el servidor confirma que el cambio quedó guardado."),
+               vb::vbInformation | vb::vbOKOnly);
+    return true;
+  }
   long cual = frmErrorDeRed::kConexionPerdida;
   if (problema.kind == dao::ConnectionTrouble::LostTransaction) cual = frmErrorDeRed::kOperacionPerdida;
   if (problema.kind == dao::ConnectionTrouble::Busy) cual = frmErrorDeRed::kBaseOcupada;

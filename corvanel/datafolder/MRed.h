@@ -46,7 +46,8 @@ long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString&
 // network-error window (connection lost and the server not answering, lost
 // in the middle of an operation, the database held by another PC, with
 // its name); Reintentar answers true (try again), Salir ends the program.
-// Off the window thread it answers false (the layer raises).
+// A save whose answer was lost but which the server says it stored is told
+// in a message. Off the window thread it answers false (the layer raises).
 bool Problema_Conexion(const dao::ConnectionTrouble& problema);
 
 // What a search of the network found.

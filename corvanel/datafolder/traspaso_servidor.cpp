@@ -75,6 +75,11 @@ QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos
       return QStringLiteral("Se perdió la conexión con el servidor de bases de datos de %1 en medio de la "
                             "operación; no se cambió nada en el servidor. Vuelva a intentarlo.")
           .arg(Conexion_Servidor::La_Maquina(datos.servidor));
+    case dao::server_error::OutcomeUnknown:
+      return QStringLiteral("Se perdió la conexión con el servidor de bases de datos de %1 justo al terminar la "
+                            "operación, y no se sabe si el servidor la guardó: compruebe la base de datos del servidor "
+                            "antes de volver a hacerla.")
+          .arg(Conexion_Servidor::La_Maquina(datos.servidor));
     case vb::err::DbFileInUse:
     case vb::err::ExclusivelyOpened:
       return QStringLiteral("Otros equipos están usando la base de datos del servidor. Cierre el programa en ellos y "
@@ -96,8 +101,8 @@ bool Tomar_Rol_Dueno(dao::Database& servidor) {
   return true;
 }
 
-dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion) {
-  dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, true);
+dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste) {
+  dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, soloEste);
   if (Tomar_Rol_Dueno(servidor)) return servidor;
   servidor.Close();
   const QString titulo = QStringLiteral("Administrador del servidor");
@@ -113,7 +118,7 @@ dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion) {
                                            "cambiar la estructura de la base de datos"));
   direccion.user = usuario;
   direccion.password = clave;
-  servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, true);
+  servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, soloEste);
   if (Tomar_Rol_Dueno(servidor)) return servidor;
   servidor.Close();
   vb::Raise(kSin_Permiso, QStringLiteral("el usuario %1 no es administrador de la base de datos del servidor").arg(usuario));

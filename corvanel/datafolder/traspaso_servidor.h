@@ -31,10 +31,11 @@ bool Tomar_Rol_Dueno(dao::Database& servidor);
 // up before the owner role was), else as the server's administrator, whose
 // login is asked for now (user, suggested kAdministrador, and password;
 // never stored). Raises kSin_Permiso when it is not given or is no member
-// of the owner, and the errors of a refused connection.
+// of the owner, and the errors of a refused connection. Without `soloEste`
+// it is opened shared (the caller keeps the others out its own way).
 inline constexpr const char* kAdministrador = "corvanelo_admin";
 inline constexpr int kSin_Permiso = 3033;
-dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion);
+dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste = true);
 
 // What a run-time error of the database layer on the server of `datos`
 // means for the user, with the advice of `ventana`.

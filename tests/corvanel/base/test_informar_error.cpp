@@ -62,7 +62,12 @@ TEST_F(Registro, SharedRecordErrorsHaveTheirOwnMessages) {
         // The server connection lost under an operation and back: the
         // program goes on.
         Caso{3146, "Se perdió la conexión con el servidor de datos: la operación no se completó. Vuelva a hacerla.",
-             4}}) {
+             4},
+        // A save that may or may not be stored: the user checks it.
+        Caso{3155,
+             "Se perdió la conexión con el servidor de datos mientras se guardaba un cambio, y no se sabe si se "
+             "guardó: compruébelo antes de hacerlo otra vez.",
+             6}}) {
     SCOPED_TRACE(c.numero);
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
@@ -220,18 +225,37 @@ TEST_F(Convencion, TheThirdErrorIsReportedAndTheCountIsNotReset) {
 }
 
 // Run again, a save refused because another user changed the row would
-// write over that change: it goes to the reporter at once.
-TEST_F(Convencion, ARowChangedByAnotherUserIsNeverTriedAgain) {
+// write over that change, and one whose outcome is unknown could be stored
+// twice: each goes to the reporter at once, with its own description. A
+// save the lost connection undid is tried again.
+TEST_F(Convencion, ARowChangedByAnotherUserOrASaveOfUnknownOutcomeIsNeverTriedAgain) {
+  struct Caso {
+    int numero;
+    const char* mensaje;
+    qint16 respuesta;
+  };
+  for (const Caso& c : {Caso{3197, "El registro ha sido modificado por otro usuario", 5},
+                        Caso{3155, "no se sabe si se guardó", 6}}) {
+    SCOPED_TRACE(c.numero);
+    Funciones::Reintentos reintentos;
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+    int intentos = 0;
+    EXPECT_FALSE(reintentos.Ejecutar([&] {
+      ++intentos;
+      vb::Raise(c.numero, c.numero == 3155 ? QStringLiteral("Se perdió la conexión (x) y no se sabe si se guardó.")
+                                           : QString());
+    }));
+    EXPECT_EQ(intentos, 1);
+    EXPECT_EQ(reintentos.Respuesta(), c.respuesta);
+  }
   Funciones::Reintentos reintentos;
-  ScriptedDialogs dialogos;
-  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido modificado por otro usuario"), vb::vbOK);
   int intentos = 0;
-  EXPECT_FALSE(reintentos.Ejecutar([&] {
-    ++intentos;
-    vb::Raise(vb::err::DataChanged);
+  ScriptedDialogs ninguno;
+  EXPECT_TRUE(reintentos.Ejecutar([&] {
+    if (++intentos == 1) vb::Raise(3146, QStringLiteral("Se perdió la conexión (x): no se guardó."));
   }));
-  EXPECT_EQ(intentos, 1);
-  EXPECT_EQ(reintentos.Respuesta(), Funciones::kRespuesta_Registro_Cambiado);
+  EXPECT_EQ(intentos, 2);
 }
 
 TEST_F(Convencion, AFatalAnswerEndsTheProgram) {

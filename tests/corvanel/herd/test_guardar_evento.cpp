@@ -4,14 +4,21 @@
 // what a failure leaves.
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+#include <atomic>
+#include <thread>
+
+#include "common/dao/server.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/opciones_tambo.h"
+#include "corvanel/datafolder/MRed.h"
 #include "corvanel/herd/guardar_evento.h"
+#include "link_relay.h"
 #include "rebano_prueba.h"
 
 using platform::DialogKind;
@@ -540,6 +547,118 @@ TEST_F(GuardarEvento, AnEventAnotherUserChangedOrDeletedSinceItWasShownIsNotWrit
     if (!op.Verificar({})) EXPECT_FALSE(op.Escribir().Hecho);
   }
   EXPECT_EQ(Instantanea(), sin_evento);
+}
+
+}  // namespace
+
+namespace {
+
+// A session of the test server's own, beside the program's, as libpq gives
+// it (for a thread of the test).
+class Sesion_Aparte {
+ public:
+  explicit Sesion_Aparte(const dao::ServerAddress& s) {
+    const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
+                     user = s.user.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+    const char* values[] = {host.constData(), port.constData(), db.constData(),
+                            user.isEmpty() ? nullptr : user.constData(), nullptr};
+    c_ = PQconnectdbParams(keys, values, 0);
+  }
+  ~Sesion_Aparte() { PQfinish(c_); }
+  // The first value of the answer to `sql` with its parameters.
+  QByteArray Valor(const char* sql, const QByteArray& parametro = {}) {
+    const char* valores[] = {parametro.constData()};
+    PGresult* r = PQexecParams(c_, sql, parametro.isNull() ? 0 : 1, nullptr, valores, nullptr, nullptr, 0);
+    const QByteArray v = PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+    PQclear(r);
+    return v;
+  }
+
+ private:
+  PGconn* c_ = nullptr;
+};
+
+// On a server, the answer to a save's COMMIT lost on the way (the relay
+// passes the COMMIT on and drops its answer): the save is made once, never
+// again, whether the server is reached again to say it was stored or not;
+// the user is told which.
+TEST_F(GuardarEvento, ASaveWhoseCommitAnswerIsLostIsStoredOnceAndTheUserIsTold) {
+  if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la respuesta perdida de un COMMIT es cosa del servidor";
+  Poner_Stock(123, 5);
+  const dao::ServerAddress directo = prueba_bases::Base_Servidor_Actual->Servidor();
+  testing_support::LinkRelay relay(directo.port);
+  ASSERT_NE(relay.port(), 0);
+  // The COMMIT waits, inside the server, for a lock the test lets go once
+  // the relay is set to drop its answer.
+  Ejecutar(QStringLiteral(
+      "CREATE FUNCTION esperar_al_confirmar() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$BEGIN PERFORM pg_advisory_xact_lock(77, 1); RETURN NULL; END$$"));
+  Ejecutar(QStringLiteral("CREATE CONSTRAINT TRIGGER esperar_al_confirmar AFTER INSERT ON eventos DEFERRABLE "
+                          "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION esperar_al_confirmar()"));
+  // The program's session through the relay, as over a network.
+  dao::ServerAddress via = directo;
+  via.host = QStringLiteral("127.0.0.1");
+  via.port = relay.port();
+  Base_Datos.Close();
+  Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(via);
+  Abrir_Organizacion();
+  CL_Rutinas::Cargar_Palabras_Tambo();
+  Abrir();
+  // The program's handler tells what the server said; a server that does
+  // not answer again is given up at once.
+  struct Manejador {
+    dao::ConnectionTroubleHandler anterior = dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble& t) {
+      return t.kind == dao::ConnectionTrouble::Committed && MRed::Problema_Conexion(t);
+    });
+    ~Manejador() { dao::SetConnectionTroubleHandler(anterior); }
+  } manejador;
+
+  const struct {
+    bool servidor_vuelve;
+    bool hecho;
+    const char* mensaje;
+  } casos[] = {{true, true, "el servidor confirma que el cambio quedó guardado"},
+               {false, false, "no se sabe si se guardó"}};
+  int dias = 300;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.servidor_vuelve);
+    const int eventos = Contar("Eventos");
+    const int stock = Stock(123).toInt();
+    const QByteArray sesion = Valor(QStringLiteral("SELECT pg_backend_pid()")).toString().toUtf8();
+    std::atomic<bool> listo{false};
+    std::thread guardia([&] {
+      Sesion_Aparte aparte(directo);
+      aparte.Valor("SELECT pg_advisory_lock(77, 1)");
+      listo = true;
+      for (int i = 0; i < 3000; ++i) {
+        if (aparte.Valor("SELECT query FROM pg_stat_activity WHERE pid = $1 AND wait_event = 'advisory'", sesion) ==
+            "COMMIT")
+          break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      relay.DropNextReply();
+      relay.Refuse(!c.servidor_vuelve);
+      aparte.Valor("SELECT pg_advisory_unlock(77, 1)");
+    });
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return listo.load(); }));
+    Pantalla_Evento p = Pantalla(2, Hace(dias -= 10));
+    p.HBA_Toro = QStringLiteral("123");
+    {
+      ScriptedDialogs d;
+      d.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+      Operacion_Evento op(p);
+      ASSERT_FALSE(op.Verificar({}).has_value());
+      EXPECT_EQ(op.Escribir().Hecho, c.hecho);
+      EXPECT_EQ(d.Seen().size(), 1u);
+    }
+    guardia.join();
+    relay.Refuse(false);
+    // One event, one straw.
+    EXPECT_EQ(Contar("Eventos"), eventos + 1);
+    EXPECT_EQ(Stock(123).toInt(), stock - 1);
+  }
+  EXPECT_EQ(relay.Dropped(), 2);
 }
 
 }  // namespace
