@@ -443,8 +443,9 @@ bool frmAsistenteConfiguracionRed::Dejar_De_Ser_Servidor() {
     return true;
   }
   if (!resultado.sin_conexion) {
-    vb::MsgBox(QStringLiteral("No se trajo la base de datos del servidor. ") + resultado.error, vb::vbCritical,
-               Titulo());
+    vb::MsgBox((resultado.traida ? QString() : QStringLiteral("No se trajo la base de datos del servidor. ")) +
+                   resultado.error,
+               vb::vbCritical, Titulo());
     return false;
   }
   // A server that cannot be reached must not keep this computer in network use.

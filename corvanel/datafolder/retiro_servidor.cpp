@@ -7,6 +7,7 @@
 
 #include "common/dao/database.h"
 #include "common/dao/server.h"
+#include "common/dao/transaction.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
@@ -32,11 +33,17 @@ QString Base_Actual(dao::Database& servidor) {
   return servidor.Scalar(QStringLiteral("SELECT quote_ident(current_database())")).toString();
 }
 
-void Conectar(dao::Database& servidor, const QString& orden, const QStringList& roles) {
-  const QString base = Base_Actual(servidor);
-  for (const QString& rol : roles)
-    servidor.Execute(orden + QStringLiteral(" CONNECT ON DATABASE ") + base +
-                     (orden == QLatin1String("GRANT") ? QStringLiteral(" TO ") : QStringLiteral(" FROM ")) + rol);
+// Takes the connect right on the current database from every role that
+// has it, in one transaction: all of it, or nothing.
+void Quitar_Derecho_A_Conectar(dao::Database& servidor) {
+  dao::RunInTransaction(servidor, [&] {
+    const QString base = Base_Actual(servidor);
+    for (const QString& rol : Con_Derecho_A_Conectar(servidor))
+      servidor.Execute(QStringLiteral("REVOKE CONNECT ON DATABASE ") + base + QStringLiteral(" FROM ") + rol);
+    if (!Con_Derecho_A_Conectar(servidor).isEmpty())
+      vb::Raise(Traspaso_Servidor::kSin_Permiso,
+                QStringLiteral("hay derechos de conexión que el dueño de la base no puede quitar"));
+  });
 }
 
 // Connections of other programs to the current database, whoever their
@@ -64,43 +71,41 @@ bool Mismas_Filas(const QMap<QString, qint64>& servidor, const QMap<QString, qin
 Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, const QString& baseLocal,
                                      const QString& plantilla) {
   Resultado resultado;
+  const dao::ServerAddress direccion = Conexion_Servidor::Direccion(datos);
   dao::Database servidor;
-  QStringList quitados;
+  bool alcanzado = false;
   try {
-    servidor = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
-    Traspaso_Servidor::Tomar_Rol_Dueno(servidor);
-    quitados = Con_Derecho_A_Conectar(servidor);
-    Conectar(servidor, QStringLiteral("REVOKE"), quitados);
-    if (!Con_Derecho_A_Conectar(servidor).isEmpty()) {
-      Conectar(servidor, QStringLiteral("GRANT"), quitados);
-      resultado.error = QStringLiteral("Su usuario ") + datos.usuario +
-                        QStringLiteral(" no puede dejar de compartir la base de datos del servidor: no es del grupo "
-                                       "dueño de la base. Pida a quien administra el servidor que lo haga; no se "
-                                       "cambió nada.");
+    servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion);
+    alcanzado = true;
+    if (!Traspaso_Servidor::Tomar_Rol_Dueno(servidor)) {
+      servidor.Close();
+      servidor = Traspaso_Servidor::Abrir_Como_Dueno(direccion, false);
+    }
+    if (!dao::HoldDatabase(servidor)) {
+      resultado.error = QStringLiteral("Otro equipo está trayendo la base de datos del servidor. Espere a que "
+                                       "termine; no se cambió nada.");
       return resultado;
     }
     if (Otras_Conexiones(servidor, datos) > 0) {
-      Conectar(servidor, QStringLiteral("GRANT"), quitados);
       resultado.error = QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
                                        "programa en ellos y vuelva a intentarlo; no se cambió nada.");
       return resultado;
     }
   } catch (const vb::RuntimeError& e) {
-    resultado.sin_conexion = !servidor.IsOpen();
-    try {
-      if (servidor.IsOpen()) Conectar(servidor, QStringLiteral("GRANT"), quitados);
-    } catch (const vb::RuntimeError&) {
-      // The message below says what failed first.
-    }
-    resultado.error = Traspaso_Servidor::Mensaje(e, datos, Ventana::Asistente);
+    resultado.sin_conexion = !alcanzado;
+    resultado.error = e.Number() == Traspaso_Servidor::kSin_Permiso
+                          ? QStringLiteral("Hace falta el usuario administrador del servidor para dejar de "
+                                           "compartir su base de datos (") +
+                                e.Description() + QStringLiteral("); no se cambió nada.")
+                          : Traspaso_Servidor::Mensaje(e, datos, Ventana::Asistente);
     return resultado;
   }
 
-  // From now on no other computer works on the database.
+  // From now on no other computer works on the database, until this
+  // session ends.
   const QString copia = baseLocal + QStringLiteral(".servidor");
   QDir().mkpath(QFileInfo(baseLocal).absolutePath());
   QMap<QString, qint64> filas;
-  // Over the connection made before the right was taken: a new one would be refused.
   resultado.error = Traspaso_Servidor::Exportar_Abierta(&servidor, datos, plantilla, copia, Ventana::Asistente, &filas);
   if (resultado.error.isEmpty() &&
       (!Copia_Seguridad::Base_Del_Programa_Sana(copia) ||
@@ -110,18 +115,31 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
   if (resultado.error.isEmpty()) {
     try {
       Copia_Seguridad::Poner_Base_En_Lugar(copia, baseLocal);
+      resultado.traida = true;
     } catch (const vb::RuntimeError& e) {
       resultado.error = QStringLiteral("No se pudo reemplazar el archivo de la base de datos de este equipo (") +
                         e.Description() + QStringLiteral("); no se cambió nada.");
     }
   }
+  QFile::remove(copia);
+  // The right is taken last, once the database is here.
+  if (resultado.traida) {
+    try {
+      Quitar_Derecho_A_Conectar(servidor);
+    } catch (const vb::RuntimeError& e) {
+      resultado.error =
+          QStringLiteral("La base de datos del servidor se trajo a este equipo, pero no se pudo confirmar que el "
+                         "servidor dejara de compartirla: ") +
+          (e.Number() == Traspaso_Servidor::kSin_Permiso ? e.Description() + u'.'
+                                                          : Traspaso_Servidor::Mensaje(e, datos, Ventana::Asistente)) +
+          QStringLiteral(" Este equipo sigue usando la base de datos del servidor; vuelva a intentarlo.");
+    }
+  }
   try {
-    if (!resultado.error.isEmpty()) Conectar(servidor, QStringLiteral("GRANT"), quitados);
     servidor.Close();
   } catch (const vb::RuntimeError&) {
-    // The database is here already, or the message says what failed.
+    // The message above says what failed.
   }
-  QFile::remove(copia);
   return resultado;
 }
 

@@ -19,7 +19,9 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <memory>
+#include <thread>
 
 #include "common/dao/database.h"
 #include "common/dao/server.h"
@@ -37,6 +39,7 @@
 #include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/datafolder/retiro_servidor.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
+#include "link_relay.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "tests/corvanel/datafolder/red_prueba.h"
@@ -1066,6 +1069,174 @@ TEST_F(RedTraspaso, LeavingAServerThatDoesNotAnswerChangesNothing) {
   EXPECT_TRUE(r.error.startsWith(QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 no responde.")))
       << r.error.toStdString();
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
+}
+
+// The export of "No usar en red" made slow (each row of a table waits a
+// little on the server), so that it can be cut short while it reads.
+void Exportacion_Lenta(const ServidorPrueba& servidor, const QString& base) {
+  ASSERT_FALSE(servidor.Sql(QStringLiteral("ALTER TABLE origenes_animales ENABLE ROW LEVEL SECURITY;"
+                                           "ALTER TABLE origenes_animales FORCE ROW LEVEL SECURITY;"
+                                           "CREATE POLICY lenta ON origenes_animales "
+                                           "USING (pg_sleep(0.2) IS NOT NULL)"),
+                            base)
+                   .isNull());
+}
+
+// Whether a session of the server's database `base` reads the slow table.
+bool Exportando(const ServidorPrueba& servidor, const QString& base) {
+  return servidor
+             .Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1' AND wait_event = "
+                                 "'PgSleep'")
+                      .arg(base))
+             .toInt() > 0;
+}
+
+// Whether the user of `datos` may start a session of the program on the
+// server's database again (the connect right there, the database held by
+// nobody), and so may its administrator.
+bool Todos_Pueden_Conectar(const Datos& datos) {
+  dao::ServerAddress administrador = Conexion_Servidor::Direccion(datos);
+  administrador.user = QString::fromLatin1(Traspaso_Servidor::kAdministrador);
+  administrador.password = prueba_red::kClaveAdministrador;
+  for (const dao::ServerAddress& direccion : {Conexion_Servidor::Direccion(datos), administrador})
+    if (testing_support::ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(direccion).Close(); }) != 0)
+      return false;
+  return true;
+}
+
+// "No usar en red" in a child process, over the server's database named by
+// CORVANEL_BASE_SERVIDOR for the user "ana", into the working file of the
+// data folder CORVANEL_CARPETA_DATOS: killed once its export is under way.
+TEST(RetiroHijo, DISABLED_LeavingTheServerIsKilledDuringItsExport) {
+  Funciones::Fijar_Carpeta_Datos(qEnvironmentVariable("CORVANEL_CARPETA_DATOS"));
+  Datos datos;
+  datos.servidor = QStringLiteral("127.0.0.1");
+  datos.puerto = qEnvironmentVariableIntValue("CORVANEL_PUERTO_SERVIDOR");
+  datos.base = qEnvironmentVariable("CORVANEL_BASE_SERVIDOR");
+  datos.usuario = QStringLiteral("ana");
+  const QString local = Funciones::Ruta_Archivo_Base_Trabajo();
+  std::thread verdugo([&] {
+    // The copy is begun once the database is held and nobody else is on it.
+    while (!QFileInfo::exists(local + QStringLiteral(".servidor")))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::raise(SIGKILL);
+  });
+  verdugo.detach();
+  Retiro_Servidor::Traer_Y_Dejar_De_Compartir(datos, local, Funciones::Ruta_Plantilla_Trabajo());
+  ADD_FAILURE() << "leaving network use went past its export";
+}
+
+// "No usar en red" cut short in the middle of its export, by a link that
+// drops (through a relay) or by the program killed: no right was taken and
+// the database is held by nobody once the server has seen the session go,
+// so every user may connect again; the file of this computer is as it was.
+TEST_F(RedTraspaso, LeavingTheServerCutShortOrKilledLeavesEveryUserAbleToConnect) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  Exportacion_Lenta(*servidor_, base_);
+  if (HasFatalFailure()) return;
+  const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
+
+  testing_support::LinkRelay relay(servidor_->Puerto());
+  ASSERT_NE(relay.port(), 0);
+  Datos via = En_Base();
+  via.puerto = relay.port();
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(via, kClave));
+  std::thread corte([&] {
+    testing_support::WaitUntil([&] { return Exportando(*servidor_, base_); });
+    relay.Cut();
+  });
+  const Retiro_Servidor::Resultado r =
+      Retiro_Servidor::Traer_Y_Dejar_De_Compartir(via, Local(), Funciones::Ruta_Plantilla_Trabajo());
+  corte.join();
+  EXPECT_TRUE(r.error.startsWith(QStringLiteral("Se perdió la conexión con el servidor de bases de datos")))
+      << r.error.toStdString();
+  EXPECT_FALSE(r.sin_conexion);
+  EXPECT_FALSE(r.traida);
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
+  EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return Todos_Pueden_Conectar(En_Base()); }));
+
+  vb::FlushSettings();
+  QString salida;
+  ASSERT_TRUE(testing_support::RunChildTest(QStringLiteral("RetiroHijo.DISABLED_LeavingTheServerIsKilledDuringItsExport"),
+                                            {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
+                                             {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"),
+                                              QString::number(servidor_->Puerto())},
+                                             {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base_}},
+                                            &salida))
+      << salida.toStdString();
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return Todos_Pueden_Conectar(En_Base()); }));
+  // Nothing was lost: leaving goes through afterwards.
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DROP POLICY lenta ON origenes_animales"), base_).isNull());
+  const QMap<QString, qint64> enServidor = Traspaso_Servidor::Filas_Servidor(En_Base());
+  const Retiro_Servidor::Resultado hecho =
+      Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+  EXPECT_EQ(hecho.error, QString());
+  EXPECT_TRUE(hecho.traida);
+  EXPECT_EQ(Minusculas(Traspaso_Servidor::Filas_Archivo(Local())), enServidor);
+}
+
+// On the computer that holds the server, the user who set network use up
+// is one of the program's users, not of the owner's group: leaving network
+// use asks for the server administrator's login, as the move does. Without
+// it nothing changes.
+TEST_F(RedTraspaso, TheServersOwnUserLeavesNetworkUseWithTheAdministratorsLogin) {
+  // The database as the set-up script leaves it: its owner a role nobody
+  // logs in as.
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("ALTER DATABASE %1 OWNER TO corvanelo_dueno;"
+                                             "GRANT CONNECT ON DATABASE %1 TO corvanelo_usuarios;")
+                                  .arg(base_))
+                   .isNull());
+  ASSERT_FALSE(servidor_
+                   ->Sql(QStringLiteral("SET ROLE corvanelo_dueno;") + dao::ServerPreparationScript() +
+                             QStringLiteral("RESET ROLE;"),
+                         base_)
+                   .isNull());
+  const auto administrador = [](ScriptedDialogs& d) {
+    d.Expect(DialogKind::InputBox, QStringLiteral("se necesita su usuario administrador"), vb::vbOK,
+             QString::fromLatin1(Traspaso_Servidor::kAdministrador))
+        .Expect(DialogKind::InputBox, QStringLiteral("Contraseña de corvanelo_admin:"), vb::vbOK,
+                prueba_red::kClaveAdministrador);
+  };
+  {
+    ScriptedDialogs d;
+    administrador(d);
+    const QString error = Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base());
+    ASSERT_EQ(error, QString()) << error.toStdString();
+  }
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("INSERT INTO entidades (n_entidad, nombre_ent) VALUES (42, 'En red')"),
+                              base_)
+                   .isNull());
+  const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::InputBox, QStringLiteral("se necesita su usuario administrador"), vb::vbCancel);
+    const Retiro_Servidor::Resultado r =
+        Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Hace falta el usuario administrador del servidor para dejar de "
+                                                  "compartir su base de datos")))
+        << r.error.toStdString();
+    EXPECT_TRUE(r.error.endsWith(QStringLiteral("no se cambió nada."))) << r.error.toStdString();
+    EXPECT_FALSE(r.sin_conexion);
+  }
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
+  EXPECT_TRUE(Todos_Pueden_Conectar(En_Base()));
+  {
+    ScriptedDialogs d;
+    administrador(d);
+    const Retiro_Servidor::Resultado r =
+        Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+    EXPECT_EQ(r.error, QString());
+    EXPECT_TRUE(r.traida);
+  }
+  EXPECT_EQ(Entidades(Local(), 42), 1);
+  // Nobody connects any more: the users, nor the administrator.
+  EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT has_database_privilege('ana', '%1', 'CONNECT'), "
+                                          "has_database_privilege('corvanelo_admin', '%1', 'CONNECT')")
+                               .arg(base_)),
+            QStringLiteral("f|f"));
+  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
 }
 
 // The wizard of the computer that holds the server, finished as "No usar
