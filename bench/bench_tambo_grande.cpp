@@ -9,6 +9,7 @@
 // - BM_Resumen_Controles: "Resumen de controles" on a new root: the farm's
 //   controls and the three latest summarised.
 //
+// - BM_Resumen_Controles_Cargado: the same with the farm loaded already.
 // - BM_General_Controles: "General Controles", the list of the farm's test
 //   days, from its opening until it is shown.
 // - BM_Cerrar_Hoja: closing the production sheet of the latest test day,
@@ -31,6 +32,7 @@
 
 #include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
+#include "common/platform/vb_date.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
@@ -91,6 +93,10 @@ void Abrir_Sesion() {
   CL_Rutinas::Abrir_Eventos(true, true);
   CL_Rutinas::Abrir_Controles();
 }
+
+// The farm's production rows.
+constexpr const char* kSelectProduccion =
+    "SELECT * FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY Fecha_Control, RP";
 
 // The farm's test days (the rows the list shows).
 constexpr const char* kSelectControles =
@@ -228,18 +234,38 @@ void BM_Resumen_Controles(benchmark::State& state) {
     const double accion = carga + rebano_sintetico::Segundos(
         [&] { benchmark::DoNotOptimize(Resumen_Controles::Construir(rebano_sintetico::Tambo_Uno(*raiz))); });
     rebano_sintetico::Soltar_Raiz(raiz);
-    // The summary shows the herd at each control: the animals and their
-    // events read.
+    // The summary shows the herd and its production at each control: the
+    // animals, their events and the production rows read.
     const double bare = rebano_sintetico::Segundos([] {
       benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales));
       benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectEventos));
+      benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectProduccion));
     });
     return std::pair{accion, bare};
   });
 }
 
+// The same on a root whose farm is loaded already, as the main window's
+// tree has it once any report read the farm: the summary alone, against
+// the bare read of the test days it shows.
+void BM_Resumen_Controles_Cargado(benchmark::State& state) {
+  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha);
+  rebano_sintetico::Cargar_Tambo_Uno(*raiz);
+  rebano_sintetico::Informar_Razon(state, [&] {
+    // Each time as the report finds it: the states at each control worked
+    // out again from the events held.
+    raiz->setFecha(vb::Date::FromIso(QString::fromLatin1(kFecha)).value());
+    const double accion = rebano_sintetico::Segundos(
+        [&] { benchmark::DoNotOptimize(Resumen_Controles::Construir(rebano_sintetico::Tambo_Uno(*raiz))); });
+    const double bare = rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectControles)); });
+    return std::pair{accion, bare};
+  });
+  rebano_sintetico::Soltar_Raiz(raiz);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Resumen_Controles_Cargado)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Resumen_Controles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_General_Controles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Cerrar_Hoja)->Unit(benchmark::kMillisecond)->Iterations(3);
