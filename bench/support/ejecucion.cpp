@@ -22,6 +22,7 @@ void Informar_Razon(benchmark::State& state, const std::function<std::pair<doubl
     segundo += b;
   }
   state.counters["razon"] = primero / segundo;
+  state.counters["ms"] = 1000 * primero / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 }  // namespace rebano_sintetico

@@ -25,7 +25,8 @@ double Segundos(Accion&& accion) {
 
 // Runs `medir` once per iteration of `state`; it gives the seconds of the
 // two parts it timed, and the quotient of their sums (first over second)
-// is reported as the counter "razon".
+// is reported as the counter "razon", the mean of the first in
+// milliseconds as "ms".
 void Informar_Razon(benchmark::State& state, const std::function<std::pair<double, double>()>& medir);
 
 }  // namespace rebano_sintetico

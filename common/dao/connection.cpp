@@ -37,8 +37,14 @@ constexpr size_t kRowsPerWrite = 1 << 13;  // a write of more rows counts as one
 
 }  // namespace
 
+quint64 FirstChangeCount() {
+  static std::atomic<quint64> next{1};
+  return next.fetch_add(quint64{1} << 40, std::memory_order_relaxed);
+}
+
 struct FileChanges {
-  std::atomic<quint64> generation{1};
+  FileChanges() : generation(FirstChangeCount()), forgotten(generation.load(std::memory_order_relaxed)) {}
+  std::atomic<quint64> generation;
   QMutex mutex;
   QHash<QString, int> ids;  // table names in lower case
   struct Entry {
@@ -48,7 +54,7 @@ struct FileChanges {
     qint64 rowid;
   };
   std::deque<Entry> log;   // in the order of their change counts
-  quint64 forgotten = 0;   // changes up to this count left the log
+  quint64 forgotten;       // changes up to this count left the log
 };
 
 namespace {

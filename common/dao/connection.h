@@ -168,6 +168,10 @@ class Connection final : public Engine {
   void NoteWrite() const;
   void PollForeignChanges();
   void PollChanges() override { PollForeignChanges(); }
+  void PollChangesNow() override {
+    lastPollMs_ = std::numeric_limits<qint64>::min() / 2;
+    PollForeignChanges();
+  }
   // The id of a table of the file in ChangesSince (names without regard to case).
   int TableId(const QString& table) const override;
   // What changed in table `table` after change count `since`: false when

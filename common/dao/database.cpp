@@ -30,6 +30,18 @@ Engine& Database::engine() const {
 bool Database::IsOpen() const { return engine_ && engine_->IsOpen(); }
 bool Database::IsServer() const { return engine_ && engine_->IsServer(); }
 QString Database::Name() const { return engine().Name(); }
+
+quint64 Database::ChangeCount() const { return engine().GenerationCounter().load(std::memory_order_acquire); }
+
+bool Database::MayHaveChanged(const QString& table, quint64 since) const {
+  Engine& e = engine();
+  e.PollChangesNow();
+  if (e.GenerationCounter().load(std::memory_order_acquire) == since) return false;
+  std::vector<RowChange> rows;
+  bool wholeTable = false;
+  if (!e.ChangesSince(since, e.TableId(table), &rows, &wholeTable)) return true;
+  return wholeTable || !rows.empty();
+}
 bool Database::ReadOnly() const { return engine().ReadOnly(); }
 bool Database::Exclusive() const { return engine().Exclusive(); }
 

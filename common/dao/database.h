@@ -60,6 +60,12 @@ class Database {
   // definitions and the creation and listing of tables below; changing
   // definitions otherwise raises 3251 there for now (server.h).
   bool IsServer() const;
+  // The count of changes the database went through as this connection knows
+  // them (every write of its own, and others' once looked for), and whether
+  // table `table` may have changed since the count was `since`; a change
+  // that cannot be told apart counts as one.
+  quint64 ChangeCount() const;
+  bool MayHaveChanged(const QString& table, quint64 since) const;
   bool ReadOnly() const;
   bool Exclusive() const;
   // Closes the database and every result set opened on it.

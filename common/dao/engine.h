@@ -40,6 +40,10 @@ enum class SqlOp { Read, Insert, Update, UpdateParentKey, Delete, Schema, Other 
 // id, and what was done (SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE; an
 // update that changes a row id reports the new one only, so such a write
 // reports its whole table instead).
+// The first change count of a new record of changes: above every count any
+// record of the program gave before.
+quint64 FirstChangeCount();
+
 struct RowChange {
   int table = 0;
   int op = 0;
@@ -126,10 +130,15 @@ class Engine : public std::enable_shared_from_this<Engine> {
 
   // ---- the change feed result sets follow. The change count moves with
   // every write of this connection and, once looked for, with the writes
-  // of others; rows read at one count are current while it stays.
+  // of others; rows read at one count are current while it stays. Each
+  // record of changes starts above every count given before in the program
+  // (FirstChangeCount), so that a count of another one is never taken for
+  // one of its own.
   virtual const std::atomic<quint64>& GenerationCounter() const = 0;
-  // Looks for others' writes, at most every tenth of a second.
+  // Looks for others' writes, at most every tenth of a second; the second
+  // at once.
   virtual void PollChanges() = 0;
+  virtual void PollChangesNow() = 0;
   // The id of a table (named without regard to case) in ChangesSince.
   virtual int TableId(const QString& table) const = 0;
   // What changed in table `table` after change count `since`: false when

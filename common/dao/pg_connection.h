@@ -162,6 +162,7 @@ class PgConnection final : public Engine {
   void PollForeignChanges(QSet<QString>* tables = nullptr);
   void PollForeignChangesSoon();
   void PollChanges() override { PollForeignChangesSoon(); }
+  void PollChangesNow() override { PollForeignChanges(); }
   // A write of this connection: to the rows of `table` (lower case) alone,
   // or to anything. It is a change at once for the other connections of
   // this process to the same database, as a write through one connection
@@ -267,10 +268,11 @@ class PgConnection final : public Engine {
   // The session took what a connection made again would not have (another
   // role, the database held): it is never made again.
   mutable bool sessionBound_ = false;
-  std::atomic<quint64> generation_{1};
+  std::atomic<quint64> generation_{FirstChangeCount()};
   QString database_;                // host, port and database: what connections share
   mutable QMutex changesMutex_;      // the other connections of the process write the two below
-  quint64 unknownAt_ = 1;           // the last change count at which anything may have changed
+  // The last change count at which anything may have changed.
+  quint64 unknownAt_ = generation_.load(std::memory_order_relaxed);
   QHash<QString, quint64> tableAt_;  // … and at which a table's rows changed
   qint64 lastPollMs_ = 0;
   mutable QHash<QString, QString> rowIdColumns_;

@@ -4,6 +4,7 @@
 
 #include "common/util/cl_funciones.h"
 #include "common/util/globales.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/frmAviso_Carga.h"
@@ -14,6 +15,52 @@ namespace {
 // From this many events on, the cache is loaded behind the load window.
 constexpr qint64 kEventos_Con_Aviso = 400;
 
+// The database's change count when the animals, and the events, were last
+// read into the cache (0: never, or a read that did not end).
+quint64 Lectura_Animales = 0;
+quint64 Lectura_Eventos = 0;
+
+// Whether `tablas` stand as they were read at change count `lectura`: a
+// rebuild asked for after a window closed would read what the cache holds.
+bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
+  if (lectura == 0) return false;
+  for (const char* tabla : tablas) {
+    if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura)) return false;
+  }
+  return true;
+}
+
+// A shared result set of the farm's rows of one table, opened again only
+// when a new opening could hold other rows: another farm, or rows of the
+// table written since it was opened. A window that lets the shared one go
+// finds it again at its next opening, as long as it would be the same.
+struct Apertura {
+  quint64 cuenta = 0;  // the change count when it was opened
+  QString tambo;
+  dao::Recordset abierto;  // the last one opened
+
+  void Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QString& tambo_) {
+    if (!abierto.IsNothing() && cuenta != 0 && tambo == tambo_ && Sin_Cambios(cuenta, {tabla})) {
+      try {
+        // As a new opening leaves it: on its first row.
+        if (abierto.RecordCount() > 0) abierto.MoveFirst();
+        rs = abierto;
+        return;
+      } catch (const vb::RuntimeError&) {
+        // A result set its connection no longer serves is opened anew.
+      }
+    }
+    cuenta = 0;
+    abierto = dao::Recordset();
+    const quint64 ahora = Base_Datos.ChangeCount();
+    rs = conjuntos::Abrir(sql, conjuntos::EPT());
+    abierto = rs;
+    cuenta = ahora;
+    tambo = tambo_;
+  }
+};
+Apertura Apertura_Animales, Apertura_Eventos;
+
 }  // namespace
 
 namespace CL_Rutinas {
@@ -22,10 +69,11 @@ using conjuntos::Abrir;
 using conjuntos::EPT;
 
 void Abrir_Animales(bool reconstruir, bool forzar) {
-  Rs_Animales = Abrir(QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                                     "ORDER BY RP"),
-                      EPT());
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  Apertura_Animales.Abrir(Rs_Animales, "Animales",
+                          QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                         "N_Tambo = ? ORDER BY RP"),
+                          tambo);
   if (Rs_Animales.RecordCount() == 0) {
     // A farm without animals: the cache holds none either, so that no
     // reader finds the animals of the farm before.
@@ -36,12 +84,16 @@ void Abrir_Animales(bool reconstruir, bool forzar) {
   }
   Hay_Animales = true;
   if (!reconstruir) return;
+  if (forzar && Tambo_Animales_En_Memoria == tambo && Sin_Cambios(Lectura_Animales, {"Animales"})) forzar = false;
   if (!forzar && !Animales_Cambiados()) return;
   // New animal records have no events: the events must be loaded again.
   Tambo_Eventos_En_Memoria.clear();
   Tambo_Animales_En_Memoria.clear();
+  Lectura_Animales = 0;
+  const quint64 lectura = Base_Datos.ChangeCount();
   Recrear_Animales_En_Memoria(Rs_Animales);
   Tambo_Animales_En_Memoria = tambo;
+  Lectura_Animales = lectura;
   Rs_Animales.MoveFirst();
 }
 
@@ -59,11 +111,11 @@ bool Animales_Cambiados() {
 }
 
 void Abrir_Eventos(bool reconstruir, bool forzar) {
-  Rs_Eventos =
-      Abrir(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                           "ORDER BY RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST"),
-            EPT());
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  Apertura_Eventos.Abrir(Rs_Eventos, "Eventos",
+                         QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                        "N_Tambo = ? ORDER BY RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST"),
+                         tambo);
   const qint64 eventos = Rs_Eventos.RecordCount();
   if (eventos == 0) {
     Hay_Eventos = false;
@@ -74,9 +126,26 @@ void Abrir_Eventos(bool reconstruir, bool forzar) {
   Hay_Eventos = true;
   if (!reconstruir) return;
   if (Tambo_Eventos_En_Memoria == tambo && !forzar) return;
+  if (Tambo_Eventos_En_Memoria == tambo && Sin_Cambios(Lectura_Eventos, {"Animales", "Eventos"})) {
+    // The cache holds what a load would read; the list of animals is made
+    // again, for the view it follows may have changed.
+    Armar_Listado_Animales();
+    RP_Animal_En_Memoria.clear();
+    Rs_Eventos.MoveFirst();
+    return;
+  }
   // Recorded once the load went through, so that a failed load is tried
   // again by the next call.
   Tambo_Eventos_En_Memoria.clear();
+  Lectura_Eventos = 0;
+  const quint64 lectura = Base_Datos.ChangeCount();
+  // The animals kept from before lose the events of the last load: an
+  // animal whose rows all went has none.
+  for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
+    Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
+    animal.Eventos.clear();
+    animal.Cantidad_Eventos = 0;
+  }
   if (eventos >= kEventos_Con_Aviso) {
     Carga_Con_Aviso = true;
     {
@@ -89,6 +158,7 @@ void Abrir_Eventos(bool reconstruir, bool forzar) {
     Cargar_Eventos_En_Memoria();
   }
   Tambo_Eventos_En_Memoria = tambo;
+  Lectura_Eventos = lectura;
   Rs_Eventos.MoveFirst();
 }
 

@@ -248,6 +248,9 @@ void frmAnimales::Mostrar_Animales() {
     if (Hay_Animales) {
       g.setEnabled(true);
       int r = 1;
+      // The grid takes a row for every animal at once, and gives back those
+      // the discarded ones left unused.
+      g.setRows(static_cast<int>(std::max<qint64>(2, Rs_Animales.RecordCount() + 1)));
       for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
         const Fila f = Fila_Animal_Corriente();
         if (f.Descartada && !Mostrar_Descartados->isChecked()) continue;
@@ -256,6 +259,7 @@ void frmAnimales::Mostrar_Animales() {
         if (f.Descartada) Pintar_Fila(r, false);
         ++r;
       }
+      g.setRows(std::max(r, 2));
       Rutinas::Colorear_Celdas_Grilla(g, false);
       if (Funciones::Necesita_Barra_Vertical(g)) g.setWidth(g.Width() + 240);
       Barra_Estado->showMessage(g.Rows() == 2 ? QStringLiteral("1 animal")

@@ -150,18 +150,42 @@ bool CDProduccion::BuscarActual() {
   if (!animales.HayFilaActual() || !controles.HayFilaActual()) return false;
   const QString rp = animales.RP();
   const vb::Date fecha = controles.FechaControl();
-  auto cumple = [&] {
-    return EnFila() && filas_[cursor_].FechaControl == fecha &&
-           QString::compare(filas_[cursor_].RP, rp, Qt::CaseInsensitive) == 0;
+  const std::vector<int>& vista = FilasDeVista();
+  auto cumple = [&](int f) {
+    return filas_[f].FechaControl == fecha && QString::compare(filas_[f].RP, rp, Qt::CaseInsensitive) == 0;
   };
+  // The rows that match are the animal's rows of that date, whichever view
+  // is active: the first of them from the cursor on, else the first of all.
   const int inicio = cursor_;
-  while (!eof_) {
-    if (cumple()) return true;
-    MoveNext();
+  if (!eof_ && EnFila() && cumple(inicio)) return true;
+  int primera = 0, siguiente = 0;
+  if (const auto delAnimal = porRP_.find(rp.toCaseFolded()); delAnimal != porRP_.end()) {
+    for (int f : delAnimal->second) {
+      if (!cumple(f) || !Visible(f)) continue;
+      if (!primera) primera = f;
+      if (!eof_ && f > inicio) {
+        siguiente = f;
+        break;
+      }
+    }
   }
-  for (MoveFirst(); !eof_ && cursor_ < inicio; MoveNext()) {
-    if (cumple()) return true;
+  if (const int f = siguiente ? siguiente : primera) {
+    cursor_ = f;
+    ActualizarEOFyBOF(bof_);
+    return true;
   }
+  // Not found: the cursor ends where a walk round the view would leave it,
+  // on the first row of the view from where it was, or past the end.
+  cursor_ = Filas() + 1;
+  if (!eof_) {
+    for (auto f = std::lower_bound(vista.begin(), vista.end(), inicio); f != vista.end(); ++f) {
+      if (Visible(*f)) {
+        cursor_ = *f;
+        break;
+      }
+    }
+  }
+  ActualizarEOFyBOF(bof_);
   return false;
 }
 

@@ -2,6 +2,8 @@
 // again the rows a write changed (and only those), so each kind of write
 // must be seen, also the ones the engine does not report row by row.
 
+#include <QTest>
+
 #include "dao_fixture.h"
 
 using dao::RecordsetType;
@@ -249,4 +251,51 @@ TEST_F(DaoTest, FindGivesTheSameRowsByIndexAndByScan) {
       }
     }
   }
+}
+
+// What a program that keeps rows read from a table asks before reading it
+// again: whether the table may have changed since a change count. Its own
+// writes tell their tables; another program's write tells every table once
+// it is looked for.
+TEST_F(DaoTest, TablesWrittenSinceACountAreToldAndOthersAreNot) {
+  db.Execute(QStringLiteral("CREATE TABLE Notas (Id INTEGER PRIMARY KEY, Texto TEXT)"));
+  const quint64 antes = db.ChangeCount();
+  EXPECT_FALSE(db.MayHaveChanged(QStringLiteral("Animales"), antes));
+  EXPECT_FALSE(db.MayHaveChanged(QStringLiteral("Notas"), antes));
+
+  db.Execute(QStringLiteral("UPDATE Animales SET Peso = 1 WHERE N_Animal = 2"));
+  EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("animales"), antes));
+  EXPECT_FALSE(db.MayHaveChanged(QStringLiteral("Notas"), antes));
+
+  // A result set's write, and a write through another connection of the
+  // program, count as well.
+  const quint64 despues = db.ChangeCount();
+  dao::Recordset notas = db.OpenRecordset(QStringLiteral("SELECT * FROM Notas"));
+  notas.AddNew();
+  notas.SetValue(QStringLiteral("Texto"), QStringLiteral("una"));
+  notas.Update();
+  EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("Notas"), despues));
+  EXPECT_FALSE(db.MayHaveChanged(QStringLiteral("Animales"), despues));
+  const quint64 tercera = db.ChangeCount();
+  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(path);
+  otra.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = 3"));
+  EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("Animales"), tercera));
+  otra.Close();
+
+  // Another program's write.
+  const quint64 cuarta = db.ChangeCount();
+  ASSERT_EQ(dao_test::Sqlite3(path, QStringLiteral("UPDATE Animales SET Peso = 2 WHERE N_Animal = 1;")), QString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return db.MayHaveChanged(QStringLiteral("Notas"), cuarta); }));
+}
+
+// A count of a record of changes that is gone (every connection to the file
+// was closed) is never taken for a count of the new one.
+TEST_F(DaoTest, ACountOfAClosedFileCountsAsAChangeOnceItIsOpenedAgain) {
+  const quint64 antes = db.ChangeCount();
+  db.Close();
+  db = dao::Database();
+  db = dao::DefaultWorkspace().OpenDatabase(path);
+  EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("Animales"), antes));
+  const quint64 ahora = db.ChangeCount();
+  EXPECT_FALSE(db.MayHaveChanged(QStringLiteral("Animales"), ahora));
 }

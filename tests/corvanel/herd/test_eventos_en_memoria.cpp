@@ -138,3 +138,54 @@ TEST_F(Cache, MasDe32767AnimalesSeCuentan) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared result sets and the cache asked for again after a window
+// closed: what a new opening reads, whether or not the tables were written
+// meanwhile, and a set a window let go found again.
+TEST_F(Cache, ReopeningTheSharedSetsReadsWhatWasWrittenSinceAndOnlyThat) {
+  Animales({"1", "2"});
+  Agregar_Evento({QStringLiteral("2"), Dia(2023, 3, 1), 4});
+  Cargar();
+  ASSERT_EQ(Rs_Eventos.RecordCount(), 1);
+  ASSERT_EQ(En_Memoria(QStringLiteral("2")).Cantidad_Eventos, 1);
+
+  // Nothing written: the same rows, each set on its first row.
+  Rs_Eventos.MoveLast();
+  Rs_Animales.MoveLast();
+  Vista_Listado_Animales = 0;
+  Cargar();
+  EXPECT_EQ(Rs_Eventos.RecordCount(), 1);
+  EXPECT_EQ(Rs_Animales.Value(QStringLiteral("RP")).toString(), QStringLiteral("1"));
+  EXPECT_EQ(En_Memoria(QStringLiteral("2")).Cantidad_Eventos, 1);
+
+  // An event added, another animal added, a name changed: each is read.
+  Agregar_Evento({QStringLiteral("1"), Dia(2023, 4, 1), 9});
+  Cargar();
+  EXPECT_EQ(Rs_Eventos.RecordCount(), 2);
+  EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 1);
+  Animales({"3"});
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Nueva' WHERE RP = '2'"));
+  Cargar();
+  EXPECT_EQ(Rs_Animales.RecordCount(), 3);
+  Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {QStringLiteral("2")});
+  EXPECT_EQ(Rs_Animales.Value(QStringLiteral("Nombre_Animal")).toString(), QStringLiteral("Nueva"));
+  EXPECT_EQ(Cantidad_Animales_En_Memoria, 3);
+  EXPECT_EQ(En_Memoria(QStringLiteral("2")).Cantidad_Eventos, 1);
+
+  // Let go by a window, then opened again: every row, on the first.
+  Rs_Eventos = dao::Recordset();
+  CL_Rutinas::Abrir_Eventos(false, false);
+  ASSERT_FALSE(Rs_Eventos.IsNothing());
+  EXPECT_EQ(Rs_Eventos.RecordCount(), 2);
+  EXPECT_EQ(Rs_Eventos.Value(QStringLiteral("RP")).toString(), QStringLiteral("1"));
+  Ejecutar(QStringLiteral("DELETE FROM Eventos WHERE RP = '1'"));
+  Rs_Eventos = dao::Recordset();
+  Cargar();
+  EXPECT_EQ(Rs_Eventos.RecordCount(), 1);
+  EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 0);
+  EXPECT_TRUE(En_Memoria(QStringLiteral("1")).Eventos.empty());
+}
+
+}  // namespace
