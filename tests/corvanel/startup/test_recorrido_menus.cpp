@@ -169,6 +169,8 @@ class Cerrador : public QObject {
       if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
       w->close();
       if (veces > 40) {
+        if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR"))
+          std::printf("no se cierra %s\n", qPrintable(w->objectName()));
         w->hide();
         // The deeper walk meets windows the program keeps between showings
         // (the animal picker): those are hidden, never deleted behind its back.
@@ -452,6 +454,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
         if (!a || !Comandos(menu_->menuBar()).contains(a)) continue;
         comando_ = nombre;
         corridos_ << nombre;
+        if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR")) std::printf("corre %s\n", qPrintable(nombre));
         ++corridos;
         QElapsedTimer reloj;
         reloj.start();
