@@ -41,6 +41,7 @@
 #include "common/platform/event_guard.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
+#include "common/platform/vb_format.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
@@ -363,16 +364,24 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
 
   // Every text field of every table 10,000 characters long, as another
   // program may have written them: all but the fields of a table's keys
-  // (which tell its rows apart) and the version row's value (which the
-  // start must read as a version).
+  // (which tell its rows apart) or of its references to another table's
+  // rows; not the version row's value (which the start must read as a
+  // version), nor the program's own codes, whose texts each start puts
+  // back.
   static void Textos_Largos() {
     const QString largo = QStringLiteral("Nombre muy largo ").repeated(600).left(10000);
     QStringList sentencias;
     QList<QVariantList> valores;
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    const QList<dao::RelationDef> relaciones = base.Relations();
     for (const QString& tabla : base.TableNames()) {
       const dao::TableDef def = base.GetTableDef(tabla);
       QStringList claves;
+      for (const dao::RelationDef& r : relaciones)
+        for (const dao::RelationField& f : r.fields) {
+          if (r.foreignTable.compare(tabla, Qt::CaseInsensitive) == 0) claves << f.foreignName;
+          if (r.table.compare(tabla, Qt::CaseInsensitive) == 0) claves << f.name;
+        }
       for (const dao::IndexDef& indice : def.indexes)
         if (indice.primary || indice.unique) claves << indice.fields;
       QStringList asignaciones;
@@ -381,9 +390,12 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
           asignaciones << f.name + QStringLiteral(" = ?");
       if (asignaciones.isEmpty()) continue;
       const bool configuracion = tabla.compare(QLatin1String("Valores_Configuracion"), Qt::CaseInsensitive) == 0;
+      const bool codigos = tabla.compare(QLatin1String("Tablas"), Qt::CaseInsensitive) == 0;
       sentencias << QStringLiteral("UPDATE %1 SET %2%3")
                         .arg(tabla, asignaciones.join(QStringLiteral(", ")),
-                             configuracion ? QStringLiteral(" WHERE Nombre_Valor <> ?") : QString());
+                             configuracion ? QStringLiteral(" WHERE Nombre_Valor <> ?")
+                             : codigos     ? QStringLiteral(" WHERE Fija = 0")
+                                           : QString());
       QVariantList v(asignaciones.size(), largo);
       if (configuracion) v << QStringLiteral("Versión de Base de datos");
       valores << v;
@@ -609,6 +621,22 @@ TEST_F(RecorridoMenus, TextsOfTenThousandCharacters) {
   Cerrar();
   Tambo_Uno();
   Rebano(5);
+  Control_Lechero(5);
+  // Semen stock in a tank: a few bulls, each bought twice.
+  QStringList semen{QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'T')"),
+                    QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")};
+  for (int toro = 1; toro <= 5; ++toro) {
+    semen << QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo, "
+                            "Abreviatura) VALUES (1, 1, 1, %1, 10, 'Toro', 'T')")
+                 .arg(1000 + toro);
+    for (int compra = 0; compra < 2; ++compra)
+      semen << QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Fecha_Factura, "
+                              "Centro_Inseminacion, HBA_Toro, Cantidad_Comprada) "
+                              "VALUES (1, 1, 1, 'F', '2024-05-0%1', 'Centro', %2, 5)")
+                   .arg(compra + 1)
+                   .arg(1000 + toro);
+  }
+  Guardar(semen);
   Textos_Largos();
   const QStringList antes = Volcado();
   Iniciar();
@@ -681,7 +709,7 @@ void Mirar_Control() {
   ficha->sst1->setCurrentIndex(frmFichaAnimal::kControles);
   const QStringList filas = Filas(*ficha->grdProduccion);
   ASSERT_EQ(filas.size(), 1) << filas.join(u'\n').toStdString();
-  EXPECT_TRUE(filas[0].startsWith(Funciones::Fecha_Corta(vb::Date::FromQDate(QDate::currentDate().addDays(-30)))))
+  EXPECT_TRUE(filas[0].startsWith(vb::ShortDateText(vb::Date::FromQDate(QDate::currentDate().addDays(-30)))))
       << filas[0].toStdString();
   EXPECT_TRUE(filas[0].contains(QStringLiteral("476000"))) << filas[0].toStdString();
 }
@@ -689,6 +717,7 @@ void Mirar_Control() {
 // Cow 2, whose breed is damaged: no breed shows, her other data do.
 void Mirar_Raza() {
   auto ficha = Ficha(QStringLiteral("2"));
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
   ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
   EXPECT_EQ(ficha->lblRaza2->text(), QString());
   EXPECT_FALSE(ficha->lblFecha_Nacimiento2->text().isEmpty());
@@ -785,11 +814,12 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
   Guardar(sentencias);
   const QStringList antes = Volcado();
   Iniciar();
-  // The start, and looking at the damaged rows, write nothing.
+  // The start, and looking at the damaged rows (which names the damage if
+  // the start did not read it), write nothing.
+  if (dano.mirar) dano.mirar();
   if (!nulos)
     EXPECT_TRUE(testing_support::WaitUntil(
         [&] { return !textos_.filter(QStringLiteral("dañado fuera del programa")).isEmpty(); }));
-  if (dano.mirar) dano.mirar();
   EXPECT_EQ(Diferencias(antes, Volcado()), "");
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
