@@ -580,12 +580,12 @@ TEST_F(SesionPrueba, VersionsOtherThanTheRequiredOneEndTheProgramOrAskFirst) {
 }
 
 // A version row another program damaged (Null, bytes, a text that is no
-// version) is no older database: the start names the damage, never offers
-// the update, and leaves the database as it was. On a file the damaged
-// database's window says it (and offers a backup); on a server, a message.
+// version) is no older database: the start names the damage in the
+// damaged database's window (which offers a backup), never offers the
+// update, and leaves the database as it was.
 TEST_F(SesionPrueba, AVersionThatCannotBeReadIsNamedAsDamageAndNothingIsUpdated) {
-  QList<QVariant> danadas{vb::Null(), QStringLiteral("9").repeated(10000), QStringLiteral("tres")};
-  if (!testing_support::En_Servidor()) danadas << QVariant(QByteArray("\x03\x00", 2));
+  const QList<QVariant> danadas{vb::Null(), QStringLiteral("9").repeated(10000), QStringLiteral("tres"),
+                                QVariant(QByteArray("\x03\x00", 2))};
   for (const QVariant& version : danadas) {
     SCOPED_TRACE(version.toString().left(12).toStdString());
     QFile::remove(Funciones::Ruta_Base_Trabajo());
@@ -594,19 +594,11 @@ TEST_F(SesionPrueba, AVersionThatCannotBeReadIsNamedAsDamageAndNothingIsUpdated)
     Conexion().Execute(QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE Nombre_Valor = ?"),
                        {version, QStringLiteral("Versión de Base de datos")});
     const QByteArray antes = testing_support::Huella(Funciones::Ruta_Base_Trabajo());
-    QPointer<frmMenu> menu;
-    {
-      ScriptedDialogs dialogos;
-      if (testing_support::En_Servidor())
-        dialogos.Expect(DialogKind::MessageBox, QStringLiteral("fue dañado fuera del programa"), vb::vbOK);
-      menu = CL_Rutinas::Crear_Ventana_Principal();
-    }
-    if (!testing_support::En_Servidor()) {
-      const QString mensaje = Cerrar_Dialogo_Error_Base();
-      EXPECT_TRUE(mensaje.contains(QStringLiteral("«Versión de Base de datos» de la tabla Valores_Configuracion fue "
-                                                  "dañado fuera del programa")))
-          << mensaje.toStdString();
-    }
+    QPointer<frmMenu> menu = CL_Rutinas::Crear_Ventana_Principal();
+    const QString mensaje = Cerrar_Dialogo_Error_Base();
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("«Versión de Base de datos» de la tabla Valores_Configuracion fue "
+                                                "dañado fuera del programa")))
+        << mensaje.toStdString();
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->Error_Base);
     EXPECT_TRUE(menu->Cerrar_Al_Activar);
