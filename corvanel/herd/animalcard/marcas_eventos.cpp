@@ -39,9 +39,7 @@ std::vector<Marca_Evento> Ubicar_Marcas(const std::vector<Evento_Marcable>& even
   int servicio_abierto = -1;  // index in `marcas`
   for (size_t i = 0; i < eventos.size(); ++i) {
     const Evento_Marcable& e = eventos[i];
-    // An event without its date (day 0, one another program damaged) has no
-    // place on the time axis.
-    if (e.Fecha == 0 || e.Fecha < fecha_desde || e.Cod_Evento == Codigo_Evento::Alta) continue;
+    if (e.Fecha < fecha_desde || e.Cod_Evento == Codigo_Evento::Alta) continue;
     Marca_Evento m;
     m.Indice_Evento = static_cast<qint32>(i);
     m.X = X_Fecha(e.Fecha, fecha_origen);
