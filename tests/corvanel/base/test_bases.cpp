@@ -108,11 +108,11 @@ TEST_F(SituacionBase, TheVersionReadsTheSameUnderAnyLocale) {
 // instead of a message of its own.
 TEST_F(SituacionBase, AVersionThatCannotBeReadIsReportedAsDamage) {
   const QString nombre = QStringLiteral("Versión de Base de datos");
-  const QList<QVariant> danados{vb::Null(), QStringLiteral("x").repeated(10000), QStringLiteral("abc"),
-                                QStringLiteral("0"), QStringLiteral("NaN"), QStringLiteral("1e300"),
-                                QStringLiteral("")};
-  QList<QVariant> casos = danados;
-  if (!testing_support::En_Servidor()) casos << QVariant(QByteArray("\x00\x01\x02", 3));
+  // (A server's column holds 255 characters and no bytes.)
+  const bool servidor = testing_support::En_Servidor();
+  QList<QVariant> casos{vb::Null(), QStringLiteral("9").repeated(servidor ? 255 : 10000), QStringLiteral("abc"),
+                        QStringLiteral("0"), QStringLiteral("NaN"), QStringLiteral("1e300"), QStringLiteral("")};
+  if (!servidor) casos << QVariant(QByteArray("\x00\x01\x02", 3));
   for (const QVariant& valor : casos) {
     SCOPED_TRACE(valor.toString().left(20).toStdString());
     {
