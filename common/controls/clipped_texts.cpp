@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QRegularExpression>
@@ -58,7 +59,8 @@ int CellTextPixels(const FlexGrid::CellInfo& cell) { return WidestLine(QFontMetr
 
 class Finder {
  public:
-  explicit Finder(const QWidget& window) : window_(window) {}
+  // Without `dataCells`, a grid's data cells are not looked at.
+  explicit Finder(const QWidget& window, bool dataCells = true) : window_(window), dataCells_(dataCells) {}
 
   void Check(const QWidget& widget, const QString& text, int needed, int available) {
     if (text.trimmed().isEmpty() || needed <= available + kTolerance) return;
@@ -78,9 +80,14 @@ class Finder {
       const QRect needed =
           metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | label.alignment(), text);
       Check(label, text, needed.height(), room.height());
-      // A single word longer than the line is cut too.
+      // A single word longer than the line is cut too (each word measured
+      // once, however often a long text repeats it).
+      QSet<QString> words;
       for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        Check(label, word, metrics.horizontalAdvance(word), room.width());
+        if (!words.contains(word)) {
+          words.insert(word);
+          Check(label, word, metrics.horizontalAdvance(word), room.width());
+        }
     } else {
       Check(label, text, WidestLine(metrics, text), room.width() - std::max(0, label.indent()));
     }
@@ -146,7 +153,7 @@ class Finder {
       }
     }
     // The data rows that show; a wrapping grid's cells take more lines instead.
-    if (grid.WordWrap()) return;
+    if (grid.WordWrap() || !dataCells_) return;
     for (int row = std::max(grid.TopRow(), grid.FixedRows()); row < grid.Rows() && grid.RowIsVisible(row); ++row) {
       if (grid.RowHeight(row) == 0) continue;
       for (int col = 0; col < grid.Cols(); ++col) {
@@ -227,41 +234,51 @@ class Finder {
 
  private:
   const QWidget& window_;
+  bool dataCells_;
 };
 
-}  // namespace
+// The texts of `w` alone that its room cuts.
+void Look(Finder& finder, const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w))
+    finder.Label(*label);
+  else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+    finder.Button(*button);
+  else if (auto* tabs = qobject_cast<const QTabBar*>(w))
+    finder.Tabs(*tabs);
+  else if (auto* header = qobject_cast<const QHeaderView*>(w))
+    finder.Header(*header);
+  else if (auto* grid = qobject_cast<const FlexGrid*>(w))
+    finder.Grid(*grid);
+  else if (auto* combo = qobject_cast<const QComboBox*>(w))
+    finder.Combo(*combo);
+  else if (auto* box = qobject_cast<const QLineEdit*>(w)) {
+    if (!qobject_cast<const QComboBox*>(box->parentWidget())) finder.ReadOnlyBox(*box);
+  }
+  else if (auto* list = qobject_cast<const QListWidget*>(w))
+    finder.List(*list);
+  else if (auto* bar = qobject_cast<const QStatusBar*>(w))
+    finder.Status(*bar);
+  else if (auto* frame = qobject_cast<const Corvanelo::Frame*>(w)) {
+    if (frame->BorderStyle() == 1) finder.Title(*frame, frame->Caption(), frame->Appearance() == 0);
+  } else if (auto* group = qobject_cast<const QGroupBox*>(w))
+    finder.Title(*group, group->title(), group->isFlat());
+}
 
-std::vector<ClippedText> FindClippedTexts(const QWidget& window) {
-  Finder finder(window);
+// The texts of `window` that their room cuts; a grid's data cells too with
+// `dataCells`.
+std::vector<ClippedText> Find(const QWidget& window, bool dataCells) {
+  Finder finder(window, dataCells);
   const QList<QWidget*> widgets = window.findChildren<QWidget*>();
   for (const QWidget* w : widgets) {
     if (!w->isVisibleTo(&window) || w->width() <= 0) continue;
-    if (auto* label = qobject_cast<const QLabel*>(w))
-      finder.Label(*label);
-    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
-      finder.Button(*button);
-    else if (auto* tabs = qobject_cast<const QTabBar*>(w))
-      finder.Tabs(*tabs);
-    else if (auto* header = qobject_cast<const QHeaderView*>(w))
-      finder.Header(*header);
-    else if (auto* grid = qobject_cast<const FlexGrid*>(w))
-      finder.Grid(*grid);
-    else if (auto* combo = qobject_cast<const QComboBox*>(w))
-      finder.Combo(*combo);
-    else if (auto* box = qobject_cast<const QLineEdit*>(w)) {
-      if (!qobject_cast<const QComboBox*>(box->parentWidget())) finder.ReadOnlyBox(*box);
-    }
-    else if (auto* list = qobject_cast<const QListWidget*>(w))
-      finder.List(*list);
-    else if (auto* bar = qobject_cast<const QStatusBar*>(w))
-      finder.Status(*bar);
-    else if (auto* frame = qobject_cast<const Corvanelo::Frame*>(w)) {
-      if (frame->BorderStyle() == 1) finder.Title(*frame, frame->Caption(), frame->Appearance() == 0);
-    } else if (auto* group = qobject_cast<const QGroupBox*>(w))
-      finder.Title(*group, group->title(), group->isFlat());
+    Look(finder, w);
   }
   return finder.found;
 }
+
+}  // namespace
+
+std::vector<ClippedText> FindClippedTexts(const QWidget& window) { return Find(window, true); }
 
 namespace {
 
@@ -316,9 +333,12 @@ void Widen(QWidget& w, int extra) {
 
 void ShrinkLettersToFit(QWidget& widget) {
   QFont font = widget.font();
+  // Only the widget's own texts are measured again: the window's others
+  // (long ones in a grid, say) would make each step cost a whole look.
   const auto fits = [&] {
-    const std::vector<ClippedText> still = FindClippedTexts(*widget.window());
-    return std::none_of(still.begin(), still.end(), [&](const ClippedText& c) { return c.source == &widget; });
+    Finder finder(*widget.window());
+    Look(finder, &widget);
+    return finder.found.empty();
   };
   while (!fits() && font.pointSizeF() > 7) {
     font.setPointSizeF(font.pointSizeF() - 0.5);
@@ -327,9 +347,11 @@ void ShrinkLettersToFit(QWidget& widget) {
 }
 
 std::vector<ClippedText> FitClippedTexts(QWidget& window) {
-  for (const ClippedText& t : FindClippedTexts(window)) {
+  // A grid's data cells are left to its window: not even measured (long
+  // texts in many cells cost more than all the rest).
+  for (const ClippedText& t : Find(window, false)) {
     QWidget* w = t.source;
-    if (!w || t.dataCell) continue;
+    if (!w) continue;
     auto* label = qobject_cast<QLabel*>(w);
     const bool height = label && label->wordWrap();
     if (!height) Widen(*w, t.needed - t.available);

@@ -798,7 +798,9 @@ std::int64_t RowStore::PutBytes(const void* p, int n) {
 }
 
 bool RowStore::Fits(Plan plan, double d) {
-  if (!std::isfinite(d)) return plan == Plan::Any || plan == Plan::Boolean;
+  // A yes/no field holds False (0) and True (-1, or 1 as it is stored).
+  if (plan == Plan::Boolean) return d == 0 || d == 1 || d == -1;
+  if (!std::isfinite(d)) return plan == Plan::Any;
   const double r = std::nearbyint(d);  // half to even
   switch (plan) {
     case Plan::Byte: return r >= 0 && r <= 255;
@@ -848,7 +850,10 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
         if (plan == Plan::Text || plan == Plan::Date) goto text;
         const std::int64_t v = sqlite3_value_int64(value);
         switch (plan) {
-          case Plan::Boolean: cell = Payload::Of(v != 0 ? kTrue : kFalse); break;
+          case Plan::Boolean:
+            if (!Fits(plan, static_cast<double>(v))) goto damaged;
+            cell = Payload::Of(v != 0 ? kTrue : kFalse);
+            break;
           case Plan::Byte:
           case Plan::Integer:
           case Plan::Long:

@@ -1,5 +1,8 @@
 #include "corvanel/base/bases.h"
 
+#include <QRegularExpression>
+#include <optional>
+
 #include "common/platform/dialogs.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
@@ -92,9 +95,33 @@ void Buscar_Version(dao::Recordset& configuracion) {
   Funciones::Terminar_Programa();
 }
 
+// The number a stored version is: a text of a few digits, with a decimal
+// comma (or point) and up to four more; nothing for anything else (Null,
+// bytes, another text), which another program wrote there.
+std::optional<double> Version_Legible(const QVariant& valor) {
+  if (valor.metaType().id() != QMetaType::QString) return std::nullopt;
+  static const QRegularExpression forma(QStringLiteral("^\\s*\\d{1,3}([,.]\\d{1,4})?\\s*$"));
+  const QString texto = valor.toString();
+  if (texto.size() > 32 || !forma.match(texto).hasMatch()) return std::nullopt;
+  const double version = Funciones::Numero_De_Texto_Con_Coma(QString(texto).replace(u'.', u','));
+  if (!(version > 0)) return std::nullopt;
+  return version;
+}
+
+// What the user is told of a version row that cannot be read.
+QString Mensaje_Version_Danada() {
+  return QStringLiteral("No se puede leer la versión de la base de datos: el dato «%1» de la tabla "
+                        "Valores_Configuracion fue dañado fuera del programa. Sin saber su versión la base de datos "
+                        "no se abre ni se actualiza; restaure una copia de seguridad o corrija ese dato.")
+      .arg(Nombre_Version());
+}
+
 // The version row read from the settings rows (added with 1 when it is
-// missing); both are closed afterwards.
-void Leer_Version(dao::Database& base, dao::Recordset& configuracion, bool& Error_Base, double& Version_Base) {
+// missing); both are closed afterwards. A version that cannot be read is
+// damage: `Error_Base` is set and the damage told (into *detalle when given,
+// else in a message), and nothing is taken for the version.
+void Leer_Version(dao::Database& base, dao::Recordset& configuracion, bool& Error_Base, double& Version_Base,
+                  QString* detalle) {
   // 4. The version: the row is added with 1 when it is missing.
   try {
     Buscar_Version(configuracion);
@@ -105,8 +132,14 @@ void Leer_Version(dao::Database& base, dao::Recordset& configuracion, bool& Erro
       configuracion.Update();
       Version_Base = 1.0;
     } else {
-      Version_Base =
-          Funciones::Numero_De_Texto_Con_Coma(configuracion.Value(QStringLiteral("Valor")).toString());
+      const std::optional<double> version = Version_Legible(configuracion.Value(QStringLiteral("Valor")));
+      if (version) {
+        Version_Base = *version;
+      } else {
+        Error_Base = true;
+        if (detalle) *detalle = Mensaje_Version_Danada();
+        else vb::MsgBox(Mensaje_Version_Danada(), vb::vbCritical | vb::vbOKOnly);
+      }
     }
   } catch (const vb::RuntimeError& e) {
     Error_Base = true;
@@ -208,7 +241,7 @@ void Compactar_Base() {
   if (fallo) std::rethrow_exception(fallo);
 }
 
-void VerSituacionBase(bool& Error_Base, double& Version_Base) {
+void VerSituacionBase(bool& Error_Base, double& Version_Base, QString* detalle) {
   const QString ruta = Funciones::Ruta_Base_Trabajo();
   dao::Workspace& espacio = dao::DefaultWorkspace();
   dao::Database base;
@@ -219,7 +252,7 @@ void VerSituacionBase(bool& Error_Base, double& Version_Base) {
       return;
     }
     Error_Base = false;
-    Leer_Version(base, configuracion, Error_Base, Version_Base);
+    Leer_Version(base, configuracion, Error_Base, Version_Base, detalle);
     return;
   }
 
@@ -285,7 +318,7 @@ void VerSituacionBase(bool& Error_Base, double& Version_Base) {
     }
   }
 
-  Leer_Version(base, configuracion, Error_Base, Version_Base);
+  Leer_Version(base, configuracion, Error_Base, Version_Base, detalle);
 }
 
 void Corregir_Version_Base(double& Version_Base) {

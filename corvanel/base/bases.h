@@ -80,8 +80,11 @@ void Completar_Estructura(dao::Database& base);
 // Sets `Error_Base` when the database could not be opened, repaired or read
 // (with the messages of the main window's check), and otherwise
 // `Version_Base` from the row "Versión de Base de datos" (1.00, and the row
-// added with 1, when it is missing). Nothing reaches the caller.
-void VerSituacionBase(bool& Error_Base, double& Version_Base);
+// added with 1, when it is missing). A version row that cannot be read
+// (Null, bytes, a text that is no version) is damage: `Error_Base` is set and
+// the damage told, into *detalle when given, else in a message. Nothing
+// reaches the caller.
+void VerSituacionBase(bool& Error_Base, double& Version_Base, QString* detalle = nullptr);
 
 // What a computer is told when the working database on the server is held
 // by another computer alone (an update of its structure or a restore).

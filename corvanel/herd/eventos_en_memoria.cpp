@@ -146,6 +146,16 @@ void Cargar_Eventos_En_Memoria() {
     rs.MoveNext();
     if (Carga_Con_Aviso) controls::Carga_Con_Progreso::Ceder();
   }
+  // A date another program damaged reads as Null, and goes where the
+  // query puts a Null date: before the animal's dated events, so that what
+  // follows an event in time (the states since the last calving, the chart)
+  // never takes it for one of the day it was stored as.
+  for (size_t i = 0; i < cargado.size(); ++i) {
+    if (!cargado[i]) continue;
+    std::vector<Evento_En_Memoria>& eventos = Animales_En_Memoria[i].Eventos;
+    std::stable_partition(eventos.begin(), eventos.end(),
+                          [](const Evento_En_Memoria& e) { return e.Fecha_Evento.IsZero(); });
+  }
   Armar_Listado_Animales();
   RP_Animal_En_Memoria.clear();
 }

@@ -162,7 +162,9 @@ Fila Leer_Fila(int numero) {
       vb::MsgBox(QStringLiteral("No se encontró el Responsable"), vb::vbCritical);
   }
 
-  f.Fecha = Funciones::Fecha_Corta(Campo_Fecha(Campo(rs, "Fecha_Evento")));
+  // A date another program damaged reads as Null: shown empty.
+  const QVariant fecha = Campo(rs, "Fecha_Evento");
+  f.Fecha = vb::IsNull(fecha) ? QString() : Funciones::Fecha_Corta(Campo_Fecha(fecha));
   CEventos& tipos = Tipos_Evento();
   tipos.BuscarCodigo(f.Cod_Evento);
   f.Evento = tipos.NombreCorto();

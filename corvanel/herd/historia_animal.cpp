@@ -158,8 +158,10 @@ void Mostrar_Historia_Animal(controls::FlexGrid& grilla, QString& RP) {
   int n = 1;
   const auto mostrar = [&] {
     if (grilla.Rows() < n + 1) grilla.setRows(n + 1);
+    // A date another program damaged reads as Null: shown empty.
+    const QVariant fecha = rs.Value(QStringLiteral("Fecha_Evento"));
     Celda(grilla, n, 0, kAlineacion_Centro,
-          vb::Format(Campo_Fecha(rs.Value(QStringLiteral("Fecha_Evento"))), QStringLiteral("dd/mm/yy")));
+          vb::IsNull(fecha) ? QString() : vb::Format(Campo_Fecha(fecha), QStringLiteral("dd/mm/yy")));
     const QString descripcion = Descripcion();
     Celda(grilla, n, 1, kAlineacion_Izquierda, descripcion);
     Celda(grilla, n, 2, kAlineacion_Izquierda, Detalle(descripcion));

@@ -388,16 +388,22 @@ void CDTambos::Cargar_Datos_Tambo() {
       for (int n = 0; n < 3; ++n) campos[g][n] = f.Campo(QStringLiteral("%1%2").arg(QLatin1String(kGrupos[g])).arg(n + 1));
     }
     CDProduccion& produccion = *lista.Producción;
+    // A value another program damaged is one not recorded (-1), as the
+    // animal card reads it; the row's other values stand.
+    const auto valor = [&f](int campo) {
+      const double v = f.Doble(campo);
+      return f.Danado(campo) ? -1.0 : v;
+    };
     for (; !f.Fin(); f.Siguiente()) {
       produccion.AddNew();
       produccion.setRP(f.Texto(rp));
       produccion.setFechaControl(f.Fecha(fecha));
       for (int n = 1; n <= 3; ++n) {
-        produccion.setLeche(n, f.Doble(campos[0][n - 1]));
-        produccion.setPorcentajeGrasa(n, f.Doble(campos[1][n - 1]));
-        produccion.setPorcentajeProteínas(n, f.Doble(campos[2][n - 1]));
-        produccion.setPorcentajeLactosa(n, f.Doble(campos[3][n - 1]));
-        produccion.setCelula(n, f.Doble(campos[4][n - 1]));
+        produccion.setLeche(n, valor(campos[0][n - 1]));
+        produccion.setPorcentajeGrasa(n, valor(campos[1][n - 1]));
+        produccion.setPorcentajeProteínas(n, valor(campos[2][n - 1]));
+        produccion.setPorcentajeLactosa(n, valor(campos[3][n - 1]));
+        produccion.setCelula(n, valor(campos[4][n - 1]));
       }
       ++c.posProduccion;
       Ceder();

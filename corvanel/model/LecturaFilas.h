@@ -44,6 +44,8 @@ class LecturaFilas {
   bool Logico(int campo) const { return filas_.BoolValue(campo); }
   vb::Date Fecha(int campo) const { return filas_.DateValue(campo); }
   bool Nulo(int campo) const { return filas_.IsNullValue(campo); }
+  // Whether the field's stored value is damaged (without reporting it).
+  bool Danado(int campo) const { return filas_.DamagedText(campo).has_value(); }
   // The number of rows.
   qint64 Cantidad() const { return filas_.RecordCount(); }
 

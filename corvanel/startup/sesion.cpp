@@ -131,7 +131,10 @@ bool Verificar_Base(frmMenu& menu, QString& detalle) {
       return false;
     }
   }
-  CL_Rutinas::VerSituacionBase(menu.Error_Base, menu.Version_Base);
+  // A version that cannot be read is told with the damaged file's window
+  // (which offers a backup), on a server in a message of its own.
+  CL_Rutinas::VerSituacionBase(menu.Error_Base, menu.Version_Base,
+                               Funciones::Base_En_Servidor() ? nullptr : &detalle);
   if (menu.Error_Base) return false;
   if (menu.Version_Base == 1.3) CL_Rutinas::Corregir_Version_Base(menu.Version_Base);
   if (vb::GetSettingLong(kGeneral, kYaCopiado, 0) == 0) vb::SaveSetting(kGeneral, kYaCopiado, QStringLiteral("1"));

@@ -56,7 +56,12 @@ frmFichaAnimal::frmFichaAnimal(QWidget* parent) : QDialog(parent) {
   Manejar([this] { Form_Load(); });
 }
 
-frmFichaAnimal::~frmFichaAnimal() = default;
+// Qt deletes the window's children after this window's own members are
+// gone, and a child may still signal then (the page tabs tell of a change
+// of page as their pages go): nothing of that reaches this window.
+frmFichaAnimal::~frmFichaAnimal() {
+  for (QObject* hijo : findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, this, nullptr);
+}
 
 void frmFichaAnimal::Mostrar(QWidget* duenio) {
   frmFichaAnimal ficha(duenio);

@@ -124,6 +124,9 @@ void frmFichaAnimal::Armar_Grafico() {
   const Animal_En_Memoria& animal = Animales_En_Memoria.at(static_cast<size_t>(Indice_Animal_En_Memoria));
   for (qint32 i = 0; i < animal.Cantidad_Eventos && i < static_cast<qint32>(animal.Eventos.size()); ++i) {
     const Evento_En_Memoria& e = animal.Eventos[static_cast<size_t>(i)];
+    // An event without its date (one another program damaged) has no place
+    // on the time axis.
+    if (e.Fecha_Evento.IsZero()) continue;
     eventos.push_back({Dia(e.Fecha_Evento), e.Cod_Evento, e.IniciaNuevaLactancia});
   }
   std::vector<Control_Grafico> controles;

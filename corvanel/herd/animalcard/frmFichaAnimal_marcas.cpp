@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/controls/flex_grid.h"
 #include "common/platform/vb_error.h"
@@ -67,7 +68,10 @@ std::vector<Evento_Marcable> frmFichaAnimal::Eventos_Animal() const {
   const Animal_En_Memoria& animal = Animales_En_Memoria[i];
   for (qint32 k = 0; k < animal.Cantidad_Eventos && k < static_cast<qint32>(animal.Eventos.size()); ++k) {
     const Evento_En_Memoria& e = animal.Eventos[static_cast<size_t>(k)];
-    eventos.push_back({Dia(e.Fecha_Evento), e.Cod_Evento, e.Codigo1, e.Codigo2, e.HBA_Toro, e.Codigo3,
+    // An event without its date (one another program damaged) lies before
+    // every day the chart shows: it gets no mark.
+    const qint32 dia = e.Fecha_Evento.IsZero() ? std::numeric_limits<qint32>::min() : Dia(e.Fecha_Evento);
+    eventos.push_back({dia, e.Cod_Evento, e.Codigo1, e.Codigo2, e.HBA_Toro, e.Codigo3,
                        e.IniciaNuevaLactancia});
   }
   return eventos;

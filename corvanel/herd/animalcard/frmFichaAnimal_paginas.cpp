@@ -67,8 +67,12 @@ void frmFichaAnimal::Mostrar_Datos_Generales() {
     lblFecha_Nacimiento2->setText(vb::Format(fecha, QStringLiteral("dd/mm/yyyy")) + QStringLiteral(" (") +
                                   Funciones::Texto_Edad(fecha) + QStringLiteral(")"));
   }
-  const qint32 raza = Campo_Long(Campo("Raza"));
-  lblRaza2->setText(CL_Funciones::Nombre_Raza(raza));
+  // A breed never recorded, or one another program damaged (read as Null),
+  // shows none, as the animal editor shows it.
+  const QVariant codigoRaza = Campo("Raza");
+  const bool sinRaza = vb::IsNull(codigoRaza) || !codigoRaza.isValid();
+  const qint32 raza = sinRaza ? -1 : Campo_Long(codigoRaza);
+  lblRaza2->setText(sinRaza ? QString() : CL_Funciones::Nombre_Raza(raza));
   if (raza != 0) {
     lblCategoria2->clear();
     lblSeccion2->clear();
@@ -324,7 +328,7 @@ void frmFichaAnimal::Mostrar_Produccion() {
   if (Rs_Produccion_Animal.RecordCount() > 0) {
     for (Rs_Produccion_Animal.MoveFirst(); !Rs_Produccion_Animal.Eof(); Rs_Produccion_Animal.MoveNext()) {
       Leer_Produccion_Control();
-      if (!(p.Leche[0] > -1 || p.Leche[1] > -1 || p.Leche[2] > -1)) continue;
+      if (!(p.Leche[0] > -1 || p.Leche[1] > -1 || p.Leche[2] > -1) && !p.Leche_Danada) continue;
       const vb::Date fecha = CL_Rutinas::Campo_Fecha(Rs_Produccion_Animal.Value(QStringLiteral("Fecha_Control")));
       const int fila = grdProduccion->Rows();
       grdProduccion->setRows(fila + 1);

@@ -24,7 +24,11 @@ Valores_Produccion Valores_Produccion::Leer(const dao::Recordset& produccion) {
                                                  {"Proteina1", "Proteina2", "Proteina3"},
                                                  {"Lactosa1", "Lactosa2", "Lactosa3"}};
   static const char* const kCelulas[] = {"Cel_Som1", "Cel_Som2", "Cel_Som3"};
-  for (int i = 0; i < 3; ++i) p.Leche[i] = valor(kLeche[i]);
+  for (int i = 0; i < 3; ++i) {
+    p.Leche[i] = valor(kLeche[i]);
+    const int campo = produccion.FieldIndex(QString::fromLatin1(kLeche[i]));
+    if (campo >= 0 && produccion.DamagedText(campo)) p.Leche_Danada = true;
+  }
   for (int c = 0; c < 3; ++c)
     for (int i = 0; i < 3; ++i) p.Porcentaje[c][i] = valor(kComponentes[c][i]);
   for (int i = 0; i < 3; ++i) p.Cel_Som[i] = valor(kCelulas[i]);

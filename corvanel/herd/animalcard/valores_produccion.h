@@ -16,6 +16,9 @@ struct Valores_Produccion {
   std::array<double, 3> Leche{-1, -1, -1};
   std::array<std::array<double, 3>, 3> Porcentaje{{{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}}};
   std::array<double, 3> Cel_Som{-1, -1, -1};
+  // A milk field holds what another program damaged (read as not
+  // recorded): the row was a control all the same.
+  bool Leche_Danada = false;
 
   // The fifteen fields of the current row of `produccion`, each as a Double.
   static Valores_Produccion Leer(const dao::Recordset& produccion);

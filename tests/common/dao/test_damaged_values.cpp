@@ -57,7 +57,12 @@ const DamagedCase kDamaged[] = {
     {"Largo", "5000000000", false},    {"Largo", "'tres'", false},
     {"Simple", "1e300", false},        {"Simple", "'Infinity'", true},
     {"Doble", "'NaN'", true},          {"Doble", "'mucho'", false},
-    {"Si", "'quizás'", false},         {"Fecha", "'0000-00-00'", true},
+    {"Si", "'quizás'", false},         {"Si", "'NaN'", false},
+    {"Si", "'nan'", false},            {"Si", "1e999", false},
+    {"Si", "-1e999", false},           {"Si", "1e300", false},
+    {"Si", "-1e300", false},           {"Si", "2", false},
+    {"Si", "0.5", false},              {"Si", "'Infinity'", false},
+    {"Fecha", "'0000-00-00'", true},
     {"Fecha", "'9999-99-99'", true},   {"Fecha", "'2024-02-30'", true},
     {"Fecha", "'ayer'", true},         {"Fecha", "45000", false},
 };
@@ -94,7 +99,11 @@ TEST_P(EngineTest, ADamagedStoredValueReadsAsNullAndIsReported) {
       EXPECT_FALSE(seen.told[0].stored.isEmpty());
       EXPECT_EQ(rs.TextValue(rs.FieldIndex(QStringLiteral("Texto"))), QStringLiteral("bien"));
       EXPECT_EQ(rs.Value(QStringLiteral("Id")).toInt(), 1);
-      if (kind != RecordsetType::Table) {
+      // (A yes/no field reads a number it is searched by as yes or no.)
+      bool numero = false;
+      rs.DamagedText(at)->trimmed().toDouble(&numero);
+      const bool siNumero = field == QLatin1String("Si") && numero;
+      if (kind != RecordsetType::Table && !siNumero) {
         rs.FindFirst(field + QStringLiteral(" = ?"), {*rs.DamagedText(at)});
         EXPECT_FALSE(rs.NoMatch());
       }
@@ -150,6 +159,12 @@ TEST_P(EngineTest, ValuesAtTheEndsOfTheirRangesAreNoDamage) {
     db.Execute(QStringLiteral("UPDATE Tipos SET Corto = ' 12 '"));
     rs.Requery();
     EXPECT_EQ(rs.IntValue(rs.FieldIndex(QStringLiteral("Corto"))), 12);
+    // True as the engine stores it, and as the program's own -1.
+    for (const char* verdadero : {"1", "-1", "'-1'", "1.0"}) {
+      db.Execute(QStringLiteral("UPDATE Tipos SET Si = %1").arg(QLatin1String(verdadero)));
+      rs.Requery();
+      EXPECT_TRUE(rs.BoolValue(rs.FieldIndex(QStringLiteral("Si")))) << verdadero;
+    }
   }
   EXPECT_TRUE(seen.told.isEmpty());
 }

@@ -5,6 +5,7 @@
 
 #include "base_prueba.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/numeros_coma.h"
 
 namespace {
@@ -98,6 +99,44 @@ TEST_F(SituacionBase, TheVersionReadsTheSameUnderAnyLocale) {
     Verificar();
     EXPECT_FALSE(error_);
     EXPECT_EQ(version_, 3.0);
+  }
+}
+
+// A version row another program damaged is no version: the check says so,
+// takes no number for it (never an older database to update) and leaves
+// the row as it is. With a place for the detail, the damage goes there
+// instead of a message of its own.
+TEST_F(SituacionBase, AVersionThatCannotBeReadIsReportedAsDamage) {
+  const QString nombre = QStringLiteral("Versión de Base de datos");
+  // (A server's column holds 255 characters and no bytes.)
+  const bool servidor = testing_support::En_Servidor();
+  QList<QVariant> casos{vb::Null(), QStringLiteral("9").repeated(servidor ? 255 : 10000), QStringLiteral("abc"),
+                        QStringLiteral("0"), QStringLiteral("NaN"), QStringLiteral("1e300"), QStringLiteral("")};
+  if (!servidor) casos << QVariant(QByteArray("\x00\x01\x02", 3));
+  for (const QVariant& valor : casos) {
+    SCOPED_TRACE(valor.toString().left(20).toStdString());
+    {
+      dao::Database base = Conexion();
+      base.Execute(QStringLiteral("DELETE FROM Valores_Configuracion WHERE Nombre_Valor = ?"), {nombre});
+      base.Execute(QStringLiteral("INSERT INTO Valores_Configuracion (Nombre_Valor, Valor) VALUES (?, ?)"),
+                   {nombre, valor});
+    }
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QStringLiteral("fue dañado fuera del programa"), vb::vbOK);
+      error_ = false;
+      version_ = -7;
+      Verificar();
+      EXPECT_TRUE(error_);
+      EXPECT_EQ(version_, -7);
+    }
+    QString detalle;
+    error_ = false;
+    CL_Rutinas::VerSituacionBase(error_, version_, &detalle);
+    EXPECT_TRUE(error_);
+    EXPECT_EQ(version_, -7);
+    EXPECT_TRUE(detalle.contains(nombre)) << detalle.toStdString();
+    EXPECT_EQ(Valor_Guardado(nombre), valor);
   }
 }
 

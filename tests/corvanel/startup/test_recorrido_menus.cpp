@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -33,16 +35,24 @@
 #include "common/controls/clipped_texts.h"
 #include "common/controls/kveffect_window.h"
 #include "common/dao/database.h"
+#include "common/dao/recordset.h"
+#include "common/dao/values.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
+#include "common/platform/vb_format.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/version_programa.h"
+#include "common/controls/flex_grid.h"
+#include "common/util/fechas_texto.h"
+#include "corvanel/herd/animalcard/frmFichaAnimal.h"
+#include "corvanel/herd/animalcard/grafico_lactancia.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/objeto_datos.h"
@@ -160,6 +170,8 @@ class Cerrador : public QObject {
       if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
       w->close();
       if (veces > 40) {
+        if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR"))
+          std::printf("no se cierra %s\n", qPrintable(w->objectName()));
         w->hide();
         // The deeper walk meets windows the program keeps between showings
         // (the animal picker): those are hidden, never deleted behind its back.
@@ -251,6 +263,43 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     base.Close();
   }
 
+  // Every stored value of every table but the operations log (which a
+  // session writes), a line per row, the rows of each table sorted: a
+  // damaged value as the text it holds, Null as such.
+  static QStringList Volcado() {
+    const dao::DamagedValueHandler aviso = dao::SetDamagedValueHandler({});
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    QStringList filas;
+    for (const QString& tabla : base.TableNames()) {
+      if (tabla.compare(QLatin1String("Operaciones"), Qt::CaseInsensitive) == 0) continue;
+      dao::Recordset rs = base.OpenRecordset(tabla, dao::RecordsetType::Snapshot);
+      QStringList deTabla;
+      for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList valores;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+          const QVariant v = rs.Value(i);
+          valores << rs.DamagedText(i).value_or(vb::IsNull(v) ? QStringLiteral("(nulo)") : dao::ValueText(v));
+        }
+        deTabla << tabla + QStringLiteral(": ") + valores.join(QStringLiteral(" | "));
+      }
+      deTabla.sort();
+      filas << deTabla;
+    }
+    base.Close();
+    dao::SetDamagedValueHandler(aviso);
+    return filas;
+  }
+  // The rows of one dump not in the other, each cut to a readable length.
+  static std::string Diferencias(const QStringList& antes, const QStringList& despues) {
+    QStringList cambios;
+    auto cortar = [](const QString& fila) { return fila.size() > 300 ? fila.left(300) + QStringLiteral("…") : fila; };
+    for (const QString& f : antes)
+      if (!despues.contains(f)) cambios << QStringLiteral("- ") + cortar(f);
+    for (const QString& f : despues)
+      if (!antes.contains(f)) cambios << QStringLiteral("+ ") + cortar(f);
+    return cambios.join(u'\n').toStdString();
+  }
+
   // A farm (entity 1, producer 1, farm 1) made current at the next start.
   static void Tambo_Uno() {
     Guardar({QStringLiteral("INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (1, 'Entidad')"),
@@ -295,28 +344,63 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     base.Close();
   }
 
-  // Every name, address and lot of the farm's entity, producer, farm and
-  // animals 10,000 characters long, as another program may have written them.
+  // A test day a month ago with a production row of each of the `vacas`
+  // first cows: milk and fat of the first milking, cells.
+  static void Control_Lechero(int vacas) {
+    const QVariant dia = QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-30)));
+    QStringList sentencias{QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, "
+                                          "CantidadOrdenes) VALUES (1, 1, 1, ?, 2)")};
+    QList<QVariantList> valores{{dia}};
+    for (int v = 1; v <= vacas; ++v) {
+      sentencias << QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Leche1, "
+                                   "Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, Lactosa1, "
+                                   "Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
+                                   "VALUES (1, 1, 1, ?, ?, 12.5, -1, -1, 3.65, -1, -1, -1, -1, -1, -1, -1, -1, 476000, "
+                                   "-1, -1)");
+      valores << QVariantList{dia, QString::number(v)};
+    }
+    Guardar(sentencias, valores);
+  }
+
+  // Every text field of every table 10,000 characters long, as another
+  // program may have written them: all but the fields of a table's keys
+  // (which tell its rows apart) or of its references to another table's
+  // rows; not the version row's value (which the start must read as a
+  // version), nor the program's own codes, whose texts each start puts
+  // back.
   static void Textos_Largos() {
     const QString largo = QStringLiteral("Nombre muy largo ").repeated(600).left(10000);
-    const std::pair<const char*, QStringList> tablas[] = {
-        {"Entidades",
-         {"Nombre_Ent", "Direccion_Ent", "Localidad_Ent", "Provincia_Ent", "Codigo_Postal_Ent", "Telefono_Ent"}},
-        {"Productores",
-         {"Nombre_Prod", "Direccion_Prod", "Localidad_Prod", "Provincia_Prod", "Codigo_Postal_Prod", "Telefono_Prod"}},
-        {"Tambos",
-         {"Nombre_Est", "Prefijo_Est", "Direccion_Tambo", "Telefono_Tambo", "Localidad_Tambo", "Provincia_Tambo",
-          "Codigo_Postal_Tambo"}},
-        {"Animales", {"Nombre_Animal", "Lote_1", "Lote_2"}},
-    };
     QStringList sentencias;
     QList<QVariantList> valores;
-    for (const auto& [tabla, columnas] : tablas) {
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    const QList<dao::RelationDef> relaciones = base.Relations();
+    for (const QString& tabla : base.TableNames()) {
+      const dao::TableDef def = base.GetTableDef(tabla);
+      QStringList claves;
+      for (const dao::RelationDef& r : relaciones)
+        for (const dao::RelationField& f : r.fields) {
+          if (r.foreignTable.compare(tabla, Qt::CaseInsensitive) == 0) claves << f.foreignName;
+          if (r.table.compare(tabla, Qt::CaseInsensitive) == 0) claves << f.name;
+        }
+      for (const dao::IndexDef& indice : def.indexes)
+        if (indice.primary || indice.unique) claves << indice.fields;
       QStringList asignaciones;
-      for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
-      sentencias << QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(tabla), asignaciones.join(QStringLiteral(", ")));
-      valores << QVariantList(columnas.size(), largo);
+      for (const dao::FieldDef& f : def.fields)
+        if (dao::IsTextType(f.type) && !claves.contains(f.name, Qt::CaseInsensitive))
+          asignaciones << f.name + QStringLiteral(" = ?");
+      if (asignaciones.isEmpty()) continue;
+      const bool configuracion = tabla.compare(QLatin1String("Valores_Configuracion"), Qt::CaseInsensitive) == 0;
+      const bool codigos = tabla.compare(QLatin1String("Tablas"), Qt::CaseInsensitive) == 0;
+      sentencias << QStringLiteral("UPDATE %1 SET %2%3")
+                        .arg(tabla, asignaciones.join(QStringLiteral(", ")),
+                             configuracion ? QStringLiteral(" WHERE Nombre_Valor <> ?")
+                             : codigos     ? QStringLiteral(" WHERE Fija = 0")
+                                           : QString());
+      QVariantList v(asignaciones.size(), largo);
+      if (configuracion) v << QStringLiteral("Versión de Base de datos");
+      valores << v;
     }
+    base.Close();
     Guardar(sentencias, valores);
   }
 
@@ -382,6 +466,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
         if (!a || !Comandos(menu_->menuBar()).contains(a)) continue;
         comando_ = nombre;
         corridos_ << nombre;
+        if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR")) std::printf("corre %s\n", qPrintable(nombre));
         ++corridos;
         QElapsedTimer reloj;
         reloj.start();
@@ -528,15 +613,34 @@ TEST_F(RecorridoMenus, SemenStockWithoutATankAndDamagedStoredRows) {
             QStringLiteral("Roto'1'1e400'450"));
 }
 
-// Names and other texts of 10,000 characters, written by another program:
-// every command still runs and every window it reaches opens.
+// Every text of every table 10,000 characters long, written by another
+// program: the start rewrites none, every command still runs and every
+// window it reaches opens and answers.
 TEST_F(RecorridoMenus, TextsOfTenThousandCharacters) {
   Iniciar();
   Cerrar();
   Tambo_Uno();
   Rebano(5);
+  Control_Lechero(5);
+  // Semen stock in a tank: a few bulls, each bought twice.
+  QStringList semen{QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'T')"),
+                    QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")};
+  for (int toro = 1; toro <= 5; ++toro) {
+    semen << QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo, "
+                            "Abreviatura) VALUES (1, 1, 1, %1, 10, 'Toro', 'T')")
+                 .arg(1000 + toro);
+    for (int compra = 0; compra < 2; ++compra)
+      semen << QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Fecha_Factura, "
+                              "Centro_Inseminacion, HBA_Toro, Cantidad_Comprada) "
+                              "VALUES (1, 1, 1, 'F', '2024-05-0%1', 'Centro', %2, 5)")
+                   .arg(compra + 1)
+                   .arg(1000 + toro);
+  }
+  Guardar(semen);
   Textos_Largos();
+  const QStringList antes = Volcado();
   Iniciar();
+  EXPECT_EQ(Diferencias(antes, Volcado()), "");
   // Every button of each command's window pressed too; long names are cut
   // where they do not fit, which is what a label of them must do.
   Mirar_Textos();
@@ -554,6 +658,9 @@ struct Dano {
   const char* nombre;
   QStringList archivo;
   QStringList servidor;
+  // Looks, once the session is up, at the windows that show the damaged
+  // rows: their other values show.
+  void (*mirar)() = nullptr;
 };
 
 // Every field of one row of each table `tablas` names that may be Null
@@ -572,6 +679,68 @@ QStringList Nulos(dao::Database& base, const QStringList& tablas) {
 }
 
 const QStringList kTablasNulas{QStringLiteral("Tambos"), QStringLiteral("Animales"), QStringLiteral("Eventos")};
+
+// The animal card on the animal `rp`, shown on its first page.
+std::unique_ptr<frmFichaAnimal> Ficha(const QString& rp) {
+  auto ficha = std::make_unique<frmFichaAnimal>();
+  ficha->show();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !ficha->Primera_Activacion; }));
+  ficha->RP->setText(rp);
+  ficha->tmrCambioRP1->stop();
+  ficha->tmrCambioRP2_Timer();
+  return ficha;
+}
+
+// The rows of a grid below its titles, each its cells joined by " | ".
+QStringList Filas(const controls::FlexGrid& grilla) {
+  QStringList filas;
+  for (int f = grilla.FixedRows(); f < grilla.Rows(); ++f) {
+    QStringList celdas;
+    for (int c = 0; c < grilla.Cols(); ++c) celdas << grilla.TextMatrix(f, c);
+    filas << celdas.join(QStringLiteral(" | "));
+  }
+  return filas;
+}
+
+// Cow 1's control, whose first milking's milk is damaged: the card shows
+// the row with its date and its cells.
+void Mirar_Control() {
+  auto ficha = Ficha(QStringLiteral("1"));
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kControles);
+  const QStringList filas = Filas(*ficha->grdProduccion);
+  ASSERT_EQ(filas.size(), 1) << filas.join(u'\n').toStdString();
+  EXPECT_TRUE(filas[0].startsWith(vb::ShortDateText(vb::Date::FromQDate(QDate::currentDate().addDays(-30)))))
+      << filas[0].toStdString();
+  EXPECT_TRUE(filas[0].contains(QStringLiteral("476000"))) << filas[0].toStdString();
+}
+
+// Cow 2, whose breed is damaged: no breed shows, her other data do.
+void Mirar_Raza() {
+  auto ficha = Ficha(QStringLiteral("2"));
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
+  EXPECT_EQ(ficha->lblRaza2->text(), QString());
+  EXPECT_FALSE(ficha->lblFecha_Nacimiento2->text().isEmpty());
+}
+
+// Cow 3, whose service's date is damaged: the service shows without a
+// date, every other event with its own, and the chart keeps its calving.
+void Mirar_Servicio() {
+  auto ficha = Ficha(QStringLiteral("3"));
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
+  const QStringList filas = Filas(*ficha->grdEventos);
+  EXPECT_EQ(filas.size(), 11) << filas.join(u'\n').toStdString();
+  int sinFecha = 0;
+  for (const QString& f : filas) {
+    EXPECT_FALSE(f.contains(QStringLiteral("30/12/99"))) << f.toStdString();
+    if (f.startsWith(QStringLiteral(" | ")) || f.startsWith(QStringLiteral(" |"))) ++sinFecha;
+  }
+  EXPECT_EQ(sinFecha, 1) << filas.join(u'\n').toStdString();
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return ficha->RP_Graficado == QStringLiteral("3"); }));
+  const auto& marcas = ficha->Grafico.Marcas_Lactancia;
+  EXPECT_TRUE(std::any_of(marcas.begin() + 1, marcas.end(), [](const Marca_Lactancia& m) { return m.Tipo_Marca == 1; }));
+}
 
 const Dano kDanos[] = {
     {"TextoEnCamposNumericos",
@@ -600,6 +769,19 @@ const Dano kDanos[] = {
       QStringLiteral("UPDATE Eventos SET Fecha_Evento = '9999-99-99' WHERE RP = '3'"),
       QStringLiteral("UPDATE Eventos SET Fecha_Evento = '0000-00-00', Fecha_Alta = 'ayer' WHERE RP = '4'"),
       QStringLiteral("UPDATE Tambos SET Fecha_Alta = '2024-02-30', Fecha_Ultimo_Loteo = '0000-00-00'")}},
+    {"TextoEnLaLecheDeUnControl", {QStringLiteral("UPDATE Produccion SET Leche1 = 'abc' WHERE RP = '1'")}, {},
+     Mirar_Control},
+    {"CodigoDeRazaFueraDeRango", {QStringLiteral("UPDATE Animales SET Raza = 1e300 WHERE RP = '2'")}, {}, Mirar_Raza},
+    {"FechaImposibleDeUnServicio",
+     {QStringLiteral("UPDATE Eventos SET Fecha_Evento = '2024-02-30' WHERE RP = '3' AND Cod_Evento = %1")
+          .arg(Codigo_Evento::Servicio)},
+     {QStringLiteral("UPDATE Eventos SET Fecha_Evento = '2024-02-30' WHERE RP = '3' AND Cod_Evento = %1")
+          .arg(Codigo_Evento::Servicio)},
+     Mirar_Servicio},
+    // A yes/no field holds 0, -1 (or 1) and Null, nothing else.
+    {"SiNoInfinito", {QStringLiteral("UPDATE Tambos SET Actualizar_loteo = 1e999")}, {}},
+    {"SiNoFueraDeRango", {QStringLiteral("UPDATE Tambos SET Actualizar_loteo = -1e300")}, {}},
+    {"SiNoTextoNaN", {QStringLiteral("UPDATE Tambos SET Actualizar_loteo = 'NaN'")}, {}},
 };
 
 void PrintTo(const Dano& dano, std::ostream* os) { *os << dano.nombre; }
@@ -622,6 +804,7 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
   Cerrar();
   Tambo_Uno();
   Rebano(5);
+  Control_Lechero(5);
   QStringList sentencias = servidor ? dano.servidor : dano.archivo;
   if (nulos) {
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
@@ -629,7 +812,15 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
     base.Close();
   }
   Guardar(sentencias);
+  const QStringList antes = Volcado();
   Iniciar();
+  // The start, and looking at the damaged rows (which names the damage if
+  // the start did not read it), write nothing.
+  if (dano.mirar) dano.mirar();
+  if (!nulos)
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] { return !textos_.filter(QStringLiteral("dañado fuera del programa")).isEmpty(); }));
+  EXPECT_EQ(Diferencias(antes, Volcado()), "");
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
   EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");

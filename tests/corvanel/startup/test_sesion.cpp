@@ -29,6 +29,7 @@
 #include "common/platform/open_windows.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
@@ -575,6 +576,37 @@ TEST_F(SesionPrueba, VersionsOtherThanTheRequiredOneEndTheProgramOrAskFirst) {
     EXPECT_EQ(Version_Guardada(), QString::fromLatin1(c.version));
     EXPECT_TRUE(Codigos_Operaciones().isEmpty());
     EXPECT_EQ(platform::FindOpenWindow(QStringLiteral("frmMenu")), nullptr);
+  }
+}
+
+// A version row another program damaged (Null, bytes, a text that is no
+// version) is no older database: the start names the damage in the
+// damaged database's window (which offers a backup), never offers the
+// update, and leaves the database as it was.
+TEST_F(SesionPrueba, AVersionThatCannotBeReadIsNamedAsDamageAndNothingIsUpdated) {
+  const QList<QVariant> danadas{vb::Null(), QStringLiteral("9").repeated(10000), QStringLiteral("tres"),
+                                QVariant(QByteArray("\x03\x00", 2))};
+  for (const QVariant& version : danadas) {
+    SCOPED_TRACE(version.toString().left(12).toStdString());
+    QFile::remove(Funciones::Ruta_Base_Trabajo());
+    QFile::remove(Funciones::Ruta_Base_Toros());
+    Bases_En_Su_Lugar();
+    Conexion().Execute(QStringLiteral("UPDATE Valores_Configuracion SET Valor = ? WHERE Nombre_Valor = ?"),
+                       {version, QStringLiteral("Versión de Base de datos")});
+    const QByteArray antes = testing_support::Huella(Funciones::Ruta_Base_Trabajo());
+    QPointer<frmMenu> menu = CL_Rutinas::Crear_Ventana_Principal();
+    const QString mensaje = Cerrar_Dialogo_Error_Base();
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("«Versión de Base de datos» de la tabla Valores_Configuracion fue "
+                                                "dañado fuera del programa")))
+        << mensaje.toStdString();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->Error_Base);
+    EXPECT_TRUE(menu->Cerrar_Al_Activar);
+    menu->close();
+    EXPECT_EQ(testing_support::Huella(Funciones::Ruta_Base_Trabajo()), antes);
+    EXPECT_EQ(Conexion().Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
+                                {QStringLiteral("Versión de Base de datos")}),
+              version);
   }
 }
 
