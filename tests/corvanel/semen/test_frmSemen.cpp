@@ -594,6 +594,17 @@ TEST_F(VentanaSemen, DISABLED_Mostrar) {
   frmAM_Compras_Semen editor(nullptr, 1, std::pair{QStringLiteral("77"), QStringLiteral("CIAVT")});
   editor.show();
   QTest::qWait(4000);
+  editor.hide();
+  // A new invoice whose tenth row was reached: the scroll bar shows.
+  frmAM_Compras_Semen nueva(nullptr, 1, std::nullopt);
+  nueva.show();
+  for (int n = 0; n < 10; ++n) {
+    nueva.txtCantidad[n]->setText(QString::number(n + 1));
+    nueva.txtHBA[n]->setText(QString::number(1000 + n));
+    nueva.txtHBA[n]->setFocus();
+    QTest::qWait(100);
+  }
+  QTest::qWait(4000);
 }
 
 }  // namespace
