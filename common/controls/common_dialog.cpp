@@ -59,9 +59,7 @@ const QString kSettingsSection = QStringLiteral("CommonDialogEx");
 int Rgb(const QColor& c) {
   return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
-QColor FromRgb(int rgb) {
-  return rgb < 0 ? QColor() : QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
+using mCommonDialogEx::FromRgb;
 // A colour as an answer gives it: a QColor or an RGB value.
 int ColorOf(const QVariant& value) {
   return value.typeId() == QMetaType::QColor ? Rgb(value.value<QColor>()) : value.toInt();
@@ -510,6 +508,10 @@ QWidget* FindOwnerWindow() {
 std::optional<QFont> CopyFont(const QVariant& value) {
   if (value.typeId() != QMetaType::QFont) return std::nullopt;
   return value.value<QFont>();
+}
+
+QColor FromRgb(int rgb) {
+  return rgb < 0 ? QColor() : QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
 int TranslateColor(int color) {

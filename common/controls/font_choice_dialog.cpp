@@ -6,8 +6,10 @@
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -35,7 +37,14 @@ const struct {
     {"Azul", 0xFF0000},      {"Fucsia", 0xFF00FF},     {"Aguamarina", 0xFFFF00}, {"Blanco", 0xFFFFFF},
 };
 
-QColor FromRgb(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+using mCommonDialogEx::FromRgb;
+
+// A small swatch of the colour, for the colour list.
+QIcon Swatch(int rgb) {
+  QPixmap swatch(16, 12);
+  swatch.fill(FromRgb(rgb));
+  return QIcon(swatch);
+}
 
 }  // namespace
 
@@ -79,16 +88,10 @@ FontChoiceDialog::FontChoiceDialog(const Options& options, QWidget* parent) : QD
   chkSubrayado->setChecked(options.font.underline());
   cboColor = new QComboBox;
   const int inicial = mCommonDialogEx::TranslateColor(options.color);
-  for (const auto& c : kColours) {
-    QPixmap muestra(16, 12);
-    muestra.fill(FromRgb(c.rgb));
-    cboColor->addItem(QIcon(muestra), QString::fromUtf8(c.name), c.rgb);
-  }
+  for (const auto& c : kColours) cboColor->addItem(Swatch(c.rgb), QString::fromUtf8(c.name), c.rgb);
   int indice = cboColor->findData(inicial);
   if (indice < 0 && inicial >= 0) {
-    QPixmap muestra(16, 12);
-    muestra.fill(FromRgb(inicial));
-    cboColor->addItem(QIcon(muestra), QStringLiteral("Personalizado"), inicial);
+    cboColor->addItem(Swatch(inicial), QStringLiteral("Personalizado"), inicial);
     indice = cboColor->count() - 1;
   }
   cboColor->setCurrentIndex(std::max(indice, 0));
