@@ -89,7 +89,11 @@ class Finder {
           Check(label, word, metrics.horizontalAdvance(word), room.width());
         }
     } else {
-      Check(label, text, WidestLine(metrics, text), room.width() - std::max(0, label.indent()));
+      // A label of the window that runs past the window's right edge shows
+      // only what lies inside it.
+      int width = room.width();
+      if (label.parentWidget() == &window_) width = std::min(width, window_.width() - label.x() - room.left());
+      Check(label, text, WidestLine(metrics, text), width - std::max(0, label.indent()));
     }
   }
 

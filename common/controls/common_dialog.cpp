@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScreen>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "common/controls/control_support.h"
+#include "common/controls/font_choice_dialog.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
@@ -59,9 +59,7 @@ const QString kSettingsSection = QStringLiteral("CommonDialogEx");
 int Rgb(const QColor& c) {
   return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
-QColor FromRgb(int rgb) {
-  return rgb < 0 ? QColor() : QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
+using mCommonDialogEx::FromRgb;
 // A colour as an answer gives it: a QColor or an RGB value.
 int ColorOf(const QVariant& value) {
   return value.typeId() == QMetaType::QColor ? Rgb(value.value<QColor>()) : value.toInt();
@@ -192,10 +190,18 @@ DialogAnswer RunColorDialog(const DialogRequest& request) {
 }
 
 DialogAnswer RunFontDialog(const DialogRequest& request) {
-  QFontDialog dialog(request.details.value(QStringLiteral("font")).value<QFont>(),
-                     mCommonDialogEx::FindOwnerWindow());
+  FontChoiceDialog::Options options;
+  options.font = request.details.value(QStringLiteral("font")).value<QFont>();
+  options.color = request.details.value(QStringLiteral("color")).toInt();
+  options.minSize = request.details.value(QStringLiteral("min")).toInt();
+  options.maxSize = request.details.value(QStringLiteral("max")).toInt();
+  options.limitSizes = (request.flags & kFontLimitSize) != 0;
+  options.effects = (request.flags & kFontEffects) != 0;
+  FontChoiceDialog dialog(options, mCommonDialogEx::FindOwnerWindow());
   if (dialog.exec() != QDialog::Accepted) return Cancel();
-  return {vb::vbOK, QVariant::fromValue(dialog.selectedFont())};
+  QVariantMap chosen{{QStringLiteral("font"), QVariant::fromValue(dialog.SelectedFont())}};
+  if (options.effects) chosen.insert(QStringLiteral("color"), dialog.SelectedColor());
+  return {vb::vbOK, chosen};
 }
 
 }  // namespace
@@ -470,7 +476,8 @@ void CommonDialogExObject::ShowFont(int flagsArgument) {
   const QVariantMap map = answer.value.toMap();
   const bool isMap = answer.value.typeId() == QMetaType::QVariantMap;
   const QFont chosen = isMap ? map.value(QStringLiteral("font")).value<QFont>() : answer.value.value<QFont>();
-  // The dialog gives the size in tenths of a point, within the limits it was given.
+  // The dialog gives the size in tenths of a point, within the limits it
+  // offered (kept here too for an answer from elsewhere).
   int tenths = static_cast<int>(std::lround(chosen.pointSizeF() * 10));
   if (f & kFontLimitSize) {
     tenths = std::max(tenths, min_ * 10);
@@ -501,6 +508,10 @@ QWidget* FindOwnerWindow() {
 std::optional<QFont> CopyFont(const QVariant& value) {
   if (value.typeId() != QMetaType::QFont) return std::nullopt;
   return value.value<QFont>();
+}
+
+QColor FromRgb(int rgb) {
+  return rgb < 0 ? QColor() : QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
 int TranslateColor(int color) {

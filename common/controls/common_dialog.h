@@ -38,6 +38,7 @@
 // "duplex" (1 simplex, 2 long edge, 3 short edge), "paperBin", "copies",
 // "collate", "paperWidth" and "paperLength" (tenths of a millimetre).
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QVariantMap>
@@ -286,6 +287,10 @@ std::optional<QFont> CopyFont(const QVariant& value);
 // A colour of the program (an RGB value, or a system colour with the high
 // bit set) as an RGB value; -1 for a value that names no colour.
 int TranslateColor(int color);
+
+// An RGB value (red in the low byte) as a colour; an invalid colour for a
+// negative value.
+QColor FromRgb(int rgb);
 
 }  // namespace mCommonDialogEx
 

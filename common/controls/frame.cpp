@@ -34,6 +34,20 @@ void Frame::setEnabled(bool enabled) {
   update();
 }
 
+// QWidget::setEnabled is not virtual: reached through a QWidget* it marks
+// the frame disabled on its own (and so every control inside). The mark
+// becomes the caption's state and the frame is enabled again, which gives
+// the controls inside back their own state. A frame disabled only because
+// its window is stays so, as every control does.
+void Frame::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange && testAttribute(Qt::WA_ForceDisabled)) {
+    enabled_ = false;
+    QWidget::setEnabled(true);
+    update();
+  }
+}
+
 void Frame::setBorderStyle(int style) {
   borderStyle_ = style;
   update();

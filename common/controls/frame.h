@@ -15,8 +15,10 @@ namespace Corvanelo {
 
 class Frame : public QWidget, public controls::FontProperties<Frame> {
   Q_OBJECT
-  // Reached by name by code that works on any container (Habilitar_Contenedor).
+  // Reached by name by code that works on any container (Habilitar_Contenedor);
+  // QWidget's own "enabled" property too reaches the caption's state.
   Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
+  Q_PROPERTY(bool enabled READ Enabled WRITE setEnabled)
 
  public:
   explicit Frame(QWidget* parent = nullptr);
@@ -24,8 +26,11 @@ class Frame : public QWidget, public controls::FontProperties<Frame> {
   QString Caption() const { return caption_; }
   void setCaption(const QString& caption);
 
-  // The caption's state only (hides QWidget::setEnabled on purpose: the
-  // controls inside are never disabled by the frame).
+  // The caption's state only: the controls inside are never disabled by the
+  // frame, whether it is reached as a Frame or as any QWidget. A
+  // QWidget::setEnabled(false) (or setDisabled(true)) is taken back at once
+  // and greys the caption; as the frame then is enabled for Qt, the caption
+  // is enabled again through the frame itself or its properties.
   bool Enabled() const { return enabled_; }
   void setEnabled(bool enabled);
 
@@ -66,6 +71,7 @@ class Frame : public QWidget, public controls::FontProperties<Frame> {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   int CaptionHeight() const;

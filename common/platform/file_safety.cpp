@@ -235,4 +235,17 @@ bool LooksLikeUtf16(const QByteArray& content) {
   return zeros * 3 >= n;
 }
 
+bool LooksLikeBinary(const QByteArray& content) {
+  if (content.contains('\0')) return true;
+  const qsizetype n = std::min<qsizetype>(content.size(), 8192);
+  qsizetype controls = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(content[i]);
+    // Tab, line feed, vertical tab, form feed, carriage return, and the
+    // end-of-file mark of old DOS text files.
+    if ((c < 0x20 && (c < 0x09 || c > 0x0D) && c != 0x1A) || c == 0x7F) ++controls;
+  }
+  return controls * 20 > n;
+}
+
 }  // namespace platform

@@ -95,4 +95,9 @@ QByteArray ReadFirstLine(const QString& path, qint64 maxBytes = 256);
 // in every other place at the start).
 bool LooksLikeUtf16(const QByteArray& content);
 
+// Whether the bytes look like no text at all (a program, a picture, a
+// compressed file): a zero byte, or many control characters other than
+// the line ends, tabs and form feeds. Test LooksLikeUtf16 first.
+bool LooksLikeBinary(const QByteArray& content);
+
 }  // namespace platform

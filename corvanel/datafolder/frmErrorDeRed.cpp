@@ -135,8 +135,7 @@ void frmErrorDeRed::Form_Load() {
     default:
       break;
   }
-  // The message gets room above the buttons; what to do includes
-  // "&Configurar...", so the second row shows from the start.
+  // The message gets room above the buttons.
   lblMensaje->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Ubicar(lblMensaje, 450, 300, 4150, Height(lblMensaje) + kMasEspacio);
   setAlto(alto_ + kMasEspacio);
@@ -159,7 +158,10 @@ void frmErrorDeRed::Form_Load() {
     // or leave.
     chkMasOpciones->hide();
     cmdConfigurar->hide();
-  } else {
+  } else if (uCualMensaje != kSinServidor && uCualMensaje != kSinRespuesta) {
+    // The server answers but cannot be used as configured: what to do is
+    // in the second row ("&Configurar...", the search), open at once. With
+    // no server, or one that does not answer, it opens with the chevron.
     chkMasOpciones->setChecked(true);
     chkMasOpciones_Click();
   }

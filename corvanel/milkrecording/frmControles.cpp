@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
 #include "common/controls/flex_grid.h"
@@ -293,6 +294,9 @@ void frmControles::Llenar() {
     }
   }
 
+  // Long names of the inspector and the technician show whole: their
+  // columns widen, the grid scrolling sideways when it must.
+  controls::WidenGridColumnsToTexts(g);
   g.setRow(0);
   Fila_Seleccionada_ = 0;
   cmdEditar->setEnabled(false);

@@ -101,6 +101,12 @@ Lectura Leer_Archivo(const QString& ruta) {
                         .arg(ruta);
     return lectura;
   }
+  if (platform::LooksLikeBinary(contenido)) {
+    lectura.Error = QStringLiteral("El archivo del laboratorio \"%1\" no es un archivo de texto; elija el archivo de "
+                                   "resultados que envió el laboratorio. No se importó nada.")
+                        .arg(ruta);
+    return lectura;
+  }
   lectura = Leer_Contenido(contenido);
   if (lectura.Valida() && lectura.Resultados.empty())
     lectura.Error = QStringLiteral("El archivo del laboratorio \"%1\" no tiene ninguna línea de resultados; no se "

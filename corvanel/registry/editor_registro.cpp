@@ -127,12 +127,12 @@ QLabel* Editor_Registro::Encabezado(const QString& texto, int left, int top) {
 
 void Editor_Registro::Fijar_Encabezado(const QString& texto) {
   Label1_->setText(texto);
-  // A long name shows whole: the heading's type gets smaller, down to 8
+  // A long name shows whole: the heading's type gets smaller, down to 7
   // points, until it fits within the window.
   QFont fuente = Label1_->font();
   fuente.setPointSizeF(12);
   const int ancho = width() - Label1_->x() - 8;
-  while (fuente.pointSizeF() > 8 && QFontMetrics(fuente).horizontalAdvance(texto) + 4 > ancho)
+  while (fuente.pointSizeF() > 7 && QFontMetrics(fuente).horizontalAdvance(texto) + 4 > ancho)
     fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
   Label1_->setFont(fuente);
   Label1_->adjustSize();

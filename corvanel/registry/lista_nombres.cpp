@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
 #include "common/controls/paste_filter.h"
@@ -198,6 +199,8 @@ void Lista_Nombres::Mostrar() {
   lista_->setCurrentRow(-1);
   lista_->clearSelection();
   lista_->setEnabled(true);
+  // Names as long as the box takes, in wide letters, show whole.
+  controls::FitClippedTexts(*this);
 }
 
 void Lista_Nombres::cmdAgregar_Click() {

@@ -5,6 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <algorithm>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
@@ -70,39 +74,17 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   Medidas_Twips::Etiqueta(this, QStringLiteral("lblHBA"), Usar_HBA ? QStringLiteral("HBA") : QStringLiteral("ID. Toro"),
                           1320, 1860, 900, 255);
   auto* fraItems = Medidas_Twips::Control<QScrollArea>(this, QStringLiteral("fraItems"), 120, 2160, 3600, 3225);
-  auto* contenedor = new QWidget;
-  contenedor->setObjectName(QStringLiteral("Contenedor_Items"));
-  contenedor->setFixedSize(platform::TwipsToPixelsX(3300), platform::TwipsToPixelsY(120 + kAlto_Fila * kItems));
-  for (int n = 0; n < kItems; ++n) {
-    const int arriba = 60 + kAlto_Fila * n;
-    auto* item = Medidas_Twips::Etiqueta(contenedor, QStringLiteral("lblItem_%1").arg(n), QString::number(n + 1), 0, arriba + 30,
-                                         300, 255);
-    item->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLineEdit* cantidad = Medidas_Twips::Control<QLineEdit>(contenedor, QStringLiteral("txtCantidad_%1").arg(n), 420, arriba, 600, 315);
-    cantidad->setAlignment(Qt::AlignCenter);
-    QLineEdit* hba = Medidas_Twips::Control<QLineEdit>(contenedor, QStringLiteral("txtHBA_%1").arg(n), 1080, arriba, 960, 315);
-    // Digits only: a quantity of straws and a herd-book number.
-    chequeo_->AddNumericField(cantidad, [](const QString&) { return QString(); }, QChar(), 3);
-    chequeo_->AddNumericField(hba, [this, n](const QString&) { return Revisar_HBA(n); }, QChar(), 6);
-    auto* boton = Medidas_Twips::Boton(contenedor, QStringLiteral("cmdSeleccionar_Toro_%1").arg(n), QStringLiteral("..."), 2100,
-                                       arriba, 400, 315);
-    boton->setToolTipText(QStringLiteral("Seleccionar toro"));
-    connect(boton, &Corvanelo::CommandButton::Click, this, [this, n] { Elegir_Toro(n); });
-    // Leaving the row's bull box for its own button checks nothing.
-    connect(boton, &Corvanelo::CommandButton::MouseDown, this, [this, n] { foco_boton_toro_[n] = true; });
-    connect(boton, &Corvanelo::CommandButton::GotFocus, this, [this, n] { foco_boton_toro_[n] = true; });
-    connect(boton, &Corvanelo::CommandButton::LostFocus, this, [this, n] { foco_boton_toro_[n] = false; });
-    // The window sees their keys first (Enter, F7, Up and Down).
-    cantidad->installEventFilter(this);
-    hba->installEventFilter(this);
-    txtCantidad.push_back(cantidad);
-    txtHBA.push_back(hba);
-    cmdSeleccionar_Toro.push_back(boton);
-  }
-  fraItems->setWidget(contenedor);
+  fraItems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fraItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fraItems->verticalScrollBar()->setObjectName(QStringLiteral("Scroll_Items"));
+  contenedor_ = new QWidget;
+  contenedor_->setObjectName(QStringLiteral("Contenedor_Items"));
+  fraItems->setWidget(contenedor_);
   fraItems_ = fraItems;
   cmdAceptar = Medidas_Twips::Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3960, 2160, 1215, 375);
   cmdCancelar = Medidas_Twips::Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 3960, 2640, 1215, 375);
+  Agregar_Item(0);
+  Agregar_Item(1);
   chequeo_->AddCancelButton(cmdCancelar);
   connect(cmdCancelar, &Corvanelo::CommandButton::GotFocus, this, [this] { chequeo_->SetCancelando(true); });
   connect(cmdCancelar, &Corvanelo::CommandButton::LostFocus, this, [this] { chequeo_->SetCancelando(false); });
@@ -120,6 +102,10 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
     if (campo == Centro_Inseminacion) Centro_Inseminacion_LostFocus();
   });
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmAM_Compras_Semen::cmdAceptar_Click);
+  // F7 from any control of the window.
+  auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
+  f7->setContext(Qt::WindowShortcut);
+  connect(f7, &QShortcut::activated, this, &frmAM_Compras_Semen::Tecla_F7);
   connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &QDialog::reject);
 
   lblTermo->setText(QStringLiteral("Termo: '") + [this] {
@@ -127,6 +113,7 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
       if (t.Numero == termo_) return t.Nombre;
     return QString();
   }() + QStringLiteral("' del productor ") + Termos_Productor::Nombre_Productor());
+  nueva_ = !factura;
   if (factura) Cargar_Factura(factura->first, factura->second);
   controls::FitClippedTexts(*this);  // long names of the tank and producer show whole
   Rutinas::Centrar_Formulario(this);
@@ -134,25 +121,89 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
 
 frmAM_Compras_Semen::~frmAM_Compras_Semen() { delete picker_; }
 
+bool frmAM_Compras_Semen::Agregar_Item(int n) {
+  if (n >= kItems || n != static_cast<int>(txtCantidad.size())) return false;
+  const int arriba = 60 + kAlto_Fila * n;
+  auto* item = Medidas_Twips::Etiqueta(contenedor_, QStringLiteral("lblItem_%1").arg(n), QString::number(n + 1), 0,
+                                       arriba + 30, 300, 255);
+  item->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QLineEdit* cantidad =
+      Medidas_Twips::Control<QLineEdit>(contenedor_, QStringLiteral("txtCantidad_%1").arg(n), 420, arriba, 600, 315);
+  cantidad->setAlignment(Qt::AlignCenter);
+  QLineEdit* hba = Medidas_Twips::Control<QLineEdit>(contenedor_, QStringLiteral("txtHBA_%1").arg(n), 1080, arriba, 960, 315);
+  // Digits only: a quantity of straws and a herd-book number.
+  chequeo_->AddNumericField(cantidad, [](const QString&) { return QString(); }, QChar(), 3);
+  chequeo_->AddNumericField(hba, [this, n](const QString&) { return Revisar_HBA(n); }, QChar(), 6);
+  auto* boton = Medidas_Twips::Boton(contenedor_, QStringLiteral("cmdSeleccionar_Toro_%1").arg(n), QStringLiteral("..."),
+                                     2100, arriba, 400, 315);
+  boton->setToolTipText(QStringLiteral("Editar inseminadores"));
+  // Out of the tab order: Tab and Enter go from a row's bull to the next
+  // row's quantity. A click still gives it the focus.
+  boton->setFocusPolicy(Qt::ClickFocus);
+  connect(boton, &Corvanelo::CommandButton::Click, this, [this, n] { Elegir_Toro(n); });
+  // Leaving the row's bull box for its own button checks nothing.
+  connect(boton, &Corvanelo::CommandButton::MouseDown, this, [this, n] { foco_boton_toro_[n] = true; });
+  connect(boton, &Corvanelo::CommandButton::GotFocus, this, [this, n] { foco_boton_toro_[n] = true; });
+  connect(boton, &Corvanelo::CommandButton::LostFocus, this, [this, n] { foco_boton_toro_[n] = false; });
+  // The window sees their keys and their focus first.
+  cantidad->installEventFilter(this);
+  hba->installEventFilter(this);
+  // Quantity, bull, the next row's quantity …, then Aceptar.
+  QWidget::setTabOrder(n == 0 ? static_cast<QWidget*>(Centro_Inseminacion) : txtHBA.back(), cantidad);
+  QWidget::setTabOrder(cantidad, hba);
+  QWidget::setTabOrder(hba, cmdAceptar);
+  txtCantidad.push_back(cantidad);
+  txtHBA.push_back(hba);
+  cmdSeleccionar_Toro.push_back(boton);
+  contenedor_->setFixedSize(platform::TwipsToPixelsX(3300), platform::TwipsToPixelsY(120 + kAlto_Fila * (n + 1)));
+  for (QWidget* w : std::initializer_list<QWidget*>{item, cantidad, hba, boton}) w->show();
+  return true;
+}
+
+QScrollBar* frmAM_Compras_Semen::Scroll_Items() const { return fraItems_->verticalScrollBar(); }
+
+void frmAM_Compras_Semen::Fila_Enfocada(int fila, bool hba) {
+  if (fila == static_cast<int>(txtCantidad.size()) - 1 && Agregar_Item(fila + 1)) {
+    QWidget* caja = hba ? txtHBA[fila] : txtCantidad[fila];
+    if (!caja->hasFocus()) caja->setFocus();
+  }
+  if (txtCantidad.size() > 8) fraItems_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The row in sight, a little room below it and above it; the bar's
+  // range as the rows loaded now give it.
+  QScrollBar* barra = Scroll_Items();
+  const int alto = fraItems_->viewport()->height();
+  barra->setRange(0, std::max(0, contenedor_->height() - alto));
+  const QWidget* caja = hba ? txtHBA[fila] : txtCantidad[fila];
+  const int abajo = caja->y() + caja->height() + platform::TwipsToPixelsY(60);
+  const int arriba = caja->y() - platform::TwipsToPixelsY(60);
+  if (abajo > barra->value() + alto) barra->setValue(abajo - alto);
+  if (arriba < barra->value()) barra->setValue(std::max(0, arriba));
+}
+
 void frmAM_Compras_Semen::Cargar_Factura(const QString& numero, const QString& centro) {
   dao::Recordset rs = Compras_Semen::Abrir_Factura(termo_, numero, centro);
   anterior_ = Compras_Semen::Factura_Anterior{numero, centro, {}, {}};
   txtNumero_Factura->setText(numero);
   Centro_Inseminacion->setEditText(centro);
   Fecha_Factura->Clear();
-  for (int n = 0; n < kItems; ++n) {
+  for (size_t n = 0; n < txtCantidad.size(); ++n) {
     txtHBA[n]->clear();
     txtCantidad[n]->clear();
   }
   // Every row is kept as read for the check at saving; the first rows show.
-  for (int n = 0; !rs.Eof(); rs.MoveNext(), ++n) {
+  int items = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++items) {
     anterior_->Mostrado << fila_mostrada::Leer(rs, {});
-    if (n >= kItems) continue;
-    if (n == 0 && !rs.IsNullValue(0)) Fecha_Factura->SetText(rs.DateValue(0).toQDate().toString(QStringLiteral("dd/MM/yy")));
+    if (items >= kItems) continue;
+    if (items == 0 && !rs.IsNullValue(0))
+      Fecha_Factura->SetText(rs.DateValue(0).toQDate().toString(QStringLiteral("dd/MM/yy")));
     anterior_->Filas.push_back({rs.IntValue(1), rs.IntValue(2)});
-    txtHBA[n]->setText(QString::number(rs.IntValue(1)));
-    txtCantidad[n]->setText(QString::number(rs.IntValue(2)));
+    Agregar_Item(items);
+    txtHBA[items]->setText(QString::number(rs.IntValue(1)));
+    txtCantidad[items]->setText(QString::number(rs.IntValue(2)));
   }
+  // An empty row follows the last item.
+  Agregar_Item(items);
 }
 
 void frmAM_Compras_Semen::txtNumero_Factura_LostFocus() {
@@ -198,7 +249,7 @@ Compras_Semen::Factura frmAM_Compras_Semen::Factura_Ingresada() const {
   f.Numero = txtNumero_Factura->text();
   f.Fecha = Fecha_Factura->Date();
   f.Centro = Centro_Inseminacion->currentText();
-  for (int n = 0; n < kItems; ++n) f.Items.push_back({txtCantidad[n]->text(), txtHBA[n]->text()});
+  for (size_t n = 0; n < txtCantidad.size(); ++n) f.Items.push_back({txtCantidad[n]->text(), txtHBA[n]->text()});
   return f;
 }
 
@@ -246,21 +297,17 @@ void frmAM_Compras_Semen::Elegir_Toro(int fila) {
   if (!picker_) {
     picker_ = new frmSeleccionar_Toro(this);
     picker_->Termo_Trabajo = termo_;
+    picker_->Buscar_En_Padrón = true;
   }
   picker_->HBA_Búsqueda = txtHBA[fila]->text();
   picker_->Mostrar();
   if (!picker_->Toro_Seleccionado.isEmpty()) txtHBA[fila]->setText(picker_->Toro_Seleccionado);
   chequeo_->SetCancelando(false);
-  Enfocar(txtHBA[fila]);
-}
-
-void frmAM_Compras_Semen::Enfocar(QWidget* caja) {
-  caja->setFocus();
-  fraItems_->ensureWidgetVisible(caja);
+  txtHBA[fila]->setFocus();  // getting the focus brings a row into sight
 }
 
 int frmAM_Compras_Semen::Fila_De(const QObject* caja, bool* hba) const {
-  for (int n = 0; n < kItems; ++n) {
+  for (int n = 0; n < static_cast<int>(txtCantidad.size()); ++n) {
     if (caja == txtCantidad[n] || caja == txtHBA[n]) {
       if (hba) *hba = caja == txtHBA[n];
       return n;
@@ -270,8 +317,8 @@ int frmAM_Compras_Semen::Fila_De(const QObject* caja, bool* hba) const {
 }
 
 // The window's own keys, seen before its boxes: Enter moves on as Tab does
-// (a button takes it as its own), F7 picks a bull, Up and Down move within
-// a column of the items. True when the key was taken.
+// (a button takes it as its own), Up and Down move within a column of the
+// items. True when the key was taken. F7 is the window's shortcut.
 bool frmAM_Compras_Semen::Tecla_Ventana(QObject* objeto, const QKeyEvent& tecla) {
   const Qt::KeyboardModifiers modificadores = tecla.modifiers() & ~Qt::KeypadModifier;
   if (modificadores != Qt::NoModifier) return false;
@@ -282,35 +329,59 @@ bool frmAM_Compras_Semen::Tecla_Ventana(QObject* objeto, const QKeyEvent& tecla)
     case Qt::Key_Enter:
       focusNextChild();
       return true;
-    case Qt::Key_F7:
-      if (fila >= 0) {
-        Elegir_Toro(fila);
-        return true;
-      }
-      // Elsewhere: the first item without a bull, none when all have one.
-      for (int n = 0; n < kItems; ++n) {
-        if (txtHBA[n]->text().trimmed().isEmpty()) {
-          Elegir_Toro(n);
-          break;
-        }
-      }
-      return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
+      const bool arriba = tecla.key() == Qt::Key_Up;
+      if (objeto == Centro_Inseminacion) {
+        // Past the first or the last name of the list, nothing.
+        const int i = Centro_Inseminacion->currentIndex();
+        return arriba ? i == 0 : i >= 0 && i == Centro_Inseminacion->count() - 1;
+      }
       if (fila < 0) return false;
-      const int otra = fila + (tecla.key() == Qt::Key_Up ? -1 : 1);
-      if (otra >= 0 && otra < kItems) Enfocar(hba ? txtHBA[otra] : txtCantidad[otra]);
+      const int otra = fila + (arriba ? -1 : 1);
+      // The row below is loaded: the focus on a last row adds the next.
+      if (otra >= 0 && otra < static_cast<int>(txtCantidad.size())) (hba ? txtHBA[otra] : txtCantidad[otra])->setFocus();
       return true;
     }
     default: return false;
   }
 }
 
+void frmAM_Compras_Semen::Tecla_F7() {
+  if (const int fila = Fila_De(focusWidget()); fila >= 0) {
+    Elegir_Toro(fila);
+    return;
+  }
+  // Elsewhere: the first item without a bull, adding rows as the search
+  // reaches them; none when all 20 have one.
+  for (int n = 0; n < kItems; ++n) {
+    if (n == static_cast<int>(txtHBA.size()) && !Agregar_Item(n)) return;
+    if (txtHBA[n]->text().isEmpty()) {
+      Elegir_Toro(n);
+      return;
+    }
+  }
+}
+
 bool frmAM_Compras_Semen::eventFilter(QObject* objeto, QEvent* evento) {
+  // The centre box hands its keys to its line itself, without filters: its
+  // keys are seen on the box, or on the line when sent to it directly.
+  const bool centro = objeto == Centro_Inseminacion || objeto == Centro_Inseminacion->lineEdit();
   if (evento->type() == QEvent::KeyPress) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (Tecla_Ventana(objeto == Centro_Inseminacion->lineEdit() ? Centro_Inseminacion : objeto, *tecla)) return true;
-    if (objeto == Centro_Inseminacion->lineEdit()) return Centro_Inseminacion_KeyPress(static_cast<QKeyEvent*>(evento));
+    if (Tecla_Ventana(centro ? Centro_Inseminacion : objeto, *tecla)) return true;
+    if (centro) return Centro_Inseminacion_KeyPress(static_cast<QKeyEvent*>(evento));
+  } else if (evento->type() == QEvent::FocusIn) {
+    bool hba = false;
+    if (const int fila = Fila_De(objeto, &hba); fila >= 0) {
+      Fila_Enfocada(fila, hba);
+    } else if (centro && nueva_ && !centro_desplegado_) {
+      // A new invoice: the centre's list drops down the first time.
+      centro_desplegado_ = true;
+      QTimer::singleShot(0, Centro_Inseminacion, [this] {
+        if (Centro_Inseminacion->hasFocus()) Funciones::Desplegar_Combo(Centro_Inseminacion);
+      });
+    }
   }
   return QDialog::eventFilter(objeto, evento);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The entry of a semen purchase invoice for one tank, or the change of one
 // already booked: its number, date and insemination centre and up to 20
-// items of straws per bull. F7 in an item's box, or its button, opens the
-// bull picker for that item (from elsewhere, for the first item without a
-// bull); Enter moves on as Tab does, Up and Down move between the items. Aceptar checks and saves the invoice (compras_semen.h).
+// items of straws per bull. Two item rows show at first; reaching the last
+// row adds the next one, up to 20. F7 in an item's box, or its button,
+// opens the bull picker for that item (from anywhere else in the window,
+// for the first item without a bull); Enter moves on as Tab does, Up and
+// Down move between the items. Aceptar checks and saves the invoice
+// (compras_semen.h).
 
 #include <QDialog>
 #include <QString>
@@ -19,6 +22,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QScrollBar;
 class frmSeleccionar_Toro;
 namespace controls {
 class FocusCheck;
@@ -42,11 +46,18 @@ class frmAM_Compras_Semen : public QDialog {
   void cmdAceptar_Click();
   // The bull picker for item `fila`.
   void Elegir_Toro(int fila);
+  // Adds item row `n` after the rows loaded; false when it is not the next
+  // row or the window already holds 20.
+  bool Agregar_Item(int n);
+  // The item rows' scroll bar, shown once a row box gets the focus while
+  // nine rows or more are loaded.
+  QScrollBar* Scroll_Items() const;
 
   QLabel* lblTermo = nullptr;
   QLineEdit* txtNumero_Factura = nullptr;
   controls::MaskedDateBox* Fecha_Factura = nullptr;
   QComboBox* Centro_Inseminacion = nullptr;
+  // The rows loaded, in order.
   std::vector<QLineEdit*> txtCantidad;
   std::vector<QLineEdit*> txtHBA;
   std::vector<Corvanelo::CommandButton*> cmdSeleccionar_Toro;
@@ -68,8 +79,11 @@ class frmAM_Compras_Semen : public QDialog {
   // The item row of a quantity or bull box (`hba` tells which); -1 for
   // another control.
   int Fila_De(const QObject* caja, bool* hba = nullptr) const;
-  // The focus to `caja`, scrolled into view.
-  void Enfocar(QWidget* caja);
+  // A row box got the focus: the next row is added when it is the last,
+  // the scroll bar shows from nine rows, and the row is scrolled into view.
+  void Fila_Enfocada(int fila, bool hba);
+  // F7 anywhere in the window.
+  void Tecla_F7();
 
   static constexpr int kNinguna = 100;
   int fila_validando_hba_ = kNinguna;  // the bull box whose check is under way
@@ -80,4 +94,7 @@ class frmAM_Compras_Semen : public QDialog {
   controls::FocusCheck* chequeo_ = nullptr;
   frmSeleccionar_Toro* picker_ = nullptr;
   QScrollArea* fraItems_ = nullptr;
+  QWidget* contenedor_ = nullptr;
+  bool nueva_ = true;                  // a new invoice, not a change
+  bool centro_desplegado_ = false;     // the centre's list dropped down once
 };

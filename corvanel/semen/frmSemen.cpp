@@ -341,7 +341,7 @@ void frmSemen::Marcar_Factura() {
 
 void frmSemen::Seleccionar_Compra(int fila) {
   FlexGrid* g = Grilla_Compras_I;
-  if (fila < 1 || fila >= g->Rows() || g->TextMatrix(fila, 4).isEmpty() && g->TextMatrix(fila, 3).isEmpty()) return;
+  if (fila < 1 || fila >= g->Rows() || (g->TextMatrix(fila, 4).isEmpty() && g->TextMatrix(fila, 3).isEmpty())) return;
   cargando_ = true;
   centro_ = g->TextMatrix(fila, 3);
   factura_ = g->TextMatrix(fila, 4);

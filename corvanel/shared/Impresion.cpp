@@ -1,6 +1,7 @@
 #include "corvanel/shared/Impresion.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 #include "common/controls/flex_grid.h"
@@ -234,20 +235,32 @@ void Imprimir_Filas_Grilla(FlexGrid& grilla, qint32 XIzquierda, qint32 AnchoTota
           p.Line(x0, static_cast<double>(y) + ch, x0 + cw, static_cast<double>(y) + ch, grilla.GridColor());
         }
         p.setForeColor(celda.foreColor);
-        p.setFontSize(celda.font.pointSizeF() * Escala);
         p.setFontBold(celda.font.bold());
         p.setFontItalic(celda.font.italic());
         p.setFontUnderline(celda.font.underline());
-        const QString texto = p.Recortar(t, Redondear((cw - 100) / p.TwipsPerPixelX()));
+        // A value is never cut while smaller letters can hold it (a grid
+        // scaled to the paper narrows its columns, not its letters): as
+        // the viewer's text fitting, one point less at a time, down to 1.
+        // A column narrower than its margins takes narrower ones.
+        const qint32 izquierda = std::min<qint32>(100, cw / 8);
+        const qint32 derecha = std::min<qint32>(120, cw / 8);
+        const int sitio = Redondear((cw - izquierda) / p.TwipsPerPixelX());
+        double tamano = celda.font.pointSizeF() * Escala;
+        p.setFontSize(tamano);
+        while (tamano > 1 && !t.isEmpty() && p.Ancho_Pixeles(t) >= sitio) {
+          tamano = std::max(1.0, tamano - 1);
+          p.setFontSize(tamano);
+        }
+        const QString texto = p.Recortar(t, sitio);
         p.setCurrentY(y + ch / 2.0 - p.TextHeight(texto) / 2);
         int alineacion = celda.alignment != 0 ? celda.alignment
                          : r < grilla.FixedRows() ? grilla.FixedAlignment(c)
                                                   : grilla.ColAlignment(c);
         if (alineacion == FlexGrid::flexAlignGeneral) alineacion = vb::IsNumeric(texto) ? 7 : 1;
         if (alineacion <= 2) {
-          p.setCurrentX(x0 + 100);
+          p.setCurrentX(x0 + izquierda);
         } else if (alineacion == 7) {
-          p.setCurrentX(x0 + cw - p.TwipsPerPixelX() * p.Ancho_Pixeles(texto) - 120);
+          p.setCurrentX(x0 + cw - p.TwipsPerPixelX() * p.Ancho_Pixeles(texto) - derecha);
         } else {
           p.setCurrentX(x0 + cw / 2.0 - p.TwipsPerPixelX() * p.Ancho_Pixeles(texto) / 2);
         }

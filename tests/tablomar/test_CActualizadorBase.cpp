@@ -250,11 +250,12 @@ TEST_P(ClaveNula, FollowsThePolicy) {
   EXPECT_EQ(control.DeletedRegistersForNullValuesInNewprimaryKeys(), 3 - caso.filas);
   EXPECT_EQ(control.AddedPrimaryKeys(), caso.clave ? 1 : 0);
   const std::vector<platform::DialogRequest>& vistas = cajas.Seen();
-  if (caso.politica == dbuNoCreate || caso.politica == dbuAbortUpdate)
+  if (caso.politica == dbuNoCreate || caso.politica == dbuAbortUpdate) {
     EXPECT_EQ(vistas.at(0).flags, vb::vbExclamation);
+  }
   if (caso.politica == dbuPromptToUser) {
     EXPECT_EQ(vistas.at(0).flags, vb::vbYesNoCancel);
-    if (caso.respuesta != vb::vbYes) EXPECT_EQ(vistas.at(1).flags, vb::vbInformation);
+    if (caso.respuesta != vb::vbYes) { EXPECT_EQ(vistas.at(1).flags, vb::vbInformation); }
   }
 }
 
@@ -561,7 +562,7 @@ TEST(ValorConvertido, FollowsTheCopyRules) {
     a.size = c.tamanoA;
     const QVariant v = CActualizadorBase::Valor_Convertido(de, a, c.valor);
     EXPECT_EQ(vb::IsNull(v), vb::IsNull(c.esperado)) << c.valor.toString().toStdString();
-    if (!vb::IsNull(c.esperado)) EXPECT_EQ(v, c.esperado) << c.valor.toString().toStdString();
+    if (!vb::IsNull(c.esperado)) { EXPECT_EQ(v, c.esperado) << c.valor.toString().toStdString(); }
   }
 }
 

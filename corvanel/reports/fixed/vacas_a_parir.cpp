@@ -10,5 +10,5 @@ void Listados_Fijos::Vacas_A_Parir(Corrida_Listado& corrida) {
   Listado_Por_Meses(corrida, {QStringLiteral("Listado de vacas a parir"), QStringLiteral("FechaProbablePróximoParto"),
                               QStringLiteral("MesFechaProbablePróximoParto"),
                               QStringLiteral("AñoFechaProbablePróximoParto"), -2,
-                              Tambo_Listado_VAP_7MesesA ? 10 : 6});
+                              Tambo_Listado_VAP_7MesesA ? 10 : 6, {}});
 }

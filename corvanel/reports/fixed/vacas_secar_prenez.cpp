@@ -7,5 +7,5 @@ void Listados_Fijos::Vacas_Secar_Prenez(Corrida_Listado& corrida) {
   Listado_Por_Meses(corrida, {QStringLiteral("Listado de vacas a secar por preñez"),
                               QStringLiteral("ProximaFechaSecadoPorPreñez"),
                               QStringLiteral("MesProximaFechaSecadoPorPreñez"),
-                              QStringLiteral("AñoProximaFechaSecadoPorPreñez"), 0, 4});
+                              QStringLiteral("AñoProximaFechaSecadoPorPreñez"), 0, 4, {}});
 }

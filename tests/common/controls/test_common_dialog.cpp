@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +20,7 @@
 #include "common/controls/clipped_texts.h"
 #include "common/controls/common_dialog.h"
 #include "common/controls/common_dialog_control.h"
+#include "common/controls/font_choice_dialog.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
@@ -561,6 +566,71 @@ TEST(CommonDialogExObject, ChosenFontComesBackInWholePoints) {
     EXPECT_TRUE(dialog.FontStrikethru());
     EXPECT_FALSE(dialog.FontUnderline());
     EXPECT_EQ(dialog.Color(), 0xFF);
+  }
+}
+
+// The real font dialog offers only the sizes between Min and MAX, and the
+// colour among the effects when Color is set (or the caller asks for the
+// effects); what the user picks there comes back whole.
+TEST(CommonDialogExObject, TheFontDialogOffersSizesWithinTheLimitsAndTheColourWithTheEffects) {
+  struct Case {
+    int min, max, color, flags;
+    int smallest, largest;  // the sizes that can be chosen
+    bool effects;
+    int typed;  // a size typed in the dialog
+    int fontSize, colorAfter;
+  } cases[] = {
+      {8, 12, 0, -1, 8, 12, false, 20, 12, 0},
+      {8, 12, 0, -1, 8, 12, false, 6, 8, 0},
+      {0, 0, 0, -1, 1, 1638, false, 20, 20, 0},
+      {14, 14, 0xFF, -1, 14, 14, true, 10, 14, 0xFF0000},
+      {0, 0, 0, 0x100, 1, 1638, true, 9, 9, 0xFF0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " colour " << c.color);
+    std::vector<int> listed;
+    int smallest = 0, largest = 0;
+    bool effects = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<Corvanelo::FontChoiceDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      look.stop();
+      for (int i = 0; i < d->lstTamanos->count(); ++i) listed.push_back(d->lstTamanos->item(i)->text().toInt());
+      smallest = d->txtTamano->minimum();
+      largest = d->txtTamano->maximum();
+      effects = d->fraEfectos->isVisibleTo(d);
+      d->txtTamano->setValue(c.typed);
+      // Azul.
+      d->cboColor->setCurrentIndex(d->cboColor->findText(QStringLiteral("Azul")));
+      d->chkSubrayado->setChecked(true);
+      d->accept();
+    });
+    look.start();
+    CommonDialogExObject dialog;
+    dialog.setMAX(c.max);
+    dialog.setMin(c.min);
+    dialog.setColor(c.color);
+    dialog.setFontSize(10);
+    {
+      // The real dialog; the strict handler is put back after.
+      const platform::DialogHandler strict = platform::SetDialogHandler({});
+      dialog.ShowFont(c.flags);
+      platform::SetDialogHandler(strict);
+    }
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_EQ(smallest, c.smallest);
+    EXPECT_EQ(largest, c.largest);
+    ASSERT_FALSE(listed.empty());
+    for (const int size : listed) {
+      EXPECT_GE(size, c.smallest);
+      EXPECT_LE(size, c.largest);
+    }
+    EXPECT_EQ(effects, c.effects);
+    EXPECT_EQ(dialog.FontSize(), c.fontSize);
+    EXPECT_EQ(dialog.Color(), c.colorAfter);
+    EXPECT_EQ(dialog.FontUnderline(), c.effects);
   }
 }
 

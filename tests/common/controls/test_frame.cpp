@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QHelpEvent>
@@ -49,6 +51,47 @@ TEST_F(FrameTest, DisablingTheFrameLeavesTheControlsInsideUsable) {
   EXPECT_EQ(inside->text(), "abc");
 
   frame->setEnabled(true);
+  EXPECT_TRUE(frame->Enabled());
+}
+
+// However the frame is reached, disabling it greys its caption only: a
+// control inside keeps its own state, enabled or disabled.
+TEST_F(FrameTest, DisablingTheFrameThroughAnyPathLeavesTheControlsInsideTheirOwnState) {
+  auto* ownDisabled = new QLineEdit(frame);
+  ownDisabled->setEnabled(false);
+  const auto asFrame = [this](bool on) { frame->setEnabled(on); };
+  const struct {
+    const char* path;
+    std::function<void(bool)> disable, enable;
+  } paths[] = {
+      {"as a Frame", asFrame, asFrame},
+      {"as a QWidget", [this](bool on) { static_cast<QWidget*>(frame)->setEnabled(on); }, asFrame},
+      {"by the Enabled property", [this](bool on) { frame->setProperty("Enabled", on); },
+       [this](bool on) { frame->setProperty("Enabled", on); }},
+      {"by QWidget's enabled property", [this](bool on) { frame->setProperty("enabled", on); },
+       [this](bool on) { frame->setProperty("enabled", on); }},
+      {"by setDisabled", [this](bool on) { frame->setDisabled(!on); }, asFrame},
+  };
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.path);
+    p.disable(false);
+    EXPECT_FALSE(frame->Enabled());
+    EXPECT_TRUE(inside->isEnabled());
+    EXPECT_FALSE(ownDisabled->isEnabled());
+    p.enable(true);
+    EXPECT_TRUE(frame->Enabled());
+    EXPECT_TRUE(inside->isEnabled());
+    EXPECT_FALSE(ownDisabled->isEnabled());
+  }
+}
+
+// A disabled window disables the frame's controls as any other; enabled
+// again, they are as before and the caption is not greyed.
+TEST_F(FrameTest, AFrameInADisabledWindowFollowsTheWindow) {
+  window.setEnabled(false);
+  EXPECT_FALSE(inside->isEnabled());
+  window.setEnabled(true);
+  EXPECT_TRUE(inside->isEnabled());
   EXPECT_TRUE(frame->Enabled());
 }
 

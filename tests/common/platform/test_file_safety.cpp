@@ -74,7 +74,7 @@ TEST(FileSafety, EveryNameOfADatabaseOrOfItsCompanionsIsRefused) {
     EXPECT_EQ(platform::WouldWriteDatabase(c.path, databases), c.refused);
     const QString message = platform::RefuseDatabaseTarget(c.path, databases);
     EXPECT_EQ(message.isEmpty(), !c.refused);
-    if (c.refused) EXPECT_TRUE(message.contains(QStringLiteral("es la base de datos en uso")));
+    if (c.refused) { EXPECT_TRUE(message.contains(QStringLiteral("es la base de datos en uso"))); }
   }
   // A relative spelling, from the database's own folder.
   const QString previous = QDir::currentPath();

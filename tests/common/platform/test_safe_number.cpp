@@ -104,7 +104,7 @@ TEST(SafeNumber, StoredValuesAreReadWithoutRaising) {
     SCOPED_TRACE(c.value.toString().toStdString());
     const auto r = vb::ReadLong(c.value);
     EXPECT_EQ(r.status, c.status);
-    if (r.ok()) EXPECT_EQ(r.value, c.whole);
+    if (r.ok()) { EXPECT_EQ(r.value, c.whole); }
   }
   EXPECT_EQ(vb::ReadInteger(QVariant(50), 0, 2).status, NumberStatus::OutOfRange);
   EXPECT_EQ(vb::ReadDouble(QVariant(1.25)).value, 1.25);

@@ -102,7 +102,7 @@ TEST_F(BaseTrabajo, DeclaredTypesReadAsTheProgramUsesThem) {
     const dao::FieldDef* campo = tabla.Field(QString::fromLatin1(c.campo));
     ASSERT_NE(campo, nullptr);
     EXPECT_EQ(campo->type, c.tipo);
-    if (c.tipo == T::Text) EXPECT_EQ(campo->size, c.tamano);
+    if (c.tipo == T::Text) { EXPECT_EQ(campo->size, c.tamano); }
   }
   const dao::TableDef tambos = base.GetTableDef(QStringLiteral("Tambos"));
   const dao::FieldDef* vap = tambos.Field(QStringLiteral("Listado_VAP_7MesesA"));

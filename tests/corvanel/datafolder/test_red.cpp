@@ -421,7 +421,7 @@ TEST_F(Red, AConnectionTellsApartNoAnswerRefusalAndMissingDatabase) {
     c.cambio(datos);
     const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, c.clave);
     EXPECT_EQ(prueba.resultado, c.resultado) << prueba.detalle.toStdString();
-    if (!c.clave.isEmpty()) EXPECT_FALSE(prueba.detalle.contains(c.clave));
+    if (!c.clave.isEmpty()) { EXPECT_FALSE(prueba.detalle.contains(c.clave)); }
   }
 }
 
@@ -462,7 +462,7 @@ TEST_F(Red, EachFailureSaysWhatToDoInTheWindowThatTellsIt) {
       const QString texto = Conexion_Servidor::Explicacion(c.resultado, QStringLiteral("establo"), consejo.ventana);
       EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.comienzo))) << texto.toStdString();
       EXPECT_EQ(texto.contains(QStringLiteral("Configurar...")), consejo.botones) << texto.toStdString();
-      if (!consejo.botones) EXPECT_FALSE(texto.contains(QStringLiteral("Reintentar"))) << texto.toStdString();
+      if (!consejo.botones) { EXPECT_FALSE(texto.contains(QStringLiteral("Reintentar"))) << texto.toStdString(); }
       EXPECT_TRUE(texto.contains(QString::fromUtf8(consejo.propio))) << texto.toStdString();
     }
   }

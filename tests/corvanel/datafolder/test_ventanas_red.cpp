@@ -61,7 +61,10 @@ class VentanaErrorRed : public ::testing::Test {
   frmErrorDeRed ventana_;
 };
 
-TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) {
+// Where the server answers but cannot be used, the second row (Configurar,
+// the search) is open from the start; with no server, or one that does not
+// answer, it opens with the chevron, and the search shows then.
+TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndOpensMoreOptionsWhereTheServerAnswers) {
   struct Caso {
     long cual;
     const char* comienzo;
@@ -86,11 +89,15 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndWhatToDoWithConfigureInSight) 
     Cargar(v, c.cual);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Corvanelo - Error de red"));
     EXPECT_TRUE(v.lblMensaje->text().startsWith(QString::fromUtf8(c.comienzo))) << v.lblMensaje->text().toStdString();
-    EXPECT_TRUE(v.chkMasOpciones->isChecked());
-    EXPECT_EQ(v.chkMasOpciones->toolTip(), QStringLiteral("Menos opciones"));
+    const bool abierto = c.cual != frmErrorDeRed::kSinServidor && c.cual != frmErrorDeRed::kSinRespuesta;
+    EXPECT_EQ(v.chkMasOpciones->isChecked(), abierto);
+    EXPECT_EQ(v.chkMasOpciones->toolTip(), abierto ? QStringLiteral("Menos opciones") : QStringLiteral("Más opciones"));
     for (QWidget* w : {static_cast<QWidget*>(v.cmdReintentar), static_cast<QWidget*>(v.cmdSalir),
-                       static_cast<QWidget*>(v.cmdConfigurar), static_cast<QWidget*>(v.lblMensaje)})
+                       static_cast<QWidget*>(v.chkMasOpciones), static_cast<QWidget*>(v.lblMensaje)})
       EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height()) << w->objectName().toStdString();
+    EXPECT_EQ(v.cmdConfigurar->geometry().bottom() < v.height(), abierto);
+    if (!abierto) v.chkMasOpciones->click();
+    EXPECT_TRUE(v.cmdConfigurar->isVisibleTo(&v) && v.cmdConfigurar->geometry().bottom() < v.height());
     // The whole message fits its label.
     EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
     // The search, where the server may be on another machine now: it does
@@ -194,7 +201,7 @@ TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
 }
 
 TEST_F(VentanaErrorRed, FewerOptionsAndBackRestoreTheHeightAndTheAnswersAreAsDesigned) {
-  frmErrorDeRed* v = Abrir(frmErrorDeRed::kSinRespuesta);
+  frmErrorDeRed* v = Abrir(frmErrorDeRed::kSinBase);
   const int alto = v->height();
   v->chkMasOpciones->click();
   EXPECT_FALSE(A_La_Vista(v->cmdConfigurar));

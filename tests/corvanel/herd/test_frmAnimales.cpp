@@ -64,7 +64,7 @@ TEST_F(ListaAnimales, AFarmWithoutAnimalsShowsTheDisabledGrid) {
   EXPECT_FALSE(ventana->cmdModificar->isEnabled());
   EXPECT_TRUE(ventana->cmdAltas->isEnabled());
   for (QAction* a : ventana->tbr1->actions())
-    if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled());
+    if (!a->isSeparator()) { EXPECT_FALSE(a->isEnabled()); }
   // Of the optional columns only the name shows.
   for (int c : {1, 8, 9, 10, 12}) EXPECT_EQ(Grilla().ColWidth(c), 0) << c;
   EXPECT_GT(Grilla().ColWidth(2), 0);

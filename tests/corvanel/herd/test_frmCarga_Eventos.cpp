@@ -657,7 +657,7 @@ TEST_F(CargaEventos, TheCommentsButtonOpensTheEventsCommentTable) {
   Al_Mostrarse([](QWidget& w) { qobject_cast<frmTablas*>(&w)->cmdCerrar_Click(); });
   ventana->cmdEditarTablaComentarios_Click();
   EXPECT_EQ(ventana->tablas.get(), primera);
-  if (ventana->cmbTablaComentarios->isEnabled()) EXPECT_EQ(ventana->Control_Foco, ventana->cmbTablaComentarios);
+  if (ventana->cmbTablaComentarios->isEnabled()) { EXPECT_EQ(ventana->Control_Foco, ventana->cmbTablaComentarios); }
 }
 
 // Closing the window opened from the menu rebuilds what its saves left

@@ -235,7 +235,7 @@ TEST_F(GuardarAnimal, CalvingsTheSaveCannotStoreAreRefused) {
     if (c.refused) dialogos.Expect(DialogKind::MessageBox, QStringLiteral("cantidad de partos"), vb::vbOK);
     const auto parada = guardar_animal::Verificar(f, a, {});
     EXPECT_EQ(parada.has_value(), c.refused) << c.partos;
-    if (parada) EXPECT_EQ(parada->Campo, "N_Partos");
+    if (parada) { EXPECT_EQ(parada->Campo, "N_Partos"); }
   }
 }
 

@@ -436,7 +436,7 @@ TEST_F(GuardarEvento, AServiceDecidesACalvingInsideTheGestationWindowBothEndsInc
   for (const auto& c : casos) {
     const auto p = op.Buscar_Parto_Del_Servicio(FechaVb(Hace(10 + c.dias)), 0, 0);
     EXPECT_EQ(p.N_Evento, c.decide ? parto : -3) << c.dias;
-    if (c.decide) EXPECT_EQ(p.RP_Cria, "C1");
+    if (c.decide) { EXPECT_EQ(p.RP_Cria, "C1"); }
   }
 }
 
@@ -544,7 +544,7 @@ TEST_F(GuardarEvento, AnEventAnotherUserChangedOrDeletedSinceItWasShownIsNotWrit
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::MessageBox, QStringLiteral("El registro ha sido eliminado por otro usuario"), vb::vbOK);
     Operacion_Evento op(p);
-    if (!op.Verificar({})) EXPECT_FALSE(op.Escribir().Hecho);
+    if (!op.Verificar({})) { EXPECT_FALSE(op.Escribir().Hecho); }
   }
   EXPECT_EQ(Instantanea(), sin_evento);
 }

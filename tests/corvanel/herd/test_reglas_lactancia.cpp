@@ -160,7 +160,7 @@ TEST_F(ReglasLactancia, SireByTheGestationWindow) {
     const Sire s = Servicio_Del_Parto();
     EXPECT_EQ(s.toro, sire ? 4321 : 0);
     EXPECT_EQ(s.servicio, sire ? FechaVb(Hace(dias)) : vb::Date::Zero());
-    if (sire) EXPECT_EQ(s.evento, n);
+    if (sire) { EXPECT_EQ(s.evento, n); }
     EXPECT_TRUE(Rs_Eventos_Animal.IsNothing());
   }
 }

@@ -111,7 +111,7 @@ TEST(Accesos_Directos, OnlyUserReportTargetsNameAReport) {
     SCOPED_TRACE(c.destino);
     const std::optional<QString> nombre = AD::Nombre_Listado_Personal(QString::fromUtf8(c.destino));
     ASSERT_EQ(nombre.has_value(), c.nombre != nullptr);
-    if (nombre) EXPECT_EQ(*nombre, QString::fromUtf8(c.nombre));
+    if (nombre) { EXPECT_EQ(*nombre, QString::fromUtf8(c.nombre)); }
   }
   EXPECT_TRUE(AD::Es_Destino_Listado(QStringLiteral("&Listados'&Personales'Dise&ño")));
   EXPECT_TRUE(AD::Es_Destino_Listado(QStringLiteral("&Listados'&Animales'&Producción")));
@@ -732,7 +732,7 @@ TEST_F(Accesos, PropertiesShowMenuAndReportPaths) {
     EXPECT_EQ(p.lblRuta1->text(), QString::fromUtf8(c.ruta1));
     EXPECT_EQ(p.lblRuta2->text(), QString::fromUtf8(c.ruta2));
     EXPECT_EQ(p.lblRuta3->isHidden(), c.ruta3 == nullptr);
-    if (c.ruta3) EXPECT_EQ(p.lblRuta3->text(), QString::fromUtf8(c.ruta3));
+    if (c.ruta3) { EXPECT_EQ(p.lblRuta3->text(), QString::fromUtf8(c.ruta3)); }
     // Closing writes nothing.
     p.cmdAceptar_Click();
     EXPECT_EQ(vb::GetAllSettings(kSeccion).size(), 1);

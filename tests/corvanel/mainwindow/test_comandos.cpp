@@ -145,7 +145,7 @@ TEST_F(Comandos, AfterYesTheSessionEndsAndThenThePowerOffIsAskedFor) {
     menu_->Cerrar_Windows_Click();
     EXPECT_FALSE(abiertaAlPedir);
     EXPECT_FALSE(menu_->isVisible());
-    if (!aceptado) EXPECT_EQ(dialogos.Seen().at(1).flags, vb::vbExclamation | vb::vbOKOnly);
+    if (!aceptado) { EXPECT_EQ(dialogos.Seen().at(1).flags, vb::vbExclamation | vb::vbOKOnly); }
     platform::SetPowerOffHandler(anterior);
   }
 }

@@ -224,7 +224,7 @@ TEST_F(Menu, TheFarmsOptionsChooseTheProductionLottingAndBullMenus) {
     EXPECT_EQ(Visible("Produccion"), c.controles);
     EXPECT_EQ(Visible("Personal"), c.controles);
     EXPECT_EQ(Visible("Operativos"), c.operativos);
-    if (c.operativos) EXPECT_EQ(Visible("Borrador"), c.borrador);
+    if (c.operativos) { EXPECT_EQ(Visible("Borrador"), c.borrador); }
     EXPECT_EQ(Visible("mnuListadoCelSomUltimosControles"), c.celSom);
     EXPECT_EQ(Visible("Loteo"), c.loteoMenu);
     EXPECT_EQ(Visible("ListadoLoteo"), c.loteoMenu);

@@ -256,6 +256,14 @@ TEST_F(ImportacionLaboratorio, OnlyARegularEightBitFileWithResultsIsTakenIn) {
   const QString sinResultados = escribir("vacio.txt", Archivo({"LABORATORIO", "Identif", "", "", "  fin"}));
   const QString grande = escribir("grande.txt", QByteArray());
   ASSERT_EQ(::truncate(QFile::encodeName(grande).constData(), kTamano_Maximo + 1), 0);
+  // Not text: a picture, and a program whose bytes happen to hold a line
+  // that begins with a number.
+  const QString imagen = escribir("imagen.txt", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20));
+  QByteArray programa("\x7f" "ELF\x02\x01\x01", 7);
+  for (int i = 0; i < 64; ++i) programa += QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+  programa += "\n        12   ab\x10\x11" "cd\x12\x13\x14\n";
+  const QString binario = escribir("programa.txt", programa);
+  const QString binarioConIdentif = escribir("programa2.txt", "Identif\n\n\n" + programa.mid(1).replace('\0', '\x01'));
   const QString tuberia = carpeta.file(QStringLiteral("tuberia"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
 
@@ -271,6 +279,9 @@ TEST_F(ImportacionLaboratorio, OnlyARegularEightBitFileWithResultsIsTakenIn) {
       {utf16, QStringLiteral("UTF-16")},
       {utf16SinMarca, QStringLiteral("UTF-16")},
       {sinResultados, QStringLiteral("no tiene ninguna línea de resultados")},
+      {imagen, QStringLiteral("no es un archivo de texto")},
+      {binario, QStringLiteral("no es un archivo de texto")},
+      {binarioConIdentif, QStringLiteral("no es un archivo de texto")},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.ruta.toStdString());

@@ -11,12 +11,20 @@
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/Expresion.h"
 
 namespace arbol_prueba {
 
 inline vb::Date Dia(int anio, int mes, int dia) { return vb::Date::FromQDate(QDate(anio, mes, dia)); }
 // The same day as a stored value.
 inline QVariant Fecha(int anio, int mes, int dia) { return QVariant::fromValue(Dia(anio, mes, dia)); }
+
+// A condition on table `tabla` with nothing else set.
+inline Expresion Sobre_Tabla(const QString& tabla) {
+  Expresion e;
+  e.Nombre_Tabla = tabla;
+  return e;
+}
 
 // Runs `accion` and checks that it raises error `numero` (and, when given,
 // with that description).

@@ -216,19 +216,20 @@ TEST_F(Organizacion, EachRowOwnsItsProducerListWithItsOwnCursor) {
 
 TEST_F(Organizacion, ConditionsOnOwnRowsOrOnEmptyChildrenAreNotMet) {
   AgregarEntidad(entidades, 1);
-  const Expresion animales{QStringLiteral("Animales")};
+  const Expresion animales = arbol_prueba::Sobre_Tabla(QStringLiteral("Animales"));
   EXPECT_FALSE(entidades.CumpleExpresión(animales));
-  EXPECT_FALSE(entidades.CumpleExpresión(Expresion{QStringLiteral("entidad")}));
+  EXPECT_FALSE(entidades.CumpleExpresión(arbol_prueba::Sobre_Tabla(QStringLiteral("entidad"))));
   AgregarProductor(entidades.Productor(), 1);
   CDProductores& productores = entidades.Productor();
   EXPECT_FALSE(entidades.CumpleExpresión(animales));
   EXPECT_TRUE(productores.Eof());  // walked
   productores.MoveFirst();
   EXPECT_FALSE(productores.CumpleExpresión(animales));
-  EXPECT_FALSE(productores.CumpleExpresión(Expresion{QStringLiteral("PRODUCTOR")}));
+  EXPECT_FALSE(productores.CumpleExpresión(arbol_prueba::Sobre_Tabla(QStringLiteral("PRODUCTOR"))));
   productores.Establecimiento().UbicarOAgregar(QStringLiteral("Norte"));
   EXPECT_FALSE(productores.Establecimiento().CumpleExpresión(animales));
-  EXPECT_FALSE(productores.Establecimiento().CumpleExpresión(Expresion{QStringLiteral("Establecimiento")}));
+  EXPECT_FALSE(
+      productores.Establecimiento().CumpleExpresión(arbol_prueba::Sobre_Tabla(QStringLiteral("Establecimiento"))));
 }
 
 TEST_F(Organizacion, ProducersFollowTheAsOfDate) {

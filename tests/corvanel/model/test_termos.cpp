@@ -23,8 +23,6 @@ using arbol_prueba::Dia;
 
 namespace {
 
-QVariant Fecha(int a, int m, int d) { return QVariant::fromValue(Dia(a, m, d)); }
-
 class Termos : public bases_arbol::BasesDePrueba {
  protected:
   void SetUp() override {
@@ -232,7 +230,7 @@ TEST_F(Termos, FieldsByNameAndConditionsByTableName) {
   semen.Servicio().MoveFirst();
   EXPECT_EQ(semen.Servicio().Valor(QStringLiteral("Resultado")).toString(), QStringLiteral("No hay datos"));
   EXPECT_EQ(semen.Servicio().Valor(QStringLiteral("RP")).toString(), QStringLiteral("A1"));
-  EXPECT_FALSE(semen.CumpleExpresión(Expresion{QStringLiteral("Animales")}));
+  EXPECT_FALSE(semen.CumpleExpresión(arbol_prueba::Sobre_Tabla(QStringLiteral("Animales"))));
 }
 
 TEST_F(Termos, AListWithoutRowsFindsNothingAndInvalidatesNothing) {

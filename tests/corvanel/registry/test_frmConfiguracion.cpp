@@ -253,7 +253,7 @@ TEST_F(FrmConfiguracion, ChangingTheDatabaseTheSessionOpensRestartsTheProgram) {
     f.Tras_Configurar_Red(c.antes, c.servidorAntes);
     EXPECT_EQ(f.uReiniciar, c.reinicia);
     EXPECT_EQ(f.result(), c.reinicia ? QDialog::Accepted : QDialog::Rejected);
-    if (c.reinicia) EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbInformation);
+    if (c.reinicia) { EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbInformation); }
   }
   vb::DeleteSetting(QStringLiteral("Red"));
   Modo_Red = 0;
@@ -277,7 +277,7 @@ TEST_F(FrmConfiguracion, DataFolderButtonOpensTheBasesFolder) {
     EXPECT_TRUE(f.cmdCambiarPathBase->isEnabled());
     f.cmdCambiarPathBase_Click();
     EXPECT_EQ(abiertas.size(), 1);
-    if (!abiertas.isEmpty()) EXPECT_EQ(abiertas[0].toLocalFile(), f.txtPathBase->text());
+    if (!abiertas.isEmpty()) { EXPECT_EQ(abiertas[0].toLocalFile(), f.txtPathBase->text()); }
   }
   // While the session works on a database server: its address, and no folder to open.
   Funciones::Fijar_Base_Servidor(QStringLiteral("postgresql://ana@establo:5433/tambo"));

@@ -57,7 +57,7 @@ TEST_F(Organizacion, FarmsPerProducerFollowTheWorkingMode) {
     Abrir_Contexto();
     const auto cantidades = Registro::Tambos_Por_Productor();
     EXPECT_EQ(cantidades.at(2), esperado) << modo;
-    if (modo == 1) EXPECT_EQ(cantidades.at(1), 0);
+    if (modo == 1) { EXPECT_EQ(cantidades.at(1), 0); }
     EXPECT_EQ(N_Tambo_Corriente, 2);
   }
 }

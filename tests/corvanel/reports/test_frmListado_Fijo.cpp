@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -22,6 +23,7 @@
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/shared/CImpresionGrilla.h"
+#include "corvanel/shared/Impresion.h"
 #include "corvanel/shared/frmAux.h"
 #include "corvanel/reports/frmLF_Conf_Col_Fil.h"
 #include "corvanel/reports/frmListado_Fijo.h"
@@ -253,6 +255,49 @@ TEST_F(ListadoFijo, PrintingAReportWiderThanThePaperAsksFirst) {
   EXPECT_TRUE(v->Boton(9)->isChecked());
   EXPECT_EQ(Contar(QStringLiteral("SELECT Ajustar_Grilla_A_Hoja FROM ListadosFijosOrigen")), 1);
   EXPECT_EQ(frmAux::Instancia().EscalaImpresión, 0);
+}
+
+// A report far wider than the paper, printed with its grid fitted to the
+// paper: every value reads back whole from the PDF (identifications that
+// differ only in their last digit, dates), in smaller letters where its
+// column became too narrow.
+TEST_F(ListadoFijo, AWideReportPrintedFittedToThePaperCutsNoValue) {
+  Hay_Impresora = true;
+  testing_support::TempFolder carpeta;
+  const QString ruta = carpeta.file(QStringLiteral("vacas.pdf"));
+  Impresion::Fijar_Printer(Impresion::Impresora::PDF(ruta));
+  struct Sin_Impresora {
+    ~Sin_Impresora() { Impresion::Fijar_Printer(nullptr); }
+  } sin_impresora;
+  QStringList titulos{QStringLiteral("RP")};
+  for (int c = 1; c < 36; ++c) titulos << QStringLiteral("Fecha%1").arg(c);
+  QList<QStringList> filas;
+  QStringList valores;
+  const QStringList rps{"25", "31", "32", "35"};
+  for (int r = 0; r < rps.size(); ++r) {
+    QStringList fila{rps[r]};
+    for (int c = 1; c < 36; ++c)
+      fila << QStringLiteral("%1/%2/21").arg(c % 28 + 1, 2, 10, QChar(u'0')).arg(r + 1, 2, 10, QChar(u'0'));
+    valores << fila;
+    filas << fila;
+  }
+  auto v = Nuevo(QStringLiteral("Vacas (extendido)"));
+  Llenar(*v, titulos, filas);
+  v->Preparar_Presentacion();
+  v->Calcular_Ancho_Impresion(false);
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("¿desea autoajustar el amcho de las columnas?"), vb::vbYes);
+    v->Barra_Herramientas_ButtonClick(1);
+    EXPECT_EQ(dialogos.Remaining(), 0);
+  }
+  EXPECT_TRUE(v->Boton(9)->isChecked());
+  Impresion::Fijar_Printer(nullptr);
+  const QString texto = reportes_prueba::Texto_PDF(ruta);
+  const QStringList palabras = texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  ASSERT_FALSE(palabras.isEmpty()) << "no text in " << ruta.toStdString();
+  for (const QString& valor : valores)
+    EXPECT_TRUE(palabras.contains(valor)) << valor.toStdString() << " in\n" << texto.toStdString();
 }
 
 TEST_F(ListadoFijo, PrintJobTakesTheReportsHeaderLines) {

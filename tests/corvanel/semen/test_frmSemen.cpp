@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -193,7 +196,7 @@ TEST_F(VentanaSemen, APurchaseAnotherUserChangedOrDeletedSinceItWasShownIsNotWri
   // The purchase as the editor shows it and as it is stored: "date bull×straws …".
   auto en_editor = [](const frmAM_Compras_Semen& e) {
     QString texto = e.Fecha_Factura->Text();
-    for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n)
+    for (int n = 0; n < static_cast<int>(e.txtHBA.size()); ++n)
       if (!e.txtHBA[n]->text().isEmpty()) texto += u' ' + e.txtHBA[n]->text() + u'x' + e.txtCantidad[n]->text();
     return texto;
   };
@@ -383,30 +386,22 @@ TEST_F(VentanaSemen, ThePurchaseEditorChecksEachBoxWhenItIsLeft) {
 }
 
 // The purchase editor's keys: an invalid date keeps the focus in its box;
-// Enter moves on as Tab; F7 picks the bull of the focused item's row, from
-// elsewhere of the first row without a bull, and of none when all 20 have
-// one; Up and Down move within the column.
-TEST_F(VentanaSemen, ThePurchaseEditorsKeys) {
+// Enter moves on as Tab does, in the order number, date, centre, then
+// quantity and bull of each row (never a row's button), then Aceptar;
+// reaching the last row adds the next, up to 20, with the scroll bar from
+// the ninth; Up and Down keep to the column; F7 picks the bull of the
+// focused row, from any other control (buttons too) of the first row
+// without a bull, searching the register, and of none when all 20 have one.
+TEST_F(VentanaSemen, ThePurchaseEditorsKeysAndTabOrder) {
   CL_Rutinas::Abrir_Productores();  // the bull picker names the producer
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('CIAVT')"));
   frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
   editor.show();
   editor.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-  // F7 pressed in `en`: the identification the picker was shown for, none
-  // when no picker was shown; the picker is cancelled.
-  const auto f7 = [&](QWidget* en) -> std::optional<QString> {
-    std::optional<QString> pedido;
-    QTimer reloj;
-    QObject::connect(&reloj, &QTimer::timeout, [&] {
-      if (auto* picker = qobject_cast<frmSeleccionar_Toro*>(QApplication::activeModalWidget())) {
-        pedido = picker->HBA_Búsqueda;
-        picker->Cancelar();
-      }
-    });
-    reloj.start(5);
-    QTest::keyClick(en, Qt::Key_F7);
-    return pedido;
-  };
+  EXPECT_EQ(editor.txtCantidad.size(), 2u);
+  EXPECT_EQ(editor.cmdSeleccionar_Toro[0]->toolTip(), QStringLiteral("Editar inseminadores"));
+  EXPECT_FALSE(editor.Scroll_Items()->isVisibleTo(&editor));
 
   // 31/02/05 is refused and the box keeps the focus; left again unchanged,
   // it is cleared without a message and still keeps it.
@@ -425,51 +420,159 @@ TEST_F(VentanaSemen, ThePurchaseEditorsKeys) {
     QTRY_COMPARE(editor.Fecha_Factura->Text(), QStringLiteral("__/__/__"));
     QTRY_VERIFY(editor.Fecha_Factura->hasFocus());
   }
-  // Enter moves on as Tab does.
-  QTest::keyClicks(editor.Fecha_Factura, vb::Today().toQDate().toString(QStringLiteral("ddMMyy")));
-  {
-    ScriptedDialogs ninguno;
-    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Return);
-    QTRY_VERIFY(!editor.Fecha_Factura->hasFocus());
-  }
-  EXPECT_TRUE(editor.isVisible());
 
-  // F7 in an item's boxes picks that row's bull; the focus ends in its
-  // identification box.
-  for (int n = 0; n < 3; ++n) editor.txtHBA[n]->setText(QString::number(100 + n));
-  {
-    ScriptedDialogs ninguno;
-    EXPECT_EQ(f7(editor.txtCantidad[2]), QStringLiteral("102"));
-    QTRY_VERIFY(editor.txtHBA[2]->hasFocus());
-    EXPECT_EQ(f7(editor.txtHBA[1]), QStringLiteral("101"));
-    QTRY_VERIFY(editor.txtHBA[1]->hasFocus());
-    // From elsewhere, the first row without a bull.
-    EXPECT_EQ(f7(editor.txtNumero_Factura), QString());
-    QTRY_VERIFY(editor.txtHBA[3]->hasFocus());
-    for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n) editor.txtHBA[n]->setText(QString::number(100 + n));
+  // The control named `nombre`; a row not loaded yet is reached as a user
+  // reaches it, by going down the rows.
+  const auto control = [&](const QString& nombre) -> QWidget* {
+    for (int vuelta = 0; vuelta < frmAM_Compras_Semen::kItems; ++vuelta) {
+      if (auto* w = editor.findChild<QWidget*>(nombre)) return w;
+      QLineEdit* ultima = editor.txtCantidad.back();
+      ultima->setFocus();
+      if (!QTest::qWaitFor([&] { return ultima->hasFocus(); })) break;
+    }
+    ADD_FAILURE() << "no control " << nombre.toStdString();
+    return nullptr;
+  };
+  // The row the bull picker is shown for on the key, -1 when none is.
+  const auto tecla = [&](QWidget* en, Qt::Key k) {
+    int fila = -1;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+      if (auto* picker = qobject_cast<frmSeleccionar_Toro*>(QApplication::activeModalWidget())) {
+        EXPECT_TRUE(picker->Buscar_En_Padrón);
+        for (int n = 0; n < static_cast<int>(editor.txtHBA.size()); ++n)
+          if (picker->HBA_Búsqueda == editor.txtHBA[n]->text() && fila < 0) fila = n;
+        picker->Cancelar();
+      }
+    });
+    reloj.start(5);
+    QTest::keyClick(en, k);
+    return fila;
+  };
+  struct Paso {
+    const char* desde;
+    Qt::Key tecla;
+    const char* hasta;  // the control with the focus after the key
+    int picker = -1;    // the row the bull picker is shown for
+  };
+  const Paso pasos[] = {
+      {"txtNumero_Factura", Qt::Key_Return, "Fecha_Factura"},
+      {"Fecha_Factura", Qt::Key_Return, "Centro_Inseminacion"},
+      {"Centro_Inseminacion", Qt::Key_Return, "txtCantidad_0"},
+      {"txtCantidad_0", Qt::Key_Return, "txtHBA_0"},
+      {"txtHBA_0", Qt::Key_Return, "txtCantidad_1"},
+      {"txtHBA_0", Qt::Key_Tab, "txtCantidad_1"},
+      {"txtHBA_1", Qt::Key_Return, "txtCantidad_2"},
+      {"txtHBA_3", Qt::Key_Up, "txtHBA_2"},
+      {"txtCantidad_5", Qt::Key_Down, "txtCantidad_6"},
+      {"txtCantidad_0", Qt::Key_Up, "txtCantidad_0"},
+      {"txtHBA_19", Qt::Key_Down, "txtHBA_19"},
+      {"txtHBA_19", Qt::Key_Return, "cmdAceptar"},
+      {"cmdAceptar", Qt::Key_Tab, "cmdCancelar"},
+      // Rows 0 to 2 have their bull (set below).
+      {"txtCantidad_2", Qt::Key_F7, "txtHBA_2", 2},
+      {"txtHBA_1", Qt::Key_F7, "txtHBA_1", 1},
+      {"txtNumero_Factura", Qt::Key_F7, "txtHBA_3", 3},
+      {"Fecha_Factura", Qt::Key_F7, "txtHBA_3", 3},
+      {"Centro_Inseminacion", Qt::Key_F7, "txtHBA_3", 3},
+      {"cmdAceptar", Qt::Key_F7, "txtHBA_3", 3},
+      {"cmdCancelar", Qt::Key_F7, "txtHBA_3", 3},
+      {"cmdSeleccionar_Toro_0", Qt::Key_F7, "txtHBA_3", 3},
+  };
+  ScriptedDialogs ninguno;
+  for (const Paso& p : pasos) {
+    SCOPED_TRACE(std::string(p.desde) + " > " + p.hasta);
+    if (p.tecla == Qt::Key_F7)
+      for (int n = 0; n < 3; ++n) editor.txtHBA[n]->setText(QString::number(100 + n));
+    QWidget* desde = control(QString::fromLatin1(p.desde));
+    ASSERT_TRUE(desde);
+    desde->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(desde->hasFocus());
+    EXPECT_EQ(tecla(desde, p.tecla), p.picker);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                 QString::fromLatin1(p.hasta));
+  }
+  EXPECT_EQ(editor.txtCantidad.size(), 20u);
+  // All 20 rows with a bull: F7 away from the rows picks none.
+  for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n) editor.txtHBA[n]->setText(QString::number(200 + n));
+  editor.cmdAceptar->setFocus();
+  QTRY_VERIFY(editor.cmdAceptar->hasFocus());
+  EXPECT_EQ(tecla(editor.cmdAceptar, Qt::Key_F7), -1);
+  editor.reject();
+}
+
+// The rows: two at first, one more each time the last gets the focus, up
+// to 20; the scroll bar shows once a row box gets the focus while nine rows
+// or more are loaded. An invoice of one item opens with an empty row after
+// it, one of 20 with no empty row.
+TEST_F(VentanaSemen, ThePurchaseEditorAddsItsRowsAsTheyAreReached) {
+  frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  ASSERT_EQ(editor.txtCantidad.size(), 2u);
+  for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n) {
+    SCOPED_TRACE(n);
+    editor.txtHBA[n]->setFocus();
+    QTRY_VERIFY(editor.txtHBA[n]->hasFocus());
+    EXPECT_EQ(static_cast<int>(editor.txtCantidad.size()), std::min(n + 2, frmAM_Compras_Semen::kItems));
+    EXPECT_EQ(editor.Scroll_Items()->isVisibleTo(&editor), n >= 7);
+    // The focused row is in sight.
+    const QPoint arriba = editor.txtHBA[n]->mapTo(&editor, QPoint(0, 0));
+    const QWidget* marco = editor.findChild<QWidget*>(QStringLiteral("fraItems"));
+    EXPECT_GE(arriba.y(), marco->y());
+    EXPECT_LE(arriba.y() + editor.txtHBA[n]->height(), marco->y() + marco->height());
+  }
+  EXPECT_FALSE(editor.Agregar_Item(20));
+  editor.reject();
+
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('CIAVT')"));
+  Compra(1, QStringLiteral("00000001"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  frmAM_Compras_Semen uno(nullptr, 1, std::pair{QStringLiteral("00000001"), QStringLiteral("CIAVT")});
+  ASSERT_EQ(uno.txtHBA.size(), 2u);
+  EXPECT_EQ(uno.txtHBA[0]->text(), QStringLiteral("1234"));
+  EXPECT_EQ(uno.txtHBA[1]->text(), QString());
+  for (int n = 0; n < 20; ++n)
+    Compra(1, QStringLiteral("00000020"), QStringLiteral("CIAVT"), 500 + n, 1, prueba_conjuntos::Dia(2015, 1, 1));
+  frmAM_Compras_Semen veinte(nullptr, 1, std::pair{QStringLiteral("00000020"), QStringLiteral("CIAVT")});
+  ASSERT_EQ(veinte.txtHBA.size(), 20u);
+  EXPECT_EQ(veinte.txtHBA[19]->text(), QStringLiteral("519"));
+}
+
+// The centre box: its list drops down the first time it gets the focus in
+// a new invoice (not in a change); typed keys have their capitals
+// corrected and only letters, digits and blanks pass.
+TEST_F(VentanaSemen, ThePurchaseEditorsCentreBox) {
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('CIAVT')"));
+  Compra(1, QStringLiteral("00000001"), QStringLiteral("CIAVT"), 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  for (const bool nueva : {true, false}) {
+    SCOPED_TRACE(nueva);
+    frmAM_Compras_Semen editor(nullptr, 1,
+                               nueva ? std::nullopt
+                                     : std::optional{std::pair{QStringLiteral("00000001"), QStringLiteral("CIAVT")}});
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QComboBox* centro = editor.Centro_Inseminacion;
+    centro->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(centro->hasFocus());
+    const auto desplegada = [&] { return centro->view()->isVisible(); };
+    EXPECT_EQ(QTest::qWaitFor(desplegada, nueva ? 5000 : 200), nueva);
+    centro->hidePopup();
+    QTRY_VERIFY(!desplegada());
+    QTRY_VERIFY(centro->hasFocus());
+    if (!nueva) continue;
+    // Not again.
     editor.txtNumero_Factura->setFocus();
     QTRY_VERIFY(editor.txtNumero_Factura->hasFocus());
-    EXPECT_EQ(f7(editor.txtNumero_Factura), std::nullopt);
+    centro->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(centro->hasFocus());
+    EXPECT_FALSE(QTest::qWaitFor(desplegada, 200));
+    centro->setEditText(QString());
+    ScriptedDialogs ninguno;
+    QTest::keyClicks(centro, QStringLiteral("ab;c d"));
+    EXPECT_EQ(centro->currentText(), QStringLiteral("Abc d"));
   }
-
-  // Up and Down keep to the column, within the 20 rows.
-  const struct {
-    QLineEdit* desde;
-    Qt::Key tecla;
-    QLineEdit* hasta;
-  } movimientos[] = {{editor.txtHBA[3], Qt::Key_Up, editor.txtHBA[2]},
-                     {editor.txtCantidad[5], Qt::Key_Down, editor.txtCantidad[6]},
-                     {editor.txtCantidad[0], Qt::Key_Up, editor.txtCantidad[0]},
-                     {editor.txtHBA[19], Qt::Key_Down, editor.txtHBA[19]}};
-  ScriptedDialogs ninguno;
-  for (const auto& m : movimientos) {
-    SCOPED_TRACE(m.desde->objectName().toStdString());
-    m.desde->setFocus();
-    QTRY_VERIFY(m.desde->hasFocus());
-    QTest::keyClick(m.desde, m.tecla);
-    QTRY_VERIFY(m.hasta->hasFocus());
-  }
-  editor.reject();
 }
 
 }  // namespace
@@ -490,6 +593,17 @@ TEST_F(VentanaSemen, DISABLED_Mostrar) {
   ventana.hide();
   frmAM_Compras_Semen editor(nullptr, 1, std::pair{QStringLiteral("77"), QStringLiteral("CIAVT")});
   editor.show();
+  QTest::qWait(4000);
+  editor.hide();
+  // A new invoice whose tenth row was reached: the scroll bar shows.
+  frmAM_Compras_Semen nueva(nullptr, 1, std::nullopt);
+  nueva.show();
+  for (int n = 0; n < 10; ++n) {
+    nueva.txtCantidad[n]->setText(QString::number(n + 1));
+    nueva.txtHBA[n]->setText(QString::number(1000 + n));
+    nueva.txtHBA[n]->setFocus();
+    QTest::qWait(100);
+  }
   QTest::qWait(4000);
 }
 

@@ -45,6 +45,14 @@ inline QString Celdas_Xlrd(const QString& ruta) {
                 {ruta});
 }
 
+// The text of a PDF file as pdftotext reads it, laid out as on the page.
+inline QString Texto_PDF(const QString& ruta) {
+  QProcess pdf;
+  pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+  if (!pdf.waitForFinished(30000)) return {};
+  return QString::fromUtf8(pdf.readAllStandardOutput());
+}
+
 // A grid of `filas` × `columnas` (one of each fixed) whose cell (r, c)
 // holds "r.c".
 inline std::unique_ptr<controls::FlexGrid> Grilla(int filas, int columnas) {

@@ -194,6 +194,31 @@ TEST(Imprimir_Grilla, CellsHiddenMergedColouredAndAligned) {
   EXPECT_EQ(g->Visible(), visible);
 }
 
+// A value whose column is too narrow for it prints whole in smaller
+// letters; one that fits keeps the grid's size.
+TEST(Imprimir_Grilla, AValueTooWideForItsColumnPrintsWholeInSmallerLetters) {
+  Impresora_Registrada p;
+  auto g = reportes_prueba::Grilla(3, 3);
+  g->setColWidth(1, 400);
+  g->setColWidth(2, 3000);
+  g->setTextMatrix(1, 1, QStringLiteral("08/03/2021"));
+  g->setTextMatrix(1, 2, QStringLiteral("Holstein"));
+  g->setTextMatrix(2, 1, QStringLiteral("25"));
+  CImpresionGrilla t;
+  t.NoMostrarTítulo = true;
+  t.Grilla = g.get();
+  Impresion::Imprimir_Grilla(t);
+  const Trazo* fecha = Texto(*p, QStringLiteral("08/03/2021"));
+  const Trazo* raza = Texto(*p, QStringLiteral("Holstein"));
+  ASSERT_TRUE(fecha && raza) << p->Textos().join(u'|').toStdString();
+  EXPECT_LT(fecha->fuente.pointSizeF(), raza->fuente.pointSizeF());
+  EXPECT_NEAR(raza->fuente.pointSizeF(), g->FontSize(), 0.6);
+  // Inside its column.
+  p->setFontName(fecha->fuente.family());
+  p->setFontSize(fecha->fuente.pointSizeF());
+  EXPECT_LT(fecha->x1 + p->Ancho_Pixeles(fecha->texto) * p->TwipsPerPixelX(), raza->x1);
+}
+
 TEST(Imprimir_Grilla, MergedDownCellsStayBlankOnTheNextPage) {
   Impresora_Registrada p(11520, 15100, 16800);
   Trabajo_Paginado t(45);
@@ -391,13 +416,7 @@ TEST(Imprimir_Grilla, DISABLED_ShowAPage) {
 
 namespace {
 
-// The text of a PDF file as pdftotext reads it.
-QString Texto_PDF(const QString& ruta) {
-  QProcess pdf;
-  pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-  if (!pdf.waitForFinished(30000)) return {};
-  return QString::fromUtf8(pdf.readAllStandardOutput());
-}
+using reportes_prueba::Texto_PDF;
 
 // A grid of one breed, "Holstein", in a 2000-twip column.
 std::unique_ptr<controls::FlexGrid> Grilla_Holstein() {

@@ -287,7 +287,7 @@ TEST_F(VentanaPrincipal, FiveSessionsEndedByATerminationRequestKeepThePlaceUncha
       EXPECT_TRUE(QDir(Funciones::Carpeta_Bases()).entryList({QStringLiteral("*-lock")}, QDir::Files).isEmpty());
       if (sesion == 1) {
         primera = Posiciones();
-        if (c.guardada) EXPECT_EQ(primera, antes);
+        if (c.guardada) { EXPECT_EQ(primera, antes); }
       }
       EXPECT_EQ(Posiciones(), primera);
     }

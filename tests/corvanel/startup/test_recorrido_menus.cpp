@@ -426,6 +426,29 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
              {nombre}});
   }
 
+  // Every name at the full length its box takes, in the widest letters:
+  // entity and farm 35, producer 46 (surname 14, names 30), inspector,
+  // laboratory technician, person responsible and inseminator 35 (staff:
+  // surname 14, names 19), tank 20; and a test day that names the
+  // inspector and the technician.
+  static void Nombres_Anchos() {
+    const auto ancho = [](int apellido, int nombres, char16_t letra = u'W') {
+      const QChar otra = letra == u'W' ? u'M' : u'W';
+      return QString(apellido, letra) + QStringLiteral(", ") + otra + QString(nombres - 1, otra.toLower());
+    };
+    const QString personal = ancho(14, 19);
+    const QString laboratorista = ancho(14, 19, u'M');
+    Guardar({QStringLiteral("UPDATE Entidades SET Nombre_Ent = ?"), QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"),
+             QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"), QStringLiteral("UPDATE Inspectores SET Nombre_Insp = ?"),
+             QStringLiteral("UPDATE Laboratoristas SET Nombre_Lab = ?"),
+             QStringLiteral("UPDATE Responsables SET Nombre_Responsable = ?"),
+             QStringLiteral("UPDATE Inseminadores SET Nombre_Inseminador = ?"), QStringLiteral("UPDATE Termos SET Termo = ?"),
+             QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, "
+                            "N_Laboratorista, Hace_Analisis, CantidadOrdenes) VALUES (1, 1, 1, ?, 1, 1, 1, 2)")},
+            {{QString(35, u'W')}, {ancho(14, 30)}, {QString(35, u'W')}, {personal}, {laboratorista}, {personal}, {personal},
+             {QString(20, u'W')}, {QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)))}});
+  }
+
   // The messages that are a run-time error's own text: an error a handler
   // caught and showed as it was.
   QStringList Errores_Mostrados() const {
@@ -556,8 +579,9 @@ TEST_F(RecorridoMenus, AFarmOfAFewHundredCowsWithEveryKindOfEvent) {
   EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
 }
 
-// On an empty data folder, an entity without producers, a small farm and
-// that farm keeping semen stock in a tank.
+// On an empty data folder, an entity without producers, a small farm,
+// that farm keeping semen stock in a tank, and every name of it at its full
+// length in wide letters, with a test day.
 TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
   Iniciar();
   Mirar_Textos();
@@ -579,6 +603,11 @@ TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
   Guardar({QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, ?)"),
            QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")},
           {{Largo(20)}, {}});
+  Iniciar();
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20);
+  Cerrar();
+  Nombres_Anchos();
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);

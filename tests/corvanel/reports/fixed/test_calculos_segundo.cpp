@@ -127,7 +127,7 @@ TEST_F(CalculosSegundo, ControlsSummaryRowsFollowTheAnalysesKept) {
     ASSERT_TRUE(h);
     EXPECT_EQ(h->Texto(c.promedios, 0), QStringLiteral("(Promedios)"));
     EXPECT_TRUE(h->Celda(c.promedios, 0)->subrayado);
-    if (c.celulas > 0) EXPECT_EQ(h->Texto(c.celulas, 0), QStringLiteral("Células somáticas"));
+    if (c.celulas > 0) { EXPECT_EQ(h->Texto(c.celulas, 0), QStringLiteral("Células somáticas")); }
     EXPECT_EQ(h->Texto(c.carga, 0), QStringLiteral("Carga Animal"));
     EXPECT_EQ(h->Texto(c.carga, 1), QStringLiteral("--"));
     EXPECT_EQ(h->filas, c.filas);
@@ -202,7 +202,7 @@ TEST_F(CalculosSegundo, LotChangesLeaveOutAnimalsThatStayedInTheirLot) {
   En_Lote(QStringLiteral("2"), QStringLiteral("Bajas"), QStringLiteral("bajas"));
   Abrir(kHoy);
   std::vector<Listado_Lotes::Lote> lotes;
-  for (const QString id : {QStringLiteral("Altas"), QStringLiteral("Bajas")}) {
+  for (const QString& id : {QStringLiteral("Altas"), QStringLiteral("Bajas")}) {
     auto consulta = Listado_Lotes::Consulta_Animales(Listado_Lotes::Tipo::Cambios, *raiz_, id);
     consulta->setMostrarProgreso(false);
     consulta->Consultar();

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 #include "common/controls/screen_pointer.h"
 #include "common/platform/vb_datetime.h"
@@ -125,7 +126,7 @@ TEST_F(ListadosSegundo, OtherKeysBuildNothingHere) {
 
 TEST_F(ListadosSegundo, RepeatBreedersOnAFarmWithLotsSemenStockAndInsemination) {
   Tambo_Con({{"Realiza_Loteo_SiNo", true}, {"Stock_Semen_SiNo", true}, {"Servicio_Natural", false}, {"Vaca_Repetidora", 3}});
-  for (const QString rp : {QStringLiteral("7"), QStringLiteral("8")}) {
+  for (const QString& rp : {QStringLiteral("7"), QStringLiteral("8")}) {
     Animal(rp);
     Evento_De(rp, 200, 0, true);
   }
@@ -224,6 +225,62 @@ TEST_F(ListadosSegundo, LotChangesWithNoAnimalMovedShowOnlyAMessage) {
   cuadros.Expect(platform::DialogKind::MessageBox, QStringLiteral("Ningún animal cambió de lote"), vb::vbOK);
   EXPECT_FALSE(Ejecutar_Clave(QStringLiteral("CambiosDeLote")).visto);
   EXPECT_EQ(cuadros.Remaining(), 0);
+}
+
+// The animals listed under each lot of the report: the first column of the
+// rows between a lot's column headings ("RP") and its total row, by the
+// lot named in that total row after `total`.
+static std::map<QString, QStringList> Animales_Por_Lote(const Visto& v, const QString& total) {
+  std::map<QString, QStringList> lotes;
+  QStringList rps;
+  bool dentro = false;
+  for (int f = 0; f < v.Filas(); ++f) {
+    const QString c = v.Celda(f, 0);
+    if (c.startsWith(total)) {
+      lotes[c.mid(total.size()).section(QStringLiteral(": "), 0, 0)] = rps;
+      rps.clear();
+      dentro = false;
+    } else if (c == QStringLiteral("RP")) {
+      dentro = true;
+    } else if (dentro && !c.isEmpty()) {
+      rps << c;
+    }
+  }
+  return lotes;
+}
+
+// Lot names holding the characters of a pattern select exactly the animals
+// of that lot, in the lot list and in the lot changes (where an animal that
+// stayed in its lot, in whatever case, is left out).
+TEST_F(ListadosSegundo, LotNamesWithPatternCharactersListExactlyTheirAnimals) {
+  Tambo_Con();
+  Loteo({QStringLiteral("L*"), QStringLiteral("L?"), QStringLiteral("L#"), QStringLiteral("L[1]"), QStringLiteral("L1"),
+         QStringLiteral("l*x")});
+  Ajustes_Tambo(QStringLiteral("Fecha_Ante_Ultimo_Loteo = ?"), {Hace(40)});
+  const struct {
+    const char* rp;
+    const char* lote;
+    const char* anterior;
+  } animales[] = {
+      {"1", "L*", "L*"},   {"2", "L*", "L1"},   {"3", "L1", "L*"},     {"4", "L?", "l?"},   {"5", "L?", "LX"},
+      {"6", "L#", "L5"},   {"7", "L#", "L#"},   {"8", "L[1]", "L1"},   {"9", "L1", "L[1]"}, {"10", "L[1]", "l[1]"},
+      {"11", "l*x", "L*"}, {"12", "L1", ""},    {"13", "LAX", "L1"},
+  };
+  for (const auto& a : animales) En_Lote(QString::fromUtf8(a.rp), QString::fromUtf8(a.lote), QString::fromUtf8(a.anterior));
+  Arbol();
+
+  const Corrida lista = Ejecutar_Clave(QStringLiteral("ListadoLoteo"));
+  ASSERT_TRUE(lista.visto);
+  const std::map<QString, QStringList> esperado_lista{
+      {"L*", {"1", "2"}}, {"L?", {"4", "5"}}, {"L#", {"6", "7"}}, {"L[1]", {"8", "10"}}, {"L1", {"3", "9", "12"}},
+      {"l*x", {"11"}}, {"Resto", {}}};
+  EXPECT_EQ(Animales_Por_Lote(*lista.visto, QStringLiteral("Total de animales del lote ")), esperado_lista);
+
+  const Corrida cambios = Ejecutar_Clave(QStringLiteral("CambiosDeLote"));
+  ASSERT_TRUE(cambios.visto);
+  const std::map<QString, QStringList> esperado_cambios{
+      {"L*", {"2"}}, {"L?", {"5"}}, {"L#", {"6"}}, {"L[1]", {"8"}}, {"L1", {"3", "9", "12"}}, {"l*x", {"11"}}, {"Resto", {}}};
+  EXPECT_EQ(Animales_Por_Lote(*cambios.visto, QStringLiteral("Total de animales que pasan al lote ")), esperado_cambios);
 }
 
 TEST_F(ListadosSegundo, AFarmThatDoesNotLotIsToldSo) {
