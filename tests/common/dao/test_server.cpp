@@ -452,6 +452,20 @@ TEST_F(ServerTest, AnotherClientsWritesAreReadAgainOnlyForTheRowsTheyName) {
   }
 }
 
+// What the server tells besides its answers (here, that it shortened a
+// name too long for it, as a move's index names can be) is no message for
+// the user: nothing reaches the program's error output.
+TEST_F(ServerTest, TheServersNoticesStayOutOfTheErrorOutput) {
+  LoadAnimals();
+  const QString largo = QStringLiteral("animales_") + QString(70, u'x');
+  testing::internal::CaptureStderr();
+  db.Execute(QStringLiteral("CREATE INDEX %1 ON Animales (Nombre)").arg(largo));
+  const std::string salida = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(salida, std::string());
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = ?"), {largo.left(63)}).toInt(),
+            1);
+}
+
 TEST_F(ServerTest, TwoClientsNumberingByMaxPlusOneNeverCollide) {
   LoadAnimals();
   constexpr int kEach = 40;
