@@ -17,20 +17,24 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgs
   $$DECLARE
     columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
     ids text;
+    filas bigint;
     mismas boolean := true;
   BEGIN
+    -- Más de mil filas se avisan como la tabla: no se juntan sus ids.
     IF TG_OP = 'INSERT' THEN
-      EXECUTE format('SELECT string_agg(%I::text, '','') FROM corvanel_nuevas', columna) INTO ids;
+      EXECUTE format('SELECT string_agg(i::text, '',''), count(*) FROM (SELECT %I AS i FROM corvanel_nuevas '
+                     'LIMIT 1001) f', columna) INTO ids, filas;
     ELSIF TG_OP = 'DELETE' THEN
-      EXECUTE format('SELECT string_agg(%I::text, '','') FROM corvanel_viejas', columna) INTO ids;
+      EXECUTE format('SELECT string_agg(i::text, '',''), count(*) FROM (SELECT %I AS i FROM corvanel_viejas '
+                     'LIMIT 1001) f', columna) INTO ids, filas;
     ELSE
-      EXECUTE format('SELECT string_agg(n.%1$I::text, '',''), bool_and(n.%1$I IS NOT NULL AND v.%1$I IS NOT NULL) '
-                     'FROM corvanel_nuevas n FULL JOIN corvanel_viejas v ON v.%1$I = n.%1$I', columna)
-        INTO ids, mismas;
+      EXECUTE format('SELECT string_agg(n::text, '',''), count(*), bool_and(n IS NOT NULL AND v IS NOT NULL) FROM '
+                     '(SELECT n.%1$I AS n, v.%1$I AS v FROM corvanel_nuevas n FULL JOIN corvanel_viejas v ON '
+                     'v.%1$I = n.%1$I LIMIT 1001) f', columna) INTO ids, filas, mismas;
     END IF;
-    IF mismas IS NOT FALSE AND ids IS NULL THEN
+    IF filas = 0 THEN
       RETURN NULL;
-    ELSIF mismas IS FALSE OR length(ids) > 7800 - length(TG_TABLE_NAME) THEN
+    ELSIF filas > 1000 OR mismas IS FALSE OR length(ids) > 7800 - length(TG_TABLE_NAME) THEN
       PERFORM pg_notify('cambios', TG_TABLE_NAME);
     ELSE
       PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || ids);

@@ -422,7 +422,9 @@ TEST_F(ServerTest, AnotherClientsWritesAreReadAgainOnlyForTheRowsTheyName) {
        "UPDATE animales SET nombre = 'Nadie' WHERE rp = 'ninguno'",
        false},
       {"a notice of the whole table (an older database's)", "SELECT pg_notify('cambios', 'animales')", true},
-      {"rows whose ids changed", "UPDATE animales SET n_animal = n_animal + 1000 WHERE n_tambo = 2", true},
+      {"more rows than one notice names",
+       "INSERT INTO animales (n_tambo, rp) SELECT 2, 'G' || i FROM generate_series(1, 1001) i", true},
+      {"rows whose ids changed", "UPDATE animales SET n_animal = n_animal + 100000 WHERE n_tambo = 2", true},
   };
   int round = 0;
   for (const auto& c : cases) {
