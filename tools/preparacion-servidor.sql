@@ -1,6 +1,6 @@
 -- Lo que la base de datos del servidor necesita antes de que el programa
 -- trabaje en ella: las intercalaciones ICU "es" y "nocase", la función
--- ifnull y la que llaman los disparadores que avisan de los cambios. La
+-- ifnull y las que llaman los disparadores que avisan de los cambios. La
 -- ejecuta servidor-postgresql.sh como dueño de las tablas, y el programa,
 -- que la lleva dentro, la primera vez que abre una base nueva.
 CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level2', deterministic = false);
@@ -9,3 +9,66 @@ CREATE OR REPLACE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompa
   LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)';
 CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
   $$BEGIN PERFORM pg_notify('cambios', TG_TABLE_NAME); RETURN NULL; END$$;
+-- El aviso de las filas que escribió una sentencia: "tabla op ids" (op I, U
+-- o D por filas agregadas, cambiadas o borradas; ids, separados por comas,
+-- de la columna que identifica las filas, el argumento del disparador), o la
+-- tabla sola cuando no caben en un aviso o una actualización cambió ids.
+CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgsql AS
+  $$DECLARE
+    columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
+    ids text;
+    filas bigint;
+    mismas boolean := true;
+  BEGIN
+    -- Más de mil filas se avisan como la tabla: no se juntan sus ids.
+    IF TG_OP = 'INSERT' THEN
+      EXECUTE format('SELECT string_agg(i::text, '',''), count(*) FROM (SELECT %I AS i FROM corvanel_nuevas '
+                     'LIMIT 1001) f', columna) INTO ids, filas;
+    ELSIF TG_OP = 'DELETE' THEN
+      EXECUTE format('SELECT string_agg(i::text, '',''), count(*) FROM (SELECT %I AS i FROM corvanel_viejas '
+                     'LIMIT 1001) f', columna) INTO ids, filas;
+    ELSE
+      EXECUTE format('SELECT string_agg(n::text, '',''), count(*), bool_and(n IS NOT NULL AND v IS NOT NULL) FROM '
+                     '(SELECT n.%1$I AS n, v.%1$I AS v FROM corvanel_nuevas n FULL JOIN corvanel_viejas v ON '
+                     'v.%1$I = n.%1$I LIMIT 1001) f', columna) INTO ids, filas, mismas;
+    END IF;
+    IF filas = 0 THEN
+      RETURN NULL;
+    ELSIF filas > 1000 OR mismas IS FALSE OR length(ids) > 7800 - length(TG_TABLE_NAME) THEN
+      PERFORM pg_notify('cambios', TG_TABLE_NAME);
+    ELSE
+      PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || ids);
+    END IF;
+    RETURN NULL;
+  END$$;
+-- Los disparadores de ese aviso en una tabla; `columna` identifica sus filas.
+CREATE OR REPLACE FUNCTION corvanel_poner_avisos(tabla regclass, columna text) RETURNS void LANGUAGE plpgsql AS
+  $$BEGIN
+    EXECUTE format('DROP TRIGGER IF EXISTS corvanel_aviso_cambios ON %s', tabla);
+    EXECUTE format('CREATE TRIGGER corvanel_aviso_altas AFTER INSERT ON %s REFERENCING NEW TABLE AS '
+                   'corvanel_nuevas FOR EACH STATEMENT EXECUTE FUNCTION corvanel_aviso_filas(%L)', tabla, columna);
+    EXECUTE format('CREATE TRIGGER corvanel_aviso_cambios AFTER UPDATE ON %s REFERENCING OLD TABLE AS '
+                   'corvanel_viejas NEW TABLE AS corvanel_nuevas FOR EACH STATEMENT EXECUTE FUNCTION '
+                   'corvanel_aviso_filas(%L)', tabla, columna);
+    EXECUTE format('CREATE TRIGGER corvanel_aviso_bajas AFTER DELETE ON %s REFERENCING OLD TABLE AS '
+                   'corvanel_viejas FOR EACH STATEMENT EXECUTE FUNCTION corvanel_aviso_filas(%L)', tabla, columna);
+    EXECUTE format('CREATE TRIGGER corvanel_aviso_vaciado AFTER TRUNCATE ON %s FOR EACH STATEMENT EXECUTE '
+                   'FUNCTION corvanel_aviso()', tabla);
+  END$$;
+-- Las tablas de versiones anteriores, que avisaban sólo la tabla, avisan
+-- desde ahora las filas.
+DO $$DECLARE
+    t record;
+  BEGIN
+    FOR t IN SELECT c.oid::regclass AS tabla,
+                    (SELECT a.attname::text FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND
+                       NOT a.attisdropped AND a.attidentity <> '' ORDER BY a.attname <> 'rowid', a.attnum LIMIT 1)
+                      AS columna
+               FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid JOIN pg_proc p ON p.oid = g.tgfoid
+              WHERE g.tgname = 'corvanel_aviso_cambios' AND p.proname = 'corvanel_aviso' AND
+                    c.relnamespace = current_schema()::regnamespace LOOP
+      IF t.columna IS NOT NULL THEN
+        PERFORM corvanel_poner_avisos(t.tabla, t.columna);
+      END IF;
+    END LOOP;
+  END$$;

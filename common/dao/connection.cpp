@@ -14,9 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <string>
 
+#include "common/dao/change_log.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/schema_read.h"
 #include "common/dao/sql_text.h"
@@ -30,10 +30,6 @@ namespace dao {
 namespace {
 
 constexpr qint64 kForeignPollMs = 100;
-constexpr int kEveryTable = -1;        // a change of the whole file
-constexpr int kWholeTable = 0;         // the op of a change of every row of a table
-constexpr size_t kLogLimit = 1 << 17;  // changes kept for result sets that have not caught up yet
-constexpr size_t kRowsPerWrite = 1 << 13;  // a write of more rows counts as one of their tables
 
 }  // namespace
 
@@ -43,18 +39,11 @@ quint64 FirstChangeCount() {
 }
 
 struct FileChanges {
-  FileChanges() : generation(FirstChangeCount()), forgotten(generation.load(std::memory_order_relaxed)) {}
+  FileChanges() : generation(FirstChangeCount()), log(generation.load(std::memory_order_relaxed)) {}
   std::atomic<quint64> generation;
   QMutex mutex;
   QHash<QString, int> ids;  // table names in lower case
-  struct Entry {
-    quint64 generation;
-    int table;
-    int op;
-    qint64 rowid;
-  };
-  std::deque<Entry> log;   // in the order of their change counts
-  quint64 forgotten;       // changes up to this count left the log
+  ChangeLog log;
 };
 
 namespace {
@@ -552,7 +541,7 @@ void Connection::Settle(sqlite3_stmt* stmt) const {
     transactionRows_.insert(transactionRows_.end(), rows.begin(), rows.end());
     transactionWhole_ += whole;
     transactionStructure_ = transactionStructure_ || structure;
-    if (transactionRows_.size() > kRowsPerWrite) {
+    if (transactionRows_.size() > ChangeLog::kRowsPerChange) {
       for (const RowChange& r : transactionRows_) transactionWhole_.insert(r.table);
       transactionRows_.clear();
     }
@@ -576,18 +565,10 @@ void Connection::Publish(const std::vector<RowChange>& rows, const QSet<int>& wh
   QMutexLocker lock(&f.mutex);
   const quint64 generation = f.generation.load(std::memory_order_relaxed) + 1;
   if (wholeFile) {
-    f.log.push_back({generation, kEveryTable, 0, 0});
-  } else if (rows.size() > kRowsPerWrite) {
-    QSet<int> tables = wholeTables;
-    for (const RowChange& r : rows) tables.insert(r.table);
-    for (int t : tables) f.log.push_back({generation, t, kWholeTable, 0});
+    f.log.Everything(generation);
   } else {
-    for (const RowChange& r : rows) f.log.push_back({generation, r.table, r.op, r.rowid});
-    for (int t : wholeTables) f.log.push_back({generation, t, kWholeTable, 0});
-  }
-  while (f.log.size() > kLogLimit) {
-    f.forgotten = f.log.front().generation;
-    f.log.pop_front();
+    f.log.Rows(generation, rows);
+    for (int t : wholeTables) f.log.Table(generation, t);
   }
   f.generation.store(generation, std::memory_order_release);
 }
@@ -597,15 +578,7 @@ void Connection::NoteWrite() const { Publish({}, {}, true); }
 bool Connection::ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const {
   FileChanges& f = *changes_;
   QMutexLocker lock(&f.mutex);
-  *wholeTable = false;
-  if (since < f.forgotten) return false;
-  for (auto it = f.log.rbegin(); it != f.log.rend() && it->generation > since; ++it) {
-    if (it->table == kEveryTable) return false;
-    if (it->table != table) continue;
-    if (it->op == kWholeTable) *wholeTable = true;
-    else rows->push_back({it->table, it->op, it->rowid});
-  }
-  return true;
+  return f.log.ChangesSince(since, table, rows, wholeTable);
 }
 
 // ---------------------------------------------------------------- what a database asks

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QLoggingCategory>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,40 @@ bool BindsSession(const QByteArray& text, PGresult* result) {
 }
 
 constexpr const char* kChannel = "cambios";
+
+// The server's notices, off unless asked for (QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(ServerNotices, "corvanel.servidor.avisos", QtWarningMsg)
+
+// A notification of the change feed: "table", or "table op ids" where op is
+// I, U or D (rows added, changed, deleted) and ids the rows' ids separated
+// by commas.
+struct ForeignChange {
+  QString table;
+  std::vector<RowChange> rows;  // empty: any row of the table
+};
+
+ForeignChange ReadNotice(const QString& notice) {
+  ForeignChange change{notice, {}};
+  const qsizetype last = notice.lastIndexOf(u' ');
+  if (last < 2 || notice[last - 2] != u' ') return change;
+  int op = 0;
+  switch (notice[last - 1].unicode()) {
+    case u'I': op = SQLITE_INSERT; break;
+    case u'U': op = SQLITE_UPDATE; break;
+    case u'D': op = SQLITE_DELETE; break;
+    default: return change;
+  }
+  std::vector<RowChange> rows;
+  for (QStringView id : QStringView(notice).mid(last + 1).split(u',')) {
+    bool ok = false;
+    const qint64 rowid = id.toLongLong(&ok);
+    if (!ok) return change;
+    rows.push_back({0, op, rowid});
+  }
+  change.table = notice.left(last - 2);
+  change.rows = std::move(rows);
+  return change;
+}
 
 // Server types by oid (pg_type.h).
 constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700,
@@ -379,6 +414,30 @@ QList<int> ProcessBackends(const ServerAddress& server) {
   return backends;
 }
 
+QStringList OtherSessions(const ServerAddress& server) {
+  ConnectAttempt a = Connect(server, server.database);
+  QStringList names;
+  if (!a.ok) {
+    if (a.conn) PQfinish(a.conn);
+    return names;
+  }
+  // Those that hold the presence lock.
+  const QByteArray sql = QStringLiteral("SELECT DISTINCT a.application_name::text FROM pg_locks l JOIN "
+                                        "pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND "
+                                        "l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
+                                        "l.database = (SELECT oid FROM pg_database WHERE datname = "
+                                        "current_database()) AND l.pid <> pg_backend_pid() ORDER BY 1")
+                             .arg(kLockClass)
+                             .arg(kPresenceLock)
+                             .toUtf8();
+  PGresult* r = PQexec(a.conn, sql.constData());
+  if (PQresultStatus(r) == PGRES_TUPLES_OK)
+    for (int i = 0; i < PQntuples(r); ++i) names << QString::fromUtf8(PQgetvalue(r, i, 0));
+  PQclear(r);
+  PQfinish(a.conn);
+  return names;
+}
+
 PgConnection::~PgConnection() { Close(); }
 
 PGconn* PgConnection::conn() const {
@@ -402,6 +461,14 @@ void PgConnection::Close() {
 }
 
 void PgConnection::StartSession() {
+  // What the server tells besides answers (a name it shortened, …) goes to
+  // the log, never to the program's error output.
+  PQsetNoticeReceiver(
+      conn_,
+      [](void*, const PGresult* notice) {
+        qCInfo(ServerNotices, "%s", QString::fromUtf8(PQresultErrorMessage(notice)).simplified().toUtf8().constData());
+      },
+      nullptr);
   // Refused while another session holds the database (HoldDatabase): it
   // looks for the sessions connected before it took the hold.
   const QString lock =
@@ -441,18 +508,25 @@ void PgConnection::SetUpDatabase() {
   // The collations and functions the program's statements name; the first
   // client of a new database makes them (one at a time, under the writer
   // lock), later ones find them.
-  const bool missing =
-      PQntuples(Run(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'es'"), {}, SqlOp::Read).get()) ==
-      0 ||
-      PQntuples(Run(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'ifnull'"), {}, SqlOp::Read).get()) == 0;
-  if (!missing) return;
+  // A database prepared by an older version lacks only the change feed's
+  // functions for rows: its tables' feed names tables, and a user who may
+  // not add them works on (the owner's CreateTable adds them).
+  const PgResult found = Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'es') AND "
+                                            "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull'), EXISTS (SELECT "
+                                            "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos')"),
+                             {}, SqlOp::Read);
+  const bool missing = PQgetvalue(found.get(), 0, 0)[0] != 't';
+  rowNotices_ = PQgetvalue(found.get(), 0, 1)[0] == 't';
+  if (!missing && rowNotices_) return;
   Begin();
   try {
     ExecuteScript(ServerPreparationScript());
     Commit();
+    rowNotices_ = true;
   } catch (const vb::RuntimeError& e) {
     if (InTransaction()) Rollback();
     if (e.Number() == server_error::NotAnswering) throw;
+    if (!missing) return;
     vb::Raise(vb::err::DbEngineError,
               QStringLiteral("La base de datos del servidor (%1) no está preparada para el programa y este usuario "
                              "no puede prepararla: ejecute la preparación del servidor como su administrador. %2")
@@ -535,6 +609,7 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
   const int sent = script ? PQsendQuery(c, text.constData())
                           : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
   if (!sent) return {};
+  statements_.fetch_add(1, std::memory_order_relaxed);
   PgResult kept;
   for (;;) {
     while (PQisBusy(c)) {
@@ -1087,10 +1162,18 @@ void PgConnection::CreateTable(const TableDef& table) {
                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
                        QuoteName((table.name + u'_' + index.name).toLower()), name, keys.join(u", "));
   }
-  script += QStringLiteral("CREATE TRIGGER corvanel_aviso_cambios AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "
-                           "%1 FOR EACH STATEMENT EXECUTE FUNCTION corvanel_aviso();")
-                .arg(name);
+  if (!rowNotices_) script += ServerPreparationScript();
   ExecuteScript(script);
+  rowNotices_ = true;
+  // The change feed: each statement names the rows it wrote by their id
+  // (RowIdColumn: the autonumber, else the hidden row id).
+  QString rowid = QStringLiteral("rowid");
+  for (const FieldDef& f : table.fields)
+    if (f.autoIncrement) {
+      rowid = f.name.toLower();
+      break;
+    }
+  Run(QStringLiteral("SELECT corvanel_poner_avisos(CAST(? AS regclass), ?)"), {name, rowid}, SqlOp::Schema);
 }
 
 void PgConnection::AddField(const QString& table, const FieldDef& field) {
@@ -1175,9 +1258,9 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   while (PGnotify* n = PQnotifies(c)) {
     // Our own commits are counted already.
     if (n->be_pid != PQbackendPID(c)) {
-      const QString table = QString::fromUtf8(n->extra);
-      NoteChange(&table);
-      if (tables) tables->insert(table);
+      const ForeignChange change = ReadNotice(QString::fromUtf8(n->extra));
+      NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows);
+      if (tables) tables->insert(change.table);
     }
     PQfreemem(n);
   }
@@ -1197,11 +1280,19 @@ void PgConnection::NoteWrite() {
   TellOthers(nullptr);
 }
 
-void PgConnection::NoteChange(const QString* table) {
+void PgConnection::NoteChange(const QString* table, const std::vector<RowChange>* rows) {
   QMutexLocker lock(&changesMutex_);
   const quint64 now = generation_.load(std::memory_order_relaxed) + 1;
-  if (table) tableAt_.insert(*table, now);
-  else unknownAt_ = now;
+  if (!table) {
+    changes_.Everything(now);
+  } else if (!rows) {
+    changes_.Table(now, TableIdLocked(*table));
+  } else {
+    std::vector<RowChange> named = *rows;
+    const int id = TableIdLocked(*table);
+    for (RowChange& r : named) r.table = id;
+    changes_.Rows(now, named);
+  }
   generation_.store(now, std::memory_order_release);
 }
 
@@ -1323,6 +1414,11 @@ QStringList PgConnection::QuickCheck() const {
 }
 
 int PgConnection::TableId(const QString& table) const {
+  QMutexLocker lock(&changesMutex_);
+  return TableIdLocked(table);
+}
+
+int PgConnection::TableIdLocked(const QString& table) const {
   const QString key = table.toLower();
   qsizetype i = tableIds_.indexOf(key);
   if (i < 0) {
@@ -1332,11 +1428,9 @@ int PgConnection::TableId(const QString& table) const {
   return static_cast<int>(i) + 1;
 }
 
-bool PgConnection::ChangesSince(quint64 since, int table, std::vector<RowChange>*, bool* wholeTable) const {
+bool PgConnection::ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const {
   QMutexLocker lock(&changesMutex_);
-  if (unknownAt_ > since) return false;
-  *wholeTable = table > 0 && table <= tableIds_.size() && tableAt_.value(tableIds_[table - 1], 0) > since;
-  return true;
+  return changes_.ChangesSince(since, table, rows, wholeTable);
 }
 
 }  // namespace dao

@@ -25,8 +25,11 @@
 // transaction raised until it is rolled back.
 //
 // Change feed: each table created here has statement-level triggers that
-// send a notification with the table's name on the channel `cambios`;
-// PollForeignChanges reads them and moves the change count.
+// send a notification on the channel `cambios` naming the table and the
+// rows a statement added, changed or deleted (the table alone when they are
+// too many for one notification, for an emptied table, and from the tables
+// of older databases); PollForeignChanges reads them and moves the change
+// count, so that a result set reads again only the rows named.
 
 #include <libpq-fe.h>
 
@@ -42,6 +45,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/dao/change_log.h"
 #include "common/dao/connection.h"
 #include "common/dao/definitions.h"
 #include "common/dao/engine.h"
@@ -154,13 +158,16 @@ class PgConnection final : public Engine {
   qint64 AutonumberGiven(const QString& table) const override;
 
   // Change count: moved by this connection's writes and by other clients'
-  // commits (PollForeignChanges); the tables those touched since the last
-  // call in *tables when given. PollForeignChangesSoon does so at most
+  // commits (PollForeignChanges, one step per notification); the tables
+  // those touched since the last call in *tables when given. PollForeignChangesSoon does so at most
   // every tenth of a second.
   quint64 Generation() const { return generation_.load(std::memory_order_acquire); }
   const std::atomic<quint64>& GenerationCounter() const override { return generation_; }
   void PollForeignChanges(QSet<QString>* tables = nullptr);
   void PollForeignChangesSoon();
+  // The statements this process sent to servers so far (a script counts
+  // once): what tests of the work a window makes count.
+  static quint64 StatementsSent() { return statements_.load(std::memory_order_relaxed); }
   void PollChanges() override { PollForeignChangesSoon(); }
   void PollChangesNow() override { PollForeignChanges(); }
   // A write of this connection: to the rows of `table` (lower case) alone,
@@ -247,9 +254,10 @@ class PgConnection final : public Engine {
   QString WriterLockHolder() const;
   [[noreturn]] void RaiseFromResult(PGresult* result, SqlOp op) const;
   void Savepoint(const char* sql);
-  // Records a change of `table` (of anything when null) and moves the
-  // change count.
-  void NoteChange(const QString* table);
+  // Records a change of `table` (of anything when null), or of its rows
+  // `rows` when given, and moves the change count.
+  void NoteChange(const QString* table, const std::vector<RowChange>* rows = nullptr);
+  int TableIdLocked(const QString& table) const;  // TableId under changesMutex_
   void TellOthers(const QString* table);
 
   mutable PGconn* conn_ = nullptr;
@@ -268,12 +276,11 @@ class PgConnection final : public Engine {
   // The session took what a connection made again would not have (another
   // role, the database held): it is never made again.
   mutable bool sessionBound_ = false;
+  bool rowNotices_ = false;  // the database has the change feed's functions for rows
   std::atomic<quint64> generation_{FirstChangeCount()};
   QString database_;                // host, port and database: what connections share
-  mutable QMutex changesMutex_;      // the other connections of the process write the two below
-  // The last change count at which anything may have changed.
-  quint64 unknownAt_ = generation_.load(std::memory_order_relaxed);
-  QHash<QString, quint64> tableAt_;  // … and at which a table's rows changed
+  mutable QMutex changesMutex_;      // the other connections of the process write the log and the ids
+  ChangeLog changes_{generation_.load(std::memory_order_relaxed)};
   qint64 lastPollMs_ = 0;
   mutable QHash<QString, QString> rowIdColumns_;
   mutable QHash<quint64, QString> columnNames_;  // (table oid, column) → name
@@ -281,6 +288,9 @@ class PgConnection final : public Engine {
   std::vector<RecordsetImpl*> recordsets_;
   mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
   mutable QStringList tableIds_;                 // TableId: the table (lower case) of id i + 1
+  // Statements sent to servers by this process (tests count them).
+  static inline std::atomic<quint64> statements_{0};
+
 };
 
 }  // namespace dao

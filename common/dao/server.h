@@ -29,6 +29,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace dao {
@@ -107,6 +108,11 @@ QList<int> ProcessBackends(const ServerAddress& server);
 // program's title, this computer's name and the process number,
 // "Corvanelo/" + computer + "/" + pid.
 QString ApplicationName();
+
+// How each other session of the program that has the database at `server`
+// open names itself (ApplicationName), once each, in order; empty when
+// there is none or the server cannot be asked.
+QStringList OtherSessions(const ServerAddress& server);
 
 // What the layer meets on a server while the program works: the
 // connection lost (the server restarted, the link went silent) or the

@@ -115,7 +115,27 @@ qint16 Informar_Error_Listado(const vb::RuntimeError& error) {
   return Informar(error.Number(), error.Description(), error.Source(), false);
 }
 
+namespace {
+
+std::function<void()>& Fin_Deliberado() {
+  static std::function<void()> marcar;
+  return marcar;
+}
+
+}  // namespace
+
+std::function<void()> Fijar_Fin_Deliberado(std::function<void()> marcar) {
+  return std::exchange(Fin_Deliberado(), std::move(marcar));
+}
+
 void Terminar_Programa(int codigoSalida) {
+  if (codigoSalida == 0 && Fin_Deliberado()) {
+    try {
+      Fin_Deliberado()();
+    } catch (const vb::RuntimeError&) {
+      // The end goes on.
+    }
+  }
   if (const Manejador_Terminar manejador = Manejador()) manejador(codigoSalida);
   Terminar_En_Orden(codigoSalida);
 }

@@ -54,6 +54,11 @@ qint16 Informar_Error(const vb::RuntimeError& error);
 // ends the program goes through here.
 [[noreturn]] void Terminar_Programa(int codigoSalida = 0);
 
+// Run by Terminar_Programa with exit code 0 (an end the user or the program
+// chose, not an error's), before the databases close: the session marks
+// there that it ended on purpose. Empty: nothing. Returns the previous one.
+std::function<void()> Fijar_Fin_Deliberado(std::function<void()> marcar);
+
 // Replaces what Terminar_Programa does (tests throw an exception of their
 // own to see the program end); an empty one restores the ending in order.
 // When the replacement returns, the program ends in order all the same.

@@ -231,6 +231,8 @@ void frmAsistenteConfiguracionRed::Form_Activate() {
 
 int frmAsistenteConfiguracionRed::Paso() const { return sstPasos->currentIndex(); }
 
+bool frmAsistenteConfiguracionRed::Base_En_Servidor() const { return Base_Movida.has_value() || Modo_Red == 1; }
+
 void frmAsistenteConfiguracionRed::Elegir(QRadioButton* opcion) {
   if (opcion->isChecked()) {
     Regla_Opcion(opcion);
@@ -309,8 +311,10 @@ void frmAsistenteConfiguracionRed::Entrar_Paso(int paso) {
       cmdTerminar->setEnabled(false);
       break;
     case kFinServidor:
+      // This computer works on the server's database once it is there:
+      // finishing before the move would leave it on an empty one.
       cmdSiguiente->setEnabled(false);
-      cmdTerminar->setEnabled(true);
+      cmdTerminar->setEnabled(Base_En_Servidor());
       break;
     case kCliente:
       cmdSiguiente->setEnabled(false);
@@ -396,6 +400,7 @@ void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
   }
   QApplication::restoreOverrideCursor();
   if (error.isEmpty()) Base_Movida = datos;
+  if (Paso() == kFinServidor) cmdTerminar->setEnabled(Base_En_Servidor());
   lblEstadoMover->setText(error.isEmpty() ? QStringLiteral("La base de datos está en el servidor. El archivo de "
                                                            "este equipo quedó como copia de resguardo.")
                                           : error);

@@ -6,7 +6,8 @@
 // to prepare it; the client step asks for the server, the database and the
 // user, and tests the connection. The mode (Modo_Red and General/
 // Uso_En_Red), the connection (section "Red") and the password (in the
-// user's password file) are stored only on "&Terminar".
+// user's password file) are stored only on "&Terminar", which the server's
+// last step offers once the working database is on the server.
 
 #include <QDialog>
 #include <functional>
@@ -103,6 +104,9 @@ class frmAsistenteConfiguracionRed : public QDialog {
   void Elegir(QRadioButton* opcion);
   void Regla_Opcion(QRadioButton* opcion);
   Conexion_Servidor::Datos Datos_Servidor() const;
+  // The working database is on this computer's server: this window moved
+  // it there, or this computer was the server already.
+  bool Base_En_Servidor() const;
   Conexion_Servidor::Datos Datos_Cliente() const;
   // Tests `datos`, shows the outcome in `estado`; true when connected.
   bool Comprobar(const Conexion_Servidor::Datos& datos, const QString& contrasena, QLabel* estado);

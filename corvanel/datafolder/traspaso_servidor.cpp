@@ -101,6 +101,16 @@ bool Tomar_Rol_Dueno(dao::Database& servidor) {
   return true;
 }
 
+QString Equipos_Conectados(const dao::ServerAddress& direccion) {
+  QStringList equipos;
+  for (const QString& sesion : dao::OtherSessions(direccion)) {
+    const qsizetype desde = sesion.indexOf(u'/'), hasta = sesion.lastIndexOf(u'/');
+    const QString equipo = hasta > desde ? sesion.mid(desde + 1, hasta - desde - 1) : sesion;
+    if (!equipo.isEmpty() && !equipos.contains(equipo)) equipos << equipo;
+  }
+  return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos.join(QStringLiteral(", ")) + u'.';
+}
+
 dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste) {
   dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, soloEste);
   if (Tomar_Rol_Dueno(servidor)) return servidor;
@@ -159,7 +169,8 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
       if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened) throw;
       throw Fallo{QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base "
                                  "de datos del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se "
-                                 "cambió nada.")};
+                                 "cambió nada.") +
+                  Equipos_Conectados(Direccion(datos))};
     }
     Copiar(archivo, servidor);
     servidor.Close();

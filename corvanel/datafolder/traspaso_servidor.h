@@ -37,6 +37,12 @@ inline constexpr const char* kAdministrador = "corvanelo_admin";
 inline constexpr int kSin_Permiso = 3033;
 dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste = true);
 
+// For a refusal while other computers use the server's database at
+// `direccion`: " Equipos conectados: " and the computers whose program has
+// it open (as each session names itself, "Corvanelo/" + computer + "/" +
+// process), once each, and "."; empty when none can be told.
+QString Equipos_Conectados(const dao::ServerAddress& direccion);
+
 // What a run-time error of the database layer on the server of `datos`
 // means for the user, with the advice of `ventana`.
 QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana);

@@ -196,14 +196,14 @@ double Version_En_Servidor(double encontrada) {
 // structure is changed as the database's owner, with the administrator's
 // login asked for when this user is not one of its members.
 void Actualizar_En_Servidor(double encontrada) {
+  dao::ServerAddress direccion;
   try {
-    dao::ServerAddress direccion;
     if (!dao::ParseServerAddress(Ruta_Base_Datos, &direccion)) vb::Raise(vb::err::InvalidPath, Ruta_Base_Datos);
     Base_A_Actualizar = Traspaso_Servidor::Abrir_Como_Dueno(direccion);
   } catch (const vb::RuntimeError& e) {
     if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened)
       Terminar_Por_Error(e.Number(), e.Description());
-    vb::MsgBox(Mensaje_Servidor_En_Uso(), vb::vbCritical);
+    vb::MsgBox(Mensaje_Servidor_En_Uso() + Traspaso_Servidor::Equipos_Conectados(direccion), vb::vbCritical);
     Funciones::Terminar_Programa();
   }
   QString descripcion;

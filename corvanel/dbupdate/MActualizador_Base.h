@@ -55,7 +55,8 @@ std::vector<Paso> Pasos_Para(double version, double requerida);
 void Actualizar_Base(double Version_Encontrada);
 
 // What a computer is told when the server's database cannot be updated
-// because other computers use it (or update it).
+// because other computers use it (or update it); the update's refusal
+// names those computers after it (Traspaso_Servidor::Equipos_Conectados).
 QString Mensaje_Servidor_En_Uso();
 
 // The checked copy of the working database that a run keeps until it ends.

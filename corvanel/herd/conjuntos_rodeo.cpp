@@ -1,7 +1,10 @@
 #include "corvanel/herd/conjuntos_rodeo.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 
+#include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/cl_funciones.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
@@ -108,6 +111,23 @@ bool Animales_Cambiados() {
                 Animales_En_Memoria[i].RP != Campo_Texto(Rs_Animales.Value(QStringLiteral("RP")));
   Rs_Animales.MoveFirst();
   return distintos;
+}
+
+QByteArray Firma_Animales() {
+  if (!Hay_Animales || Rs_Animales.IsNothing()) return {};
+  QCryptographicHash firma(QCryptographicHash::Sha1);
+  const int campos = Rs_Animales.FieldCount();
+  for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
+    for (int i = 0; i < campos; ++i) {
+      const QVariant valor = Rs_Animales.Value(i);
+      // Null apart from any text; each value closed by a separator.
+      if (!valor.isValid() || vb::IsNull(valor)) firma.addData(QByteArrayView("\x01"));
+      else firma.addData(vb::CStr(valor).toUtf8());
+      firma.addData(QByteArrayView("\x1f"));
+    }
+  }
+  Rs_Animales.MoveFirst();
+  return firma.result();
 }
 
 void Abrir_Eventos(bool reconstruir, bool forzar) {

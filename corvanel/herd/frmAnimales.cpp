@@ -245,6 +245,7 @@ void frmAnimales::Mostrar_Animales() {
     }
     Alto_Encabezado = static_cast<float>(g.RowHeight(0));
     Ancho_Grilla();
+    Firma_Listada = CL_Rutinas::Firma_Animales();
     if (Hay_Animales) {
       g.setEnabled(true);
       int r = 1;
@@ -432,12 +433,12 @@ bool frmAnimales::Hay_Animal_Seleccionado() {
   return hay;
 }
 
-void frmAnimales::Recargar_Listado() {
+void frmAnimales::Recargar_Listado(bool releer_animales) {
   setEnabled(false);
   if (Primera_Activacion) {
     CL_Rutinas::Abrir_Eventos(false, false);
   } else {
-    CL_Rutinas::Abrir_Animales(true, false);
+    CL_Rutinas::Abrir_Animales(true, releer_animales);
     CL_Rutinas::Abrir_Eventos(true, false);
     if (ObjetoDatoGlobal)
       ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
@@ -471,6 +472,9 @@ void frmAnimales::Releer_Si_Cambio() {
   Proteger([this] {
     CL_Rutinas::Abrir_Animales(false, false);
     if (CL_Rutinas::Animales_Cambiados()) Recargar_Listado();
+    // Another user changed what an animal's row shows (its name, a date):
+    // what the event cache keeps of the animals is read again with it.
+    else if (CL_Rutinas::Firma_Animales() != Firma_Listada) Recargar_Listado(true);
     else if (Fila_Resaltada_ != 0) Posicionar(Grilla_Animales->TextMatrix(Fila_Resaltada_, kCol_RP));
   });
 }

@@ -5,6 +5,7 @@
 // opened. It reads the shared result sets and the event cache, never the
 // data tree.
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -40,9 +41,9 @@ class frmAnimales : public QDialog {
 
   // Refills the grid.
   void Mostrar_Animales();
-  // Shown again (the window activated once more): when the farm's animals
-  // are no longer those listed (another user added or removed some), the
-  // list and the event cache are read again.
+  // Shown again (the window activated once more): when the farm's stored
+  // animals are no longer those listed (another user added, removed or
+  // changed some), the list and the event cache are read again.
   void Releer_Si_Cambio();
 
   // Handlers, run from code as a user's action would run them.
@@ -84,7 +85,9 @@ class frmAnimales : public QDialog {
   void done(int resultado) override;
 
  private:
-  void Recargar_Listado();
+  // With `releer_animales`, the event cache's animals are built again even
+  // when the farm keeps the same RPs.
+  void Recargar_Listado(bool releer_animales = false);
   void Ubicar_Animal_Corriente();
   bool Hay_Animal_Seleccionado();
   void Ubicar_Controles();
@@ -109,6 +112,8 @@ class frmAnimales : public QDialog {
   bool Primera_Activacion = true;
   bool Mostrando_Ventana_Hija = false;
   bool mostrada_ = false;
+  // The stored animals as listed (CL_Rutinas::Firma_Animales).
+  QByteArray Firma_Listada;
   std::array<int, 13> anchos_{};
   // The event history, made at its first use and kept until the unload.
   std::unique_ptr<frmEventos> eventos_;

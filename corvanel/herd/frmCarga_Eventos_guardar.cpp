@@ -10,6 +10,7 @@
 #include <QListWidget>
 
 #include "common/controls/command_button.h"
+#include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_variant.h"
@@ -112,9 +113,16 @@ void frmCarga_Eventos::cmdAceptar_Click() {
   const guardar_evento::Efectos ef = operacion.Escribir();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   if (ef.Leer_De_Nuevo) {
-    // Another user changed the event meanwhile: it is shown as stored now.
+    // Another user changed the event meanwhile: it is shown as stored now,
+    // and the animal's history with it.
     try {
-      Mostrar_Evento(Evento_Seleccionado);
+      Mostrar_Historia();
+      {
+        const QSignalBlocker quieta(Grilla_Historia);
+        Grilla_Historia->setRow(Buscar_Fila_Evento(Evento_Seleccionado));
+      }
+      Ultima_Fila_Historia = -1;
+      Grilla_Historia_SelChange();
     } catch (const vb::RuntimeError& error) {
       Mostrar_Error(error);
     }

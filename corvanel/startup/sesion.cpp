@@ -466,6 +466,9 @@ void Cargar(frmMenu& menu) {
   frmInicial::Descargar();
   QCoreApplication::processEvents();
   vb::SaveSetting(kInicio, kFinSesion, QStringLiteral("0"));
+  // An end the user or the program chose (leaving at a network window, a
+  // refused update) is no interrupted session.
+  Funciones::Fijar_Fin_Deliberado([] { vb::SaveSetting(kInicio, kFinSesion, QStringLiteral("1")); });
   if (!terminoBien) {
     vb::MsgBox(QStringLiteral("El Programa no se cerró correctamente la última vez, esto puede ser debido a un corte "
                               "de luz, por favor verifique las últimas operaciones realizazas para verificar que no "
@@ -547,6 +550,7 @@ void Descargar(frmMenu& menu) {
   vb::SaveSetting(kGeneral, QStringLiteral("Productor_Corriente"), QString::number(N_Productor_Corriente));
   vb::SaveSetting(kGeneral, QStringLiteral("Tambo_Corriente"), QString::number(N_Tambo_Corriente));
   vb::SaveSetting(kInicio, kFinSesion, QStringLiteral("1"));
+  Funciones::Fijar_Fin_Deliberado({});
   if (!menu.Base_No_Encontrada && !menu.Error_Base && !menu.Cerrar_Al_Activar) Registrar(Cod_Operacion::Fin_Sesion);
 
   const Rutinas::Ubicacion_Ventana ubicacion = Rutinas::Ubicacion_Actual(&menu);

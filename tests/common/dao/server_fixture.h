@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <QRandomGenerator>
 
 #include "common/dao/database.h"
@@ -47,6 +49,21 @@ inline void DropTestDatabase(const dao::ServerAddress& server, dao::Database& ad
   if (admin.IsNothing()) return;
   admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(server.database));
   admin.Close();
+}
+
+// A write by another program: no notice of this process hears of it but
+// the server's.
+inline void WriteAside(const dao::ServerAddress& s, const char* sql) {
+  const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
+                   user = s.user.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const char* values[] = {host.constData(), port.constData(), db.constData(),
+                          user.isEmpty() ? nullptr : user.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  PGresult* r = PQexec(c, sql);
+  EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK) << PQerrorMessage(c);
+  PQclear(r);
+  PQfinish(c);
 }
 
 class ServerTest : public ::testing::Test {

@@ -404,6 +404,70 @@ TEST_F(ServerTest, AChangeOfOneClientReachesTheOther) {
   EXPECT_EQ(watcher->Generation(), after + 1);
 }
 
+// Another client's writes are read again only where they name rows a
+// result set holds: a row changed behind every notice (a write the change
+// feed does not tell, as by replication) still shows as it was read until
+// a notice names it or its table as a whole.
+TEST_F(ServerTest, AnotherClientsWritesAreReadAgainOnlyForTheRowsTheyName) {
+  LoadAnimals();
+  const struct {
+    const char* what;
+    const char* writes;  // by the other client, before the marker's
+    bool readAgain;      // the rows held are read again
+  } cases[] = {
+      {"rows of another farm changed, added and deleted",
+       "UPDATE animales SET nombre = 'Otra' WHERE n_tambo = 2 AND rp = '200';"
+       "INSERT INTO animales (n_tambo, rp, nombre) VALUES (2, '300', 'Nueva');"
+       "DELETE FROM animales WHERE n_tambo = 2 AND rp = '201';"
+       "UPDATE animales SET nombre = 'Nadie' WHERE rp = 'ninguno'",
+       false},
+      {"a notice of the whole table (an older database's)", "SELECT pg_notify('cambios', 'animales')", true},
+      {"more rows than one notice names",
+       "INSERT INTO animales (n_tambo, rp) SELECT 2, 'G' || i FROM generate_series(1, 1001) i", true},
+      {"rows whose ids changed", "UPDATE animales SET n_animal = n_animal + 100000 WHERE n_tambo = 2", true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++round;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Tambo = 1 ORDER BY RP"));
+    const auto nameOf = [&](const char* rp) {
+      rs.FindFirst(QStringLiteral("RP = ?"), {QString::fromLatin1(rp)});
+      return rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Nombre")).toString();
+    };
+    const QString was = nameOf("101");
+    WriteAside(server, QStringLiteral("SET session_replication_role = replica; UPDATE animales SET nombre = "
+                                      "'Silenciosa %1' WHERE n_tambo = 1 AND rp = '101'")
+                           .arg(round)
+                           .toUtf8()
+                           .constData());
+    WriteAside(server, c.writes);
+    // Notices come in the order of the commits: once the marker's shows,
+    // the writes' have been read.
+    const QString marker = QStringLiteral("Marca %1").arg(round);
+    WriteAside(server, QStringLiteral("UPDATE animales SET nombre = '%1' WHERE n_tambo = 1 AND rp = '100'")
+                           .arg(marker)
+                           .toUtf8()
+                           .constData());
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return nameOf("100") == marker; }));
+    EXPECT_EQ(nameOf("101"), c.readAgain ? QStringLiteral("Silenciosa %1").arg(round) : was);
+  }
+}
+
+// What the server tells besides its answers (here, that it shortened a
+// name too long for it, as a move's index names can be) is no message for
+// the user: nothing reaches the program's error output.
+TEST_F(ServerTest, TheServersNoticesStayOutOfTheErrorOutput) {
+  LoadAnimals();
+  const QString largo = QStringLiteral("animales_") + QString(70, u'x');
+  testing::internal::CaptureStderr();
+  db.Execute(QStringLiteral("CREATE INDEX %1 ON Animales (Nombre)").arg(largo));
+  const std::string salida = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(salida, std::string());
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = ?"), {largo.left(63)}).toInt(),
+            1);
+}
+
 TEST_F(ServerTest, TwoClientsNumberingByMaxPlusOneNeverCollide) {
   LoadAnimals();
   constexpr int kEach = 40;

@@ -45,20 +45,6 @@ void EndSession(Database& admin, int pid) {
 
 int SessionOf(Database& db) { return db.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(); }
 
-// A write by another program: no notice of this process hears of it but
-// the server's.
-void WriteAside(const dao::ServerAddress& s, const char* sql) {
-  const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
-                   user = s.user.toUtf8();
-  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
-  const char* values[] = {host.constData(), port.constData(), db.constData(),
-                          user.isEmpty() ? nullptr : user.constData(), nullptr};
-  PGconn* c = PQconnectdbParams(keys, values, 0);
-  PGresult* r = PQexec(c, sql);
-  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
-  PQclear(r);
-  PQfinish(c);
-}
 
 }  // namespace
 

@@ -839,9 +839,11 @@ TEST_F(RedTraspaso, ARestoreIsRefusedWhileAnotherComputerIsConnected) {
   direccion.user = QStringLiteral("ana");
   dao::Database otro = dao::DefaultWorkspace().OpenServerDatabase(direccion);
   const QString error = Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base());
+  // … which it names, as its session names itself on the server.
   EXPECT_EQ(error, QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base "
                                   "de datos del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se "
-                                  "cambió nada."));
+                                  "cambió nada. Equipos conectados: ") +
+                       platform::ComputerName() + u'.');
   otro.Close();
   // Once it has gone, the restore goes on.
   ASSERT_TRUE(testing_support::WaitUntil(

@@ -454,18 +454,24 @@ TEST_F(Asistente, TheServerStepSaysWhatTheAdministratorRunsAndChecksTheServer) {
   EXPECT_TRUE(a->cmdSiguiente->isEnabled());
   a->cmdSiguiente->setValue(true);
   ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kFinServidor);
-  EXPECT_TRUE(a->cmdTerminar->isEnabled());
   EXPECT_TRUE(a->cmdMoverBase->isEnabled());
   EXPECT_TRUE(a->lblMsgPaso4->text().startsWith(QStringLiteral("Pase ahora la base de datos de este equipo al servidor")));
-  a->txtContrasenaServidor->setText(QStringLiteral("secreta"));
+  // Not before the database is on the server: this computer would work on
+  // an empty one.
+  EXPECT_FALSE(a->cmdTerminar->isEnabled());
+}
+
+// A computer that is the server already finishes at the last step again.
+TEST_F(Asistente, TheServerAlreadySetUpFinishesAtTheLastStep) {
+  frmAsistenteConfiguracionRed* a = Abrir(1);
+  a->cmdSiguiente->setValue(true);
+  a->cmdSiguiente->setValue(true);
+  a->cmdSiguiente->setValue(true);
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kFinServidor);
+  EXPECT_TRUE(a->cmdTerminar->isEnabled());
   a->cmdTerminar->setValue(true);
   EXPECT_EQ(Modo_Red, 1);
   EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QStringLiteral("1"));
-  EXPECT_EQ(Conexion_Servidor::Leer().servidor, QStringLiteral("localhost"));
-  EXPECT_EQ(Conexion_Servidor::Leer().usuario, QStringLiteral("ana"));
-  EXPECT_TRUE(QFileInfo::exists(pgpass_));
-  // The share path of older versions goes.
-  EXPECT_EQ(vb::GetSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed")), QString());
 }
 
 TEST_F(Asistente, TheServerOfThisComputerIsCheckedAndTheDatabaseMovedAfterAConnectionTest) {
@@ -479,7 +485,9 @@ TEST_F(Asistente, TheServerOfThisComputerIsCheckedAndTheDatabaseMovedAfterAConne
   };
   // The server of this computer on the port recorded.
   vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(servidor_->Puerto()));
-  frmAsistenteConfiguracionRed* a = Abrir(1);
+  frmAsistenteConfiguracionRed* a = Abrir(0);
+  a->cmdSiguiente->setValue(true);
+  a->optUsarEnRed->setChecked(true);
   a->cmdSiguiente->setValue(true);
   a->cmdSiguiente->setValue(true);
   ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kServidor);
@@ -505,6 +513,7 @@ TEST_F(Asistente, TheServerOfThisComputerIsCheckedAndTheDatabaseMovedAfterAConne
   a->cmdMoverBase->setValue(true);
   EXPECT_TRUE(llamadas.isEmpty());
   EXPECT_TRUE(a->lblEstadoMover->text().contains(QStringLiteral("rechazó el usuario o la contraseña")));
+  EXPECT_FALSE(a->cmdTerminar->isEnabled());
   a->txtContrasenaServidor->setText(QStringLiteral("clave de ana"));
   a->cmdMoverBase->setValue(true);
   ASSERT_EQ(llamadas.size(), 1);
@@ -515,6 +524,17 @@ TEST_F(Asistente, TheServerOfThisComputerIsCheckedAndTheDatabaseMovedAfterAConne
   EXPECT_EQ(a->lblEstadoMover->text(),
             QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
                            "resguardo."));
+  // Now this computer may finish as the server.
+  vb::SaveSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed"), QStringLiteral("//establo/Da_corva/"));
+  ASSERT_TRUE(a->cmdTerminar->isEnabled());
+  a->cmdTerminar->setValue(true);
+  EXPECT_EQ(Modo_Red, 1);
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QStringLiteral("1"));
+  EXPECT_EQ(Conexion_Servidor::Leer().servidor, QStringLiteral("localhost"));
+  EXPECT_EQ(Conexion_Servidor::Leer().usuario, QStringLiteral("ana"));
+  EXPECT_TRUE(QFileInfo::exists(pgpass_));
+  // The share path of older versions goes.
+  EXPECT_EQ(vb::GetSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed")), QString());
 }
 
 TEST_F(Asistente, ChoosingClientWarnsAndCancelClosesWithNothingStored) {

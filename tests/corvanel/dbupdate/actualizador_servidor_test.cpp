@@ -8,6 +8,7 @@
 #include "../base/base_prueba.h"
 #include "common/dao/database.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/version_programa.h"
@@ -102,6 +103,10 @@ TEST_F(ActualizadorServidor, WhileAnotherComputerUsesTheDatabaseTheUpdateIsRefus
     ScriptedDialogs d;
     d.Expect(DialogKind::MessageBox, MActualizador_Base::Mensaje_Servidor_En_Uso(), vb::vbOK);
     EXPECT_TRUE(Actualizar_Termina());
+    // It names the computer that uses the database.
+    ASSERT_EQ(d.Seen().size(), 1u);
+    EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral(" Equipos conectados: ") + platform::ComputerName() + u'.'))
+        << d.Seen()[0].text.toStdString();
   }
   EXPECT_EQ(Version(), QStringLiteral("1,21"));
   EXPECT_FALSE(Tiene_Tabla());

@@ -146,21 +146,24 @@ TEST_F(ListaAnimales, EliminarIsOfferedOnlyWithoutHistoryAndDeletes) {
   EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "1 animal");
 }
 
-// Another user adds or removes animals of the farm while the list is open:
+// Another user adds, removes or renames animals of the farm while the list is open:
 // shown again (activated), the list and the event cache hold the farm's
-// animals as stored now.
-TEST_F(ListaAnimales, ShownAgainTheListFollowsAnimalsAnotherUserAddedOrRemoved) {
+// animals as stored now, names included.
+TEST_F(ListaAnimales, ShownAgainTheListFollowsAnimalsAnotherUserAddedRemovedOrChanged) {
   struct Caso {
     const char* nombre;
     QStringList agregados;
     QStringList quitados;
     QStringList listados;
+    QString nombre_B2;  // the name another user gives B2, if any
   };
   const Caso casos[] = {
-      {"added", {QStringLiteral("C3")}, {}, {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}},
-      {"removed", {}, {QStringLiteral("A1")}, {QStringLiteral("B2")}},
-      {"one for another", {QStringLiteral("C3")}, {QStringLiteral("A1")}, {QStringLiteral("B2"), QStringLiteral("C3")}},
-      {"none", {}, {}, {QStringLiteral("A1"), QStringLiteral("B2")}},
+      {"added", {QStringLiteral("C3")}, {}, {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}, {}},
+      {"removed", {}, {QStringLiteral("A1")}, {QStringLiteral("B2")}, {}},
+      {"one for another", {QStringLiteral("C3")}, {QStringLiteral("A1")}, {QStringLiteral("B2"), QStringLiteral("C3")},
+       {}},
+      {"renamed", {}, {}, {QStringLiteral("A1"), QStringLiteral("B2")}, QStringLiteral("Lucera")},
+      {"none", {}, {}, {QStringLiteral("A1"), QStringLiteral("B2")}, {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -176,6 +179,8 @@ TEST_F(ListaAnimales, ShownAgainTheListFollowsAnimalsAnotherUserAddedOrRemoved) 
                                   "N_Evento_Alta) VALUES (1, 1, 1, ?, ?, -1)"),
                    {rp, prueba_rebano::Valor(prueba_rebano::Hace(900))});
     for (const QString& rp : c.quitados) otro.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = ?"), {rp});
+    if (!c.nombre_B2.isEmpty())
+      otro.Execute(QStringLiteral("UPDATE Animales SET Nombre_Animal = ? WHERE RP = 'B2'"), {c.nombre_B2});
     otro.Close();
 
     QEvent activada(QEvent::WindowActivate);
@@ -186,6 +191,7 @@ TEST_F(ListaAnimales, ShownAgainTheListFollowsAnimalsAnotherUserAddedOrRemoved) 
     listados.sort();
     EXPECT_EQ(listados, c.listados);
     EXPECT_EQ(en_memoria, c.listados);
+    EXPECT_EQ(Grilla().TextMatrix(Fila_De(QStringLiteral("B2")), filas_animales::kCol_Nombre), c.nombre_B2);
     EXPECT_EQ(ventana->Barra_Estado->currentMessage(), c.listados.size() == 1
                                                            ? QStringLiteral("1 animal")
                                                            : QString::number(c.listados.size()) + QStringLiteral(" animales"));

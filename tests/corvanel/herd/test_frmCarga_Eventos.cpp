@@ -753,16 +753,21 @@ TEST_F(CargaEventos, AnUnknownNicknameAndAcceptGiveOneMessage) {
 }
 
 // Modifying an event another user changed since the window showed it: the
-// message, nothing written, and the window shows the event as stored now.
+// message, nothing written, and the window shows the event as stored now,
+// in the form and in the animal's history.
 TEST_F(CargaEventos, AnEventAnotherUserChangedIsShownAgainAsStored) {
   Animal_De(QStringLiteral("M1"), 1200);
   const qint32 n = Agregar(Ev{QStringLiteral("M1"), Hace(50), 2});
+  Agregar(Ev{QStringLiteral("M1"), Hace(45), 2});
   Abrir();
   Mostrar(QStringLiteral("M1"), n);
   ASSERT_EQ(ventana->HBA_Toro->text(), QStringLiteral("??"));
   ventana->HBA_Toro->setText(QStringLiteral("123"));
+  // Moved after the other service: its row of the history moves too.
+  const QString fecha = Hace(40).toString(QStringLiteral("dd/MM/yy"));
   dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
-  otro.Execute(QStringLiteral("UPDATE Eventos SET HBA_Toro = 456 WHERE N_Evento = ?"), {n});
+  otro.Execute(QStringLiteral("UPDATE Eventos SET HBA_Toro = 456, Fecha_Evento = ? WHERE N_Evento = ?"),
+               {prueba_rebano::Valor(Hace(40)), n});
   otro.Close();
   {
     ScriptedDialogs dialogos;
@@ -774,6 +779,11 @@ TEST_F(CargaEventos, AnEventAnotherUserChangedIsShownAgainAsStored) {
   EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT HBA_Toro FROM Eventos WHERE N_Evento = ?"), {n}).toInt(), 456);
   EXPECT_TRUE(ventana->Modificando_Evento);
   EXPECT_EQ(ventana->HBA_Toro->text(), QStringLiteral("456"));
+  EXPECT_EQ(ventana->txtFecha_Evento->Text(), fecha);
+  const int fila = ventana->Buscar_Fila_Evento(n);
+  EXPECT_EQ(ventana->Grilla_Historia->TextMatrix(fila, 0), fecha);
+  EXPECT_EQ(ventana->Grilla_Historia->TextMatrix(fila - 1, 0), Hace(45).toString(QStringLiteral("dd/MM/yy")));
+  EXPECT_EQ(ventana->Fila_Resaltada, fila);
 }
 
 }  // namespace

@@ -341,6 +341,25 @@ TEST_F(SesionPrueba, AStartAfterAnUncleanEndWarnsOnceAndLogsIt) {
   EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("0"));
 }
 
+// An end the user or the program chose (leaving at the network-error
+// window when the server's certificate changed, a refused update) ends the
+// session on purpose; only an error's end leaves it marked unfinished.
+TEST_F(SesionPrueba, OnlyAnEndByErrorLeavesTheSessionMarkedUnfinished) {
+  const struct {
+    int codigo;
+    const char* marca;
+  } casos[] = {{0, "1"}, {1, "0"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    QPointer<frmMenu> menu = Iniciar();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QStringLiteral("0"));
+    EXPECT_THROW(Funciones::Terminar_Programa(c.codigo), Programa_Terminado);
+    EXPECT_EQ(Registro(kInicio, QStringLiteral("Fin_Sesion_Anterior")), QString::fromLatin1(c.marca));
+    Cerrar(menu);
+  }
+}
+
 TEST_F(SesionPrueba, TheLogKeepsItsNewest500RowsBeforeTheStartIsLogged) {
   Bases_En_Su_Lugar();
   {

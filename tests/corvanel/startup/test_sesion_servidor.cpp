@@ -8,16 +8,29 @@
 // (the program keeps one session per process in its globals), told by the
 // environment which server and database to work on.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QElapsedTimer>
+#include <QStatusBar>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "common/dao/database.h"
+#include "common/dao/pg_connection.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
@@ -26,6 +39,7 @@
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/guardar_evento.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/startup/entrada.h"
@@ -139,6 +153,33 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
         .toLongLong();
   }
 
+  // The statements and the time of a start and of opening the animal
+  // list of farm 1 after it; the session is closed again.
+  struct Medida {
+    quint64 sentencias_inicio = 0, sentencias_lista = 0;
+    qint64 ms_inicio = 0, ms_lista = 0;
+  };
+  Medida Medir() {
+    Medida m;
+    QElapsedTimer reloj;
+    quint64 antes = dao::PgConnection::StatementsSent();
+    reloj.start();
+    Iniciar();
+    m.ms_inicio = reloj.restart();
+    m.sentencias_inicio = dao::PgConnection::StatementsSent() - antes;
+    antes = dao::PgConnection::StatementsSent();
+    {
+      frmAnimales animales;
+      animales.Form_Activate();
+      m.ms_lista = reloj.elapsed();
+      EXPECT_TRUE(animales.Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales")));
+    }
+    m.sentencias_lista = dao::PgConnection::StatementsSent() - antes;
+    if (menu_) menu_->close();
+    testing_support::WaitUntil([&] { return menu_.isNull(); });
+    return m;
+  }
+
   QPointer<frmMenu> menu_;
   Datos datos_;
   static inline prueba_red::Servidor_Red red_;
@@ -189,6 +230,185 @@ TEST_F(SesionServidor, SecondComputer) {
   std::fflush(stdout);
   QEventLoop espera;
   espera.exec();  // until killed
+}
+
+// Other computers writing on farm 2 of the server's database `base`
+// (as the server's superuser over its socket), each in a thread of its own,
+// from construction to destruction.
+class Otros_Equipos {
+ public:
+  Otros_Equipos(const testing_support::ServidorPrueba& servidor, const QString& base, int cuantos) {
+    for (int e = 0; e < cuantos; ++e)
+      hilos_.emplace_back([this, &servidor, base, e] { Escribir(servidor, base, e); });
+  }
+  ~Otros_Equipos() {
+    seguir_ = false;
+    for (std::thread& h : hilos_) h.join();
+  }
+  int Escrituras() const { return escrituras_; }
+
+ private:
+  void Escribir(const testing_support::ServidorPrueba& servidor, const QString& base, int equipo) {
+    const QByteArray socket = servidor.Socket().toUtf8(), puerto = QByteArray::number(servidor.Puerto()),
+                     nombre = base.toUtf8(), usuario = servidor.Superusuario().toUtf8();
+    const char* claves[] = {"host", "port", "dbname", "user", nullptr};
+    const char* valores[] = {socket.constData(), puerto.constData(), nombre.constData(), usuario.constData(), nullptr};
+    PGconn* c = PQconnectdbParams(claves, valores, 0);
+    for (int i = 0; seguir_ && PQstatus(c) == CONNECTION_OK; ++i) {
+      // A name changed, an event registered and one deleted, the log.
+      const int rp = 1 + (i + 7 * equipo) % 20;
+      const QByteArray sql =
+          QStringLiteral("UPDATE animales SET nombre = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
+                         "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, 2, "
+                         "'Z%2', 2);"
+                         "INSERT INTO operaciones (n_entidad, n_productor, n_tambo, cod_operacion) VALUES (1, 1, 2, 1);"
+                         "DELETE FROM eventos WHERE n_tambo = 2 AND rp = 'Z%3'")
+              .arg(i)
+              .arg(rp)
+              .arg(1 + (rp + 9) % 20)
+              .toUtf8();
+      PQclear(PQexec(c, sql.constData()));
+      ++escrituras_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the pace of a busy office, not a wait
+    }
+    PQfinish(c);
+  }
+
+  std::atomic<bool> seguir_{true};
+  std::atomic<int> escrituras_{0};
+  std::vector<std::thread> hilos_;
+};
+
+// A TCP relay on 127.0.0.1 to `puerto` that holds what passes each way for
+// `retraso` (a link across an office network): from construction to
+// destruction.
+class Enlace_Lento {
+ public:
+  Enlace_Lento(int puerto, std::chrono::microseconds retraso) : destino_(puerto), retraso_(retraso) {
+    escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof a;
+    if (::bind(escucha_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escucha_, 16) != 0 ||
+        ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&a), &largo) != 0)
+      return;
+    puerto_ = ntohs(a.sin_port);
+    aceptar_ = std::thread([this] { Aceptar(); });
+  }
+  ~Enlace_Lento() {
+    seguir_ = false;
+    ::shutdown(escucha_, SHUT_RDWR);
+    ::close(escucha_);
+    if (aceptar_.joinable()) aceptar_.join();
+    for (int s : abiertos_) ::shutdown(s, SHUT_RDWR);
+    for (std::thread& h : hilos_) h.join();
+    for (int s : abiertos_) ::close(s);
+  }
+  int Puerto() const { return puerto_; }
+
+ private:
+  void Aceptar() {
+    for (;;) {
+      const int cliente = ::accept(escucha_, nullptr, nullptr);
+      if (cliente < 0 || !seguir_) return;
+      const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      a.sin_port = htons(static_cast<uint16_t>(destino_));
+      if (::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(cliente);
+        ::close(servidor);
+        continue;
+      }
+      abiertos_.insert(abiertos_.end(), {cliente, servidor});
+      hilos_.emplace_back([this, cliente, servidor] { Pasar(cliente, servidor); });
+      hilos_.emplace_back([this, cliente, servidor] { Pasar(servidor, cliente); });
+    }
+  }
+  void Pasar(int desde, int hacia) {
+    char bloque[65536];
+    for (;;) {
+      const ssize_t n = ::read(desde, bloque, sizeof bloque);
+      if (n <= 0) break;
+      std::this_thread::sleep_for(retraso_);  // the link's delay
+      if (::send(hacia, bloque, static_cast<size_t>(n), MSG_NOSIGNAL) != n) break;
+    }
+    ::shutdown(hacia, SHUT_WR);
+  }
+
+  int escucha_ = -1, destino_, puerto_ = 0;
+  std::chrono::microseconds retraso_;
+  std::atomic<bool> seguir_{true};
+  std::thread aceptar_;
+  std::vector<std::thread> hilos_;
+  std::vector<int> abiertos_;
+};
+
+// Farm 1 with `animales` more animals, each with a service, and farm 2 of
+// the server's database, with 20 animals, for other computers to write on.
+void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int animales) {
+  ASSERT_FALSE(red.Sql(datos, QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est, "
+                                             "minimo_gestacion, maximo_gestacion) VALUES (1, 1, 2, 'Otro', 268, "
+                                             "298); INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
+                                             "n_evento_alta) SELECT 1, 1, 2, 'Z' || i, -1 FROM "
+                                             "generate_series(1, 20) i;"
+                                             "INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
+                                             "fecha_nacimiento, n_evento_alta) SELECT 1, 1, 1, 'R' || i, "
+                                             "'2020-01-01', -1 FROM generate_series(1, %1) i;"
+                                             "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, fecha_evento, "
+                                             "cod_evento) SELECT 1, 1, 1, 'R' || i, '2023-05-01', 2 FROM "
+                                             "generate_series(1, %1) i")
+                                  .arg(animales))
+                   .isNull());
+}
+
+// Another computer writes on another farm while this one starts and lists
+// its farm's animals: the notices name rows this computer does not hold, so
+// it reads nothing again and runs no more statements than with nobody
+// writing.
+TEST_F(SesionServidor, AnotherComputersWritesOnAnotherFarmCostTheStartAndTheAnimalListNothing) {
+  Otro_Tambo(red_, datos_, 300);
+  if (HasFatalFailure()) return;
+  Medir();  // the first start does once what later ones do not
+  const Medida quieto = Medir();
+  if (HasFatalFailure()) return;
+  Medida con_otro;
+  int escrituras = 0;
+  {
+    Otros_Equipos otro(red_.Servidor(), datos_.base, 1);
+    const int antes = otro.Escrituras();
+    con_otro = Medir();
+    escrituras = otro.Escrituras() - antes;
+  }
+  EXPECT_GT(escrituras, 10);
+  EXPECT_LE(con_otro.sentencias_inicio, quieto.sentencias_inicio);
+  EXPECT_LE(con_otro.sentencias_lista, quieto.sentencias_lista);
+}
+
+// The start's and the animal list's times through a link that holds what
+// passes 1 ms each way, with nobody else and with three other computers
+// writing on another farm; printed (run by hand: times are no test).
+TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
+  Otro_Tambo(red_, datos_, 1000);
+  if (HasFatalFailure()) return;
+  Enlace_Lento enlace(datos_.puerto, std::chrono::microseconds(1000));
+  ASSERT_NE(enlace.Puerto(), 0);
+  Datos lejos = datos_;
+  lejos.puerto = enlace.Puerto();
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
+  Conexion_Servidor::Guardar(lejos);
+  ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  Medir();
+  for (int otros : {0, 3, 0, 3}) {
+    std::unique_ptr<Otros_Equipos> equipos;
+    if (otros) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, otros);
+    const Medida m = Medir();
+    std::printf("%d equipos escribiendo: inicio %lld ms (%llu sentencias), lista de animales %lld ms (%llu)\n", otros,
+                m.ms_inicio, static_cast<unsigned long long>(m.sentencias_inicio), m.ms_lista,
+                static_cast<unsigned long long>(m.sentencias_lista));
+  }
 }
 
 TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock) {
