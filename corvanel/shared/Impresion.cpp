@@ -11,6 +11,7 @@
 #include "common/platform/vb_values.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/shared/CImpresionGrilla.h"
+#include "corvanel/shared/frmImprimiendo.h"
 #include "corvanel/shared/impresion_comun.h"
 
 using controls::FlexGrid;
@@ -137,12 +138,20 @@ void Imprimir_Grilla(CImpresionGrilla& Trabajo, std::optional<double> Escala,
       Numero_Pagina(p, p.ScaleWidth() - 1000, F);
     }
     qint32 E = 0;
-    for (size_t n = 0; n < plan.paginas.size(); ++n) {
+    const auto imprimir_pagina = [&](int numero) {
+      const size_t n = static_cast<size_t>(numero - 1);
       const Pagina_Grilla& pagina = plan.paginas[n];
       if (n > 0) p.NewPage();
       E = Imprimir_Pagina_Grilla(grilla, W, pagina.primera, pagina.ultima, n == 0 ? arriba : kMargen_Encabezado,
                                  escala, sinH, sinV);
       if (n > 0) Numero_Pagina(p, p.ScaleWidth() - 1000, F);
+    };
+    // A print of several pages shows how far it got.
+    const int paginas = static_cast<int>(plan.paginas.size());
+    if (paginas > 1) {
+      frmImprimiendo::Imprimir(paginas, imprimir_pagina);
+    } else {
+      imprimir_pagina(1);
     }
 
     p.setDrawWidth(3);

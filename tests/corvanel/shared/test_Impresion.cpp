@@ -5,14 +5,19 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
+#include <numeric>
 
 #include "common/platform/vb_error.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/shared/CImpresionGrilla.h"
 #include "corvanel/shared/Impresion.h"
+#include "corvanel/shared/frmImprimiendo.h"
 #include "reportes_prueba.h"
 #include "test_support.h"
 
@@ -284,6 +289,70 @@ TEST(Imprimir_Grilla, APdfReadsBackItsTexts) {
   EXPECT_TRUE(texto.contains(QStringLiteral("Listado de prueba"))) << texto.toStdString();
   EXPECT_TRUE(texto.contains(QStringLiteral("Holstein")));
   EXPECT_TRUE(texto.contains(QStringLiteral("2.2")));
+}
+
+namespace {
+
+// Watches the window a print of several pages runs behind: the pages it
+// reported, with the text it showed for each.
+class Progreso_Impresion : public QObject {
+ public:
+  Progreso_Impresion() { qApp->installEventFilter(this); }
+  ~Progreso_Impresion() override { qApp->removeEventFilter(this); }
+  std::vector<int> paginas;
+  QStringList textos;
+  int total = 0;
+  QPointer<frmImprimiendo> ventana;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* v = evento->type() == QEvent::Show ? qobject_cast<frmImprimiendo*>(objeto) : nullptr;
+    if (v && !ventana) {
+      ventana = v;
+      connect(v, &frmImprimiendo::Pagina_Impresa, this, [this, v](int pagina, int de) {
+        paginas.push_back(pagina);
+        total = de;
+        textos << v->lblTexto()->text();
+      });
+    }
+    return false;
+  }
+};
+
+int Paginas_PDF(const QString& ruta) {
+  QProcess pdf;
+  pdf.start(QStringLiteral("pdfinfo"), {ruta});
+  if (!pdf.waitForFinished(30000)) return -1;
+  const QString info = QString::fromUtf8(pdf.readAllStandardOutput());
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+TEST(Imprimir_Grilla, APrintOfSeveralPagesReportsEveryPageAndClosesItsWindow) {
+  testing_support::TempFolder carpeta;
+  const QString ruta = carpeta.file(QStringLiteral("largo.pdf"));
+  Impresion::Fijar_Printer(Impresora::PDF(ruta));
+  auto g = reportes_prueba::Grilla(300, 3);
+  CImpresionGrilla t;
+  t.Título = QStringLiteral("Listado largo");
+  t.Grilla = g.get();
+  Progreso_Impresion progreso;
+  Impresion::Imprimir_Grilla(t);
+  Impresion::Fijar_Printer(nullptr);
+
+  const int paginas = Paginas_PDF(ruta);
+  ASSERT_GT(paginas, 1);
+  std::vector<int> esperadas(static_cast<size_t>(paginas));
+  std::iota(esperadas.begin(), esperadas.end(), 1);
+  EXPECT_EQ(progreso.paginas, esperadas);
+  EXPECT_EQ(progreso.total, paginas);
+  ASSERT_FALSE(progreso.textos.isEmpty());
+  EXPECT_EQ(progreso.textos.first(), QStringLiteral("Imprimiendo página 1 de %1").arg(paginas));
+  EXPECT_EQ(progreso.textos.last(), QStringLiteral("Imprimiendo página %1 de %1").arg(paginas));
+  EXPECT_TRUE(progreso.ventana.isNull());  // closed and gone once the print returned
+  EXPECT_FALSE(Imprimiendo);
 }
 
 namespace {
