@@ -2,9 +2,12 @@
 // network gives, the probe and the check of each answer, nothing found, a
 // cancel, and the searches of a client's start (its first start, and the
 // network-error window's "Buscar en otras máquinas en la red..."). Only
-// loopback addresses are ever probed: a server of the test's own listens
-// on one of them, beside a listener that is no database server and one
-// that never answers.
+// loopback addresses are ever probed, on the port of the test's own server,
+// and only those the test holds: the server listens on one of them, beside
+// a listener that is no database server and one that never answers, and
+// every other address probed is held (Direcciones_Tomadas), so that a
+// server of the machine's own can answer none of them. Announcements come
+// only from a stand-in on a message bus of the test's own.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
+#include "direcciones_tomadas.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/busqueda_servidor.h"
 #include "corvanel/datafolder/conexion_servidor.h"
@@ -43,6 +47,8 @@ const QString kClave = QStringLiteral("Tambo del 'norte'");
 const QString kServidor = QStringLiteral("127.0.0.23");
 const QString kNoEsServidor = QStringLiteral("127.0.0.24");
 const QString kMudo = QStringLiteral("127.0.0.25");
+// A machine that no longer holds the server.
+const QString kOtraMaquina = QStringLiteral("127.0.0.26");
 
 // Loopback addresses 127.0.0.desde to 127.0.0.hasta.
 QList<QHostAddress> Loopback(int desde, int hasta) {
@@ -118,6 +124,10 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
       }
     });
     ASSERT_TRUE(mudo_.listen(QHostAddress(kMudo), Puerto()));
+    // Every other address a test probes or names, where nothing answers.
+    tomadas_ = std::make_unique<testing_support::Direcciones_Tomadas>(
+        Loopback(20, 22) + QList<QHostAddress>{QHostAddress(kOtraMaquina)} + Loopback(40, 60), Puerto());
+    ASSERT_TRUE(tomadas_->Listo()) << tomadas_->Error().toStdString();
   }
   void TearDown() override {
     MRed::Gancho_Preparar_Busqueda = nullptr;
@@ -151,6 +161,7 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
   static inline int codigo_script_ = -1;
   QTcpServer no_es_servidor_;
   QTcpServer mudo_;
+  std::unique_ptr<testing_support::Direcciones_Tomadas> tomadas_;
 };
 
 TEST_F(BusquedaRed, TheScriptAnnouncesTheServerWithItsPortAndDatabase) {
@@ -384,7 +395,7 @@ TEST_F(BusquedaRed, AnnouncedServersAreCheckedWithoutAProbeAndWithoutAnnouncemen
   const Caso casos[] = {
       {"two servers announced: the one that lets the user in is taken; a database name that is none is not used, "
        "nor an IPv6 address",
-       {{QStringLiteral("Corvanelo en granja"), QStringLiteral("granja.local"), QStringLiteral("127.0.0.26"), Puerto(),
+       {{QStringLiteral("Corvanelo en granja"), QStringLiteral("granja.local"), kOtraMaquina, Puerto(),
          {"base=Mala; DROP"}},
         {QStringLiteral("Corvanelo en establo"), QStringLiteral("establo.local"), kServidor, Puerto(),
          {"otra=1", "base=corvanelo"}},
@@ -456,6 +467,8 @@ TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSa
 }
 
 TEST_F(BusquedaRed, AFirstStartThatFindsNothingShowsMessageOneAndEachRetrySearchesAgain) {
+  // The port of the test's own server (the probe's port), no machine.
+  Conexion_Servidor::Guardar(Ana());
   int busquedas = 0;
   MRed::Gancho_Preparar_Busqueda = [&busquedas](Busqueda_Servidor& b) {
     ++busquedas;
@@ -466,11 +479,12 @@ TEST_F(BusquedaRed, AFirstStartThatFindsNothingShowsMessageOneAndEachRetrySearch
   EXPECT_EQ(respuestas.Pendientes(), 0);
   EXPECT_EQ(busquedas, 2);
   EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
+  EXPECT_EQ(Conexion_Servidor::Leer().puerto, Puerto());
 }
 
 TEST_F(BusquedaRed, TheErrorWindowsSearchWarnsWhenNothingIsFoundAndTakesTheServerFound) {
   // The recorded machine no longer holds the server.
-  Conexion_Servidor::Guardar(Ana(QStringLiteral("127.0.0.26")));
+  Conexion_Servidor::Guardar(Ana(kOtraMaquina));
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
   int busquedas = 0;
   MRed::Gancho_Preparar_Busqueda = [&busquedas](Busqueda_Servidor& b) {
@@ -489,9 +503,9 @@ TEST_F(BusquedaRed, TheErrorWindowsSearchWarnsWhenNothingIsFoundAndTakesTheServe
            QStringLiteral("No se encontró ninguna máquina en la red configurada como servidor para Corvanelo"), vb::vbOK);
   d.Expect(DialogKind::MessageBox, QStringLiteral("Se encontró la base de datos de Corvanelo en la máquina 127.0.0.23"),
            vb::vbOK);
-  ventana_red::Respuestas respuestas({{4, QStringLiteral("127.0.0.26"), "cmdBuscarEnTodaLaRed"},
-                                      {4, QStringLiteral("127.0.0.26"), "cmdBuscarEnTodaLaRed"},
-                                      {4, QStringLiteral("127.0.0.26"), "cmdBuscarEnTodaLaRed"}});
+  ventana_red::Respuestas respuestas({{4, kOtraMaquina, "cmdBuscarEnTodaLaRed"},
+                                      {4, kOtraMaquina, "cmdBuscarEnTodaLaRed"},
+                                      {4, kOtraMaquina, "cmdBuscarEnTodaLaRed"}});
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_EQ(respuestas.Pendientes(), 0);
   EXPECT_EQ(d.Remaining(), 0);
@@ -504,7 +518,7 @@ TEST_F(BusquedaRed, TheErrorWindowsSearchWarnsWhenNothingIsFoundAndTakesTheServe
 // under an X server; the error window's are in test_ventanas_red.cpp).
 TEST_F(BusquedaRed, DISABLED_PictureOfTheSearchWindow) {
   Busqueda_Servidor b(Ana());
-  b.Fijar_Direcciones(Loopback(1, 254));
+  b.Fijar_Direcciones(Loopback(20, 25));
   Ventana_Busqueda_Servidor ventana(&b);
   QObject::connect(&b, &Busqueda_Servidor::Progreso, &ventana, [&](int, int, const QString& texto) {
     if (!texto.contains(kMudo)) return;

@@ -37,6 +37,7 @@
 #include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/datafolder/retiro_servidor.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
+#include "direcciones_tomadas.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "tests/corvanel/datafolder/red_prueba.h"
@@ -410,7 +411,7 @@ TEST_F(Red, AConnectionTellsApartNoAnswerRefusalAndMissingDatabase) {
       {"no password at all", [](Datos&) {}, QString(), Resultado::Acceso_Rechazado},
       {"unknown user", [](Datos& d) { d.usuario = QStringLiteral("nadie"); }, kClave, Resultado::Acceso_Rechazado},
       {"no such database", [](Datos& d) { d.base = QStringLiteral("otra_base"); }, kClave, Resultado::Sin_Base},
-      {"nothing on that port", [](Datos& d) { d.puerto = 1; }, kClave, Resultado::Sin_Respuesta},
+      {"nothing on that port", [](Datos& d) { d.puerto = testing_support::Puerto_Cerrado(); }, kClave, Resultado::Sin_Respuesta},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
@@ -531,7 +532,7 @@ TEST_F(Red, EachFailureShowsItsMessageAndRetryTriesAgain) {
   const Caso casos[] = {
       {"refused", [](Datos& d) { d.usuario = QStringLiteral("nadie"); }, 6},
       {"no database", [](Datos& d) { d.base = QStringLiteral("otra_base"); }, 3},
-      {"no answer", [](Datos& d) { d.puerto = 1; }, 4},
+      {"no answer", [](Datos& d) { d.puerto = testing_support::Puerto_Cerrado(); }, 4},
   };
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(), kClave));
   for (const Caso& c : casos) {
@@ -639,7 +640,7 @@ TEST_F(Red, NoServerRecordedGivesMessageOneAndExitEnds) {
 
 TEST_F(Red, ClosingTheWindowEndsAndLocalDataLeavesTheSettingsAlone) {
   Datos mala = Ana();
-  mala.puerto = 1;
+  mala.puerto = testing_support::Puerto_Cerrado();
   Conexion_Servidor::Guardar(mala);
   {
     ventana_red::Respuestas respuestas({{4, QStringLiteral("127.0.0.1"), "cerrar"}});
@@ -1058,7 +1059,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
 // A server that cannot be reached brings nothing and says so.
 TEST_F(RedTraspaso, LeavingAServerThatDoesNotAnswerChangesNothing) {
   Datos nadie = En_Base();
-  nadie.puerto = 1;
+  nadie.puerto = testing_support::Puerto_Cerrado();
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
   const Retiro_Servidor::Resultado r =
       Retiro_Servidor::Traer_Y_Dejar_De_Compartir(nadie, Local(), Funciones::Ruta_Plantilla_Trabajo());
@@ -1241,7 +1242,7 @@ TEST_F(RedTraspaso, ARestoreForALostDatabaseAsksTheServerWhetherItsDatabaseIsThe
   }
   // A server that cannot be asked: said so with the backup window's advice, nothing else.
   Datos nadie = En_Base();
-  nadie.puerto = 1;
+  nadie.puerto = testing_support::Puerto_Cerrado();
   Conexion_Servidor::Fijar_Activa(nadie);
   {
     ScriptedDialogs d;

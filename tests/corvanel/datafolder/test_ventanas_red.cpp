@@ -24,6 +24,7 @@
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
+#include "direcciones_tomadas.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
@@ -355,7 +356,7 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
                 "Escriba el servidor, la base de datos y el usuario.", false},
            Caso{"bad port", QStringLiteral("127.0.0.1:99999"), QStringLiteral("corvanelo"), QStringLiteral("ana"),
                 clave, "El puerto escrito tras \":\" no es válido", false},
-           Caso{"no answer", QStringLiteral("127.0.0.1:1"), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
+           Caso{"no answer", QStringLiteral("127.0.0.1:%1").arg(testing_support::Puerto_Cerrado()), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
                 "El servidor de bases de datos de la máquina 127.0.0.1 no responde.", false},
            Caso{"refused", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), QStringLiteral("mala"),
                 "El servidor de bases de datos de la máquina 127.0.0.1 rechazó el usuario o la contraseña.", false},
