@@ -6,7 +6,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -39,9 +42,32 @@ bool Nombre_Base_Valido(const QString& nombre) {
   return valido.match(nombre).hasMatch();
 }
 
-bool Sirve(Conexion_Servidor::Resultado resultado) {
-  return resultado == Conexion_Servidor::Resultado::Conectada ||
-         resultado == Conexion_Servidor::Resultado::Acceso_Rechazado;
+using Conexion_Servidor::Resultado;
+
+// A machine surely the server's: it let the user in (a certificate
+// recorded for it was compared first), or asked for a password showing
+// the certificate recorded for the server.
+bool Seguro(const Busqueda_Servidor::Candidato& c) {
+  return c.resultado == Resultado::Conectada || (c.resultado == Resultado::Acceso_Rechazado && c.certificado_conocido);
+}
+
+bool Dudoso(const Busqueda_Servidor::Candidato& c) {
+  return c.resultado == Resultado::Acceso_Rechazado && !c.certificado_conocido && !c.huella.isEmpty();
+}
+
+// The best of the candidates `cual` admits: announced ones first, then in
+// their order; -1 when none is.
+template <typename Filtro>
+int Mejor(const QList<Busqueda_Servidor::Candidato>& candidatos, Filtro cual) {
+  int mejor = -1;
+  auto rango = [](const Busqueda_Servidor::Candidato& c) {
+    return (c.resultado == Resultado::Conectada ? 0 : 2) + (c.anunciado ? 0 : 1);
+  };
+  for (int i = 0; i < candidatos.size(); ++i) {
+    if (!cual(candidatos.at(i))) continue;
+    if (mejor < 0 || rango(candidatos.at(i)) < rango(candidatos.at(mejor))) mejor = i;
+  }
+  return mejor;
 }
 
 }  // namespace
@@ -296,22 +322,37 @@ void Busqueda_Servidor::Comprobar_Siguiente() {
                 QStringLiteral("Comprobando el servidor de la máquina ") + c.nombre + QStringLiteral("..."));
   if (terminada_) return;
   const Conexion_Servidor::Datos datos = Datos_De(c);
+  // The certificate recorded for that machine, else for the server looked
+  // for (its machine may have changed address or name).
+  QString guardado = Conexion_Servidor::Certificado_Guardado(c.direccion, c.puerto);
+  if (guardado.isEmpty() && !modelo_.servidor.trimmed().isEmpty())
+    guardado = Conexion_Servidor::Certificado_Guardado(modelo_.servidor.trimmed(), modelo_.puerto);
   if (!enlace_) {
     enlace_ = std::make_shared<Enlace>();
     enlace_->busqueda = this;
   }
   // The connection blocks for as long as the server takes to answer; the
   // window stays alive meanwhile, and a cancel does not wait for it.
-  std::thread([enlace = enlace_, datos] {
-    const Conexion_Servidor::Resultado resultado = Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS, Conexion_Servidor::Certificado::Ignorar).resultado;
+  std::thread([enlace = enlace_, datos, guardado] {
+    const QString huella = Huella_Certificado(datos.servidor, datos.puerto, kEsperaComprobacionS);
+    const bool conocido = !guardado.isEmpty() && guardado.compare(huella, Qt::CaseInsensitive) == 0;
+    // Another certificate than the server's: nothing more goes to it.
+    const Resultado resultado =
+        !guardado.isEmpty() && !conocido
+            ? Resultado::Certificado_Cambiado
+            : Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS, Conexion_Servidor::Certificado::Ignorar)
+                  .resultado;
     const std::lock_guard<std::mutex> cierre(enlace->cerrojo);
     if (!enlace->busqueda) return;
     Busqueda_Servidor* busqueda = enlace->busqueda;
     QMetaObject::invokeMethod(
         busqueda,
-        [busqueda, resultado] {
+        [busqueda, resultado, huella, conocido] {
           if (busqueda->terminada_) return;
-          busqueda->respuestas_[busqueda->comprobadas_++].resultado = resultado;
+          Candidato& c = busqueda->respuestas_[busqueda->comprobadas_++];
+          c.resultado = resultado;
+          c.huella = huella;
+          c.certificado_conocido = conocido;
           busqueda->Comprobar_Siguiente();
         },
         Qt::QueuedConnection);
@@ -327,16 +368,47 @@ Conexion_Servidor::Datos Busqueda_Servidor::Datos_De(const Candidato& candidato)
 }
 
 std::optional<Busqueda_Servidor::Candidato> Busqueda_Servidor::Encontrado() const {
-  if (cancelada_) return std::nullopt;
-  const Candidato* mejor = nullptr;
-  auto rango = [](const Candidato& c) {
-    return (c.resultado == Conexion_Servidor::Resultado::Conectada ? 0 : 2) + (c.anunciado ? 0 : 1);
-  };
-  for (const Candidato& c : respuestas_) {
-    if (!Sirve(c.resultado)) continue;
-    if (!mejor || rango(c) < rango(*mejor)) mejor = &c;
-  }
-  return mejor ? std::optional<Candidato>(*mejor) : std::nullopt;
+  if (cancelada_ || !terminada_) return std::nullopt;
+  int mejor = Mejor(respuestas_, Seguro);
+  if (mejor < 0) mejor = confirmado_;
+  return mejor >= 0 ? std::optional<Candidato>(respuestas_.at(mejor)) : std::nullopt;
+}
+
+std::optional<Busqueda_Servidor::Candidato> Busqueda_Servidor::Por_Confirmar() const {
+  if (cancelada_ || !terminada_ || confirmado_ >= 0 || Mejor(respuestas_, Seguro) >= 0) return std::nullopt;
+  const int mejor = Mejor(respuestas_, Dudoso);
+  return mejor >= 0 ? std::optional<Candidato>(respuestas_.at(mejor)) : std::nullopt;
+}
+
+void Busqueda_Servidor::Confirmar() {
+  if (!Por_Confirmar()) return;
+  confirmado_ = Mejor(respuestas_, Dudoso);
+  const Candidato& c = respuestas_.at(confirmado_);
+  Conexion_Servidor::Guardar_Certificado(c.direccion, c.puerto, c.huella);
+}
+
+QString Busqueda_Servidor::Huella_Certificado(const QString& direccion, int puerto, int segundos) {
+  if (!QSslSocket::supportsSsl()) return {};
+  const int espera = segundos * 1000;
+  QSslSocket socket;
+  // Only read, never judged here: the caller compares it.
+  socket.setPeerVerifyMode(QSslSocket::QueryPeer);
+  socket.connectToHost(direccion, static_cast<quint16>(puerto));
+  if (!socket.waitForConnected(espera)) return {};
+  // The database server's request to encrypt (its protocol's SSLRequest:
+  // length 8, code 80877103); it answers 'S' when it encrypts.
+  static const char pedido[] = {0, 0, 0, 8, 0x04, static_cast<char>(0xD2), 0x16, 0x2F};
+  socket.write(pedido, sizeof pedido);
+  if (!socket.waitForBytesWritten(espera)) return {};
+  if (socket.bytesAvailable() < 1 && !socket.waitForReadyRead(espera)) return {};
+  char respuesta = 0;
+  if (socket.read(&respuesta, 1) != 1 || respuesta != 'S' || socket.bytesAvailable() > 0) return {};
+  socket.startClientEncryption();
+  if (!socket.waitForEncrypted(espera)) return {};
+  const QSslCertificate certificado = socket.peerCertificate();
+  socket.abort();
+  if (certificado.isNull()) return {};
+  return QString::fromLatin1(certificado.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
 }
 
 void Busqueda_Servidor::Cancelar() {
@@ -355,6 +427,11 @@ void Busqueda_Servidor::Cancelar() {
 void Busqueda_Servidor::Terminar() {
   if (terminada_) return;
   terminada_ = true;
+  // The server's recorded certificate, found at another machine's name or
+  // address: recorded for that one too, where the connection will go.
+  if (const std::optional<Candidato> c = Encontrado();
+      c && c->certificado_conocido && Conexion_Servidor::Certificado_Guardado(c->direccion, c->puerto).isEmpty())
+    Conexion_Servidor::Guardar_Certificado(c->direccion, c->puerto, c->huella);
   if (enlace_) {
     const std::lock_guard<std::mutex> cierre(enlace_->cerrojo);
     enlace_->busqueda = nullptr;

@@ -8,6 +8,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
+#include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/datafolder/busqueda_servidor.h"
 
@@ -46,6 +47,29 @@ void Ventana_Busqueda_Servidor::Buscar() {
   QApplication::setOverrideCursor(Qt::BusyCursor);
   exec();
   QApplication::restoreOverrideCursor();
+  Confirmar_Dudoso();
+}
+
+// A database server that only asked for a password not stored yet may be
+// the program's or another's: the user compares its certificate's
+// fingerprint with the one the server's set-up printed before it is taken.
+void Ventana_Busqueda_Servidor::Confirmar_Dudoso() {
+  const std::optional<Busqueda_Servidor::Candidato> c = busqueda_->Por_Confirmar();
+  if (!c) return;
+  const QString titulo = QString::fromLatin1(vb::kProgramTitle);
+  QString maquina = QStringLiteral("la máquina ") + c->direccion;
+  if (c->anunciado && c->nombre != c->direccion)
+    maquina += QStringLiteral(" (anunciada en la red como \"") + c->nombre + QStringLiteral("\")");
+  const QString texto =
+      QStringLiteral("En ") + maquina + QStringLiteral(", puerto ") + QString::number(c->puerto) +
+      QStringLiteral(", hay un servidor de bases de datos que pide una contraseña que este equipo aún no tiene "
+                     "guardada; no se puede saber si es el de ") +
+      titulo + QStringLiteral(".\r\n\r\nHuella SHA-256 de su certificado:\r\n") + c->huella +
+      QStringLiteral("\r\n\r\nCompárela con la que mostró la preparación del servidor (servidor-postgresql.sh) o "
+                     "pídasela a quien la hizo. ¿Es el servidor de ") +
+      titulo + QStringLiteral("?");
+  if (vb::MsgBox(texto, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, titulo) == vb::vbYes)
+    busqueda_->Confirmar();
 }
 
 // Escape and the close box cancel the search, as the button does.

@@ -177,8 +177,11 @@ TEST_F(BusquedaRed, TheScriptAnnouncesTheServerWithItsPortAndDatabase) {
 }
 
 TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer) {
-  // Without a password the server is still the program's: it asks for one.
-  // With the password in the user's file it lets the user in.
+  // Without a password the server may be the program's or another: it
+  // asks for one, and is only offered with its certificate's fingerprint.
+  // With the password in the user's file it lets the user in: found.
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  ASSERT_FALSE(huella.isEmpty());
   for (const bool con_clave : {false, true}) {
     SCOPED_TRACE(con_clave ? "with the password" : "without the password");
     if (con_clave) {
@@ -192,12 +195,18 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
     ASSERT_EQ(b.Respuestas().size(), 2);
     EXPECT_EQ(b.Respuestas().at(0).direccion, kServidor);
     EXPECT_EQ(b.Respuestas().at(0).resultado, con_clave ? Resultado::Conectada : Resultado::Acceso_Rechazado);
+    EXPECT_EQ(b.Respuestas().at(0).huella, huella);
+    EXPECT_FALSE(b.Respuestas().at(0).certificado_conocido);
     EXPECT_EQ(b.Respuestas().at(1).direccion, kNoEsServidor);
     EXPECT_EQ(b.Respuestas().at(1).resultado, Resultado::Sin_Respuesta);
-    ASSERT_TRUE(b.Encontrado().has_value());
-    EXPECT_EQ(b.Datos_De(*b.Encontrado()), Ana(kServidor));
-    EXPECT_EQ(b.Encontrado()->nombre, kServidor);
-    EXPECT_FALSE(b.Encontrado()->anunciado);
+    EXPECT_TRUE(b.Respuestas().at(1).huella.isEmpty());
+    const std::optional<Busqueda_Servidor::Candidato> c = con_clave ? b.Encontrado() : b.Por_Confirmar();
+    EXPECT_EQ(b.Encontrado().has_value(), con_clave);
+    EXPECT_EQ(b.Por_Confirmar().has_value(), !con_clave);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(b.Datos_De(*c), Ana(kServidor));
+    EXPECT_EQ(c->nombre, kServidor);
+    EXPECT_FALSE(c->anunciado);
     // The progress counted every address and named the machines checked.
     ASSERT_FALSE(progreso.isEmpty());
     bool contadas = false;
@@ -221,6 +230,48 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
   ASSERT_EQ(b.Respuestas().size(), 1);
   EXPECT_EQ(b.Respuestas().at(0).resultado, Resultado::Sin_Base);
   EXPECT_FALSE(b.Encontrado().has_value());
+  EXPECT_FALSE(b.Por_Confirmar().has_value());
+}
+
+// The certificate recorded for the server is compared before anything else
+// goes to a machine: another one is tried no further, not even when the
+// user's password for it is stored; the recorded one makes a server that
+// asks for a password the server found, and is recorded for its address.
+TEST_F(BusquedaRed, TheRecordedCertificateDecidesBeforeAnyLogin) {
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  const QString otra = QStringLiteral("00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
+  struct Caso {
+    const char* que;
+    QString recordada_en;  // the machine whose certificate is recorded
+    QString recordada;
+    bool con_clave;
+    Resultado resultado;
+    bool encontrado;
+  };
+  const Caso casos[] = {
+      {"another certificate recorded for the machine", kServidor, otra, true, Resultado::Certificado_Cambiado, false},
+      {"another certificate recorded for the server searched for", kOtraMaquina, otra, true,
+       Resultado::Certificado_Cambiado, false},
+      {"the server's certificate, recorded at its old machine", kOtraMaquina, huella, false,
+       Resultado::Acceso_Rechazado, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    QFile::remove(QFile::decodeName(qgetenv("PGPASSFILE")));
+    if (c.con_clave) ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+    Conexion_Servidor::Guardar_Certificado(c.recordada_en, Puerto(), c.recordada);
+    Busqueda_Servidor b(Ana(kOtraMaquina));
+    Buscar(b, {QHostAddress(kServidor)});
+    ASSERT_EQ(b.Respuestas().size(), 1);
+    EXPECT_EQ(b.Respuestas().at(0).resultado, c.resultado);
+    EXPECT_EQ(b.Respuestas().at(0).huella, huella);
+    EXPECT_EQ(b.Encontrado().has_value(), c.encontrado);
+    EXPECT_FALSE(b.Por_Confirmar().has_value());
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(kServidor, Puerto()),
+              c.recordada_en == kServidor ? c.recordada : (c.encontrado ? huella : QString()));
+  }
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
 }
 
 TEST_F(BusquedaRed, NothingAnsweringOrNothingToProbeEndsWithNothingFound) {
@@ -452,18 +503,56 @@ TEST_F(BusquedaRed, AFirstStartFindsTheServerRecordsItAndWorksOnIt) {
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
 }
 
-TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSaysWhatToDo) {
-  // The server asks for a password this user has not stored yet: it is
-  // recorded all the same, and the error window then says so, with
-  // "Configurar..." to type it.
-  Conexion_Servidor::Guardar(Ana());
+TEST_F(BusquedaRed, AFirstStartOffersAServerThatAsksForAPasswordWithItsFingerprintAndTakesItOnlyIfConfirmed) {
+  // The server asks for a password this user has not stored yet: it may be
+  // another PostgreSQL. Its certificate's fingerprint is shown; taken, it is
+  // recorded with its certificate, and the error window then says the
+  // password is missing, with "Configurar..." to type it; refused, nothing
+  // is recorded and the start says no server was found.
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  for (const bool confirma : {false, true}) {
+    SCOPED_TRACE(confirma ? "confirmed" : "refused");
+    vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    Conexion_Servidor::Guardar(Ana());
+    MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox,
+             QStringLiteral("En la máquina 127.0.0.23, puerto %1, hay un servidor de bases de datos que pide una "
+                            "contraseña que este equipo aún no tiene guardada")
+                 .arg(Puerto()),
+             confirma ? vb::vbYes : vb::vbNo);
+    if (confirma) d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
+    ventana_red::Respuestas respuestas(
+        {{confirma ? frmErrorDeRed::kAccesoRechazado : frmErrorDeRed::kSinServidor, confirma ? kServidor : QString(),
+          "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    EXPECT_EQ(d.Remaining(), 0);
+    ASSERT_FALSE(d.Seen().empty());
+    EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella));
+    EXPECT_EQ(Conexion_Servidor::Leer(), confirma ? Ana(kServidor) : Ana());
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(kServidor, Puerto()), confirma ? huella : QString());
+  }
+}
+
+// A PostgreSQL that lets the user in but holds no database of the
+// program's is no server of it: neither taken nor offered.
+TEST_F(BusquedaRed, AFirstStartIgnoresAPostgreSQLWithoutTheProgramsDatabase) {
+  Datos otra = Ana();
+  otra.base = QStringLiteral("otra_base");
+  Conexion_Servidor::Guardar(otra);
+  Datos otra_aqui = otra;
+  otra_aqui.servidor = kServidor;
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(otra_aqui, kClave));
   MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
   ScriptedDialogs d;
-  d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
-  ventana_red::Respuestas respuestas({{frmErrorDeRed::kAccesoRechazado, kServidor, "cmdSalir"}});
+  ventana_red::Respuestas respuestas({{frmErrorDeRed::kSinServidor, QString(), "cmdSalir"}});
   EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
   EXPECT_EQ(respuestas.Pendientes(), 0);
-  EXPECT_EQ(Conexion_Servidor::Leer(), Ana(kServidor));
+  EXPECT_TRUE(d.Seen().empty());
+  EXPECT_EQ(Conexion_Servidor::Leer(), otra);
+  EXPECT_TRUE(Conexion_Servidor::Certificado_Guardado(kServidor, Puerto()).isEmpty());
 }
 
 TEST_F(BusquedaRed, AFirstStartThatFindsNothingShowsMessageOneAndEachRetrySearchesAgain) {

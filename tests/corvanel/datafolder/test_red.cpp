@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -176,6 +177,16 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
                    &salida),
             0)
       << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Usuarios nuevos del programa (grupo corvanelo_usuarios): beto\n")))
+      << salida.toStdString();
+  // The clients are told this computer's addresses on its private networks
+  // too, beside its name.
+  for (const QHostAddress& d : QNetworkInterface::allAddresses()) {
+    bool ipv4 = false;
+    const quint32 n = d.toIPv4Address(&ipv4);
+    if (ipv4 && ((n >> 24) == 10 || (n >> 16) == 0xC0A8 || (n >> 20) == 0xAC1))
+      EXPECT_TRUE(salida.contains(QStringLiteral("su dirección:")) && salida.contains(d.toString())) << salida.toStdString();
+  }
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN ('ana', 'beto')")),
             QStringLiteral("2"));
   QFile hba(servidor_->Hba());
@@ -208,6 +219,9 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
             0)
       << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("El usuario ana ya existe: se deja como está, con su contraseña.")));
+  // Only users really new are listed as new.
+  EXPECT_TRUE(salida.contains(QStringLiteral("Usuarios nuevos del programa (grupo corvanelo_usuarios): (ninguno)")))
+      << salida.toStdString();
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'ana'")), clave);
   // A server that is not running: said, with what to do, before anything else.
   EXPECT_NE(Script({QStringLiteral("--host"), carpeta_.path(), QStringLiteral("carla")}, "clave\n", &salida), 0);
@@ -301,6 +315,151 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
             0);
   EXPECT_TRUE(salida.contains(QStringLiteral("--certificado y --clave-certificado van juntos")))
       << salida.toStdString();
+}
+
+// Whether `usuario` gets into the program's database over TCP, encrypted,
+// with `clave` exactly as given.
+bool Entra(const ServidorPrueba& servidor, const QString& usuario, const QString& clave) {
+  const QByteArray cadena = QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require")
+                                .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
+                                .toUtf8();
+  return dao::TryConnection(cadena, 5, nullptr) == 0;
+}
+
+QByteArray Leer_Archivo(const QString& ruta) {
+  QFile archivo(ruta);
+  return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+// The passwords reach the server as SCRAM verifiers made by the script: a
+// server that logs every statement logs none of them, and each password
+// opens its user's login exactly as typed, spaces at its ends included, and
+// as the server normalises it (a no-break space is a space, a full-width
+// letter the letter).
+TEST_F(Red, TheScriptSendsNoPasswordTheServersLogCouldHoldAndKeepsItExactlyAsTyped) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  ASSERT_FALSE(propio.Sql(QStringLiteral("ALTER SYSTEM SET log_statement = 'all'")).isNull());
+  ASSERT_TRUE(propio.Recargar());
+  struct Usuario {
+    const char* nombre;
+    QString clave;     // as typed
+    QString otra;      // the same password as another client may send it
+    QString distinta;  // close to it, but not it
+  };
+  const Usuario usuarios[] = {
+      {"bea", QStringLiteral("  Secreto de Bea  "), QStringLiteral("  Secreto de Bea  "), QStringLiteral("Secreto de Bea")},
+      {"caro", QStringLiteral("Año\u00A0ＣＡＲＯ 'ñ' \\ fin"), QStringLiteral("Año CARO 'ñ' \\ fin"),
+       QStringLiteral("Año CARO 'n' \\ fin")},
+      {"dani", QStringLiteral("\tTabulada"), QStringLiteral("\tTabulada"), QStringLiteral("Tabulada")},
+  };
+  QByteArray entrada;
+  QStringList argumentos{QStringLiteral("--red"), QStringLiteral("127.0.0.1/32")};
+  for (const Usuario& u : usuarios) {
+    argumentos << QString::fromLatin1(u.nombre);
+    entrada += u.clave.toUtf8() + "\n";
+  }
+  const QString administrador = QStringLiteral(" Estructúrelo ");
+  entrada += administrador.toUtf8() + "\n";
+  QString salida;
+  ASSERT_EQ(propio.Preparar(argumentos, entrada, &salida), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Usuarios nuevos del programa (grupo corvanelo_usuarios): bea caro dani")))
+      << salida.toStdString();
+  const QString registro = QString::fromUtf8(Leer_Archivo(propio.Socket() + QStringLiteral("/registro.txt")));
+  EXPECT_TRUE(registro.contains(QStringLiteral("ALTER ROLE"))) << "the log holds the statements";
+  for (const QString& secreto :
+       {QStringLiteral("Secreto"), QStringLiteral("ＣＡＲＯ"), QStringLiteral("CARO"), QStringLiteral("Tabulada"),
+        QStringLiteral("Estructúrelo")}) {
+    EXPECT_FALSE(registro.contains(secreto)) << secreto.toStdString();
+    EXPECT_FALSE(salida.contains(secreto)) << secreto.toStdString();
+  }
+  for (const Usuario& u : usuarios) {
+    SCOPED_TRACE(u.nombre);
+    EXPECT_EQ(propio.Sql(QStringLiteral("SELECT left(rolpassword, 19) FROM pg_authid WHERE rolname = '%1'")
+                             .arg(QString::fromLatin1(u.nombre))),
+              QStringLiteral("SCRAM-SHA-256$4096:"));
+    EXPECT_TRUE(Entra(propio, QString::fromLatin1(u.nombre), u.clave));
+    EXPECT_TRUE(Entra(propio, QString::fromLatin1(u.nombre), u.otra));
+    EXPECT_FALSE(Entra(propio, QString::fromLatin1(u.nombre), u.distinta));
+  }
+  EXPECT_TRUE(Entra(propio, QStringLiteral("corvanelo_admin"), administrador));
+  EXPECT_FALSE(Entra(propio, QStringLiteral("corvanelo_admin"), administrador.trimmed()));
+}
+
+// The key of the certificate given is checked as the server checks it at
+// its start; and after restarting the server, the script waits for it to
+// answer before it says the server is ready.
+TEST_F(Red, TheScriptRefusesAKeyTheServerWouldRefuseAndSaysSoWhenTheServerDoesNotComeBack) {
+  ServidorPrueba propio(QStringLiteral("127.0.0.1"), false);
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  ASSERT_TRUE(propio.Nuevo_Certificado(QStringLiteral("dado")));
+  const QStringList argumentos{QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("--certificado"),
+                               propio.Certificado(QStringLiteral("dado")), QStringLiteral("--clave-certificado"),
+                               propio.Clave_Certificado(QStringLiteral("dado"))};
+  const QByteArray entrada = prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  QString salida;
+  for (const char* modo : {"644", "640", "604"}) {
+    SCOPED_TRACE(modo);
+    ASSERT_EQ(propio.Ejecutar(QStringLiteral("chmod"),
+                              {QString::fromLatin1(modo), propio.Clave_Certificado(QStringLiteral("dado"))}, {}),
+              0);
+    EXPECT_NE(propio.Preparar(argumentos, entrada, &salida), 0);
+    EXPECT_TRUE(salida.contains(QStringLiteral("tiene permisos 0") + QString::fromLatin1(modo))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("chmod 600"))) << salida.toStdString();
+    EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo")));
+    EXPECT_EQ(propio.Sql(QStringLiteral("SELECT count(*) FROM pg_file_settings WHERE name = 'ssl_key_file'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(propio.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("off"));
+  }
+  // A key as the server wants it, and a restart after which the server
+  // does not answer again.
+  ASSERT_EQ(propio.Ejecutar(QStringLiteral("chmod"), {QStringLiteral("600"), propio.Clave_Certificado(QStringLiteral("dado"))}, {}),
+            0);
+  const QString pid = propio.Socket() + QStringLiteral("/datos/postmaster.pid");
+  qputenv("CORVANEL_REINICIAR",
+          QStringLiteral("p=\"$(head -n 1 '%1')\"; kill -INT \"$p\"; for i in $(seq 100); do kill -0 \"$p\" 2>/dev/null || "
+                         "break; sleep 0.1; done")
+              .arg(pid)
+              .toUtf8());
+  qputenv("CORVANEL_ESPERA_SERVIDOR", "1");
+  const int codigo = propio.Preparar(argumentos, entrada, &salida);
+  qunsetenv("CORVANEL_REINICIAR");
+  qunsetenv("CORVANEL_ESPERA_SERVIDOR");
+  EXPECT_NE(codigo, 0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("Reiniciando PostgreSQL"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("PostgreSQL no volvió a responder tras reiniciarlo"))) << salida.toStdString();
+  EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo")));
+  EXPECT_FALSE(QFile::exists(pid));
+}
+
+// pg_hba.conf is written beside itself and put in its place in one step: a
+// run cut short while writing it (here by a limit on the size of the files
+// it may write) leaves the rules as they were, and the server works with
+// them; the next run takes its place, keeping the rules before it.
+TEST_F(Red, AnInterruptedRewriteOfTheAccessRulesLeavesThemAsTheyWere) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  const QByteArray entrada = kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  QString salida;
+  ASSERT_EQ(propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")}, entrada, &salida), 0)
+      << salida.toStdString();
+  const QByteArray antes = Leer_Archivo(propio.Hba());
+  ASSERT_GT(antes.size(), 2048);
+  const QStringList otra_red{QStringLiteral("--red"), QStringLiteral("10.9.8.0/24")};
+  EXPECT_NE(propio.Preparar(otra_red, {}, &salida, QStringLiteral("ulimit -f 1")), 0);
+  EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo"))) << salida.toStdString();
+  EXPECT_EQ(Leer_Archivo(propio.Hba()), antes);
+  ASSERT_TRUE(propio.Recargar());
+  EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
+  // Run again in full.
+  ASSERT_EQ(propio.Preparar(otra_red, {}, &salida), 0) << salida.toStdString();
+  const QByteArray despues = Leer_Archivo(propio.Hba());
+  EXPECT_TRUE(despues.contains("hostssl    corvanelo    +corvanelo_usuarios    10.9.8.0/24    scram-sha-256\n"));
+  EXPECT_EQ(Leer_Archivo(propio.Hba() + QStringLiteral(".anterior")), antes);
+  EXPECT_EQ(Modo(propio.Hba()), Modo(propio.Hba() + QStringLiteral(".anterior")));
+  EXPECT_EQ(QDir(QFileInfo(propio.Hba()).path()).entryList({QStringLiteral("pg_hba.conf.nuevo.*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+  EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
 }
 
 // A server of its own whose certificate the test changes: "ana" on its
