@@ -131,6 +131,38 @@ Inícielo con \"systemctl start postgresql\" (o, en un sistema sin systemd,
 Inícielo y vuelva a ejecutar este programa."
 fi
 
+# The server's own user: the owner of its data folder.
+USUARIO_SERVIDOR="$(stat -c %U "$("${PSQL[@]}" -At -c 'SHOW data_directory')")" ||
+  error "no se pudo saber con qué usuario corre el servidor"
+# The key as the server checks it when it starts: a file that belongs to
+# the server's user (then with no access for anyone else, as 0600) or to
+# root (then at most readable by its group, as 0640), and that the server's
+# user can read. A key the server would refuse leaves it unable to start.
+comprobar_clave() {
+  local clave="$1" uid modo
+  [[ -f "$clave" ]] || error "la clave $clave no es un archivo"
+  read -r uid modo < <(stat -L -c '%u %a' "$clave")
+  modo=$((8#$modo))
+  if [[ "$uid" == "$(id -u "$USUARIO_SERVIDOR")" ]]; then
+    ((modo & 8#077)) && error "la clave $clave tiene permisos $(printf '%04o' "$modo"): el servidor solo la acepta
+sin acceso para el grupo ni para otros (chmod 600 $clave)."
+  elif [[ "$uid" == 0 ]]; then
+    ((modo & 8#037)) && error "la clave $clave tiene permisos $(printf '%04o' "$modo"): siendo de root, el servidor solo
+la acepta legible a lo sumo por su grupo (chmod 640 $clave)."
+  else
+    error "la clave $clave debe pertenecer al usuario del servidor ($USUARIO_SERVIDOR) o a root
+(chown $USUARIO_SERVIDOR $clave)."
+  fi
+  if [[ "$(id -un)" == "$USUARIO_SERVIDOR" ]]; then
+    test -r "$clave"
+  elif [[ "$(id -u)" == 0 ]]; then
+    runuser -u "$USUARIO_SERVIDOR" -- test -r "$clave"
+  fi || error "el servidor (usuario $USUARIO_SERVIDOR) no puede leer la clave $clave"
+  return 0
+}
+# A key given is checked before anything is changed.
+[[ -z "$CLAVE_CERTIFICADO" ]] || comprobar_clave "$CLAVE_CERTIFICADO"
+
 # Restarts or reloads the server: through systemd when it runs the system,
 # else with the cluster's own tool (a server of the tests: its reload, or
 # the restart CORVANEL_REINICIAR gives). A failure is said, and the rest goes
@@ -336,35 +368,6 @@ SQL
 # server that already encrypts keeps its certificate.
 cambios=0
 reiniciar=0
-# The server's own user: the owner of its data folder.
-USUARIO_SERVIDOR="$(stat -c %U "$("${PSQL[@]}" -At -c 'SHOW data_directory')")" ||
-  error "no se pudo saber con qué usuario corre el servidor"
-# The key as the server checks it when it starts: a file that belongs to
-# the server's user (then with no access for anyone else, as 0600) or to
-# root (then at most readable by its group, as 0640), and that the server's
-# user can read. A key the server would refuse leaves it unable to start.
-comprobar_clave() {
-  local clave="$1" uid modo
-  [[ -f "$clave" ]] || error "la clave $clave no es un archivo"
-  read -r uid modo < <(stat -L -c '%u %a' "$clave")
-  modo=$((8#$modo))
-  if [[ "$uid" == "$(id -u "$USUARIO_SERVIDOR")" ]]; then
-    ((modo & 8#077)) && error "la clave $clave tiene permisos $(printf '%04o' "$modo"): el servidor solo la acepta
-sin acceso para el grupo ni para otros (chmod 600 $clave)."
-  elif [[ "$uid" == 0 ]]; then
-    ((modo & 8#037)) && error "la clave $clave tiene permisos $(printf '%04o' "$modo"): siendo de root, el servidor solo
-la acepta legible a lo sumo por su grupo (chmod 640 $clave)."
-  else
-    error "la clave $clave debe pertenecer al usuario del servidor ($USUARIO_SERVIDOR) o a root
-(chown $USUARIO_SERVIDOR $clave)."
-  fi
-  if [[ "$(id -un)" == "$USUARIO_SERVIDOR" ]]; then
-    test -r "$clave"
-  elif [[ "$(id -u)" == 0 ]]; then
-    runuser -u "$USUARIO_SERVIDOR" -- test -r "$clave"
-  fi || error "el servidor (usuario $USUARIO_SERVIDOR) no puede leer la clave $clave"
-  return 0
-}
 SNAKEOIL_CERT=/etc/ssl/certs/ssl-cert-snakeoil.pem
 SNAKEOIL_CLAVE=/etc/ssl/private/ssl-cert-snakeoil.key
 cifrado="$("${PSQL[@]}" -At -c 'SHOW ssl')"

@@ -387,7 +387,7 @@ TEST_F(Red, TheScriptSendsNoPasswordTheServersLogCouldHoldAndKeepsItExactlyAsTyp
 }
 
 // The key of the certificate given is checked as the server checks it at
-// its start; and after restarting the server, the script waits for it to
+// its start, before anything is changed; and after restarting the server, the script waits for it to
 // answer before it says the server is ready.
 TEST_F(Red, TheScriptRefusesAKeyTheServerWouldRefuseAndSaysSoWhenTheServerDoesNotComeBack) {
   ServidorPrueba propio(QStringLiteral("127.0.0.1"), false);
@@ -410,6 +410,9 @@ TEST_F(Red, TheScriptRefusesAKeyTheServerWouldRefuseAndSaysSoWhenTheServerDoesNo
     EXPECT_EQ(propio.Sql(QStringLiteral("SELECT count(*) FROM pg_file_settings WHERE name = 'ssl_key_file'")),
               QStringLiteral("0"));
     EXPECT_EQ(propio.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("off"));
+    // Refused before anything was changed.
+    EXPECT_EQ(propio.Sql(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = 'corvanelo'")),
+              QStringLiteral("0"));
   }
   // A key as the server wants it, and a restart after which the server
   // does not answer again.
