@@ -65,8 +65,8 @@ void Ventana_Busqueda_Servidor::Confirmar_Dudoso() {
       QStringLiteral(", hay un servidor de bases de datos que pide una contraseña que este equipo aún no tiene "
                      "guardada; no se puede saber si es el de ") +
       titulo + QStringLiteral(".\r\n\r\nHuella SHA-256 de su certificado:\r\n") + c->huella +
-      QStringLiteral("\r\n\r\nCompárela con la que mostró la preparación del servidor (servidor-postgresql.sh) o "
-                     "pídasela a quien la hizo. ¿Es el servidor de ") +
+      QStringLiteral("\r\n\r\nCompárela con la que mostró la preparación del servidor, o pídasela a quien lo "
+                     "preparó. ¿Es el servidor de ") +
       titulo + QStringLiteral("?");
   if (vb::MsgBox(texto, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, titulo) == vb::vbYes)
     busqueda_->Confirmar();

@@ -15,11 +15,15 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 
 #include "common/platform/dialogs.h"
@@ -615,6 +619,27 @@ TEST_F(BusquedaRed, DISABLED_PictureOfTheSearchWindow) {
     ventana.cmdCancelar->setValue(true);
   });
   ventana.Buscar();
+}
+
+// A picture of the question about a server that only asks for a password,
+// with its certificate's fingerprint (the real message box, answered No).
+TEST_F(BusquedaRed, DISABLED_PictureOfTheQuestionWithTheFingerprint) {
+  Busqueda_Servidor b(Ana());
+  b.Fijar_Direcciones(Loopback(20, 24));
+  Ventana_Busqueda_Servidor ventana(&b);
+  const platform::DialogHandler anterior = platform::SetDialogHandler({});
+  QTimer mirar;
+  QObject::connect(&mirar, &QTimer::timeout, [&mirar] {
+    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caja || !caja->isVisible()) return;
+    mirar.stop();
+    ventana_red::Capturar(caja, QStringLiteral("busqueda-servidor-huella"));
+    caja->reject();
+  });
+  mirar.start(50);
+  ventana.Buscar();
+  platform::SetDialogHandler(anterior);
+  EXPECT_FALSE(b.Encontrado().has_value());
 }
 
 }  // namespace
