@@ -131,16 +131,19 @@ Inícielo con \"systemctl start postgresql\" (o, en un sistema sin systemd,
 Inícielo y vuelva a ejecutar este programa."
 fi
 
-# The server's own user: the owner of its data folder.
-USUARIO_SERVIDOR="$(stat -c %U "$("${PSQL[@]}" -At -c 'SHOW data_directory')")" ||
-  error "no se pudo saber con qué usuario corre el servidor"
 # The key as the server checks it when it starts: a file that belongs to
-# the server's user (then with no access for anyone else, as 0600) or to
-# root (then at most readable by its group, as 0640), and that the server's
-# user can read. A key the server would refuse leaves it unable to start.
+# the server's user (the owner of its data folder; then with no access for
+# anyone else, as 0600) or to root (then at most readable by its group, as
+# 0640), and that the server's user can read. A key the server would
+# refuse leaves it unable to start.
+USUARIO_SERVIDOR=
 comprobar_clave() {
   local clave="$1" uid modo
   [[ -f "$clave" ]] || error "la clave $clave no es un archivo"
+  if [[ -z "$USUARIO_SERVIDOR" ]]; then
+    USUARIO_SERVIDOR="$(stat -c %U "$("${PSQL[@]}" -At -c 'SHOW data_directory')")" ||
+      error "no se pudo saber con qué usuario corre el servidor"
+  fi
   read -r uid modo < <(stat -L -c '%u %a' "$clave")
   modo=$((8#$modo))
   if [[ "$uid" == "$(id -u "$USUARIO_SERVIDOR")" ]]; then

@@ -1,12 +1,12 @@
 #include "corvanel/datafolder/busqueda_servidor.h"
 
+#include <QCryptographicHash>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslSocket>
@@ -42,17 +42,17 @@ bool Nombre_Base_Valido(const QString& nombre) {
   return valido.match(nombre).hasMatch();
 }
 
-using Conexion_Servidor::Resultado;
-
 // A machine surely the server's: it let the user in (a certificate
 // recorded for it was compared first), or asked for a password showing
 // the certificate recorded for the server.
 bool Seguro(const Busqueda_Servidor::Candidato& c) {
-  return c.resultado == Resultado::Conectada || (c.resultado == Resultado::Acceso_Rechazado && c.certificado_conocido);
+  return c.resultado == Conexion_Servidor::Resultado::Conectada ||
+         (c.resultado == Conexion_Servidor::Resultado::Acceso_Rechazado && c.certificado_conocido);
 }
 
 bool Dudoso(const Busqueda_Servidor::Candidato& c) {
-  return c.resultado == Resultado::Acceso_Rechazado && !c.certificado_conocido && !c.huella.isEmpty();
+  return c.resultado == Conexion_Servidor::Resultado::Acceso_Rechazado && !c.certificado_conocido &&
+         !c.huella.isEmpty();
 }
 
 // The best of the candidates `cual` admits: announced ones first, then in
@@ -61,13 +61,37 @@ template <typename Filtro>
 int Mejor(const QList<Busqueda_Servidor::Candidato>& candidatos, Filtro cual) {
   int mejor = -1;
   auto rango = [](const Busqueda_Servidor::Candidato& c) {
-    return (c.resultado == Resultado::Conectada ? 0 : 2) + (c.anunciado ? 0 : 1);
+    return (c.resultado == Conexion_Servidor::Resultado::Conectada ? 0 : 2) + (c.anunciado ? 0 : 1);
   };
   for (int i = 0; i < candidatos.size(); ++i) {
     if (!cual(candidatos.at(i))) continue;
     if (mejor < 0 || rango(candidatos.at(i)) < rango(candidatos.at(mejor))) mejor = i;
   }
   return mejor;
+}
+
+// What the check of one machine found.
+struct Comprobacion {
+  Conexion_Servidor::Resultado resultado = Conexion_Servidor::Resultado::Sin_Respuesta;
+  QString huella;         // the fingerprint of the certificate it showed
+  bool conocido = false;  // it is `guardado`, the one recorded for the server
+};
+
+// Checks the machine of `datos`: its certificate first, with nothing else
+// sent; another than `guardado` (the one recorded for the server, when one
+// is) is tried no further; else the connection as the user, which must
+// meet the same certificate.
+Comprobacion Comprobar_Maquina(const Conexion_Servidor::Datos& datos, const QString& guardado) {
+  Comprobacion c;
+  c.huella = Busqueda_Servidor::Huella_Certificado(datos.servidor, datos.puerto, kEsperaComprobacionS);
+  c.conocido = !guardado.isEmpty() && guardado.compare(c.huella, Qt::CaseInsensitive) == 0;
+  c.resultado = Conexion_Servidor::Resultado::Certificado_Cambiado;
+  if (!guardado.isEmpty() && !c.conocido) return c;
+  const Conexion_Servidor::Prueba prueba =
+      Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS, Conexion_Servidor::Certificado::Ignorar);
+  const bool otro = !prueba.certificado.isEmpty() && prueba.certificado.compare(c.huella, Qt::CaseInsensitive) != 0;
+  if (!otro) c.resultado = prueba.resultado;
+  return c;
 }
 
 }  // namespace
@@ -334,25 +358,18 @@ void Busqueda_Servidor::Comprobar_Siguiente() {
   // The connection blocks for as long as the server takes to answer; the
   // window stays alive meanwhile, and a cancel does not wait for it.
   std::thread([enlace = enlace_, datos, guardado] {
-    const QString huella = Huella_Certificado(datos.servidor, datos.puerto, kEsperaComprobacionS);
-    const bool conocido = !guardado.isEmpty() && guardado.compare(huella, Qt::CaseInsensitive) == 0;
-    // Another certificate than the server's: nothing more goes to it.
-    const Resultado resultado =
-        !guardado.isEmpty() && !conocido
-            ? Resultado::Certificado_Cambiado
-            : Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS, Conexion_Servidor::Certificado::Ignorar)
-                  .resultado;
+    const Comprobacion hallado = Comprobar_Maquina(datos, guardado);
     const std::lock_guard<std::mutex> cierre(enlace->cerrojo);
     if (!enlace->busqueda) return;
     Busqueda_Servidor* busqueda = enlace->busqueda;
     QMetaObject::invokeMethod(
         busqueda,
-        [busqueda, resultado, huella, conocido] {
+        [busqueda, hallado] {
           if (busqueda->terminada_) return;
           Candidato& c = busqueda->respuestas_[busqueda->comprobadas_++];
-          c.resultado = resultado;
-          c.huella = huella;
-          c.certificado_conocido = conocido;
+          c.resultado = hallado.resultado;
+          c.huella = hallado.huella;
+          c.certificado_conocido = hallado.conocido;
           busqueda->Comprobar_Siguiente();
         },
         Qt::QueuedConnection);
