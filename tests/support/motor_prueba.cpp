@@ -50,7 +50,8 @@ QString Falta_Servidor() {
   if (!En_Servidor()) return {};
   // Without its port no server is taken: the machine's own is never one.
   if (qEnvironmentVariable("CORVANEL_TEST_PGHOST").isEmpty() || Mantenimiento().port <= 0)
-    return QStringLiteral("CORVANEL_TEST_ENGINE=postgresql sin servidor de pruebas (CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT)");
+    return QStringLiteral(
+        "CORVANEL_TEST_ENGINE=postgresql sin servidor de pruebas (CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT)");
   try {
     dao::TestServerConnection(Mantenimiento());
   } catch (const vb::RuntimeError& e) {

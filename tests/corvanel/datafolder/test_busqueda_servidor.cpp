@@ -243,7 +243,8 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
 // asks for a password the server found, and is recorded for its address.
 TEST_F(BusquedaRed, TheRecordedCertificateDecidesBeforeAnyLogin) {
   const QString huella = servidor_->Huella(servidor_->Certificado());
-  const QString otra = QStringLiteral("00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
+  const QString otra = QStringLiteral(
+      "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
   struct Caso {
     const char* que;
     QString recordada_en;  // the machine whose certificate is recorded
@@ -526,7 +527,8 @@ TEST_F(BusquedaRed, AFirstStartOffersAServerThatAsksForAPasswordWithItsFingerpri
                             "contraseña que este equipo aún no tiene guardada")
                  .arg(Puerto()),
              confirma ? vb::vbYes : vb::vbNo);
-    if (confirma) d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
+    if (confirma)
+      d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
     ventana_red::Respuestas respuestas(
         {{confirma ? frmErrorDeRed::kAccesoRechazado : frmErrorDeRed::kSinServidor, confirma ? kServidor : QString(),
           "cmdSalir"}});

@@ -185,7 +185,8 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
     bool ipv4 = false;
     const quint32 n = d.toIPv4Address(&ipv4);
     if (ipv4 && ((n >> 24) == 10 || (n >> 16) == 0xC0A8 || (n >> 20) == 0xAC1))
-      EXPECT_TRUE(salida.contains(QStringLiteral("su dirección:")) && salida.contains(d.toString())) << salida.toStdString();
+      EXPECT_TRUE(salida.contains(QStringLiteral("su dirección:")) && salida.contains(d.toString()))
+          << salida.toStdString();
   }
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN ('ana', 'beto')")),
             QStringLiteral("2"));
@@ -320,7 +321,8 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
 // Whether `usuario` gets into the program's database over TCP, encrypted,
 // with `clave` exactly as given.
 bool Entra(const ServidorPrueba& servidor, const QString& usuario, const QString& clave) {
-  const QByteArray cadena = QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require")
+  const QByteArray cadena =
+      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require")
                                 .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
                                 .toUtf8();
   return dao::TryConnection(cadena, 5, nullptr) == 0;
@@ -348,7 +350,8 @@ TEST_F(Red, TheScriptSendsNoPasswordTheServersLogCouldHoldAndKeepsItExactlyAsTyp
     QString distinta;  // close to it, but not it
   };
   const Usuario usuarios[] = {
-      {"bea", QStringLiteral("  Secreto de Bea  "), QStringLiteral("  Secreto de Bea  "), QStringLiteral("Secreto de Bea")},
+      {"bea", QStringLiteral("  Secreto de Bea  "), QStringLiteral("  Secreto de Bea  "),
+       QStringLiteral("Secreto de Bea")},
       {"caro", QStringLiteral("Año\u00A0ＣＡＲＯ 'ñ' \\ fin"), QStringLiteral("Año CARO 'ñ' \\ fin"),
        QStringLiteral("Año CARO 'n' \\ fin")},
       {"dani", QStringLiteral("\tTabulada"), QStringLiteral("\tTabulada"), QStringLiteral("Tabulada")},
@@ -404,7 +407,8 @@ TEST_F(Red, TheScriptRefusesAKeyTheServerWouldRefuseAndSaysSoWhenTheServerDoesNo
                               {QString::fromLatin1(modo), propio.Clave_Certificado(QStringLiteral("dado"))}, {}),
               0);
     EXPECT_NE(propio.Preparar(argumentos, entrada, &salida), 0);
-    EXPECT_TRUE(salida.contains(QStringLiteral("tiene permisos 0") + QString::fromLatin1(modo))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("tiene permisos 0") + QString::fromLatin1(modo)))
+        << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("chmod 600"))) << salida.toStdString();
     EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo")));
     EXPECT_EQ(propio.Sql(QStringLiteral("SELECT count(*) FROM pg_file_settings WHERE name = 'ssl_key_file'")),
@@ -416,12 +420,13 @@ TEST_F(Red, TheScriptRefusesAKeyTheServerWouldRefuseAndSaysSoWhenTheServerDoesNo
   }
   // A key as the server wants it, and a restart after which the server
   // does not answer again.
-  ASSERT_EQ(propio.Ejecutar(QStringLiteral("chmod"), {QStringLiteral("600"), propio.Clave_Certificado(QStringLiteral("dado"))}, {}),
+  ASSERT_EQ(propio.Ejecutar(QStringLiteral("chmod"),
+                            {QStringLiteral("600"), propio.Clave_Certificado(QStringLiteral("dado"))}, {}),
             0);
   const QString pid = propio.Socket() + QStringLiteral("/datos/postmaster.pid");
   qputenv("CORVANEL_REINICIAR",
-          QStringLiteral("p=\"$(head -n 1 '%1')\"; kill -INT \"$p\"; for i in $(seq 100); do kill -0 \"$p\" 2>/dev/null || "
-                         "break; sleep 0.1; done")
+          QStringLiteral("p=\"$(head -n 1 '%1')\"; kill -INT \"$p\"; "
+                         "for i in $(seq 100); do kill -0 \"$p\" 2>/dev/null || break; sleep 0.1; done")
               .arg(pid)
               .toUtf8());
   qputenv("CORVANEL_ESPERA_SERVIDOR", "1");
@@ -430,7 +435,8 @@ TEST_F(Red, TheScriptRefusesAKeyTheServerWouldRefuseAndSaysSoWhenTheServerDoesNo
   qunsetenv("CORVANEL_ESPERA_SERVIDOR");
   EXPECT_NE(codigo, 0);
   EXPECT_TRUE(salida.contains(QStringLiteral("Reiniciando PostgreSQL"))) << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("PostgreSQL no volvió a responder tras reiniciarlo"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("PostgreSQL no volvió a responder tras reiniciarlo")))
+      << salida.toStdString();
   EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo")));
   EXPECT_FALSE(QFile::exists(pid));
 }
@@ -444,7 +450,9 @@ TEST_F(Red, AnInterruptedRewriteOfTheAccessRulesLeavesThemAsTheyWere) {
   ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
   const QByteArray entrada = kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
   QString salida;
-  ASSERT_EQ(propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")}, entrada, &salida), 0)
+  ASSERT_EQ(
+      propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")}, entrada, &salida),
+      0)
       << salida.toStdString();
   const QByteArray antes = Leer_Archivo(propio.Hba());
   ASSERT_GT(antes.size(), 2048);
@@ -460,7 +468,8 @@ TEST_F(Red, AnInterruptedRewriteOfTheAccessRulesLeavesThemAsTheyWere) {
   EXPECT_TRUE(despues.contains("hostssl    corvanelo    +corvanelo_usuarios    10.9.8.0/24    scram-sha-256\n"));
   EXPECT_EQ(Leer_Archivo(propio.Hba() + QStringLiteral(".anterior")), antes);
   EXPECT_EQ(Modo(propio.Hba()), Modo(propio.Hba() + QStringLiteral(".anterior")));
-  EXPECT_EQ(QDir(QFileInfo(propio.Hba()).path()).entryList({QStringLiteral("pg_hba.conf.nuevo.*")}, QDir::Files | QDir::Hidden),
+  EXPECT_EQ(QDir(QFileInfo(propio.Hba()).path())
+                .entryList({QStringLiteral("pg_hba.conf.nuevo.*")}, QDir::Files | QDir::Hidden),
             QStringList());
   EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
 }
@@ -573,7 +582,8 @@ TEST_F(Red, AConnectionTellsApartNoAnswerRefusalAndMissingDatabase) {
       {"no password at all", [](Datos&) {}, QString(), Resultado::Acceso_Rechazado},
       {"unknown user", [](Datos& d) { d.usuario = QStringLiteral("nadie"); }, kClave, Resultado::Acceso_Rechazado},
       {"no such database", [](Datos& d) { d.base = QStringLiteral("otra_base"); }, kClave, Resultado::Sin_Base},
-      {"nothing on that port", [](Datos& d) { d.puerto = testing_support::Puerto_Cerrado(); }, kClave, Resultado::Sin_Respuesta},
+      {"nothing on that port", [](Datos& d) { d.puerto = testing_support::Puerto_Cerrado(); }, kClave,
+       Resultado::Sin_Respuesta},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
