@@ -303,7 +303,7 @@ void Busqueda_Servidor::Comprobar_Siguiente() {
   // The connection blocks for as long as the server takes to answer; the
   // window stays alive meanwhile, and a cancel does not wait for it.
   std::thread([enlace = enlace_, datos] {
-    const Conexion_Servidor::Resultado resultado = Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS, Conexion_Servidor::Certificado::Ignorar).resultado;
+    const Conexion_Servidor::Resultado resultado = Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS).resultado;
     const std::lock_guard<std::mutex> cierre(enlace->cerrojo);
     if (!enlace->busqueda) return;
     Busqueda_Servidor* busqueda = enlace->busqueda;

@@ -108,6 +108,8 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
     ASSERT_EQ(codigo_script_, 0) << salida_script_.toStdString();
     qputenv("PGPASSFILE", QFile::encodeName(carpeta_.path() + QStringLiteral("/pgpass")));
     vb::DeleteSetting(QStringLiteral("Red"));
+    // The user accepted the server's certificate when the wizard showed it.
+    Conexion_Servidor::Guardar_Certificado(servidor_->Huella(servidor_->Certificado()));
     // A listener that closes every connection at once, and one that keeps
     // it without a word, on the server's port.
     ASSERT_TRUE(no_es_servidor_.listen(QHostAddress(kNoEsServidor), Puerto()));
