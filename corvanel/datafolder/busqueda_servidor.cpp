@@ -39,9 +39,13 @@ bool Nombre_Base_Valido(const QString& nombre) {
   return valido.match(nombre).hasMatch();
 }
 
+// A server whose certificate no one has accepted yet is told nothing: it
+// may be the program's, and the start then shows its certificate for the
+// user to judge; one with another certificate than the recorded one is not.
 bool Sirve(Conexion_Servidor::Resultado resultado) {
   return resultado == Conexion_Servidor::Resultado::Conectada ||
-         resultado == Conexion_Servidor::Resultado::Acceso_Rechazado;
+         resultado == Conexion_Servidor::Resultado::Acceso_Rechazado ||
+         resultado == Conexion_Servidor::Resultado::Certificado_Nuevo;
 }
 
 }  // namespace

@@ -202,16 +202,16 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
   Prueba prueba;
   dao::ServerAddress direccion = Direccion(datos);
   direccion.password = contrasena;
-  const QString guardado = Certificado_Guardado(datos);
-  const dao::ConnectionTry intento = dao::TryServer(direccion, segundos, [&guardado](const QString& huella) {
-    return !guardado.isEmpty() && guardado.compare(huella, Qt::CaseInsensitive) == 0;
+  const dao::ConnectionTry intento = dao::TryServer(direccion, segundos, [&direccion](const QString& huella) {
+    return Comprobar_Certificado(direccion, huella).isEmpty();
   });
   prueba.certificado = intento.fingerprint;
   prueba.detalle = intento.message;
   prueba.resultado = intento.failure == 0 ? Resultado::Conectada : De_Error(intento.failure);
   if (prueba.resultado == Resultado::Certificado_Cambiado) {
-    if (guardado.isEmpty()) prueba.resultado = Resultado::Certificado_Nuevo;
-    prueba.detalle = guardado.isEmpty() ? QString() : Certificado_Distinto(datos.servidor.trimmed());
+    const bool nuevo = Certificado_Guardado(datos).isEmpty();
+    if (nuevo) prueba.resultado = Resultado::Certificado_Nuevo;
+    prueba.detalle = nuevo ? QString() : Certificado_Distinto(datos.servidor.trimmed());
   }
   // Whether it answers unencrypted; a server that does it answers at once:
   // a short wait.

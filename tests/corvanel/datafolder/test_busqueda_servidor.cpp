@@ -443,6 +443,26 @@ TEST_F(BusquedaRed, AFirstStartFindsTheServerRecordsItAndWorksOnIt) {
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
 }
 
+// No certificate recorded yet: the server found is told nothing until the
+// user, shown its certificate's fingerprint, takes it.
+TEST_F(BusquedaRed, AFirstStartShowsTheCertificateOfTheServerFoundBeforeItIsTakenOrToldAnything) {
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  Datos sin_maquina = Ana();
+  Conexion_Servidor::Guardar(sin_maquina);
+  vb::DeleteSetting(QStringLiteral("Red"), QStringLiteral("Servidor"));
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+  MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK)
+      .Expect(DialogKind::MessageBox, QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") + huella,
+              vb::vbYes);
+  EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  EXPECT_EQ(d.Remaining(), 0);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), huella);
+  EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
+}
+
 TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSaysWhatToDo) {
   // The server asks for a password this user has not stored yet: it is
   // recorded all the same, and the error window then says so, with
