@@ -1,6 +1,5 @@
 #include "corvanel/datafolder/busqueda_servidor.h"
 
-#include <QCryptographicHash>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -8,8 +7,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QRegularExpression>
-#include <QSslCertificate>
-#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -42,17 +39,18 @@ bool Nombre_Base_Valido(const QString& nombre) {
   return valido.match(nombre).hasMatch();
 }
 
-// A machine surely the server's: it let the user in (a certificate
-// recorded for it was compared first), or asked for a password showing
-// the certificate recorded for the server.
+// A machine surely the server's: its certificate is the one recorded for
+// the server (Probar goes no further otherwise), and it let the user in or
+// asked for a password.
 bool Seguro(const Busqueda_Servidor::Candidato& c) {
   return c.resultado == Conexion_Servidor::Resultado::Conectada ||
-         (c.resultado == Conexion_Servidor::Resultado::Acceso_Rechazado && c.certificado_conocido);
+         c.resultado == Conexion_Servidor::Resultado::Acceso_Rechazado;
 }
 
+// A database server whose certificate no one has accepted yet: told
+// nothing, it may be the program's or another; the user judges it.
 bool Dudoso(const Busqueda_Servidor::Candidato& c) {
-  return c.resultado == Conexion_Servidor::Resultado::Acceso_Rechazado && !c.certificado_conocido &&
-         !c.huella.isEmpty();
+  return c.resultado == Conexion_Servidor::Resultado::Certificado_Nuevo && !c.huella.isEmpty();
 }
 
 // The best of the candidates `cual` admits: announced ones first, then in
@@ -68,30 +66,6 @@ int Mejor(const QList<Busqueda_Servidor::Candidato>& candidatos, Filtro cual) {
     if (mejor < 0 || rango(candidatos.at(i)) < rango(candidatos.at(mejor))) mejor = i;
   }
   return mejor;
-}
-
-// What the check of one machine found.
-struct Comprobacion {
-  Conexion_Servidor::Resultado resultado = Conexion_Servidor::Resultado::Sin_Respuesta;
-  QString huella;         // the fingerprint of the certificate it showed
-  bool conocido = false;  // it is `guardado`, the one recorded for the server
-};
-
-// Checks the machine of `datos`: its certificate first, with nothing else
-// sent; another than `guardado` (the one recorded for the server, when one
-// is) is tried no further; else the connection as the user, which must
-// meet the same certificate.
-Comprobacion Comprobar_Maquina(const Conexion_Servidor::Datos& datos, const QString& guardado) {
-  Comprobacion c;
-  c.huella = Busqueda_Servidor::Huella_Certificado(datos.servidor, datos.puerto, kEsperaComprobacionS);
-  c.conocido = !guardado.isEmpty() && guardado.compare(c.huella, Qt::CaseInsensitive) == 0;
-  c.resultado = Conexion_Servidor::Resultado::Certificado_Cambiado;
-  if (!guardado.isEmpty() && !c.conocido) return c;
-  const Conexion_Servidor::Prueba prueba =
-      Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS, Conexion_Servidor::Certificado::Ignorar);
-  const bool otro = !prueba.certificado.isEmpty() && prueba.certificado.compare(c.huella, Qt::CaseInsensitive) != 0;
-  if (!otro) c.resultado = prueba.resultado;
-  return c;
 }
 
 }  // namespace
@@ -124,6 +98,9 @@ void Busqueda_Servidor::Iniciar() { QTimer::singleShot(0, this, &Busqueda_Servid
 
 void Busqueda_Servidor::Comenzar() {
   if (terminada_) return;
+  // A certificate an earlier version recorded for the machine searched for
+  // is the server's: read (and so kept as the server's) before any check.
+  if (!modelo_.servidor.trimmed().isEmpty()) Conexion_Servidor::Certificado_Guardado(modelo_);
   if (direcciones_ && !bus_) {
     Sondear(*direcciones_);
     return;
@@ -346,30 +323,24 @@ void Busqueda_Servidor::Comprobar_Siguiente() {
                 QStringLiteral("Comprobando el servidor de la máquina ") + c.nombre + QStringLiteral("..."));
   if (terminada_) return;
   const Conexion_Servidor::Datos datos = Datos_De(c);
-  // The certificate recorded for that machine, else for the server looked
-  // for (its machine may have changed address or name).
-  QString guardado = Conexion_Servidor::Certificado_Guardado(c.direccion, c.puerto);
-  if (guardado.isEmpty() && !modelo_.servidor.trimmed().isEmpty())
-    guardado = Conexion_Servidor::Certificado_Guardado(modelo_.servidor.trimmed(), modelo_.puerto);
   if (!enlace_) {
     enlace_ = std::make_shared<Enlace>();
     enlace_->busqueda = this;
   }
   // The connection blocks for as long as the server takes to answer; the
   // window stays alive meanwhile, and a cancel does not wait for it.
-  std::thread([enlace = enlace_, datos, guardado] {
-    const Comprobacion hallado = Comprobar_Maquina(datos, guardado);
+  std::thread([enlace = enlace_, datos] {
+    const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS);
     const std::lock_guard<std::mutex> cierre(enlace->cerrojo);
     if (!enlace->busqueda) return;
     Busqueda_Servidor* busqueda = enlace->busqueda;
     QMetaObject::invokeMethod(
         busqueda,
-        [busqueda, hallado] {
+        [busqueda, prueba] {
           if (busqueda->terminada_) return;
           Candidato& c = busqueda->respuestas_[busqueda->comprobadas_++];
-          c.resultado = hallado.resultado;
-          c.huella = hallado.huella;
-          c.certificado_conocido = hallado.conocido;
+          c.resultado = prueba.resultado;
+          c.huella = prueba.certificado;
           busqueda->Comprobar_Siguiente();
         },
         Qt::QueuedConnection);
@@ -400,32 +371,7 @@ std::optional<Busqueda_Servidor::Candidato> Busqueda_Servidor::Por_Confirmar() c
 void Busqueda_Servidor::Confirmar() {
   if (!Por_Confirmar()) return;
   confirmado_ = Mejor(respuestas_, Dudoso);
-  const Candidato& c = respuestas_.at(confirmado_);
-  Conexion_Servidor::Guardar_Certificado(c.direccion, c.puerto, c.huella);
-}
-
-QString Busqueda_Servidor::Huella_Certificado(const QString& direccion, int puerto, int segundos) {
-  if (!QSslSocket::supportsSsl()) return {};
-  const int espera = segundos * 1000;
-  QSslSocket socket;
-  // Only read, never judged here: the caller compares it.
-  socket.setPeerVerifyMode(QSslSocket::QueryPeer);
-  socket.connectToHost(direccion, static_cast<quint16>(puerto));
-  if (!socket.waitForConnected(espera)) return {};
-  // The database server's request to encrypt (its protocol's SSLRequest:
-  // length 8, code 80877103); it answers 'S' when it encrypts.
-  static const char pedido[] = {0, 0, 0, 8, 0x04, static_cast<char>(0xD2), 0x16, 0x2F};
-  socket.write(pedido, sizeof pedido);
-  if (!socket.waitForBytesWritten(espera)) return {};
-  if (socket.bytesAvailable() < 1 && !socket.waitForReadyRead(espera)) return {};
-  char respuesta = 0;
-  if (socket.read(&respuesta, 1) != 1 || respuesta != 'S' || socket.bytesAvailable() > 0) return {};
-  socket.startClientEncryption();
-  if (!socket.waitForEncrypted(espera)) return {};
-  const QSslCertificate certificado = socket.peerCertificate();
-  socket.abort();
-  if (certificado.isNull()) return {};
-  return QString::fromLatin1(certificado.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+  Conexion_Servidor::Guardar_Certificado(respuestas_.at(confirmado_).huella);
 }
 
 void Busqueda_Servidor::Cancelar() {
@@ -444,11 +390,6 @@ void Busqueda_Servidor::Cancelar() {
 void Busqueda_Servidor::Terminar() {
   if (terminada_) return;
   terminada_ = true;
-  // The server's recorded certificate, found at another machine's name or
-  // address: recorded for that one too, where the connection will go.
-  if (const std::optional<Candidato> c = Encontrado();
-      c && c->certificado_conocido && Conexion_Servidor::Certificado_Guardado(c->direccion, c->puerto).isEmpty())
-    Conexion_Servidor::Guardar_Certificado(c->direccion, c->puerto, c->huella);
   if (enlace_) {
     const std::lock_guard<std::mutex> cierre(enlace_->cerrojo);
     enlace_->busqueda = nullptr;

@@ -6,12 +6,11 @@
 // the database in its TXT record as "base=NAME"); where none answers, the
 // machines of this computer's private IPv4 networks (at most a /24 each),
 // probed on the server's port many at once with a short wait each. Every
-// machine that answers is then checked: first its certificate is read
-// (nothing else is sent), and a machine whose certificate is not the one
-// recorded for the server is tried no further; then as the set-up wizard
-// checks a server (Conexion_Servidor::Probar: a connection as the user, the
-// password from the user's password file). No window: progress and end are
-// signals.
+// machine that answers is then checked as the set-up wizard checks a
+// server (Conexion_Servidor::Probar): its certificate is judged before
+// anything is sent, and only a machine that shows the one recorded for the
+// server is tried further, as the user with the password from the user's
+// password file. No window: progress and end are signals.
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -44,10 +43,8 @@ class Busqueda_Servidor : public QObject {
     bool anunciado = false;
     Conexion_Servidor::Resultado resultado = Conexion_Servidor::Resultado::Sin_Respuesta;
     // The SHA-256 fingerprint of the certificate it showed ("AB:CD:...";
-    // empty when it showed none), and whether it is the one recorded for
-    // that machine or for the server the search looks for.
+    // empty when it showed none).
     QString huella;
-    bool certificado_conocido = false;
   };
 
   // `modelo` gives the user to check with, and the port and the database
@@ -70,17 +67,17 @@ class Busqueda_Servidor : public QObject {
 
   bool Terminada() const { return terminada_; }
   bool Cancelada() const { return cancelada_; }
-  // The server found, announced ones first: the first machine that let the
-  // user into the database, else one that asked for a password and showed
-  // the certificate recorded for the server, else the one the user
-  // confirmed (Confirmar); none when no machine is one of those (nothing
-  // answered, no database server, no such database, another certificate).
+  // The server found, announced ones first: among the machines that showed
+  // the certificate recorded for the server, the first that let the user
+  // into the database, else one that asked for a password; else the one
+  // the user confirmed (Confirmar); none when no machine is one of those
+  // (nothing answered, no database server, no such database, another
+  // certificate).
   std::optional<Candidato> Encontrado() const;
-  // Where nothing was found: the first database server that only asked
-  // for a password not stored yet, with a certificate never recorded
-  // (maybe the program's server before this user's password is stored for
-  // it, maybe another server): never taken unless the user, shown its
-  // certificate's fingerprint, confirms it.
+  // Where nothing was found and no certificate is recorded for the server
+  // yet: the first database server that showed one, told nothing (maybe
+  // the program's server, maybe another): never taken unless the user,
+  // shown its certificate's fingerprint, confirms it.
   std::optional<Candidato> Por_Confirmar() const;
   // The user confirmed Por_Confirmar() as the server: it becomes the one
   // found, and its certificate is recorded as the server's.
@@ -92,12 +89,6 @@ class Busqueda_Servidor : public QObject {
   Conexion_Servidor::Datos Datos_De(const Candidato& candidato) const;
   // How many addresses the probe tried (none when announcements answered).
   int Probadas() const { return probadas_; }
-
-  // The SHA-256 fingerprint of the certificate of the database server at
-  // `direccion` and `puerto` ("AB:CD:..."), read with the server's own
-  // request to encrypt, before any login: nothing else is sent. Empty when
-  // nothing answers in `segundos`, or the answer is no encrypting server's.
-  static QString Huella_Certificado(const QString& direccion, int puerto, int segundos);
 
   // The addresses to probe on a network: its hosts when it is no larger
   // than a /24, else those of the /24 around this computer's address;

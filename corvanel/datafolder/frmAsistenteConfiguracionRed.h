@@ -6,7 +6,9 @@
 // to prepare it; the client step asks for the server, the database and the
 // user, and tests the connection. The mode (Modo_Red and General/
 // Uso_En_Red), the connection (section "Red") and the password (in the
-// user's password file) are stored only on "&Terminar".
+// user's password file) are stored only on "&Terminar"; a certificate the
+// server shows for the first time, or another than the recorded one, is
+// shown with its fingerprint and recorded when the user accepts it.
 
 #include <QDialog>
 #include <functional>

@@ -50,9 +50,10 @@ void Ventana_Busqueda_Servidor::Buscar() {
   Confirmar_Dudoso();
 }
 
-// A database server that only asked for a password not stored yet may be
-// the program's or another's: the user compares its certificate's
-// fingerprint with the one the server's set-up printed before it is taken.
+// A database server whose certificate no one has accepted yet may be the
+// program's or another's, and is told nothing before the user, comparing
+// its certificate's fingerprint with the one the server's set-up printed,
+// takes it.
 void Ventana_Busqueda_Servidor::Confirmar_Dudoso() {
   const std::optional<Busqueda_Servidor::Candidato> c = busqueda_->Por_Confirmar();
   if (!c) return;
@@ -62,8 +63,8 @@ void Ventana_Busqueda_Servidor::Confirmar_Dudoso() {
     maquina += QStringLiteral(" (anunciada en la red como \"") + c->nombre + QStringLiteral("\")");
   const QString texto =
       QStringLiteral("En ") + maquina + QStringLiteral(", puerto ") + QString::number(c->puerto) +
-      QStringLiteral(", hay un servidor de bases de datos que pide una contraseña que este equipo aún no tiene "
-                     "guardada; no se puede saber si es el de ") +
+      QStringLiteral(", hay un servidor de bases de datos con un certificado que este equipo aún no ha aceptado; "
+                     "no se puede saber si es el de ") +
       titulo + QStringLiteral(".\r\n\r\nHuella SHA-256 de su certificado:\r\n") + c->huella +
       QStringLiteral("\r\n\r\nCompárela con la que mostró la preparación del servidor, o pídasela a quien lo "
                      "preparó. ¿Es el servidor de ") +

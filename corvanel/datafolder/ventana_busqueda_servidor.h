@@ -22,9 +22,9 @@ class Ventana_Busqueda_Servidor : public QDialog {
   explicit Ventana_Busqueda_Servidor(Busqueda_Servidor* busqueda, QWidget* parent = nullptr);
 
   // Starts the search and waits, with the window open, until it ends; then,
-  // where nothing sure was found but a database server asked for a password
-  // not stored yet, asks the user, with its certificate's fingerprint,
-  // whether that is the program's server.
+  // where nothing sure was found but a database server showed a certificate
+  // not accepted yet, asks the user, with its fingerprint, whether that is
+  // the program's server.
   void Buscar();
 
   QLabel* lblEstado;

@@ -118,6 +118,8 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
     ASSERT_EQ(codigo_script_, 0) << salida_script_.toStdString();
     qputenv("PGPASSFILE", QFile::encodeName(carpeta_.path() + QStringLiteral("/pgpass")));
     vb::DeleteSetting(QStringLiteral("Red"));
+    // The user accepted the server's certificate when the wizard showed it.
+    Conexion_Servidor::Guardar_Certificado(servidor_->Huella(servidor_->Certificado()));
     // A listener that closes every connection at once, and one that keeps
     // it without a word, on the server's port.
     ASSERT_TRUE(no_es_servidor_.listen(QHostAddress(kNoEsServidor), Puerto()));
@@ -181,14 +183,29 @@ TEST_F(BusquedaRed, TheScriptAnnouncesTheServerWithItsPortAndDatabase) {
 }
 
 TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer) {
-  // Without a password the server may be the program's or another: it
-  // asks for one, and is only offered with its certificate's fingerprint.
-  // With the password in the user's file it lets the user in: found.
+  // The server shows the certificate recorded for it: it asks for a password
+  // this user has not stored yet, or lets the user in with the one stored;
+  // found either way. With no certificate recorded it is told nothing, not
+  // even with the password stored: it may be the program's server or
+  // another, and is only offered with its certificate's fingerprint.
   const QString huella = servidor_->Huella(servidor_->Certificado());
   ASSERT_FALSE(huella.isEmpty());
-  for (const bool con_clave : {false, true}) {
-    SCOPED_TRACE(con_clave ? "with the password" : "without the password");
-    if (con_clave) {
+  struct Caso {
+    const char* que;
+    bool con_certificado;
+    bool con_clave;
+    Resultado resultado;
+  };
+  const Caso casos[] = {
+      {"without the password", true, false, Resultado::Acceso_Rechazado},
+      {"with the password", true, true, Resultado::Conectada},
+      {"with the password, no certificate recorded", false, true, Resultado::Certificado_Nuevo},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    if (caso.con_certificado) Conexion_Servidor::Guardar_Certificado(huella);
+    if (caso.con_clave) {
       ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
     }
     Busqueda_Servidor b(Ana());
@@ -198,15 +215,17 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
     EXPECT_EQ(b.Probadas(), 5);
     ASSERT_EQ(b.Respuestas().size(), 2);
     EXPECT_EQ(b.Respuestas().at(0).direccion, kServidor);
-    EXPECT_EQ(b.Respuestas().at(0).resultado, con_clave ? Resultado::Conectada : Resultado::Acceso_Rechazado);
+    EXPECT_EQ(b.Respuestas().at(0).resultado, caso.resultado);
     EXPECT_EQ(b.Respuestas().at(0).huella, huella);
-    EXPECT_FALSE(b.Respuestas().at(0).certificado_conocido);
     EXPECT_EQ(b.Respuestas().at(1).direccion, kNoEsServidor);
     EXPECT_EQ(b.Respuestas().at(1).resultado, Resultado::Sin_Respuesta);
     EXPECT_TRUE(b.Respuestas().at(1).huella.isEmpty());
-    const std::optional<Busqueda_Servidor::Candidato> c = con_clave ? b.Encontrado() : b.Por_Confirmar();
-    EXPECT_EQ(b.Encontrado().has_value(), con_clave);
-    EXPECT_EQ(b.Por_Confirmar().has_value(), !con_clave);
+    const std::optional<Busqueda_Servidor::Candidato> c =
+        caso.con_certificado ? b.Encontrado() : b.Por_Confirmar();
+    EXPECT_EQ(b.Encontrado().has_value(), caso.con_certificado);
+    EXPECT_EQ(b.Por_Confirmar().has_value(), !caso.con_certificado);
+    // The search itself records no certificate.
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), caso.con_certificado ? huella : QString());
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(b.Datos_De(*c), Ana(kServidor));
     EXPECT_EQ(c->nombre, kServidor);
@@ -222,8 +241,9 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
     EXPECT_TRUE(contadas);
     EXPECT_TRUE(comprobada);
   }
-  // A server that lets the user in but has no such database is no server
-  // of the program's.
+  // A server that shows the recorded certificate and lets the user in but
+  // has no such database is no server of the program's.
+  Conexion_Servidor::Guardar_Certificado(huella);
   Datos otra = Ana();
   otra.base = QStringLiteral("otra_base");
   Datos otra_aqui = otra;
@@ -240,32 +260,35 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
 // The certificate recorded for the server is compared before anything else
 // goes to a machine: another one is tried no further, not even when the
 // user's password for it is stored; the recorded one makes a server that
-// asks for a password the server found, and is recorded for its address.
+// asks for a password the server found. A certificate an earlier version
+// recorded by machine and port counts as the server's.
 TEST_F(BusquedaRed, TheRecordedCertificateDecidesBeforeAnyLogin) {
   const QString huella = servidor_->Huella(servidor_->Certificado());
   const QString otra = QStringLiteral(
       "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
   struct Caso {
     const char* que;
-    QString recordada_en;  // the machine whose certificate is recorded
+    QString clave;  // the settings key it is recorded under
     QString recordada;
     bool con_clave;
     Resultado resultado;
     bool encontrado;
   };
+  const QString puerto = QString::number(Puerto());
   const Caso casos[] = {
-      {"another certificate recorded for the machine", kServidor, otra, true, Resultado::Certificado_Cambiado, false},
-      {"another certificate recorded for the server searched for", kOtraMaquina, otra, true,
+      {"another certificate recorded for the server", QStringLiteral("Servidor"), otra, true,
        Resultado::Certificado_Cambiado, false},
-      {"the server's certificate, recorded at its old machine", kOtraMaquina, huella, false,
-       Resultado::Acceso_Rechazado, true},
+      {"another certificate recorded by an earlier version for the machine", kServidor + u':' + puerto, otra, true,
+       Resultado::Certificado_Cambiado, false},
+      {"the server's certificate, recorded by an earlier version at its old machine", kOtraMaquina + u':' + puerto,
+       huella, false, Resultado::Acceso_Rechazado, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     QFile::remove(QFile::decodeName(qgetenv("PGPASSFILE")));
     if (c.con_clave) ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
-    Conexion_Servidor::Guardar_Certificado(c.recordada_en, Puerto(), c.recordada);
+    vb::SaveSetting(QStringLiteral("Certificados_Red"), c.clave, c.recordada);
     Busqueda_Servidor b(Ana(kOtraMaquina));
     Buscar(b, {QHostAddress(kServidor)});
     ASSERT_EQ(b.Respuestas().size(), 1);
@@ -273,8 +296,8 @@ TEST_F(BusquedaRed, TheRecordedCertificateDecidesBeforeAnyLogin) {
     EXPECT_EQ(b.Respuestas().at(0).huella, huella);
     EXPECT_EQ(b.Encontrado().has_value(), c.encontrado);
     EXPECT_FALSE(b.Por_Confirmar().has_value());
-    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(kServidor, Puerto()),
-              c.recordada_en == kServidor ? c.recordada : (c.encontrado ? huella : QString()));
+    // The recorded certificate stays the server's.
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), c.recordada);
   }
   vb::DeleteSetting(QStringLiteral("Certificados_Red"));
 }
@@ -508,12 +531,14 @@ TEST_F(BusquedaRed, AFirstStartFindsTheServerRecordsItAndWorksOnIt) {
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
 }
 
-TEST_F(BusquedaRed, AFirstStartOffersAServerThatAsksForAPasswordWithItsFingerprintAndTakesItOnlyIfConfirmed) {
-  // The server asks for a password this user has not stored yet: it may be
-  // another PostgreSQL. Its certificate's fingerprint is shown; taken, it is
-  // recorded with its certificate, and the error window then says the
-  // password is missing, with "Configurar..." to type it; refused, nothing
-  // is recorded and the start says no server was found.
+// No certificate recorded yet: a database server is told nothing, not even
+// the user's name, so it may be the program's or another PostgreSQL. Its
+// certificate's fingerprint is shown; taken, it is recorded with its
+// certificate, and only then does the start's check log in to it (here the
+// user's password is not stored yet: the error window says so, with
+// "Configurar..." to type it); refused, nothing is recorded and the start
+// says no server was found.
+TEST_F(BusquedaRed, AFirstStartOffersAServerWithAnUnacceptedCertificateWithItsFingerprintAndTakesItOnlyIfConfirmed) {
   const QString huella = servidor_->Huella(servidor_->Certificado());
   for (const bool confirma : {false, true}) {
     SCOPED_TRACE(confirma ? "confirmed" : "refused");
@@ -523,8 +548,8 @@ TEST_F(BusquedaRed, AFirstStartOffersAServerThatAsksForAPasswordWithItsFingerpri
     MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
     ScriptedDialogs d;
     d.Expect(DialogKind::MessageBox,
-             QStringLiteral("En la máquina 127.0.0.23, puerto %1, hay un servidor de bases de datos que pide una "
-                            "contraseña que este equipo aún no tiene guardada")
+             QStringLiteral("En la máquina 127.0.0.23, puerto %1, hay un servidor de bases de datos con un certificado "
+                            "que este equipo aún no ha aceptado")
                  .arg(Puerto()),
              confirma ? vb::vbYes : vb::vbNo);
     if (confirma)
@@ -538,27 +563,79 @@ TEST_F(BusquedaRed, AFirstStartOffersAServerThatAsksForAPasswordWithItsFingerpri
     ASSERT_FALSE(d.Seen().empty());
     EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella));
     EXPECT_EQ(Conexion_Servidor::Leer(), confirma ? Ana(kServidor) : Ana());
-    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(kServidor, Puerto()), confirma ? huella : QString());
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), confirma ? huella : QString());
   }
 }
 
-// A PostgreSQL that lets the user in but holds no database of the
-// program's is no server of it: neither taken nor offered.
+// No certificate recorded yet, the password stored: the server found is
+// told nothing until the user, shown its certificate's fingerprint, takes
+// it; then the start works on it without asking again.
+TEST_F(BusquedaRed, AFirstStartShowsTheCertificateOfTheServerFoundBeforeItIsTakenOrToldAnything) {
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  Datos sin_maquina = Ana();
+  Conexion_Servidor::Guardar(sin_maquina);
+  vb::DeleteSetting(QStringLiteral("Red"), QStringLiteral("Servidor"));
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+  MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella, vb::vbYes)
+      .Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
+  EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  EXPECT_EQ(d.Remaining(), 0);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), huella);
+  EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
+}
+
+TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSaysWhatToDo) {
+  // The server shows the certificate recorded for it and asks for a
+  // password this user has not stored yet: it is recorded all the same, and
+  // the error window then says so, with "Configurar..." to type it.
+  Conexion_Servidor::Guardar(Ana());
+  MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
+  ventana_red::Respuestas respuestas({{frmErrorDeRed::kAccesoRechazado, kServidor, "cmdSalir"}});
+  EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+  EXPECT_EQ(respuestas.Pendientes(), 0);
+  EXPECT_EQ(Conexion_Servidor::Leer(), Ana(kServidor));
+}
+
+// A PostgreSQL that shows the certificate recorded for the server and lets
+// the user in but holds no database of the program's is no server of it:
+// neither taken nor offered. With no certificate recorded, that cannot be
+// told without logging in to a server nobody judged: it is offered with its
+// certificate's fingerprint like any other, and only once the user takes
+// it does the start's check log in and find the database missing.
 TEST_F(BusquedaRed, AFirstStartIgnoresAPostgreSQLWithoutTheProgramsDatabase) {
+  const QString huella = servidor_->Huella(servidor_->Certificado());
   Datos otra = Ana();
   otra.base = QStringLiteral("otra_base");
-  Conexion_Servidor::Guardar(otra);
   Datos otra_aqui = otra;
   otra_aqui.servidor = kServidor;
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(otra_aqui, kClave));
-  MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
-  ScriptedDialogs d;
-  ventana_red::Respuestas respuestas({{frmErrorDeRed::kSinServidor, QString(), "cmdSalir"}});
-  EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
-  EXPECT_EQ(respuestas.Pendientes(), 0);
-  EXPECT_TRUE(d.Seen().empty());
-  EXPECT_EQ(Conexion_Servidor::Leer(), otra);
-  EXPECT_TRUE(Conexion_Servidor::Certificado_Guardado(kServidor, Puerto()).isEmpty());
+  for (const bool con_certificado : {true, false}) {
+    SCOPED_TRACE(con_certificado ? "its certificate recorded" : "no certificate recorded, taken by the user");
+    vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    if (con_certificado) Conexion_Servidor::Guardar_Certificado(huella);
+    Conexion_Servidor::Guardar(otra);
+    MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+    ScriptedDialogs d;
+    if (!con_certificado) {
+      d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella, vb::vbYes)
+          .Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"),
+                  vb::vbOK);
+    }
+    ventana_red::Respuestas respuestas({con_certificado ? ventana_red::Paso{frmErrorDeRed::kSinServidor, QString(), "cmdSalir"}
+                                                        : ventana_red::Paso{frmErrorDeRed::kSinBase, kServidor, "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    EXPECT_EQ(d.Remaining(), 0);
+    if (con_certificado) EXPECT_TRUE(d.Seen().empty());
+    EXPECT_EQ(Conexion_Servidor::Leer(), con_certificado ? otra : otra_aqui);
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(otra_aqui), huella);
+  }
 }
 
 TEST_F(BusquedaRed, AFirstStartThatFindsNothingShowsMessageOneAndEachRetrySearchesAgain) {
@@ -623,9 +700,10 @@ TEST_F(BusquedaRed, DISABLED_PictureOfTheSearchWindow) {
   ventana.Buscar();
 }
 
-// A picture of the question about a server that only asks for a password,
-// with its certificate's fingerprint (the real message box, answered No).
+// A picture of the question about a server whose certificate is not
+// accepted yet, with its fingerprint (the real message box, answered No).
 TEST_F(BusquedaRed, DISABLED_PictureOfTheQuestionWithTheFingerprint) {
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
   Busqueda_Servidor b(Ana());
   b.Fijar_Direcciones(Loopback(20, 24));
   Ventana_Busqueda_Servidor ventana(&b);

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <memory>
@@ -73,6 +74,7 @@ class Red : public prueba_bases::BaseTrabajo {
     codigo_script_ = Script({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")},
                             kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n",
                             &salida_script_);
+    huella_ = servidor_->Huella(servidor_->Certificado());
   }
   static void TearDownTestSuite() { servidor_.reset(); }
 
@@ -92,6 +94,8 @@ class Red : public prueba_bases::BaseTrabajo {
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
     vb::DeleteSetting(QStringLiteral("Red"));
     vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    // The user accepted the server's certificate when the wizard showed it.
+    Conexion_Servidor::Guardar_Certificado(huella_);
   }
   void TearDown() override {
     qunsetenv("PGPASSFILE");
@@ -113,6 +117,7 @@ class Red : public prueba_bases::BaseTrabajo {
   static inline std::unique_ptr<ServidorPrueba> servidor_;
   static inline QString salida_script_;
   static inline int codigo_script_ = -1;
+  static inline QString huella_;  // of the server's certificate
   QString pgpass_;
 };
 
@@ -261,8 +266,9 @@ TEST_F(Red, TheScriptLetsTheUsersOnlyIntoTheirDatabaseAndOverTheNetworkOnlyEncry
                                   .arg(Citado(c.host), QString::number(servidor_->Puerto()),
                                        QString::fromLatin1(c.base), Citado(kClave), QString::fromLatin1(c.cifrado))
                                   .toUtf8();
-    QString mensaje;
-    EXPECT_EQ(dao::TryConnection(cadena, 5, &mensaje) == 0, c.entra) << mensaje.toStdString();
+    PGconn* conexion = PQconnectdb(cadena.constData());
+    EXPECT_EQ(PQstatus(conexion) == CONNECTION_OK, c.entra) << PQerrorMessage(conexion);
+    PQfinish(conexion);
   }
   // The program's own connections over the network are encrypted, and the
   // check sees the server's certificate.
@@ -273,8 +279,7 @@ TEST_F(Red, TheScriptLetsTheUsersOnlyIntoTheirDatabaseAndOverTheNetworkOnlyEncry
                 .toInt(),
             1);
   base.Close();
-  EXPECT_EQ(Conexion_Servidor::Probar(Ana(), QString(), 5, Conexion_Servidor::Certificado::Ignorar).certificado,
-            servidor_->Huella(servidor_->Certificado()));
+  EXPECT_EQ(Conexion_Servidor::Probar(Ana()).certificado, huella_);
 }
 
 TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
@@ -298,10 +303,11 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
   EXPECT_EQ(sin_cifrar.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("on"));
   EXPECT_TRUE(salida.contains(QStringLiteral("Huella SHA-256 del certificado del servidor: ") + huella))
       << salida.toStdString();
+  // Its certificate is not the one recorded for that database: the check
+  // stops there, having read it.
   const auto certificado = [&] {
-    const Conexion_Servidor::Prueba prueba =
-        Conexion_Servidor::Probar(datos, kClave, 5, Conexion_Servidor::Certificado::Ignorar);
-    EXPECT_EQ(prueba.resultado, Resultado::Conectada) << prueba.detalle.toStdString();
+    const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, kClave);
+    EXPECT_EQ(prueba.resultado, Resultado::Certificado_Cambiado) << prueba.detalle.toStdString();
     return prueba.certificado;
   };
   EXPECT_EQ(certificado(), huella);
@@ -322,10 +328,13 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
 // with `clave` exactly as given.
 bool Entra(const ServidorPrueba& servidor, const QString& usuario, const QString& clave) {
   const QByteArray cadena =
-      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require")
+      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require connect_timeout=5")
                                 .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
                                 .toUtf8();
-  return dao::TryConnection(cadena, 5, nullptr) == 0;
+  PGconn* conexion = PQconnectdb(cadena.constData());
+  const bool entra = PQstatus(conexion) == CONNECTION_OK;
+  PQfinish(conexion);
+  return entra;
 }
 
 QByteArray Leer_Archivo(const QString& ruta) {
@@ -489,11 +498,22 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, QStringLiteral("clave de ana")));
   const QString maquina = QStringLiteral("127.0.0.1");
   const QString primera = otro.Huella(otro.Certificado());
-  // Settings from before certificates were recorded: the first one seen is
-  // taken as the server's.
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), QString());
+  // The first certificate of a server is shown with its fingerprint and
+  // taken only when the user says so.
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+  {
+    const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+    EXPECT_EQ(prueba.resultado, Resultado::Certificado_Nuevo);
+    EXPECT_EQ(prueba.certificado, primera);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, primera, vb::vbNo).Expect(DialogKind::MessageBox, primera, vb::vbYes);
+    EXPECT_FALSE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+    EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
+  }
   EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Conectada);
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), primera);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), primera);
 
   struct Restaurar {
     dao::CertificateCheck anterior = dao::SetCertificateCheck(&Conexion_Servidor::Comprobar_Certificado);
@@ -517,7 +537,8 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
   const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
   EXPECT_EQ(prueba.resultado, Resultado::Certificado_Cambiado);
   EXPECT_EQ(prueba.detalle, mensaje);
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), primera);
+  EXPECT_EQ(prueba.certificado, segunda);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), primera);
   // A new connection of the database layer, and the open one made again
   // after it was lost, are refused: the write is not made.
   EXPECT_EQ(testing_support::ErrorOf(
@@ -548,22 +569,28 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
 
   // At the start: the window offers no Reintentar, which would meet the
   // same certificate; once the wizard checked the server again (through
-  // Configurar...), its certificate is the recorded one and the start goes on.
+  // Configurar...) and the user, shown both fingerprints, took the new one,
+  // it is the recorded one and the start goes on.
   Conexion_Servidor::Guardar(datos);
   bool sin_reintentar = false;
   ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoCambiado, maquina, "arreglar"}}, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* ventana = qobject_cast<frmErrorDeRed*>(w); ventana && ventana->isVisible())
         sin_reintentar = !ventana->cmdReintentar->isVisible() && ventana->cmdConfigurar->isVisible();
-    EXPECT_EQ(Conexion_Servidor::Probar(datos, QString(), 5, Conexion_Servidor::Certificado::Aceptar).resultado,
-              Resultado::Conectada);
+    const Conexion_Servidor::Prueba otra = Conexion_Servidor::Probar(datos);
+    EXPECT_EQ(otra.resultado, Resultado::Certificado_Cambiado);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 registrada:\r\n") + primera +
+                                         QStringLiteral("\r\nHuella SHA-256 que muestra ahora:\r\n") + segunda,
+             vb::vbYes);
+    EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, otra));
   });
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_EQ(respuestas.Pendientes(), 0);
   EXPECT_TRUE(sin_reintentar);
   ASSERT_FALSE(respuestas.Mensajes().isEmpty());
   EXPECT_TRUE(respuestas.Mensajes().front().startsWith(mensaje));
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), segunda);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), segunda);
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(datos));
 }
 
