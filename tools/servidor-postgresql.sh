@@ -35,6 +35,9 @@
 #                    que volver a pasar por el asistente en cada uno.
 # Para pruebas sobre un servidor ya en marcha (no instala ni reinicia nada):
 #   --sin-instalar --host CARPETA_O_MAQUINA --hba ARCHIVO_PG_HBA
+# con, si hace falta, CORVANEL_REINICIAR (la orden que reinicia ese
+# servidor tras cambiar su certificado) y CORVANEL_ESPERA_SERVIDOR (los
+# segundos que se espera a que vuelva a responder; 60).
 set -euo pipefail
 
 BASE=corvanelo
@@ -98,6 +101,9 @@ if [[ -n "$CERTIFICADO$CLAVE_CERTIFICADO" ]]; then
   CLAVE_CERTIFICADO="$(readlink -f "$CLAVE_CERTIFICADO")"
 fi
 
+ESPERA_SERVIDOR="${CORVANEL_ESPERA_SERVIDOR:-60}"
+[[ "$ESPERA_SERVIDOR" =~ ^[0-9]{1,4}$ ]] || error "CORVANEL_ESPERA_SERVIDOR no válido: $ESPERA_SERVIDOR"
+
 if ((INSTALAR)); then
   [[ "$(id -u)" == 0 ]] || error "ejecútelo como administrador: sudo $0 $*"
   if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q "install ok installed"; then
@@ -125,16 +131,126 @@ Inícielo con \"systemctl start postgresql\" (o, en un sistema sin systemd,
 Inícielo y vuelva a ejecutar este programa."
 fi
 
+# The key as the server checks it when it starts: a file that belongs to
+# the server's user (the owner of its data folder; then with no access for
+# anyone else, as 0600) or to root (then at most readable by its group, as
+# 0640), and that the server's user can read. A key the server would
+# refuse leaves it unable to start.
+USUARIO_SERVIDOR=
+comprobar_clave() {
+  local clave="$1" uid modo
+  [[ -f "$clave" ]] || error "la clave $clave no es un archivo"
+  if [[ -z "$USUARIO_SERVIDOR" ]]; then
+    USUARIO_SERVIDOR="$(stat -c %U "$("${PSQL[@]}" -At -c 'SHOW data_directory')")" ||
+      error "no se pudo saber con qué usuario corre el servidor"
+  fi
+  read -r uid modo < <(stat -L -c '%u %a' "$clave")
+  modo=$((8#$modo))
+  if [[ "$uid" == "$(id -u "$USUARIO_SERVIDOR")" ]]; then
+    ((modo & 8#077)) && error "la clave $clave tiene permisos $(printf '%04o' "$modo"): el servidor solo la acepta
+sin acceso para el grupo ni para otros (chmod 600 $clave)."
+  elif [[ "$uid" == 0 ]]; then
+    ((modo & 8#037)) && error "la clave $clave tiene permisos $(printf '%04o' "$modo"): siendo de root, el servidor solo
+la acepta legible a lo sumo por su grupo (chmod 640 $clave)."
+  else
+    error "la clave $clave debe pertenecer al usuario del servidor ($USUARIO_SERVIDOR) o a root
+(chown $USUARIO_SERVIDOR $clave)."
+  fi
+  if [[ "$(id -un)" == "$USUARIO_SERVIDOR" ]]; then
+    test -r "$clave"
+  elif [[ "$(id -u)" == 0 ]]; then
+    runuser -u "$USUARIO_SERVIDOR" -- test -r "$clave"
+  fi || error "el servidor (usuario $USUARIO_SERVIDOR) no puede leer la clave $clave"
+  return 0
+}
+# A key given is checked before anything is changed.
+[[ -z "$CLAVE_CERTIFICADO" ]] || comprobar_clave "$CLAVE_CERTIFICADO"
+
 # Restarts or reloads the server: through systemd when it runs the system,
-# else with the cluster's own tool. A failure is said, and the rest goes on.
+# else with the cluster's own tool (a server of the tests: its reload, or
+# the restart CORVANEL_REINICIAR gives). A failure is said, and the rest goes
+# on: whether the server answers again is checked after it.
 servicio() {
-  if [[ -d /run/systemd/system ]] && command -v systemctl >/dev/null; then
+  if ((!INSTALAR)); then
+    if [[ "$1" == restart && -n "${CORVANEL_REINICIAR:-}" ]]; then
+      bash -c "$CORVANEL_REINICIAR" && return 0
+    else
+      "${PSQL[@]}" -c 'SELECT pg_reload_conf()' >/dev/null && return 0
+    fi
+  elif [[ -d /run/systemd/system ]] && command -v systemctl >/dev/null; then
     systemctl "$1" postgresql && return 0
   elif command -v pg_ctlcluster >/dev/null; then
     pg_ctlcluster "$VERSION" main "$1" && return 0
   fi
-  echo "servidor-postgresql: no se pudo hacer \"$1\" del servidor; hágalo a mano con \"pg_ctlcluster $VERSION main $1\" (o \"systemctl $1 postgresql\")." >&2
+  echo "servidor-postgresql: no se pudo hacer \"$1\" del servidor; hágalo a mano con \"pg_ctlcluster ${VERSION:-VERSION} main $1\" (o \"systemctl $1 postgresql\")." >&2
 }
+
+# Waits until the server answers again, at most ESPERA_SERVIDOR seconds.
+responde() { "${PSQL[@]}" -c 'SELECT 1' >/dev/null 2>&1; }
+esperar_servidor() {
+  local i
+  for ((i = 0; i < ESPERA_SERVIDOR; i++)); do
+    responde && return 0
+    sleep 1
+  done
+  responde
+}
+
+# A password, from the terminal (twice, unseen) or one line of the input,
+# exactly as typed: spaces at its ends, backslashes and quotes included.
+leer_clave() {
+  local quien="$1" otra
+  if [[ -t 0 ]]; then
+    IFS= read -r -s -p "Contraseña para $quien: " clave; echo >&2
+    IFS= read -r -s -p "Repítala: " otra; echo >&2
+    [[ "$clave" == "$otra" ]] || error "las contraseñas de $quien no coinciden"
+  else
+    IFS= read -r clave || error "falta la contraseña de $quien en la entrada"
+  fi
+  [[ -n "$clave" ]] || error "la contraseña de $quien está vacía"
+}
+
+# What the server stores of a password (a SCRAM-SHA-256 verifier, RFC 5802
+# and 7677), made here from the password on standard input: the server then
+# receives the verifier alone, and no log of its statements can hold the
+# password. The password is normalised as the server normalises it
+# (SASLprep, RFC 4013): text that is ASCII, not UTF-8 or holds a character
+# SASLprep prohibits is taken as it is.
+verificador_scram() {
+  perl -e '
+    use strict; use warnings;
+    use Digest::SHA qw(hmac_sha256 sha256);
+    use Encode qw(decode encode);
+    use MIME::Base64 qw(encode_base64);
+    use Unicode::Normalize qw(NFKC);
+    binmode STDIN;
+    my $clave = do { local $/; <STDIN> };
+    if ($clave =~ /[^\x00-\x7f]/) {
+      my $texto = eval { decode("UTF-8", $clave, Encode::FB_CROAK | Encode::LEAVE_SRC) };
+      if (defined $texto) {
+        $texto =~ s/[\x{a0}\x{1680}\x{2000}-\x{200b}\x{202f}\x{205f}\x{3000}]/ /g;
+        $texto =~ s/[\x{ad}\x{34f}\x{1806}\x{180b}-\x{180d}\x{200c}\x{200d}\x{2060}\x{fe00}-\x{fe0f}\x{feff}]//g;
+        $texto = NFKC($texto);
+        my $prohibido = qr/[\x{0}-\x{1f}\x{7f}-\x{a0}\x{340}\x{341}\x{6dd}\x{70f}\x{1680}\x{180e}\x{2000}-\x{200f}\x{2028}-\x{202f}\x{205f}-\x{2063}\x{206a}-\x{206f}\x{2ff0}-\x{2ffb}\x{3000}\x{d800}-\x{dfff}\x{e000}-\x{f8ff}\x{fdd0}-\x{fdef}\x{fff9}-\x{ffff}\x{1d173}-\x{1d17a}\x{e0001}\x{e0020}-\x{e007f}\x{f0000}-\x{10ffff}]|\p{Cn}|[\x{1fffe}\x{1ffff}\x{2fffe}\x{2ffff}\x{3fffe}\x{3ffff}\x{4fffe}\x{4ffff}\x{5fffe}\x{5ffff}\x{6fffe}\x{6ffff}\x{7fffe}\x{7ffff}\x{8fffe}\x{8ffff}\x{9fffe}\x{9ffff}\x{afffe}\x{affff}\x{bfffe}\x{bffff}\x{cfffe}\x{cffff}\x{dfffe}\x{dffff}\x{efffe}\x{effff}]/;
+        my $bidi_mal = $texto =~ /[\p{Bidi_Class:R}\p{Bidi_Class:AL}]/ &&
+          ($texto =~ /\p{Bidi_Class:L}/ || $texto !~ /^[\p{Bidi_Class:R}\p{Bidi_Class:AL}]/ ||
+           $texto !~ /[\p{Bidi_Class:R}\p{Bidi_Class:AL}]$/);
+        $clave = encode("UTF-8", $texto) if length($texto) && $texto !~ $prohibido && !$bidi_mal;
+      }
+    }
+    open(my $azar, "<:raw", "/dev/urandom") or die "/dev/urandom: $!\n";
+    read($azar, my $sal, 16) == 16 or die "/dev/urandom\n";
+    my $u = hmac_sha256($sal . pack("N", 1), $clave);
+    my $salada = $u;
+    for (2 .. 4096) { $u = hmac_sha256($u, $clave); $salada ^= $u; }
+    my $b64 = sub { encode_base64($_[0], "") };
+    print "SCRAM-SHA-256\$4096:", $b64->($sal), "\$", $b64->(sha256(hmac_sha256("Client Key", $salada))), ":",
+      $b64->(hmac_sha256("Server Key", $salada)), "\n";
+  '
+}
+
+# A psql command that sets the variable $1 to the text $2, quoted.
+variable() { printf '\\set %s '\''%s'\''\n' "$1" "$(printf '%s' "$2" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"; }
 
 if ((${#REDES[@]} == 0)); then
   # The private IPv4 networks this computer is on.
@@ -163,6 +279,7 @@ existe_usuario() {
     "${PSQL[@]}" -At | grep -qx 1
 }
 
+NUEVOS=()
 for u in "${USUARIOS[@]}"; do
   if existe_usuario "$u"; then
     echo "El usuario $u ya existe: se deja como está, con su contraseña."
@@ -172,26 +289,20 @@ for u in "${USUARIOS[@]}"; do
     } | "${PSQL[@]}"
     continue
   fi
-  if [[ -t 0 ]]; then
-    read -r -s -p "Contraseña para $u: " clave; echo
-    read -r -s -p "Repítala: " otra; echo
-    [[ "$clave" == "$otra" ]] || error "las contraseñas de $u no coinciden"
-  else
-    read -r clave || error "falta la contraseña de $u en la entrada"
-  fi
-  [[ -n "$clave" ]] || error "la contraseña de $u está vacía"
+  leer_clave "$u"
+  verificador="$(printf '%s' "$clave" | verificador_scram)" || error "no se pudo cifrar la contraseña de $u"
+  clave=
   {
     printf '\\set usuario %s\n\\set grupo %s\n' "$u" "$GRUPO"
-    # psql takes the password as a variable from standard input.
-    printf '\\set clave '\''%s'\''\n' "$(printf '%s' "$clave" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
+    variable verificador "$verificador"
     cat <<'SQL'
-SET password_encryption = 'scram-sha-256';
 SELECT format('CREATE ROLE %I LOGIN', :'usuario')
   WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'usuario') \gexec
-SELECT format('ALTER ROLE %I LOGIN PASSWORD %L', :'usuario', :'clave') \gexec
+SELECT format('ALTER ROLE %I LOGIN PASSWORD %L', :'usuario', :'verificador') \gexec
 SELECT format('GRANT %I TO %I', :'grupo', :'usuario') \gexec
 SQL
   } | "${PSQL[@]}"
+  NUEVOS+=("$u")
 done
 
 # A PC that goes silent inside a transaction does not hold the others: the
@@ -222,18 +333,12 @@ SELECT format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', datname)
   FROM pg_database WHERE datname IN ('postgres', 'template1') \gexec
 SQL
   if [[ "$existe_admin" != 1 ]]; then
-    if [[ -t 0 ]]; then
-      read -r -s -p "Contraseña para el administrador $ADMIN: " clave; echo >&2
-      read -r -s -p "Repítala: " otra; echo >&2
-      [[ "$clave" == "$otra" ]] || error "las contraseñas de $ADMIN no coinciden"
-    else
-      read -r clave || error "falta la contraseña de $ADMIN en la entrada"
-    fi
-    [[ -n "$clave" ]] || error "la contraseña de $ADMIN está vacía"
-    printf '\\set clave '\''%s'\''\n' "$(printf '%s' "$clave" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
+    leer_clave "el administrador $ADMIN"
+    verificador="$(printf '%s' "$clave" | verificador_scram)" || error "no se pudo cifrar la contraseña de $ADMIN"
+    clave=
+    variable verificador "$verificador"
     cat <<'SQL'
-SET password_encryption = 'scram-sha-256';
-SELECT format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', :'admin', :'clave', :'dueno') \gexec
+SELECT format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', :'admin', :'verificador', :'dueno') \gexec
 SQL
   fi
 } | "${PSQL[@]}"
@@ -289,13 +394,10 @@ instale el paquete ssl-cert o indique --certificado y --clave-certificado."
   CLAVE_CERTIFICADO="$SNAKEOIL_CLAVE"
 fi
 if [[ -n "$CERTIFICADO" ]]; then
-  if ((INSTALAR)); then
-    runuser -u postgres -- test -r "$CLAVE_CERTIFICADO" ||
-      error "el servidor (usuario postgres) no puede leer la clave $CLAVE_CERTIFICADO"
-  fi
+  comprobar_clave "$CLAVE_CERTIFICADO"
   {
-    printf '\\set certificado '\''%s'\''\n' "$(printf '%s' "$CERTIFICADO" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
-    printf '\\set clave '\''%s'\''\n' "$(printf '%s' "$CLAVE_CERTIFICADO" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"
+    variable certificado "$CERTIFICADO"
+    variable clave "$CLAVE_CERTIFICADO"
     cat <<'SQL'
 SELECT format('ALTER SYSTEM SET ssl_cert_file = %L', :'certificado') \gexec
 SELECT format('ALTER SYSTEM SET ssl_key_file = %L', :'clave') \gexec
@@ -303,6 +405,8 @@ ALTER SYSTEM SET ssl = on;
 SQL
   } | "${PSQL[@]}"
   cambios=1
+  # A server of the tests restarts only when told how.
+  ((INSTALAR)) || [[ -z "${CORVANEL_REINICIAR:-}" ]] || reiniciar=1
   echo "El servidor cifra las conexiones con el certificado $CERTIFICADO."
 else
   echo "El servidor ya cifra las conexiones: se deja su certificado."
@@ -362,8 +466,17 @@ nuevo_hba="$(
   printf '%s\n' "$resto_hba"
 )"
 if [[ "$nuevo_hba" != "$(cat "$HBA")" ]]; then
-  # Written in place: the file keeps its owner and permissions.
-  printf '%s\n' "$nuevo_hba" >"$HBA"
+  # Written whole beside the file, with its owner and permissions, then put
+  # in its place in one step: a run cut short leaves the rules as they were.
+  # The rules before this run stay in pg_hba.conf.anterior.
+  rm -f -- "$HBA".nuevo.*
+  temporal="$(mktemp "$HBA.nuevo.XXXXXX")"
+  chmod --reference="$HBA" "$temporal"
+  [[ "$(id -u)" != 0 ]] || chown --reference="$HBA" "$temporal"
+  printf '%s\n' "$nuevo_hba" >"$temporal"
+  sync "$temporal" 2>/dev/null || true
+  cp -p "$HBA" "$HBA.anterior"
+  mv -f "$temporal" "$HBA"
   cambios=1
 fi
 REDES=()
@@ -377,14 +490,15 @@ if ((INSTALAR)); then
     "${PSQL[@]}" -c "ALTER SYSTEM SET listen_addresses = '*'"
     reiniciar=1
   fi
-  if ((reiniciar)); then
-    echo "Reiniciando PostgreSQL para que escuche en la red y cifre las conexiones..."
-    servicio restart
-  elif ((cambios)); then
-    servicio reload
-  fi
-else
-  "${PSQL[@]}" -c 'SELECT pg_reload_conf()' >/dev/null
+fi
+if ((reiniciar)); then
+  echo "Reiniciando PostgreSQL para que escuche en la red y cifre las conexiones..."
+  servicio restart
+  esperar_servidor || error "PostgreSQL no volvió a responder tras reiniciarlo: el servidor no está listo.
+Revise su registro (\"journalctl -u postgresql\" o /var/log/postgresql/), corrija lo que diga y vuelva
+a ejecutar este programa."
+elif ((cambios)) || ((!INSTALAR)); then
+  servicio reload
 fi
 
 # Announcing the server on the local network (Avahi, DNS-SD), so that the
@@ -418,9 +532,19 @@ EOT
   chmod 644 "$servicios/corvanelo.service.tmp"
   mv -f "$servicios/corvanelo.service.tmp" "$servicios/corvanelo.service"
   if ((INSTALAR)); then
-    systemctl enable --now avahi-daemon >/dev/null 2>&1 || true
-    systemctl reload-or-restart avahi-daemon >/dev/null 2>&1 ||
-      echo "Aviso: no se pudo recargar avahi-daemon; el anuncio empieza con su próximo arranque." >&2
+    if [[ -d /run/systemd/system ]] && command -v systemctl >/dev/null; then
+      systemctl enable --now avahi-daemon >/dev/null 2>&1 || true
+      systemctl reload-or-restart avahi-daemon >/dev/null 2>&1 ||
+        echo "Aviso: no se pudo recargar avahi-daemon; el anuncio empieza con su próximo arranque." >&2
+    elif avahi-daemon --check 2>/dev/null; then
+      avahi-daemon --reload >/dev/null 2>&1 ||
+        echo "Aviso: no se pudo recargar avahi-daemon; hágalo con \"avahi-daemon --reload\"." >&2
+    else
+      # No service manager starts it on this computer.
+      echo "Aviso: Avahi no está en marcha y en este equipo nada lo inicia. Inícielo, como administrador, con
+\"avahi-daemon -D\" (y cada vez que se encienda el equipo); mientras no corra, los otros equipos no encuentran
+este servidor por sí solos: escriba su dirección en el asistente." >&2
+    fi
   fi
   echo "Anunciado en la red local con Avahi ($servicios/corvanelo.service); si este equipo tiene un"
   echo "cortafuegos, permita también el puerto UDP 5353 (mDNS) desde la red local."
@@ -437,10 +561,22 @@ fi
 huella="$(openssl x509 -noout -fingerprint -sha256 -in "$certificado_en_uso" 2>/dev/null | sed 's/^[^=]*=//' || true)"
 
 maquina="$(hostname)"
+# The addresses of this computer on its private IPv4 networks: an office's
+# network may not resolve the computer's name.
+direcciones=()
+while read -r d; do
+  [[ "$d" =~ ^(10\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.) ]] && direcciones+=("$d")
+done < <(ip -o -4 addr show scope global 2>/dev/null | awk '{ sub(/\/.*/, "", $4); print $4 }' || true)
+if ((${#direcciones[@]})); then
+  donde="la máquina \"$maquina\" (o, si ese nombre no se encuentra en la red, su dirección:
+    ${direcciones[*]})"
+else
+  donde="la máquina \"$maquina\""
+fi
 cat <<EOT
 
-Servidor listo: base de datos "$BASE" en la máquina "$maquina", puerto $PUERTO.
-Usuarios del programa (grupo $GRUPO): ${USUARIOS[*]:-(ninguno nuevo)}
+Servidor listo: base de datos "$BASE" en la máquina "$maquina"${direcciones[*]:+ (${direcciones[*]})}, puerto $PUERTO.
+Usuarios nuevos del programa (grupo $GRUPO): ${NUEVOS[*]:-(ninguno)}
 Redes permitidas (conexiones cifradas): ${REDES[*]:-(ninguna: agréguela con --red)}
 Huella SHA-256 del certificado del servidor: ${huella:-(no se pudo leer)}
 
@@ -449,8 +585,8 @@ Qué falta hacer:
     elija "Usar en red" y luego "Este equipo es el servidor": el asistente
     comprueba el servidor y pasa a él la base de datos de este equipo.
  2. En cada uno de los otros equipos, el mismo asistente con
-    "Este equipo es un cliente": escriba la máquina "$maquina", la base
-    "$BASE", su usuario y su contraseña, y pruebe la conexión.
+    "Este equipo es un cliente": escriba $donde,
+    la base "$BASE", su usuario y su contraseña, y pruebe la conexión.
  3. Si este equipo tiene un cortafuegos, permita el puerto TCP $PUERTO desde
     la red local.
  4. Para otra persona: vuelva a ejecutar este programa con su usuario.

@@ -70,7 +70,7 @@ if [[ "${CORVANEL_TEST_SERVER:-1}" != 0 && ${#PROGRAMAS_SERVIDOR[@]} -gt 0 ]]; t
   if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
     if variables="$("$ROOT/tools/test_server.sh" start "$OUT/pg" "${CORVANEL_TEST_PGPORT:-54372}")"; then
       eval "$variables"
-      export CORVANEL_TEST_PGHOST CORVANEL_TEST_PGPORT CORVANEL_TEST_PGUSER
+      export CORVANEL_TEST_PGHOST CORVANEL_TEST_PGPORT CORVANEL_TEST_PGUSER CORVANEL_TEST_PGPASSWORD
       trap 'parar_servidor' EXIT
       servidor=1
     else

@@ -143,7 +143,9 @@ QString ConnectionMessage(PGconn* c) {
 struct ConnectAttempt {
   PGconn* conn = nullptr;
   bool ok = false;
+  bool answered = false;            // Until::Answered: the server answered
   QString message;
+  QString fingerprint;              // of the certificate an encrypted link showed
   bool certificateRefused = false;  // message: the certificate check's
 };
 
@@ -159,70 +161,196 @@ QString ConnectionState(const QString& message) {
   return {};
 }
 
-// Waits for a connection started with PQconnectStartParams to be made or
-// to fail, `seconds` at most.
-void FinishConnecting(PGconn* c, int seconds) {
-  const QDeadlineTimer deadline(seconds * 1000);
-  PostgresPollingStatusType status = PGRES_POLLING_WRITING;
-  while (PQstatus(c) != CONNECTION_BAD && status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
-    pollfd wait{PQsocket(c), static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-    const int left = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
-    if (wait.fd < 0 || ::poll(&wait, 1, left) <= 0) break;
-    status = PQconnectPoll(c);
+// The parameters of a connection to a server: the one list every
+// connection is made with (a session's, the checks', the silent-link
+// ping's), so that they do not drift apart.
+class ConnectionParameters {
+ public:
+  ConnectionParameters(const ServerAddress& server, int seconds) {
+    Set("host", server.host.toUtf8());
+    Set("port", QByteArray::number(server.port));
+    Set("dbname", server.database.toUtf8());
+    if (!server.user.isEmpty()) Set("user", server.user.toUtf8());
+    if (!server.password.isEmpty()) Set("password", server.password.toUtf8());
+    Set("connect_timeout", QByteArray::number(qBound(2, seconds, 60)));
+    Set("application_name", ApplicationName().toUtf8());
+    Set("client_encoding", "UTF8");
+    // A link that goes silent is noticed: the system probes an idle
+    // connection after 10 s (3 probes 5 s apart) and gives up on data the
+    // server does not acknowledge within 20 s.
+    Set("keepalives", "1");
+    Set("keepalives_idle", "10");
+    Set("keepalives_interval", "5");
+    Set("keepalives_count", "3");
+    Set("tcp_user_timeout", "20000");
+    if (!IsSocketHost(server.host)) {
+      // Over the network the link is encrypted with TLS (never with
+      // GSSAPI, whose link shows no certificate to judge), and the login is
+      // bound to that link: a password is never sent as it stands, and a
+      // login relayed from another encrypted link fails.
+      Set("sslmode", "require");
+      Set("gssencmode", "disable");
+      Set("channel_binding", "require");
+    }
+  }
+  void Set(const char* key, const QByteArray& value) {
+    for (auto& [k, v] : items_)
+      if (k == key) {
+        v = value;
+        return;
+      }
+    items_.emplace_back(QByteArray(key), value);
+  }
+  void Remove(const char* key) {
+    std::erase_if(items_, [key](const auto& item) { return item.first == key; });
+  }
+  // For the client library: keywords and values, each list ended by a null.
+  const char* const* Keys() {
+    Point();
+    return keys_.data();
+  }
+  const char* const* Values() {
+    Point();
+    return values_.data();
+  }
+  // As the client library's connection text, every value quoted so that no
+  // value can add options of its own; never with the password.
+  QByteArray Text() const {
+    QByteArray text;
+    for (const auto& [k, v] : items_) {
+      if (k == "password") continue;
+      QByteArray quoted = v;
+      quoted.replace('\\', "\\\\").replace('\'', "\\'");
+      text += (text.isEmpty() ? QByteArray() : QByteArray(" ")) + k + "='" + quoted + '\'';
+    }
+    return text;
+  }
+
+ private:
+  void Point() {
+    keys_.clear();
+    values_.clear();
+    for (const auto& [k, v] : items_) {
+      keys_.push_back(k.constData());
+      values_.push_back(v.constData());
+    }
+    keys_.push_back(nullptr);
+    values_.push_back(nullptr);
+  }
+  std::vector<std::pair<QByteArray, QByteArray>> items_;
+  std::vector<const char*> keys_, values_;
+};
+
+// How far a connection attempt goes: until the session is made (logged in),
+// or only until the server answers at all (the link encrypted, or its
+// first answer to a connection in clear), before it is told any password.
+enum class Until { LoggedIn, Answered };
+
+// Waits, until `deadline`, for the socket to be ready as the client library
+// asked; false when it was not in time.
+bool WaitSocket(PGconn* c, bool reading, const QDeadlineTimer& deadline) {
+  for (;;) {
+    pollfd wait{PQsocket(c), static_cast<short>(reading ? POLLIN : POLLOUT), 0};
+    if (wait.fd < 0) return false;
+    const int ready = ::poll(&wait, 1, static_cast<int>(qMax<qint64>(0, deadline.remainingTime())));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
   }
 }
 
-ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
-  const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
-                   db = database.toUtf8(), user = server.user.toUtf8(), password = server.password.toUtf8();
-  const QByteArray application = ApplicationName().toUtf8();
-  // A link that goes silent is noticed: the system probes an idle
-  // connection after 10 s (3 probes 5 s apart) and gives up on data the
-  // server does not acknowledge within 20 s.
-  std::vector<const char*> keys{"host",          "port",          "dbname",         "connect_timeout",
-                                "application_name", "client_encoding", "keepalives", "keepalives_idle",
-                                "keepalives_interval", "keepalives_count", "tcp_user_timeout"};
-  std::vector<const char*> values{host.constData(), port.constData(), db.constData(), "5", application.constData(),
-                                  "UTF8", "1", "10", "5", "3", "20000"};
-  if (!user.isEmpty()) {
-    keys.push_back("user");
-    values.push_back(user.constData());
-  }
-  if (!password.isEmpty()) {
-    keys.push_back("password");
-    values.push_back(password.constData());
-  }
-  // Over the network the link is encrypted; the certificate is judged below.
-  if (!IsSocketHost(server.host)) {
-    keys.push_back("sslmode");
-    values.push_back("require");
-  }
-  keys.push_back(nullptr);
-  values.push_back(nullptr);
+// Makes a connection step by step (the client library's non-blocking
+// connection), `seconds` at most. The server's certificate is judged as
+// soon as the link is encrypted, before the server is told anything (the
+// user's name, the database's, let alone a password): `judge` (none: every
+// certificate is taken) may stop the attempt there. Over the network no
+// answer to the server's authentication request ever goes over a link whose
+// certificate was not judged.
+ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int seconds,
+                       const CertificateJudge& judge, Until until) {
   ConnectAttempt a;
-  a.conn = PQconnectStartParams(keys.data(), values.data(), 0);
-  if (a.conn) {
-    // The server's refusals then carry their SQLSTATE, whatever its language.
-    PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
-    FinishConnecting(a.conn, 5);
-  }
-  a.ok = a.conn && PQstatus(a.conn) == CONNECTION_OK;
-  if (!a.ok) {
-    a.message = a.conn ? QString::fromUtf8(PQerrorMessage(a.conn)).trimmed() : QStringLiteral("sin memoria");
+  a.conn = PQconnectStartParams(parameters.Keys(), parameters.Values(), 0);
+  if (!a.conn) {
+    a.message = QStringLiteral("sin memoria");
     return a;
   }
+  // The server's refusals then carry their SQLSTATE, whatever its language.
+  PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
+  const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
+  bool judged = false;
+  PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+  while (PQstatus(a.conn) != CONNECTION_BAD && polling != PGRES_POLLING_FAILED) {
+    if (polling == PGRES_POLLING_OK) {
+      a.ok = true;
+      break;
+    }
+    const ConnStatusType status = PQstatus(a.conn);
+    if (status == CONNECTION_MADE && PQsslInUse(a.conn) && !judged) {
+      // The encryption is agreed and nothing went over the link yet.
+      judged = true;
+      a.fingerprint = CertificateFingerprint(a.conn);
+      if (until == Until::Answered) {
+        a.answered = true;
+        break;
+      }
+      if (judge && !judge(a.fingerprint)) {
+        a.certificateRefused = true;
+        break;
+      }
+    }
+    if (status == CONNECTION_AWAITING_RESPONSE) {
+      // The next step answers what the server asks for. A database server
+      // answers a start in clear with a request to authenticate ('R') or a
+      // refusal ('E'); what only hangs up, or says something else, is none.
+      if (until == Until::Answered) {
+        char first = 0;
+        a.answered = WaitSocket(a.conn, true, deadline) && ::recv(PQsocket(a.conn), &first, 1, MSG_PEEK) == 1 &&
+                     (first == 'R' || first == 'E');
+        break;
+      }
+      if (overNetwork && !judged) {
+        a.message = QStringLiteral("la conexión no quedó cifrada");
+        break;
+      }
+    }
+    if (!WaitSocket(a.conn, polling == PGRES_POLLING_READING, deadline)) break;
+    polling = PQconnectPoll(a.conn);
+  }
+  if (!a.ok && a.message.isEmpty()) {
+    a.message = QString::fromUtf8(PQerrorMessage(a.conn)).trimmed();
+    if (a.message.isEmpty()) a.message = QStringLiteral("sin respuesta");
+  }
+  return a;
+}
+
+// Whether something that answers as a database server is at the host and
+// port of the parameters (over the network: it completes the encryption),
+// asked without logging in: nothing but the request to encrypt, or in
+// clear the user's and database's names, goes to it.
+bool ServerAnswers(ConnectionParameters& parameters, bool overNetwork, int seconds) {
+  ConnectAttempt a = Attempt(parameters, overNetwork, seconds, {}, Until::Answered);
+  PQfinish(a.conn);
+  return a.answered;
+}
+
+ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
+  ServerAddress to = server;
+  to.database = database;
+  ConnectionParameters parameters(to, 5);
   // Nothing is sent over a connection to a server that shows another
   // certificate than the one recorded for it.
   const CertificateCheck check = CertificateChecker();
-  if (check && !IsSocketHost(server.host)) {
-    const QString refusal = check(server, CertificateFingerprint(a.conn));
-    if (!refusal.isEmpty()) {
-      PQfinish(a.conn);
-      a.conn = nullptr;
-      a.ok = false;
-      a.certificateRefused = true;
-      a.message = refusal;
-    }
+  QString refusal;
+  CertificateJudge judge;
+  if (check)
+    judge = [&](const QString& fingerprint) {
+      refusal = check(server, fingerprint);
+      return refusal.isEmpty();
+    };
+  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), 5, judge, Until::LoggedIn);
+  if (a.certificateRefused) {
+    PQfinish(a.conn);
+    a.conn = nullptr;
+    a.message = refusal;
   }
   return a;
 }
@@ -289,26 +417,31 @@ bool IsSocketHost(const QString& host) {
   return host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@');
 }
 
-int TryConnection(const QByteArray& connection, int seconds, QString* message, QString* fingerprint) {
-  if (fingerprint) fingerprint->clear();
-  if (PQping(connection.constData()) == PQPING_NO_RESPONSE) {
-    if (message) *message = QStringLiteral("sin respuesta");
-    return server_error::NotAnswering;
+ConnectionTry TryServer(const ServerAddress& server, int seconds, const CertificateJudge& judge) {
+  ConnectionParameters parameters(server, seconds);
+  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), seconds, judge, Until::LoggedIn);
+  ConnectionTry result;
+  result.fingerprint = a.fingerprint;
+  if (a.certificateRefused) {
+    result.failure = server_error::CertificateChanged;
+  } else if (!a.ok) {
+    result.failure = ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
+    result.message = a.message;
   }
-  PGconn* c = PQconnectStart(connection.constData());
-  if (!c) return server_error::NotAnswering;
-  PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
-  FinishConnecting(c, seconds);
-  int failure = 0;
-  if (PQstatus(c) != CONNECTION_OK) {
-    const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
-    failure = ConnectionFailure(text, PQconnectionNeedsPassword(c));
-    if (message) *message = text;
-  } else if (fingerprint) {
-    *fingerprint = CertificateFingerprint(c);
-  }
-  PQfinish(c);
-  return failure;
+  PQfinish(a.conn);
+  return result;
+}
+
+bool AnswersUnencrypted(const ServerAddress& server, int seconds) {
+  ConnectionParameters parameters(server, seconds);
+  parameters.Remove("password");
+  parameters.Set("sslmode", "disable");
+  parameters.Set("channel_binding", "disable");
+  return ServerAnswers(parameters, !IsSocketHost(server.host), seconds);
+}
+
+QByteArray ConnectionText(const ServerAddress& server, int seconds) {
+  return ConnectionParameters(server, seconds).Text();
 }
 
 QString ServerPreparationScript() { return QString::fromUtf8(kServerPreparationSql); }
@@ -637,12 +770,8 @@ void PgConnection::WaitForAnswer() const {
     }
     // Nothing for a while: a long statement on a server that answers, or a
     // silent link, which a new connection tells.
-    const QByteArray port = QByteArray::number(server_.port), host = server_.host.toUtf8(),
-                     db = server_.database.toUtf8(), user = server_.user.toUtf8();
-    const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
-    const char* values[] = {host.constData(), port.constData(), db.constData(),
-                            user.isEmpty() ? nullptr : user.constData(), "2", nullptr};
-    if (PQpingParams(keys, values, 0) != PQPING_NO_RESPONSE) continue;
+    ConnectionParameters ping(server_, 2);
+    if (ServerAnswers(ping, !IsSocketHost(server_.host), 2)) continue;
     silent_ = true;
     ::shutdown(wait.fd, SHUT_RDWR);  // the wait ends with the connection lost
     return;

@@ -68,13 +68,17 @@ constexpr int CertificateChanged = 3028;
 }  // namespace server_error
 
 // Encryption. A connection over the network (to a host that is not the
-// folder of a Unix socket) is encrypted, and fails when the server cannot
-// encrypt it. The client library does not check the server's certificate
-// against an authority (the servers of this program use their own); instead,
-// right after connecting, the layer reads the SHA-256 fingerprint of the
-// certificate the server showed and asks the certificate check whether it
-// is the one recorded for that server. A fingerprint is written as
-// upper-case hex pairs joined by ':' (as "openssl x509 -fingerprint
+// folder of a Unix socket) is encrypted with TLS, and fails when the server
+// cannot encrypt it; its login is bound to that link (channel binding: the
+// password itself never goes to the server, and a server that asks for it
+// as it stands is refused). The client library does not check the server's
+// certificate against an authority (the servers of this program use their
+// own); instead the layer makes each connection step by step and, as soon
+// as the link is encrypted and before anything else goes over it (the
+// user's name, the database's, any password), reads the SHA-256 fingerprint
+// of the certificate the server showed and asks the certificate check
+// whether it is the one recorded for that server. A fingerprint is written
+// as upper-case hex pairs joined by ':' (as "openssl x509 -fingerprint
 // -sha256" prints it).
 //
 // The check returns an empty text to go on, or the message of a refusal:
@@ -179,15 +183,37 @@ ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler ha
 // connection counts as lost. 15 s unless set; tests shorten it.
 void SetSilentLinkMs(int ms);
 
-// Tries a connection given as the client library's connection text
-// (keywords and quoted values), waiting `seconds` at most, and leaves at
-// once: 0 when it was made, else one of the numbers above, with the client
-// library's message in `message` (no password is ever part of it). Whether
-// anything answers is asked first, before a password is offered. The
-// fingerprint of the certificate an encrypted connection showed goes to
-// `fingerprint` (empty when it was not encrypted); the certificate check
-// is not asked: the caller judges.
-int TryConnection(const QByteArray& connection, int seconds, QString* message, QString* fingerprint = nullptr);
+// One connection attempt's judge of the server's certificate, asked with
+// its fingerprint as soon as the link is encrypted: true to go on, false to
+// stop there, before the server is told anything.
+using CertificateJudge = std::function<bool(const QString& fingerprint)>;
+
+struct ConnectionTry {
+  // 0 when the connection was made, else one of the numbers above:
+  // CertificateChanged when the judge stopped it.
+  int failure = 0;
+  QString message;      // the client library's words (never a password)
+  QString fingerprint;  // of the certificate the server showed; empty when the link was not encrypted
+};
+
+// Tries a connection to `server` (with its password when it has one, else
+// from the password file), waiting `seconds` at most, and leaves at once.
+// Over the network `judge` (none: every certificate is taken) is asked
+// about the certificate before the server is told anything.
+ConnectionTry TryServer(const ServerAddress& server, int seconds, const CertificateJudge& judge);
+
+// Whether a database server answers at the host and port of `server`
+// without encryption (to tell a server that does not encrypt from one that
+// does not answer): the attempt ends at the server's first answer, before
+// any password could be sent (neither `server`'s, nor the environment's,
+// nor the password file's).
+bool AnswersUnencrypted(const ServerAddress& server, int seconds);
+
+// The parameters every connection to `server` is made with (waiting
+// `seconds` at most to connect), as the client library's connection text:
+// keywords and quoted values, so that no value can add options of its own.
+// Never with a password.
+QByteArray ConnectionText(const ServerAddress& server, int seconds);
 
 class Database;
 // Holds the server's database that `db` is open on for db's session alone,

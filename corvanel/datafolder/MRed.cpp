@@ -53,6 +53,11 @@ QString Obtener_Path_Red() {
       }
     } else if (datos.Completos()) {
       const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+      // A server met for the first time: its certificate, shown to the user,
+      // is taken only when the user says so, and the server tried again.
+      if (prueba.resultado == Conexion_Servidor::Resultado::Certificado_Nuevo &&
+          Conexion_Servidor::Aceptar_Certificado(datos, prueba))
+        continue;
       if (prueba.resultado == Conexion_Servidor::Resultado::Conectada) {
         Rechazar_Version_Mas_Nueva(datos);
         Conexion_Servidor::Fijar_Activa(datos);

@@ -39,9 +39,33 @@ bool Nombre_Base_Valido(const QString& nombre) {
   return valido.match(nombre).hasMatch();
 }
 
-bool Sirve(Conexion_Servidor::Resultado resultado) {
-  return resultado == Conexion_Servidor::Resultado::Conectada ||
-         resultado == Conexion_Servidor::Resultado::Acceso_Rechazado;
+// A machine surely the server's: its certificate is the one recorded for
+// the server (Probar goes no further otherwise), and it let the user in or
+// asked for a password.
+bool Seguro(const Busqueda_Servidor::Candidato& c) {
+  return c.resultado == Conexion_Servidor::Resultado::Conectada ||
+         c.resultado == Conexion_Servidor::Resultado::Acceso_Rechazado;
+}
+
+// A database server whose certificate no one has accepted yet: told
+// nothing, it may be the program's or another; the user judges it.
+bool Dudoso(const Busqueda_Servidor::Candidato& c) {
+  return c.resultado == Conexion_Servidor::Resultado::Certificado_Nuevo && !c.huella.isEmpty();
+}
+
+// The best of the candidates `cual` admits: announced ones first, then in
+// their order; -1 when none is.
+template <typename Filtro>
+int Mejor(const QList<Busqueda_Servidor::Candidato>& candidatos, Filtro cual) {
+  int mejor = -1;
+  auto rango = [](const Busqueda_Servidor::Candidato& c) {
+    return (c.resultado == Conexion_Servidor::Resultado::Conectada ? 0 : 2) + (c.anunciado ? 0 : 1);
+  };
+  for (int i = 0; i < candidatos.size(); ++i) {
+    if (!cual(candidatos.at(i))) continue;
+    if (mejor < 0 || rango(candidatos.at(i)) < rango(candidatos.at(mejor))) mejor = i;
+  }
+  return mejor;
 }
 
 }  // namespace
@@ -74,6 +98,9 @@ void Busqueda_Servidor::Iniciar() { QTimer::singleShot(0, this, &Busqueda_Servid
 
 void Busqueda_Servidor::Comenzar() {
   if (terminada_) return;
+  // A certificate an earlier version recorded for the machine searched for
+  // is the server's: read (and so kept as the server's) before any check.
+  if (!modelo_.servidor.trimmed().isEmpty()) Conexion_Servidor::Certificado_Guardado(modelo_);
   if (direcciones_ && !bus_) {
     Sondear(*direcciones_);
     return;
@@ -303,15 +330,17 @@ void Busqueda_Servidor::Comprobar_Siguiente() {
   // The connection blocks for as long as the server takes to answer; the
   // window stays alive meanwhile, and a cancel does not wait for it.
   std::thread([enlace = enlace_, datos] {
-    const Conexion_Servidor::Resultado resultado = Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS, Conexion_Servidor::Certificado::Ignorar).resultado;
+    const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, QString(), kEsperaComprobacionS);
     const std::lock_guard<std::mutex> cierre(enlace->cerrojo);
     if (!enlace->busqueda) return;
     Busqueda_Servidor* busqueda = enlace->busqueda;
     QMetaObject::invokeMethod(
         busqueda,
-        [busqueda, resultado] {
+        [busqueda, prueba] {
           if (busqueda->terminada_) return;
-          busqueda->respuestas_[busqueda->comprobadas_++].resultado = resultado;
+          Candidato& c = busqueda->respuestas_[busqueda->comprobadas_++];
+          c.resultado = prueba.resultado;
+          c.huella = prueba.certificado;
           busqueda->Comprobar_Siguiente();
         },
         Qt::QueuedConnection);
@@ -327,16 +356,22 @@ Conexion_Servidor::Datos Busqueda_Servidor::Datos_De(const Candidato& candidato)
 }
 
 std::optional<Busqueda_Servidor::Candidato> Busqueda_Servidor::Encontrado() const {
-  if (cancelada_) return std::nullopt;
-  const Candidato* mejor = nullptr;
-  auto rango = [](const Candidato& c) {
-    return (c.resultado == Conexion_Servidor::Resultado::Conectada ? 0 : 2) + (c.anunciado ? 0 : 1);
-  };
-  for (const Candidato& c : respuestas_) {
-    if (!Sirve(c.resultado)) continue;
-    if (!mejor || rango(c) < rango(*mejor)) mejor = &c;
-  }
-  return mejor ? std::optional<Candidato>(*mejor) : std::nullopt;
+  if (cancelada_ || !terminada_) return std::nullopt;
+  int mejor = Mejor(respuestas_, Seguro);
+  if (mejor < 0) mejor = confirmado_;
+  return mejor >= 0 ? std::optional<Candidato>(respuestas_.at(mejor)) : std::nullopt;
+}
+
+std::optional<Busqueda_Servidor::Candidato> Busqueda_Servidor::Por_Confirmar() const {
+  if (cancelada_ || !terminada_ || confirmado_ >= 0 || Mejor(respuestas_, Seguro) >= 0) return std::nullopt;
+  const int mejor = Mejor(respuestas_, Dudoso);
+  return mejor >= 0 ? std::optional<Candidato>(respuestas_.at(mejor)) : std::nullopt;
+}
+
+void Busqueda_Servidor::Confirmar() {
+  if (!Por_Confirmar()) return;
+  confirmado_ = Mejor(respuestas_, Dudoso);
+  Conexion_Servidor::Guardar_Certificado(respuestas_.at(confirmado_).huella);
 }
 
 void Busqueda_Servidor::Cancelar() {

@@ -7,8 +7,10 @@
 // machines of this computer's private IPv4 networks (at most a /24 each),
 // probed on the server's port many at once with a short wait each. Every
 // machine that answers is then checked as the set-up wizard checks a
-// server (Conexion_Servidor::Probar: a connection as the user, the password
-// from the user's password file). No window: progress and end are signals.
+// server (Conexion_Servidor::Probar): its certificate is judged before
+// anything is sent, and only a machine that shows the one recorded for the
+// server is tried further, as the user with the password from the user's
+// password file. No window: progress and end are signals.
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -40,6 +42,9 @@ class Busqueda_Servidor : public QObject {
     QString base;
     bool anunciado = false;
     Conexion_Servidor::Resultado resultado = Conexion_Servidor::Resultado::Sin_Respuesta;
+    // The SHA-256 fingerprint of the certificate it showed ("AB:CD:...";
+    // empty when it showed none).
+    QString huella;
   };
 
   // `modelo` gives the user to check with, and the port and the database
@@ -62,12 +67,21 @@ class Busqueda_Servidor : public QObject {
 
   bool Terminada() const { return terminada_; }
   bool Cancelada() const { return cancelada_; }
-  // The server found: the first machine that let the user into the
-  // database, else the first database server that refused the user or the
-  // password (the program's server, most likely, before the user's password
-  // is stored for it), announced ones first; none when no machine is one
-  // of those (nothing answered, or no database server, or no such database).
+  // The server found, announced ones first: among the machines that showed
+  // the certificate recorded for the server, the first that let the user
+  // into the database, else one that asked for a password; else the one
+  // the user confirmed (Confirmar); none when no machine is one of those
+  // (nothing answered, no database server, no such database, another
+  // certificate).
   std::optional<Candidato> Encontrado() const;
+  // Where nothing was found and no certificate is recorded for the server
+  // yet: the first database server that showed one, told nothing (maybe
+  // the program's server, maybe another): never taken unless the user,
+  // shown its certificate's fingerprint, confirms it.
+  std::optional<Candidato> Por_Confirmar() const;
+  // The user confirmed Por_Confirmar() as the server: it becomes the one
+  // found, and its certificate is recorded as the server's.
+  void Confirmar();
   // Every machine that answered, with what its check found, in the order
   // of the addresses.
   const QList<Candidato>& Respuestas() const { return respuestas_; }
@@ -131,4 +145,5 @@ class Busqueda_Servidor : public QObject {
   // The checks, one at a time in a thread of their own.
   int comprobadas_ = 0;
   std::shared_ptr<Enlace> enlace_;
+  int confirmado_ = -1;
 };

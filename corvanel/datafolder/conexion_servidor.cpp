@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 
 namespace Conexion_Servidor {
@@ -15,9 +16,12 @@ namespace {
 const QString kRed = QStringLiteral("Red");
 const QString kCertificados = QStringLiteral("Certificados_Red");
 
-// The key of a server's certificate: its machine (as written, lower case)
-// and port.
-QString Clave_Certificado(const QString& servidor, int puerto) {
+// The key of the certificate of the server's database this computer works
+// on (a computer in network use works on one).
+const QString kClaveCertificado = QStringLiteral("Servidor");
+// The key of earlier versions: the machine (as written, lower case) and
+// port.
+QString Clave_Antigua(const QString& servidor, int puerto) {
   return servidor.trimmed().toLower() + u':' + QString::number(puerto);
 }
 
@@ -29,25 +33,10 @@ QString Certificado_Distinto(const QString& servidor) {
                         "administrador: otra máquina podría estar haciéndose pasar por el servidor.");
 }
 
-// A value of a connection text between single quotes.
-QString Entre_Comillas(const QString& valor) {
-  QString escapado = valor;
-  escapado.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-  return u'\'' + escapado + u'\'';
-}
-
 // A field of a password-file line: ':' and '\' escaped.
 QString Campo_Pgpass(const QString& valor) {
   QString escapado = valor;
   return escapado.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:"));
-}
-
-// The connection text without its encryption.
-QString Cadena_Sin_Cifrado(const Datos& datos, int segundos) {
-  return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=%5 application_name=%6")
-      .arg(Entre_Comillas(datos.servidor.trimmed()), QString::number(datos.puerto), Entre_Comillas(datos.base),
-           Entre_Comillas(datos.usuario), QString::number(qBound(2, segundos, 60)),
-           Entre_Comillas(Nombre_Aplicacion()));
 }
 
 std::optional<Datos>& Conexion_Activa() {
@@ -122,11 +111,29 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       const QString texto = Certificado_Distinto(servidor);
       switch (ventana) {
         case Ventana::Error_De_Red:
-          return texto + QStringLiteral("\r\nEl asistente se abre con Configurar...");
+          return texto + QStringLiteral("\r\nEl asistente se abre con Configurar...: muestra la huella del certificado "
+                                        "nuevo y lo toma sólo si usted lo acepta.");
         case Ventana::Asistente:
           return texto;
         case Ventana::Copia:
           return texto + QStringLiteral("\r\nEl asistente está ") + asistente + u'.';
+      }
+      break;
+    }
+    case Resultado::Certificado_Nuevo: {
+      const QString texto = QStringLiteral("No se aceptó el certificado del servidor de datos de ") +
+                            La_Maquina(servidor) +
+                            QStringLiteral(", así que no se le envió la contraseña.\r\n");
+      const QString comparar = QStringLiteral("para ver otra vez la huella de su certificado y compararla con la "
+                                              "que muestra ") +
+                               script + QStringLiteral(" en el servidor.");
+      switch (ventana) {
+        case Ventana::Error_De_Red:
+          return texto + QStringLiteral("Pulse Reintentar ") + comparar;
+        case Ventana::Asistente:
+          return texto + QStringLiteral("Vuelva a probar ") + comparar;
+        case Ventana::Copia:
+          return texto + QStringLiteral("Configure la conexión ") + asistente + u' ' + comparar;
       }
       break;
     }
@@ -188,58 +195,82 @@ QString Ubicacion(const QString& direccion) {
 QString Nombre_Aplicacion() { return dao::ApplicationName(); }
 
 QString Cadena_Conexion(const Datos& datos, int segundos) {
-  return Cadena_Sin_Cifrado(datos, segundos) +
-         (dao::IsSocketHost(datos.servidor.trimmed()) ? QString() : QStringLiteral(" sslmode=require"));
+  return QString::fromUtf8(dao::ConnectionText(Direccion(datos), segundos));
 }
 
-Prueba Probar(const Datos& datos, const QString& contrasena, int segundos, Certificado certificado) {
+Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
   Prueba prueba;
-  QByteArray cadena = Cadena_Conexion(datos, segundos).toUtf8();
-  if (!contrasena.isEmpty()) cadena += " password=" + Entre_Comillas(contrasena).toUtf8();
-  const int numero = dao::TryConnection(cadena, qBound(2, segundos, 60), &prueba.detalle, &prueba.certificado);
-  prueba.resultado = numero == 0 ? Resultado::Conectada : De_Error(numero);
-  if (dao::IsSocketHost(datos.servidor.trimmed())) return prueba;
-  if (prueba.resultado == Resultado::Sin_Respuesta && certificado != Certificado::Ignorar) {
-    // Whether it answers unencrypted: without any password (none from the
-    // password file either: one that cannot exist), so that none goes over
-    // an open link. A server that answers does it at once: a short wait.
-    const QByteArray abierta =
-        (Cadena_Sin_Cifrado(datos, 2) + QStringLiteral(" sslmode=disable passfile='/dev/null/ninguno'")).toUtf8();
-    if (dao::TryConnection(abierta, 2, nullptr) != dao::server_error::NotAnswering)
-      prueba.resultado = Resultado::Sin_Cifrado;
-    return prueba;
+  dao::ServerAddress direccion = Direccion(datos);
+  direccion.password = contrasena;
+  const dao::ConnectionTry intento = dao::TryServer(direccion, segundos, [&direccion](const QString& huella) {
+    return Comprobar_Certificado(direccion, huella).isEmpty();
+  });
+  prueba.certificado = intento.fingerprint;
+  prueba.detalle = intento.message;
+  prueba.resultado = intento.failure == 0 ? Resultado::Conectada : De_Error(intento.failure);
+  if (prueba.resultado == Resultado::Certificado_Cambiado) {
+    const bool nuevo = Certificado_Guardado(datos).isEmpty();
+    if (nuevo) prueba.resultado = Resultado::Certificado_Nuevo;
+    prueba.detalle = nuevo ? QString() : Certificado_Distinto(datos.servidor.trimmed());
   }
-  if (prueba.resultado != Resultado::Conectada) return prueba;
-  if (certificado == Certificado::Aceptar) {
-    Guardar_Certificado(datos.servidor, datos.puerto, prueba.certificado);
-  } else if (certificado == Certificado::Comparar) {
-    const QString rechazo = Comprobar_Certificado(Direccion(datos), prueba.certificado);
-    if (!rechazo.isEmpty()) {
-      prueba.resultado = Resultado::Certificado_Cambiado;
-      prueba.detalle = rechazo;
-    }
-  }
+  // Whether it answers unencrypted; a server that does it answers at once:
+  // a short wait.
+  if (prueba.resultado == Resultado::Sin_Respuesta && !dao::IsSocketHost(direccion.host) &&
+      dao::AnswersUnencrypted(direccion, 2))
+    prueba.resultado = Resultado::Sin_Cifrado;
   return prueba;
 }
 
-QString Certificado_Guardado(const QString& servidor, int puerto) {
-  return vb::GetSetting(kCertificados, Clave_Certificado(servidor, puerto), QString()).trimmed();
+QString Certificado_Guardado(const Datos& datos) {
+  const QString guardado = vb::GetSetting(kCertificados, kClaveCertificado, QString()).trimmed();
+  if (!guardado.isEmpty()) return guardado;
+  const QString antiguo =
+      vb::GetSetting(kCertificados, Clave_Antigua(datos.servidor, datos.puerto), QString()).trimmed();
+  Guardar_Certificado(antiguo);
+  return antiguo;
 }
 
-void Guardar_Certificado(const QString& servidor, int puerto, const QString& huella) {
+void Guardar_Certificado(const QString& huella) {
   if (huella.isEmpty()) return;
-  vb::SaveSetting(kCertificados, Clave_Certificado(servidor, puerto), huella);
+  vb::SaveSetting(kCertificados, kClaveCertificado, huella);
+}
+
+bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba) {
+  if (prueba.certificado.isEmpty()) return false;
+  const QString maquina = La_Maquina(datos.servidor);
+  const QString script = QStringLiteral("tools/servidor-postgresql.sh");
+  QString texto;
+  if (prueba.resultado == Resultado::Certificado_Nuevo) {
+    texto = QStringLiteral("Es la primera vez que este equipo se conecta al servidor de datos de ") + maquina +
+            QStringLiteral(". La huella SHA-256 de su certificado es:\r\n\r\n") + prueba.certificado +
+            QStringLiteral("\r\n\r\nCompárela con la que mostró ") + script +
+            QStringLiteral(" al preparar el servidor (quien lo administra puede verla otra vez ejecutándolo de "
+                           "nuevo). Si no es la misma, no la acepte: otra máquina podría estar haciéndose pasar por "
+                           "el servidor.\r\n\r\n¿Es la misma huella?");
+  } else if (prueba.resultado == Resultado::Certificado_Cambiado) {
+    texto = QStringLiteral("El certificado del servidor de datos de ") + maquina +
+            QStringLiteral(" cambió desde que se configuró la conexión.\r\n\r\nHuella SHA-256 registrada:\r\n") +
+            Certificado_Guardado(datos) + QStringLiteral("\r\nHuella SHA-256 que muestra ahora:\r\n") +
+            prueba.certificado +
+            QStringLiteral("\r\n\r\nSi el servidor se reinstaló o cambió su certificado, compare la huella nueva "
+                           "con la que muestra ") +
+            script +
+            QStringLiteral(" en el servidor. Si no es la misma, o no sabe por qué cambió, no la acepte y avise al "
+                           "administrador: otra máquina podría estar haciéndose pasar por el servidor.\r\n\r\n"
+                           "¿Reemplaza el certificado registrado por el nuevo?");
+  } else {
+    return false;
+  }
+  if (vb::MsgBox(texto, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, QString::fromLatin1(vb::kProgramTitle)) !=
+      vb::vbYes)
+    return false;
+  Guardar_Certificado(prueba.certificado);
+  return true;
 }
 
 QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString& huella) {
-  const QString guardado = Certificado_Guardado(servidor.host, servidor.port);
-  if (guardado.isEmpty()) {
-    // Settings from before certificates were recorded: the first one seen
-    // is taken as the server's.
-    Guardar_Certificado(servidor.host, servidor.port, huella);
-    return {};
-  }
-  if (!huella.isEmpty() && guardado.compare(huella, Qt::CaseInsensitive) == 0) return {};
+  const QString guardado = Certificado_Guardado(Datos{servidor.host, servidor.port, servidor.database, servidor.user});
+  if (!huella.isEmpty() && !guardado.isEmpty() && guardado.compare(huella, Qt::CaseInsensitive) == 0) return {};
   return Certificado_Distinto(servidor.host);
 }
 

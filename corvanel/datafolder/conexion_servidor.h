@@ -32,9 +32,12 @@ enum class Resultado {
   Sin_Respuesta,     // nothing answers at that machine and port
   Acceso_Rechazado,  // the server answered but refused the user or password
   Sin_Base,          // the user was let in, but there is no such database
-  // The server showed another certificate than the one recorded for its
-  // address: nothing was sent over the connection.
+  // The server showed another certificate than the one recorded for it:
+  // nothing was sent over the connection.
   Certificado_Cambiado,
+  // The server showed a certificate, and none is recorded yet: nothing was
+  // sent over the connection; the user judges it (Aceptar_Certificado).
+  Certificado_Nuevo,
   // The server answers, but not encrypted (its set-up has not turned
   // encryption on): nothing else was tried over the network.
   Sin_Cifrado,
@@ -48,35 +51,40 @@ struct Prueba {
   QString certificado;
 };
 
-// What a connection attempt does with the server's certificate. Over the
-// network every connection is encrypted; the server's certificate is
-// recorded per address (settings section "Certificados_Red", key
-// "machine:port") by the wizard's check, and every later connection
-// compares it.
-enum class Certificado {
-  Comparar,  // refused when it differs from the recorded one; recorded when none is (a first use)
-  Aceptar,   // recorded as the server's (the wizard's check: the user chose that server)
-  Ignorar,   // neither compared nor recorded (the search of the network tries many servers)
-};
-
 // What a connection failure of the database layer (its error number, one
 // of dao::server_error) means here; Sin_Respuesta for any other number.
 Resultado De_Error(int numero);
 
 // Tries to connect (waiting at most `segundos` for an answer). With an
-// empty `contrasena` the password file gives it.
-Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5,
-              Certificado certificado = Certificado::Comparar);
+// empty `contrasena` the password file gives it. Over the network the
+// server's certificate is judged as soon as the link is encrypted, before
+// the server is told anything: unless it is the one recorded for the
+// server's database (Certificado_Guardado) the attempt stops there, with
+// Certificado_Nuevo or Certificado_Cambiado, and `certificado` holds what
+// the server showed. A server that does not answer encrypted is asked again
+// in clear, without any password, to tell Sin_Cifrado apart.
+Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5);
 
-// The recorded certificate fingerprint of the server at `servidor` and
-// `puerto`; empty when none is.
-QString Certificado_Guardado(const QString& servidor, int puerto);
-void Guardar_Certificado(const QString& servidor, int puerto, const QString& huella);
+// The certificate recorded for the server's database this computer works
+// on (settings section "Certificados_Red", key "Servidor"): one, whatever
+// machine name or address reaches the server, and whatever database name
+// is typed (a misspelt one is then told apart as missing). Settings of
+// earlier versions kept it by machine and port ("machine:port"): one found
+// there for `datos`' machine and port is taken, and kept as the server's
+// from then on. Empty when none is.
+QString Certificado_Guardado(const Datos& datos);
+void Guardar_Certificado(const QString& huella);
+
+// Shows the user the certificate a check met (Certificado_Nuevo: the first
+// one; Certificado_Cambiado: another than the recorded one), with its
+// fingerprint as the server's set-up script prints it, and records it as
+// the server's only when the user says so: true then.
+bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba);
 
 // The database layer's check of every connection over the network (set by
 // the session's start): an empty text when the certificate `huella` is the
-// one recorded for the server (or none is recorded yet: it is recorded
-// then), else the message that refuses it.
+// one recorded for the server, else the message that refuses it (also when none is recorded: a certificate is taken only when the
+// user accepted it).
 QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString& huella);
 
 // The window that tells the user, for advice that names what that window
@@ -129,8 +137,10 @@ QString Texto_Direccion(const Datos& datos);
 // server's address.
 QString Ubicacion(const QString& direccion);
 
-// The connection text for the server's client library: every value quoted,
-// so that no value can add options of its own; encrypted over the network.
+// The connection text for the server's client library, with the
+// parameters of every connection of the program (dao::ConnectionText):
+// every value quoted, so that no value can add options of its own;
+// encrypted over the network; never with a password.
 QString Cadena_Conexion(const Datos& datos, int segundos = 5);
 
 }  // namespace Conexion_Servidor

@@ -364,10 +364,16 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The user chose this server: its certificate is recorded as its own.
-  const Conexion_Servidor::Prueba prueba =
-      Conexion_Servidor::Probar(datos, contrasena, 5, Conexion_Servidor::Certificado::Aceptar);
+  Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, contrasena);
   QApplication::restoreOverrideCursor();
+  // A certificate not recorded for that database (the server's first, or
+  // another one) is taken only when the user, shown its fingerprint, says
+  // so; then the server is tried again.
+  if (Conexion_Servidor::Aceptar_Certificado(datos, prueba)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    prueba = Conexion_Servidor::Probar(datos, contrasena);
+    QApplication::restoreOverrideCursor();
+  }
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;
   estado->setText(conectada ? kConectada
                             : Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor,

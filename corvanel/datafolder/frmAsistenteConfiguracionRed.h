@@ -7,7 +7,10 @@
 // user, and tests the connection. The mode (Modo_Red and General/
 // Uso_En_Red), the connection (section "Red") and the password (in the
 // user's password file) are stored only on "&Terminar", which the server's
-// last step offers once the working database is on the server.
+// last step offers once the working database is on the server; a
+// certificate the server shows for the first time, or another than the
+// recorded one, is shown with its fingerprint and recorded when the user
+// accepts it.
 
 #include <QDialog>
 #include <functional>

@@ -38,6 +38,7 @@ Conexion_Servidor::Resultado Resultado_De(long cual) {
     case frmErrorDeRed::kAccesoRechazado: return Resultado::Acceso_Rechazado;
     case frmErrorDeRed::kSinCifrado: return Resultado::Sin_Cifrado;
     case frmErrorDeRed::kCertificadoCambiado: return Resultado::Certificado_Cambiado;
+    case frmErrorDeRed::kCertificadoNuevo: return Resultado::Certificado_Nuevo;
     default: return Resultado::Sin_Respuesta;
   }
 }
@@ -107,6 +108,7 @@ void frmErrorDeRed::Form_Load() {
     case kAccesoRechazado:
     case kSinCifrado:
     case kCertificadoCambiado:
+    case kCertificadoNuevo:
       lblMensaje->setText(
           Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer, Conexion_Servidor::Ventana::Error_De_Red));
       break;
@@ -200,6 +202,8 @@ long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
       return kAccesoRechazado;
     case Conexion_Servidor::Resultado::Certificado_Cambiado:
       return kCertificadoCambiado;
+    case Conexion_Servidor::Resultado::Certificado_Nuevo:
+      return kCertificadoNuevo;
     case Conexion_Servidor::Resultado::Sin_Cifrado:
       return kSinCifrado;
     default:
@@ -216,7 +220,7 @@ void frmErrorDeRed::cmdConfigurar_Click() {
   if (anterior != 0 && Modo_Red == 0) {
     vb::MsgBox(QStringLiteral("El programa funcrionará con la base de datos local"), vb::vbOKOnly, Titulo());
     Responder(3);
-  } else if (uCualMensaje == kCertificadoCambiado) {
+  } else if (uCualMensaje == kCertificadoCambiado || uCualMensaje == kCertificadoNuevo) {
     // No Reintentar here: the server is tried again with what the wizard
     // recorded.
     Responder(2);

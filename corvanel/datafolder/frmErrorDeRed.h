@@ -41,6 +41,8 @@ class frmErrorDeRed : public QDialog {
   static constexpr long kCertificadoCambiado = 9;
   static constexpr long kCertificadoCambiadoEnUso = 10;
   static constexpr long kSinCifrado = 11;  // the server answers, but does not encrypt
+  // At the start: the user did not accept the certificate a server showed for the first time.
+  static constexpr long kCertificadoNuevo = 12;
   // The kind of message for a failed connection.
   static long Mensaje_De(Conexion_Servidor::Resultado resultado);
 

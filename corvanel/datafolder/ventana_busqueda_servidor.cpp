@@ -8,6 +8,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
+#include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/datafolder/busqueda_servidor.h"
 
@@ -46,6 +47,30 @@ void Ventana_Busqueda_Servidor::Buscar() {
   QApplication::setOverrideCursor(Qt::BusyCursor);
   exec();
   QApplication::restoreOverrideCursor();
+  Confirmar_Dudoso();
+}
+
+// A database server whose certificate no one has accepted yet may be the
+// program's or another's, and is told nothing before the user, comparing
+// its certificate's fingerprint with the one the server's set-up printed,
+// takes it.
+void Ventana_Busqueda_Servidor::Confirmar_Dudoso() {
+  const std::optional<Busqueda_Servidor::Candidato> c = busqueda_->Por_Confirmar();
+  if (!c) return;
+  const QString titulo = QString::fromLatin1(vb::kProgramTitle);
+  QString maquina = QStringLiteral("la máquina ") + c->direccion;
+  if (c->anunciado && c->nombre != c->direccion)
+    maquina += QStringLiteral(" (anunciada en la red como \"") + c->nombre + QStringLiteral("\")");
+  const QString texto =
+      QStringLiteral("En ") + maquina + QStringLiteral(", puerto ") + QString::number(c->puerto) +
+      QStringLiteral(", hay un servidor de bases de datos con un certificado que este equipo aún no ha aceptado; "
+                     "no se puede saber si es el de ") +
+      titulo + QStringLiteral(".\r\n\r\nHuella SHA-256 de su certificado:\r\n") + c->huella +
+      QStringLiteral("\r\n\r\nCompárela con la que mostró la preparación del servidor, o pídasela a quien lo "
+                     "preparó. ¿Es el servidor de ") +
+      titulo + QStringLiteral("?");
+  if (vb::MsgBox(texto, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, titulo) == vb::vbYes)
+    busqueda_->Confirmar();
 }
 
 // Escape and the close box cancel the search, as the button does.

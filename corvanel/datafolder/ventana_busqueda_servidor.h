@@ -21,7 +21,10 @@ class Ventana_Busqueda_Servidor : public QDialog {
   // Shows the progress of `busqueda`, which must not have started yet.
   explicit Ventana_Busqueda_Servidor(Busqueda_Servidor* busqueda, QWidget* parent = nullptr);
 
-  // Starts the search and waits, with the window open, until it ends.
+  // Starts the search and waits, with the window open, until it ends; then,
+  // where nothing sure was found but a database server showed a certificate
+  // not accepted yet, asks the user, with its fingerprint, whether that is
+  // the program's server.
   void Buscar();
 
   QLabel* lblEstado;
@@ -33,5 +36,7 @@ class Ventana_Busqueda_Servidor : public QDialog {
   void reject() override;
 
  private:
+  void Confirmar_Dudoso();
+
   Busqueda_Servidor* busqueda_;
 };

@@ -19,7 +19,6 @@ dao::ServerAddress Mantenimiento() {
   dao::ServerAddress s;
   s.host = qEnvironmentVariable("CORVANEL_TEST_PGHOST");
   s.port = qEnvironmentVariableIntValue("CORVANEL_TEST_PGPORT");
-  if (s.port == 0) s.port = 5432;
   s.user = qEnvironmentVariable("CORVANEL_TEST_PGUSER");
   s.database = QStringLiteral("postgres");
   return s;
@@ -49,8 +48,10 @@ bool En_Servidor() {
 
 QString Falta_Servidor() {
   if (!En_Servidor()) return {};
-  if (qEnvironmentVariable("CORVANEL_TEST_PGHOST").isEmpty())
-    return QStringLiteral("CORVANEL_TEST_ENGINE=postgresql sin servidor de pruebas (CORVANEL_TEST_PGHOST)");
+  // Without its port no server is taken: the machine's own is never one.
+  if (qEnvironmentVariable("CORVANEL_TEST_PGHOST").isEmpty() || Mantenimiento().port <= 0)
+    return QStringLiteral(
+        "CORVANEL_TEST_ENGINE=postgresql sin servidor de pruebas (CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT)");
   try {
     dao::TestServerConnection(Mantenimiento());
   } catch (const vb::RuntimeError& e) {

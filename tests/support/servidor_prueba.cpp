@@ -30,13 +30,18 @@ int Puerto_Libre(const QHostAddress& direccion) {
 
 }  // namespace
 
-int ServidorPrueba::Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida) const {
+int ServidorPrueba::Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida,
+                             const QString& antes) const {
   const QString cargada = Sql(QStringLiteral("SELECT pg_conf_load_time()"));
+  const QStringList primero =
+      antes.isEmpty() ? QStringList()
+                      : QStringList{QStringLiteral("-c"), antes + QStringLiteral("; exec bash \"$0\" \"$@\"")};
   const int codigo =
       Ejecutar(QStringLiteral("bash"),
-               QStringList{QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"),
-                           QStringLiteral("--sin-instalar"), QStringLiteral("--host"), Socket(),
-                           QStringLiteral("--hba"), Hba(), QStringLiteral("--puerto"), QString::number(Puerto())} +
+               primero +
+                   QStringList{QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"),
+                               QStringLiteral("--sin-instalar"), QStringLiteral("--host"), Socket(),
+                               QStringLiteral("--hba"), Hba(), QStringLiteral("--puerto"), QString::number(Puerto())} +
                    argumentos,
                entrada, salida);
   // The script asks the server to read its rules again as it ends; the

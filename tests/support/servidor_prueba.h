@@ -45,7 +45,10 @@ class ServidorPrueba {
   // Runs the project's server set-up script against this server (without
   // installing anything) with `argumentos`; its exit code, output in
   // `salida`. Returns once the server works with the rules it wrote.
-  int Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida = nullptr) const;
+  // `antes`, a shell command, runs first in the script's own shell (a
+  // limit of its: "ulimit -f 1").
+  int Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida = nullptr,
+               const QString& antes = QString()) const;
 
   // Lets the members of each of `grupos` into the database `base` over
   // TCP, encrypted, with their passwords: a rule put first in the access

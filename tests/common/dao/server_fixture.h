@@ -2,7 +2,9 @@
 // A database of its own on the test server for each test: the server is the
 // throwaway cluster ./test starts (tools/test_server.sh), named by the
 // variables CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT and
-// CORVANEL_TEST_PGUSER; without them the tests are skipped.
+// CORVANEL_TEST_PGUSER (its password, for a connection over TCP, in
+// CORVANEL_TEST_PGPASSWORD); without them (the port included: the machine's
+// own server is never taken for it) the tests are skipped.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +25,9 @@ inline std::optional<dao::ServerAddress> TestServer() {
   dao::ServerAddress a;
   a.host = host;
   a.port = qEnvironmentVariableIntValue("CORVANEL_TEST_PGPORT");
-  if (a.port == 0) a.port = 5432;
+  if (a.port <= 0) return std::nullopt;
   a.user = qEnvironmentVariable("CORVANEL_TEST_PGUSER");
+  a.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
   a.database = QStringLiteral("postgres");
   return a;
 }

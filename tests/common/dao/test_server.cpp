@@ -12,6 +12,7 @@
 #include "common/dao/copy.h"
 #include "common/dao/pg_connection.h"
 #include "common/dao/transaction.h"
+#include "direcciones_tomadas.h"
 #include "server_fixture.h"
 
 namespace dao_test {
@@ -141,7 +142,7 @@ TEST(ServerConnection, FailuresAreToldApart) {
   const std::optional<dao::ServerAddress> s = TestServer();
   if (!s) GTEST_SKIP() << "sin servidor de pruebas";
   dao::ServerAddress noServer = *s;
-  noServer.port = s->port + 1;  // nothing listens there
+  noServer.port = testing_support::Puerto_Cerrado();  // nothing listens there
   EXPECT_EQ(ErrorOf([&] { dao::TestServerConnection(noServer); }), dao::server_error::NotAnswering);
   dao::ServerAddress noDatabase = *s;
   noDatabase.database = QStringLiteral("no_existe_esta_base");

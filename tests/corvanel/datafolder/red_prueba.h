@@ -37,6 +37,15 @@ inline const QString kClaveAna = QStringLiteral("Ordeñe 'dos' veces");
 // The password of the administrator "corvanelo_admin" the script makes.
 inline const QString kClaveAdministrador = QStringLiteral("Estructura \\ 'sólo' suya");
 
+// The certificate the server of `datos` shows, recorded as the server's as
+// once the user accepted it in the wizard (its fingerprint is read before
+// anything is sent).
+inline void Aceptar_Certificado(const Conexion_Servidor::Datos& datos) {
+  const QString huella = Conexion_Servidor::Probar(datos).certificado;
+  EXPECT_FALSE(huella.isEmpty());
+  Conexion_Servidor::Guardar_Certificado(huella);
+}
+
 class Servidor_Red {
  public:
   // Starts the server and runs the script; Listo() tells whether it worked.
@@ -54,7 +63,9 @@ class Servidor_Red {
   }
   testing_support::ServidorPrueba& Servidor() const { return *servidor_; }
 
-  // A new empty database of the group, for "ana" over the loopback address.
+  // A new empty database of the group, for "ana" over the loopback address;
+  // the server's certificate is recorded, as once the user accepted it in
+  // the wizard.
   Conexion_Servidor::Datos Nueva_Base(const QString& prefijo) {
     Conexion_Servidor::Datos datos;
     datos.servidor = QStringLiteral("127.0.0.1");
@@ -66,6 +77,7 @@ class Servidor_Red {
                                     .arg(datos.base))
                      .isNull());
     EXPECT_TRUE(servidor_->Permitir_Base(datos.base, {QStringLiteral("corvanelo_usuarios"), QStringLiteral("corvanelo_dueno")}));
+    Aceptar_Certificado(datos);
     return datos;
   }
   // SQL as the superuser in the database of `datos`.

@@ -2,9 +2,12 @@
 // network gives, the probe and the check of each answer, nothing found, a
 // cancel, and the searches of a client's start (its first start, and the
 // network-error window's "Buscar en otras máquinas en la red..."). Only
-// loopback addresses are ever probed: a server of the test's own listens
-// on one of them, beside a listener that is no database server and one
-// that never answers.
+// loopback addresses are ever probed, on the port of the test's own server,
+// and only those the test holds: the server listens on one of them, beside
+// a listener that is no database server and one that never answers, and
+// every other address probed is held (Direcciones_Tomadas), so that a
+// server of the machine's own can answer none of them. Announcements come
+// only from a stand-in on a message bus of the test's own.
 
 #include <gtest/gtest.h>
 
@@ -12,15 +15,20 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
+#include "direcciones_tomadas.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/busqueda_servidor.h"
 #include "corvanel/datafolder/conexion_servidor.h"
@@ -43,6 +51,8 @@ const QString kClave = QStringLiteral("Tambo del 'norte'");
 const QString kServidor = QStringLiteral("127.0.0.23");
 const QString kNoEsServidor = QStringLiteral("127.0.0.24");
 const QString kMudo = QStringLiteral("127.0.0.25");
+// A machine that no longer holds the server.
+const QString kOtraMaquina = QStringLiteral("127.0.0.26");
 
 // Loopback addresses 127.0.0.desde to 127.0.0.hasta.
 QList<QHostAddress> Loopback(int desde, int hasta) {
@@ -108,6 +118,8 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
     ASSERT_EQ(codigo_script_, 0) << salida_script_.toStdString();
     qputenv("PGPASSFILE", QFile::encodeName(carpeta_.path() + QStringLiteral("/pgpass")));
     vb::DeleteSetting(QStringLiteral("Red"));
+    // The user accepted the server's certificate when the wizard showed it.
+    Conexion_Servidor::Guardar_Certificado(servidor_->Huella(servidor_->Certificado()));
     // A listener that closes every connection at once, and one that keeps
     // it without a word, on the server's port.
     ASSERT_TRUE(no_es_servidor_.listen(QHostAddress(kNoEsServidor), Puerto()));
@@ -118,6 +130,10 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
       }
     });
     ASSERT_TRUE(mudo_.listen(QHostAddress(kMudo), Puerto()));
+    // Every other address a test probes or names, where nothing answers.
+    tomadas_ = std::make_unique<testing_support::Direcciones_Tomadas>(
+        Loopback(20, 22) + QList<QHostAddress>{QHostAddress(kOtraMaquina)} + Loopback(40, 60), Puerto());
+    ASSERT_TRUE(tomadas_->Listo()) << tomadas_->Error().toStdString();
   }
   void TearDown() override {
     MRed::Gancho_Preparar_Busqueda = nullptr;
@@ -151,6 +167,7 @@ class BusquedaRed : public prueba_bases::BaseTrabajo {
   static inline int codigo_script_ = -1;
   QTcpServer no_es_servidor_;
   QTcpServer mudo_;
+  std::unique_ptr<testing_support::Direcciones_Tomadas> tomadas_;
 };
 
 TEST_F(BusquedaRed, TheScriptAnnouncesTheServerWithItsPortAndDatabase) {
@@ -166,11 +183,29 @@ TEST_F(BusquedaRed, TheScriptAnnouncesTheServerWithItsPortAndDatabase) {
 }
 
 TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer) {
-  // Without a password the server is still the program's: it asks for one.
-  // With the password in the user's file it lets the user in.
-  for (const bool con_clave : {false, true}) {
-    SCOPED_TRACE(con_clave ? "with the password" : "without the password");
-    if (con_clave) {
+  // The server shows the certificate recorded for it: it asks for a password
+  // this user has not stored yet, or lets the user in with the one stored;
+  // found either way. With no certificate recorded it is told nothing, not
+  // even with the password stored: it may be the program's server or
+  // another, and is only offered with its certificate's fingerprint.
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  ASSERT_FALSE(huella.isEmpty());
+  struct Caso {
+    const char* que;
+    bool con_certificado;
+    bool con_clave;
+    Resultado resultado;
+  };
+  const Caso casos[] = {
+      {"without the password", true, false, Resultado::Acceso_Rechazado},
+      {"with the password", true, true, Resultado::Conectada},
+      {"with the password, no certificate recorded", false, true, Resultado::Certificado_Nuevo},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    if (caso.con_certificado) Conexion_Servidor::Guardar_Certificado(huella);
+    if (caso.con_clave) {
       ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
     }
     Busqueda_Servidor b(Ana());
@@ -180,13 +215,21 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
     EXPECT_EQ(b.Probadas(), 5);
     ASSERT_EQ(b.Respuestas().size(), 2);
     EXPECT_EQ(b.Respuestas().at(0).direccion, kServidor);
-    EXPECT_EQ(b.Respuestas().at(0).resultado, con_clave ? Resultado::Conectada : Resultado::Acceso_Rechazado);
+    EXPECT_EQ(b.Respuestas().at(0).resultado, caso.resultado);
+    EXPECT_EQ(b.Respuestas().at(0).huella, huella);
     EXPECT_EQ(b.Respuestas().at(1).direccion, kNoEsServidor);
     EXPECT_EQ(b.Respuestas().at(1).resultado, Resultado::Sin_Respuesta);
-    ASSERT_TRUE(b.Encontrado().has_value());
-    EXPECT_EQ(b.Datos_De(*b.Encontrado()), Ana(kServidor));
-    EXPECT_EQ(b.Encontrado()->nombre, kServidor);
-    EXPECT_FALSE(b.Encontrado()->anunciado);
+    EXPECT_TRUE(b.Respuestas().at(1).huella.isEmpty());
+    const std::optional<Busqueda_Servidor::Candidato> c =
+        caso.con_certificado ? b.Encontrado() : b.Por_Confirmar();
+    EXPECT_EQ(b.Encontrado().has_value(), caso.con_certificado);
+    EXPECT_EQ(b.Por_Confirmar().has_value(), !caso.con_certificado);
+    // The search itself records no certificate.
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), caso.con_certificado ? huella : QString());
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(b.Datos_De(*c), Ana(kServidor));
+    EXPECT_EQ(c->nombre, kServidor);
+    EXPECT_FALSE(c->anunciado);
     // The progress counted every address and named the machines checked.
     ASSERT_FALSE(progreso.isEmpty());
     bool contadas = false;
@@ -198,8 +241,9 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
     EXPECT_TRUE(contadas);
     EXPECT_TRUE(comprobada);
   }
-  // A server that lets the user in but has no such database is no server
-  // of the program's.
+  // A server that shows the recorded certificate and lets the user in but
+  // has no such database is no server of the program's.
+  Conexion_Servidor::Guardar_Certificado(huella);
   Datos otra = Ana();
   otra.base = QStringLiteral("otra_base");
   Datos otra_aqui = otra;
@@ -210,6 +254,52 @@ TEST_F(BusquedaRed, TheProbeFindsTheServerAmongTheAddressesAndChecksEveryAnswer)
   ASSERT_EQ(b.Respuestas().size(), 1);
   EXPECT_EQ(b.Respuestas().at(0).resultado, Resultado::Sin_Base);
   EXPECT_FALSE(b.Encontrado().has_value());
+  EXPECT_FALSE(b.Por_Confirmar().has_value());
+}
+
+// The certificate recorded for the server is compared before anything else
+// goes to a machine: another one is tried no further, not even when the
+// user's password for it is stored; the recorded one makes a server that
+// asks for a password the server found. A certificate an earlier version
+// recorded by machine and port counts as the server's.
+TEST_F(BusquedaRed, TheRecordedCertificateDecidesBeforeAnyLogin) {
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  const QString otra = QStringLiteral(
+      "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
+  struct Caso {
+    const char* que;
+    QString clave;  // the settings key it is recorded under
+    QString recordada;
+    bool con_clave;
+    Resultado resultado;
+    bool encontrado;
+  };
+  const QString puerto = QString::number(Puerto());
+  const Caso casos[] = {
+      {"another certificate recorded for the server", QStringLiteral("Servidor"), otra, true,
+       Resultado::Certificado_Cambiado, false},
+      {"another certificate recorded by an earlier version for the machine", kServidor + u':' + puerto, otra, true,
+       Resultado::Certificado_Cambiado, false},
+      {"the server's certificate, recorded by an earlier version at its old machine", kOtraMaquina + u':' + puerto,
+       huella, false, Resultado::Acceso_Rechazado, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    QFile::remove(QFile::decodeName(qgetenv("PGPASSFILE")));
+    if (c.con_clave) ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+    vb::SaveSetting(QStringLiteral("Certificados_Red"), c.clave, c.recordada);
+    Busqueda_Servidor b(Ana(kOtraMaquina));
+    Buscar(b, {QHostAddress(kServidor)});
+    ASSERT_EQ(b.Respuestas().size(), 1);
+    EXPECT_EQ(b.Respuestas().at(0).resultado, c.resultado);
+    EXPECT_EQ(b.Respuestas().at(0).huella, huella);
+    EXPECT_EQ(b.Encontrado().has_value(), c.encontrado);
+    EXPECT_FALSE(b.Por_Confirmar().has_value());
+    // The recorded certificate stays the server's.
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), c.recordada);
+  }
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
 }
 
 TEST_F(BusquedaRed, NothingAnsweringOrNothingToProbeEndsWithNothingFound) {
@@ -384,7 +474,7 @@ TEST_F(BusquedaRed, AnnouncedServersAreCheckedWithoutAProbeAndWithoutAnnouncemen
   const Caso casos[] = {
       {"two servers announced: the one that lets the user in is taken; a database name that is none is not used, "
        "nor an IPv6 address",
-       {{QStringLiteral("Corvanelo en granja"), QStringLiteral("granja.local"), QStringLiteral("127.0.0.26"), Puerto(),
+       {{QStringLiteral("Corvanelo en granja"), QStringLiteral("granja.local"), kOtraMaquina, Puerto(),
          {"base=Mala; DROP"}},
         {QStringLiteral("Corvanelo en establo"), QStringLiteral("establo.local"), kServidor, Puerto(),
          {"otra=1", "base=corvanelo"}},
@@ -441,10 +531,66 @@ TEST_F(BusquedaRed, AFirstStartFindsTheServerRecordsItAndWorksOnIt) {
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
 }
 
+// No certificate recorded yet: a database server is told nothing, not even
+// the user's name, so it may be the program's or another PostgreSQL. Its
+// certificate's fingerprint is shown; taken, it is recorded with its
+// certificate, and only then does the start's check log in to it (here the
+// user's password is not stored yet: the error window says so, with
+// "Configurar..." to type it); refused, nothing is recorded and the start
+// says no server was found.
+TEST_F(BusquedaRed, AFirstStartOffersAServerWithAnUnacceptedCertificateWithItsFingerprintAndTakesItOnlyIfConfirmed) {
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  for (const bool confirma : {false, true}) {
+    SCOPED_TRACE(confirma ? "confirmed" : "refused");
+    vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    Conexion_Servidor::Guardar(Ana());
+    MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox,
+             QStringLiteral("En la máquina 127.0.0.23, puerto %1, hay un servidor de bases de datos con un certificado "
+                            "que este equipo aún no ha aceptado")
+                 .arg(Puerto()),
+             confirma ? vb::vbYes : vb::vbNo);
+    if (confirma)
+      d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
+    ventana_red::Respuestas respuestas(
+        {{confirma ? frmErrorDeRed::kAccesoRechazado : frmErrorDeRed::kSinServidor, confirma ? kServidor : QString(),
+          "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    EXPECT_EQ(d.Remaining(), 0);
+    ASSERT_FALSE(d.Seen().empty());
+    EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella));
+    EXPECT_EQ(Conexion_Servidor::Leer(), confirma ? Ana(kServidor) : Ana());
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), confirma ? huella : QString());
+  }
+}
+
+// No certificate recorded yet, the password stored: the server found is
+// told nothing until the user, shown its certificate's fingerprint, takes
+// it; then the start works on it without asking again.
+TEST_F(BusquedaRed, AFirstStartShowsTheCertificateOfTheServerFoundBeforeItIsTakenOrToldAnything) {
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  Datos sin_maquina = Ana();
+  Conexion_Servidor::Guardar(sin_maquina);
+  vb::DeleteSetting(QStringLiteral("Red"), QStringLiteral("Servidor"));
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+  MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella, vb::vbYes)
+      .Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
+  EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  EXPECT_EQ(d.Remaining(), 0);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), huella);
+  EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana(kServidor)));
+}
+
 TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSaysWhatToDo) {
-  // The server asks for a password this user has not stored yet: it is
-  // recorded all the same, and the error window then says so, with
-  // "Configurar..." to type it.
+  // The server shows the certificate recorded for it and asks for a
+  // password this user has not stored yet: it is recorded all the same, and
+  // the error window then says so, with "Configurar..." to type it.
   Conexion_Servidor::Guardar(Ana());
   MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
   ScriptedDialogs d;
@@ -455,7 +601,46 @@ TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSa
   EXPECT_EQ(Conexion_Servidor::Leer(), Ana(kServidor));
 }
 
+// A PostgreSQL that shows the certificate recorded for the server and lets
+// the user in but holds no database of the program's is no server of it:
+// neither taken nor offered. With no certificate recorded, that cannot be
+// told without logging in to a server nobody judged: it is offered with its
+// certificate's fingerprint like any other, and only once the user takes
+// it does the start's check log in and find the database missing.
+TEST_F(BusquedaRed, AFirstStartIgnoresAPostgreSQLWithoutTheProgramsDatabase) {
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  Datos otra = Ana();
+  otra.base = QStringLiteral("otra_base");
+  Datos otra_aqui = otra;
+  otra_aqui.servidor = kServidor;
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(otra_aqui, kClave));
+  for (const bool con_certificado : {true, false}) {
+    SCOPED_TRACE(con_certificado ? "its certificate recorded" : "no certificate recorded, taken by the user");
+    vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    if (con_certificado) Conexion_Servidor::Guardar_Certificado(huella);
+    Conexion_Servidor::Guardar(otra);
+    MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
+    ScriptedDialogs d;
+    if (!con_certificado) {
+      d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella, vb::vbYes)
+          .Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"),
+                  vb::vbOK);
+    }
+    ventana_red::Respuestas respuestas({con_certificado ? ventana_red::Paso{frmErrorDeRed::kSinServidor, QString(), "cmdSalir"}
+                                                        : ventana_red::Paso{frmErrorDeRed::kSinBase, kServidor, "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    EXPECT_EQ(d.Remaining(), 0);
+    if (con_certificado) EXPECT_TRUE(d.Seen().empty());
+    EXPECT_EQ(Conexion_Servidor::Leer(), con_certificado ? otra : otra_aqui);
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(otra_aqui), huella);
+  }
+}
+
 TEST_F(BusquedaRed, AFirstStartThatFindsNothingShowsMessageOneAndEachRetrySearchesAgain) {
+  // The port of the test's own server (the probe's port), no machine.
+  Conexion_Servidor::Guardar(Ana());
   int busquedas = 0;
   MRed::Gancho_Preparar_Busqueda = [&busquedas](Busqueda_Servidor& b) {
     ++busquedas;
@@ -466,11 +651,12 @@ TEST_F(BusquedaRed, AFirstStartThatFindsNothingShowsMessageOneAndEachRetrySearch
   EXPECT_EQ(respuestas.Pendientes(), 0);
   EXPECT_EQ(busquedas, 2);
   EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
+  EXPECT_EQ(Conexion_Servidor::Leer().puerto, Puerto());
 }
 
 TEST_F(BusquedaRed, TheErrorWindowsSearchWarnsWhenNothingIsFoundAndTakesTheServerFound) {
   // The recorded machine no longer holds the server.
-  Conexion_Servidor::Guardar(Ana(QStringLiteral("127.0.0.26")));
+  Conexion_Servidor::Guardar(Ana(kOtraMaquina));
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
   int busquedas = 0;
   MRed::Gancho_Preparar_Busqueda = [&busquedas](Busqueda_Servidor& b) {
@@ -489,9 +675,9 @@ TEST_F(BusquedaRed, TheErrorWindowsSearchWarnsWhenNothingIsFoundAndTakesTheServe
            QStringLiteral("No se encontró ninguna máquina en la red configurada como servidor para Corvanelo"), vb::vbOK);
   d.Expect(DialogKind::MessageBox, QStringLiteral("Se encontró la base de datos de Corvanelo en la máquina 127.0.0.23"),
            vb::vbOK);
-  ventana_red::Respuestas respuestas({{4, QStringLiteral("127.0.0.26"), "cmdBuscarEnTodaLaRed"},
-                                      {4, QStringLiteral("127.0.0.26"), "cmdBuscarEnTodaLaRed"},
-                                      {4, QStringLiteral("127.0.0.26"), "cmdBuscarEnTodaLaRed"}});
+  ventana_red::Respuestas respuestas({{4, kOtraMaquina, "cmdBuscarEnTodaLaRed"},
+                                      {4, kOtraMaquina, "cmdBuscarEnTodaLaRed"},
+                                      {4, kOtraMaquina, "cmdBuscarEnTodaLaRed"}});
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_EQ(respuestas.Pendientes(), 0);
   EXPECT_EQ(d.Remaining(), 0);
@@ -504,7 +690,7 @@ TEST_F(BusquedaRed, TheErrorWindowsSearchWarnsWhenNothingIsFoundAndTakesTheServe
 // under an X server; the error window's are in test_ventanas_red.cpp).
 TEST_F(BusquedaRed, DISABLED_PictureOfTheSearchWindow) {
   Busqueda_Servidor b(Ana());
-  b.Fijar_Direcciones(Loopback(1, 254));
+  b.Fijar_Direcciones(Loopback(20, 25));
   Ventana_Busqueda_Servidor ventana(&b);
   QObject::connect(&b, &Busqueda_Servidor::Progreso, &ventana, [&](int, int, const QString& texto) {
     if (!texto.contains(kMudo)) return;
@@ -512,6 +698,28 @@ TEST_F(BusquedaRed, DISABLED_PictureOfTheSearchWindow) {
     ventana.cmdCancelar->setValue(true);
   });
   ventana.Buscar();
+}
+
+// A picture of the question about a server whose certificate is not
+// accepted yet, with its fingerprint (the real message box, answered No).
+TEST_F(BusquedaRed, DISABLED_PictureOfTheQuestionWithTheFingerprint) {
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  Busqueda_Servidor b(Ana());
+  b.Fijar_Direcciones(Loopback(20, 24));
+  Ventana_Busqueda_Servidor ventana(&b);
+  const platform::DialogHandler anterior = platform::SetDialogHandler({});
+  QTimer mirar;
+  QObject::connect(&mirar, &QTimer::timeout, [&mirar] {
+    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caja || !caja->isVisible()) return;
+    mirar.stop();
+    ventana_red::Capturar(caja, QStringLiteral("busqueda-servidor-huella"));
+    caja->reject();
+  });
+  mirar.start(50);
+  ventana.Buscar();
+  platform::SetDialogHandler(anterior);
+  EXPECT_FALSE(b.Encontrado().has_value());
 }
 
 }  // namespace

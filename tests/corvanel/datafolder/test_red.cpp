@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <csignal>
@@ -39,6 +41,7 @@
 #include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/datafolder/retiro_servidor.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
+#include "direcciones_tomadas.h"
 #include "link_relay.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
@@ -74,6 +77,7 @@ class Red : public prueba_bases::BaseTrabajo {
     codigo_script_ = Script({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")},
                             kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n",
                             &salida_script_);
+    huella_ = servidor_->Huella(servidor_->Certificado());
   }
   static void TearDownTestSuite() { servidor_.reset(); }
 
@@ -93,6 +97,8 @@ class Red : public prueba_bases::BaseTrabajo {
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
     vb::DeleteSetting(QStringLiteral("Red"));
     vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    // The user accepted the server's certificate when the wizard showed it.
+    Conexion_Servidor::Guardar_Certificado(huella_);
   }
   void TearDown() override {
     qunsetenv("PGPASSFILE");
@@ -114,6 +120,7 @@ class Red : public prueba_bases::BaseTrabajo {
   static inline std::unique_ptr<ServidorPrueba> servidor_;
   static inline QString salida_script_;
   static inline int codigo_script_ = -1;
+  static inline QString huella_;  // of the server's certificate
   QString pgpass_;
 };
 
@@ -178,6 +185,17 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
                    &salida),
             0)
       << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Usuarios nuevos del programa (grupo corvanelo_usuarios): beto\n")))
+      << salida.toStdString();
+  // The clients are told this computer's addresses on its private networks
+  // too, beside its name.
+  for (const QHostAddress& d : QNetworkInterface::allAddresses()) {
+    bool ipv4 = false;
+    const quint32 n = d.toIPv4Address(&ipv4);
+    if (ipv4 && ((n >> 24) == 10 || (n >> 16) == 0xC0A8 || (n >> 20) == 0xAC1))
+      EXPECT_TRUE(salida.contains(QStringLiteral("su dirección:")) && salida.contains(d.toString()))
+          << salida.toStdString();
+  }
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN ('ana', 'beto')")),
             QStringLiteral("2"));
   QFile hba(servidor_->Hba());
@@ -210,6 +228,9 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
             0)
       << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("El usuario ana ya existe: se deja como está, con su contraseña.")));
+  // Only users really new are listed as new.
+  EXPECT_TRUE(salida.contains(QStringLiteral("Usuarios nuevos del programa (grupo corvanelo_usuarios): (ninguno)")))
+      << salida.toStdString();
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'ana'")), clave);
   // A server that is not running: said, with what to do, before anything else.
   EXPECT_NE(Script({QStringLiteral("--host"), carpeta_.path(), QStringLiteral("carla")}, "clave\n", &salida), 0);
@@ -248,8 +269,9 @@ TEST_F(Red, TheScriptLetsTheUsersOnlyIntoTheirDatabaseAndOverTheNetworkOnlyEncry
                                   .arg(Citado(c.host), QString::number(servidor_->Puerto()),
                                        QString::fromLatin1(c.base), Citado(kClave), QString::fromLatin1(c.cifrado))
                                   .toUtf8();
-    QString mensaje;
-    EXPECT_EQ(dao::TryConnection(cadena, 5, &mensaje) == 0, c.entra) << mensaje.toStdString();
+    PGconn* conexion = PQconnectdb(cadena.constData());
+    EXPECT_EQ(PQstatus(conexion) == CONNECTION_OK, c.entra) << PQerrorMessage(conexion);
+    PQfinish(conexion);
   }
   // The program's own connections over the network are encrypted, and the
   // check sees the server's certificate.
@@ -260,8 +282,7 @@ TEST_F(Red, TheScriptLetsTheUsersOnlyIntoTheirDatabaseAndOverTheNetworkOnlyEncry
                 .toInt(),
             1);
   base.Close();
-  EXPECT_EQ(Conexion_Servidor::Probar(Ana(), QString(), 5, Conexion_Servidor::Certificado::Ignorar).certificado,
-            servidor_->Huella(servidor_->Certificado()));
+  EXPECT_EQ(Conexion_Servidor::Probar(Ana()).certificado, huella_);
 }
 
 TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
@@ -285,10 +306,11 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
   EXPECT_EQ(sin_cifrar.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("on"));
   EXPECT_TRUE(salida.contains(QStringLiteral("Huella SHA-256 del certificado del servidor: ") + huella))
       << salida.toStdString();
+  // Its certificate is not the one recorded for that database: the check
+  // stops there, having read it.
   const auto certificado = [&] {
-    const Conexion_Servidor::Prueba prueba =
-        Conexion_Servidor::Probar(datos, kClave, 5, Conexion_Servidor::Certificado::Ignorar);
-    EXPECT_EQ(prueba.resultado, Resultado::Conectada) << prueba.detalle.toStdString();
+    const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, kClave);
+    EXPECT_EQ(prueba.resultado, Resultado::Certificado_Cambiado) << prueba.detalle.toStdString();
     return prueba.certificado;
   };
   EXPECT_EQ(certificado(), huella);
@@ -303,6 +325,165 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
             0);
   EXPECT_TRUE(salida.contains(QStringLiteral("--certificado y --clave-certificado van juntos")))
       << salida.toStdString();
+}
+
+// Whether `usuario` gets into the program's database over TCP, encrypted,
+// with `clave` exactly as given.
+bool Entra(const ServidorPrueba& servidor, const QString& usuario, const QString& clave) {
+  const QByteArray cadena =
+      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require connect_timeout=5")
+                                .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
+                                .toUtf8();
+  PGconn* conexion = PQconnectdb(cadena.constData());
+  const bool entra = PQstatus(conexion) == CONNECTION_OK;
+  PQfinish(conexion);
+  return entra;
+}
+
+QByteArray Leer_Archivo(const QString& ruta) {
+  QFile archivo(ruta);
+  return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+// The passwords reach the server as SCRAM verifiers made by the script: a
+// server that logs every statement logs none of them, and each password
+// opens its user's login exactly as typed, spaces at its ends included, and
+// as the server normalises it (a no-break space is a space, a full-width
+// letter the letter).
+TEST_F(Red, TheScriptSendsNoPasswordTheServersLogCouldHoldAndKeepsItExactlyAsTyped) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  ASSERT_FALSE(propio.Sql(QStringLiteral("ALTER SYSTEM SET log_statement = 'all'")).isNull());
+  ASSERT_TRUE(propio.Recargar());
+  struct Usuario {
+    const char* nombre;
+    QString clave;     // as typed
+    QString otra;      // the same password as another client may send it
+    QString distinta;  // close to it, but not it
+  };
+  const Usuario usuarios[] = {
+      {"bea", QStringLiteral("  Secreto de Bea  "), QStringLiteral("  Secreto de Bea  "),
+       QStringLiteral("Secreto de Bea")},
+      {"caro", QStringLiteral("Año\u00A0ＣＡＲＯ 'ñ' \\ fin"), QStringLiteral("Año CARO 'ñ' \\ fin"),
+       QStringLiteral("Año CARO 'n' \\ fin")},
+      {"dani", QStringLiteral("\tTabulada"), QStringLiteral("\tTabulada"), QStringLiteral("Tabulada")},
+  };
+  QByteArray entrada;
+  QStringList argumentos{QStringLiteral("--red"), QStringLiteral("127.0.0.1/32")};
+  for (const Usuario& u : usuarios) {
+    argumentos << QString::fromLatin1(u.nombre);
+    entrada += u.clave.toUtf8() + "\n";
+  }
+  const QString administrador = QStringLiteral(" Estructúrelo ");
+  entrada += administrador.toUtf8() + "\n";
+  QString salida;
+  ASSERT_EQ(propio.Preparar(argumentos, entrada, &salida), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Usuarios nuevos del programa (grupo corvanelo_usuarios): bea caro dani")))
+      << salida.toStdString();
+  const QString registro = QString::fromUtf8(Leer_Archivo(propio.Socket() + QStringLiteral("/registro.txt")));
+  EXPECT_TRUE(registro.contains(QStringLiteral("ALTER ROLE"))) << "the log holds the statements";
+  for (const QString& secreto :
+       {QStringLiteral("Secreto"), QStringLiteral("ＣＡＲＯ"), QStringLiteral("CARO"), QStringLiteral("Tabulada"),
+        QStringLiteral("Estructúrelo")}) {
+    EXPECT_FALSE(registro.contains(secreto)) << secreto.toStdString();
+    EXPECT_FALSE(salida.contains(secreto)) << secreto.toStdString();
+  }
+  for (const Usuario& u : usuarios) {
+    SCOPED_TRACE(u.nombre);
+    EXPECT_EQ(propio.Sql(QStringLiteral("SELECT left(rolpassword, 19) FROM pg_authid WHERE rolname = '%1'")
+                             .arg(QString::fromLatin1(u.nombre))),
+              QStringLiteral("SCRAM-SHA-256$4096:"));
+    EXPECT_TRUE(Entra(propio, QString::fromLatin1(u.nombre), u.clave));
+    EXPECT_TRUE(Entra(propio, QString::fromLatin1(u.nombre), u.otra));
+    EXPECT_FALSE(Entra(propio, QString::fromLatin1(u.nombre), u.distinta));
+  }
+  EXPECT_TRUE(Entra(propio, QStringLiteral("corvanelo_admin"), administrador));
+  EXPECT_FALSE(Entra(propio, QStringLiteral("corvanelo_admin"), administrador.trimmed()));
+}
+
+// The key of the certificate given is checked as the server checks it at
+// its start, before anything is changed; and after restarting the server, the script waits for it to
+// answer before it says the server is ready.
+TEST_F(Red, TheScriptRefusesAKeyTheServerWouldRefuseAndSaysSoWhenTheServerDoesNotComeBack) {
+  ServidorPrueba propio(QStringLiteral("127.0.0.1"), false);
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  ASSERT_TRUE(propio.Nuevo_Certificado(QStringLiteral("dado")));
+  const QStringList argumentos{QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("--certificado"),
+                               propio.Certificado(QStringLiteral("dado")), QStringLiteral("--clave-certificado"),
+                               propio.Clave_Certificado(QStringLiteral("dado"))};
+  const QByteArray entrada = prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  QString salida;
+  for (const char* modo : {"644", "640", "604"}) {
+    SCOPED_TRACE(modo);
+    ASSERT_EQ(propio.Ejecutar(QStringLiteral("chmod"),
+                              {QString::fromLatin1(modo), propio.Clave_Certificado(QStringLiteral("dado"))}, {}),
+              0);
+    EXPECT_NE(propio.Preparar(argumentos, entrada, &salida), 0);
+    EXPECT_TRUE(salida.contains(QStringLiteral("tiene permisos 0") + QString::fromLatin1(modo)))
+        << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("chmod 600"))) << salida.toStdString();
+    EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo")));
+    EXPECT_EQ(propio.Sql(QStringLiteral("SELECT count(*) FROM pg_file_settings WHERE name = 'ssl_key_file'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(propio.Sql(QStringLiteral("SHOW ssl")), QStringLiteral("off"));
+    // Refused before anything was changed.
+    EXPECT_EQ(propio.Sql(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = 'corvanelo'")),
+              QStringLiteral("0"));
+  }
+  // A key as the server wants it, and a restart after which the server
+  // does not answer again.
+  ASSERT_EQ(propio.Ejecutar(QStringLiteral("chmod"),
+                            {QStringLiteral("600"), propio.Clave_Certificado(QStringLiteral("dado"))}, {}),
+            0);
+  const QString pid = propio.Socket() + QStringLiteral("/datos/postmaster.pid");
+  qputenv("CORVANEL_REINICIAR",
+          QStringLiteral("p=\"$(head -n 1 '%1')\"; kill -INT \"$p\"; "
+                         "for i in $(seq 100); do kill -0 \"$p\" 2>/dev/null || break; sleep 0.1; done")
+              .arg(pid)
+              .toUtf8());
+  qputenv("CORVANEL_ESPERA_SERVIDOR", "1");
+  const int codigo = propio.Preparar(argumentos, entrada, &salida);
+  qunsetenv("CORVANEL_REINICIAR");
+  qunsetenv("CORVANEL_ESPERA_SERVIDOR");
+  EXPECT_NE(codigo, 0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("Reiniciando PostgreSQL"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("PostgreSQL no volvió a responder tras reiniciarlo")))
+      << salida.toStdString();
+  EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo")));
+  EXPECT_FALSE(QFile::exists(pid));
+}
+
+// pg_hba.conf is written beside itself and put in its place in one step: a
+// run cut short while writing it (here by a limit on the size of the files
+// it may write) leaves the rules as they were, and the server works with
+// them; the next run takes its place, keeping the rules before it.
+TEST_F(Red, AnInterruptedRewriteOfTheAccessRulesLeavesThemAsTheyWere) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  const QByteArray entrada = kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  QString salida;
+  ASSERT_EQ(
+      propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")}, entrada, &salida),
+      0)
+      << salida.toStdString();
+  const QByteArray antes = Leer_Archivo(propio.Hba());
+  ASSERT_GT(antes.size(), 2048);
+  const QStringList otra_red{QStringLiteral("--red"), QStringLiteral("10.9.8.0/24")};
+  EXPECT_NE(propio.Preparar(otra_red, {}, &salida, QStringLiteral("ulimit -f 1")), 0);
+  EXPECT_FALSE(salida.contains(QStringLiteral("Servidor listo"))) << salida.toStdString();
+  EXPECT_EQ(Leer_Archivo(propio.Hba()), antes);
+  ASSERT_TRUE(propio.Recargar());
+  EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
+  // Run again in full.
+  ASSERT_EQ(propio.Preparar(otra_red, {}, &salida), 0) << salida.toStdString();
+  const QByteArray despues = Leer_Archivo(propio.Hba());
+  EXPECT_TRUE(despues.contains("hostssl    corvanelo    +corvanelo_usuarios    10.9.8.0/24    scram-sha-256\n"));
+  EXPECT_EQ(Leer_Archivo(propio.Hba() + QStringLiteral(".anterior")), antes);
+  EXPECT_EQ(Modo(propio.Hba()), Modo(propio.Hba() + QStringLiteral(".anterior")));
+  EXPECT_EQ(QDir(QFileInfo(propio.Hba()).path())
+                .entryList({QStringLiteral("pg_hba.conf.nuevo.*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+  EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
 }
 
 // A server of its own whose certificate the test changes: "ana" on its
@@ -320,11 +501,22 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, QStringLiteral("clave de ana")));
   const QString maquina = QStringLiteral("127.0.0.1");
   const QString primera = otro.Huella(otro.Certificado());
-  // Settings from before certificates were recorded: the first one seen is
-  // taken as the server's.
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), QString());
+  // The first certificate of a server is shown with its fingerprint and
+  // taken only when the user says so.
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+  {
+    const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+    EXPECT_EQ(prueba.resultado, Resultado::Certificado_Nuevo);
+    EXPECT_EQ(prueba.certificado, primera);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, primera, vb::vbNo).Expect(DialogKind::MessageBox, primera, vb::vbYes);
+    EXPECT_FALSE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+    EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
+  }
   EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Conectada);
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), primera);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), primera);
 
   struct Restaurar {
     dao::CertificateCheck anterior = dao::SetCertificateCheck(&Conexion_Servidor::Comprobar_Certificado);
@@ -348,7 +540,8 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
   const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
   EXPECT_EQ(prueba.resultado, Resultado::Certificado_Cambiado);
   EXPECT_EQ(prueba.detalle, mensaje);
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), primera);
+  EXPECT_EQ(prueba.certificado, segunda);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), primera);
   // A new connection of the database layer, and the open one made again
   // after it was lost, are refused: the write is not made.
   EXPECT_EQ(testing_support::ErrorOf(
@@ -379,22 +572,28 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
 
   // At the start: the window offers no Reintentar, which would meet the
   // same certificate; once the wizard checked the server again (through
-  // Configurar...), its certificate is the recorded one and the start goes on.
+  // Configurar...) and the user, shown both fingerprints, took the new one,
+  // it is the recorded one and the start goes on.
   Conexion_Servidor::Guardar(datos);
   bool sin_reintentar = false;
   ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoCambiado, maquina, "arreglar"}}, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* ventana = qobject_cast<frmErrorDeRed*>(w); ventana && ventana->isVisible())
         sin_reintentar = !ventana->cmdReintentar->isVisible() && ventana->cmdConfigurar->isVisible();
-    EXPECT_EQ(Conexion_Servidor::Probar(datos, QString(), 5, Conexion_Servidor::Certificado::Aceptar).resultado,
-              Resultado::Conectada);
+    const Conexion_Servidor::Prueba otra = Conexion_Servidor::Probar(datos);
+    EXPECT_EQ(otra.resultado, Resultado::Certificado_Cambiado);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 registrada:\r\n") + primera +
+                                         QStringLiteral("\r\nHuella SHA-256 que muestra ahora:\r\n") + segunda,
+             vb::vbYes);
+    EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, otra));
   });
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_EQ(respuestas.Pendientes(), 0);
   EXPECT_TRUE(sin_reintentar);
   ASSERT_FALSE(respuestas.Mensajes().isEmpty());
   EXPECT_TRUE(respuestas.Mensajes().front().startsWith(mensaje));
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(maquina, otro.Puerto()), segunda);
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), segunda);
   EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(datos));
 }
 
@@ -413,7 +612,8 @@ TEST_F(Red, AConnectionTellsApartNoAnswerRefusalAndMissingDatabase) {
       {"no password at all", [](Datos&) {}, QString(), Resultado::Acceso_Rechazado},
       {"unknown user", [](Datos& d) { d.usuario = QStringLiteral("nadie"); }, kClave, Resultado::Acceso_Rechazado},
       {"no such database", [](Datos& d) { d.base = QStringLiteral("otra_base"); }, kClave, Resultado::Sin_Base},
-      {"nothing on that port", [](Datos& d) { d.puerto = 1; }, kClave, Resultado::Sin_Respuesta},
+      {"nothing on that port", [](Datos& d) { d.puerto = testing_support::Puerto_Cerrado(); }, kClave,
+       Resultado::Sin_Respuesta},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
@@ -534,7 +734,7 @@ TEST_F(Red, EachFailureShowsItsMessageAndRetryTriesAgain) {
   const Caso casos[] = {
       {"refused", [](Datos& d) { d.usuario = QStringLiteral("nadie"); }, 6},
       {"no database", [](Datos& d) { d.base = QStringLiteral("otra_base"); }, 3},
-      {"no answer", [](Datos& d) { d.puerto = 1; }, 4},
+      {"no answer", [](Datos& d) { d.puerto = testing_support::Puerto_Cerrado(); }, 4},
   };
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(), kClave));
   for (const Caso& c : casos) {
@@ -642,7 +842,7 @@ TEST_F(Red, NoServerRecordedGivesMessageOneAndExitEnds) {
 
 TEST_F(Red, ClosingTheWindowEndsAndLocalDataLeavesTheSettingsAlone) {
   Datos mala = Ana();
-  mala.puerto = 1;
+  mala.puerto = testing_support::Puerto_Cerrado();
   Conexion_Servidor::Guardar(mala);
   {
     ventana_red::Respuestas respuestas({{4, QStringLiteral("127.0.0.1"), "cerrar"}});
@@ -1063,7 +1263,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
 // A server that cannot be reached brings nothing and says so.
 TEST_F(RedTraspaso, LeavingAServerThatDoesNotAnswerChangesNothing) {
   Datos nadie = En_Base();
-  nadie.puerto = 1;
+  nadie.puerto = testing_support::Puerto_Cerrado();
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
   const Retiro_Servidor::Resultado r =
       Retiro_Servidor::Traer_Y_Dejar_De_Compartir(nadie, Local(), Funciones::Ruta_Plantilla_Trabajo());
@@ -1414,7 +1614,7 @@ TEST_F(RedTraspaso, ARestoreForALostDatabaseAsksTheServerWhetherItsDatabaseIsThe
   }
   // A server that cannot be asked: said so with the backup window's advice, nothing else.
   Datos nadie = En_Base();
-  nadie.puerto = 1;
+  nadie.puerto = testing_support::Puerto_Cerrado();
   Conexion_Servidor::Fijar_Activa(nadie);
   {
     ScriptedDialogs d;

@@ -24,6 +24,7 @@
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
+#include "direcciones_tomadas.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
@@ -83,7 +84,11 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndOpensMoreOptionsWhereTheServer
         Caso{frmErrorDeRed::kSinCifrado,
              "El servidor de bases de datos de la máquina establo no cifra las conexiones.\r\nPida a quien "
              "administra el servidor que vuelva a ejecutar en él tools/servidor-postgresql.sh, que activa el cifrado; "
-             "luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con Configurar..."}}) {
+             "luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con Configurar..."},
+        Caso{frmErrorDeRed::kCertificadoNuevo,
+             "No se aceptó el certificado del servidor de datos de la máquina establo, así que no se le envió la "
+             "contraseña.\r\nPulse Reintentar para ver otra vez la huella de su certificado y compararla con la que "
+             "muestra tools/servidor-postgresql.sh en el servidor."}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
     Cargar(v, c.cual);
@@ -119,6 +124,8 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndOpensMoreOptionsWhereTheServer
             frmErrorDeRed::kAccesoRechazado);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Base), frmErrorDeRed::kSinBase);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Cifrado), frmErrorDeRed::kSinCifrado);
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Certificado_Nuevo),
+            frmErrorDeRed::kCertificadoNuevo);
 }
 
 // While the session works on the server: what happened, and only
@@ -181,7 +188,10 @@ TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
     const char* final;
     bool configurar;
   };
-  for (const Caso& c : {Caso{frmErrorDeRed::kCertificadoCambiado, "El asistente se abre con Configurar...", true},
+  for (const Caso& c : {Caso{frmErrorDeRed::kCertificadoCambiado,
+                             "El asistente se abre con Configurar...: muestra la huella del certificado nuevo y lo "
+                             "toma sólo si usted lo acepta.",
+                             true},
                         Caso{frmErrorDeRed::kCertificadoCambiadoEnUso, "El programa se cerrará sin usar esa conexión.",
                              false}}) {
     SCOPED_TRACE(c.cual);
@@ -265,6 +275,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
     if (servidor_->Listo())
       servidor_->Sql(QStringLiteral("CREATE ROLE ana LOGIN PASSWORD 'clave de ana';"
                                     "CREATE DATABASE corvanelo OWNER ana;"));
+    if (servidor_->Listo()) huella_ = servidor_->Huella(servidor_->Certificado());
   }
   static void TearDownTestSuite() { servidor_.reset(); }
 
@@ -276,6 +287,8 @@ class Asistente : public prueba_bases::BaseTrabajo {
     vb::DeleteSetting(QStringLiteral("General"));
     vb::DeleteSetting(QStringLiteral("Red"));
     vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    // The user accepted the server's certificate when the wizard showed it.
+    Conexion_Servidor::Guardar_Certificado(huella_);
     pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
   }
@@ -313,6 +326,7 @@ class Asistente : public prueba_bases::BaseTrabajo {
   QString Servidor_Y_Puerto() const { return QStringLiteral("127.0.0.1:%1").arg(servidor_->Puerto()); }
 
   static inline std::unique_ptr<testing_support::ServidorPrueba> servidor_;
+  static inline QString huella_;  // of the server's certificate
   std::unique_ptr<frmAsistenteConfiguracionRed> asistente_;
   QString pgpass_;
 };
@@ -357,12 +371,20 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   };
   const QString sp = Servidor_Y_Puerto();
   const QString clave = QStringLiteral("clave de ana");
+  // The first time the server answers, its certificate is shown, with its
+  // fingerprint as the set-up script prints it, and taken once the user
+  // says it is the same.
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  ScriptedDialogs primera;
+  primera.Expect(DialogKind::MessageBox, QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") + huella_,
+                 vb::vbYes);
   for (const Caso& c : {
            Caso{"empty", QString(), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
                 "Escriba el servidor, la base de datos y el usuario.", false},
            Caso{"bad port", QStringLiteral("127.0.0.1:99999"), QStringLiteral("corvanelo"), QStringLiteral("ana"),
                 clave, "El puerto escrito tras \":\" no es válido", false},
-           Caso{"no answer", QStringLiteral("127.0.0.1:1"), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
+           Caso{"no answer", QStringLiteral("127.0.0.1:%1").arg(testing_support::Puerto_Cerrado()),
+                QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
                 "El servidor de bases de datos de la máquina 127.0.0.1 no responde.", false},
            Caso{"refused", sp, QStringLiteral("corvanelo"), QStringLiteral("ana"), QStringLiteral("mala"),
                 "El servidor de bases de datos de la máquina 127.0.0.1 rechazó el usuario o la contraseña.", false},
@@ -388,6 +410,7 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
     EXPECT_FALSE(a->lblEstadoConexion->text().contains(QStringLiteral("Reintentar")));
     EXPECT_FALSE(a->lblEstadoConexion->text().contains(QStringLiteral("Configurar...")));
   }
+  EXPECT_EQ(primera.Remaining(), 0);
   // An edit after the test asks for another.
   a->txtUsuario->setText(QStringLiteral("an"));
   emit a->txtUsuario->textEdited(QStringLiteral("an"));
@@ -412,10 +435,9 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   for (const QString& seccion : {QStringLiteral("Red"), QStringLiteral("General"), QStringLiteral("Inicio")})
     for (const auto& [clave, valor] : vb::GetAllSettings(seccion))
       EXPECT_FALSE(valor.contains(QStringLiteral("clave de ana"))) << clave.toStdString();
-  // The check recorded the certificate the server showed, which the
+  // The check recorded the certificate the user accepted, which the
   // connections from now on compare.
-  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(QStringLiteral("127.0.0.1"), servidor_->Puerto()),
-            servidor_->Huella(servidor_->Certificado()));
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), huella_);
   // From now on the password file answers.
   EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Conexion_Servidor::Resultado::Conectada);
 }

@@ -80,6 +80,7 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
       datos_.usuario = QStringLiteral("ana");
       datos_.puerto = partes[0].toInt();
       datos_.base = partes[1];
+      prueba_red::Aceptar_Certificado(datos_);
     } else {
       if (!red_.Listo()) GTEST_SKIP() << red_.Por_Que_No().toStdString();
       qputenv("PGPASSFILE", QFile::encodeName(carpeta_.file(QStringLiteral("pgpass"))));

@@ -1,0 +1,332 @@
+// The server's certificate is judged before any password goes out: an
+// impostor with a certificate of its own that asks for the password as it
+// stands gets none, whichever way the program reaches it; the certificate
+// recorded for the server's database, shown to the user with its
+// fingerprint before it is taken or replaced; and the parameters every
+// connection is made with.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <memory>
+
+#include "common/controls/command_button.h"
+#include "common/dao/database.h"
+#include "common/dao/server.h"
+#include "common/platform/settings_store.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/datafolder/MRed.h"
+#include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
+#include "corvanel/datafolder/frmErrorDeRed.h"
+#include "servidor_falso.h"
+#include "servidor_prueba.h"
+#include "test_support.h"
+#include "tests/corvanel/base/base_prueba.h"
+#include "tests/corvanel/datafolder/ventana_red_prueba.h"
+
+namespace {
+
+using Conexion_Servidor::Datos;
+using Conexion_Servidor::Resultado;
+using platform::DialogKind;
+using testing_support::ErrorOf;
+using testing_support::ScriptedDialogs;
+using testing_support::ServidorFalso;
+
+const QString kClaveArchivo = QStringLiteral("clave-del-archivo");
+const QString kClaveEntorno = QStringLiteral("clave-del-entorno");
+const QString kClaveTecleada = QStringLiteral("clave-tecleada");
+// A fingerprint recorded for the server's database: not the impostor's.
+const QString kHuellaGuardada = QStringLiteral(
+    "11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00");
+
+// The layer's certificate check as the session sets it, for one test.
+struct Chequeo_De_Sesion {
+  dao::CertificateCheck anterior = dao::SetCertificateCheck(&Conexion_Servidor::Comprobar_Certificado);
+  ~Chequeo_De_Sesion() { dao::SetCertificateCheck(anterior); }
+};
+
+class CertificadoRed : public prueba_bases::BaseTrabajo {
+ protected:
+  void SetUp() override {
+    BaseTrabajo::SetUp();
+    if (testing_support::En_Servidor()) GTEST_SKIP() << "no usa la base de trabajo: corre en la pasada del archivo";
+    vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    // Every place a password could come from holds one: the password file
+    // (for any server), the environment, and what the user types.
+    pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
+    QFile archivo(pgpass_);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write("*:*:*:ana:" + kClaveArchivo.toUtf8() + "\n");
+    archivo.close();
+    ASSERT_TRUE(QFile::setPermissions(pgpass_, QFile::ReadOwner | QFile::WriteOwner));
+    qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
+    qputenv("PGPASSWORD", kClaveEntorno.toUtf8());
+  }
+  void TearDown() override {
+    qunsetenv("PGPASSFILE");
+    qunsetenv("PGPASSWORD");
+    vb::DeleteSetting(QStringLiteral("Red"));
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    Modo_Red = 0;
+    BaseTrabajo::TearDown();
+  }
+  static Datos En(int puerto) {
+    return Datos{QStringLiteral("127.0.0.1"), puerto, QStringLiteral("corvanelo"), QStringLiteral("ana")};
+  }
+  // The wizard at its client step, with the server and password typed.
+  std::unique_ptr<frmAsistenteConfiguracionRed> Asistente(const Datos& datos) {
+    Modo_Red = 2;
+    auto asistente = std::make_unique<frmAsistenteConfiguracionRed>();
+    asistente->show();
+    asistente->sstPasos->setCurrentIndex(frmAsistenteConfiguracionRed::kCliente);
+    asistente->txtServidor->setText(datos.servidor + u':' + QString::number(datos.puerto));
+    asistente->txtBase->setText(datos.base);
+    asistente->txtUsuario->setText(datos.usuario);
+    asistente->txtContrasena->setText(kClaveTecleada);
+    return asistente;
+  }
+
+  QString pgpass_;
+};
+
+// Probar is the start's check and the wizard's: it stops at the
+// certificate, before the server is told who logs in.
+TEST_F(CertificadoRed, AnImpostorGetsNoPasswordFromAnyPathAndIsToldApartAsACertificateChange) {
+  ServidorFalso falso;
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  const Datos datos = En(falso.Puerto());
+  Conexion_Servidor::Guardar_Certificado(kHuellaGuardada);
+  const QString cambio = Conexion_Servidor::Explicacion(Resultado::Certificado_Cambiado, datos.servidor,
+                                                        Conexion_Servidor::Ventana::Asistente);
+  struct Camino {
+    const char* que;
+    std::function<void()> probar;
+  };
+  const Camino caminos[] = {
+      {"the start's check, password from the file",
+       [&] {
+         const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+         EXPECT_EQ(prueba.resultado, Resultado::Certificado_Cambiado) << prueba.detalle.toStdString();
+         EXPECT_EQ(prueba.certificado, falso.Huella());
+         EXPECT_EQ(prueba.detalle, cambio);
+       }},
+      {"a check with the password typed",
+       [&] {
+         EXPECT_EQ(Conexion_Servidor::Probar(datos, kClaveTecleada).resultado, Resultado::Certificado_Cambiado);
+       }},
+      {"the start, which shows the network-error window",
+       [&] {
+         Conexion_Servidor::Guardar(datos);
+         ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoCambiado, datos.servidor, "cmdSalir"}});
+         EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+         EXPECT_EQ(respuestas.Pendientes(), 0);
+       }},
+      {"a session of the database layer",
+       [&] {
+         Chequeo_De_Sesion chequeo;
+         dao::ServerAddress direccion = Conexion_Servidor::Direccion(datos);
+         EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(direccion); }),
+                   dao::server_error::CertificateChanged);
+         direccion.password = kClaveTecleada;
+         EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(direccion); }),
+                   dao::server_error::CertificateChanged);
+       }},
+      {"the wizard's test, the user keeping the recorded certificate",
+       [&] {
+         auto asistente = Asistente(datos);
+         ScriptedDialogs d;
+         d.Expect(DialogKind::MessageBox,
+                  QStringLiteral("Huella SHA-256 registrada:\r\n") + kHuellaGuardada +
+                      QStringLiteral("\r\nHuella SHA-256 que muestra ahora:\r\n") + falso.Huella(),
+                  vb::vbNo);
+         asistente->cmdProbarConexion->setValue(true);
+         EXPECT_EQ(d.Remaining(), 0);
+         EXPECT_EQ(asistente->lblEstadoConexion->text(), cambio);
+         EXPECT_FALSE(asistente->cmdTerminar->isEnabled());
+       }},
+  };
+  for (const Camino& c : caminos) {
+    SCOPED_TRACE(c.que);
+    const int antes = falso.Conexiones();
+    c.probar();
+    EXPECT_GT(falso.Conexiones(), antes);
+    // Not even the user's name went to it.
+    EXPECT_EQ(falso.Recibido(), QStringList());
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), kHuellaGuardada);
+  }
+}
+
+// Without any certificate check (the helper programs), the login bound to
+// the encrypted link refuses a server that asks for the password as it
+// stands: the impostor learns who logs in, never the password.
+TEST_F(CertificadoRed, WithoutACheckAServerAskingForThePasswordAsItStandsGetsNone) {
+  ServidorFalso falso;
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  dao::ServerAddress direccion = Conexion_Servidor::Direccion(En(falso.Puerto()));
+  direccion.password = kClaveTecleada;
+  EXPECT_NE(ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(direccion); }), 0);
+  EXPECT_EQ(falso.Contrasenas(), QStringList());
+  ASSERT_EQ(falso.Recibido().size(), 1);
+  // The same parameters as every connection.
+  EXPECT_TRUE(falso.Recibido().front().contains(QStringLiteral("client_encoding=UTF8")))
+      << falso.Recibido().front().toStdString();
+  EXPECT_TRUE(falso.Recibido().front().contains(QStringLiteral("application_name=") + dao::ApplicationName()));
+}
+
+// A server met for the first time: its certificate is shown with its
+// fingerprint, and nothing is sent to it unless the user takes it.
+TEST_F(CertificadoRed, AFirstCertificateIsShownAndNothingIsSentUntilTheUserTakesIt) {
+  ServidorFalso falso;
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  const Datos datos = En(falso.Puerto());
+  const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+  EXPECT_EQ(prueba.resultado, Resultado::Certificado_Nuevo);
+  EXPECT_EQ(prueba.certificado, falso.Huella());
+  {
+    // The start asks; refused, the network-error window says so.
+    Conexion_Servidor::Guardar(datos);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, falso.Huella(), vb::vbNo);
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoNuevo, datos.servidor, "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    ASSERT_EQ(respuestas.Mensajes().size(), 1);
+    EXPECT_TRUE(respuestas.Mensajes().front().startsWith(
+        QStringLiteral("No se aceptó el certificado del servidor de datos de la máquina 127.0.0.1, así que no se le "
+                       "envió la contraseña.")))
+        << respuestas.Mensajes().front().toStdString();
+  }
+  {
+    // So does the wizard.
+    auto asistente = Asistente(datos);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox,
+             QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") + falso.Huella(), vb::vbNo);
+    asistente->cmdProbarConexion->setValue(true);
+    EXPECT_EQ(d.Remaining(), 0);
+    EXPECT_EQ(asistente->lblEstadoConexion->text(),
+              Conexion_Servidor::Explicacion(Resultado::Certificado_Nuevo, datos.servidor,
+                                             Conexion_Servidor::Ventana::Asistente));
+  }
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+  EXPECT_EQ(falso.Recibido(), QStringList());
+  // The layer takes no certificate nobody accepted.
+  Chequeo_De_Sesion chequeo;
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos)); }),
+            dao::server_error::CertificateChanged);
+  EXPECT_EQ(falso.Recibido(), QStringList());
+}
+
+// A server that does not encrypt is told apart by asking it again in clear,
+// with no password from anywhere: it stops at the server's first answer.
+TEST_F(CertificadoRed, TheUnencryptedCheckSendsNoPassword) {
+  ServidorFalso falso(false);
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  const Datos datos = En(falso.Puerto());
+  Conexion_Servidor::Guardar_Certificado(kHuellaGuardada);
+  for (const QString& clave : {QString(), kClaveTecleada}) {
+    SCOPED_TRACE(clave.toStdString());
+    EXPECT_EQ(Conexion_Servidor::Probar(datos, clave).resultado, Resultado::Sin_Cifrado);
+  }
+  EXPECT_EQ(falso.Contrasenas(), QStringList());
+  const QStringList recibido = falso.Recibido();
+  ASSERT_EQ(recibido.size(), 2);
+  for (const QString& inicio : recibido) {
+    EXPECT_TRUE(inicio.contains(QStringLiteral("user=ana"))) << inicio.toStdString();
+    EXPECT_TRUE(inicio.contains(QStringLiteral("client_encoding=UTF8"))) << inicio.toStdString();
+  }
+}
+
+// A connection made again under the session meets an impostor in the
+// server's place: it is refused before anything is sent.
+TEST_F(CertificadoRed, AConnectionMadeAgainSendsAnImpostorNothing) {
+  // The session logs in with the password of the environment.
+  auto servidor = std::make_unique<testing_support::ServidorPrueba>();
+  ASSERT_TRUE(servidor->Listo()) << servidor->Error().toStdString();
+  ASSERT_FALSE(servidor->Sql(QStringLiteral("CREATE ROLE ana LOGIN PASSWORD '%1'; CREATE DATABASE corvanelo OWNER ana;")
+                                 .arg(kClaveEntorno))
+                   .isNull());
+  const int puerto = servidor->Puerto();
+  const Datos datos = En(puerto);
+  Conexion_Servidor::Guardar_Certificado(servidor->Huella(servidor->Certificado()));
+  Chequeo_De_Sesion chequeo;
+  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+  EXPECT_EQ(base.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+  // The server goes; another machine answers in its place.
+  servidor.reset();
+  ServidorFalso falso(true, puerto);
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  EXPECT_EQ(ErrorOf([&] { base.Scalar(QStringLiteral("SELECT 1")); }), dao::server_error::CertificateChanged);
+  EXPECT_GT(falso.Conexiones(), 0);
+  EXPECT_EQ(falso.Recibido(), QStringList());
+  base.Close();
+}
+
+// ---- The certificate recorded.
+
+// One certificate is the server's, whatever name or address reaches it
+// (the search finds it by its address, a relay on another port) and
+// whatever database name is typed.
+TEST_F(CertificadoRed, OneCertificateIsRecordedForTheServerWhateverNameReachesIt) {
+  Conexion_Servidor::Guardar_Certificado(kHuellaGuardada);
+  for (const Datos& otra : {Datos{QStringLiteral("establo"), 5432, QStringLiteral("corvanelo"), QString()},
+                            Datos{QStringLiteral("192.168.1.5"), 5432, QStringLiteral("corvanelo"), QString()},
+                            Datos{QStringLiteral("relevo"), 6543, QStringLiteral("corvanelo"), QString()},
+                            Datos{QStringLiteral("establo"), 5432, QStringLiteral("corvanelp"), QString()}}) {
+    SCOPED_TRACE(otra.servidor.toStdString());
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(otra), kHuellaGuardada);
+    EXPECT_EQ(Conexion_Servidor::Comprobar_Certificado(Conexion_Servidor::Direccion(otra), kHuellaGuardada),
+              QString());
+    EXPECT_FALSE(
+        Conexion_Servidor::Comprobar_Certificado(Conexion_Servidor::Direccion(otra), QStringLiteral("AA:BB")).isEmpty());
+  }
+  // None recorded: the layer takes no certificate.
+  vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+  const Datos establo{QStringLiteral("establo"), 5432, QStringLiteral("corvanelo"), QString()};
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(establo), QString());
+  EXPECT_FALSE(
+      Conexion_Servidor::Comprobar_Certificado(Conexion_Servidor::Direccion(establo), kHuellaGuardada).isEmpty());
+}
+
+TEST_F(CertificadoRed, ACertificateRecordedByAnEarlierVersionByMachineAndPortIsKept) {
+  // Earlier versions: the machine as written, lower case, and the port.
+  vb::SaveSetting(QStringLiteral("Certificados_Red"), QStringLiteral("establo:5432"), kHuellaGuardada);
+  const Datos configurada{QStringLiteral(" Establo "), 5432, QStringLiteral("corvanelo"), QStringLiteral("ana")};
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(configurada), kHuellaGuardada);
+  // From then on it is the server's, whatever address reaches it.
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(
+                Datos{QStringLiteral("192.168.1.5"), 5432, QStringLiteral("corvanelo"), QString()}),
+            kHuellaGuardada);
+  // The session's check compares it as well.
+  dao::ServerAddress direccion = Conexion_Servidor::Direccion(configurada);
+  EXPECT_EQ(Conexion_Servidor::Comprobar_Certificado(direccion, kHuellaGuardada), QString());
+}
+
+// ---- The parameters of every connection.
+
+TEST_F(CertificadoRed, EveryConnectionIsMadeWithTheSameParameters) {
+  const QString tcp = Conexion_Servidor::Cadena_Conexion(En(5432), 7);
+  for (const char* parametro :
+       {"host='127.0.0.1'", "port='5432'", "dbname='corvanelo'", "user='ana'", "connect_timeout='7'",
+        "client_encoding='UTF8'", "keepalives='1'", "keepalives_idle='10'", "keepalives_interval='5'",
+        "keepalives_count='3'", "tcp_user_timeout='20000'", "sslmode='require'", "gssencmode='disable'",
+        "channel_binding='require'"})
+    EXPECT_TRUE(tcp.contains(QString::fromLatin1(parametro))) << parametro << " in " << tcp.toStdString();
+  EXPECT_TRUE(tcp.contains(QStringLiteral("application_name='") + dao::ApplicationName() + u'\''));
+  // Through the socket on this computer nothing is encrypted.
+  Datos local = En(5432);
+  local.servidor = QStringLiteral("/var/run/postgresql");
+  const QString socket = Conexion_Servidor::Cadena_Conexion(local);
+  EXPECT_TRUE(socket.contains(QStringLiteral("client_encoding='UTF8'")));
+  EXPECT_FALSE(socket.contains(QStringLiteral("ssl")));
+  EXPECT_FALSE(socket.contains(QStringLiteral("channel_binding")));
+  EXPECT_FALSE(tcp.contains(QStringLiteral("password")));
+}
+
+}  // namespace

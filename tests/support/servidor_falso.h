@@ -1,0 +1,57 @@
+#pragma once
+// A stand-in for a database server that must not be trusted, on a loopback
+// port: it speaks the start of the PostgreSQL protocol, encrypted with a
+// certificate of its own (made for it at start) or, when told, refusing to
+// encrypt, and asks every client for its password as it stands, recording
+// whatever each client sends it. It never lets anyone in.
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <thread>
+
+namespace testing_support {
+
+class ServidorFalso {
+ public:
+  // On `puerto` of 127.0.0.1 (0: a free one).
+  explicit ServidorFalso(bool cifrado = true, int puerto = 0);
+  ~ServidorFalso();
+  ServidorFalso(const ServidorFalso&) = delete;
+  ServidorFalso& operator=(const ServidorFalso&) = delete;
+
+  // Whether it listens; otherwise Error() says why.
+  bool Listo() const { return puerto_ != 0; }
+  QString Error() const { return error_; }
+  int Puerto() const { return puerto_; }
+  // The SHA-256 fingerprint of its certificate, as openssl prints it.
+  QString Huella() const { return huella_; }
+
+  // How many clients connected.
+  int Conexiones() const { return conexiones_; }
+  // What they said, in order: "inicio user=… database=… …" for each start
+  // of a session (its parameters), "contraseña …" for each password.
+  QStringList Recibido() const;
+  // The passwords received.
+  QStringList Contrasenas() const;
+
+ private:
+  void Escuchar();
+  void Atender(int cliente);
+  void Anotar(const QString& linea);
+
+  bool cifrado_;
+  int escucha_ = -1;
+  int puerto_ = 0;
+  QString error_;
+  QString huella_;
+  void* contexto_ = nullptr;  // SSL_CTX
+  std::atomic<bool> parar_{false};
+  std::atomic<int> conexiones_{0};
+  mutable QMutex cerrojo_;
+  QStringList recibido_;
+  std::thread hilo_;
+};
+
+}  // namespace testing_support
