@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "common/dao/connection.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/settings_store.h"
@@ -58,15 +59,19 @@ QString CertificateFingerprint(PGconn* c) {
 // own), what else runs does not ask again.
 std::atomic<bool> asking{false};
 
-// Asks the trouble handler what to do: true to try again.
-bool AskAgain(const ConnectionTrouble& trouble) {
+// Asks the trouble handler what to do: true to try again. *gaveUp is set
+// when the handler was asked and said not to (the user cancelled).
+bool AskAgain(const ConnectionTrouble& trouble, bool* gaveUp = nullptr) {
   const ConnectionTroubleHandler handler = TroubleHandler();
   if (!handler || asking) return false;
   asking = true;
   struct Done {
     ~Done() { asking = false; }
   } done;
-  return handler(trouble);
+  const bool again = handler(trouble);
+  // Off the window thread the handler cannot ask anybody.
+  if (gaveUp) *gaveUp = !again && NetworkWait::OnWindowThread();
+  return again;
 }
 
 // The advisory locks of the program's database: (class, object) pairs.
@@ -108,17 +113,40 @@ QString ConnectionState(const QString& message) {
   return {};
 }
 
+// The server's machine as the wait window names it.
+QString MachineOf(const QString& host) {
+  return IsSocketHost(host) ? QStringLiteral("este equipo") : host;
+}
+
 // Waits for a connection started with PQconnectStartParams to be made or
-// to fail, `seconds` at most.
+// to fail, `seconds` at most, under a wait the user may cancel (then it is
+// left unmade).
 void FinishConnecting(PGconn* c, int seconds) {
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...")
+                       .arg(MachineOf(QString::fromUtf8(PQhost(c)))));
   const QDeadlineTimer deadline(seconds * 1000);
   PostgresPollingStatusType status = PGRES_POLLING_WRITING;
   while (PQstatus(c) != CONNECTION_BAD && status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
-    pollfd wait{PQsocket(c), static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    const int fd = PQsocket(c);
     const int left = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
-    if (wait.fd < 0 || ::poll(&wait, 1, left) <= 0) break;
+    if (fd < 0 || wait.Poll(fd, status != PGRES_POLLING_READING, left) != NetworkWait::Ready) break;
     status = PQconnectPoll(c);
   }
+}
+
+// Sends a statement with at most one parameter over a connection of its
+// own and waits for its answer, `seconds` at most; null when none came.
+PgResult AskOver(PGconn* c, const char* sql, const QByteArray& parameter, NetworkWait& wait, int seconds) {
+  const char* values[] = {parameter.constData()};
+  if (!PQsendQueryParams(c, sql, parameter.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0)) return {};
+  const QDeadlineTimer deadline(seconds * 1000);
+  while (PQisBusy(c)) {
+    const int left = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
+    if (wait.Poll(PQsocket(c), false, left) != NetworkWait::Ready || !PQconsumeInput(c)) return {};
+  }
+  PgResult kept(PQgetResult(c));
+  while (PGresult* more = PQgetResult(c)) PQclear(more);
+  return kept;
 }
 
 ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
@@ -172,6 +200,19 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
       a.certificateRefused = true;
       a.message = refusal;
     }
+  }
+  return a;
+}
+
+// Connect, under one wait the user may cancel: then *cancelled is set and
+// nothing is returned.
+ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(server.host)));
+  ConnectAttempt a = Connect(server, server.database);
+  *cancelled = wait.WasCancelled();
+  if (*cancelled) {
+    PQfinish(a.conn);
+    a = ConnectAttempt{};
   }
   return a;
 }
@@ -240,8 +281,15 @@ bool IsSocketHost(const QString& host) {
 
 int TryConnection(const QByteArray& connection, int seconds, QString* message, QString* fingerprint) {
   if (fingerprint) fingerprint->clear();
-  if (PQping(connection.constData()) == PQPING_NO_RESPONSE) {
-    if (message) *message = QStringLiteral("sin respuesta");
+  NetworkWait wait(QStringLiteral("Comprobando la conexión con el servidor de datos..."));
+  // The client library's ping blocks: it runs aside (left to end by itself
+  // when the user cancels; its own time-out ends it).
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  const NetworkWait::Outcome pinged =
+      wait.Run([connection, answered] { *answered = PQping(connection.constData()) != PQPING_NO_RESPONSE; });
+  if (pinged == NetworkWait::Cancelled || !*answered) {
+    if (message)
+      *message = pinged == NetworkWait::Cancelled ? QStringLiteral("se canceló la espera") : QStringLiteral("sin respuesta");
     return server_error::NotAnswering;
   }
   PGconn* c = PQconnectStart(connection.constData());
@@ -249,7 +297,10 @@ int TryConnection(const QByteArray& connection, int seconds, QString* message, Q
   PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
   FinishConnecting(c, seconds);
   int failure = 0;
-  if (PQstatus(c) != CONNECTION_OK) {
+  if (wait.WasCancelled()) {
+    if (message) *message = QStringLiteral("se canceló la espera");
+    failure = server_error::NotAnswering;
+  } else if (PQstatus(c) != CONNECTION_OK) {
     const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
     failure = ConnectionFailure(text, PQconnectionNeedsPassword(c));
     if (message) *message = text;
@@ -327,7 +378,11 @@ OpenConnections& Connections() {
 
 std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
                                                  bool readOnly) {
-  ConnectAttempt a = Connect(server, server.database);
+  bool cancelled = false;
+  ConnectAttempt a = ConnectOrCancel(server, &cancelled);
+  if (cancelled)
+    vb::Raise(server_error::NotAnswering,
+              QStringLiteral("Se canceló la conexión con el servidor de datos (%1).").arg(ServerAddressText(server)));
   if (!a.ok) RaiseConnectFailure(server, a);
   std::shared_ptr<PgConnection> c(new PgConnection);
   c->conn_ = a.conn;
@@ -505,10 +560,17 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
   const int sent = script ? PQsendQuery(c, text.constData())
                           : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
   if (!sent) return {};
+  NetworkWait wait(QStringLiteral("Esperando la respuesta del servidor de datos de %1...").arg(MachineOf(server_.host)));
+  // While the windows answer, nothing else is sent over this connection.
+  waiting_ = true;
+  struct Done {
+    bool& waiting;
+    ~Done() { waiting = false; }
+  } done{waiting_};
   PgResult kept;
   for (;;) {
     while (PQisBusy(c)) {
-      WaitForAnswer();
+      WaitForAnswer(wait);
       if (!PQconsumeInput(c)) break;
     }
     PGresult* r = PQgetResult(c);
@@ -521,31 +583,72 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
   return kept;
 }
 
-void PgConnection::WaitForAnswer() const {
+void PgConnection::WaitForAnswer(NetworkWait& wait) const {
   for (;;) {
-    pollfd wait{PQsocket(conn_), POLLIN, 0};
-    if (wait.fd < 0) return;
-    const int ready = ::poll(&wait, 1, silentLinkMs.load(std::memory_order_relaxed));
-    if (ready != 0) {
-      if (ready < 0 && errno == EINTR) continue;
-      return;
+    const int fd = PQsocket(conn_);
+    if (fd < 0) return;
+    const NetworkWait::Outcome outcome = wait.Poll(fd, false, silentLinkMs.load(std::memory_order_relaxed));
+    if (outcome == NetworkWait::Ready) return;
+    if (outcome == NetworkWait::TimedOut) {
+      // Nothing for a while: a long statement on a server that answers, or a
+      // link that went silent.
+      const SessionHeard heard = AskAboutSession();
+      if (heard == SessionHeard::Working) continue;
+      if (wait.WasCancelled()) cancelled_ = true;
+      else silent_ = heard == SessionHeard::Silent;
+    } else {
+      cancelled_ = true;
     }
-    // Nothing for a while: a long statement on a server that answers, or a
-    // silent link, which a new connection tells.
-    const QByteArray port = QByteArray::number(server_.port), host = server_.host.toUtf8(),
-                     db = server_.database.toUtf8(), user = server_.user.toUtf8();
-    const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
-    const char* values[] = {host.constData(), port.constData(), db.constData(),
-                            user.isEmpty() ? nullptr : user.constData(), "2", nullptr};
-    if (PQpingParams(keys, values, 0) != PQPING_NO_RESPONSE) continue;
-    silent_ = true;
-    ::shutdown(wait.fd, SHUT_RDWR);  // the wait ends with the connection lost
+    ::shutdown(fd, SHUT_RDWR);  // the wait ends with the connection lost
     return;
   }
 }
 
+PgConnection::SessionHeard PgConnection::AskAboutSession() const {
+  NetworkWait wait(QStringLiteral("Comprobando si el servidor de datos de %1 sigue respondiendo...")
+                       .arg(MachineOf(server_.host)));
+  ConnectAttempt a = Connect(server_, server_.database);
+  if (!a.ok) {
+    PQfinish(a.conn);
+    return SessionHeard::Silent;
+  }
+  const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
+  const PgResult r =
+      AskOver(a.conn, "SELECT state, wait_event FROM pg_stat_activity WHERE pid = $1", pid, wait, 5);
+  const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  bool works = false;
+  if (status == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
+    // Working: busy with the statement, not waiting to send its answer to
+    // an end that takes nothing.
+    works = std::strcmp(PQgetvalue(r.get(), 0, 0), "active") == 0 &&
+            std::strcmp(PQgetvalue(r.get(), 0, 1), "ClientWrite") != 0;
+    // Otherwise the session waits for this end, or answered in vain: it is
+    // ended, so that its locks and its transaction go with it now rather
+    // than when the server gives up on the link.
+    if (!works) AskOver(a.conn, "SELECT pg_terminate_backend($1, 3000)", pid, wait, 5);
+  }
+  PQfinish(a.conn);
+  return works ? SessionHeard::Working : SessionHeard::Gone;
+}
+
+void PgConnection::RaiseCancelled(bool runAgain) const {
+  // The program goes on where the user was (as after an operation lost).
+  if (runAgain)
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("Se canceló la espera del servidor de datos (%1): la operación no se hizo.").arg(name_));
+  vb::Raise(server_error::OperationLost,
+            QStringLiteral("Se canceló la espera del servidor de datos (%1) mientras se guardaba un cambio: puede que "
+                           "el cambio no se haya guardado. Compruébelo.")
+                .arg(name_));
+}
+
 void PgConnection::Ready() const {
   conn();
+  if (waiting_)
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("El programa espera todavía una respuesta del servidor de datos (%1): la operación no se "
+                             "hizo.")
+                  .arg(name_));
   if (reconnecting_) return;  // the statements that start a new session
   if (transactionLost_) RaiseLostTransaction();
   if (HungUp()) Recover(true);
@@ -554,6 +657,15 @@ void PgConnection::Ready() const {
 void PgConnection::Recover(bool runAgain) const {
   auto* self = const_cast<PgConnection*>(this);  // a connection is never made const
   if (reconnecting_) RaiseLost();
+  if (std::exchange(cancelled_, false)) {
+    // The user gave up the wait: nothing more is tried now; the next
+    // statement makes the connection again.
+    if (inTransaction_) {
+      transactionLost_ = true;
+      RaiseLostTransaction();
+    }
+    RaiseCancelled(runAgain);
+  }
   if (asking) {
     // A statement while the window about the lost connection waits: it is
     // not done.
@@ -578,13 +690,22 @@ void PgConnection::Reconnect(bool askFirst) {
   trouble.kind = askFirst ? ConnectionTrouble::LostTransaction : ConnectionTrouble::NotAnswering;
   trouble.server = server_;
   trouble.detail = ConnectionMessage(conn_);
-  for (bool ask = askFirst;; ask = true) {
-    if (ask && !AskAgain(trouble)) {
+  // A server found silent just now is not tried again before the user is
+  // asked.
+  for (bool ask = askFirst || silent_;; ask = true) {
+    bool gaveUp = false;
+    if (ask && !AskAgain(trouble, &gaveUp)) {
       if (transactionLost_) RaiseLostTransaction();
+      if (gaveUp) RaiseCancelled(true);
       RaiseLost();
     }
     trouble.kind = ConnectionTrouble::NotAnswering;
-    ConnectAttempt a = Connect(server_, server_.database);
+    bool cancelled = false;
+    ConnectAttempt a = ConnectOrCancel(server_, &cancelled);
+    if (cancelled) {
+      if (transactionLost_) RaiseLostTransaction();
+      RaiseCancelled(true);
+    }
     if (a.certificateRefused) {
       // Trying again would meet the same certificate: the handler tells
       // the user, and the statement raises.
@@ -1037,7 +1158,7 @@ qint64 PgConnection::AutonumberGiven(const QString& table) const {
 void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   PGconn* c = conn();
   lastPollMs_ = CoarseMilliseconds();
-  if (asking || transactionLost_) return;
+  if (asking || transactionLost_ || waiting_) return;
   if (!PQconsumeInput(c)) {
     Ready();  // lost: made again, which counts as a change of everything
     c = conn_;

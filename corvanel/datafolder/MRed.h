@@ -45,7 +45,9 @@ long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString&
 // database layer's trouble handler, set at start): shows the
 // network-error window (connection lost and the server not answering, lost
 // in the middle of an operation, the database held by another PC, with
-// its name); Reintentar answers true (try again), Salir ends the program.
+// its name); Reintentar answers true (try again), Salir ends the program,
+// Cancelar (connection lost, database held) answers false: the operation
+// is given up and the program goes on.
 // Off the window thread it answers false (the layer raises).
 bool Problema_Conexion(const dao::ConnectionTrouble& problema);
 

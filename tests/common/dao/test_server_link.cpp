@@ -11,11 +11,13 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <thread>
 
+#include "common/dao/network_wait.h"
 #include "common/dao/pg_connection.h"
 #include "common/dao/transaction.h"
 #include "common/platform/system_facts.h"
@@ -70,7 +72,10 @@ void WriteAside(const dao::ServerAddress& s, const char* sql) {
 // A TCP relay on 127.0.0.1 to the test server's port on 127.0.0.1 (the
 // connection through it encrypted end to end, as over a network), whose
 // forwarding can be stopped (a frozen link: the connections stay open,
-// nothing passes) and started again.
+// nothing passes, and new ones are not taken) and started again, or which
+// can swallow what passes on the connections it has while new ones go
+// through (a black hole: a NAT that lost its state, a PC that changed its
+// address; neither end hears an answer or a reset).
 class LinkRelay {
  public:
   explicit LinkRelay(int targetPort) : target_(targetPort) {
@@ -88,33 +93,48 @@ class LinkRelay {
   ~LinkRelay() {
     stop_ = true;
     if (worker_.joinable()) worker_.join();
-    for (auto [a, b] : pairs_) {
-      ::close(a);
-      ::close(b);
+    for (const Pair& p : pairs_) {
+      ::close(p.client);
+      ::close(p.server);
     }
     ::close(listener_);
   }
   int port() const { return port_; }
   void Freeze(bool frozen) { frozen_ = frozen; }
+  // The connections made so far pass nothing from now on.
+  void BlackHoleExisting() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (Pair& p : pairs_) p.swallowed = true;
+  }
 
  private:
+  struct Pair {
+    int client, server;
+    bool swallowed = false;
+  };
+
   void Relay() {
     char buffer[16384];
-    std::vector<size_t> gone;
+    std::vector<size_t> gone, polledPairs;
     while (!stop_) {
       if (frozen_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         continue;
       }
+      std::unique_lock<std::mutex> lock(mutex_);
       std::vector<pollfd> wait{{listener_, POLLIN, 0}};
-      for (auto [a, b] : pairs_) {
-        wait.push_back({a, POLLIN, 0});
-        wait.push_back({b, POLLIN, 0});
+      polledPairs.clear();
+      for (size_t i = 0; i < pairs_.size(); ++i) {
+        if (pairs_[i].swallowed) continue;
+        polledPairs.push_back(i);
+        wait.push_back({pairs_[i].client, POLLIN, 0});
+        wait.push_back({pairs_[i].server, POLLIN, 0});
       }
+      lock.unlock();
       if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
+      lock.lock();
       // Only the pairs polled above have results; one accepted now waits for
       // the next turn.
-      const size_t polled = pairs_.size();
       if (wait[0].revents & POLLIN) {
         const int client = ::accept(listener_, nullptr, nullptr);
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -129,11 +149,13 @@ class LinkRelay {
           ::close(server);
         }
       }
-      for (size_t i = 0; i < polled; ++i) {
+      for (size_t k = 0; k < polledPairs.size(); ++k) {
+        const size_t i = polledPairs[k];
+        if (pairs_[i].swallowed) continue;  // swallowed since: what came stays unread
         for (int side = 0; side < 2; ++side) {
-          if (!(wait[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-          const int from = side == 0 ? pairs_[i].first : pairs_[i].second;
-          const int to = side == 0 ? pairs_[i].second : pairs_[i].first;
+          if (!(wait[1 + 2 * k + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+          const int from = side == 0 ? pairs_[i].client : pairs_[i].server;
+          const int to = side == 0 ? pairs_[i].server : pairs_[i].client;
           const ssize_t got = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
           if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
           if (got <= 0) {
@@ -146,8 +168,8 @@ class LinkRelay {
         }
       }
       for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
-        ::close(pairs_[*i].first);
-        ::close(pairs_[*i].second);
+        ::close(pairs_[*i].client);
+        ::close(pairs_[*i].server);
         pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(*i));
       }
       gone.clear();
@@ -158,8 +180,48 @@ class LinkRelay {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false}, frozen_{false};
-  std::vector<std::pair<int, int>> pairs_;
+  std::mutex mutex_;  // pairs_ and their marks
+  std::vector<Pair> pairs_;
   std::thread worker_;
+};
+
+// Stands in for the program's wait window while a test lives: records what
+// each says it waits for and, when told, presses its Cancelar some time
+// after it shows (a timer of the window thread: it fires only while that
+// thread answers).
+class WaitWindowsForTest {
+ public:
+  explicit WaitWindowsForTest(int cancelAfterMs = -1)
+      : previous_(dao::SetWaitWindowMaker([this, cancelAfterMs](const QString& what, std::function<void()> cancel) {
+          return std::make_unique<Window>(this, what, std::move(cancel), cancelAfterMs);
+        })) {}
+  ~WaitWindowsForTest() { dao::SetWaitWindowMaker(previous_); }
+  int shown() const { return shown_; }
+  const QStringList& captions() const { return captions_; }
+
+ private:
+  class Window final : public dao::WaitWindow {
+   public:
+    Window(WaitWindowsForTest* owner, const QString& what, std::function<void()> cancel, int cancelAfterMs)
+        : owner_(owner) {
+      ++owner_->shown_;
+      SetCaption(what);
+      if (cancelAfterMs >= 0) {
+        QObject::connect(&cancel_, &QTimer::timeout, [cancel] { cancel(); });
+        cancel_.setSingleShot(true);
+        cancel_.start(cancelAfterMs);
+      }
+    }
+    void SetCaption(const QString& what) override { owner_->captions_ << what; }
+
+   private:
+    WaitWindowsForTest* owner_;
+    QTimer cancel_;
+  };
+
+  dao::WaitWindowMaker previous_;
+  int shown_ = 0;
+  QStringList captions_;
 };
 
 }  // namespace
@@ -310,6 +372,86 @@ TEST_F(ServerTest, ASilentLinkIsTakenForLostAndRetriedWhileTheHandlerSays) {
   EXPECT_EQ(ErrorOf([&] { other.Scalar(QStringLiteral("SELECT 1")); }), dao::server_error::NotAnswering);
   relay.Freeze(false);
   EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);  // made again
+}
+
+// A statement whose answer does not come, on a frozen link or on a
+// connection whose link swallows what passes while new connections go
+// through: the window thread keeps running its events (never held half a
+// second), the wait window says what is awaited, and its Cancelar ends the
+// wait at once (long before the silent-link time) with the operation not
+// done; the program goes on, and once the link passes again the next
+// statement is made on a new connection.
+TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
+  LoadAnimals();
+  for (const bool blackHole : {false, true}) {
+    SCOPED_TRACE(blackHole ? "black hole" : "frozen");
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    dao::ServerAddress viaRelay = server;
+    viaRelay.host = QStringLiteral("127.0.0.1");
+    viaRelay.port = relay.port();
+    Database linked = DefaultWorkspace().OpenServerDatabase(viaRelay);
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    TroubleHandlerForTest handler([](const ConnectionTrouble&) {
+      ADD_FAILURE() << "asked about a wait the user cancelled";
+      return false;
+    });
+    WaitWindowsForTest windows(200);
+    testing_support::WindowThreadWatch watch;
+    if (blackHole) relay.BlackHoleExisting();
+    else relay.Freeze(true);
+    int error = 0;
+    QString description;
+    try {
+      linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales"));
+    } catch (const vb::RuntimeError& e) {
+      error = e.Number();
+      description = e.Description();
+    }
+    EXPECT_LT(watch.LongestGapMs(), 500);
+    EXPECT_EQ(error, dao::server_error::OperationLost);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Se canceló la espera del servidor de datos"))) << description.toStdString();
+    EXPECT_EQ(windows.shown(), 1);
+    EXPECT_EQ(windows.captions().value(0),
+              QStringLiteral("Esperando la respuesta del servidor de datos de 127.0.0.1..."));
+    relay.Freeze(false);
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    linked.Close();
+  }
+}
+
+// A connection whose link swallows what passes (no answer, no reset) while
+// new connections go through: once its answer is late, a new connection
+// asks the server, which has nothing to do for that session; the session is
+// ended there (its locks go with it) and the read is made again on a new
+// connection, without asking the user and without the windows stopping.
+TEST_F(ServerTest, ABlackHoledConnectionIsGivenUpAndTheReadMadeAgain) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  dao::ServerAddress viaRelay = server;
+  viaRelay.host = QStringLiteral("127.0.0.1");
+  viaRelay.port = relay.port();
+  other = DefaultWorkspace().OpenServerDatabase(viaRelay);
+  const int before = SessionOf(other);
+  int asked = 0;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble&) {
+    ++asked;
+    return true;
+  });
+  WaitWindowsForTest windows;
+  testing_support::WindowThreadWatch watch;
+  dao::SetSilentLinkMs(600);
+  relay.BlackHoleExisting();
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  EXPECT_LT(watch.LongestGapMs(), 500);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {before}).toInt(), 0);
+  EXPECT_NE(SessionOf(other), before);
+  EXPECT_GE(windows.shown(), 1);
+  EXPECT_TRUE(windows.captions().contains(
+      QStringLiteral("Comprobando si el servidor de datos de 127.0.0.1 sigue respondiendo...")))
+      << windows.captions().join(u'|').toStdString();
 }
 
 TEST_F(ServerTest, ADatabaseHeldByAnotherSessionNamesItsHolder) {
