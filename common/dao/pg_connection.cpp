@@ -595,7 +595,7 @@ void PgConnection::WaitForAnswer(NetworkWait& wait) const {
       const SessionHeard heard = AskAboutSession();
       if (heard == SessionHeard::Working) continue;
       if (wait.WasCancelled()) cancelled_ = true;
-      else silent_ = heard == SessionHeard::Silent;
+      else silent_ = silentJustNow_ = heard == SessionHeard::Silent;
     } else {
       cancelled_ = true;
     }
@@ -692,7 +692,7 @@ void PgConnection::Reconnect(bool askFirst) {
   trouble.detail = ConnectionMessage(conn_);
   // A server found silent just now is not tried again before the user is
   // asked.
-  for (bool ask = askFirst || silent_;; ask = true) {
+  for (bool ask = askFirst || std::exchange(silentJustNow_, false);; ask = true) {
     bool gaveUp = false;
     if (ask && !AskAgain(trouble, &gaveUp)) {
       if (transactionLost_) RaiseLostTransaction();

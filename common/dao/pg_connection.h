@@ -264,6 +264,7 @@ class PgConnection final : public Engine {
   mutable bool transactionLost_ = false;  // inTransaction_ stays until Rollback or Commit
   mutable bool reconnecting_ = false;
   mutable bool silent_ = false;            // the connection was closed for a silent link
+  mutable bool silentJustNow_ = false;     // … just now: the next reconnection asks first
   mutable bool cancelled_ = false;         // … because the user cancelled the wait
   mutable bool waiting_ = false;           // a statement waits for its answer (the window thread answers meanwhile)
   bool exclusive_ = false;

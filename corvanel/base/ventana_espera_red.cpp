@@ -33,7 +33,7 @@ frmEspera_Red::frmEspera_Red(const QString& que, std::function<void()> cancelar)
   const QScreen* pantalla = QApplication::primaryScreen();
   if (pantalla) move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   show();
-  raise();
+
 }
 
 void frmEspera_Red::SetCaption(const QString& que) {

@@ -624,9 +624,11 @@ TEST_F(Red, ALostOrHeldServerShowsTheWindowAndRetryGoesOnWhereTheUserWas) {
     // another PC or the server does not answer.
     dao::Database otra = dao::DefaultWorkspace().OpenServerDatabase(direccion);
     otra.BeginTrans();
-    ventana_red::Respuestas ocupada({{frmErrorDeRed::kBaseOcupada, maquina, "cmdCancelar"}});
-    EXPECT_EQ(testing_support::ErrorOf([&] { base.BeginTrans(); }), vb::err::RecordLocked);
-    EXPECT_EQ(ocupada.Pendientes(), 0);
+    {
+      ventana_red::Respuestas ocupada({{frmErrorDeRed::kBaseOcupada, maquina, "cmdCancelar"}});
+      EXPECT_EQ(testing_support::ErrorOf([&] { base.BeginTrans(); }), vb::err::RecordLocked);
+      EXPECT_EQ(ocupada.Pendientes(), 0);
+    }
     EXPECT_FALSE(base.InTransaction());
     otra.Rollback();
     otra.Close();
