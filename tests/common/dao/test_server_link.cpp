@@ -100,6 +100,12 @@ class LinkRelay {
     ::close(listener_);
   }
   int port() const { return port_; }
+  // The address of `server` through the relay.
+  dao::ServerAddress Address(dao::ServerAddress server) const {
+    server.host = QStringLiteral("127.0.0.1");
+    server.port = port_;
+    return server;
+  }
   void Freeze(bool frozen) { frozen_ = frozen; }
   // The connections made so far pass nothing from now on.
   void BlackHoleExisting() {
@@ -348,10 +354,7 @@ TEST_F(ServerTest, ASilentLinkIsTakenForLostAndRetriedWhileTheHandlerSays) {
   LoadAnimals();
   LinkRelay relay(server.port);
   ASSERT_NE(relay.port(), 0);
-  dao::ServerAddress viaRelay = server;
-  viaRelay.host = QStringLiteral("127.0.0.1");
-  viaRelay.port = relay.port();
-  other = DefaultWorkspace().OpenServerDatabase(viaRelay);
+  other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
   EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
   std::vector<ConnectionTrouble::Kind> asked;
   TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
@@ -387,10 +390,7 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     SCOPED_TRACE(blackHole ? "black hole" : "frozen");
     LinkRelay relay(server.port);
     ASSERT_NE(relay.port(), 0);
-    dao::ServerAddress viaRelay = server;
-    viaRelay.host = QStringLiteral("127.0.0.1");
-    viaRelay.port = relay.port();
-    Database linked = DefaultWorkspace().OpenServerDatabase(viaRelay);
+    Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
     EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
     TroubleHandlerForTest handler([](const ConnectionTrouble&) {
       ADD_FAILURE() << "asked about a wait the user cancelled";
@@ -429,10 +429,7 @@ TEST_F(ServerTest, ABlackHoledConnectionIsGivenUpAndTheReadMadeAgain) {
   LoadAnimals();
   LinkRelay relay(server.port);
   ASSERT_NE(relay.port(), 0);
-  dao::ServerAddress viaRelay = server;
-  viaRelay.host = QStringLiteral("127.0.0.1");
-  viaRelay.port = relay.port();
-  other = DefaultWorkspace().OpenServerDatabase(viaRelay);
+  other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
   const int before = SessionOf(other);
   int asked = 0;
   TroubleHandlerForTest handler([&](const ConnectionTrouble&) {
