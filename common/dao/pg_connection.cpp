@@ -378,12 +378,34 @@ OpenConnections& Connections() {
 
 std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
                                                  bool readOnly) {
-  bool cancelled = false;
-  ConnectAttempt a = ConnectOrCancel(server, &cancelled);
-  if (cancelled)
-    vb::Raise(server_error::NotAnswering,
-              QStringLiteral("Se canceló la conexión con el servidor de datos (%1).").arg(ServerAddressText(server)));
-  if (!a.ok) RaiseConnectFailure(server, a);
+  ConnectAttempt a;
+  for (;;) {
+    bool cancelled = false;
+    a = ConnectOrCancel(server, &cancelled);
+    bool gaveUp = false;
+    if (!cancelled && !a.ok && !a.certificateRefused &&
+        ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn)) == server_error::NotAnswering) {
+      // A server that does not answer now may answer again: the user says
+      // whether to try again (as for a connection lost under the work).
+      ConnectionTrouble trouble;
+      trouble.kind = ConnectionTrouble::NotAnswering;
+      trouble.server = server;
+      trouble.detail = a.message.simplified();
+      if (AskAgain(trouble, &gaveUp)) {
+        PQfinish(a.conn);
+        continue;
+      }
+    }
+    if (cancelled || gaveUp) {
+      PQfinish(a.conn);
+      // The program goes on where the user was.
+      vb::Raise(server_error::OperationLost,
+                QStringLiteral("Se canceló la conexión con el servidor de datos (%1): la operación no se hizo.")
+                    .arg(ServerAddressText(server)));
+    }
+    if (!a.ok) RaiseConnectFailure(server, a);
+    break;
+  }
   std::shared_ptr<PgConnection> c(new PgConnection);
   c->conn_ = a.conn;
   c->server_ = server;

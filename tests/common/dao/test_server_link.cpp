@@ -451,6 +451,45 @@ TEST_F(ServerTest, ABlackHoledConnectionIsGivenUpAndTheReadMadeAgain) {
       << windows.captions().join(u'|').toStdString();
 }
 
+// Opening the database while the server does not answer asks the handler,
+// as a connection lost under the work does: trying again opens it once the
+// server is back; giving up (the user's Cancelar) is an operation not done,
+// after which the program goes on; without a handler it raises the network
+// error.
+TEST_F(ServerTest, AnOpeningTheServerDoesNotAnswerAsksWhetherToTryAgain) {
+  const auto serverAnswers = [&](bool answers) {
+    admin.Execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(server.database, answers ? "true" : "false"));
+  };
+  int asked = 0;
+  bool again = true;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
+    ++asked;
+    EXPECT_EQ(t.kind, ConnectionTrouble::NotAnswering);
+    if (again) serverAnswers(true);
+    return again;
+  });
+  serverAnswers(false);
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+  serverAnswers(false);
+  again = false;
+  int error = 0;
+  QString description;
+  try {
+    DefaultWorkspace().OpenServerDatabase(server);
+  } catch (const vb::RuntimeError& e) {
+    error = e.Number();
+    description = e.Description();
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(error, dao::server_error::OperationLost);
+  EXPECT_TRUE(description.startsWith(QStringLiteral("Se canceló la conexión con el servidor de datos"))) << description.toStdString();
+  dao::SetConnectionTroubleHandler({});
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server); }), dao::server_error::NotAnswering);
+  serverAnswers(true);
+}
+
 TEST_F(ServerTest, ADatabaseHeldByAnotherSessionNamesItsHolder) {
   std::shared_ptr<dao::PgConnection> holder = dao::PgConnection::Open(server, false, 2000, false);
   std::shared_ptr<dao::PgConnection> waiter = dao::PgConnection::Open(server, false, 100, false);
