@@ -49,6 +49,7 @@ QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
        dao::CopyDatabase(desde, hacia, progreso ? std::function<void(const QString&, qint64)>(avance) : nullptr)) {
     const qint64 origen = Filas(desde, tabla.table);
     const qint64 destino = Filas(hacia, tabla.table);
+    if (progreso) progreso(anteriores + ultima);  // the count of every table takes a while too
     if (origen != tabla.rows || destino != tabla.rows)
       throw Fallo{QStringLiteral("La tabla %1 tiene %2 filas en el origen y %3 en el destino.")
                       .arg(tabla.table)

@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 
 #include "common/dao/database.h"
 #include "common/dao/server.h"
@@ -28,6 +29,7 @@
 #include "common/platform/system_facts.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/ventana_espera_red.h"
 #include "corvanel/base/version_programa.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
@@ -996,13 +998,23 @@ TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnsweri
   prueba_red::Hacer_Backup(destino.path());
   if (HasFatalFailure()) return;
   ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
-  // What the bar shows from the check of the copy until it is in place.
+  // What the bar shows from the check of the copy until it is in place, and
+  // how long the windows went without being drawn meanwhile (with the
+  // program's wait window for the waits on the server).
   std::vector<int> barra;
   bool restaurando = false, visible = false;
+  std::optional<testing_support::WindowThreadWatch> ventanas;
+  qint64 pausa = -1;
   Copia_Seguridad::Avisos_Backup avisos;
   avisos.Paso = [&](const QString& paso) {
-    if (paso == QLatin1String("verificado")) restaurando = true;
-    if (paso == QLatin1String("reemplazado")) restaurando = false;
+    if (paso == QLatin1String("verificado")) {
+      restaurando = true;
+      ventanas.emplace();
+    }
+    if (paso == QLatin1String("reemplazado")) {
+      restaurando = false;
+      if (ventanas) pausa = ventanas->LongestGapMs();
+    }
   };
   avisos.Mostrar_Progreso = [&](bool mostrar) {
     if (restaurando) visible = mostrar;
@@ -1010,10 +1022,15 @@ TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnsweri
   avisos.Progreso = [&](int porcentaje) {
     if (restaurando && visible) barra.push_back(porcentaje);
   };
-  testing_support::WindowThreadWatch ventanas;
+  struct Ventana_Espera {
+    dao::WaitWindowMaker anterior = dao::SetWaitWindowMaker({});
+    Ventana_Espera() { frmEspera_Red::Instalar(); }
+    ~Ventana_Espera() { dao::SetWaitWindowMaker(std::move(anterior)); }
+  } ventana_espera;
   prueba_red::Restablecer_Backup(destino.path(), avisos);
   if (HasFatalFailure()) return;
-  EXPECT_LT(ventanas.LongestGapMs(), 500);
+  EXPECT_GE(pausa, 0);
+  EXPECT_LT(pausa, 500);
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 6004);
   ASSERT_FALSE(barra.empty());
   EXPECT_TRUE(std::is_sorted(barra.begin(), barra.end()));
