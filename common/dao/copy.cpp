@@ -51,8 +51,10 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
   QList<CopiedTable> copied;
   RunInTransaction(to, [&] {
     QSet<QString> created;
-    for (auto it = tables.crbegin(); it != tables.crend(); ++it)
+    for (auto it = tables.crbegin(); it != tables.crend(); ++it) {
+      if (progress) progress(*it, 0);
       if (to.TableExists(*it)) to.Execute(QStringLiteral("DELETE FROM ") + QuoteName(*it));
+    }
     for (const QString& table : tables) {
       if (progress) progress(table, 0);
       const TableDef def = file.GetTableDef(table);

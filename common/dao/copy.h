@@ -21,8 +21,8 @@ struct CopiedTable {
 // the ones used. A table `to` lacks is created from the file's definition
 // (its relations added once the rows are in); one it has is emptied first.
 // Autonumbers keep their values and go on above the highest. `progress`
-// is told each table before its rows are copied (0 rows), and the rows of
-// the table copied so far as they go. What was copied, table by table, in
+// is told each table before it is emptied and before its rows are copied
+// (0 rows), and the rows of the table copied so far as they go. What was copied, table by table, in
 // the order copied; raises what the engines raise (nothing of `to` is
 // changed then).
 QList<CopiedTable> CopyDatabase(Database& from, Database& to,
