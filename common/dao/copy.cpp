@@ -43,7 +43,7 @@ QStringList ParentsFirst(const QStringList& tables, const QList<RelationDef>& re
 }  // namespace
 
 QList<CopiedTable> CopyDatabase(Database& from, Database& to,
-                                const std::function<void(const QString& table)>& progress) {
+                                const std::function<void(const QString& table, qint64 rows)>& progress) {
   if (from.IsServer() && to.IsServer()) vb::Raise(vb::err::DbOperationNotSupported);
   Database& file = from.IsServer() ? to : from;
   const QList<RelationDef> relations = file.Relations();
@@ -51,10 +51,12 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
   QList<CopiedTable> copied;
   RunInTransaction(to, [&] {
     QSet<QString> created;
-    for (auto it = tables.crbegin(); it != tables.crend(); ++it)
+    for (auto it = tables.crbegin(); it != tables.crend(); ++it) {
+      if (progress) progress(*it, 0);
       if (to.TableExists(*it)) to.Execute(QStringLiteral("DELETE FROM ") + QuoteName(*it));
+    }
     for (const QString& table : tables) {
-      if (progress) progress(table);
+      if (progress) progress(table, 0);
       const TableDef def = file.GetTableDef(table);
       if (!to.TableExists(table)) {
         TableDef bare = def;
@@ -81,14 +83,18 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
       from.ReadRows(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u", "), QuoteName(table)), {},
                     [&](const QVariantList& row) {
                       pending += row;
+                      ++done.rows;
                       if (++pendingRows == perStatement) {
                         insert.Run(pending);
                         pending.clear();
                         pendingRows = 0;
+                        if (progress) progress(table, done.rows);
                       }
-                      ++done.rows;
                     });
-      if (pendingRows > 0) to.Execute(insertOf(pendingRows), pending);
+      if (pendingRows > 0) {
+        to.Execute(insertOf(pendingRows), pending);
+        if (progress) progress(table, done.rows);
+      }
       to.ResetAutonumber(table, from.AutonumberGiven(table));
       copied.push_back(done);
     }

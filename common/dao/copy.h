@@ -21,10 +21,11 @@ struct CopiedTable {
 // the ones used. A table `to` lacks is created from the file's definition
 // (its relations added once the rows are in); one it has is emptied first.
 // Autonumbers keep their values and go on above the highest. `progress`
-// is told each table before its rows are copied. What was copied, table by
-// table, in the order copied; raises what the engines raise (nothing of
-// `to` is changed then).
+// is told each table before it is emptied and before its rows are copied
+// (0 rows), and the rows of the table copied so far as they go. What was copied, table by table, in
+// the order copied; raises what the engines raise (nothing of `to` is
+// changed then).
 QList<CopiedTable> CopyDatabase(Database& from, Database& to,
-                                const std::function<void(const QString& table)>& progress = {});
+                                const std::function<void(const QString& table, qint64 rows)>& progress = {});
 
 }  // namespace dao

@@ -16,6 +16,7 @@
 
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/settings_store.h"
@@ -60,15 +61,19 @@ QString CertificateFingerprint(PGconn* c) {
 // own), what else runs does not ask again.
 std::atomic<bool> asking{false};
 
-// Asks the trouble handler what to do: true to try again.
-bool AskAgain(const ConnectionTrouble& trouble) {
+// Asks the trouble handler what to do: true to try again. *gaveUp is set
+// when the handler was asked and said not to (the user cancelled).
+bool AskAgain(const ConnectionTrouble& trouble, bool* gaveUp = nullptr) {
   const ConnectionTroubleHandler handler = TroubleHandler();
   if (!handler || asking) return false;
   asking = true;
   struct Done {
     ~Done() { asking = false; }
   } done;
-  return handler(trouble);
+  const bool again = handler(trouble);
+  // Off the window thread the handler cannot ask anybody.
+  if (gaveUp) *gaveUp = !again && NetworkWait::OnWindowThread();
+  return again;
 }
 
 // The advisory locks of the program's database: (class, object) pairs.
@@ -161,6 +166,26 @@ QString ConnectionState(const QString& message) {
   return {};
 }
 
+// The server's machine as the wait window names it.
+QString MachineOf(const QString& host) {
+  return IsSocketHost(host) ? QStringLiteral("este equipo") : host;
+}
+
+// Sends a statement with at most one parameter over a connection of its
+// own and waits for its answer, `seconds` at most; null when none came.
+PgResult AskOver(PGconn* c, const char* sql, const QByteArray& parameter, NetworkWait& wait, int seconds) {
+  const char* values[] = {parameter.constData()};
+  if (!PQsendQueryParams(c, sql, parameter.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0)) return {};
+  const QDeadlineTimer deadline(seconds * 1000);
+  while (PQisBusy(c)) {
+    const int left = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
+    if (wait.Poll(PQsocket(c), false, left) != NetworkWait::Ready || !PQconsumeInput(c)) return {};
+  }
+  PgResult kept(PQgetResult(c));
+  while (PGresult* more = PQgetResult(c)) PQclear(more);
+  return kept;
+}
+
 // The parameters of a connection to a server: the one list every
 // connection is made with (a session's, the checks', the silent-link
 // ping's), so that they do not drift apart.
@@ -247,15 +272,12 @@ class ConnectionParameters {
 enum class Until { LoggedIn, Answered };
 
 // Waits, until `deadline`, for the socket to be ready as the client library
-// asked; false when it was not in time.
-bool WaitSocket(PGconn* c, bool reading, const QDeadlineTimer& deadline) {
-  for (;;) {
-    pollfd wait{PQsocket(c), static_cast<short>(reading ? POLLIN : POLLOUT), 0};
-    if (wait.fd < 0) return false;
-    const int ready = ::poll(&wait, 1, static_cast<int>(qMax<qint64>(0, deadline.remainingTime())));
-    if (ready < 0 && errno == EINTR) continue;
-    return ready > 0;
-  }
+// asked, under `wait` (the windows keep answering, and the user may cancel);
+// false when it was not ready in time or the user cancelled.
+bool WaitSocket(PGconn* c, bool reading, const QDeadlineTimer& deadline, NetworkWait& wait) {
+  const int fd = PQsocket(c);
+  if (fd < 0) return false;
+  return wait.Poll(fd, !reading, static_cast<int>(qMax<qint64>(0, deadline.remainingTime()))) == NetworkWait::Ready;
 }
 
 // Makes a connection step by step (the client library's non-blocking
@@ -276,6 +298,8 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
   // The server's refusals then carry their SQLSTATE, whatever its language.
   PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
   const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...")
+                       .arg(MachineOf(QString::fromUtf8(PQhost(a.conn)))));
   bool judged = false;
   PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
   while (PQstatus(a.conn) != CONNECTION_BAD && polling != PGRES_POLLING_FAILED) {
@@ -303,7 +327,7 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
       // refusal ('E'); what only hangs up, or says something else, is none.
       if (until == Until::Answered) {
         char first = 0;
-        a.answered = WaitSocket(a.conn, true, deadline) && ::recv(PQsocket(a.conn), &first, 1, MSG_PEEK) == 1 &&
+        a.answered = WaitSocket(a.conn, true, deadline, wait) && ::recv(PQsocket(a.conn), &first, 1, MSG_PEEK) == 1 &&
                      (first == 'R' || first == 'E');
         break;
       }
@@ -312,7 +336,7 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
         break;
       }
     }
-    if (!WaitSocket(a.conn, polling == PGRES_POLLING_READING, deadline)) break;
+    if (!WaitSocket(a.conn, polling == PGRES_POLLING_READING, deadline, wait)) break;
     polling = PQconnectPoll(a.conn);
   }
   if (!a.ok && a.message.isEmpty()) {
@@ -351,6 +375,19 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
     PQfinish(a.conn);
     a.conn = nullptr;
     a.message = refusal;
+  }
+  return a;
+}
+
+// Connect, under one wait the user may cancel: then *cancelled is set and
+// nothing is returned.
+ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(server.host)));
+  ConnectAttempt a = Connect(server, server.database);
+  *cancelled = wait.WasCancelled();
+  if (*cancelled) {
+    PQfinish(a.conn);
+    a = ConnectAttempt{};
   }
   return a;
 }
@@ -511,8 +548,34 @@ OpenConnections& Connections() {
 
 std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
                                                  bool readOnly) {
-  ConnectAttempt a = Connect(server, server.database);
-  if (!a.ok) RaiseConnectFailure(server, a);
+  ConnectAttempt a;
+  for (;;) {
+    bool cancelled = false;
+    a = ConnectOrCancel(server, &cancelled);
+    bool gaveUp = false;
+    if (!cancelled && !a.ok && !a.certificateRefused &&
+        ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn)) == server_error::NotAnswering) {
+      // A server that does not answer now may answer again: the user says
+      // whether to try again (as for a connection lost under the work).
+      ConnectionTrouble trouble;
+      trouble.kind = ConnectionTrouble::NotAnswering;
+      trouble.server = server;
+      trouble.detail = a.message.simplified();
+      if (AskAgain(trouble, &gaveUp)) {
+        PQfinish(a.conn);
+        continue;
+      }
+    }
+    if (cancelled || gaveUp) {
+      PQfinish(a.conn);
+      // The program goes on where the user was.
+      vb::Raise(server_error::OperationLost,
+                QStringLiteral("Se canceló la conexión con el servidor de datos (%1): la operación no se hizo.")
+                    .arg(ServerAddressText(server)));
+    }
+    if (!a.ok) RaiseConnectFailure(server, a);
+    break;
+  }
   std::shared_ptr<PgConnection> c(new PgConnection);
   c->conn_ = a.conn;
   c->server_ = server;
@@ -743,10 +806,17 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
                           : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
   if (!sent) return {};
   statements_.fetch_add(1, std::memory_order_relaxed);
+  NetworkWait wait(QStringLiteral("Esperando la respuesta del servidor de datos de %1...").arg(MachineOf(server_.host)));
+  // While the windows answer, nothing else is sent over this connection.
+  waiting_ = true;
+  struct Done {
+    bool& waiting;
+    ~Done() { waiting = false; }
+  } done{waiting_};
   PgResult kept;
   for (;;) {
     while (PQisBusy(c)) {
-      WaitForAnswer();
+      WaitForAnswer(wait);
       if (!PQconsumeInput(c)) break;
     }
     PGresult* r = PQgetResult(c);
@@ -759,27 +829,72 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
   return kept;
 }
 
-void PgConnection::WaitForAnswer() const {
+void PgConnection::WaitForAnswer(NetworkWait& wait) const {
   for (;;) {
-    pollfd wait{PQsocket(conn_), POLLIN, 0};
-    if (wait.fd < 0) return;
-    const int ready = ::poll(&wait, 1, silentLinkMs.load(std::memory_order_relaxed));
-    if (ready != 0) {
-      if (ready < 0 && errno == EINTR) continue;
-      return;
+    const int fd = PQsocket(conn_);
+    if (fd < 0) return;
+    const NetworkWait::Outcome outcome = wait.Poll(fd, false, silentLinkMs.load(std::memory_order_relaxed));
+    if (outcome == NetworkWait::Ready) return;
+    if (outcome == NetworkWait::TimedOut) {
+      // Nothing for a while: a long statement on a server that answers, or a
+      // link that went silent.
+      const SessionHeard heard = AskAboutSession();
+      if (heard == SessionHeard::Working) continue;
+      if (wait.WasCancelled()) cancelled_ = true;
+      else silent_ = silentJustNow_ = heard == SessionHeard::Silent;
+    } else {
+      cancelled_ = true;
     }
-    // Nothing for a while: a long statement on a server that answers, or a
-    // silent link, which a new connection tells.
-    ConnectionParameters ping(server_, 2);
-    if (ServerAnswers(ping, !IsSocketHost(server_.host), 2)) continue;
-    silent_ = true;
-    ::shutdown(wait.fd, SHUT_RDWR);  // the wait ends with the connection lost
+    ::shutdown(fd, SHUT_RDWR);  // the wait ends with the connection lost
     return;
   }
 }
 
+PgConnection::SessionHeard PgConnection::AskAboutSession() const {
+  NetworkWait wait(QStringLiteral("Comprobando si el servidor de datos de %1 sigue respondiendo...")
+                       .arg(MachineOf(server_.host)));
+  ConnectAttempt a = Connect(server_, server_.database);
+  if (!a.ok) {
+    PQfinish(a.conn);
+    return SessionHeard::Silent;
+  }
+  const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
+  const PgResult r =
+      AskOver(a.conn, "SELECT state, wait_event FROM pg_stat_activity WHERE pid = $1", pid, wait, 5);
+  const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  bool works = false;
+  if (status == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
+    // Working: busy with the statement, not waiting to send its answer to
+    // an end that takes nothing.
+    works = std::strcmp(PQgetvalue(r.get(), 0, 0), "active") == 0 &&
+            std::strcmp(PQgetvalue(r.get(), 0, 1), "ClientWrite") != 0;
+    // Otherwise the session waits for this end, or answered in vain: it is
+    // ended, so that its locks and its transaction go with it now rather
+    // than when the server gives up on the link.
+    if (!works) AskOver(a.conn, "SELECT pg_terminate_backend($1, 3000)", pid, wait, 5);
+  }
+  PQfinish(a.conn);
+  return works ? SessionHeard::Working : SessionHeard::Gone;
+}
+
+void PgConnection::RaiseCancelled(bool runAgain) const {
+  // The program goes on where the user was (as after an operation lost).
+  if (runAgain)
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("Se canceló la espera del servidor de datos (%1): la operación no se hizo.").arg(name_));
+  vb::Raise(server_error::OperationLost,
+            QStringLiteral("Se canceló la espera del servidor de datos (%1) mientras se guardaba un cambio: puede que "
+                           "el cambio no se haya guardado. Compruébelo.")
+                .arg(name_));
+}
+
 void PgConnection::Ready() const {
   conn();
+  if (waiting_)
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("El programa espera todavía una respuesta del servidor de datos (%1): la operación no se "
+                             "hizo.")
+                  .arg(name_));
   if (reconnecting_) return;  // the statements that start a new session
   if (transactionLost_) RaiseLostTransaction();
   if (HungUp()) Recover(true);
@@ -788,6 +903,15 @@ void PgConnection::Ready() const {
 void PgConnection::Recover(bool runAgain) const {
   auto* self = const_cast<PgConnection*>(this);  // a connection is never made const
   if (reconnecting_) RaiseLost();
+  if (std::exchange(cancelled_, false)) {
+    // The user gave up the wait: nothing more is tried now; the next
+    // statement makes the connection again.
+    if (inTransaction_) {
+      transactionLost_ = true;
+      RaiseLostTransaction();
+    }
+    RaiseCancelled(runAgain);
+  }
   if (asking) {
     // A statement while the window about the lost connection waits: it is
     // not done.
@@ -829,13 +953,22 @@ void PgConnection::Reconnect(bool askFirst) {
   trouble.kind = askFirst ? ConnectionTrouble::LostTransaction : ConnectionTrouble::NotAnswering;
   trouble.server = server_;
   trouble.detail = ConnectionMessage(conn_);
-  for (bool ask = askFirst;; ask = true) {
-    if (ask && !AskAgain(trouble)) {
+  // A server found silent just now is not tried again before the user is
+  // asked.
+  for (bool ask = askFirst || std::exchange(silentJustNow_, false);; ask = true) {
+    bool gaveUp = false;
+    if (ask && !AskAgain(trouble, &gaveUp)) {
       if (transactionLost_) RaiseLostTransaction();
+      if (gaveUp) RaiseCancelled(true);
       RaiseLost();
     }
     trouble.kind = ConnectionTrouble::NotAnswering;
-    ConnectAttempt a = Connect(server_, server_.database);
+    bool cancelled = false;
+    ConnectAttempt a = ConnectOrCancel(server_, &cancelled);
+    if (cancelled) {
+      if (transactionLost_) RaiseLostTransaction();
+      RaiseCancelled(true);
+    }
     if (a.certificateRefused) {
       // Trying again would meet the same certificate: the handler tells
       // the user, and the statement raises.
@@ -1379,7 +1512,7 @@ qint64 PgConnection::AutonumberGiven(const QString& table) const {
 void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   PGconn* c = conn();
   lastPollMs_ = CoarseMilliseconds();
-  if (asking || transactionLost_) return;
+  if (asking || transactionLost_ || waiting_) return;
   if (!PQconsumeInput(c)) {
     Ready();  // lost: made again, which counts as a change of everything
     c = conn_;

@@ -55,6 +55,8 @@
 
 namespace dao {
 
+class NetworkWait;
+
 // A finished result, cleared when it goes.
 class PgResult {
  public:
@@ -225,9 +227,24 @@ class PgConnection final : public Engine {
   // the last result, or the first error; none when it could not be sent.
   PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
                 const int* formats, bool script) const;
-  // Waits until the server's answer can be read; on a silent link closes
-  // the connection so that the wait ends with it lost.
-  void WaitForAnswer() const;
+  // Waits until the server's answer can be read, under `wait` (the
+  // windows keep answering, and the user may cancel). When no answer comes
+  // for the silent-link time, a new connection asks the server about this
+  // session: still working on the statement, the wait goes on; else (the
+  // server does not answer, the session is gone, or the server answered
+  // and this end heard nothing: a link that swallows what passes) the
+  // session is ended and the connection closed, so that the wait ends with
+  // it lost. A cancel closes it too.
+  void WaitForAnswer(NetworkWait& wait) const;
+  // What the server says of this session's statement, asked over a new
+  // connection: still working on it; or the session had nothing to do (it
+  // answered in vain, or waits for this end), and is ended there; or the
+  // server does not answer a new connection either.
+  enum class SessionHeard { Working, Gone, Silent };
+  SessionHeard AskAboutSession() const;
+  // Raises for a wait the user cancelled: a read is simply not done, a
+  // write (`runAgain` false) may or may not have been.
+  [[noreturn]] void RaiseCancelled(bool runAgain) const;
   // Before a statement: raises for a lost transaction; a connection found
   // lost is made again.
   void Ready() const;
@@ -266,6 +283,9 @@ class PgConnection final : public Engine {
   mutable bool transactionLost_ = false;  // inTransaction_ stays until Rollback or Commit
   mutable bool reconnecting_ = false;
   mutable bool silent_ = false;            // the connection was closed for a silent link
+  mutable bool silentJustNow_ = false;     // … just now: the next reconnection asks first
+  mutable bool cancelled_ = false;         // … because the user cancelled the wait
+  mutable bool waiting_ = false;           // a statement waits for its answer (the window thread answers meanwhile)
   bool exclusive_ = false;
   bool readOnly_ = false;
   int busyTimeoutMs_ = 2000;

@@ -139,8 +139,10 @@ bool Problema_Conexion(const dao::ConnectionTrouble& problema) {
   long cual = frmErrorDeRed::kConexionPerdida;
   if (problema.kind == dao::ConnectionTrouble::LostTransaction) cual = frmErrorDeRed::kOperacionPerdida;
   if (problema.kind == dao::ConnectionTrouble::Busy) cual = frmErrorDeRed::kBaseOcupada;
-  if (Mostrar_Error_Red(cual, problema.server.host, problema.holder) == 1) Funciones::Terminar_Programa();
-  return true;
+  const long boton = Mostrar_Error_Red(cual, problema.server.host, problema.holder);
+  if (boton == 1) Funciones::Terminar_Programa();
+  // Cancelar: the operation that waits is given up; the program goes on.
+  return boton != 5;
 }
 
 }  // namespace MRed

@@ -106,14 +106,25 @@ void Busqueda_Servidor::Comenzar() {
     return;
   }
   // Only a running Avahi is asked: a call to its name would have the bus
-  // start it.
+  // start it. The bus is asked without waiting for its answer.
   QDBusConnection bus = Bus();
-  if ((bus_ || platform::LocalNetworkAllowed()) && bus.isConnected() && bus.interface() &&
-      bus.interface()->isServiceRegistered(kAvahi).value()) {
-    Buscar_Anuncios();
+  if (!(bus_ || platform::LocalNetworkAllowed()) || !bus.isConnected()) {
+    Fin_Anuncios();
     return;
   }
-  Fin_Anuncios();
+  QDBusMessage pregunta = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                         QStringLiteral("/org/freedesktop/DBus"),
+                                                         QStringLiteral("org.freedesktop.DBus"),
+                                                         QStringLiteral("NameHasOwner"));
+  pregunta << kAvahi;
+  auto* llamada = new QDBusPendingCallWatcher(bus.asyncCall(pregunta, kEsperaAnunciosMs), this);
+  connect(llamada, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    w->deleteLater();
+    const QDBusPendingReply<bool> respuesta = *w;
+    if (terminada_ || cancelada_) return;
+    if (!respuesta.isError() && respuesta.value()) Buscar_Anuncios();
+    else Fin_Anuncios();
+  });
 }
 
 // ---- Announcements (Avahi over the system bus).

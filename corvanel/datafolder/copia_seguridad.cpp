@@ -418,7 +418,13 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
   const QString fecha = Leer_Fecha(fechaCopia);
 
   if (Copia_Servidor::En_Servidor()) {
-    const QString error = Copia_Servidor::Restaurar(copia);
+    // Writing a large database on the server takes a while: the bar shows
+    // how far it is.
+    Mostrar_Progreso(avisos, true);
+    const QString error = Copia_Servidor::Restaurar(copia, [&avisos](int porcentaje) {
+      if (avisos.Progreso) avisos.Progreso(porcentaje);
+    });
+    Mostrar_Progreso(avisos, false);
     if (!error.isEmpty())
       return terminar(QStringLiteral("No se restableció la copia de seguridad en el servidor: ") + error,
                       vb::vbCritical);

@@ -1,5 +1,7 @@
 #include "corvanel/datafolder/copia_servidor.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 
@@ -12,6 +14,12 @@
 #include "corvanel/datafolder/traspaso_servidor.h"
 
 namespace Copia_Servidor {
+namespace {
+
+// How often the windows are drawn again while a restore copies rows.
+constexpr qint64 kDibujarMs = 50;
+
+}  // namespace
 
 bool En_Servidor() { return Funciones::Base_En_Servidor() && Conexion_Servidor::Activa().has_value(); }
 
@@ -31,8 +39,24 @@ int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
   return resultado;
 }
 
-QString Restaurar(const QString& copia) {
-  return Traspaso_Servidor::Restaurar_En_Servidor(copia, *Conexion_Servidor::Activa());
+QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso) {
+  qint64 total = 0;
+  for (const qint64 filas : Traspaso_Servidor::Filas_Archivo(copia)) total += filas;
+  int mostrado = -1;
+  QElapsedTimer dibujado;
+  dibujado.start();
+  const auto avance = [&](qint64 filas) {
+    const int porcentaje = total > 0 ? static_cast<int>(qMin<qint64>(100, filas * 100 / total)) : 100;
+    if (porcentaje != mostrado && progreso) progreso(porcentaje);
+    mostrado = porcentaje;
+    // A large database takes a while: the windows are drawn again meanwhile
+    // (the user's input waits its turn).
+    if (dibujado.elapsed() >= kDibujarMs) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      dibujado.restart();
+    }
+  };
+  return Traspaso_Servidor::Restaurar_En_Servidor(copia, *Conexion_Servidor::Activa(), avance);
 }
 
 Estado_Base Estado(QString* error) {

@@ -21,8 +21,10 @@ bool En_Servidor();
 int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar);
 
 // Replaces the server's database by the checked copy; empty when it
-// worked, else why not.
-QString Restaurar(const QString& copia);
+// worked, else why not. `progreso` is told the share of the copy's rows
+// written so far (0 to 100) each time it grows; the windows are drawn again
+// meanwhile.
+QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso = {});
 
 // What the server says of its database, for the reasons of a restore that
 // hold only while the database is missing.

@@ -68,6 +68,9 @@ frmErrorDeRed::frmErrorDeRed(QWidget* parent)
   cmdBuscarEnTodaLaRed = Boton(this, QStringLiteral("cmdBuscarEnTodaLaRed"),
                                QStringLiteral("&Buscar en otras máquinas en la red..."), 1920, 1920, 2805, 350);
   cmdBuscarEnTodaLaRed->hide();
+  cmdCancelar = Boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 1800, 1320, 1130, 350);
+  cmdCancelar->hide();
+  connect(cmdCancelar, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdCancelar_Click);
   connect(cmdBuscarEnTodaLaRed, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdBuscarEnTodaLaRed_Click);
   connect(chkMasOpciones, &QToolButton::clicked, this, &frmErrorDeRed::chkMasOpciones_Click);
   connect(cmdReintentar, &Corvanelo::CommandButton::Click, this, &frmErrorDeRed::cmdReintentar_Click);
@@ -124,7 +127,8 @@ void frmErrorDeRed::Form_Load() {
               Conexion_Servidor::La_Maquina(uServer) +
           (uCualMensaje == kConexionPerdida
                ? QStringLiteral(", que no responde.\r\nCompruebe que esa máquina esté encendida y conectada a la red y "
-                                "pulse Reintentar: el programa sigue donde estaba.")
+                                "pulse Reintentar: el programa sigue donde estaba. Con Cancelar se deja la operación que "
+                                "esperaba.")
                : QStringLiteral(" en medio de una operación, que no se guardó.\r\nPulse Reintentar para conectarse de "
                                 "nuevo y seguir: lo escrito en las ventanas se conserva.")));
       break;
@@ -132,7 +136,7 @@ void frmErrorDeRed::Form_Load() {
       lblMensaje->setText(QStringLiteral("La base de datos del servidor de ") + Conexion_Servidor::La_Maquina(uServer) +
                           QStringLiteral(" está ocupada por otro equipo") +
                           (uOcupante.isEmpty() ? QString() : QStringLiteral(" (") + uOcupante + u')') +
-                          QStringLiteral(".\r\nEspere a que termine y pulse Reintentar."));
+                          QStringLiteral(".\r\nEspere a que termine y pulse Reintentar, o Cancelar para dejar la operación."));
       break;
     default:
       break;
@@ -160,6 +164,15 @@ void frmErrorDeRed::Form_Load() {
     // or leave.
     chkMasOpciones->hide();
     cmdConfigurar->hide();
+    // An operation that waits for the server may be given up: Salir would
+    // close every window.
+    if (uCualMensaje == kConexionPerdida || uCualMensaje == kBaseOcupada) {
+      setLeft(cmdReintentar, 360);
+      setLeft(cmdCancelar, 1880);
+      setTop(cmdCancelar, Top(cmdReintentar));
+      setLeft(cmdSalir, 3400);
+      cmdCancelar->show();
+    }
   } else if (uCualMensaje != kSinServidor && uCualMensaje != kSinRespuesta) {
     // The server answers but cannot be used as configured: what to do is
     // in the second row ("&Configurar...", the search), open at once. With
@@ -193,6 +206,7 @@ void frmErrorDeRed::chkMasOpciones_Click() {
 void frmErrorDeRed::cmdReintentar_Click() { Responder(2); }
 void frmErrorDeRed::cmdSalir_Click() { Responder(1); }
 void frmErrorDeRed::cmdBuscarEnTodaLaRed_Click() { Responder(4); }
+void frmErrorDeRed::cmdCancelar_Click() { Responder(5); }
 
 long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
   switch (resultado) {

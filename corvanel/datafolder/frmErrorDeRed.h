@@ -52,8 +52,9 @@ class frmErrorDeRed : public QDialog {
   QString uServer;
   // kBaseOcupada: the name the other PC's session gives itself on the server.
   QString uOcupante;
-  // The answer: 1 leave, 2 retry, 3 local data, 4 search the network; 0
-  // while open.
+  // The answer: 1 leave, 2 retry, 3 local data, 4 search the network, 5
+  // give up the operation that waits (kConexionPerdida, kBaseOcupada: the
+  // program goes on without it); 0 while open.
   long uBotonPresionado = 0;
 
   // Takes the start-up picture away, so that nothing covers the message;
@@ -68,6 +69,7 @@ class frmErrorDeRed : public QDialog {
   void cmdSalir_Click();
   void cmdConfigurar_Click();
   void cmdBuscarEnTodaLaRed_Click();
+  void cmdCancelar_Click();
 
   // The window's height in twips, title bar and borders included.
   int Alto() const { return alto_; }
@@ -80,6 +82,9 @@ class frmErrorDeRed : public QDialog {
   // Offered when the recorded server has no such database or does not
   // answer: the server may be on another machine now.
   Corvanelo::CommandButton* cmdBuscarEnTodaLaRed;
+  // While an operation waits for the server (kConexionPerdida,
+  // kBaseOcupada): gives it up, the program goes on.
+  Corvanelo::CommandButton* cmdCancelar;
 
  signals:
   // The window has closed (with its answer set).

@@ -33,12 +33,23 @@ qint64 Filas(dao::Database& base, const QString& tabla) {
 }
 
 // Every table copied from `desde` into `hacia`, its rows counted on both
-// sides; the rows of each table (by its name in lower case).
-QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia) {
+// sides; the rows of each table (by its name in lower case). `progreso`
+// is told the rows copied so far of all tables.
+QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
+                             const std::function<void(qint64 filas)>& progreso = {}) {
   QMap<QString, qint64> filas;
-  for (const dao::CopiedTable& tabla : dao::CopyDatabase(desde, hacia)) {
+  qint64 anteriores = 0;  // the rows of the tables copied before the current one
+  qint64 ultima = 0;      // … and of the current one so far
+  const auto avance = [&](const QString&, qint64 deLaTabla) {
+    if (deLaTabla == 0) anteriores += ultima;
+    ultima = deLaTabla;
+    progreso(anteriores + deLaTabla);
+  };
+  for (const dao::CopiedTable& tabla :
+       dao::CopyDatabase(desde, hacia, progreso ? std::function<void(const QString&, qint64)>(avance) : nullptr)) {
     const qint64 origen = Filas(desde, tabla.table);
     const qint64 destino = Filas(hacia, tabla.table);
+    if (progreso) progreso(anteriores + ultima);  // the count of every table takes a while too
     if (origen != tabla.rows || destino != tabla.rows)
       throw Fallo{QStringLiteral("La tabla %1 tiene %2 filas en el origen y %3 en el destino.")
                       .arg(tabla.table)
@@ -159,7 +170,8 @@ QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos) {
   });
 }
 
-QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos) {
+QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
+                              const std::function<void(qint64 filas)>& progreso) {
   return Ejecutar(datos, Conexion_Servidor::Ventana::Copia, [&] {
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
     dao::Database servidor;
@@ -172,7 +184,7 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
                                  "cambió nada.") +
                   Equipos_Conectados(Direccion(datos))};
     }
-    Copiar(archivo, servidor);
+    Copiar(archivo, servidor, progreso);
     servidor.Close();
     archivo.Close();
   });

@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QString>
+#include <functional>
 
 #include "common/dao/database.h"
 #include "common/dao/server.h"
@@ -74,8 +75,10 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
 
 // Replaces the server's database by the SQLite file `copia`, in one
 // transaction. Refused while another computer uses the server's database
-// (it is opened for this computer alone).
-QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos);
+// (it is opened for this computer alone). `progreso` is told the rows
+// copied so far, as they go.
+QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
+                              const std::function<void(qint64 filas)>& progreso = {});
 
 // The structure version the server's database records ("Versión de Base
 // de datos" of Valores_Configuracion); 0 when it records none or cannot

@@ -48,6 +48,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/base/revision_archivos.h"
 #include "corvanel/base/version_programa.h"
+#include "corvanel/base/ventana_espera_red.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"
@@ -657,6 +658,7 @@ void Conectar_Ganchos() {
   guardar_animal::Gancho_Contar_Operacion_Backup = &CL_Rutinas::Contar_Operacion_Backup;
   Funciones::Gancho_Obtener_Path_Red = &MRed::Obtener_Path_Red;
   dao::SetConnectionTroubleHandler(&MRed::Problema_Conexion);
+  frmEspera_Red::Instalar();
   dao::SetCertificateCheck(&Conexion_Servidor::Comprobar_Certificado);
   frmErrorDeRed::Gancho_Descargar_Inicial = &frmInicial::Descargar;
   configuracion_general::Gancho_Verificar_Configuracion = &frmMenu::Verificar_Configuracion;

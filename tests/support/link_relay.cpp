@@ -27,44 +27,50 @@ LinkRelay::LinkRelay(int targetPort) : target_(targetPort) {
 LinkRelay::~LinkRelay() {
   stop_ = true;
   if (worker_.joinable()) worker_.join();
-  for (auto [a, b] : pairs_) {
-    ::close(a);
-    ::close(b);
+  for (const Pair& p : pairs_) {
+    ::close(p.client);
+    ::close(p.server);
   }
   ::close(listener_);
 }
 
 void LinkRelay::Relay() {
   char buffer[16384];
-  std::vector<size_t> gone;
+  std::vector<size_t> gone, polledPairs;
   const auto end = [&](size_t i) {
-    ::shutdown(pairs_[i].first, SHUT_RDWR);
-    ::shutdown(pairs_[i].second, SHUT_RDWR);
+    ::shutdown(pairs_[i].client, SHUT_RDWR);
+    ::shutdown(pairs_[i].server, SHUT_RDWR);
     gone.push_back(i);
   };
   while (!stop_) {
+    std::unique_lock<std::mutex> lock(mutex_);
     if (cut_.exchange(false)) {
-      for (auto [a, b] : pairs_) {
-        ::shutdown(a, SHUT_RDWR);
-        ::shutdown(b, SHUT_RDWR);
-        ::close(a);
-        ::close(b);
+      for (const Pair& p : pairs_) {
+        ::shutdown(p.client, SHUT_RDWR);
+        ::shutdown(p.server, SHUT_RDWR);
+        ::close(p.client);
+        ::close(p.server);
       }
       pairs_.clear();
     }
     if (frozen_) {
+      lock.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       continue;
     }
     std::vector<pollfd> wait{{listener_, POLLIN, 0}};
-    for (auto [a, b] : pairs_) {
-      wait.push_back({a, POLLIN, 0});
-      wait.push_back({b, POLLIN, 0});
+    polledPairs.clear();
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+      if (pairs_[i].swallowed) continue;
+      polledPairs.push_back(i);
+      wait.push_back({pairs_[i].client, POLLIN, 0});
+      wait.push_back({pairs_[i].server, POLLIN, 0});
     }
+    lock.unlock();
     if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
+    lock.lock();
     // Only the pairs polled above have results; one accepted now waits for
     // the next turn.
-    const size_t polled = pairs_.size();
     if (wait[0].revents & POLLIN) {
       const int client = ::accept(listener_, nullptr, nullptr);
       const int server = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -73,17 +79,19 @@ void LinkRelay::Relay() {
       t.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       t.sin_port = htons(static_cast<uint16_t>(target_));
       if (client >= 0 && !refusing_ && ::connect(server, reinterpret_cast<sockaddr*>(&t), sizeof t) == 0) {
-        pairs_.push_back({client, server});
+        pairs_.push_back({client, server, false});
       } else {
         ::close(client);
         ::close(server);
       }
     }
-    for (size_t i = 0; i < polled; ++i) {
+    for (size_t k = 0; k < polledPairs.size(); ++k) {
+      const size_t i = polledPairs[k];
+      if (pairs_[i].swallowed) continue;  // swallowed since: what came stays unread
       for (int side = 0; side < 2; ++side) {
-        if (!(wait[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        const int from = side == 0 ? pairs_[i].first : pairs_[i].second;
-        const int to = side == 0 ? pairs_[i].second : pairs_[i].first;
+        if (!(wait[1 + 2 * k + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const int from = side == 0 ? pairs_[i].client : pairs_[i].server;
+        const int to = side == 0 ? pairs_[i].server : pairs_[i].client;
         const ssize_t got = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
         if (got <= 0) {
@@ -100,8 +108,8 @@ void LinkRelay::Relay() {
       }
     }
     for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
-      ::close(pairs_[*i].first);
-      ::close(pairs_[*i].second);
+      ::close(pairs_[*i].client);
+      ::close(pairs_[*i].server);
       pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(*i));
     }
     gone.clear();

@@ -4,13 +4,18 @@
 // links can be made to fail as a network fails them: frozen (the
 // connections stay open, nothing passes), cut (every link closed at once),
 // or cut around one message: the next request passed on with its answer
-// dropped, or the next request dropped. A new connection after a cut goes
-// through again.
+// dropped, or the next request dropped; or its connections made so far can
+// swallow what passes while new ones go through (a black hole: a NAT that
+// lost its state, a PC that changed its address; neither end hears an
+// answer or a reset). A new connection after a cut goes through again.
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "common/dao/server.h"
 
 namespace testing_support {
 
@@ -23,6 +28,17 @@ class LinkRelay {
 
   // The port it listens on; 0 when it could not listen.
   int port() const { return port_; }
+  // The address of `server` through the relay.
+  dao::ServerAddress Address(dao::ServerAddress server) const {
+    server.host = QStringLiteral("127.0.0.1");
+    server.port = port_;
+    return server;
+  }
+  // The connections made so far pass nothing from now on.
+  void BlackHoleExisting() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (Pair& p : pairs_) p.swallowed = true;
+  }
   void Freeze(bool frozen) { frozen_ = frozen; }
   // Closes every link it carries now (the server sees its clients go).
   void Cut() { cut_ = true; }
@@ -39,6 +55,10 @@ class LinkRelay {
   int Dropped() const { return dropped_; }
 
  private:
+  struct Pair {
+    int client, server;
+    bool swallowed = false;
+  };
   void Relay();
 
   int target_ = 0;
@@ -47,7 +67,8 @@ class LinkRelay {
   std::atomic<bool> stop_{false}, frozen_{false}, cut_{false}, dropReply_{false}, dropRequest_{false},
       refusing_{false};
   std::atomic<int> dropped_{0};
-  std::vector<std::pair<int, int>> pairs_;  // (client, server), the relay thread's alone
+  std::mutex mutex_;  // pairs_ and their marks
+  std::vector<Pair> pairs_;
   std::thread worker_;
 };
 

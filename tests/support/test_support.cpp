@@ -192,6 +192,23 @@ platform::DialogAnswer ScriptedDialogs::Handle(const platform::DialogRequest& re
   return step.answer;
 }
 
+struct WindowThreadWatch::Ticks {
+  QTimer timer;
+  QElapsedTimer since;
+  qint64 longest = 0;
+};
+
+WindowThreadWatch::WindowThreadWatch() : ticks_(std::make_unique<Ticks>()) {
+  Ticks* t = ticks_.get();
+  QObject::connect(&t->timer, &QTimer::timeout, [t] { t->longest = std::max(t->longest, t->since.restart()); });
+  t->timer.start(10);
+  t->since.start();
+}
+
+WindowThreadWatch::~WindowThreadWatch() = default;
+
+qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longest, ticks_->since.elapsed()); }
+
 int ErrorOf(const std::function<void()>& action) {
   try {
     action();

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/platform/dialogs.h"
@@ -60,6 +61,22 @@ int ErrorOf(const std::function<void()>& action);
 // whether it held. The deadline only matters when the condition never
 // comes: it is generous, so that a loaded machine does not miss it.
 bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
+
+// The longest time the window thread went without running its events
+// while the watch lives (the ticks of a timer of that thread, 10 ms apart,
+// coming late): how long the windows stopped answering.
+class WindowThreadWatch {
+ public:
+  WindowThreadWatch();
+  ~WindowThreadWatch();
+  WindowThreadWatch(const WindowThreadWatch&) = delete;
+  WindowThreadWatch& operator=(const WindowThreadWatch&) = delete;
+  qint64 LongestGapMs() const;
+
+ private:
+  struct Ticks;
+  std::unique_ptr<Ticks> ticks_;
+};
 
 // What became of the focus as `destroy` destroyed a window that held it:
 // whether the focus left it on the way, and whether the window (its QObject

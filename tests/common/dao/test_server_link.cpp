@@ -5,8 +5,13 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
 #include <thread>
 
+#include "common/dao/network_wait.h"
 #include "common/dao/pg_connection.h"
 #include "common/dao/transaction.h"
 #include "common/platform/system_facts.h"
@@ -45,6 +50,45 @@ void EndSession(Database& admin, int pid) {
 
 int SessionOf(Database& db) { return db.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(); }
 
+
+// Stands in for the program's wait window while a test lives: records what
+// each says it waits for and, when told, presses its Cancelar some time
+// after it shows (a timer of the window thread: it fires only while that
+// thread answers).
+class WaitWindowsForTest {
+ public:
+  explicit WaitWindowsForTest(int cancelAfterMs = -1)
+      : previous_(dao::SetWaitWindowMaker([this, cancelAfterMs](const QString& what, std::function<void()> cancel) {
+          return std::make_unique<Window>(this, what, std::move(cancel), cancelAfterMs);
+        })) {}
+  ~WaitWindowsForTest() { dao::SetWaitWindowMaker(previous_); }
+  int shown() const { return shown_; }
+  const QStringList& captions() const { return captions_; }
+
+ private:
+  class Window final : public dao::WaitWindow {
+   public:
+    Window(WaitWindowsForTest* owner, const QString& what, std::function<void()> cancel, int cancelAfterMs)
+        : owner_(owner) {
+      ++owner_->shown_;
+      SetCaption(what);
+      if (cancelAfterMs >= 0) {
+        QObject::connect(&cancel_, &QTimer::timeout, [cancel] { cancel(); });
+        cancel_.setSingleShot(true);
+        cancel_.start(cancelAfterMs);
+      }
+    }
+    void SetCaption(const QString& what) override { owner_->captions_ << what; }
+
+   private:
+    WaitWindowsForTest* owner_;
+    QTimer cancel_;
+  };
+
+  dao::WaitWindowMaker previous_;
+  int shown_ = 0;
+  QStringList captions_;
+};
 
 }  // namespace
 
@@ -171,10 +215,7 @@ TEST_F(ServerTest, ASilentLinkIsTakenForLostAndRetriedWhileTheHandlerSays) {
   LoadAnimals();
   LinkRelay relay(server.port);
   ASSERT_NE(relay.port(), 0);
-  dao::ServerAddress viaRelay = server;
-  viaRelay.host = QStringLiteral("127.0.0.1");
-  viaRelay.port = relay.port();
-  other = DefaultWorkspace().OpenServerDatabase(viaRelay);
+  other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
   EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
   std::vector<ConnectionTrouble::Kind> asked;
   TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
@@ -328,6 +369,117 @@ TEST_F(ServerTest, AHeldDatabaseRefusesNewSessionsUntilItsHolderEnds) {
     return ErrorOf([&] { other = DefaultWorkspace().OpenServerDatabase(server); }) == 0;
   }));
   holder.Close();
+// A statement whose answer does not come, on a frozen link or on a
+// connection whose link swallows what passes while new connections go
+// through: the window thread keeps running its events (never held half a
+// second), the wait window says what is awaited, and its Cancelar ends the
+// wait at once (long before the silent-link time) with the operation not
+// done; the program goes on, and once the link passes again the next
+// statement is made on a new connection.
+TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
+  LoadAnimals();
+  for (const bool blackHole : {false, true}) {
+    SCOPED_TRACE(blackHole ? "black hole" : "frozen");
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    TroubleHandlerForTest handler([](const ConnectionTrouble&) {
+      ADD_FAILURE() << "asked about a wait the user cancelled";
+      return false;
+    });
+    WaitWindowsForTest windows(200);
+    testing_support::WindowThreadWatch watch;
+    if (blackHole) relay.BlackHoleExisting();
+    else relay.Freeze(true);
+    int error = 0;
+    QString description;
+    try {
+      linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales"));
+    } catch (const vb::RuntimeError& e) {
+      error = e.Number();
+      description = e.Description();
+    }
+    EXPECT_LT(watch.LongestGapMs(), 500);
+    EXPECT_EQ(error, dao::server_error::OperationLost);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Se canceló la espera del servidor de datos"))) << description.toStdString();
+    EXPECT_EQ(windows.shown(), 1);
+    EXPECT_EQ(windows.captions().value(0),
+              QStringLiteral("Esperando la respuesta del servidor de datos de 127.0.0.1..."));
+    relay.Freeze(false);
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    linked.Close();
+  }
+}
+
+// A connection whose link swallows what passes (no answer, no reset) while
+// new connections go through: once its answer is late, a new connection
+// asks the server, which has nothing to do for that session; the session is
+// ended there (its locks go with it) and the read is made again on a new
+// connection, without asking the user and without the windows stopping.
+TEST_F(ServerTest, ABlackHoledConnectionIsGivenUpAndTheReadMadeAgain) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+  const int before = SessionOf(other);
+  int asked = 0;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble&) {
+    ++asked;
+    return true;
+  });
+  WaitWindowsForTest windows;
+  testing_support::WindowThreadWatch watch;
+  dao::SetSilentLinkMs(600);
+  relay.BlackHoleExisting();
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  EXPECT_LT(watch.LongestGapMs(), 500);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {before}).toInt(), 0);
+  EXPECT_NE(SessionOf(other), before);
+  EXPECT_GE(windows.shown(), 1);
+  EXPECT_TRUE(windows.captions().contains(
+      QStringLiteral("Comprobando si el servidor de datos de 127.0.0.1 sigue respondiendo...")))
+      << windows.captions().join(u'|').toStdString();
+}
+
+// Opening the database while the server does not answer asks the handler,
+// as a connection lost under the work does: trying again opens it once the
+// server is back; giving up (the user's Cancelar) is an operation not done,
+// after which the program goes on; without a handler it raises the network
+// error.
+TEST_F(ServerTest, AnOpeningTheServerDoesNotAnswerAsksWhetherToTryAgain) {
+  const auto serverAnswers = [&](bool answers) {
+    admin.Execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(server.database, answers ? "true" : "false"));
+  };
+  int asked = 0;
+  bool again = true;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
+    ++asked;
+    EXPECT_EQ(t.kind, ConnectionTrouble::NotAnswering);
+    if (again) serverAnswers(true);
+    return again;
+  });
+  serverAnswers(false);
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+  serverAnswers(false);
+  again = false;
+  int error = 0;
+  QString description;
+  try {
+    DefaultWorkspace().OpenServerDatabase(server);
+  } catch (const vb::RuntimeError& e) {
+    error = e.Number();
+    description = e.Description();
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(error, dao::server_error::OperationLost);
+  EXPECT_TRUE(description.startsWith(QStringLiteral("Se canceló la conexión con el servidor de datos"))) << description.toStdString();
+  dao::SetConnectionTroubleHandler({});
+  EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenServerDatabase(server); }), dao::server_error::NotAnswering);
+  serverAnswers(true);
 }
 
 TEST_F(ServerTest, ADatabaseHeldByAnotherSessionNamesItsHolder) {

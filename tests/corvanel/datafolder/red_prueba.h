@@ -124,14 +124,14 @@ inline void Hacer_Backup(const QString& carpeta) {
 }
 
 // The restore of the backup in `carpeta`, accepted, which must succeed.
-inline void Restablecer_Backup(const QString& carpeta) {
+inline void Restablecer_Backup(const QString& carpeta, const Copia_Seguridad::Avisos_Backup& avisos = {}) {
   testing_support::ScriptedDialogs d;
   d.Expect(platform::DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"),
            vb::vbOK)
       .Expect(platform::DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"),
               vb::vbOK, carpeta)
       .Expect(platform::DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
-  ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo, avisos));
 }
 
 }  // namespace prueba_red

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <memory>
 #include <thread>
+#include <optional>
 
 #include "common/dao/database.h"
 #include "common/dao/server.h"
@@ -32,6 +33,7 @@
 #include "common/platform/system_facts.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/ventana_espera_red.h"
 #include "corvanel/base/version_programa.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
@@ -817,9 +819,32 @@ TEST_F(Red, ALostOrHeldServerShowsTheWindowAndRetryGoesOnWhereTheUserWas) {
     ASSERT_FALSE(respuestas.Mensajes().isEmpty());
     EXPECT_EQ(respuestas.Mensajes().front(),
               QStringLiteral("La base de datos del servidor de la máquina 127.0.0.1 está ocupada por otro equipo "
-                             "(%1).\r\nEspere a que termine y pulse Reintentar.")
+                             "(%1).\r\nEspere a que termine y pulse Reintentar, o Cancelar para dejar la operación.")
                   .arg(dao::ApplicationName()));
     otra.Close();
+  }
+  {
+    // Cancelar gives the waiting operation up: the program goes on without
+    // it (neither ended nor left waiting), whether the database is held by
+    // another PC or the server does not answer.
+    dao::Database otra = dao::DefaultWorkspace().OpenServerDatabase(direccion);
+    otra.BeginTrans();
+    {
+      ventana_red::Respuestas ocupada({{frmErrorDeRed::kBaseOcupada, maquina, "cmdCancelar"}});
+      EXPECT_EQ(testing_support::ErrorOf([&] { base.BeginTrans(); }), vb::err::RecordLocked);
+      EXPECT_EQ(ocupada.Pendientes(), 0);
+    }
+    EXPECT_FALSE(base.InTransaction());
+    otra.Rollback();
+    otra.Close();
+    terminarSesion();
+    servidorAtiende(false);
+    ventana_red::Respuestas perdida({{frmErrorDeRed::kConexionPerdida, maquina, "cmdCancelar"}});
+    EXPECT_EQ(testing_support::ErrorOf([&] { base.Scalar(QStringLiteral("SELECT 1")); }),
+              dao::server_error::OperationLost);
+    EXPECT_EQ(perdida.Pendientes(), 0);
+    servidorAtiende(true);
+    EXPECT_EQ(base.Scalar(QStringLiteral("SELECT count(*) FROM prueba_red")).toInt(), 1);
   }
   {
     // Salir ends the program.
@@ -1157,6 +1182,67 @@ TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackTh
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 4);
   // The file of this computer was left as it was.
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()).value(QStringLiteral("Origenes_Animales")), 0);
+}
+
+// A restore of a large database on the server says how far it is as it
+// goes, and the windows keep being drawn meanwhile.
+TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnswering) {
+  {
+    dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
+    b.BeginTrans();
+    for (int i = 0; i < 6000; ++i)
+      b.Execute(QStringLiteral("INSERT INTO Origenes_Animales (N_Entidad, N_Productor, Descripcion) VALUES (7, 1, ?)"),
+                {QStringLiteral("origen grande %1").arg(i)});
+    b.CommitTrans();
+    b.Close();
+  }
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  Conexion_Servidor::Fijar_Activa(En_Base());
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  testing_support::TempFolder destino;
+  prueba_red::Hacer_Backup(destino.path());
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
+  // What the bar shows from the check of the copy until it is in place, and
+  // how long the windows went without being drawn meanwhile (with the
+  // program's wait window for the waits on the server).
+  std::vector<int> barra;
+  bool restaurando = false, visible = false;
+  std::optional<testing_support::WindowThreadWatch> ventanas;
+  qint64 pausa = -1;
+  Copia_Seguridad::Avisos_Backup avisos;
+  avisos.Paso = [&](const QString& paso) {
+    if (paso == QLatin1String("verificado")) {
+      restaurando = true;
+      ventanas.emplace();
+    }
+    if (paso == QLatin1String("reemplazado")) {
+      restaurando = false;
+      if (ventanas) pausa = ventanas->LongestGapMs();
+    }
+  };
+  avisos.Mostrar_Progreso = [&](bool mostrar) {
+    if (restaurando) visible = mostrar;
+  };
+  avisos.Progreso = [&](int porcentaje) {
+    if (restaurando && visible) barra.push_back(porcentaje);
+  };
+  struct Ventana_Espera {
+    dao::WaitWindowMaker anterior = dao::SetWaitWindowMaker({});
+    Ventana_Espera() { frmEspera_Red::Instalar(); }
+    ~Ventana_Espera() { dao::SetWaitWindowMaker(std::move(anterior)); }
+  } ventana_espera;
+  prueba_red::Restablecer_Backup(destino.path(), avisos);
+  if (HasFatalFailure()) return;
+  EXPECT_GE(pausa, 0);
+  EXPECT_LT(pausa, 500);
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 6004);
+  ASSERT_FALSE(barra.empty());
+  EXPECT_TRUE(std::is_sorted(barra.begin(), barra.end()));
+  EXPECT_EQ(barra.back(), 100);
+  EXPECT_GE(std::count_if(barra.begin(), barra.end(), [](int p) { return p > 0 && p < 100; }), 5)
+      << barra.size();
+  EXPECT_FALSE(visible);  // hidden again once done
 }
 
 }  // namespace

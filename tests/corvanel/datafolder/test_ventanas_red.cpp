@@ -128,36 +128,55 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndOpensMoreOptionsWhereTheServer
             frmErrorDeRed::kCertificadoNuevo);
 }
 
-// While the session works on the server: what happened, and only
-// Reintentar and Salir.
-TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryAndExitOnly) {
+// While the session works on the server: what happened, Reintentar and
+// Salir, and, while an operation waits for the server, Cancelar, which
+// gives that operation up (Salir would close every window).
+TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryExitAndCancelForAWait) {
   struct Caso {
     long cual;
     const char* texto;
+    bool cancelar;
   };
   for (const Caso& c :
        {Caso{frmErrorDeRed::kConexionPerdida,
              "Se perdió la conexión con el servidor de bases de datos de la máquina establo, que no responde.\r\n"
              "Compruebe que esa máquina esté encendida y conectada a la red y pulse Reintentar: el programa sigue "
-             "donde estaba."},
+             "donde estaba. Con Cancelar se deja la operación que esperaba.",
+             true},
         Caso{frmErrorDeRed::kOperacionPerdida,
              "Se perdió la conexión con el servidor de bases de datos de la máquina establo en medio de una "
              "operación, que no se guardó.\r\nPulse Reintentar para conectarse de nuevo y seguir: lo escrito en las "
-             "ventanas se conserva."},
+             "ventanas se conserva.",
+             false},
         Caso{frmErrorDeRed::kBaseOcupada,
              "La base de datos del servidor de la máquina establo está ocupada por otro equipo "
-             "(Corvanelo/ordeñe-2/4711).\r\nEspere a que termine y pulse Reintentar."}}) {
+             "(Corvanelo/ordeñe-2/4711).\r\nEspere a que termine y pulse Reintentar, o Cancelar para dejar la "
+             "operación.",
+             true}}) {
     SCOPED_TRACE(c.cual);
     frmErrorDeRed v;
     Cargar(v, c.cual);
     EXPECT_EQ(v.lblMensaje->text(), QString::fromUtf8(c.texto));
     EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
-    for (QWidget* w : {static_cast<QWidget*>(v.cmdReintentar), static_cast<QWidget*>(v.cmdSalir)})
-      EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height()) << w->objectName().toStdString();
+    std::vector<QWidget*> botones{v.cmdReintentar, v.cmdSalir};
+    if (c.cancelar) botones.push_back(v.cmdCancelar);
+    for (QWidget* w : botones)
+      EXPECT_TRUE(w->isVisibleTo(&v) && w->geometry().bottom() < v.height() && w->geometry().right() < v.width())
+          << w->objectName().toStdString();
+    for (size_t i = 0; i < botones.size(); ++i)
+      for (size_t j = i + 1; j < botones.size(); ++j)
+        EXPECT_FALSE(botones[i]->geometry().intersects(botones[j]->geometry()));
+    EXPECT_EQ(v.cmdCancelar->isVisibleTo(&v), c.cancelar);
     EXPECT_FALSE(v.chkMasOpciones->isVisibleTo(&v));
     EXPECT_FALSE(v.cmdConfigurar->isVisibleTo(&v));
     v.cmdReintentar->setValue(true);
     EXPECT_EQ(v.uBotonPresionado, 2);
+    if (c.cancelar) {
+      frmErrorDeRed otra;
+      Cargar(otra, c.cual);
+      otra.cmdCancelar->setValue(true);
+      EXPECT_EQ(otra.uBotonPresionado, 5);
+    }
   }
   // On the server's own computer the session goes through its socket
   // folder, which is no machine's name.

@@ -1,0 +1,219 @@
+#include "common/dao/network_wait.h"
+
+#include <poll.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace dao {
+
+namespace {
+
+std::mutex makerMutex;
+
+WaitWindowMaker& Maker() {
+  static WaitWindowMaker maker;
+  return maker;
+}
+
+WaitWindowMaker CurrentMaker() {
+  const std::lock_guard<std::mutex> lock(makerMutex);
+  return Maker();
+}
+
+bool OnWindowThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application && QThread::currentThread() == application->thread();
+}
+
+// A plain wait of the socket: 1 ready, 0 not within `ms`.
+int PollSocket(int fd, bool write, int ms) {
+  pollfd wait{fd, static_cast<short>(write ? POLLOUT : POLLIN), 0};
+  const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
+  for (;;) {
+    const int left = ms < 0 ? -1 : static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
+    const int ready = ::poll(&wait, 1, left);
+    if (ready < 0 && errno == EINTR) continue;
+    // An error of the socket counts as ready: reading it tells what went wrong.
+    return ready != 0 ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+struct NetworkWait::Operation {
+  QElapsedTimer started;
+  QString what;
+  WaitWindowMaker maker;  // empty: the waits block
+  std::unique_ptr<WaitWindow> window;
+  bool cancelled = false;
+  std::function<void()> onCancel;  // what cuts the running step short
+  QEventLoop* loop = nullptr;      // the loop waiting now
+
+  void Cancel() {
+    if (cancelled) return;
+    cancelled = true;
+    if (onCancel) onCancel();
+    if (loop) loop->quit();
+  }
+
+  // Shows the wait window once the operation has lasted long enough.
+  void ShowWindowWhenDue() {
+    if (window || !maker || started.elapsed() < kWaitWindowDelayMs) return;
+    window = maker(what, [this] { Cancel(); });
+  }
+
+  // Runs the program's events until `finished` is set, `deadline` passes or
+  // the user cancels.
+  Outcome Wait(const QDeadlineTimer& deadline, const bool& finished,
+               const std::function<std::unique_ptr<QObject>(QEventLoop&)>& arm) {
+    for (;;) {
+      if (finished) return Ready;
+      if (cancelled) return Cancelled;
+      if (deadline.hasExpired()) return TimedOut;
+      ShowWindowWhenDue();
+      QEventLoop events;
+      qint64 next = deadline.isForever() ? qint64(24) * 3600 * 1000 : deadline.remainingTime();
+      if (!window && maker) next = qMin(next, qMax<qint64>(0, kWaitWindowDelayMs - started.elapsed()));
+      QTimer timer;
+      timer.setSingleShot(true);
+      QObject::connect(&timer, &QTimer::timeout, &events, &QEventLoop::quit);
+      timer.start(static_cast<int>(qMin<qint64>(next, INT32_MAX)));
+      const std::unique_ptr<QObject> armed = arm ? arm(events) : nullptr;
+      loop = &events;
+      // Until the window is up the user's input waits its turn: nothing the
+      // user does runs while the operation is half done.
+      events.exec(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+      loop = nullptr;
+    }
+  }
+};
+
+namespace {
+thread_local NetworkWait::Operation* currentOperation = nullptr;
+}
+
+WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker) {
+  const std::lock_guard<std::mutex> lock(makerMutex);
+  return std::exchange(Maker(), std::move(maker));
+}
+
+bool NetworkWait::KeepsWindowsAnswering() { return OnWindowThread() && CurrentMaker(); }
+bool NetworkWait::OnWindowThread() { return dao::OnWindowThread(); }
+
+NetworkWait::NetworkWait(QString what) {
+  if (currentOperation) {
+    operation_ = currentOperation;
+    previousWhat_ = std::exchange(operation_->what, std::move(what));
+    if (operation_->window) operation_->window->SetCaption(operation_->what);
+    return;
+  }
+  own_ = std::make_unique<Operation>();
+  operation_ = own_.get();
+  operation_->what = std::move(what);
+  operation_->started.start();
+  if (OnWindowThread()) operation_->maker = CurrentMaker();
+  currentOperation = operation_;
+}
+
+NetworkWait::~NetworkWait() {
+  if (!own_) {
+    operation_->what = previousWhat_;
+    if (operation_->window) operation_->window->SetCaption(operation_->what);
+    return;
+  }
+  own_->window.reset();
+  currentOperation = nullptr;
+}
+
+bool NetworkWait::WasCancelled() const { return operation_->cancelled; }
+
+NetworkWait::Outcome NetworkWait::Poll(int fd, bool write, int ms) {
+  Operation& op = *operation_;
+  if (op.cancelled) return Cancelled;
+  if (!op.maker) return PollSocket(fd, write, ms) ? Ready : TimedOut;
+  const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
+  // Most answers come at once: a short wait right here first.
+  const qint64 quick = kQuickWaitMs - op.started.elapsed();
+  if (quick > 0 && PollSocket(fd, write, ms < 0 ? static_cast<int>(quick) : static_cast<int>(qMin<qint64>(quick, ms))))
+    return Ready;
+  bool ready = false;
+  return op.Wait(deadline, ready, [&](QEventLoop& events) {
+    auto notifier = std::make_unique<QSocketNotifier>(fd, write ? QSocketNotifier::Write : QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, &events, [&ready, &events] {
+      ready = true;
+      events.quit();
+    });
+    return notifier;
+  });
+}
+
+NetworkWait::Outcome NetworkWait::Run(std::function<void()> step, const std::function<void()>& cancel) {
+  Operation& op = *operation_;
+  if (op.cancelled) return Cancelled;
+  if (!op.maker) {
+    step();
+    return Ready;
+  }
+  // What the step's thread shares with this one: it may outlive the wait
+  // when left to end by itself.
+  struct Shared {
+    std::function<void()> step;
+    std::exception_ptr error;
+    std::atomic<bool> done{false};
+    QEventLoop* loop = nullptr;  // the window thread's alone
+    bool finished = false;       // the window thread's alone
+  };
+  auto shared = std::make_shared<Shared>();
+  shared->step = std::move(step);
+  std::thread worker([shared] {
+    try {
+      shared->step();
+    } catch (...) {
+      shared->error = std::current_exception();
+    }
+    shared->done = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [shared] {
+          shared->finished = true;
+          if (shared->loop) shared->loop->quit();
+        },
+        Qt::QueuedConnection);
+  });
+  op.onCancel = cancel;
+  Outcome outcome = op.Wait(QDeadlineTimer(QDeadlineTimer::Forever), shared->finished,
+                            [&](QEventLoop& events) -> std::unique_ptr<QObject> {
+                              shared->loop = &events;
+                              return nullptr;
+                            });
+  if (outcome == Cancelled && !cancel) {
+    shared->loop = nullptr;
+    op.onCancel = {};
+    worker.detach();
+    return Cancelled;
+  }
+  // Cancelled with a way to cut the step short: it returns soon.
+  while (!shared->finished) {
+    QEventLoop events;
+    shared->loop = &events;
+    if (!shared->finished) events.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  shared->loop = nullptr;
+  op.onCancel = {};
+  worker.join();
+  if (shared->error && outcome != Cancelled) std::rethrow_exception(shared->error);
+  return outcome;
+}
+
+}  // namespace dao

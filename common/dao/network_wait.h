@@ -1,0 +1,78 @@
+#pragma once
+// Waits on the network that keep the program's windows answering.
+//
+// A wait made on the window thread of a program that has a wait window
+// (SetWaitWindowMaker) runs the program's events while it waits: at first
+// without the user's input (which waits its turn), and once the wait has
+// lasted kWaitWindowDelayMs with the wait window up (application modal:
+// it says what is awaited and offers "Cancelar"). The window thread is
+// never held longer than kQuickWaitMs at a time. A wait made anywhere else
+// (another thread, a program without windows) simply blocks.
+//
+// One NetworkWait stands for one operation (a statement, a connection):
+// the waits it makes (Poll, Run) share one wait window, which shows from
+// the moment the operation has lasted kWaitWindowDelayMs and goes with it.
+// A NetworkWait made while another is alive on the same thread belongs to
+// that one's operation: it shares its window (showing its own caption while
+// it lives) and its cancel.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace dao {
+
+inline constexpr int kWaitWindowDelayMs = 300;
+inline constexpr int kQuickWaitMs = 100;
+
+// The window shown while a wait lasts; it goes when destroyed.
+class WaitWindow {
+ public:
+  virtual ~WaitWindow() = default;
+  // What is awaited now, e.g. "la respuesta del servidor de datos …".
+  virtual void SetCaption(const QString& what) = 0;
+};
+// Makes the wait window for `what`; `cancel` is what its "Cancelar" (or its
+// close box) calls. Returns the previous maker; none: waits block.
+using WaitWindowMaker = std::function<std::unique_ptr<WaitWindow>(const QString& what, std::function<void()> cancel)>;
+WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker);
+
+class NetworkWait {
+ public:
+  enum Outcome { Ready, TimedOut, Cancelled };
+
+  // `what`: what the operation waits for, as the wait window says it.
+  explicit NetworkWait(QString what);
+  ~NetworkWait();
+  NetworkWait(const NetworkWait&) = delete;
+  NetworkWait& operator=(const NetworkWait&) = delete;
+
+  // Waits until the socket `fd` can be read (or, with `write`, written),
+  // `ms` at most (negative: no limit). Cancelled once the user cancelled
+  // the operation (at once for every later wait of it).
+  Outcome Poll(int fd, bool write, int ms);
+  // Runs `step`, which blocks, on a thread of its own while the window
+  // thread waits as above (elsewhere: right here). When the user cancels,
+  // `cancel` (called on the window thread) must make the step return soon,
+  // and the wait ends once it has: Cancelled. Without `cancel` the step is
+  // left to end by itself (it must own everything it uses) and the wait
+  // ends at once. What the step raises is raised here.
+  Outcome Run(std::function<void()> step, const std::function<void()>& cancel = {});
+  // Whether the user cancelled the operation.
+  bool WasCancelled() const;
+
+  // Whether waits here keep the windows answering (the window thread of a
+  // program with a wait window).
+  static bool KeepsWindowsAnswering();
+  // Whether this is the window thread (of a program with a Qt application).
+  static bool OnWindowThread();
+
+  struct Operation;  // what the waits of one operation share
+
+ private:
+  Operation* operation_;           // the outermost wait's, shared
+  std::unique_ptr<Operation> own_;  // set on the outermost wait
+  QString previousWhat_;
+};
+
+}  // namespace dao

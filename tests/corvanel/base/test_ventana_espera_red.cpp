@@ -1,0 +1,174 @@
+// The window of the waits on the network: it shows once a wait has lasted a
+// moment, says what is awaited, keeps moving, and its Cancelar (its close
+// box, Escape) gives the wait up; meanwhile the window thread keeps running
+// its events.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+#include <thread>
+
+#include "common/controls/command_button.h"
+#include "common/dao/network_wait.h"
+#include "corvanel/base/ventana_espera_red.h"
+#include "test_support.h"
+
+namespace {
+
+// The program's wait window for one test.
+struct Ventana_Instalada {
+  dao::WaitWindowMaker anterior = dao::SetWaitWindowMaker({});
+  Ventana_Instalada() { frmEspera_Red::Instalar(); }
+  ~Ventana_Instalada() { dao::SetWaitWindowMaker(std::move(anterior)); }
+};
+
+// A pipe: a wait on its reading end lasts until something is written.
+struct Tubo {
+  int fd[2] = {-1, -1};
+  Tubo() { EXPECT_EQ(::pipe(fd), 0); }
+  ~Tubo() {
+    ::close(fd[0]);
+    ::close(fd[1]);
+  }
+  void Escribir() { EXPECT_EQ(::write(fd[1], "x", 1), 1); }
+};
+
+// Once the wait window shows: what it says, then `accion` on it.
+class Al_Mostrarse {
+ public:
+  explicit Al_Mostrarse(std::function<void(frmEspera_Red&)> accion) : accion_(std::move(accion)) {
+    QObject::connect(&reloj_, &QTimer::timeout, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* v = qobject_cast<frmEspera_Red*>(w);
+        if (!v || !v->isVisible() || hecho_) continue;
+        hecho_ = true;
+        texto_ = v->lblEspera->text();
+        modal_ = v->isModal();
+        barra_ = v->pgbEspera->maximum() == 0 && v->pgbEspera->isVisible();
+        accion_(*v);
+      }
+    });
+    reloj_.start(10);
+  }
+  QString texto_;
+  bool modal_ = false, barra_ = false, hecho_ = false;
+
+ private:
+  std::function<void(frmEspera_Red&)> accion_;
+  QTimer reloj_;
+};
+
+TEST(VentanaEsperaRed, CancelCloseBoxAndEscapeEachGiveTheWaitUpOnce) {
+  struct Caso {
+    const char* como;
+    std::function<void(frmEspera_Red&)> accion;
+  };
+  for (const Caso& c : {Caso{"Cancelar", [](frmEspera_Red& v) { v.cmdCancelar->setValue(true); }},
+                        Caso{"cierre", [](frmEspera_Red& v) { v.close(); }},
+                        Caso{"Escape", [](frmEspera_Red& v) {
+                               QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                               QApplication::sendEvent(&v, &tecla);
+                             }}}) {
+    SCOPED_TRACE(c.como);
+    int canceladas = 0;
+    frmEspera_Red v(QStringLiteral("Esperando la respuesta del servidor de datos de establo..."), [&] { ++canceladas; });
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(v.lblEspera->text(), QStringLiteral("Esperando la respuesta del servidor de datos de establo..."));
+    EXPECT_EQ(v.cmdCancelar->Caption(), QStringLiteral("&Cancelar"));
+    // The whole text shows.
+    EXPECT_LE(v.lblEspera->heightForWidth(v.lblEspera->width()), v.lblEspera->height());
+    c.accion(v);
+    c.accion(v);
+    EXPECT_EQ(canceladas, 1);
+    EXPECT_TRUE(v.isVisible());  // it goes with the wait
+    EXPECT_EQ(v.lblEspera->text(), QStringLiteral("Cancelando..."));
+    EXPECT_FALSE(v.cmdCancelar->isEnabled());
+    v.SetCaption(QStringLiteral("Conectando..."));
+    EXPECT_EQ(v.lblEspera->text(), QStringLiteral("Cancelando..."));
+  }
+}
+
+// A step that blocks runs aside; the window shows with what is awaited and
+// a moving bar; its Cancelar cuts the step short, and the window thread
+// ran its events throughout.
+TEST(VentanaEsperaRed, ABlockingStepRunsAsideAndCancelCutsItShort) {
+  Ventana_Instalada instalada;
+  Tubo tubo;
+  testing_support::WindowThreadWatch vigia;
+  Al_Mostrarse al([](frmEspera_Red& v) { v.cmdCancelar->setValue(true); });
+  std::thread::id hilo;
+  dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
+  const dao::NetworkWait::Outcome resultado = espera.Run(
+      [&] {
+        hilo = std::this_thread::get_id();
+        pollfd p{tubo.fd[0], POLLIN, 0};
+        ::poll(&p, 1, -1);
+      },
+      [&] { tubo.Escribir(); });
+  EXPECT_EQ(resultado, dao::NetworkWait::Cancelled);
+  EXPECT_TRUE(espera.WasCancelled());
+  EXPECT_NE(hilo, std::this_thread::get_id());
+  EXPECT_EQ(al.texto_, QStringLiteral("Esperando a la prueba..."));
+  EXPECT_TRUE(al.modal_);
+  EXPECT_TRUE(al.barra_);
+  EXPECT_LT(vigia.LongestGapMs(), 500);
+  // Every later wait of the operation ends at once.
+  EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Cancelled);
+}
+
+// A socket's wait: ready when its data come (the window shows meanwhile,
+// with the caption of a wait within the operation while that lives), given
+// up by Cancelar; without the wait window (other programs) it simply
+// blocks, with the step run right there.
+TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWindow) {
+  {
+    Ventana_Instalada instalada;
+    Tubo tubo;
+    testing_support::WindowThreadWatch vigia;
+    Al_Mostrarse al([&](frmEspera_Red&) { tubo.Escribir(); });
+    dao::NetworkWait espera(QStringLiteral("Esperando la operación..."));
+    {
+      dao::NetworkWait dentro(QStringLiteral("Conectando..."));
+      EXPECT_EQ(dentro.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Ready);
+    }
+    EXPECT_EQ(al.texto_, QStringLiteral("Conectando..."));
+    QPointer<frmEspera_Red> ventana;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<frmEspera_Red*>(w); v && v->isVisible()) ventana = v;
+    ASSERT_TRUE(ventana);
+    EXPECT_EQ(ventana->lblEspera->text(), QStringLiteral("Esperando la operación..."));
+    EXPECT_LT(vigia.LongestGapMs(), 500);
+    // Nothing more comes: a wait with a limit ends at it.
+    char leido;
+    EXPECT_EQ(::read(tubo.fd[0], &leido, 1), 1);
+    EXPECT_EQ(espera.Poll(tubo.fd[0], false, 50), dao::NetworkWait::TimedOut);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmEspera_Red*>(w)) << "left open";
+  {
+    Ventana_Instalada instalada;
+    Tubo tubo;
+    Al_Mostrarse al([](frmEspera_Red& v) { v.cmdCancelar->setValue(true); });
+    dao::NetworkWait espera(QStringLiteral("Esperando..."));
+    EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Cancelled);
+  }
+  Tubo tubo;
+  tubo.Escribir();
+  dao::NetworkWait espera(QStringLiteral("Esperando..."));
+  EXPECT_FALSE(dao::NetworkWait::KeepsWindowsAnswering());
+  EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Ready);
+  std::thread::id hilo;
+  EXPECT_EQ(espera.Run([&] { hilo = std::this_thread::get_id(); }), dao::NetworkWait::Ready);
+  EXPECT_EQ(hilo, std::this_thread::get_id());
+}
+
+}  // namespace
