@@ -284,7 +284,12 @@ TEST_F(Cache, SinReconstruirOConLosMismosAnimalesSoloReabre) {
   CL_Rutinas::Abrir_Animales(true, false);
   ASSERT_EQ(Cantidad_Animales_En_Memoria, 3);
   EXPECT_EQ(Animales_En_Memoria[0].RP, QStringLiteral("2"));
+  // Forced: made again once the farm's animals were written since they
+  // were read; with nothing written it would read what the cache holds.
   Animales_En_Memoria[0].Cantidad_Eventos = 99;
+  CL_Rutinas::Abrir_Animales(true, true);
+  EXPECT_EQ(Animales_En_Memoria[0].Cantidad_Eventos, 99);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Otra' WHERE RP = '2'"));
   CL_Rutinas::Abrir_Animales(true, true);
   EXPECT_EQ(Animales_En_Memoria[0].Cantidad_Eventos, 0);
 }
@@ -354,8 +359,10 @@ TEST_F(Cache, EventosSoloSeRecarganAlCambiarElTamboOForzando) {
   CL_Rutinas::Abrir_Eventos(true, true);
   EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 2);
 
-  // New animal records have no events: the next events call loads them
-  // again, even without forcing.
+  // New animal records (the animals were written since they were read)
+  // have no events: the next events call loads them again, even without
+  // forcing.
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Otra' WHERE RP = '2'"));
   CL_Rutinas::Abrir_Animales(true, true);
   EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 0);
   CL_Rutinas::Abrir_Eventos(true, false);
