@@ -26,6 +26,11 @@ qsizetype Posicion(const QStringList& campos, const QString& campo) {
   return -1;
 }
 
+// The values passed the check: the test hook, inside the write's transaction.
+void Comprobadas() {
+  Comprobadas();
+}
+
 bool Iguales(const QVariantList& ahora, const QVariantList& mostrado) {
   if (ahora.size() != mostrado.size()) return false;
   for (qsizetype i = 0; i < ahora.size(); ++i)

@@ -238,7 +238,14 @@ std::optional<Parada> Verificar(const Ficha_Animal& f, Avisos& a, const std::fun
   fin_produccion:;
   }
 
-  if (f.Modificando) return Verificar_Madre(f);
+  if (f.Modificando) {
+    // The stored animal is read here: one another user deleted meanwhile
+    // is reported (3167) and stops the save.
+    std::optional<Parada> parada;
+    Funciones::Reintentos reintentos;
+    if (!reintentos.Ejecutar([&] { parada = Verificar_Madre(f); })) return Parada{};
+    return parada;
+  }
   return std::nullopt;
 }
 

@@ -32,6 +32,9 @@
 #include "corvanel/milkrecording/frmAM_Control.h"
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/semen/frmTermos.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/herd/frmCCMA.h"
+#include "corvanel/herd/frmCarga_Animales.h"
 #include "corvanel/base/fila_mostrada.h"
 #include "common/dao/transaction.h"
 #include "common/controls/caja_hora.h"
@@ -899,5 +902,37 @@ std::vector<Editor_Fila> Fila_Mostrada::Casos() {
                          pasos, [&] { ventana.cmdModificar_Click(); });
                      vb::DeleteSetting(QStringLiteral("Posiciones Pantallas"));
                    }});
+
+  const QString animal = QStringLiteral(" WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND RP = 'A1'");
+  casos.push_back(
+      {"animal", QStringLiteral("Animales"), animal,
+       {QStringLiteral("Rosa"), QStringLiteral("Lola"), QStringLiteral("Mora"), QStringLiteral("Nina")},
+       texto(QStringLiteral("SELECT Nombre_Animal FROM Animales") + animal), QStringLiteral("HBA_Padre"), 123456,
+       {{QStringLiteral("UPDATE Animales SET Nombre_Animal = 'negra  ', RP_Madre = 'm1 '") + animal, true},
+        {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '2020-01-01 00:00:00'") + animal, false}},
+       [=] {
+         organizacion();
+         Vaciar({QStringLiteral("Eventos"), QStringLiteral("Animales")});
+         Animal(QStringLiteral("A1"));
+         Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Alta = ?, Raza = 0, Categoria = 0, Nombre_Animal = 'Negra'") +
+                      animal,
+                  {prueba_conjuntos::Dia(2021, 1, 1)});
+         Abrir_Contexto();
+       },
+       [](const std::function<void(Edicion&)>& pasos) {
+         CL_Rutinas::Abrir_Animales(true, true);
+         CL_Rutinas::Abrir_Eventos(true, true);
+         Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {QStringLiteral("A1")});
+         ASSERT_FALSE(Rs_Animales.NoMatch());
+         frmCCMA configuracion(true);
+         frmCarga_Animales ventana(true, configuracion);
+         ASSERT_TRUE(ventana.Cargado());
+         Edicion e;
+         e.Escribir = [&](const QString& v) { ventana.Nombre->setText(v); };
+         e.Aceptar = [&] { ventana.cmdAceptar_Click(); };
+         e.Cancelar = [] {};  // the window goes unsaved
+         pasos(e);
+       }});
+
   return casos;
 }
