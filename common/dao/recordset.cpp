@@ -776,6 +776,18 @@ void RecordsetImpl::Edit() {
   SetFast();
 }
 
+std::shared_ptr<RecordsetImpl> RecordsetImpl::CurrentRowAlone() {
+  CheckOpen();
+  if (!keyed_ || table_.isEmpty()) vb::Raise(vb::err::DbOperationNotSupported);
+  Refresh();
+  if (at_ == At::Deleted) vb::Raise(RecordDeleted);
+  if (at_ != At::Row) vb::Raise(NoCurrentRecord);
+  return std::make_shared<RecordsetImpl>(engine_, RecordsetType::Dynaset,
+                                         QStringLiteral("SELECT * FROM ") + QuoteName(table_) +
+                                             QStringLiteral(" WHERE ") + cursor_->RowIdName() + QStringLiteral(" = ?"),
+                                         QVariantList{rowid_}, true);
+}
+
 QStringList RecordsetImpl::ParentKeyColumns() {
   if (!parentKeyColumns_) {
     QStringList columns;
@@ -857,27 +869,49 @@ void RecordsetImpl::Update() {
         asRead << stored(i, original_[i]);
       }
     }
-    qint64 changed = cursor_->Write(update + unchanged, values + QVariantList{editRowid_} + asRead, op);
-    if (changed == 0) {
-      // Gone (3167), changed by another user (3197), or stored in another
-      // form of the same values (then written all the same).
-      RowStore now;
-      now.Reset(types_);
-      const bool gone = ReadOne(editRowid_, now) == kGone;
-      bool same = !gone;
-      for (size_t k = 0; same && k < written.size(); ++k) {
-        const int i = written[k];
-        const RowStore::Cell cell = now.At(0, i);
-        same = noDate_[i] ? cell.kind() == RowStore::kDamaged
-                          : cell.kind() != RowStore::kDamaged && SameValue(cell.Value(), original_[i]);
-      }
-      if (same) changed = cursor_->Write(update, values + QVariantList{editRowid_}, op);
+    // One writer at a time, as the designed engine's page locks: nobody
+    // writes between the look at the row and the write. A file's statement
+    // takes the writers' lock by itself; on the server, and for the second
+    // look below, the write takes it in a transaction of its own when the
+    // program has none open.
+    bool own = false;
+    const auto lock = [&] {
+      if (engine_->InTransaction()) return;
+      engine_->Begin();
+      own = true;
+    };
+    if (engine_->IsServer()) lock();
+    try {
+      qint64 changed = cursor_->Write(update + unchanged, values + QVariantList{editRowid_} + asRead, op);
       if (changed == 0) {
-        mode_ = EditMode::None;
-        SetFast();
-        StaleRow(editRowid_, gone);
-        vb::Raise(gone ? RecordDeleted : vb::err::DataChanged);
+        // Gone (3167), changed by another user (3197), or stored in another
+        // form of the same values (then written all the same, nobody else
+        // writing meanwhile).
+        lock();
+        RowStore now;
+        now.Reset(types_);
+        const bool gone = ReadOne(editRowid_, now) == kGone;
+        bool same = !gone;
+        for (size_t k = 0; same && k < written.size(); ++k) {
+          const int i = written[k];
+          const RowStore::Cell cell = now.At(0, i);
+          same = noDate_[i] ? cell.kind() == RowStore::kDamaged
+                            : cell.kind() != RowStore::kDamaged && SameValue(cell.Value(), original_[i]);
+        }
+        if (same) changed = cursor_->Write(update, values + QVariantList{editRowid_}, op);
+        if (changed == 0) {
+          if (own) engine_->Rollback();
+          own = false;
+          mode_ = EditMode::None;
+          SetFast();
+          StaleRow(editRowid_, gone);
+          vb::Raise(gone ? RecordDeleted : vb::err::DataChanged);
+        }
       }
+      if (own) engine_->Commit();
+    } catch (...) {
+      if (own && engine_->InTransaction()) engine_->Rollback();
+      throw;
     }
     qint64 rowid = editRowid_;
     if (newRowid) {
@@ -1068,6 +1102,7 @@ void Recordset::CancelUpdate() { impl().CancelUpdate(); }
 void Recordset::Delete() { impl().Delete(); }
 void Recordset::Requery() { impl().Requery(); }
 void Recordset::Close() { impl().Close(); }
+Recordset Recordset::CurrentRowAlone() const { return Recordset(impl().CurrentRowAlone()); }
 size_t Recordset::HeldBytes() const { return impl().HeldBytes(); }
 
 // Typed reads: a cell of the kind asked for is read as it is; anything else

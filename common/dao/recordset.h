@@ -185,6 +185,12 @@ class Recordset {
   void Requery();
   void Close();
 
+  // The current row alone, found again by its row id (never by its
+  // values): a read-only dynaset over the same table that holds that row
+  // as stored at each Requery, and no row once it is gone. Table result
+  // sets and dynasets over one table only (3251 otherwise).
+  Recordset CurrentRowAlone() const;
+
   // The memory the result set holds for its rows (and its keyset and
   // indexes), in bytes.
   size_t HeldBytes() const;

@@ -56,6 +56,8 @@ class RecordsetImpl {
 
   // The connection is closing: statements and rows go, every use raises 3420.
   void Invalidate();
+  // Recordset::CurrentRowAlone.
+  std::shared_ptr<RecordsetImpl> CurrentRowAlone();
 
   RecordsetType type() const { return type_; }
   bool updatable() const { return updatable_; }

@@ -1,10 +1,12 @@
 #include "corvanel/base/fila_mostrada.h"
 
-#include "common/dao/recordset.h"
 #include "common/platform/vb_error.h"
+#include "common/platform/vb_variant.h"
 #include "corvanel/base/bases.h"
 
 namespace fila_mostrada {
+
+std::function<void()> Gancho_Comprobada;
 
 namespace {
 
@@ -15,6 +17,18 @@ QVariant Valor(const dao::Recordset& rs, const Campo& campo) {
   } catch (const vb::RuntimeError&) {
     return QVariant();
   }
+}
+
+// Where `campo` is among `campos`, its case aside; -1 when it is not.
+qsizetype Posicion(const QStringList& campos, const QString& campo) {
+  for (qsizetype k = 0; k < campos.size(); ++k)
+    if (campos[k].compare(campo, Qt::CaseInsensitive) == 0) return k;
+  return -1;
+}
+
+// The values passed the check: the test hook, inside the write's transaction.
+void Comprobadas() {
+  Comprobadas();
 }
 
 bool Iguales(const QVariantList& ahora, const QVariantList& mostrado) {
@@ -37,13 +51,44 @@ QVariantList Leer(const dao::Recordset& rs, const QStringList& campos) {
   return valores;
 }
 
-void Comprobar(const QString& sql, const QVariantList& claves, const QStringList& campos,
-               const QVariantList& mostrado) {
-  dao::Recordset actual = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, claves);
-  if (actual.Eof()) vb::Raise(vb::err::RecordDeleted);
-  const QVariantList ahora = Leer(actual, campos);
-  actual.Close();
-  if (!mostrado.isEmpty() && !Iguales(ahora, mostrado)) vb::Raise(vb::err::DataChanged);
+Fila::Fila(const dao::Recordset& rs, const QStringList& campos) : campos_(campos) {
+  if (campos_.isEmpty())
+    for (int i = 0; i < rs.FieldCount(); ++i) campos_ << rs.FieldAt(i).name;
+  mostrado_ = Leer(rs, campos_);
+  fila_ = rs.CurrentRowAlone();
+}
+
+QVariant Fila::Mostrado(const QString& campo) const {
+  const qsizetype k = Posicion(campos_, campo);
+  return k >= 0 ? mostrado_[k] : vb::Null();
+}
+
+QVariantList Fila::Guardados(const QStringList& campos) const {
+  fila_.Requery();
+  if (fila_.Eof()) vb::Raise(vb::err::RecordDeleted);
+  return Leer(fila_, campos);
+}
+
+void Comparar(const QVariantList& ahora, const QVariantList& mostrado) {
+  if (!Iguales(ahora, mostrado)) vb::Raise(vb::err::DataChanged);
+  if (Gancho_Comprobada && Base_Datos.InTransaction()) Gancho_Comprobada();
+}
+
+void Fila::Comprobar() const {
+  if (!Vacia()) Comparar(Guardados(campos_), mostrado_);
+}
+
+void Fila::Tomar_Guardados(const QStringList& campos) {
+  if (Vacia()) return;
+  QVariantList ahora;
+  try {
+    ahora = Guardados(campos);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == vb::err::RecordDeleted) return;
+    throw;
+  }
+  for (qsizetype i = 0; i < campos.size(); ++i)
+    if (const qsizetype k = Posicion(campos_, campos[i]); k >= 0) mostrado_[k] = ahora[i];
 }
 
 QList<QVariantList> Leer_Filas(dao::Recordset& rs, const QStringList& campos) {

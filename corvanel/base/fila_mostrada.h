@@ -1,17 +1,22 @@
 #pragma once
 // A stored row as a window showed it, kept until the window writes the row
-// back: the save of an edited row first reads the row again and is refused
-// when another user changed or deleted it meanwhile, so that nothing is
-// written over another user's change.
+// back: the save of an edited row reads the row again inside the write's
+// own transaction (which holds the writers' lock, so that nobody writes
+// between the look and the write) and is refused when another user changed
+// or deleted it meanwhile, so that nothing is written over another user's
+// change. The row is found again by its identity as the layer read it
+// (never by its key values typed again into a statement), and its values
+// are compared as the layer reads them, so that a row stored in another
+// form of the values shown (a date with a time part, a zero-padded number,
+// blanks after a text, a damaged value read as Null) passes.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
-namespace dao {
-class Recordset;
-}
+#include "common/dao/recordset.h"
 
 namespace fila_mostrada {
 
@@ -20,14 +25,45 @@ namespace fila_mostrada {
 // as Null (compared as unknown).
 QVariantList Leer(const dao::Recordset& rs, const QStringList& campos);
 
-// Reads the row that `sql` (one row, its values bound from `claves`) finds
-// in the working database, as the windows' result sets read it: 3167 when
-// there is none (another user deleted it); 3197 when a field of `campos` no
-// longer holds what `mostrado` holds (another user changed it). An empty
-// `mostrado` (the row as shown is not known) checks only that the row is
-// there.
-void Comprobar(const QString& sql, const QVariantList& claves, const QStringList& campos,
-               const QVariantList& mostrado);
+class Fila {
+ public:
+  Fila() = default;
+  // The current row of `rs` (a table result set, or a dynaset over one
+  // table), its fields `campos` as the window shows them (every field of
+  // `rs` when empty).
+  Fila(const dao::Recordset& rs, const QStringList& campos);
+  // The value of field `campo` as the window showed it (Null when it is
+  // not one of the fields kept).
+  QVariant Mostrado(const QString& campo) const;
+  // Whether no row is kept (a window that adds one).
+  bool Vacia() const { return fila_.IsNothing(); }
+  // Reads the row again as stored now: 3167 when it is gone (another user
+  // deleted it); 3197 when a field no longer holds what the window showed
+  // (another user changed it). Called inside the write's transaction.
+  void Comprobar() const;
+  // The fields `campos` taken as stored now: the program changed them
+  // itself, through a window the editor opened (a deleted tank, circuit or
+  // inspector), which is no other user's change. Nothing when the row is
+  // gone.
+  void Tomar_Guardados(const QStringList& campos);
+  // The whole row taken as stored now (after the window's own write).
+  void Tomar_Guardados() { Tomar_Guardados(campos_); }
+
+ private:
+  QVariantList Guardados(const QStringList& campos) const;
+
+  mutable dao::Recordset fila_;  // the row alone, found by its row id
+  QStringList campos_;
+  QVariantList mostrado_;
+};
+
+// The check of values read again inside the write's transaction against
+// the values shown: 3197 when they differ (as the layer compares them).
+void Comparar(const QVariantList& ahora, const QVariantList& mostrado);
+
+// For tests: run by Comparar (and so Fila::Comprobar) once the values passed
+// the check inside the write's transaction, right before the write.
+extern std::function<void()> Gancho_Comprobada;
 
 // The values of `campos` (as Leer reads them) in every row of `rs` from the
 // current one on, in its order.

@@ -161,7 +161,7 @@ void Copiar_Tipificaciones_Ocultas(qint32 N_Entidad, qint32 N_Productor, qint32 
                      {N_Entidad, N_Productor, N_Tambo});
 }
 
-void Guardar(const Tambo_Editado& t) {
+void Guardar(const Tambo_Editado& t, const std::function<void()>& comprobar) {
   const qint32 numero = Registro::Numero_Escrito(t.numero);
   const QVariantList claves{N_Entidad_Corriente, N_Productor_Corriente, numero};
   const QString donde = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?");
@@ -175,6 +175,7 @@ void Guardar(const Tambo_Editado& t) {
   dao::RunInTransaction(Base_Datos, [&] {
     QString establecimiento, provincia, localidad;
     if (t.modificando) {
+      if (comprobar) comprobar();
       dao::Recordset antes = Base_Datos.OpenRecordset(
           QStringLiteral("SELECT Nombre_Est, Provincia_Tambo, Localidad_Tambo FROM Tambos") + donde,
           dao::RecordsetType::Snapshot, claves);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -86,8 +87,9 @@ std::vector<std::pair<QString, QVariant>> Columnas(const Tambo_Editado& t);
 
 // Stores the farm (see the top of this file). A changed farm whose row is
 // gone raises 3167; errors of the engine go to the caller and nothing is
-// written.
-void Guardar(const Tambo_Editado& t);
+// written. A change runs `comprobar` first inside the transaction (the
+// editor's check of the row as shown).
+void Guardar(const Tambo_Editado& t, const std::function<void()>& comprobar = {});
 
 // Hides on the farm every code of the code tables marked to be hidden on new
 // farms (Tablas.OcultarEnNuevo).

@@ -431,9 +431,11 @@ void frmAM_Tambo::Cargar_Existente() {
   const int visita = entero("Periodicidad_Visita");
   Campo(QStringLiteral("Periodicidad_Visita"))
       ->setText(parametros_tambo::Fuera_De_Visita(visita) ? QStringLiteral("30") : QString::number(visita));
-  Recordar_Fila(rs, QStringLiteral("Tambos"),
-                {QStringLiteral("N_Entidad"), QStringLiteral("N_Productor"), QStringLiteral("N_Tambo")},
-                {valor("N_Entidad"), valor("N_Productor"), valor("N_Tambo")}, {});
+  // The fields the window shows and writes back, as loaded.
+  QStringList campos;
+  for (const auto& columna : datos_tambo::Columnas(Leer_Tambo())) campos << columna.first;
+  Recordar_Fila(rs, {QStringLiteral("N_Entidad"), QStringLiteral("N_Productor"), QStringLiteral("N_Tambo")},
+                {valor("N_Entidad"), valor("N_Productor"), valor("N_Tambo")}, campos);
 }
 
 // ---------------------------------------------------------------------------
@@ -667,11 +669,14 @@ void frmAM_Tambo::Al_Salir(QWidget* caja) {
 // ---------------------------------------------------------------------------
 // Registers
 
-void frmAM_Tambo::Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(),
+void frmAM_Tambo::Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(), const QString& campo,
                                  const std::function<std::optional<qint32>(std::optional<qint32>)>& elegir) {
   const std::optional<qint32> antes = Numero_Elegido(lista);
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   const std::optional<qint32> elegido = elegir(antes);
+  // A deletion there sets the farm's field itself (to 0, or -1 for an
+  // inspector): the program's own change, not another user's.
+  Registro::Proteger([&] { Tomar_Guardados({campo}); });
   (this->*rellenar)();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   Seleccionar_Numero(lista, antes);
@@ -682,7 +687,7 @@ void frmAM_Tambo::Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)
 }
 
 void frmAM_Tambo::Editar_Circuitos_Click() {
-  Abrir_Registro(Lista(QStringLiteral("Circuito")), &frmAM_Tambo::Cargar_Circuitos,
+  Abrir_Registro(Lista(QStringLiteral("Circuito")), &frmAM_Tambo::Cargar_Circuitos, QStringLiteral("Cod_Circuito"),
                  [this](std::optional<qint32> actual) -> std::optional<qint32> {
                    const qint32 elegido = Registro::Elegir_Circuito(this, actual.value_or(0));
                    if (elegido < 0) return std::nullopt;
@@ -691,12 +696,12 @@ void frmAM_Tambo::Editar_Circuitos_Click() {
 }
 
 void frmAM_Tambo::Editar_Termos_Click() {
-  Abrir_Registro(Lista(QStringLiteral("Termo")), &frmAM_Tambo::Cargar_Termos,
+  Abrir_Registro(Lista(QStringLiteral("Termo")), &frmAM_Tambo::Cargar_Termos, QStringLiteral("N_Termo"),
                  [this](std::optional<qint32> actual) { return Termos_Productor::Elegir_Termo(this, actual); });
 }
 
 void frmAM_Tambo::Editar_Inspectores_Click() {
-  Abrir_Registro(Lista(QStringLiteral("Inspector")), &frmAM_Tambo::Cargar_Inspectores,
+  Abrir_Registro(Lista(QStringLiteral("Inspector")), &frmAM_Tambo::Cargar_Inspectores, QStringLiteral("N_Inspector"),
                  [this](std::optional<qint32> actual) {
                    return Registro::Elegir_Personal(this, Registro::Tipo_Personal::Inspector, actual.value_or(0),
                                                     false);
@@ -789,5 +794,5 @@ void frmAM_Tambo::cmdAceptar_Click() {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   for (controls::Caja_Hora* hora : horas_) Funciones::Completar_Hora(hora);
   const datos_tambo::Tambo_Editado tambo = Leer_Tambo();
-  if (Guardar([&] { datos_tambo::Guardar(tambo); })) accept();
+  if (Guardar([&] { datos_tambo::Guardar(tambo, Comprobacion()); })) accept();
 }

@@ -122,7 +122,9 @@ class frmAM_Tambo : public Registro::Editor_Registro {
   // `lista` and hands back the one chosen there; then the list is refilled,
   // the entry chosen there (else the one chosen before) selected and
   // focused, and the locality list rebuilt as at the window's activation.
-  void Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(),
+  // The farm's field `campo` is taken as stored now: a deletion in the
+  // register sets it itself.
+  void Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)(), const QString& campo,
                       const std::function<std::optional<qint32>(std::optional<qint32>)>& elegir);
 
   frmTambos& lista_;

@@ -184,5 +184,5 @@ class frmCarga_Animales : public QDialog {
   controls::FocusCheck* check_;
   carga_animales::Disposicion disposicion_;
   bool escritura_fallida_ = false;  // the last save's writes were rolled back
-  QVariantList leido_;  // modifying: the stored fields as Cargar_Animal read them
+  fila_mostrada::Fila leido_;  // modifying: the stored fields as Cargar_Animal read them
 };

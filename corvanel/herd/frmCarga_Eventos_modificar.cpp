@@ -120,7 +120,7 @@ void frmCarga_Eventos::Modo_Modificacion(bool entrar) {
 
 void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   sin_evento_ = false;
-  evento_mostrado_.clear();
+  evento_mostrado_ = {};
   if (Posicion_Evento_Mostrado < static_cast<int>(Posiciones_Mantenidas.size()))
     Posiciones_Mantenidas[Posicion_Evento_Mostrado].fill(-1);
   if (Rs_Eventos.IsNothing()) vb::Raise(3167, QString());

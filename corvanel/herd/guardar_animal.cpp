@@ -61,13 +61,6 @@ const QStringList kCampos_Guardados = {
     L("Nombre_Animal"), L("Raza"), L("Categoria"),  L("Seccion"),          L("RC_Madre"),
     L("RP_Madre"),  L("HBA_Madre"), L("HBA_Padre"), L("RP_Padre"),         L("Cod_Origen")};
 
-// The stored animal, before it is written: 3167 when it is gone, 3197 when
-// its written fields are no longer as the window read them.
-void Comprobar_Sin_Cambios(const Ficha_Animal& f) {
-  fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Animales") + kDonde, Claves(f.RP), kCampos_Guardados,
-                           f.Leido);
-}
-
 bool Existe(const QString& sql, const QVariantList& valores) {
   dao::Recordset rs = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Snapshot, valores);
   const bool hay = !rs.Eof();
@@ -245,7 +238,14 @@ std::optional<Parada> Verificar(const Ficha_Animal& f, Avisos& a, const std::fun
   fin_produccion:;
   }
 
-  if (f.Modificando) return Verificar_Madre(f);
+  if (f.Modificando) {
+    // The stored animal is read here: one another user deleted meanwhile
+    // is reported (3167) and stops the save.
+    std::optional<Parada> parada;
+    Funciones::Reintentos reintentos;
+    if (!reintentos.Ejecutar([&] { parada = Verificar_Madre(f); })) return Parada{};
+    return parada;
+  }
   return std::nullopt;
 }
 
@@ -310,7 +310,9 @@ void Escribir_Filas(Ficha_Animal& f, const Respuestas& r, qint32 origen_anterior
                            origen};
   QVariant fecha_alta = fecha_hoy;
   if (f.Modificando) {
-    Comprobar_Sin_Cambios(f);
+    // The stored animal, before it is written: 3167 when it is gone, 3197
+    // when its written fields are no longer as the window read them.
+    f.Leido.Comprobar();
     Base_Datos.Execute(QStringLiteral("UPDATE Animales SET RC = ?, RC_Modi = ?, HBA_Animal = ?, Fecha_Nacimiento = ?, "
                                       "Fecha_Estimada_SiNo = ?, Nombre_Animal = ?, Raza = ?, Categoria = ?, "
                                       "Seccion = ?, RC_Madre = ?, RP_Madre = ?, HBA_Madre = ?, HBA_Padre = ?, "
@@ -418,7 +420,7 @@ void Reabrir(const Ficha_Animal& f) {
 
 }  // namespace
 
-QVariantList Leer_Guardado(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Guardados); }
+fila_mostrada::Fila Leer_Guardado(const dao::Recordset& rs) { return fila_mostrada::Fila(rs, kCampos_Guardados); }
 
 Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   Resultado resultado;

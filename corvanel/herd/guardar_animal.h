@@ -15,6 +15,7 @@
 
 #include "common/dao/recordset.h"
 #include "common/platform/vb_date.h"
+#include "corvanel/base/fila_mostrada.h"
 
 namespace guardar_animal {
 
@@ -59,12 +60,12 @@ struct Ficha_Animal {
   bool Prod_Lactancia = true;   // per lactation; else lifetime
   // Modifying: the stored fields the save writes, as the window read them
   // (Leer_Guardado); empty when not known.
-  QVariantList Leido;
+  fila_mostrada::Fila Leido;
 };
 
 // The fields of the current row of `rs` (a result set over Animales) that
 // the save of a modified animal writes.
-QVariantList Leer_Guardado(const dao::Recordset& rs);
+fila_mostrada::Fila Leer_Guardado(const dao::Recordset& rs);
 
 // The caution questions' state of the window.
 struct Avisos {

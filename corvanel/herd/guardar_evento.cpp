@@ -150,7 +150,7 @@ const QStringList kCampos_Mostrados = {
     L("N_Inseminador"), L("HBA_Toro"), L("RP_Cria"),     L("RP_Cria_2")};
 }  // namespace
 
-QVariantList Leer_Mostrado(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Mostrados); }
+fila_mostrada::Fila Leer_Mostrado(const dao::Recordset& rs) { return fila_mostrada::Fila(rs, kCampos_Mostrados); }
 
 Operacion_Evento::Operacion_Evento(Pantalla_Evento pantalla) : e_(std::move(pantalla)) {}
 
@@ -673,9 +673,7 @@ void Operacion_Evento::Escribir_Filas() {
   using namespace Codigo_Evento;
   const vb::Date fecha = *e_.Fecha;
   const qint32 cod = e_.Cod_Evento;
-  if (e_.Modificando)
-    fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Eventos WHERE N_Evento = ?"), {g_.N_Evento},
-                             kCampos_Mostrados, e_.Mostrado);
+  if (e_.Modificando) e_.Mostrado.Comprobar();
   Mover_Pajuelas();
   Actualizar_Padres_Crias();
   if (Aborto1) Actualizar_Inicio_Lactancia(Aborto1->N_Evento, Aborto1->Marca);

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "common/platform/vb_date.h"
+#include "corvanel/base/fila_mostrada.h"
 
 namespace dao {
 class Recordset;
@@ -64,7 +65,7 @@ struct Pantalla_Evento {
   bool Desde_frmEventos = false;
   // Modifying: the stored event as the window showed it (Leer_Mostrado);
   // empty when not known.
-  QVariantList Mostrado;
+  fila_mostrada::Fila Mostrado;
 };
 
 // Where a stopped save puts the focus (a control's designed name; empty:
@@ -91,7 +92,7 @@ Evento_Guardado Leer_Evento_Guardado();
 
 // The fields of the current row of `rs` (a result set over Eventos) that
 // the window shows when it modifies the event.
-QVariantList Leer_Mostrado(const dao::Recordset& rs);
+fila_mostrada::Fila Leer_Mostrado(const dao::Recordset& rs);
 
 // What a committed operation leaves for the window.
 struct Efectos {

@@ -15,6 +15,7 @@
 #include "common/controls/focus_check.h"
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
+#include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
@@ -22,6 +23,7 @@
 #include "common/util/fechas_texto.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/informar_error.h"
@@ -268,7 +270,7 @@ void frmAM_Control::Form_Load() {
 // The stored test day (the row current in Rs_Controles) in the boxes, kept
 // as shown for the save.
 void frmAM_Control::Mostrar_Guardado() {
-  mostrado_ = fila_mostrada::Leer(Rs_Controles, Campos_Mostrados());
+  fila_ = fila_mostrada::Fila(Rs_Controles, Campos_Mostrados());
   auto Fecha = [](controls::MaskedDateBox* caja, const QVariant& v) {
     if (!vb::IsNull(v) && v.isValid()) caja->SetText(Funciones::Fecha_Corta(CL_Rutinas::Campo_Fecha(v)));
     else caja->Clear();
@@ -304,23 +306,14 @@ const QStringList& frmAM_Control::Campos_Mostrados() {
   return campos;
 }
 
-// Before an edit is written: the stored test day must still be as the
-// window showed it. False after the message when another user changed it
-// (shown again as stored now) or deleted it.
-bool frmAM_Control::Sin_Cambios_De_Otro() {
-  if (mostrado_.isEmpty()) return true;
-  const QVariant fecha = mostrado_.front();
+bool frmAM_Control::Sin_Cambios_De_Otro(const std::function<void()>& paso) {
   Funciones::Reintentos reintentos;
-  if (reintentos.Ejecutar([&] {
-        fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                                "N_Tambo = ? AND Fecha_Control = ?"),
-                                 {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente, fecha},
-                                 Campos_Mostrados(), mostrado_);
-      }))
-    return true;
+  if (reintentos.Ejecutar(paso)) return true;
   if (reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado) {
+    // Another user changed it: shown as stored now.
+    const QVariant mostrada = fila_.Mostrado(QStringLiteral("Fecha_Control"));
     CL_Rutinas::Abrir_Controles();
-    Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {fecha});
+    Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {mostrada});
     if (!Rs_Controles.NoMatch()) Mostrar_Guardado();
   }
   return false;
@@ -509,7 +502,9 @@ void frmAM_Control::cmdAceptar_Click() {
 
   const vb::Date dia(vb::Int(fecha->serial));
   const bool editar = !Recien_Cargado() || Editando;
-  if (editar && !Sin_Cambios_De_Otro()) return;
+  // A test day another user changed or deleted meanwhile is told before
+  // the questions (and again inside the write's transaction).
+  if (editar && !Sin_Cambios_De_Otro([this] { fila_.Comprobar(); })) return;
   // The date about to be stored passes the checks made on leaving its box,
   // whatever way the focus took (an edited test day never checks there).
   if (Advertir_Fecha_Futura(dia)) return;
@@ -520,43 +515,53 @@ void frmAM_Control::cmdAceptar_Click() {
     return;
   }
   if (Advertir_Control_Cercano(dia)) return;
-  if (editar) {
-    Rs_Controles.Edit();
-    Rs_Controles.SetValue(QStringLiteral("Fecha_Control"), QVariant::fromValue(dia));
-  } else {
-    Rs_Controles.AddNew();
-    Rs_Controles.SetValue(QStringLiteral("N_Entidad"), N_Entidad_Corriente);
-    Rs_Controles.SetValue(QStringLiteral("N_Productor"), N_Productor_Corriente);
-    Rs_Controles.SetValue(QStringLiteral("N_Tambo"), N_Tambo_Corriente);
-    Rs_Controles.SetValue(QStringLiteral("Fecha_Alta"), QVariant::fromValue(vb::Date(vb::Int(vb::Today().serial))));
-    Rs_Controles.SetValue(QStringLiteral("Fecha_Control"), QVariant::fromValue(dia));
-    Rs_Controles.SetValue(QStringLiteral("Hace_Analisis"), analisis);
-  }
-  Rs_Inspectores.FindFirst(QStringLiteral("Nombre_Insp = ?"), {Inspector->currentText()});
-  if (!Rs_Inspectores.NoMatch()) Rs_Controles.SetValue(QStringLiteral("N_Inspector"), Rs_Inspectores.Value(QStringLiteral("N_Inspector")));
-  if (analisis) {
-    Rs_Laboratoristas.FindFirst(QStringLiteral("Nombre_Lab = ?"), {Laboratorista->currentText()});
-    if (!Rs_Laboratoristas.NoMatch())
-      Rs_Controles.SetValue(QStringLiteral("N_Laboratorista"), Rs_Laboratoristas.Value(QStringLiteral("N_Laboratorista")));
-    Rs_Controles.SetValue(QStringLiteral("Fecha_Entrega_Lab"), QVariant::fromValue(vb::Date(vb::Int(Fecha_Entrega_Lab->Date()->serial))));
-  }
-  Escribir_Hora(0, QString::fromLatin1(kCampos_Hora[0]));
-  Escribir_Hora(1, QString::fromLatin1(kCampos_Hora[1]));
-  if (!editar || vb::IsNull(Rs_Controles.Value(QStringLiteral("CantidadOrdenes"))) ||
-      !Rs_Controles.Value(QStringLiteral("CantidadOrdenes")).isValid())
-    Rs_Controles.SetValue(QStringLiteral("CantidadOrdenes"), ordenes);
-  if (CL_Rutinas::Campo_Long(Rs_Controles.Value(QStringLiteral("CantidadOrdenes"))) > 1) {
-    Escribir_Hora(2, QString::fromLatin1(kCampos_Hora[2]));
-    Escribir_Hora(3, QString::fromLatin1(kCampos_Hora[3]));
-    if (ordenes > 2) {
-      Escribir_Hora(4, QString::fromLatin1(kCampos_Hora[4]));
-      Escribir_Hora(5, QString::fromLatin1(kCampos_Hora[5]));
+  const auto escribir = [&] {
+    if (editar) {
+      // Only over the test day as the window showed it, inside the write's
+      // transaction: nobody writes between the look and the write.
+      fila_.Comprobar();
+      Rs_Controles.Edit();
+      Rs_Controles.SetValue(QStringLiteral("Fecha_Control"), QVariant::fromValue(dia));
+    } else {
+      Rs_Controles.AddNew();
+      Rs_Controles.SetValue(QStringLiteral("N_Entidad"), N_Entidad_Corriente);
+      Rs_Controles.SetValue(QStringLiteral("N_Productor"), N_Productor_Corriente);
+      Rs_Controles.SetValue(QStringLiteral("N_Tambo"), N_Tambo_Corriente);
+      Rs_Controles.SetValue(QStringLiteral("Fecha_Alta"), QVariant::fromValue(vb::Date(vb::Int(vb::Today().serial))));
+      Rs_Controles.SetValue(QStringLiteral("Fecha_Control"), QVariant::fromValue(dia));
+      Rs_Controles.SetValue(QStringLiteral("Hace_Analisis"), analisis);
     }
+    Rs_Inspectores.FindFirst(QStringLiteral("Nombre_Insp = ?"), {Inspector->currentText()});
+    if (!Rs_Inspectores.NoMatch()) Rs_Controles.SetValue(QStringLiteral("N_Inspector"), Rs_Inspectores.Value(QStringLiteral("N_Inspector")));
+    if (analisis) {
+      Rs_Laboratoristas.FindFirst(QStringLiteral("Nombre_Lab = ?"), {Laboratorista->currentText()});
+      if (!Rs_Laboratoristas.NoMatch())
+        Rs_Controles.SetValue(QStringLiteral("N_Laboratorista"), Rs_Laboratoristas.Value(QStringLiteral("N_Laboratorista")));
+      Rs_Controles.SetValue(QStringLiteral("Fecha_Entrega_Lab"), QVariant::fromValue(vb::Date(vb::Int(Fecha_Entrega_Lab->Date()->serial))));
+    }
+    Escribir_Hora(0, QString::fromLatin1(kCampos_Hora[0]));
+    Escribir_Hora(1, QString::fromLatin1(kCampos_Hora[1]));
+    if (!editar || vb::IsNull(Rs_Controles.Value(QStringLiteral("CantidadOrdenes"))) ||
+        !Rs_Controles.Value(QStringLiteral("CantidadOrdenes")).isValid())
+      Rs_Controles.SetValue(QStringLiteral("CantidadOrdenes"), ordenes);
+    if (CL_Rutinas::Campo_Long(Rs_Controles.Value(QStringLiteral("CantidadOrdenes"))) > 1) {
+      Escribir_Hora(2, QString::fromLatin1(kCampos_Hora[2]));
+      Escribir_Hora(3, QString::fromLatin1(kCampos_Hora[3]));
+      if (ordenes > 2) {
+        Escribir_Hora(4, QString::fromLatin1(kCampos_Hora[4]));
+        Escribir_Hora(5, QString::fromLatin1(kCampos_Hora[5]));
+      }
+    }
+    Rs_Controles.Update();
+  };
+  if (editar) {
+    if (!Sin_Cambios_De_Otro([&] { dao::RunInTransaction(Base_Datos, escribir); })) return;
+  } else {
+    escribir();
   }
-  Rs_Controles.Update();
   Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {QVariant::fromValue(dia)});
   if (Rs_Controles.NoMatch()) CL_Rutinas::Abrir_Controles(), Rs_Controles.FindFirst(QStringLiteral("Fecha_Control = ?"), {QVariant::fromValue(dia)});
-  mostrado_ = Rs_Controles.NoMatch() ? QVariantList() : fila_mostrada::Leer(Rs_Controles, Campos_Mostrados());
+  fila_ = Rs_Controles.NoMatch() ? fila_mostrada::Fila() : fila_mostrada::Fila(Rs_Controles, Campos_Mostrados());
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
   if (!Editando) CL_Rutinas::Contar_Operacion_Backup(4);
   hide();

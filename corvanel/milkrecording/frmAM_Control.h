@@ -12,9 +12,11 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "common/platform/vb_date.h"
+#include "corvanel/base/fila_mostrada.h"
 
 class QComboBox;
 class QLabel;
@@ -100,7 +102,10 @@ class frmAM_Control : public QDialog {
   void Entrar_Fecha(controls::MaskedDateBox* fecha);
   void Mostrar_Guardado();
   static const QStringList& Campos_Mostrados();
-  bool Sin_Cambios_De_Otro();
+  // Runs `paso` (the check of the test day as shown, or the write with it)
+  // under the retry convention: false after the message when another user
+  // changed the test day (then shown as stored now) or deleted it.
+  bool Sin_Cambios_De_Otro(const std::function<void()>& paso);
 
   frmCarga_Produccion* produccion_;
   controls::FocusCheck* check_;
@@ -108,5 +113,5 @@ class frmAM_Control : public QDialog {
   bool cerrando_ = false;
   std::array<QString, 2> fechas_activacion_;
   std::array<QString, 2> listas_activacion_;
-  QVariantList mostrado_;  // the stored test day as the window showed or wrote it
+  fila_mostrada::Fila fila_;  // the stored test day as the window showed or wrote it
 };

@@ -147,7 +147,7 @@ Editor_Personal::Editor_Personal(frmPersonal& lista, Tipo_Personal tipo)
     QStringList campos{QStringLiteral("Tipo_Doc"), QStringLiteral("N_Doc")};
     for (const char* campo : {"Nombre", "Direccion", "Localidad", "Provincia", "Codigo_Postal", "Telefono"})
       campos << Columna_Personal(tipo_, campo);
-    Recordar_Fila(rs, QString::fromLatin1(clase.Tabla), {QString::fromLatin1(clase.Campo_Numero)}, {numero_}, campos);
+    Recordar_Fila(rs, {QString::fromLatin1(clase.Campo_Numero)}, {numero_}, campos);
   });
 }
 
@@ -267,7 +267,7 @@ void Editor_Personal::Guardar_Persona(const QString& nombre) {
   }
   qint32 numero = numero_;
   try {
-    if (!Guardar([&] { numero = Guardar_Personal(tipo_, Modificando(), numero_, datos); })) return;
+    if (!Guardar([&] { numero = Guardar_Personal(tipo_, Modificando(), numero_, datos, Comprobacion()); })) return;
   } catch (const Numero_Agotado&) {
     vb::MsgBox(QStringLiteral("No se puede dar de alta otro ") + Palabra() +
                    QStringLiteral(": se llegó al número máximo (32767)"),

@@ -256,24 +256,26 @@ void Editor_Registro::Cargar(const std::function<void()>& paso) {
   if (!reintentos.Ejecutar(paso)) cargaFallida_ = true;
 }
 
-void Editor_Registro::Recordar_Fila(dao::Recordset& rs, const QString& tabla, const QStringList& claves,
-                                    const QVariantList& valores, const QStringList& campos) {
+void Editor_Registro::Recordar_Fila(dao::Recordset& rs, const QStringList& claves, const QVariantList& valores,
+                                    const QStringList& campos) {
   QStringList condiciones;
   for (const QString& clave : claves) condiciones << clave + QStringLiteral(" = ?");
-  fila_ = Fila_Editada{&rs, condiciones.join(QStringLiteral(" AND ")), tabla, valores, campos,
-                       fila_mostrada::Leer(rs, campos)};
+  fila_ = Fila_Editada{&rs, condiciones.join(QStringLiteral(" AND ")), valores, fila_mostrada::Fila(rs, campos)};
+}
+
+std::function<void()> Editor_Registro::Comprobacion() {
+  return [this] {
+    if (fila_) fila_->mostrada.Comprobar();
+  };
+}
+
+void Editor_Registro::Tomar_Guardados(const QStringList& campos) {
+  if (fila_) fila_->mostrada.Tomar_Guardados(campos);
 }
 
 bool Editor_Registro::Guardar(const std::function<void()>& paso) {
   Funciones::Reintentos reintentos;
-  if (reintentos.Ejecutar([&] {
-        if (fila_)
-          fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM ") + fila_->tabla + QStringLiteral(" WHERE ") +
-                                       fila_->condicion,
-                                   fila_->valores, fila_->campos, fila_->mostrado);
-        paso();
-      }))
-    return true;
+  if (reintentos.Ejecutar(paso)) return true;
   if (fila_ && reintentos.Respuesta() == Funciones::kRespuesta_Registro_Cambiado) {
     // Another user changed the row meanwhile: it is shown as stored now.
     Proteger([this] {

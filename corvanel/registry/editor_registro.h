@@ -22,6 +22,7 @@
 #include <QVariantList>
 
 #include "common/controls/paste_filter.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/registry/organizacion.h"
 
 namespace dao {
@@ -138,19 +139,26 @@ class Editor_Registro : public QDialog {
   void Cargar(const std::function<void()>& paso);
   // Runs the save under the retry convention; a give-up brings the list
   // back and closes the window. True when the save went through. With a row
-  // recorded (Recordar_Fila), the save first checks that the row is still
-  // stored as the window showed it: when another user changed it (3197) the
-  // message shows, the list comes back and the window stays open showing
-  // the row as stored now (the load step run again); when another user
-  // deleted it (3167) nothing is written.
+  // recorded (Recordar_Fila), the save's write checks first, inside its own
+  // transaction (Comprobacion), that the row is still stored as the window
+  // showed it: when another user changed it (3197) the message shows, the
+  // list comes back and the window stays open showing the row as stored now
+  // (the load step run again); when another user deleted it (3167) nothing
+  // is written.
   bool Guardar(const std::function<void()>& paso);
+  // The check the save's write runs first inside its transaction (nothing
+  // without a row recorded): 3197 or 3167 as Guardar says.
+  std::function<void()> Comprobacion();
   // Modifying: the stored row the load shows, the current row of `rs` (a
-  // shared result set, which the window's list fills again), found in
-  // `tabla` by the fields `claves` holding `valores`; `campos` are the
-  // fields the window shows (empty: every field of the row). Called by the
-  // load step.
-  void Recordar_Fila(dao::Recordset& rs, const QString& tabla, const QStringList& claves, const QVariantList& valores,
+  // shared result set, which the window's list fills again), found in the
+  // list by the fields `claves` holding `valores`; `campos` are the fields
+  // the window shows and lets the user change (empty: every field of the
+  // row). Called by the load step.
+  void Recordar_Fila(dao::Recordset& rs, const QStringList& claves, const QVariantList& valores,
                      const QStringList& campos);
+  // The fields `campos` of the recorded row taken as stored now: a window
+  // the editor opened changed them (Fila::Tomar_Guardados).
+  void Tomar_Guardados(const QStringList& campos);
 
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   void showEvent(QShowEvent* event) override;
@@ -206,11 +214,9 @@ class Editor_Registro : public QDialog {
   // The stored row as the load showed it.
   struct Fila_Editada {
     dao::Recordset* rs = nullptr;
-    QString condicion;  // the key fields, "N_Entidad = ? AND …"
-    QString tabla;
+    QString condicion;  // the key fields, "N_Entidad = ? AND …", for the list's Find
     QVariantList valores;
-    QStringList campos;
-    QVariantList mostrado;
+    fila_mostrada::Fila mostrada;
   };
   std::optional<Fila_Editada> fila_;
   std::function<void()> carga_;  // the load step, run again to show a row another user changed

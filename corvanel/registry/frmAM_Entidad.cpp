@@ -124,7 +124,7 @@ frmAM_Entidad::frmAM_Entidad(frmEntidades& lista)
     Mostrar_Domicilio({texto("Direccion_Ent"), texto("Localidad_Ent"), texto("Provincia_Ent"),
                        texto("Codigo_Postal_Ent"), texto("Telefono_Ent")});
     controlOficial_ = CL_Rutinas::Campo_Booleano(Rs_Entidades.Value(QStringLiteral("Control_Oficial_SiNo")));
-    Recordar_Fila(Rs_Entidades, QStringLiteral("Entidades"), {QStringLiteral("N_Entidad")},
+    Recordar_Fila(Rs_Entidades, {QStringLiteral("N_Entidad")},
                   {Rs_Entidades.Value(QStringLiteral("N_Entidad"))},
                   {QStringLiteral("Nombre_Ent"), QStringLiteral("Direccion_Ent"), QStringLiteral("Localidad_Ent"),
                    QStringLiteral("Provincia_Ent"), QStringLiteral("Codigo_Postal_Ent"), QStringLiteral("Telefono_Ent"),
@@ -177,7 +177,8 @@ void frmAM_Entidad::cmdAceptar_Click() {
   if (!Modificando() && !Verificar_Numero(false)) return;
   const qint32 numero = Registro::Numero_Escrito(txtNumero_->text());
   if (Guardar([&] {
-        Registro::Guardar_Entidad(Modificando(), numero, Nombre_->text(), Domicilio_Escrito(), controlOficial_);
+        Registro::Guardar_Entidad(Modificando(), numero, Nombre_->text(), Domicilio_Escrito(), controlOficial_,
+                                  Comprobacion());
       }))
     accept();
 }

@@ -124,8 +124,7 @@ frmAM_Productor::frmAM_Productor(frmProductores& lista)
     Fijar_Encabezado(QStringLiteral("Productor: ") + nombre);
     Mostrar_Domicilio({texto("Direccion_Prod"), texto("Localidad_Prod"), texto("Provincia_Prod"),
                        texto("Codigo_Postal_Prod"), texto("Telefono_Prod")});
-    Recordar_Fila(Rs_Productores, QStringLiteral("Productores"),
-                  {QStringLiteral("N_Entidad"), QStringLiteral("N_Productor")},
+    Recordar_Fila(Rs_Productores, {QStringLiteral("N_Entidad"), QStringLiteral("N_Productor")},
                   {Rs_Productores.Value(QStringLiteral("N_Entidad")), Rs_Productores.Value(QStringLiteral("N_Productor"))},
                   {QStringLiteral("Nombre_Prod"), QStringLiteral("Direccion_Prod"), QStringLiteral("Localidad_Prod"),
                    QStringLiteral("Provincia_Prod"), QStringLiteral("Codigo_Postal_Prod"), QStringLiteral("Telefono_Prod")});
@@ -189,7 +188,8 @@ void frmAM_Productor::cmdAceptar_Click() {
   }
   const Registro::Domicilio domicilio = Domicilio_Escrito();
   if (Guardar([&] {
-        Registro::Guardar_Productor(Modificando(), numero, Registro::Nombre_Productor(apellido, nombres), domicilio);
+        Registro::Guardar_Productor(Modificando(), numero, Registro::Nombre_Productor(apellido, nombres), domicilio,
+                                    Comprobacion());
       }))
     accept();
 }

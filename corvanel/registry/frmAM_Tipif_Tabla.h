@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QVariantList>
 
+#include "corvanel/base/fila_mostrada.h"
+
 class QLabel;
 class QLineEdit;
 class frmTablas;
@@ -51,6 +53,6 @@ class frmAM_Tipif_Tabla : public QDialog {
   void Mostrar_Guardada();
 
   frmTablas& tablas_;
-  QVariantList mostrada_;
+  fila_mostrada::Fila mostrada_;
   controls::FocusCheck* foco_ = nullptr;
 };

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QVariantList>
 
+#include "corvanel/base/fila_mostrada.h"
+
 class QLabel;
 class QLineEdit;
 class frmTorosServicioNatural;
@@ -46,7 +48,7 @@ class frmAM_Toro_Servicio_Natural : public QDialog {
   // The stored bull in the boxes, kept as shown for the save; false when it
   // could not be read.
   bool Mostrar_Guardado();
-  QVariantList mostrado_;
+  fila_mostrada::Fila mostrado_;
 
   frmTorosServicioNatural& lista_;
   bool modificando_;

@@ -17,6 +17,7 @@
 #include "common/util/rutinas.h"
 #include "common/util/textos.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/fila_mostrada.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/pantalla.h"
@@ -49,8 +50,9 @@ class Fuente_Tipo : public Fuente_Nombres {
   bool Repetido(const QString& nombre, std::optional<qint32> editado) override {
     return Nombre_Repetido(tipo_, nombre, editado);
   }
-  qint32 Guardar(std::optional<qint32> editado, const QString& nombre) override {
-    return Guardar_Nombre(tipo_, editado, nombre);
+  qint32 Guardar(std::optional<qint32> editado, const QString& nombre,
+                 const std::function<void()>& comprobar) override {
+    return Guardar_Nombre(tipo_, editado, nombre, comprobar);
   }
   QString Motivo_No_Eliminar(qint32 numero, const QString& texto) override {
     if (!Usado_En_Eventos(tipo_, numero)) return {};
@@ -274,9 +276,11 @@ void Lista_Nombres::cmdAceptarDato_Click() {
   try {
     if (!reintentos.Ejecutar([&] {
           Pantalla::Fijar_Puntero(Qt::WaitCursor);
-          // Not over a name another user gave the entry since the editor showed it.
-          if (editado_ && fuente_->Nombre(*editado_) != nombre_mostrado_) vb::Raise(vb::err::DataChanged);
-          numero = fuente_->Guardar(editado_, nombre);
+          // Not over a name another user gave the entry since the editor
+          // showed it: looked at inside the write's transaction.
+          numero = fuente_->Guardar(editado_, nombre, [&] {
+            fila_mostrada::Comparar({fuente_->Nombre(*editado_)}, {nombre_mostrado_});
+          });
           Pantalla::Fijar_Puntero(Qt::ArrowCursor);
         })) {
       Pantalla::Fijar_Puntero(Qt::ArrowCursor);

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,8 +43,10 @@ class Fuente_Nombres {
   virtual QString Nombre(qint32 numero) = 0;
   // Whether another entry (any but `editado`) has the name.
   virtual bool Repetido(const QString& nombre, std::optional<qint32> editado) = 0;
-  // Stores the entry; its number. Numero_Agotado when no number is left.
-  virtual qint32 Guardar(std::optional<qint32> editado, const QString& nombre) = 0;
+  // Stores the entry; its number. Numero_Agotado when no number is left. A
+  // change runs `comprobar` first inside the write's transaction.
+  virtual qint32 Guardar(std::optional<qint32> editado, const QString& nombre,
+                         const std::function<void()>& comprobar) = 0;
   // Why the entry (`texto` as listed) cannot be deleted, as the message the
   // user reads; empty when it can.
   virtual QString Motivo_No_Eliminar(qint32 numero, const QString& texto) = 0;

@@ -124,7 +124,7 @@ void Eliminar_Fila(const Tabla_Nivel& t, const QVariantList& claves, qint16 codi
 // Stores an entity or producer row and what goes with it (see Guardar_*).
 void Guardar_Fila(const Tabla_Nivel& t, bool modificando, const QVariantList& claves, const QString& nombre,
                   const Domicilio& d, const QVariantList& otrasColumnas, const QVariantList& otrosValores,
-                  qint16 codigo) {
+                  qint16 codigo, const std::function<void()>& comprobar) {
   QStringList columnas{Columna(t, "Nombre"),    Columna(t, "Direccion"),     Columna(t, "Localidad"),
                        Columna(t, "Provincia"), Columna(t, "Codigo_Postal"), Columna(t, "Telefono")};
   QVariantList valores{nombre, d.Direccion, d.Localidad, d.Provincia, d.Codigo_Postal, d.Telefono};
@@ -134,6 +134,7 @@ void Guardar_Fila(const Tabla_Nivel& t, bool modificando, const QVariantList& cl
     QString provinciaAnterior, localidadAnterior;
     const QString tabla = QString::fromLatin1(t.tabla);
     if (modificando) {
+      if (comprobar) comprobar();
       Leer_Lugar(t, claves, provinciaAnterior, localidadAnterior);
       QStringList asignaciones;
       for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
@@ -345,18 +346,19 @@ QString Nombre_Productor(const QString& apellido, const QString& nombres) {
 // ---- Saves.
 
 void Guardar_Entidad(bool modificando, qint32 numero, const QString& nombre, const Domicilio& domicilio,
-                     bool controlOficial) {
+                     bool controlOficial, const std::function<void()>& comprobar) {
   Guardar_Fila(kEntidades, modificando, {numero}, nombre, domicilio, {QStringLiteral("Control_Oficial_SiNo")},
-               {controlOficial},
-               modificando ? Cod_Operacion::Modificacion_Entidad : Cod_Operacion::Alta_Entidad);
+               {controlOficial}, modificando ? Cod_Operacion::Modificacion_Entidad : Cod_Operacion::Alta_Entidad,
+               comprobar);
   N_Entidad_Corriente = numero;
   CL_Rutinas::Abrir_Entidades();
   Recargar_Datos_Generales();
 }
 
-void Guardar_Productor(bool modificando, qint32 numero, const QString& nombre, const Domicilio& domicilio) {
+void Guardar_Productor(bool modificando, qint32 numero, const QString& nombre, const Domicilio& domicilio,
+                       const std::function<void()>& comprobar) {
   Guardar_Fila(kProductores, modificando, {N_Entidad_Corriente, numero}, nombre, domicilio, {}, {},
-               modificando ? Cod_Operacion::Modificacion_Productor : Cod_Operacion::Alta_Productor);
+               modificando ? Cod_Operacion::Modificacion_Productor : Cod_Operacion::Alta_Productor, comprobar);
   N_Productor_Corriente = numero;
   CL_Rutinas::Abrir_Productores();
   Recargar_Datos_Generales();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -120,13 +121,16 @@ struct Domicilio {
 // one of that number, changed. Then logs operation 11 or 13, brings its
 // province and locality to the look-up lists and, after a change, removes
 // the old ones nobody uses. Afterwards the entity is current, Rs_Entidades
-// is open on it and the data tree has reloaded its general data.
+// is open on it and the data tree has reloaded its general data. A change
+// runs `comprobar` first inside the transaction (the editor's check that
+// nobody else changed the row: 3197 or 3167 leave everything as it was).
 void Guardar_Entidad(bool modificando, qint32 numero, const QString& nombre, const Domicilio& domicilio,
-                     bool controlOficial);
+                     bool controlOficial, const std::function<void()>& comprobar = {});
 
 // The same for a producer of the current entity (operations 14 and 16);
 // afterwards it is the current producer and Rs_Productores is open on it.
-void Guardar_Productor(bool modificando, qint32 numero, const QString& nombre, const Domicilio& domicilio);
+void Guardar_Productor(bool modificando, qint32 numero, const QString& nombre, const Domicilio& domicilio,
+                       const std::function<void()>& comprobar = {});
 
 // ---- Deletes.
 

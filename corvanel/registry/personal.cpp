@@ -127,7 +127,8 @@ qint32 Numero_Nuevo_Personal(Tipo_Personal tipo) {
   return (mayor.isValid() && !vb::IsNull(mayor) ? mayor.toInt() : 0) + 1;
 }
 
-qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, const Datos_Personal& d) {
+qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, const Datos_Personal& d,
+                        const std::function<void()>& comprobar) {
   const bool inspector = tipo == Tipo_Personal::Inspector;
   QStringList columnas;
   for (const char* c : {"Nombre", "Direccion", "Localidad", "Provincia", "Codigo_Postal", "Telefono"})
@@ -138,6 +139,7 @@ qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, con
   dao::RunInTransaction(Base_Datos, [&] {
     Guardado anterior;
     if (modificando) {
+      if (comprobar) comprobar();
       anterior = Leer_Guardado(tipo, numero);
       QStringList asignaciones;
       for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -104,8 +105,10 @@ qint32 Numero_Nuevo_Personal(Tipo_Personal tipo);
 // look-up lists and, after a change, takes the old ones out when nothing
 // uses them. An inspector's save logs operation 20 or 22; a technician's
 // logs nothing. Then the kind's result set is opened again and the data tree
-// gets a new root. Returns the person's number.
-qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, const Datos_Personal& datos);
+// gets a new root. Returns the person's number. A change runs `comprobar`
+// first inside the transaction (the editor's check of the row as shown).
+qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, const Datos_Personal& datos,
+                        const std::function<void()>& comprobar = {});
 
 // The questions to ask before the person is stored with that surname and
 // given names, among the kind's shared result set (persons not hidden),

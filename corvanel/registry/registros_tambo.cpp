@@ -156,12 +156,14 @@ qint64 Tambos_Con_Circuito(qint32 Cod_Circuito) {
       .toLongLong();
 }
 
-qint32 Guardar_Nombre(Tipo_Nombres tipo, std::optional<qint32> editado, const QString& nombre) {
+qint32 Guardar_Nombre(Tipo_Nombres tipo, std::optional<qint32> editado, const QString& nombre,
+                      const std::function<void()>& comprobar) {
   const Clase_Nombres& c = Clase_De(tipo);
   const Filtro f = Filas_De(c);
   qint32 numero = editado.value_or(0);
   dao::RunInTransaction(Base_Datos, [&] {
     if (editado) {
+      if (comprobar) comprobar();
       const qint64 cambiadas = Base_Datos.Execute(
           QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND %4 = ?").arg(Tabla(c), Nombre(c), f.Donde, Numero(c)),
           QVariantList{nombre} + f.Valores + QVariantList{numero});
@@ -268,10 +270,10 @@ Datos_Toro Toro_Guardado(qint32 N_Toro) {
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT Nombre, RP, Fecha_Nacimiento, Muerto_O_Vendido FROM %1 WHERE %2 AND N_Toro = ?")
           .arg(kToros, kDelTambo),
-      dao::RecordsetType::Snapshot, conjuntos::EPT() << N_Toro);
+      dao::RecordsetType::Dynaset, conjuntos::EPT() << N_Toro);
   if (rs.Eof()) vb::Raise(vb::err::RecordDeleted);
   Datos_Toro d{Campo_Texto(rs.Value(0)), Campo_Texto(rs.Value(1)), std::nullopt,
-               CL_Rutinas::Campo_Booleano(rs.Value(3)), fila_mostrada::Leer(rs, kCampos_Toro)};
+               CL_Rutinas::Campo_Booleano(rs.Value(3)), fila_mostrada::Fila(rs, kCampos_Toro)};
   if (rs.Value(2).isValid() && !vb::IsNull(rs.Value(2))) d.Fecha_Nacimiento = CL_Rutinas::Campo_Fecha(rs.Value(2));
   return d;
 }
@@ -280,9 +282,7 @@ qint32 Guardar_Toro(std::optional<qint32> editado, const Datos_Toro& d) {
   qint32 numero = editado.value_or(0);
   dao::RunInTransaction(Base_Datos, [&] {
     if (editado) {
-      fila_mostrada::Comprobar(
-          QStringLiteral("SELECT * FROM %1 WHERE %2 AND N_Toro = ?").arg(kToros, kDelTambo),
-          conjuntos::EPT() << numero, kCampos_Toro, d.Mostrado);
+      d.Mostrado.Comprobar();
       QString sql = QStringLiteral("UPDATE %1 SET Nombre = ?, RP = ?").arg(kToros);
       QVariantList valores{d.Nombre, d.RP};
       if (d.Fecha_Nacimiento) {

@@ -15,10 +15,12 @@
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "common/platform/vb_date.h"
+#include "corvanel/base/fila_mostrada.h"
 
 namespace Registro {
 
@@ -73,8 +75,11 @@ qint64 Tambos_Con_Circuito(qint32 Cod_Circuito);
 // farm whose Cargar_Responsable_SiNo is 0 sets it to 1. Logs the addition
 // or the change with the name. Then tells the data tree: the farm again, or
 // a new root for the circuits. Returns the entry's number. Raises
-// Numero_Agotado (personal.h) when no number is left.
-qint32 Guardar_Nombre(Tipo_Nombres tipo, std::optional<qint32> editado, const QString& nombre);
+// Numero_Agotado (personal.h) when no number is left. A change runs
+// `comprobar` first inside the transaction (the editor's check of the entry
+// as shown).
+qint32 Guardar_Nombre(Tipo_Nombres tipo, std::optional<qint32> editado, const QString& nombre,
+                      const std::function<void()>& comprobar = {});
 
 // Deletes the entry and logs it with its name; a circuit's farms, of every
 // producer, are left without a circuit (Cod_Circuito 0). Then tells the data
@@ -118,7 +123,7 @@ struct Datos_Toro {
   bool Muerto_O_Vendido = false;             // read only: the list marks it
   // As read by Toro_Guardado: the stored fields the editor shows. An edited
   // bull is written only while they are still stored so.
-  QVariantList Mostrado;
+  fila_mostrada::Fila Mostrado;
 };
 
 // The stored data of a bull of the current farm; 3167 when it is gone.

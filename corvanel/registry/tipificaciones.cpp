@@ -256,15 +256,14 @@ namespace {
 const QStringList kCampos_Mostrados{QStringLiteral("Descripcion"), QStringLiteral("Descrip_Abreviada")};
 }  // namespace
 
-QVariantList Leer_Mostrada(const dao::Recordset& rs) { return fila_mostrada::Leer(rs, kCampos_Mostrados); }
+fila_mostrada::Fila Leer_Mostrada(const dao::Recordset& rs) { return fila_mostrada::Fila(rs, kCampos_Mostrados); }
 
 qint16 Guardar_Tipificacion(bool modificando, qint16 tabla, qint16 codigo, const QString& descripcion,
-                            const QString& abreviada, const QString& nombreTabla, const QVariantList& mostrada) {
+                            const QString& abreviada, const QString& nombreTabla, const fila_mostrada::Fila& mostrada) {
   dao::RunInTransaction(Base_Datos, [&] {
     const Tipificacion nueva{tabla, codigo, descripcion, abreviada, false, false};
     if (modificando) {
-      fila_mostrada::Comprobar(QStringLiteral("SELECT * FROM Tablas WHERE Tabla = ? AND Codigo = ?"), {tabla, codigo},
-                               kCampos_Mostrados, mostrada);
+      mostrada.Comprobar();
       const Tipificacion anterior = Leer_Guardada(tabla, codigo);
       if (anterior.Fija) throw Entrada_Fija();
       Base_Datos.Execute(

@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "corvanel/base/fila_mostrada.h"
+
 namespace dao {
 class Recordset;
 }
@@ -129,9 +131,9 @@ class Entrada_Fija : public std::runtime_error {
   Entrada_Fija() : std::runtime_error("fixed entry") {}
 };
 qint16 Guardar_Tipificacion(bool modificando, qint16 tabla, qint16 codigo, const QString& descripcion,
-                            const QString& abreviada, const QString& nombreTabla, const QVariantList& mostrada = {});
+                            const QString& abreviada, const QString& nombreTabla, const fila_mostrada::Fila& mostrada = {});
 // The texts of the entry current in `rs` (over Tablas) as an editor shows them.
-QVariantList Leer_Mostrada(const dao::Recordset& rs);
+fila_mostrada::Fila Leer_Mostrada(const dao::Recordset& rs);
 
 // The abortion rule: the message that refuses the description in the
 // disease-type (17) and birth-type (20) tables when it holds the word

@@ -15,8 +15,9 @@ class Fuente_Termos : public Registro::Fuente_Nombres {
   bool Repetido(const QString& nombre, std::optional<qint32> editado) override {
     return Termos_Productor::Repetido(nombre, editado);
   }
-  qint32 Guardar(std::optional<qint32> editado, const QString& nombre) override {
-    const qint32 numero = Termos_Productor::Guardar(editado, nombre);
+  qint32 Guardar(std::optional<qint32> editado, const QString& nombre,
+                 const std::function<void()>& comprobar) override {
+    const qint32 numero = Termos_Productor::Guardar(editado, nombre, comprobar);
     CL_Rutinas::Abrir_Termos();
     return numero;
   }

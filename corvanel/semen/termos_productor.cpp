@@ -62,10 +62,11 @@ bool Repetido(const QString& nombre, std::optional<qint32> editado) {
   return Hay_Fila(sql, valores);
 }
 
-qint32 Guardar(std::optional<qint32> editado, const QString& nombre) {
+qint32 Guardar(std::optional<qint32> editado, const QString& nombre, const std::function<void()>& comprobar) {
   qint32 numero = editado.value_or(0);
   dao::RunInTransaction(Base_Datos, [&] {
     if (editado) {
+      if (comprobar) comprobar();
       if (Base_Datos.Execute(QStringLiteral("UPDATE Termos SET Termo = ?") + kDelProductor + QStringLiteral(" AND N_Termo = ?"),
                              QVariantList{nombre} + Productor() + QVariantList{numero}) == 0)
         vb::Raise(vb::err::RecordDeleted);

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,8 +40,9 @@ bool Repetido(const QString& nombre, std::optional<qint32> editado);
 
 // Stores a new tank (`editado` empty) or gives the tank `editado` the name;
 // returns its number. Raises Numero_Agotado (personal.h) when no number is
-// left.
-qint32 Guardar(std::optional<qint32> editado, const QString& nombre);
+// left. A change runs `comprobar` first inside the transaction (the
+// editor's check of the tank as shown).
+qint32 Guardar(std::optional<qint32> editado, const QString& nombre, const std::function<void()>& comprobar = {});
 
 // Why the tank cannot be deleted, as the message the user reads; empty when
 // it can: another farm of the producer draws from it (whatever the working
