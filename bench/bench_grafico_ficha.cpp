@@ -45,16 +45,8 @@ const QStringList& Preparar() {
   static QStringList vacas;
   if (!vacas.isEmpty()) return vacas;
   rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Completo(kAnimales, kAnios));
-  N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 1;
-  Tambo_Lleva_Produccion = true;
-  Tambo_Cantidad_Ordenes = 2;
   Tambo_Analiza_Grasa = Tambo_Analiza_Proteinas = Tambo_Analiza_Celulas = true;
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
-  CL_Rutinas::Abrir_Animales(true, true);
-  CL_Rutinas::Abrir_Eventos(true, true);
-  CL_Rutinas::Abrir_Controles();
+  rebano_sintetico::Abrir_Conjuntos_Tambo_Uno();
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT RP FROM Produccion GROUP BY RP ORDER BY COUNT(*) DESC, RP LIMIT 2"));
   for (; !rs.Eof(); rs.MoveNext()) vacas << rs.TextValue(0);

@@ -83,15 +83,7 @@ void Abrir_Sesion() {
   if (abierta) return;
   abierta = true;
   Base();
-  N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 1;
-  Tambo_Lleva_Produccion = true;
-  Tambo_Cantidad_Ordenes = 2;
-  CL_Rutinas::Abrir_Entidades();
-  CL_Rutinas::Abrir_Productores();
-  CL_Rutinas::Abrir_Tambos();
-  CL_Rutinas::Abrir_Animales(true, true);
-  CL_Rutinas::Abrir_Eventos(true, true);
-  CL_Rutinas::Abrir_Controles();
+  rebano_sintetico::Abrir_Conjuntos_Tambo_Uno();
 }
 
 // The farm's production rows.
@@ -157,25 +149,14 @@ void Mostrar(QWidget& ventana) {
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
-void BM_Lista_Animales(benchmark::State& state) {
+// The opening of a window of type `Ventana` until it is shown, against the
+// bare read of the farm's animals (the rows both windows list).
+template <class Ventana>
+void Medir_Apertura(benchmark::State& state) {
   Abrir_Sesion();
   rebano_sintetico::Informar_Razon(state, [] {
     const double accion = rebano_sintetico::Segundos([] {
-      frmAnimales lista;
-      Mostrar(lista);
-      lista.close();
-    });
-    const double bare =
-        rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales)); });
-    return std::pair{accion, bare};
-  });
-}
-
-void BM_Cargar_Eventos(benchmark::State& state) {
-  Abrir_Sesion();
-  rebano_sintetico::Informar_Razon(state, [] {
-    const double accion = rebano_sintetico::Segundos([] {
-      frmCarga_Eventos ventana;
+      Ventana ventana;
       Mostrar(ventana);
       ventana.close();
     });
@@ -184,6 +165,9 @@ void BM_Cargar_Eventos(benchmark::State& state) {
     return std::pair{accion, bare};
   });
 }
+
+void BM_Lista_Animales(benchmark::State& state) { Medir_Apertura<frmAnimales>(state); }
+void BM_Cargar_Eventos(benchmark::State& state) { Medir_Apertura<frmCarga_Eventos>(state); }
 
 void BM_Ficha_Siguiente(benchmark::State& state) {
   Abrir_Sesion();

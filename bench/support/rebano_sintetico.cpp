@@ -19,6 +19,9 @@
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
+#include "corvanel/base/opciones_tambo.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDAnimales.h"
@@ -313,6 +316,18 @@ QString En_Servidor(const QString& archivo) {
     copia = copias.emplace(archivo, std::move(c)).first;
   }
   return dao::ServerAddressText(copia->second->servidor);
+}
+
+void Abrir_Conjuntos_Tambo_Uno() {
+  N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 1;
+  Tambo_Lleva_Produccion = true;
+  Tambo_Cantidad_Ordenes = 2;
+  CL_Rutinas::Abrir_Entidades();
+  CL_Rutinas::Abrir_Productores();
+  CL_Rutinas::Abrir_Tambos();
+  CL_Rutinas::Abrir_Animales(true, true);
+  CL_Rutinas::Abrir_Eventos(true, true);
+  CL_Rutinas::Abrir_Controles();
 }
 
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha) {

@@ -46,6 +46,11 @@ const QString& Tambo_Completo(int animales, int anios);
 // made once per run and size.
 const QString& Tambo_Con_Termo(int animales, int anios);
 
+// Farm 1 of producer 1 of entity 1 current in the working database open
+// (with milk recording of two milkings), and the shared result sets read as
+// the session has them once the main window shows.
+void Abrir_Conjuntos_Tambo_Uno();
+
 // Opens `ruta` as the working database, stores the built-in code tables in
 // it and builds the event types from them, as the session has them when the
 // tree names events; gives `ruta` back.
