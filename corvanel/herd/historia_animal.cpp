@@ -2,6 +2,7 @@
 
 #include "common/controls/flex_grid.h"
 #include "common/platform/vb_format.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/opciones_tambo.h"

@@ -369,6 +369,8 @@ TEST_F(ServerTest, AHeldDatabaseRefusesNewSessionsUntilItsHolderEnds) {
     return ErrorOf([&] { other = DefaultWorkspace().OpenServerDatabase(server); }) == 0;
   }));
   holder.Close();
+}
+
 // A statement whose answer does not come, on a frozen link or on a
 // connection whose link swallows what passes while new connections go
 // through: the window thread keeps running its events (never held half a

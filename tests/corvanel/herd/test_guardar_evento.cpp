@@ -600,6 +600,8 @@ TEST_F(GuardarEvento, ASaveWhoseCommitAnswerIsLostIsStoredOnceAndTheUserIsTold) 
   dao::ServerAddress via = directo;
   via.host = QStringLiteral("127.0.0.1");
   via.port = relay.port();
+  // Over TCP the test server asks for its password.
+  via.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
   Base_Datos.Close();
   Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(via);
   Abrir_Organizacion();
