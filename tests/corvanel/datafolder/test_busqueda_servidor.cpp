@@ -287,7 +287,9 @@ TEST_F(BusquedaRed, TheRecordedCertificateDecidesBeforeAnyLogin) {
     SCOPED_TRACE(c.que);
     vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     QFile::remove(QFile::decodeName(qgetenv("PGPASSFILE")));
-    if (c.con_clave) ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+    if (c.con_clave) {
+      ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+    }
     vb::SaveSetting(QStringLiteral("Certificados_Red"), c.clave, c.recordada);
     Busqueda_Servidor b(Ana(kOtraMaquina));
     Buscar(b, {QHostAddress(kServidor)});
@@ -632,7 +634,9 @@ TEST_F(BusquedaRed, AFirstStartIgnoresAPostgreSQLWithoutTheProgramsDatabase) {
     EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
     EXPECT_EQ(respuestas.Pendientes(), 0);
     EXPECT_EQ(d.Remaining(), 0);
-    if (con_certificado) EXPECT_TRUE(d.Seen().empty());
+    if (con_certificado) {
+      EXPECT_TRUE(d.Seen().empty());
+    }
     EXPECT_EQ(Conexion_Servidor::Leer(), con_certificado ? otra : otra_aqui);
     EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(otra_aqui), huella);
   }

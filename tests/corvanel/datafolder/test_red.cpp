@@ -194,9 +194,10 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
   for (const QHostAddress& d : QNetworkInterface::allAddresses()) {
     bool ipv4 = false;
     const quint32 n = d.toIPv4Address(&ipv4);
-    if (ipv4 && ((n >> 24) == 10 || (n >> 16) == 0xC0A8 || (n >> 20) == 0xAC1))
+    if (ipv4 && ((n >> 24) == 10 || (n >> 16) == 0xC0A8 || (n >> 20) == 0xAC1)) {
       EXPECT_TRUE(salida.contains(QStringLiteral("su dirección:")) && salida.contains(d.toString()))
           << salida.toStdString();
+    }
   }
   EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN ('ana', 'beto')")),
             QStringLiteral("2"));

@@ -846,9 +846,10 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
   // The start, and looking at the damaged rows (which names the damage if
   // the start did not read it), write nothing.
   if (dano.mirar) dano.mirar();
-  if (!nulos)
+  if (!nulos) {
     EXPECT_TRUE(testing_support::WaitUntil(
         [&] { return !textos_.filter(QStringLiteral("dañado fuera del programa")).isEmpty(); }));
+  }
   EXPECT_EQ(Diferencias(antes, Volcado()), "");
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");

@@ -320,10 +320,12 @@ TEST_F(Ficha, EventMarksShowTheirIconsAndAClickBringsTheEventRow) {
     if (ficha->imgEvento[i]->isVisibleTo(ficha->pic)) iconos.push_back(ficha->imgEvento[i]->property("Icono").toInt());
   EXPECT_EQ(iconos, (std::vector<int>{15, 23, 27}));
   // No icon covers the caption drawn under it.
-  for (size_t i = 1; i < ficha->imgEvento.size(); ++i)
-    if (ficha->imgEvento[i]->isVisibleTo(ficha->pic))
+  for (size_t i = 1; i < ficha->imgEvento.size(); ++i) {
+    if (ficha->imgEvento[i]->isVisibleTo(ficha->pic)) {
       EXPECT_LT(ficha->imgEvento[i]->geometry().bottom(),
                 Lista_Dibujo::Pixeles(Marcas_Eventos::Top_Leyenda(ficha->Grafico.Alto_Pic)));
+    }
+  }
   EXPECT_EQ(ficha->imgEvento[1]->toolTip(), QStringLiteral("Presione para ver detalles del evento"));
   EXPECT_FALSE(ficha->imgEvento[0]->isVisibleTo(ficha->pic));
 

@@ -164,7 +164,9 @@ TEST(MarcasEventos, CaptionsFitBetweenTheirNeighbours) {
       if (l[i].Texto.isEmpty()) continue;
       EXPECT_GE(l[i].Left, 0);
       EXPECT_LE(l[i].Left + l[i].Ancho, 8500);
-      if (i > 0 && !l[i - 1].Texto.isEmpty()) EXPECT_LE(l[i - 1].Left + l[i - 1].Ancho, l[i].Left);
+      if (i > 0 && !l[i - 1].Texto.isEmpty()) {
+        EXPECT_LE(l[i - 1].Left + l[i - 1].Ancho, l[i].Left);
+      }
     }
     EXPECT_EQ(textos, c.textos);
   }
