@@ -68,9 +68,6 @@ Apertura Apertura_Animales, Apertura_Eventos;
 
 namespace CL_Rutinas {
 
-using conjuntos::Abrir;
-using conjuntos::EPT;
-
 void Abrir_Animales(bool reconstruir, bool forzar) {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
   Apertura_Animales.Abrir(Rs_Animales, "Animales",
@@ -87,7 +84,8 @@ void Abrir_Animales(bool reconstruir, bool forzar) {
   }
   Hay_Animales = true;
   if (!reconstruir) return;
-  if (forzar && Tambo_Animales_En_Memoria == tambo && Sin_Cambios(Lectura_Animales, {"Animales"})) forzar = false;
+  // The cache holds what a read would: nothing to compare, nothing to make.
+  if (Tambo_Animales_En_Memoria == tambo && Sin_Cambios(Lectura_Animales, {"Animales"})) return;
   if (!forzar && !Animales_Cambiados()) return;
   // New animal records have no events: the events must be loaded again.
   Tambo_Eventos_En_Memoria.clear();
