@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace dao {
 
@@ -49,6 +51,35 @@ int PollSocket(int fd, bool write, int ms) {
   }
 }
 
+// While the wait's own loop runs (not a loop something it served opened
+// in turn: a message box, a wait between tries), the program's timers,
+// those that belong to a window or to the application (a QTimer with a
+// parent), do not fire: their work would meet the connection that waits,
+// busy. Each one held is stopped and started again once the operation
+// ends, so that its work is done after it; a parentless timer (a wait's
+// own, a watch) fires as ever.
+class TimerHold final : public QObject {
+ public:
+  explicit TimerHold(std::vector<QPointer<QTimer>>& held)
+      : held_(held), level_(QThread::currentThread()->loopLevel() + 1) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TimerHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::Timer || QThread::currentThread()->loopLevel() != level_) return false;
+    auto* timer = qobject_cast<QTimer*>(receiver);
+    if (!timer || !timer->parent() || static_cast<QTimerEvent*>(event)->timerId() != timer->timerId()) return false;
+    timer->stop();
+    held_.emplace_back(timer);
+    return true;
+  }
+
+ private:
+  std::vector<QPointer<QTimer>>& held_;
+  const int level_;
+};
+
 }  // namespace
 
 struct NetworkWait::Operation {
@@ -59,10 +90,18 @@ struct NetworkWait::Operation {
   bool cancelled = false;
   std::function<void()> onCancel;  // what cuts the running step short
   QEventLoop* loop = nullptr;      // the loop waiting now
+  std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
+
+  // The timers held while the operation waited fire once it is over.
+  ~Operation() {
+    for (const QPointer<QTimer>& timer : heldTimers)
+      if (timer && !timer->isActive()) timer->start();
+  }
 
   void Cancel() {
     if (cancelled) return;
     cancelled = true;
+    NoteUserCancel();
     if (onCancel) onCancel();
     if (loop) loop->quit();
   }
@@ -90,6 +129,7 @@ struct NetworkWait::Operation {
       QObject::connect(&timer, &QTimer::timeout, &events, &QEventLoop::quit);
       timer.start(static_cast<int>(qMin<qint64>(next, INT32_MAX)));
       const std::unique_ptr<QObject> armed = arm ? arm(events) : nullptr;
+      const TimerHold hold(heldTimers);
       loop = &events;
       // Until the window is up the user's input waits its turn: nothing the
       // user does runs while the operation is half done.
@@ -101,7 +141,11 @@ struct NetworkWait::Operation {
 
 namespace {
 thread_local NetworkWait::Operation* currentOperation = nullptr;
-}
+thread_local quint64 userCancels = 0;
+}  // namespace
+
+quint64 UserCancels() { return userCancels; }
+void NoteUserCancel() { ++userCancels; }
 
 WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker) {
   const std::lock_guard<std::mutex> lock(makerMutex);

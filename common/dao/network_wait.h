@@ -37,6 +37,18 @@ class WaitWindow {
 using WaitWindowMaker = std::function<std::unique_ptr<WaitWindow>(const QString& what, std::function<void()> cancel)>;
 WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker);
 
+// How many operations the user gave up on this thread so far: a wait's
+// "Cancelar", or "Cancelar" in the window about a lost connection or a
+// database held by another PC (the trouble handler answering no on the
+// window thread). A step the user gave up ends with an error like any
+// other (3146 for what was not done, 3155 for a save that may be stored,
+// 3260 for a held database); whoever runs steps again compares this count
+// before and after, and never runs again a step the user gave up.
+quint64 UserCancels();
+// Counts one more operation the user gave up (the layer calls it; a
+// window of the program that lets the user give up a wait of its own may).
+void NoteUserCancel();
+
 class NetworkWait {
  public:
   enum Outcome { Ready, TimedOut, Cancelled };

@@ -49,7 +49,7 @@ bool Con_Reintentos(const std::function<void()>& trabajo) {
   Funciones::Reintentos reintentos;
   for (int vuelta = 1;; ++vuelta) {
     if (reintentos.Ejecutar(trabajo)) return true;
-    if (vuelta == kVueltasMaximas) return false;
+    if (vuelta == kVueltasMaximas || reintentos.Cancelado()) return false;
     if (Gancho_Verificar_Configuracion) Gancho_Verificar_Configuracion();
   }
 }

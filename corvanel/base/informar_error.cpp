@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/dao/network_wait.h"
 #include "common/dao/recordset.h"
 #include "common/dao/server.h"
 #include "common/platform/dialogs.h"
@@ -198,14 +199,17 @@ void Esperar_Reintento(int ms) {
 
 bool Reintentos::Ejecutar(const std::function<void()>& paso) {
   for (;;) {
+    const quint64 cancelaciones = dao::UserCancels();
     try {
       paso();
       return true;
     } catch (const vb::RuntimeError& error) {
       // Run again, a step whose write may be stored already (3155) could be
-      // stored twice, and one refused because another user changed the row
-      // (3197) would write over that change.
-      if (++errores_ < 3 && error.Number() != vb::err::DataChanged &&
+      // stored twice, one refused because another user changed the row
+      // (3197) would write over that change, and one the user gave up
+      // would go on against the user's word.
+      if (dao::UserCancels() != cancelaciones) cancelado_ = true;
+      if (++errores_ < 3 && !cancelado_ && error.Number() != vb::err::DataChanged &&
           error.Number() != dao::server_error::OutcomeUnknown) {
         Esperar_Reintento(Espera_Reintento_Ms);
         continue;

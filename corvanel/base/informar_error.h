@@ -94,7 +94,9 @@ class Reintentos {
   // once (run again, the step would write over the other user's change),
   // and so does 3155 (the step's write may be stored already: run again,
   // it could be stored twice). 3146 is tried again: what it cut short was
-  // undone.
+  // undone. A step during which the user gave up a wait on the network
+  // ("Cancelar", dao::UserCancels) is never run again: its error goes to
+  // Informar_Error at once, whatever its number, and Cancelado() holds.
   // True when the step
   // went through; false when the caller is to abandon (an answer below 100,
   // kept in Respuesta()). An answer of 100 or more ends the program
@@ -105,9 +107,13 @@ class Reintentos {
   // was not called).
   int Errores() const { return errores_; }
   qint16 Respuesta() const { return respuesta_; }
+  // Whether the user gave up a step of this call: a routine that starts a
+  // step over after abandoning it does not, once this holds.
+  bool Cancelado() const { return cancelado_; }
 
  private:
   int errores_ = 0;
+  bool cancelado_ = false;
   qint16 respuesta_ = 0;
 };
 

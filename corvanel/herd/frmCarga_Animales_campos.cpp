@@ -337,7 +337,7 @@ void frmCarga_Animales::Numero_Registro_LostFocus(QLineEdit* campo) {
   // A failed search starts over once; a second failure gives the check up.
   Funciones::Reintentos reintentos;
   bool hecho = false;
-  for (int vez = 0; vez < 2 && !hecho; ++vez)
+  for (int vez = 0; vez < 2 && !hecho && !reintentos.Cancelado(); ++vez)
     hecho = reintentos.Ejecutar([&] {
       otro = carga_animales::Buscar_Numero_Repetido(hba ? QStringLiteral("HBA_Animal") : QStringLiteral("RC"),
                                                     vb::ReadVal(campo->text()).value, propio);

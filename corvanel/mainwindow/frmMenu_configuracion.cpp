@@ -174,7 +174,9 @@ void frmMenu::Cargar_Configuracion() {
   Mantener_Columna_Listado_VAP();
   Funciones::Reintentos reintentos;
   for (int vuelta = 1; !Cargar_Valores(reintentos); ++vuelta) {
-    if (vuelta == kVueltasMaximas) Funciones::Terminar_Programa(1);
+    // Given up by the user as after the last lap: the session cannot go on
+    // without its configuration.
+    if (vuelta == kVueltasMaximas || reintentos.Cancelado()) Funciones::Terminar_Programa(1);
     Verificar_Configuracion();
   }
   try {

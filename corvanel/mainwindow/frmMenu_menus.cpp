@@ -238,7 +238,7 @@ void frmMenu::Habilitar(const char* nombre, bool habilitado) {
 void frmMenu::Conf_Pantalla() {
   Funciones::Reintentos reintentos;
   for (int vuelta = 1; !reintentos.Ejecutar([this] { Conf_Pantalla_Reglas(); }); ++vuelta) {
-    if (vuelta == kVueltasMaximas) return;
+    if (vuelta == kVueltasMaximas || reintentos.Cancelado()) return;
     // Abandoned after the reporter's message: the settings rows are made
     // whole again and the configuration starts over.
     Verificar_Configuracion();

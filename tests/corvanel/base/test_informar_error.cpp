@@ -7,11 +7,13 @@
 #include "base_prueba.h"
 #include <QTimer>
 
+#include "common/dao/network_wait.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_variant.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/base/informar_error_listado.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
@@ -256,6 +258,71 @@ TEST_F(Convencion, ARowChangedByAnotherUserOrASaveOfUnknownOutcomeIsNeverTriedAg
     if (++intentos == 1) vb::Raise(3146, QStringLiteral("Se perdió la conexión (x): no se guardó."));
   }));
   EXPECT_EQ(intentos, 2);
+}
+
+// The convention as a table: what a step's error says about running it
+// again. A step the user gave up ("Cancelar" in a wait on the network, or
+// in the window about a lost connection or a held database: the layer
+// counts it) is reported at once, whatever its number; an operation the
+// lost connection undid (3146) is run again; a save that may be stored
+// (3155) and a row another user changed (3197) never are.
+TEST_F(Convencion, OnlyAStepThatIsSafeToRepeatAndThatTheUserDidNotGiveUpIsRunAgain) {
+  struct Caso {
+    const char* nombre;
+    int numero;
+    int fallas;      // how many tries raise it
+    int cancelaEn;   // the try during which the user gives up (0: none)
+    int intentos;    // tries made
+    qint16 respuesta;  // the reporter's (0: not called)
+    const char* mensaje;
+  };
+  const char* const cancelada = "Se canceló la espera del servidor de datos (x): la operación no se hizo.";
+  for (const Caso& c : {
+           Caso{"cancelled wait", 3146, 9, 1, 1, 4, cancelada},
+           Caso{"cancelled on the second try", 3146, 9, 2, 2, 4, cancelada},
+           Caso{"held database given up", 3260, 9, 1, 1, 1, "El registro está siendo usado por otro usuario"},
+           Caso{"cancelled save", 3155, 9, 1, 1, 6, "puede que el cambio no se haya guardado"},
+           Caso{"undone", 3146, 1, 0, 2, 0, ""},
+           Caso{"undone twice", 3146, 2, 0, 3, 0, ""},
+           Caso{"outcome unknown", 3155, 9, 0, 1, 6, "no se sabe si se guardó"},
+           Caso{"changed by another user", 3197, 9, 0, 1, 5, "modificado por otro usuario"},
+       }) {
+    SCOPED_TRACE(c.nombre);
+    ScriptedDialogs dialogos;
+    if (c.respuesta != 0) dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+    Funciones::Reintentos reintentos;
+    int intentos = 0;
+    const bool hecho = reintentos.Ejecutar([&] {
+      ++intentos;
+      if (intentos == c.cancelaEn) dao::NoteUserCancel();
+      if (intentos > c.fallas) return;
+      QString descripcion;
+      if (c.numero == 3146 && c.cancelaEn != 0) descripcion = QString::fromUtf8(cancelada);
+      if (c.numero == 3155)
+        descripcion = QString::fromUtf8(c.cancelaEn != 0 ? "Se canceló la espera (x) mientras se guardaba un cambio: "
+                                                           "puede que el cambio no se haya guardado."
+                                                         : "Se perdió la conexión (x) y no se sabe si se guardó.");
+      vb::Raise(c.numero, descripcion);
+    });
+    EXPECT_EQ(hecho, c.respuesta == 0);
+    EXPECT_EQ(intentos, c.intentos);
+    EXPECT_EQ(reintentos.Respuesta(), c.respuesta);
+    EXPECT_EQ(reintentos.Cancelado(), c.cancelaEn != 0);
+  }
+}
+
+// A routine that starts a step over after abandoning it (the farm
+// configuration's reading and saving) stops once the user gave it up.
+TEST_F(Convencion, ARoutineThatStartsOverStopsOnceTheUserGaveUp) {
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la espera"), vb::vbOK);
+  int intentos = 0;
+  EXPECT_FALSE(configuracion_general::Con_Reintentos([&] {
+    ++intentos;
+    dao::NoteUserCancel();
+    vb::Raise(3146, QStringLiteral("Se canceló la espera del servidor de datos (x): la operación no se hizo."));
+  }));
+  EXPECT_EQ(intentos, 1);
 }
 
 TEST_F(Convencion, AFatalAnswerEndsTheProgram) {
