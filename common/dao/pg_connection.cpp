@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <arpa/inet.h>
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
@@ -39,6 +42,41 @@ ConnectionTroubleHandler& TroubleHandler() {
 CertificateCheck& CertificateChecker() {
   static CertificateCheck check;
   return check;
+}
+
+QStringList SystemResolve(const QString& host, QString* failure) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int error = ::getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
+  QStringList addresses;
+  if (error != 0) {
+    *failure = QString::fromLocal8Bit(::gai_strerror(error));
+    return addresses;
+  }
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    char text[NI_MAXHOST] = {};
+    if (::getnameinfo(a->ai_addr, a->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0) continue;
+    const QString address = QString::fromLatin1(text);
+    if (!addresses.contains(address)) addresses << address;
+  }
+  ::freeaddrinfo(found);
+  if (addresses.isEmpty()) *failure = QStringLiteral("sin direcciones");
+  return addresses;
+}
+
+std::mutex resolverMutex;
+HostResolver& Resolver() {
+  static HostResolver resolver;
+  return resolver;
+}
+
+// Whether `host` is an address already (nothing to look up).
+bool IsNumericHost(const QString& host) {
+  const QByteArray text = host.toLatin1();
+  unsigned char address[sizeof(in6_addr)];
+  return ::inet_pton(AF_INET, text.constData(), address) == 1 || ::inet_pton(AF_INET6, text.constData(), address) == 1;
 }
 
 // The SHA-256 fingerprint of the certificate the server showed on an
@@ -72,7 +110,9 @@ bool AskAgain(const ConnectionTrouble& trouble, bool* gaveUp = nullptr) {
   } done;
   const bool again = handler(trouble);
   // Off the window thread the handler cannot ask anybody.
-  if (gaveUp) *gaveUp = !again && NetworkWait::OnWindowThread();
+  const bool userGaveUp = !again && NetworkWait::OnWindowThread();
+  if (userGaveUp) NoteUserCancel();
+  if (gaveUp) *gaveUp = userGaveUp;
   return again;
 }
 
@@ -166,6 +206,15 @@ QString ConnectionState(const QString& message) {
   return {};
 }
 
+// Ends a connection without waiting on its link: the client library
+// would otherwise wait to send what it still holds and its goodbye, as
+// long as a silent link lets it; a link that takes them gets them.
+void Finish(PGconn* c) {
+  if (!c) return;
+  PQsetnonblocking(c, 1);
+  PQfinish(c);
+}
+
 // The server's machine as the wait window names it.
 QString MachineOf(const QString& host) {
   return IsSocketHost(host) ? QStringLiteral("este equipo") : host;
@@ -226,6 +275,11 @@ class ConnectionParameters {
       }
     items_.emplace_back(QByteArray(key), value);
   }
+  QByteArray Get(const char* key) const {
+    for (const auto& [k, v] : items_)
+      if (k == key) return v;
+    return {};
+  }
   void Remove(const char* key) {
     std::erase_if(items_, [key](const auto& item) { return item.first == key; });
   }
@@ -280,6 +334,39 @@ bool WaitSocket(PGconn* c, bool reading, const QDeadlineTimer& deadline, Network
   return wait.Poll(fd, !reading, static_cast<int>(qMax<qint64>(0, deadline.remainingTime()))) == NetworkWait::Ready;
 }
 
+// Looks the server's name up off the window thread, under `wait` (the
+// client library would do it on this thread, which would stop answering),
+// and has the connection made to the addresses found, the name kept for
+// what goes by it. False, with *failure, when the name has no address or
+// the user cancelled.
+bool LookUpHost(ConnectionParameters& parameters, const QString& host, NetworkWait& wait, QString* failure) {
+  HostResolver resolve;
+  {
+    const std::lock_guard<std::mutex> lock(resolverMutex);
+    resolve = Resolver() ? Resolver() : HostResolver(&SystemResolve);
+  }
+  // The look-up owns what it uses: a cancelled one is left to end by itself.
+  struct Found {
+    QStringList addresses;
+    QString failure;
+  };
+  auto found = std::make_shared<Found>();
+  if (wait.Run([found, resolve, host] { found->addresses = resolve(host, &found->failure); }) != NetworkWait::Ready) {
+    *failure = QStringLiteral("se canceló la búsqueda de %1").arg(host);
+    return false;
+  }
+  if (found->addresses.isEmpty()) {
+    *failure = QStringLiteral("no se encontró la dirección de %1: %2").arg(host, found->failure);
+    return false;
+  }
+  // One name for each address, as the client library pairs them.
+  QStringList names;
+  for (qsizetype i = 0; i < found->addresses.size(); ++i) names << host;
+  parameters.Set("host", names.join(u',').toUtf8());
+  parameters.Set("hostaddr", found->addresses.join(u',').toUtf8());
+  return true;
+}
+
 // Makes a connection step by step (the client library's non-blocking
 // connection), `seconds` at most. The server's certificate is judged as
 // soon as the link is encrypted, before the server is told anything (the
@@ -290,6 +377,9 @@ bool WaitSocket(PGconn* c, bool reading, const QDeadlineTimer& deadline, Network
 ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int seconds,
                        const CertificateJudge& judge, Until until) {
   ConnectAttempt a;
+  const QString host = QString::fromUtf8(parameters.Get("host"));
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(host)));
+  if (overNetwork && !IsNumericHost(host) && !LookUpHost(parameters, host, wait, &a.message)) return a;
   a.conn = PQconnectStartParams(parameters.Keys(), parameters.Values(), 0);
   if (!a.conn) {
     a.message = QStringLiteral("sin memoria");
@@ -298,8 +388,6 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
   // The server's refusals then carry their SQLSTATE, whatever its language.
   PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
   const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
-  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...")
-                       .arg(MachineOf(QString::fromUtf8(PQhost(a.conn)))));
   bool judged = false;
   PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
   while (PQstatus(a.conn) != CONNECTION_BAD && polling != PGRES_POLLING_FAILED) {
@@ -445,6 +533,11 @@ ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler ha
 }
 
 void SetSilentLinkMs(int ms) { silentLinkMs.store(qMax(50, ms)); }
+
+HostResolver SetHostResolver(HostResolver resolver) {
+  const std::lock_guard<std::mutex> lock(resolverMutex);
+  return std::exchange(Resolver(), std::move(resolver));
+}
 
 CertificateCheck SetCertificateCheck(CertificateCheck check) {
   return std::exchange(CertificateChecker(), std::move(check));
@@ -611,6 +704,8 @@ QList<int> ProcessBackends(const ServerAddress& server) {
 }
 
 QStringList OtherSessions(const ServerAddress& server) {
+  NetworkWait wait(QStringLiteral("Preguntando al servidor de datos de %1 qué equipos están conectados...")
+                       .arg(MachineOf(server.host)));
   ConnectAttempt a = Connect(server, server.database);
   QStringList names;
   if (!a.ok) {
@@ -626,11 +721,10 @@ QStringList OtherSessions(const ServerAddress& server) {
                              .arg(kLockClass)
                              .arg(kPresenceLock)
                              .toUtf8();
-  PGresult* r = PQexec(a.conn, sql.constData());
-  if (PQresultStatus(r) == PGRES_TUPLES_OK)
-    for (int i = 0; i < PQntuples(r); ++i) names << QString::fromUtf8(PQgetvalue(r, i, 0));
-  PQclear(r);
-  PQfinish(a.conn);
+  const PgResult r = AskOver(a.conn, sql.constData(), QByteArray(), wait, 5);
+  if (r.get() && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+    for (int i = 0; i < PQntuples(r.get()); ++i) names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+  Finish(a.conn);
   return names;
 }
 
@@ -651,7 +745,7 @@ void PgConnection::Close() {
   const std::vector<RecordsetImpl*> open = std::move(recordsets_);
   recordsets_.clear();
   for (RecordsetImpl* rs : open) rs->Invalidate();
-  if (conn_) PQfinish(conn_);
+  Finish(conn_);
   conn_ = nullptr;
   inTransaction_ = false;
 }
@@ -873,7 +967,7 @@ PgConnection::SessionHeard PgConnection::AskAboutSession() const {
     // than when the server gives up on the link.
     if (!works) AskOver(a.conn, "SELECT pg_terminate_backend($1, 3000)", pid, wait, 5);
   }
-  PQfinish(a.conn);
+  Finish(a.conn);
   return works ? SessionHeard::Working : SessionHeard::Gone;
 }
 
@@ -882,7 +976,7 @@ void PgConnection::RaiseCancelled(bool runAgain) const {
   if (runAgain)
     vb::Raise(server_error::OperationLost,
               QStringLiteral("Se canceló la espera del servidor de datos (%1): la operación no se hizo.").arg(name_));
-  vb::Raise(server_error::OperationLost,
+  vb::Raise(server_error::OutcomeUnknown,
             QStringLiteral("Se canceló la espera del servidor de datos (%1) mientras se guardaba un cambio: puede que "
                            "el cambio no se haya guardado. Compruébelo.")
                 .arg(name_));
@@ -984,7 +1078,7 @@ void PgConnection::Reconnect(bool askFirst) {
       PQfinish(a.conn);
       continue;
     }
-    PQfinish(conn_);
+    Finish(conn_);
     conn_ = a.conn;
     silent_ = false;
     reconnecting_ = true;

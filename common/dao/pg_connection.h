@@ -242,8 +242,8 @@ class PgConnection final : public Engine {
   // server does not answer a new connection either.
   enum class SessionHeard { Working, Gone, Silent };
   SessionHeard AskAboutSession() const;
-  // Raises for a wait the user cancelled: a read is simply not done, a
-  // write (`runAgain` false) may or may not have been.
+  // Raises for a wait the user cancelled: a read is simply not done
+  // (3146), a write (`runAgain` false) may or may not have been (3155).
   [[noreturn]] void RaiseCancelled(bool runAgain) const;
   // Before a statement: raises for a lost transaction; a connection found
   // lost is made again.

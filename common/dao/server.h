@@ -209,6 +209,17 @@ ConnectionTry TryServer(const ServerAddress& server, int seconds, const Certific
 // nor the password file's).
 bool AnswersUnencrypted(const ServerAddress& server, int seconds);
 
+// Turns a server's host name into its addresses (numeric, as text, each
+// once; empty with the reason in *failure when there is none). A
+// connection looks the name up first, on a thread of its own while the
+// windows keep answering (the user may cancel it as the rest of the
+// connection), and then connects to those addresses keeping the name for
+// what goes by it (the password file, the server's certificate). The
+// system's resolver unless set (tests set one of their own); an empty one
+// restores it. Returns the previous one.
+using HostResolver = std::function<QStringList(const QString& host, QString* failure)>;
+HostResolver SetHostResolver(HostResolver resolver);
+
 // The parameters every connection to `server` is made with (waiting
 // `seconds` at most to connect), as the client library's connection text:
 // keywords and quoted values, so that no value can add options of its own.

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -394,6 +395,7 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     testing_support::WindowThreadWatch watch;
     if (blackHole) relay.BlackHoleExisting();
     else relay.Freeze(true);
+    const quint64 cancels = dao::UserCancels();
     int error = 0;
     QString description;
     try {
@@ -404,6 +406,8 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     }
     EXPECT_LT(watch.LongestGapMs(), 500);
     EXPECT_EQ(error, dao::server_error::OperationLost);
+    // Counted, so that the step is not run again.
+    EXPECT_EQ(dao::UserCancels(), cancels + 1);
     EXPECT_TRUE(description.startsWith(QStringLiteral("Se canceló la espera del servidor de datos"))) << description.toStdString();
     EXPECT_EQ(windows.shown(), 1);
     EXPECT_EQ(windows.captions().value(0),
@@ -411,6 +415,149 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     relay.Freeze(false);
     EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
     linked.Close();
+  }
+}
+
+// The program's timers (each belongs to a window or to the application)
+// that come due while a statement waits for the server do not run their
+// work then, on the connection that waits (it would fail there): a
+// single-shot timer fires once the answer came, a repeating one skips the
+// turns it missed; their statements go through.
+TEST_F(ServerTest, AProgramTimerDueDuringAWaitRunsItsWorkAfterIt) {
+  LoadAnimals();
+  for (const bool singleShot : {true, false}) {
+    SCOPED_TRACE(singleShot ? "single shot" : "repeating");
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+    WaitWindowsForTest windows;
+    QObject window;
+    auto* timer = new QTimer(&window);
+    timer->setSingleShot(singleShot);
+    bool waiting = false;
+    int duringWait = 0, after = 0, counted = 0;
+    QStringList errors;
+    QObject::connect(timer, &QTimer::timeout, [&] {
+      ++(waiting ? duringWait : after);
+      if (!singleShot && after > 0) timer->stop();
+      try {
+        counted = linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt();
+      } catch (const vb::RuntimeError& e) {
+        errors << QStringLiteral("%1 %2").arg(e.Number()).arg(e.Description());
+      }
+    });
+    // The link passes again well after the timer came due (a timer of the
+    // test's own: it has no parent).
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] { relay.Freeze(false); });
+    relay.Freeze(true);
+    timer->start(30);
+    release.start(400);
+    waiting = true;
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    waiting = false;
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return after > 0; }));
+    EXPECT_EQ(duringWait, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(counted, 8);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    linked.Close();
+  }
+}
+
+// A server given by its name: the name is looked up on a thread of its own
+// under the connection's wait, so that a look-up that hangs (a name server
+// that does not answer) never holds the window thread, and Cancelar ends
+// it; once found, the connection goes to that address, its certificate
+// judged for the server as named.
+TEST_F(ServerTest, ANameIsLookedUpWhileTheWindowsKeepAnsweringAndCancelEndsIt) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  // A resolver that answers only once the test lets it.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    QStringList asked;
+  };
+  const auto gate = std::make_shared<Gate>();
+  const auto openGate = [gate] {
+    const std::lock_guard<std::mutex> lock(gate->mutex);
+    gate->open = true;
+    gate->opened.notify_all();
+  };
+  const dao::HostResolver previousResolver = dao::SetHostResolver([gate](const QString& host, QString*) {
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->asked << host;
+    gate->opened.wait(lock, [&] { return gate->open; });
+    return QStringList{QStringLiteral("127.0.0.1")};
+  });
+  QStringList judged;
+  const dao::CertificateCheck previousCheck = dao::SetCertificateCheck([&](const dao::ServerAddress& s, const QString&) {
+    judged << s.host;
+    return QString();
+  });
+  dao::ServerAddress named = Through(relay, server);
+  named.host = QStringLiteral("servidor-de-prueba.invalid");
+  TroubleHandlerForTest handler([](const ConnectionTrouble&) {
+    ADD_FAILURE() << "asked about a connection";
+    return false;
+  });
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "answered");
+    WaitWindowsForTest windows(cancel ? 200 : -1);
+    // Answered: the name server answers after a while (a timer of the test).
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, openGate);
+    if (!cancel) answer.start(700);
+    const quint64 cancels = dao::UserCancels();
+    testing_support::WindowThreadWatch watch;
+    int error = 0;
+    QString description;
+    try {
+      other = DefaultWorkspace().OpenServerDatabase(named);
+    } catch (const vb::RuntimeError& e) {
+      error = e.Number();
+      description = e.Description();
+    }
+    EXPECT_LT(watch.LongestGapMs(), 500);
+    EXPECT_EQ(windows.captions().value(0),
+              QStringLiteral("Conectando con el servidor de datos de servidor-de-prueba.invalid..."));
+    if (cancel) {
+      EXPECT_EQ(error, dao::server_error::OperationLost);
+      EXPECT_TRUE(description.startsWith(QStringLiteral("Se canceló la conexión"))) << description.toStdString();
+      EXPECT_EQ(dao::UserCancels(), cancels + 1);
+      EXPECT_TRUE(judged.isEmpty());
+    } else {
+      ASSERT_EQ(error, 0) << description.toStdString();
+      EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+      EXPECT_EQ(judged, QStringList{named.host});
+      other.Close();
+    }
+  }
+  openGate();
+  EXPECT_EQ(gate->asked, QStringList(2, named.host));
+  dao::SetCertificateCheck(previousCheck);
+  dao::SetHostResolver(previousResolver);
+}
+
+// Closing a connection whose link went silent does not wait on the link.
+TEST_F(ServerTest, AConnectionOverASilentLinkClosesAtOnce) {
+  LoadAnimals();
+  for (const bool blackHole : {false, true}) {
+    SCOPED_TRACE(blackHole ? "black hole" : "frozen");
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    if (blackHole) relay.BlackHoleExisting();
+    else relay.Freeze(true);
+    testing_support::WindowThreadWatch watch;
+    linked.Close();
+    EXPECT_LT(watch.LongestGapMs(), 500);
   }
 }
 
