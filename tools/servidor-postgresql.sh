@@ -7,6 +7,7 @@
 # ejecuta una sola vez, como administrador:
 #
 #   sudo tools/servidor-postgresql.sh [--red 192.168.1.0/24] USUARIO...
+#   sudo tools/servidor-postgresql.sh --dejar-de-compartir
 #
 # Cada USUARIO es el usuario de base de datos de una persona que usará el
 # programa (se pide la contraseña de cada usuario nuevo). Puede volver a
@@ -33,6 +34,15 @@
 #                    deja el suyo. Los equipos guardan la huella del
 #                    certificado al configurar la conexión: si cambia, hay
 #                    que volver a pasar por el asistente en cada uno.
+#   --dejar-de-compartir
+#                    deja de compartir la base con los otros equipos (se
+#                    niega mientras el programa de otro equipo la tenga
+#                    abierta, y los nombra): quita las reglas de acceso desde
+#                    la red local (las anteriores quedan en
+#                    pg_hba.conf.anterior) y el anuncio en la red (Avahi);
+#                    la base, sus usuarios y el acceso desde este equipo
+#                    quedan, para que su programa la traiga con "No usar en
+#                    red". Sin usuarios.
 # Para pruebas sobre un servidor ya en marcha (no instala ni reinicia nada):
 #   --sin-instalar --host CARPETA_O_MAQUINA --hba ARCHIVO_PG_HBA
 # con, si hace falta, CORVANEL_REINICIAR (la orden que reinicia ese
@@ -52,6 +62,7 @@ DUENO=corvanelo_dueno
 ADMIN=corvanelo_admin
 CERTIFICADO=
 CLAVE_CERTIFICADO=
+DEJAR=0
 
 error() { echo "servidor-postgresql: $*" >&2; exit 1; }
 
@@ -73,7 +84,8 @@ while (($#)); do
     --sin-instalar) INSTALAR=0; shift ;;
     --host) HOST="${2:?falta el host}"; shift 2 ;;
     --hba) HBA="${2:?falta el archivo}"; shift 2 ;;
-    -h|--help) sed -n '2,38p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --dejar-de-compartir) DEJAR=1; shift ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) error "opción desconocida: $1" ;;
     *) USUARIOS+=("$1"); shift ;;
   esac
@@ -88,6 +100,7 @@ nombre_valido "$ADMIN" || error "nombre de administrador no válido: $ADMIN"
 for u in "${USUARIOS[@]}"; do
   nombre_valido "$u" || error "nombre de usuario no válido: $u (minúsculas, cifras y _)"
 done
+((!DEJAR || ${#USUARIOS[@]} == 0)) || error "--dejar-de-compartir no lleva usuarios: ${USUARIOS[*]}"
 red_valida() { [[ "$1" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}/[0-9]{1,2}$ || "$1" =~ ^[0-9a-fA-F:]+/[0-9]{1,3}$ ]]; }
 for r in "${REDES[@]}"; do
   red_valida "$r" || error "red no válida: $r (por ejemplo 192.168.1.0/24)"
@@ -195,6 +208,144 @@ esperar_servidor() {
   done
   responde
 }
+
+# ---- The block of access rules this script keeps at the top of
+# pg_hba.conf, and how that file is replaced.
+INICIO="# Corvanelo: inicio de las reglas de servidor-postgresql.sh (se rehacen al volver a ejecutarlo)"
+FIN="# Corvanelo: fin de sus reglas"
+# pg_hba.conf without that block (nor the unencrypted rule of the office
+# network that older versions of this script wrote).
+hba_sin_bloque() {
+  awk -v i="$INICIO" -v f="$FIN" '
+    $0 == i { dentro = 1; next }
+    $0 == f { dentro = 0; next }
+    dentro { next }
+    $0 == "# Corvanelo: red local" { saltar = 1; next }
+    saltar && $1 == "host" { saltar = 0; next }
+    { saltar = 0; print }' "$HBA"
+}
+# Puts the text $1 in place of pg_hba.conf when it differs (false when it
+# does not): written whole beside the file, with its owner and permissions,
+# then put in its place in one step, so that a run cut short leaves the
+# rules as they were. The rules before this run stay in pg_hba.conf.anterior.
+escribir_hba() {
+  [[ "$1" != "$(cat "$HBA")" ]] || return 1
+  rm -f -- "$HBA".nuevo.*
+  local temporal
+  temporal="$(mktemp "$HBA.nuevo.XXXXXX")"
+  chmod --reference="$HBA" "$temporal"
+  [[ "$(id -u)" != 0 ]] || chown --reference="$HBA" "$temporal"
+  printf '%s\n' "$1" >"$temporal"
+  sync "$temporal" 2>/dev/null || true
+  cp -p "$HBA" "$HBA.anterior"
+  mv -f "$temporal" "$HBA"
+}
+# Has Avahi read its services again; false when it does not run here. $1
+# says what follows a reload that failed.
+recargar_avahi() {
+  if [[ -d /run/systemd/system ]] && command -v systemctl >/dev/null; then
+    systemctl reload-or-restart avahi-daemon >/dev/null 2>&1 ||
+      echo "Aviso: no se pudo recargar avahi-daemon; $1." >&2
+  elif avahi-daemon --check 2>/dev/null; then
+    avahi-daemon --reload >/dev/null 2>&1 ||
+      echo "Aviso: no se pudo recargar avahi-daemon; hágalo con \"avahi-daemon --reload\"." >&2
+  else
+    return 1
+  fi
+}
+# The folder of Avahi's services (with --sin-instalar, only the one
+# CORVANEL_AVAHI_SERVICIOS names: the tests').
+servicios="${CORVANEL_AVAHI_SERVICIOS:-}"
+((!INSTALAR)) || servicios="${servicios:-/etc/avahi/services}"
+
+# ---- Stop sharing (--dejar-de-compartir): the other computers lose their
+# way in, this one keeps it, and nothing is deleted.
+if ((DEJAR)); then
+  # Refused while the program of another computer has the database open:
+  # it would go on working on the server until it closes, and then find
+  # no way back. A session names itself "Corvanelo/COMPUTER/PID"; one of
+  # this computer comes over its socket, the loopback or its own address.
+  maquina="$(hostname)"
+  propias=" $(ip -o addr show 2>/dev/null | awk '{ sub(/\/.*/, "", $4); printf "%s ", $4 }' || true) "
+  sesiones="$({
+    printf '\\set base %s\n' "$BASE"
+    echo "SELECT application_name, coalesce(host(client_addr), '') FROM pg_stat_activity WHERE datname = :'base' AND application_name LIKE 'Corvanelo/%' ORDER BY 1, 2;"
+  } | "${PSQL[@]}" -At -F '|')" || error "no se pudo saber quién está conectado a la base \"$BASE\""
+  declare -A vistos=()
+  otros=""
+  while IFS='|' read -r nombre direccion; do
+    [[ -n "$nombre" ]] || continue
+    equipo="${nombre#Corvanelo/}"
+    equipo="${equipo%/*}"
+    if [[ "$equipo" == "$maquina" && ( -z "$direccion" || "$direccion" == 127.* || "$direccion" == ::1 ||
+          "$propias" == *" $direccion "* ) ]]; then
+      continue
+    fi
+    quien="$equipo${direccion:+ ($direccion)}"
+    [[ -z "${vistos[$quien]:-}" ]] || continue
+    vistos[$quien]=1
+    otros+="
+    $quien"
+  done <<<"$sesiones"
+  [[ -z "$otros" ]] || error "el programa de estos equipos tiene abierta la base \"$BASE\":$otros
+Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
+
+  # The announcement goes first: no computer finds the server any more.
+  anuncio="no estaba anunciado"
+  if [[ -n "$servicios" && -e "$servicios/corvanelo.service" ]]; then
+    rm -f -- "$servicios/corvanelo.service"
+    anuncio="se quitó el anuncio ($servicios/corvanelo.service)"
+    ((!INSTALAR)) || recargar_avahi "deja de anunciarse con su próximo arranque" || true
+  fi
+
+  # The block keeps the socket's rules, the loopback's and the refusals;
+  # the rules of the office networks go.
+  quitadas=()
+  bloque=()
+  while IFS= read -r linea; do
+    read -r tipo _ _ red _ <<<"$linea"
+    if [[ ( "$tipo" == hostssl || "$tipo" == host ) && "$red" != all && "$red" != 127.0.0.1/32 && "$red" != ::1/128 ]]; then
+      [[ " ${quitadas[*]} " == *" $red "* ]] || quitadas+=("$red")
+      continue
+    fi
+    bloque+=("$linea")
+  done < <(awk -v i="$INICIO" -v f="$FIN" '$0 == i { dentro = 1; next } $0 == f { dentro = 0; next } dentro' "$HBA")
+  nuevo_hba="$(
+    echo "$INICIO"
+    ((${#bloque[@]} == 0)) || printf '%s\n' "${bloque[@]}"
+    echo "$FIN"
+    hba_sin_bloque
+  )"
+  if ((${#bloque[@]} == 0)); then
+    reglas="no había reglas suyas en $HBA"
+  elif escribir_hba "$nuevo_hba"; then
+    reglas="se quitaron de $HBA las reglas de las redes ${quitadas[*]:-(ninguna)}; las de antes quedan en $HBA.anterior"
+  else
+    reglas="$HBA no tenía reglas para otras redes"
+  fi
+  servicio reload
+
+  cat <<EOT
+
+Se dejó de compartir la base de datos "$BASE" de la máquina "$maquina":
+ - Acceso desde la red local: $reglas.
+ - Anuncio en la red local (Avahi): $anuncio.
+ - La base de datos "$BASE", sus usuarios y el acceso desde este equipo
+   quedan como estaban.
+
+Qué falta hacer:
+ 1. En este equipo, abra Corvanelo y su "Asistente de configuración de red";
+    elija "No usar en red": el programa trae a este equipo la base de datos
+    del servidor (con el usuario administrador $ADMIN, si se lo pide) y
+    vuelve a trabajar con su propio archivo.
+ 2. Los otros equipos ya no llegan a este servidor: en cada uno, elija "No
+    usar en red" en el mismo asistente (trabajará con su propio archivo) o
+    escriba otro servidor.
+ 3. Para volver a compartirla, ejecute otra vez este programa con los
+    usuarios, sin --dejar-de-compartir.
+EOT
+  exit 0
+fi
 
 # A password, from the terminal (twice, unseen) or one line of the input,
 # exactly as typed: spaces at its ends, backslashes and quotes included.
@@ -419,8 +570,6 @@ fi
 # everything else of theirs is refused, whatever the rules below it allow.
 # What an earlier run let in is kept (the unencrypted "host" rules of older
 # versions of this script become "hostssl" ones).
-INICIO="# Corvanelo: inicio de las reglas de servidor-postgresql.sh (se rehacen al volver a ejecutarlo)"
-FIN="# Corvanelo: fin de sus reglas"
 permitidas=()
 agregar() {
   local linea="$1" l
@@ -448,13 +597,7 @@ for quien in "$GRUPO" "$DUENO"; do
     agregar "hostssl    $BASE    +$quien    $red    scram-sha-256"
   done
 done
-resto_hba="$(awk -v i="$INICIO" -v f="$FIN" '
-  $0 == i { dentro = 1; next }
-  $0 == f { dentro = 0; next }
-  dentro { next }
-  $0 == "# Corvanelo: red local" { saltar = 1; next }
-  saltar && $1 == "host" { saltar = 0; next }
-  { saltar = 0; print }' "$HBA")"
+resto_hba="$(hba_sin_bloque)"
 nuevo_hba="$(
   echo "$INICIO"
   printf '%s\n' "${permitidas[@]}"
@@ -465,20 +608,7 @@ nuevo_hba="$(
   echo "$FIN"
   printf '%s\n' "$resto_hba"
 )"
-if [[ "$nuevo_hba" != "$(cat "$HBA")" ]]; then
-  # Written whole beside the file, with its owner and permissions, then put
-  # in its place in one step: a run cut short leaves the rules as they were.
-  # The rules before this run stay in pg_hba.conf.anterior.
-  rm -f -- "$HBA".nuevo.*
-  temporal="$(mktemp "$HBA.nuevo.XXXXXX")"
-  chmod --reference="$HBA" "$temporal"
-  [[ "$(id -u)" != 0 ]] || chown --reference="$HBA" "$temporal"
-  printf '%s\n' "$nuevo_hba" >"$temporal"
-  sync "$temporal" 2>/dev/null || true
-  cp -p "$HBA" "$HBA.anterior"
-  mv -f "$temporal" "$HBA"
-  cambios=1
-fi
+escribir_hba "$nuevo_hba" && cambios=1
 REDES=()
 for l in "${permitidas[@]}"; do
   [[ "$l" == hostssl* ]] && read -r _ _ _ red _ <<<"$l" && [[ " ${REDES[*]} " != *" $red "* ]] && REDES+=("$red")
@@ -506,13 +636,11 @@ fi
 # _corvanelo._tcp, the server's port, and the database in the TXT record.
 # CORVANEL_AVAHI_SERVICIOS names another folder for the service file (the
 # tests: with --sin-instalar nothing is written unless it is set).
-servicios="${CORVANEL_AVAHI_SERVICIOS:-}"
 if ((INSTALAR)); then
   if ! dpkg-query -W -f='${Status}' avahi-daemon 2>/dev/null | grep -q "install ok installed"; then
     echo "Instalando Avahi para anunciar el servidor en la red local..."
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq avahi-daemon
   fi
-  servicios="${servicios:-/etc/avahi/services}"
 fi
 if [[ -n "$servicios" ]]; then
   mkdir -p "$servicios"
@@ -534,17 +662,13 @@ EOT
   if ((INSTALAR)); then
     if [[ -d /run/systemd/system ]] && command -v systemctl >/dev/null; then
       systemctl enable --now avahi-daemon >/dev/null 2>&1 || true
-      systemctl reload-or-restart avahi-daemon >/dev/null 2>&1 ||
-        echo "Aviso: no se pudo recargar avahi-daemon; el anuncio empieza con su próximo arranque." >&2
-    elif avahi-daemon --check 2>/dev/null; then
-      avahi-daemon --reload >/dev/null 2>&1 ||
-        echo "Aviso: no se pudo recargar avahi-daemon; hágalo con \"avahi-daemon --reload\"." >&2
-    else
+    fi
+    recargar_avahi "el anuncio empieza con su próximo arranque" || {
       # No service manager starts it on this computer.
       echo "Aviso: Avahi no está en marcha y en este equipo nada lo inicia. Inícielo, como administrador, con
 \"avahi-daemon -D\" (y cada vez que se encienda el equipo); mientras no corra, los otros equipos no encuentran
 este servidor por sí solos: escriba su dirección en el asistente." >&2
-    fi
+    }
   fi
   echo "Anunciado en la red local con Avahi ($servicios/corvanelo.service); si este equipo tiene un"
   echo "cortafuegos, permita también el puerto UDP 5353 (mDNS) desde la red local."

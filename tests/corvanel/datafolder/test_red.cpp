@@ -489,6 +489,81 @@ TEST_F(Red, AnInterruptedRewriteOfTheAccessRulesLeavesThemAsTheyWere) {
   EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
 }
 
+// Stopping sharing: refused, naming them, while the program of another
+// computer has the database open; then the rules of the office networks
+// and the announcement go (the rules before stay beside them), and the
+// database, its users and this computer's access stay, the program of this
+// computer connected meanwhile included.
+TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisOnesAccess) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  const QString servicios = propio.Socket() + QStringLiteral("/avahi");
+  qputenv("CORVANEL_AVAHI_SERVICIOS", QFile::encodeName(servicios));
+  const struct Quitar {
+    ~Quitar() { qunsetenv("CORVANEL_AVAHI_SERVICIOS"); }
+  } quitar;
+  const QByteArray entrada = kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  QString salida;
+  const int preparado = propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("--red"),
+                                         QStringLiteral("10.9.8.0/24"), QStringLiteral("ana")},
+                                        entrada, &salida);
+  ASSERT_EQ(preparado, 0) << salida.toStdString();
+  ASSERT_FALSE(propio.Sql(QStringLiteral("CREATE TABLE guardada (n int); INSERT INTO guardada VALUES (7); GRANT "
+                                         "SELECT ON guardada TO corvanelo_usuarios"),
+                          QStringLiteral("corvanelo"))
+                   .isNull());
+  const QString servicio = servicios + QStringLiteral("/corvanelo.service");
+  ASSERT_TRUE(QFile::exists(servicio));
+  const QByteArray compartido = Leer_Archivo(propio.Hba());
+  ASSERT_TRUE(compartido.contains("10.9.8.0/24"));
+  // The program of a computer, connected as it names itself.
+  const auto conectar = [&](const QString& equipo) {
+    const QByteArray cadena =
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=ana password=%2 sslmode=require "
+                       "application_name=Corvanelo/%3/4242")
+            .arg(QString::number(propio.Puerto()), Citado(kClave), equipo)
+            .toUtf8();
+    return PQconnectdb(cadena.constData());
+  };
+  PGconn* otro = conectar(QStringLiteral("PC-B"));
+  PGconn* este = conectar(platform::ComputerName());
+  ASSERT_EQ(PQstatus(otro), CONNECTION_OK) << PQerrorMessage(otro);
+  ASSERT_EQ(PQstatus(este), CONNECTION_OK) << PQerrorMessage(este);
+  const QStringList dejar{QStringLiteral("--dejar-de-compartir")};
+  EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("PC-B (127.0.0.1)"))) << salida.toStdString();
+  EXPECT_FALSE(salida.contains(platform::ComputerName() + QStringLiteral(" ("))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("no se cambió nada"))) << salida.toStdString();
+  EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
+  EXPECT_TRUE(QFile::exists(servicio));
+  PQfinish(otro);
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    return propio.Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name LIKE "
+                                     "'Corvanelo/PC-B/%'")) == QStringLiteral("0");
+  }));
+  ASSERT_EQ(propio.Preparar(dejar, {}, &salida), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("No usar en red"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("10.9.8.0/24"))) << salida.toStdString();
+  const QByteArray ahora = Leer_Archivo(propio.Hba());
+  EXPECT_FALSE(ahora.contains("10.9.8.0/24")) << ahora.toStdString();
+  EXPECT_TRUE(ahora.contains("hostssl    corvanelo    +corvanelo_usuarios    127.0.0.1/32    scram-sha-256\n"));
+  EXPECT_TRUE(ahora.contains("local    corvanelo    +corvanelo_usuarios    scram-sha-256\n"));
+  EXPECT_EQ(Leer_Archivo(propio.Hba() + QStringLiteral(".anterior")), compartido);
+  EXPECT_EQ(Modo(propio.Hba()), Modo(propio.Hba() + QStringLiteral(".anterior")));
+  EXPECT_FALSE(QFile::exists(servicio));
+  // This computer's program works on, and the database is whole.
+  PGresult* fila = PQexec(este, "SELECT n FROM guardada");
+  EXPECT_EQ(PQresultStatus(fila), PGRES_TUPLES_OK) << PQerrorMessage(este);
+  EXPECT_EQ(QString::fromLatin1(PQgetvalue(fila, 0, 0)), QStringLiteral("7"));
+  PQclear(fila);
+  PQfinish(este);
+  EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
+  // Nothing more to take away: run again, it says so.
+  ASSERT_EQ(propio.Preparar(dejar, {}, &salida), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("no tenía reglas para otras redes"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("no estaba anunciado"))) << salida.toStdString();
+}
+
 // A server of its own whose certificate the test changes: "ana" on its
 // database "postgres", with a table of hers.
 TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
