@@ -7,7 +7,10 @@
 // lasted kWaitWindowDelayMs with the wait window up (application modal:
 // it says what is awaited and offers "Cancelar"). The window thread is
 // never held longer than kQuickWaitMs at a time. A wait made anywhere else
-// (another thread, a program without windows) simply blocks.
+// (another thread, a program without windows) simply blocks. While the
+// wait's own loop runs, the program's timers (a QTimer with a parent: a
+// window's, the application's) do not fire: their work would meet the
+// connection that waits; they fire once the operation is over.
 //
 // One NetworkWait stands for one operation (a statement, a connection):
 // the waits it makes (Poll, Run) share one wait window, which shows from
