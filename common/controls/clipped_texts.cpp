@@ -54,16 +54,26 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
   return widest;
 }
 
-// Between a grid cell's lines, in the cell's own font.
-int CellTextPixels(const FlexGrid::CellInfo& cell) { return WidestLine(QFontMetrics(cell.font), cell.text) + 2; }
+// The width a grid cell needs to show its text whole, in the cell's own
+// font, where the grid paints it: a text at a side keeps the padding from
+// that side and clears the lines (the grid line takes the cell's last
+// pixel; a raised one its first too).
+int CellTextPixels(const FlexGrid& grid, const FlexGrid::CellInfo& cell) {
+  const int padding = (FlexGrid::kCellPaddingTwips * grid.logicalDpiX() + 1439) / 1440;
+  const bool centred = cell.shownAlignment >= FlexGrid::flexAlignCenterTop &&
+                       cell.shownAlignment <= FlexGrid::flexAlignCenterBottom;
+  return WidestLine(QFontMetrics(cell.font), cell.text) + (centred ? 2 : padding + 1);
+}
 
 class Finder {
  public:
   // Without `dataCells`, a grid's data cells are not looked at.
   explicit Finder(const QWidget& window, bool dataCells = true) : window_(window), dataCells_(dataCells) {}
 
-  void Check(const QWidget& widget, const QString& text, int needed, int available) {
-    if (text.trimmed().isEmpty() || needed <= available + kTolerance) return;
+  // `tolerance`: none where the measure is exact (a grid paints its cells
+  // where CellTextPixels says).
+  void Check(const QWidget& widget, const QString& text, int needed, int available, int tolerance = kTolerance) {
+    if (text.trimmed().isEmpty() || needed <= available + tolerance) return;
     found.push_back({PathOf(widget, window_), text, needed, available, const_cast<QWidget*>(&widget)});
   }
 
@@ -153,7 +163,7 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        Check(grid, text, CellTextPixels(grid.CellData(row, col)), width * grid.logicalDpiX() / 1440);
+        Check(grid, text, CellTextPixels(grid, grid.CellData(row, col)), width * grid.logicalDpiX() / 1440, 0);
       }
     }
     // The data rows that show; a wrapping grid's cells take more lines instead.
@@ -166,7 +176,7 @@ class Finder {
         // Text painted in the background colour (a hidden column's) is not meant to show.
         if (cell.foreColor != 0 && cell.foreColor == (cell.backColor != 0 ? cell.backColor : grid.BackColor())) continue;
         const size_t before = found.size();
-        Check(grid, cell.text, CellTextPixels(cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440);
+        Check(grid, cell.text, CellTextPixels(grid, cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440, 0);
         if (found.size() > before) found.back().dataCell = true;
       }
     }
@@ -368,7 +378,7 @@ int GridCellTwips(const FlexGrid& grid, int row, int col) {
   const FlexGrid::CellInfo cell = grid.CellData(row, col);
   if (cell.text.isEmpty()) return 0;
   const int dpi = std::max(1, grid.logicalDpiX());
-  return (CellTextPixels(cell) * 1440 + dpi - 1) / dpi;
+  return (CellTextPixels(grid, cell) * 1440 + dpi - 1) / dpi;
 }
 
 void WidenGridColumnsToTexts(FlexGrid& grid) {

@@ -150,3 +150,40 @@ TEST(ClippedTexts, AListWithoutRoomToGrowTakesSmallerLetters) {
   EXPECT_EQ(lista->font().pointSizeF(), despues);
   EXPECT_TRUE(FindClippedTexts(window).empty());
 }
+
+// A grid paints a cell's text inside its padding and its line takes the
+// cell's last pixel: a column only as wide as the text and a pixel or two
+// hides the last letter's edge, wherever the text stands in the cell.
+TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
+  struct Caso {
+    int alineacion;
+    int sobra;  // pixels beyond the text's own width
+    bool cortado;
+  };
+  const Caso casos[] = {
+      {controls::FlexGrid::flexAlignLeftCenter, 2, true},    {controls::FlexGrid::flexAlignLeftCenter, 3, false},
+      {controls::FlexGrid::flexAlignRightCenter, 2, true},   {controls::FlexGrid::flexAlignRightCenter, 3, false},
+      {controls::FlexGrid::flexAlignCenterCenter, 1, true},  {controls::FlexGrid::flexAlignCenterCenter, 2, false},
+  };
+  for (const Caso& c : casos) {
+    QWidget window;
+    window.resize(700, 200);
+    auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, 690, 150);
+    grilla->setRows(2);
+    grilla->setCols(1);
+    grilla->setFixedRows(1);
+    grilla->setFixedCols(0);
+    grilla->setColAlignment(0, c.alineacion);
+    const QString texto = QString(35, u'W');
+    grilla->setTextMatrix(1, 0, texto);
+    window.show();
+    const int texto_px = QFontMetrics(grilla->CellData(1, 0).font).horizontalAdvance(texto);
+    // Twips that give exactly that many pixels.
+    grilla->setColWidth(0, (texto_px + c.sobra) * 1440 / grilla->logicalDpiX());
+    ASSERT_EQ(grilla->ColWidth(0) * grilla->logicalDpiX() / 1440, texto_px + c.sobra);
+    EXPECT_EQ(TextsOf(FindClippedTexts(window)).contains(texto), c.cortado) << c.alineacion << " " << c.sobra;
+    // The width the grid's helper gives the column shows it whole.
+    grilla->setColWidth(0, controls::GridCellTwips(*grilla, 1, 0));
+    EXPECT_TRUE(FindClippedTexts(window).empty()) << c.alineacion << " " << c.sobra;
+  }
+}
