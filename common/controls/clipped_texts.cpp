@@ -99,10 +99,11 @@ class Finder {
           Check(label, word, metrics.horizontalAdvance(word), room.width());
         }
     } else {
-      // A label of the window that runs past the window's right edge shows
-      // only what lies inside it.
+      // A label that runs past its parent's right edge (the window's, or a
+      // panel's in it) shows only what lies inside it.
       int width = room.width();
-      if (label.parentWidget() == &window_) width = std::min(width, window_.width() - label.x() - room.left());
+      if (const QWidget* parent = label.parentWidget())
+        width = std::min(width, parent->width() - label.x() - room.left());
       Check(label, text, WidestLine(metrics, text), width - std::max(0, label.indent()));
     }
   }
@@ -296,7 +297,8 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window) { return Find(w
 
 namespace {
 
-// The visible widgets beside `w` to its right (standing level with it).
+// The visible widgets beside `w` to its right (standing level with it, past
+// its right edge: not one laid over it).
 std::vector<QWidget*> Neighbours(const QWidget& w) {
   std::vector<QWidget*> found;
   const QWidget* parent = w.parentWidget();
@@ -306,7 +308,7 @@ std::vector<QWidget*> Neighbours(const QWidget& w) {
     auto* other = qobject_cast<QWidget*>(o);
     if (!other || other == &w || other->isWindow() || other->isHidden()) continue;
     const QRect g = other->geometry();
-    if (g.left() > own.left() && g.bottom() >= own.top() && g.top() <= own.bottom()) found.push_back(other);
+    if (g.left() > own.right() && g.bottom() >= own.top() && g.top() <= own.bottom()) found.push_back(other);
   }
   return found;
 }
@@ -329,6 +331,13 @@ void Widen(QWidget& w, int extra) {
     if (w.minimumWidth() == w.maximumWidth()) w.setFixedWidth(width);
     else w.resize(width, w.height());
     if (unframed && w.windowHandle()) w.windowHandle()->setFramePosition(frame);
+    // A window whose inside now runs past the screen's right edge moves
+    // back onto it.
+    if (screen) {
+      const QRect room = screen->availableGeometry();
+      const int outside = w.geometry().right() - room.right();
+      if (outside > 0) w.move(std::max(room.left(), w.x() - outside), w.y());
+    }
     return;
   }
   QWidget* parent = w.parentWidget();

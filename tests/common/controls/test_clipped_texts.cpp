@@ -187,3 +187,17 @@ TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
     EXPECT_TRUE(FindClippedTexts(window).empty()) << c.alineacion << " " << c.sobra;
   }
 }
+
+// A label of a panel that runs past the panel's right edge shows only what
+// lies inside the panel.
+TEST(ClippedTexts, ALabelPastItsPanelsEdgeIsFound) {
+  QWidget window;
+  window.resize(600, 200);
+  auto* panel = Put<QWidget>(&window, "Seleccion", 0, 0, 300, 100);
+  auto* label = Put<QLabel>(panel, "lblEstablecimiento", 250, 10, 120, 20);
+  label->setText(QStringLiteral("Establecimiento"));
+  window.show();
+  EXPECT_EQ(TextsOf(FindClippedTexts(window)), QStringList{QStringLiteral("Establecimiento")});
+  label->move(100, 10);
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+}
