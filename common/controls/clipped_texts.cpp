@@ -193,14 +193,27 @@ class Finder {
           box.width() - frame - m.left() - m.right());
   }
 
+  // A combo box's shown text; for a drop-down list (not editable), the
+  // widest of its items too, which its box shows once the user chooses it.
   void Combo(const QComboBox& combo) {
-    const QString text = combo.currentText();
+    QString text = combo.currentText();
+    const QFontMetrics metrics(combo.font());
+    if (!combo.isEditable()) {
+      int widest = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+      for (int i = 0; i < std::min(combo.count(), 1000); ++i) {
+        const QString item = combo.itemText(i);
+        if (const int width = metrics.horizontalAdvance(item); width > widest) {
+          widest = width;
+          text = item;
+        }
+      }
+    }
     if (text.isEmpty()) return;
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
-    Check(combo, text, QFontMetrics(combo.font()).horizontalAdvance(text) + 4, field.width());
+    Check(combo, text, metrics.horizontalAdvance(text) + 4, field.width());
   }
 
   // A group box's title on its border: the style places it, the box's

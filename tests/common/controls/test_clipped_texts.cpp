@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,5 +200,30 @@ TEST(ClippedTexts, ALabelPastItsPanelsEdgeIsFound) {
   window.show();
   EXPECT_EQ(TextsOf(FindClippedTexts(window)), QStringList{QStringLiteral("Establecimiento")});
   label->move(100, 10);
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+}
+
+// A drop-down list shows in its box whichever item the user chooses: the
+// widest must fit even while a short one, or none, is chosen. A box the
+// user writes in scrolls its own text and counts only what it shows.
+TEST(ClippedTexts, ADropDownListNarrowerThanItsWidestItemIsFound) {
+  QWidget window;
+  window.resize(600, 200);
+  const QString largo = QStringLiteral("WWWWWWWWWWWWWW, Mmmmmmmmmmmmmmmmmmm");
+  auto* lista = Put<QComboBox>(&window, "Inspector", 0, 0, 130, 22);
+  lista->addItems({QStringLiteral("ANA"), largo});
+  lista->setCurrentIndex(-1);
+  auto* escrita = Put<QComboBox>(&window, "cmbNombre", 0, 40, 130, 22);
+  escrita->setEditable(true);
+  escrita->addItems({QStringLiteral("ANA"), largo});
+  escrita->setCurrentIndex(0);
+  window.show();
+  const auto found = FindClippedTexts(window);
+  ASSERT_EQ(found.size(), 1u) << controls::DescribeClippedTexts(found).toStdString();
+  EXPECT_EQ(found[0].source, lista);
+  EXPECT_EQ(found[0].text, largo);
+  // Fitted, the list's box takes the widest item.
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  lista->setCurrentIndex(1);
   EXPECT_TRUE(FindClippedTexts(window).empty());
 }

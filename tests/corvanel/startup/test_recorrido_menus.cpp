@@ -465,10 +465,13 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
              QStringLiteral("UPDATE Laboratoristas SET Nombre_Lab = ?"),
              QStringLiteral("UPDATE Responsables SET Nombre_Responsable = ?"),
              QStringLiteral("UPDATE Inseminadores SET Nombre_Inseminador = ?"), QStringLiteral("UPDATE Termos SET Termo = ?"),
+             // A second inspector with a short name: a new test day's box
+             // shows neither until the user chooses one.
+             QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (2, 'ANA')"),
              QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, "
                             "N_Laboratorista, Hace_Analisis, CantidadOrdenes) VALUES (1, 1, 1, ?, 1, 1, 1, 2)")},
             {{QString(35, u'W')}, {ancho(14, 30)}, {QString(35, u'W')}, {personal}, {laboratorista}, {personal}, {personal},
-             {QString(20, u'W')}, {QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)))}});
+             {QString(20, u'W')}, {}, {QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)))}});
   }
 
   // The messages that are a run-time error's own text: an error a handler
