@@ -359,7 +359,14 @@ void Widen(QWidget& w, int extra) {
   int right = w.geometry().right();
   for (const QWidget* n : beside) right = std::max(right, n->geometry().right());
   const int slack = parent->width() - right - 5;
-  if (slack < extra) Widen(*parent, extra - slack);
+  if (slack < extra) {
+    // The container's own layout (a tab's page, a panel that stretches its
+    // boxes) may widen `w` along with it: that counts.
+    const int before = w.width();
+    Widen(*parent, extra - slack);
+    extra -= w.width() - before;
+    if (extra <= 0) return;
+  }
   const int grow = std::max(0, std::min(extra, parent->width() - right - 5));
   for (QWidget* n : beside) n->move(n->x() + grow, n->y());
   w.resize(w.width() + grow, w.height());
@@ -390,7 +397,16 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
     if (!w) continue;
     auto* label = qobject_cast<QLabel*>(w);
     const bool height = label && label->wordWrap();
-    if (!height) Widen(*w, t.needed - t.available);
+    if (!height) {
+      // Measured again: widening an earlier text may have given this one
+      // room already (a panel that stretches its boxes with it).
+      Finder now(window, false);
+      Look(now, w);
+      int lack = 0;
+      for (const ClippedText& n : now.found)
+        if (n.text == t.text) lack = n.needed - n.available;
+      Widen(*w, lack);
+    }
     if (label || qobject_cast<QListWidget*>(w)) ShrinkLettersToFit(*w);
   }
   return FindClippedTexts(window);

@@ -227,3 +227,40 @@ TEST(ClippedTexts, ADropDownListNarrowerThanItsWidestItemIsFound) {
   lista->setCurrentIndex(1);
   EXPECT_TRUE(FindClippedTexts(window).empty());
 }
+
+namespace {
+
+// A panel that stretches its boxes to its own width, as a selector does.
+class Panel : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::vector<QComboBox*> cajas;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    for (QComboBox* c : cajas) c->resize(width() - c->x() - 4, c->height());
+  }
+};
+
+}  // namespace
+
+// Boxes a panel stretches together widen the window once, by what the
+// widest lacks, not once for each of them.
+TEST(ClippedTexts, BoxesStretchedTogetherWidenTheWindowOnce) {
+  QWidget window;
+  window.resize(300, 200);
+  auto* panel = Put<Panel>(&window, "Seleccion", 0, 0, 295, 150);
+  const QString largo = QString(35, u'W');
+  for (int i = 0; i < 3; ++i) {
+    auto* caja = Put<QComboBox>(panel, "cmbNombre", 10, 10 + 40 * i, 281, 22);
+    caja->setEditable(true);
+    caja->setEditText(largo);
+    panel->cajas.push_back(caja);
+  }
+  window.show();
+  const int falta = FindClippedTexts(window).front().needed - FindClippedTexts(window).front().available;
+  ASSERT_GT(falta, 0);
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  EXPECT_LE(window.width(), 300 + falta + 10);
+}
