@@ -54,16 +54,26 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
   return widest;
 }
 
-// Between a grid cell's lines, in the cell's own font.
-int CellTextPixels(const FlexGrid::CellInfo& cell) { return WidestLine(QFontMetrics(cell.font), cell.text) + 2; }
+// The width a grid cell needs to show its text whole, in the cell's own
+// font, where the grid paints it: a text at a side keeps the padding from
+// that side and clears the lines (the grid line takes the cell's last
+// pixel; a raised one its first too).
+int CellTextPixels(const FlexGrid& grid, const FlexGrid::CellInfo& cell) {
+  const int padding = (FlexGrid::kCellPaddingTwips * grid.logicalDpiX() + 1439) / 1440;
+  const bool centred = cell.shownAlignment >= FlexGrid::flexAlignCenterTop &&
+                       cell.shownAlignment <= FlexGrid::flexAlignCenterBottom;
+  return WidestLine(QFontMetrics(cell.font), cell.text) + (centred ? 2 : padding + 1);
+}
 
 class Finder {
  public:
   // Without `dataCells`, a grid's data cells are not looked at.
   explicit Finder(const QWidget& window, bool dataCells = true) : window_(window), dataCells_(dataCells) {}
 
-  void Check(const QWidget& widget, const QString& text, int needed, int available) {
-    if (text.trimmed().isEmpty() || needed <= available + kTolerance) return;
+  // `tolerance`: none where the measure is exact (a grid paints its cells
+  // where CellTextPixels says).
+  void Check(const QWidget& widget, const QString& text, int needed, int available, int tolerance = kTolerance) {
+    if (text.trimmed().isEmpty() || needed <= available + tolerance) return;
     found.push_back({PathOf(widget, window_), text, needed, available, const_cast<QWidget*>(&widget)});
   }
 
@@ -89,10 +99,11 @@ class Finder {
           Check(label, word, metrics.horizontalAdvance(word), room.width());
         }
     } else {
-      // A label of the window that runs past the window's right edge shows
-      // only what lies inside it.
+      // A label that runs past its parent's right edge (the window's, or a
+      // panel's in it) shows only what lies inside it.
       int width = room.width();
-      if (label.parentWidget() == &window_) width = std::min(width, window_.width() - label.x() - room.left());
+      if (const QWidget* parent = label.parentWidget())
+        width = std::min(width, parent->width() - label.x() - room.left());
       Check(label, text, WidestLine(metrics, text), width - std::max(0, label.indent()));
     }
   }
@@ -153,7 +164,7 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        Check(grid, text, CellTextPixels(grid.CellData(row, col)), width * grid.logicalDpiX() / 1440);
+        Check(grid, text, CellTextPixels(grid, grid.CellData(row, col)), width * grid.logicalDpiX() / 1440, 0);
       }
     }
     // The data rows that show; a wrapping grid's cells take more lines instead.
@@ -166,7 +177,7 @@ class Finder {
         // Text painted in the background colour (a hidden column's) is not meant to show.
         if (cell.foreColor != 0 && cell.foreColor == (cell.backColor != 0 ? cell.backColor : grid.BackColor())) continue;
         const size_t before = found.size();
-        Check(grid, cell.text, CellTextPixels(cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440);
+        Check(grid, cell.text, CellTextPixels(grid, cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440, 0);
         if (found.size() > before) found.back().dataCell = true;
       }
     }
@@ -182,14 +193,27 @@ class Finder {
           box.width() - frame - m.left() - m.right());
   }
 
+  // A combo box's shown text; for a drop-down list (not editable), the
+  // widest of its items too, which its box shows once the user chooses it.
   void Combo(const QComboBox& combo) {
-    const QString text = combo.currentText();
+    QString text = combo.currentText();
+    const QFontMetrics metrics(combo.font());
+    if (!combo.isEditable()) {
+      int widest = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+      for (int i = 0; i < std::min(combo.count(), 1000); ++i) {
+        const QString item = combo.itemText(i);
+        if (const int width = metrics.horizontalAdvance(item); width > widest) {
+          widest = width;
+          text = item;
+        }
+      }
+    }
     if (text.isEmpty()) return;
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
-    Check(combo, text, QFontMetrics(combo.font()).horizontalAdvance(text) + 4, field.width());
+    Check(combo, text, metrics.horizontalAdvance(text) + 4, field.width());
   }
 
   // A group box's title on its border: the style places it, the box's
@@ -286,7 +310,8 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window) { return Find(w
 
 namespace {
 
-// The visible widgets beside `w` to its right (standing level with it).
+// The visible widgets beside `w` to its right (standing level with it, past
+// its right edge: not one laid over it).
 std::vector<QWidget*> Neighbours(const QWidget& w) {
   std::vector<QWidget*> found;
   const QWidget* parent = w.parentWidget();
@@ -296,7 +321,7 @@ std::vector<QWidget*> Neighbours(const QWidget& w) {
     auto* other = qobject_cast<QWidget*>(o);
     if (!other || other == &w || other->isWindow() || other->isHidden()) continue;
     const QRect g = other->geometry();
-    if (g.left() > own.left() && g.bottom() >= own.top() && g.top() <= own.bottom()) found.push_back(other);
+    if (g.left() > own.right() && g.bottom() >= own.top() && g.top() <= own.bottom()) found.push_back(other);
   }
   return found;
 }
@@ -319,6 +344,13 @@ void Widen(QWidget& w, int extra) {
     if (w.minimumWidth() == w.maximumWidth()) w.setFixedWidth(width);
     else w.resize(width, w.height());
     if (unframed && w.windowHandle()) w.windowHandle()->setFramePosition(frame);
+    // A window whose inside now runs past the screen's right edge moves
+    // back onto it.
+    if (screen) {
+      const QRect room = screen->availableGeometry();
+      const int outside = w.geometry().right() - room.right();
+      if (outside > 0) w.move(std::max(room.left(), w.x() - outside), w.y());
+    }
     return;
   }
   QWidget* parent = w.parentWidget();
@@ -327,7 +359,14 @@ void Widen(QWidget& w, int extra) {
   int right = w.geometry().right();
   for (const QWidget* n : beside) right = std::max(right, n->geometry().right());
   const int slack = parent->width() - right - 5;
-  if (slack < extra) Widen(*parent, extra - slack);
+  if (slack < extra) {
+    // The container's own layout (a tab's page, a panel that stretches its
+    // boxes) may widen `w` along with it: that counts.
+    const int before = w.width();
+    Widen(*parent, extra - slack);
+    extra -= w.width() - before;
+    if (extra <= 0) return;
+  }
   const int grow = std::max(0, std::min(extra, parent->width() - right - 5));
   for (QWidget* n : beside) n->move(n->x() + grow, n->y());
   w.resize(w.width() + grow, w.height());
@@ -358,7 +397,16 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
     if (!w) continue;
     auto* label = qobject_cast<QLabel*>(w);
     const bool height = label && label->wordWrap();
-    if (!height) Widen(*w, t.needed - t.available);
+    if (!height) {
+      // Measured again: widening an earlier text may have given this one
+      // room already (a panel that stretches its boxes with it).
+      Finder now(window, false);
+      Look(now, w);
+      int lack = 0;
+      for (const ClippedText& n : now.found)
+        if (n.text == t.text) lack = n.needed - n.available;
+      Widen(*w, lack);
+    }
     if (label || qobject_cast<QListWidget*>(w)) ShrinkLettersToFit(*w);
   }
   return FindClippedTexts(window);
@@ -368,7 +416,7 @@ int GridCellTwips(const FlexGrid& grid, int row, int col) {
   const FlexGrid::CellInfo cell = grid.CellData(row, col);
   if (cell.text.isEmpty()) return 0;
   const int dpi = std::max(1, grid.logicalDpiX());
-  return (CellTextPixels(cell) * 1440 + dpi - 1) / dpi;
+  return (CellTextPixels(grid, cell) * 1440 + dpi - 1) / dpi;
 }
 
 void WidenGridColumnsToTexts(FlexGrid& grid) {

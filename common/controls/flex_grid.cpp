@@ -20,7 +20,7 @@ namespace controls {
 namespace {
 
 constexpr int kDefaultColWidth = 960;    // twips
-constexpr int kPaddingTwips = 30;        // between a cell's border and its text
+constexpr int kPaddingTwips = FlexGrid::kCellPaddingTwips;
 constexpr int kBorderGrip = 3;           // pixels either side of a border that start a resize
 constexpr int kWheelRows = 3;
 

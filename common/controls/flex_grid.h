@@ -77,6 +77,10 @@ class FlexGrid : public QAbstractScrollArea {
   static constexpr int kInvalidCol = 30010;            // "Invalid Col value"
   static constexpr int kCannotRemoveLastRow = 30015;   // "Cannot remove last non-fixed row"
 
+  // Twips between a cell's border and its text, on either side; the grid
+  // line takes the cell's last pixel.
+  static constexpr int kCellPaddingTwips = 30;
+
   // Everything a printout or an export reads of one cell.
   struct CellInfo {
     QString text;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "common/controls/command_button.h"
@@ -314,6 +315,8 @@ void frmCarga_Animales::Cargar_Pasos() {
     Raza->addItem(nombre);
   }
   Raza->setCurrentIndex(-1);
+  // Wide enough for the longest breed the user may choose.
+  Raza->resize(std::max(Raza->width(), Raza->sizeHint().width()), Raza->height());
   const QRect pantalla = Pantalla::Geometria();
   move(pantalla.x() + (pantalla.width() - width()) / 2, pantalla.y() + (pantalla.height() - height()) / 2);
 

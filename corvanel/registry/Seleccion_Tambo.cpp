@@ -191,6 +191,9 @@ Seleccion_Tambo::Seleccion_Tambo(QWidget* parent) : QWidget(parent) {
   cmbNombre_Est = caja("cmbNombre_Est", 1980, 1320, 3135);
   lblRP = etiqueta("lblRP", QStringLiteral("&RP:"), 90, 1935, 675, 210, Qt::AlignRight);
   cmbRP = caja("cmbRP", 840, 1860, 765);
+  // The heading over the farm's name shows only where the farm is the
+  // level chosen (Disponer_Por_Modo).
+  lblEstablecimiento->hide();
   lblRP->hide();
   cmbRP->hide();
   lblEntidad->setBuddy(cmbNúmero_Entidad);

@@ -217,6 +217,7 @@ void frmTambos::List_Productores_Click(int indice) {
     });
   }
   if (!Cerrada()) Mostrar_Tambos();
+  if (!Cerrada()) controls::FitClippedTexts(*this);  // the new producer's name in the heading
   if (hecho) indiceProductorAnterior_ = indice;
 }
 
@@ -285,8 +286,15 @@ void frmTambos::Form_Activate() {
   Seleccionar_Fila();
   Mostrar_Tambos();
   if (Cerrada()) return;
-  if (!isMinimized() && !isMaximized())
-    setFixedWidth(platform::TwipsToPixelsX(Medidas_Twips::Width(picContenedor_) + 800));
+  if (!isMinimized() && !isMaximized()) {
+    // As wide as its lists, within the screen, and on it.
+    const QRect pantalla = Pantalla::Geometria();
+    setFixedWidth(std::min(platform::TwipsToPixelsX(Medidas_Twips::Width(picContenedor_) + 800), pantalla.width()));
+    if (geometry().right() > pantalla.right()) move(std::max(pantalla.left(), x() - (geometry().right() - pantalla.right())), y());
+  }
+  // The headings' long names show whole: the window widens to them, or
+  // their letters get smaller.
+  controls::FitClippedTexts(*this);
   Seleccionar_Corriente();
   Ajustar_Modo_Trabajo();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);

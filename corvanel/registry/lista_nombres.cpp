@@ -192,6 +192,8 @@ void Lista_Nombres::Mostrar() {
   const std::vector<Entrada_Nombre> entradas = fuente_->Entradas();
   if (entradas.empty()) {
     lista_->setEnabled(false);
+    // The heading's long name shows whole in an empty register too.
+    controls::FitClippedTexts(*this);
     return;
   }
   for (const Entrada_Nombre& e : entradas) {

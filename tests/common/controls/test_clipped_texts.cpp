@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,4 +150,117 @@ TEST(ClippedTexts, AListWithoutRoomToGrowTakesSmallerLetters) {
   controls::ShrinkLettersToFit(*lista);
   EXPECT_EQ(lista->font().pointSizeF(), despues);
   EXPECT_TRUE(FindClippedTexts(window).empty());
+}
+
+// A grid paints a cell's text inside its padding and its line takes the
+// cell's last pixel: a column only as wide as the text and a pixel or two
+// hides the last letter's edge, wherever the text stands in the cell.
+TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
+  struct Caso {
+    int alineacion;
+    int sobra;  // pixels beyond the text's own width
+    bool cortado;
+  };
+  const Caso casos[] = {
+      {controls::FlexGrid::flexAlignLeftCenter, 2, true},    {controls::FlexGrid::flexAlignLeftCenter, 3, false},
+      {controls::FlexGrid::flexAlignRightCenter, 2, true},   {controls::FlexGrid::flexAlignRightCenter, 3, false},
+      {controls::FlexGrid::flexAlignCenterCenter, 1, true},  {controls::FlexGrid::flexAlignCenterCenter, 2, false},
+  };
+  for (const Caso& c : casos) {
+    QWidget window;
+    window.resize(700, 200);
+    auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, 690, 150);
+    grilla->setRows(2);
+    grilla->setCols(1);
+    grilla->setFixedRows(1);
+    grilla->setFixedCols(0);
+    grilla->setColAlignment(0, c.alineacion);
+    const QString texto = QString(35, u'W');
+    grilla->setTextMatrix(1, 0, texto);
+    window.show();
+    const int texto_px = QFontMetrics(grilla->CellData(1, 0).font).horizontalAdvance(texto);
+    // Twips that give exactly that many pixels.
+    grilla->setColWidth(0, (texto_px + c.sobra) * 1440 / grilla->logicalDpiX());
+    ASSERT_EQ(grilla->ColWidth(0) * grilla->logicalDpiX() / 1440, texto_px + c.sobra);
+    EXPECT_EQ(TextsOf(FindClippedTexts(window)).contains(texto), c.cortado) << c.alineacion << " " << c.sobra;
+    // The width the grid's helper gives the column shows it whole.
+    grilla->setColWidth(0, controls::GridCellTwips(*grilla, 1, 0));
+    EXPECT_TRUE(FindClippedTexts(window).empty()) << c.alineacion << " " << c.sobra;
+  }
+}
+
+// A label of a panel that runs past the panel's right edge shows only what
+// lies inside the panel.
+TEST(ClippedTexts, ALabelPastItsPanelsEdgeIsFound) {
+  QWidget window;
+  window.resize(600, 200);
+  auto* panel = Put<QWidget>(&window, "Seleccion", 0, 0, 300, 100);
+  auto* label = Put<QLabel>(panel, "lblEstablecimiento", 250, 10, 120, 20);
+  label->setText(QStringLiteral("Establecimiento"));
+  window.show();
+  EXPECT_EQ(TextsOf(FindClippedTexts(window)), QStringList{QStringLiteral("Establecimiento")});
+  label->move(100, 10);
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+}
+
+// A drop-down list shows in its box whichever item the user chooses: the
+// widest must fit even while a short one, or none, is chosen. A box the
+// user writes in scrolls its own text and counts only what it shows.
+TEST(ClippedTexts, ADropDownListNarrowerThanItsWidestItemIsFound) {
+  QWidget window;
+  window.resize(600, 200);
+  const QString largo = QStringLiteral("WWWWWWWWWWWWWW, Mmmmmmmmmmmmmmmmmmm");
+  auto* lista = Put<QComboBox>(&window, "Inspector", 0, 0, 130, 22);
+  lista->addItems({QStringLiteral("ANA"), largo});
+  lista->setCurrentIndex(-1);
+  auto* escrita = Put<QComboBox>(&window, "cmbNombre", 0, 40, 130, 22);
+  escrita->setEditable(true);
+  escrita->addItems({QStringLiteral("ANA"), largo});
+  escrita->setCurrentIndex(0);
+  window.show();
+  const auto found = FindClippedTexts(window);
+  ASSERT_EQ(found.size(), 1u) << controls::DescribeClippedTexts(found).toStdString();
+  EXPECT_EQ(found[0].source, lista);
+  EXPECT_EQ(found[0].text, largo);
+  // Fitted, the list's box takes the widest item.
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  lista->setCurrentIndex(1);
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+}
+
+namespace {
+
+// A panel that stretches its boxes to its own width, as a selector does.
+class Panel : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::vector<QComboBox*> cajas;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    for (QComboBox* c : cajas) c->resize(width() - c->x() - 4, c->height());
+  }
+};
+
+}  // namespace
+
+// Boxes a panel stretches together widen the window once, by what the
+// widest lacks, not once for each of them.
+TEST(ClippedTexts, BoxesStretchedTogetherWidenTheWindowOnce) {
+  QWidget window;
+  window.resize(300, 200);
+  auto* panel = Put<Panel>(&window, "Seleccion", 0, 0, 295, 150);
+  const QString largo = QString(35, u'W');
+  for (int i = 0; i < 3; ++i) {
+    auto* caja = Put<QComboBox>(panel, "cmbNombre", 10, 10 + 40 * i, 281, 22);
+    caja->setEditable(true);
+    caja->setEditText(largo);
+    panel->cajas.push_back(caja);
+  }
+  window.show();
+  const int falta = FindClippedTexts(window).front().needed - FindClippedTexts(window).front().available;
+  ASSERT_GT(falta, 0);
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  EXPECT_LE(window.width(), 300 + falta + 10);
 }

@@ -24,6 +24,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -136,6 +138,11 @@ class Cerrador : public QObject {
       vista_(w);
       if (!raiz_) {
         raiz_ = w;
+        // As a user would, the first row of each of its lists chosen first:
+        // the buttons that need a row (the producer's tanks, a test day's
+        // header) are pressed too; the window is looked at again with it.
+        Elegir_Primeras_Filas(w);
+        vista_(w);
         pendientes_ = Probables(w);
       }
     }
@@ -177,6 +184,20 @@ class Cerrador : public QObject {
         // (the animal picker): those are hidden, never deleted behind its back.
         if (!vista_) w->deleteLater();
       }
+    }
+  }
+
+  // Clicks the first data row of each grid of `w` that shows some.
+  static void Elegir_Primeras_Filas(QWidget* w) {
+    for (controls::FlexGrid* g : w->findChildren<controls::FlexGrid*>()) {
+      if (!g->isVisible() || !g->isEnabled() || g->Rows() <= g->FixedRows() || g->TextMatrix(g->FixedRows(), 0).isEmpty())
+        continue;
+      const int fila = g->FixedRows();
+      const int dpi = std::max(1, g->logicalDpiY());
+      const int y = (g->RowPos(fila) + g->RowHeight(fila) / 2) * dpi / 1440;
+      const int x = std::min(g->viewport()->width() - 1, (g->ColPos(0) + 60) * std::max(1, g->logicalDpiX()) / 1440);
+      if (y >= g->viewport()->height()) continue;
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(x, y));
     }
   }
 
@@ -410,8 +431,9 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     return QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW").left(largo);
   }
   // Every name of the farm's organisation and staff at 35 wide letters
-  // (the entity name box takes 35): entity, producer, farm, inspector,
-  // laboratory technician, person responsible and inseminator.
+  // (the entity name box takes 35): entity, farm, inspector, laboratory
+  // technician, person responsible and inseminator; the producer at 39 (he
+  // keeps no tank yet).
   static void Nombres_Largos() {
     const QString nombre = Largo(35);
     Guardar({QStringLiteral("UPDATE Entidades SET Nombre_Ent = ?"), QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"),
@@ -422,7 +444,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
                             "Nombre_Responsable) VALUES (1, 1, 1, 1, ?)"),
              QStringLiteral("INSERT INTO Inseminadores (N_Entidad, N_Productor, N_Tambo, N_Inseminador, "
                             "Nombre_Inseminador) VALUES (1, 1, 1, 1, ?)")},
-            {{nombre}, {nombre}, {nombre}, {QStringLiteral("FERNÁNDEZ WWWWWWWWWWWWWWWWWWWW, Ana")}, {nombre}, {nombre},
+            {{nombre}, {Largo(39)}, {nombre}, {QStringLiteral("FERNÁNDEZ WWWWWWWWWWWWWWWWWWWW, Ana")}, {nombre}, {nombre},
              {nombre}});
   }
 
@@ -443,10 +465,13 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
              QStringLiteral("UPDATE Laboratoristas SET Nombre_Lab = ?"),
              QStringLiteral("UPDATE Responsables SET Nombre_Responsable = ?"),
              QStringLiteral("UPDATE Inseminadores SET Nombre_Inseminador = ?"), QStringLiteral("UPDATE Termos SET Termo = ?"),
+             // A second inspector with a short name: a new test day's box
+             // shows neither until the user chooses one.
+             QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (2, 'ANA')"),
              QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, "
                             "N_Laboratorista, Hace_Analisis, CantidadOrdenes) VALUES (1, 1, 1, ?, 1, 1, 1, 2)")},
             {{QString(35, u'W')}, {ancho(14, 30)}, {QString(35, u'W')}, {personal}, {laboratorista}, {personal}, {personal},
-             {QString(20, u'W')}, {QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)))}});
+             {QString(20, u'W')}, {}, {QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)))}});
   }
 
   // The messages that are a run-time error's own text: an error a handler
@@ -524,6 +549,22 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     Anotar_Cortados(*menu_);
   }
   void Anotar_Cortados(const QWidget& w) {
+    // A window whose inside runs past the screen's side shows only what is
+    // on it (a window as wide as the screen may lose its frame's border).
+    if (const QScreen* pantalla = w.screen(); pantalla && w.isWindow()) {
+      constexpr int kBorde = 4;
+      const QRect sitio = pantalla->availableGeometry();
+      const QRect ventana = w.geometry();
+      if (ventana.left() < sitio.left() - kBorde || ventana.right() > sitio.right() + kBorde) {
+        const QString linea = QStringLiteral("%1: la ventana (%2 a %3) sale de la pantalla (%4 a %5)")
+                                  .arg(w.objectName())
+                                  .arg(ventana.left())
+                                  .arg(ventana.right())
+                                  .arg(sitio.left())
+                                  .arg(sitio.right());
+        if (!cortados_.contains(linea)) cortados_ << linea;
+      }
+    }
     for (const controls::ClippedText& t : controls::FindClippedTexts(w)) {
       const QString linea = controls::DescribeClippedTexts({t});
       if (!cortados_.contains(linea)) cortados_ << linea;
