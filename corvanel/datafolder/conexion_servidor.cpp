@@ -46,8 +46,8 @@ QString Certificado_Distinto(const QString& servidor) {
 }
 
 QString Huella_En_Lineas(const QString& huella) {
-  // 16 bytes a line: "AB:" three characters each.
-  constexpr int kPorLinea = 16 * 3;
+  // 8 bytes a line: "AB:" three characters each.
+  constexpr int kPorLinea = 8 * 3;
   QStringList lineas;
   for (qsizetype i = 0; i < huella.size(); i += kPorLinea) {
     QString linea = huella.mid(i, kPorLinea);

@@ -92,8 +92,8 @@ QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString&
 // the work), naming the machine `servidor`.
 QString Certificado_Distinto(const QString& servidor);
 
-// A fingerprint ("AB:CD:...") in lines of 16 bytes, so that a window
-// narrower than the whole shows it all.
+// A fingerprint ("AB:CD:...") in lines of 8 bytes, so that a narrow window
+// shows it all.
 QString Huella_En_Lineas(const QString& huella);
 
 // The window that tells the user, for advice that names what that window

@@ -115,11 +115,12 @@ void frmErrorDeRed::Form_Load() {
       lblMensaje->setText(
           Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer, Conexion_Servidor::Ventana::Error_De_Red));
       if ((uCualMensaje == kCertificadoCambiado || uCualMensaje == kCertificadoNuevo) && !uHuella.isEmpty())
-        lblMensaje->setText(lblMensaje->text() + QStringLiteral("\r\n") + Huella_Mostrada());
+        lblMensaje->setText(lblMensaje->text() + QStringLiteral("\r\n\r\n") + Huella_Mostrada());
       break;
     case kCertificadoCambiadoEnUso:
-      lblMensaje->setText(Conexion_Servidor::Certificado_Distinto(uServer) + QStringLiteral("\r\n") +
-                          (uHuella.isEmpty() ? QString() : Huella_Mostrada() + QStringLiteral("\r\n")) +
+      lblMensaje->setText(Conexion_Servidor::Certificado_Distinto(uServer) +
+                          (uHuella.isEmpty() ? QStringLiteral("\r\n")
+                                             : QStringLiteral("\r\n\r\n") + Huella_Mostrada() + QStringLiteral("\r\n\r\n")) +
                           QStringLiteral("El programa se cerrará sin usar esa conexión."));
       break;
     case kConexionPerdida:

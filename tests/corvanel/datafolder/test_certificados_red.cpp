@@ -331,9 +331,9 @@ TEST_F(CertificadoRed, ANewConnectionInTheMiddleOfTheWorkMeetingAnotherCertifica
     EXPECT_EQ(respuestas.Pendientes(), 0);
     ASSERT_EQ(respuestas.Mensajes().size(), 1);
     EXPECT_EQ(respuestas.Mensajes().front(),
-              distinto + QStringLiteral("\r\nHuella SHA-256 del certificado que muestra ahora:\r\n") +
+              distinto + QStringLiteral("\r\n\r\nHuella SHA-256 del certificado que muestra ahora:\r\n") +
                   Conexion_Servidor::Huella_En_Lineas(falso.Huella()) +
-                  QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión."));
+                  QStringLiteral("\r\n\r\nEl programa se cerrará sin usar esa conexión."));
     EXPECT_TRUE(d.Seen().empty()) << d.Texts().join(u'\n').toStdString();
   }
   {

@@ -225,9 +225,13 @@ TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
         EXPECT_EQ(v.lblMensaje->text(), texto + QString::fromUtf8(c.final));
       } else {
         EXPECT_TRUE(v.lblMensaje->text().contains(
-            QStringLiteral("Huella SHA-256 del certificado que muestra ahora:\r\n") + kHuella.left(47) +
-            QStringLiteral("\r\n") + kHuella.mid(48)))
+            QStringLiteral("Huella SHA-256 del certificado que muestra ahora:\r\n") + kHuella.left(23) +
+            QStringLiteral("\r\n") + kHuella.mid(24, 23) + QStringLiteral("\r\n") + kHuella.mid(48, 23) +
+            QStringLiteral("\r\n") + kHuella.mid(72)))
             << v.lblMensaje->text().toStdString();
+        // Each line of it whole on a line of the message.
+        for (const QString& linea : Conexion_Servidor::Huella_En_Lineas(kHuella).split(QStringLiteral("\r\n")))
+          EXPECT_LE(v.lblMensaje->fontMetrics().horizontalAdvance(linea), v.lblMensaje->contentsRect().width());
       }
       EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
       EXPECT_FALSE(v.cmdReintentar->isVisibleTo(&v));
