@@ -37,17 +37,17 @@ inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from 
 // server did not finish because the connection was lost under it, and is
 // back) → 4 and 3155 (a save cut short by a lost connection that may or
 // may not be stored) → 6, each with the error's own description, so that
-// the program goes on where the user was; 3028 (the database server shows
-// another certificate than the one recorded for it) shows its own
-// description, that the program will close, and answers 10000; any other
-// error shows "Número de error: " number " -- " description " -- Se
-// detendrá el Programa - Llame al soporte técnico", logs operation 20000
-// ("Error Nro. " number ": " description " Ocurrido en " source, cut to 50
-// characters by the log) for
+// the program goes on where the user was; any other error shows "Número de
+// error: " number " -- " description " -- Se detendrá el Programa - Llame al
+// soporte técnico", logs operation 20000 ("Error Nro. " number ": "
+// description " Ocurrido en " source, cut to 50 characters by the log) for
 // the current entity, producer and farm, and answers 10000. Numbers beyond
 // 16 bits are reported as they are, as unexpected errors. An empty
 // description is the runtime's own for the number; an empty source is the
-// program's name.
+// program's name. 3028 (the database server shows another certificate than
+// the one recorded for it) is no unexpected error: it shows its own
+// description, that the program will close, and answers 10000 without the
+// log's row.
 qint16 Informar_Error(int numero, const QString& descripcion = {}, const QString& origen = {});
 qint16 Informar_Error(const vb::RuntimeError& error);
 

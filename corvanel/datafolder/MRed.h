@@ -47,14 +47,13 @@ long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString&
 // database layer's trouble handler, set at start): shows the
 // network-error window (connection lost and the server not answering, lost
 // in the middle of an operation, the database held by another PC, with
-// its name; a connection made again or a new one opened that meets another
-// certificate than the recorded one, with its fingerprint and Salir alone,
-// after which the program ends); Reintentar answers true (try again),
-// Salir ends the program, Cancelar (connection lost, database held)
-// answers false: the operation
+// its name); Reintentar answers true (try again), Salir ends the program,
+// Cancelar (connection lost, database held) answers false: the operation
 // is given up and the program goes on. A save whose answer was lost but
 // which the server says it stored is told in a message. Off the window
-// thread it answers false (the layer raises).
+// thread it answers false (the layer raises). A connection made again, or
+// a new one opened, that meets another certificate than the recorded one
+// is told with its fingerprint and Salir alone, and the program ends.
 bool Problema_Conexion(const dao::ConnectionTrouble& problema);
 
 // What a search of the network found.
