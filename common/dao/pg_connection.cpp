@@ -659,6 +659,15 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
         continue;
       }
     }
+    if (a.certificateRefused) {
+      // As for a connection made again: the handler tells the user.
+      ConnectionTrouble trouble;
+      trouble.kind = ConnectionTrouble::CertificateChanged;
+      trouble.server = server;
+      trouble.detail = a.message;
+      trouble.fingerprint = a.fingerprint;
+      AskAgain(trouble);
+    }
     if (cancelled || gaveUp) {
       PQfinish(a.conn);
       // The program goes on where the user was.
@@ -1068,6 +1077,7 @@ void PgConnection::Reconnect(bool askFirst) {
       // the user, and the statement raises.
       trouble.kind = ConnectionTrouble::CertificateChanged;
       trouble.detail = a.message;
+      trouble.fingerprint = a.fingerprint;
       AskAgain(trouble);
       RaiseConnectFailure(server_, a);
     }

@@ -126,9 +126,10 @@ struct ConnectionTrouble {
     NotAnswering,     // the connection was lost and the server does not answer again (yet)
     LostTransaction,  // the connection was lost inside a transaction, whose work the server undid
     Busy,             // another session holds the writers' lock; `holder` says whose
-    // The server answers again but shows another certificate than the one
-    // recorded for it: `detail` holds the check's message. Whatever the
-    // handler answers, the statement raises CertificateChanged.
+    // The server answers again, or to a new connection, but shows another
+    // certificate than the one recorded for it: `detail` holds the check's
+    // message. Whatever the handler answers, the statement or the opening
+    // raises CertificateChanged.
     CertificateChanged,
     // For the user to know, the answer does not matter: the connection was
     // lost as a transaction was committed, and the server, asked on a new
@@ -139,6 +140,7 @@ struct ConnectionTrouble {
   ServerAddress server;
   QString detail;  // the client library's or the server's words
   QString holder;  // Busy: the other session's application name (empty when unknown)
+  QString fingerprint;  // CertificateChanged: that of the certificate the server showed
 };
 
 // What to do about a trouble: true to try again (reconnect, or wait for the

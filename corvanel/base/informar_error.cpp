@@ -83,6 +83,17 @@ qint16 Informar(int numero, const QString& descripcion, const QString& origen, b
                                        : descripcion,
                  vb::vbCritical | vb::vbOKOnly);
       return kRespuesta_Resultado_Incierto;
+    case dao::server_error::CertificateChanged:
+      // The layer told the user already where it could (the network-error
+      // window); what reaches here says why nothing more goes to that
+      // server, not a fault of the program's.
+      if (!descripcion.isEmpty()) {
+        vb::MsgBox(terminaPrograma ? descripcion + QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión.")
+                                   : descripcion,
+                   vb::vbCritical | vb::vbOKOnly);
+        return kRespuesta_Error_Inesperado;
+      }
+      break;
     default:
       break;
   }

@@ -44,7 +44,10 @@ inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from 
 // the current entity, producer and farm, and answers 10000. Numbers beyond
 // 16 bits are reported as they are, as unexpected errors. An empty
 // description is the runtime's own for the number; an empty source is the
-// program's name.
+// program's name. 3028 (the database server shows another certificate than
+// the one recorded for it) is no unexpected error: it shows its own
+// description, that the program will close, and answers 10000 without the
+// log's row.
 qint16 Informar_Error(int numero, const QString& descripcion = {}, const QString& origen = {});
 qint16 Informar_Error(const vb::RuntimeError& error);
 

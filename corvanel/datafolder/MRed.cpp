@@ -40,6 +40,7 @@ QString Obtener_Path_Red() {
   for (;;) {
     const Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
     long cual = frmErrorDeRed::kSinServidor;
+    QString huella;  // of the certificate the server showed
     if (datos.servidor.isEmpty()) {
       // No server known yet: the network is searched at each attempt.
       const Resultado_Busqueda busqueda = Buscar_Servidor(datos);
@@ -66,8 +67,9 @@ QString Obtener_Path_Red() {
         return QStringLiteral("no");
       }
       cual = frmErrorDeRed::Mensaje_De(prueba.resultado);
+      huella = prueba.certificado;
     }
-    const long boton = Mostrar_Error_Red(cual, datos.servidor);
+    const long boton = Mostrar_Error_Red(cual, datos.servidor, {}, huella);
     if (boton == 1) Funciones::Terminar_Programa();
     if (boton == 3) return QStringLiteral("no");
     if (boton == 4) {
@@ -103,11 +105,12 @@ Resultado_Busqueda Buscar_Servidor(const Conexion_Servidor::Datos& modelo) {
   return resultado;
 }
 
-long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante) {
+long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante, const QString& huella) {
   QPointer<frmErrorDeRed> ventana = new frmErrorDeRed;
   ventana->uCualMensaje = cualMensaje;
   ventana->uServer = servidor;
   ventana->uOcupante = ocupante;
+  ventana->uHuella = huella;
   if (cualMensaje == frmErrorDeRed::kConexionPerdida || cualMensaje == frmErrorDeRed::kOperacionPerdida ||
       cualMensaje == frmErrorDeRed::kBaseOcupada || cualMensaje == frmErrorDeRed::kCertificadoCambiadoEnUso)
     ventana->setWindowModality(Qt::ApplicationModal);
@@ -126,7 +129,7 @@ bool Problema_Conexion(const dao::ConnectionTrouble& problema) {
   if (!qobject_cast<const QApplication*>(aplicacion) || QThread::currentThread() != aplicacion->thread()) return false;
   if (problema.kind == dao::ConnectionTrouble::CertificateChanged) {
     // Nothing more goes to that server in this session.
-    Mostrar_Error_Red(frmErrorDeRed::kCertificadoCambiadoEnUso, problema.server.host);
+    Mostrar_Error_Red(frmErrorDeRed::kCertificadoCambiadoEnUso, problema.server.host, {}, problema.fingerprint);
     Funciones::Terminar_Programa();
     return false;
   }

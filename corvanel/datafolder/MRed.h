@@ -36,10 +36,12 @@ QString Obtener_Path_Red();
 // Shows the network-error window for message `cualMensaje` and machine
 // `servidor`, waits until it closes and returns its answer (1 exit, 2
 // retry, 3 local data, 4 search the network).
-// `ocupante`: the other PC's name for message kBaseOcupada. The messages
-// about a session's connection keep the rest of the program's windows
-// waiting (application modal).
-long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante = {});
+// `ocupante`: the other PC's name for message kBaseOcupada; `huella`: the
+// fingerprint of the certificate the server showed, for the messages about
+// a certificate. The messages about a session's connection keep the rest
+// of the program's windows waiting (application modal).
+long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante = {},
+                       const QString& huella = {});
 
 // What the session does when its server connection fails under it (the
 // database layer's trouble handler, set at start): shows the
@@ -49,7 +51,9 @@ long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString&
 // Cancelar (connection lost, database held) answers false: the operation
 // is given up and the program goes on. A save whose answer was lost but
 // which the server says it stored is told in a message. Off the window
-// thread it answers false (the layer raises).
+// thread it answers false (the layer raises). A connection made again, or
+// a new one opened, that meets another certificate than the recorded one
+// is told with its fingerprint and Salir alone, and the program ends.
 bool Problema_Conexion(const dao::ConnectionTrouble& problema);
 
 // What a search of the network found.

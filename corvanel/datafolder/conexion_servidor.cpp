@@ -25,14 +25,6 @@ QString Clave_Antigua(const QString& servidor, int puerto) {
   return servidor.trimmed().toLower() + u':' + QString::number(puerto);
 }
 
-// The refusal of a server whose certificate changed.
-QString Certificado_Distinto(const QString& servidor) {
-  return QStringLiteral("El certificado del servidor de datos de la máquina ") + servidor +
-         QStringLiteral(" cambió desde que se configuró la conexión. Si el servidor se reinstaló o cambió su "
-                        "certificado, vuelva a ejecutar el asistente de configuración de red; si no, avise al "
-                        "administrador: otra máquina podría estar haciéndose pasar por el servidor.");
-}
-
 // A field of a password-file line: ':' and '\' escaped.
 QString Campo_Pgpass(const QString& valor) {
   QString escapado = valor;
@@ -45,6 +37,25 @@ std::optional<Datos>& Conexion_Activa() {
 }
 
 }  // namespace
+
+QString Certificado_Distinto(const QString& servidor) {
+  return QStringLiteral("El certificado del servidor de datos de la máquina ") + servidor +
+         QStringLiteral(" cambió desde que se configuró la conexión. Si el servidor se reinstaló o cambió su "
+                        "certificado, vuelva a ejecutar el asistente de configuración de red; si no, avise al "
+                        "administrador: otra máquina podría estar haciéndose pasar por el servidor.");
+}
+
+QString Huella_En_Lineas(const QString& huella) {
+  // 8 bytes a line: "AB:" three characters each.
+  constexpr int kPorLinea = 8 * 3;
+  QStringList lineas;
+  for (qsizetype i = 0; i < huella.size(); i += kPorLinea) {
+    QString linea = huella.mid(i, kPorLinea);
+    if (linea.endsWith(u':')) linea.chop(1);
+    lineas << linea;
+  }
+  return lineas.join(QStringLiteral("\r\n"));
+}
 
 Resultado De_Error(int numero) {
   switch (numero) {
@@ -114,7 +125,13 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
           return texto + QStringLiteral("\r\nEl asistente se abre con Configurar...: muestra la huella del certificado "
                                         "nuevo y lo toma sólo si usted lo acepta.");
         case Ventana::Asistente:
-          return texto;
+          // The user, shown both fingerprints, kept the recorded one.
+          return QStringLiteral("No se reemplazó el certificado registrado: no se hizo la conexión con el servidor "
+                                "de datos de ") +
+                 La_Maquina(servidor) + QStringLiteral(".\r\nPida a quien administra el servidor la huella que mostró ") +
+                 script +
+                 QStringLiteral(". Si es la que se le mostró, vuelva a probar y acéptela; si no, avísele: otra máquina "
+                                "podría estar haciéndose pasar por el servidor.");
         case Ventana::Copia:
           return texto + QStringLiteral("\r\nEl asistente está ") + asistente + u'.';
       }
@@ -214,9 +231,9 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
     prueba.detalle = nuevo ? QString() : Certificado_Distinto(datos.servidor.trimmed());
   }
   // Whether it answers unencrypted; a server that does it answers at once:
-  // a short wait.
-  if (prueba.resultado == Resultado::Sin_Respuesta && !dao::IsSocketHost(direccion.host) &&
-      dao::AnswersUnencrypted(direccion, 2))
+  // a short wait. One that showed a certificate encrypts.
+  if (prueba.resultado == Resultado::Sin_Respuesta && prueba.certificado.isEmpty() &&
+      !dao::IsSocketHost(direccion.host) && dao::AnswersUnencrypted(direccion, 2))
     prueba.resultado = Resultado::Sin_Cifrado;
   return prueba;
 }

@@ -87,6 +87,15 @@ bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba);
 // user accepted it).
 QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString& huella);
 
+// The refusal of a server whose certificate is another than the one
+// recorded for it (the check's message, and the window's in the middle of
+// the work), naming the machine `servidor`.
+QString Certificado_Distinto(const QString& servidor);
+
+// A fingerprint ("AB:CD:...") in lines of 8 bytes, so that a narrow window
+// shows it all.
+QString Huella_En_Lineas(const QString& huella);
+
 // The window that tells the user, for advice that names what that window
 // offers: the network-error window (its "Reintentar" and "Configurar..."
 // buttons), the set-up wizard (the fields above the message and the test

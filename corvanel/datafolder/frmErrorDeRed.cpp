@@ -114,11 +114,14 @@ void frmErrorDeRed::Form_Load() {
     case kCertificadoNuevo:
       lblMensaje->setText(
           Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer, Conexion_Servidor::Ventana::Error_De_Red));
+      if ((uCualMensaje == kCertificadoCambiado || uCualMensaje == kCertificadoNuevo) && !uHuella.isEmpty())
+        lblMensaje->setText(lblMensaje->text() + QStringLiteral("\r\n\r\n") + Huella_Mostrada());
       break;
     case kCertificadoCambiadoEnUso:
-      lblMensaje->setText(Conexion_Servidor::Explicacion(Conexion_Servidor::Resultado::Certificado_Cambiado, uServer,
-                                                         Conexion_Servidor::Ventana::Asistente) +
-                          QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión."));
+      lblMensaje->setText(Conexion_Servidor::Certificado_Distinto(uServer) +
+                          (uHuella.isEmpty() ? QStringLiteral("\r\n")
+                                             : QStringLiteral("\r\n\r\n") + Huella_Mostrada() + QStringLiteral("\r\n\r\n")) +
+                          QStringLiteral("El programa se cerrará sin usar esa conexión."));
       break;
     case kConexionPerdida:
     case kOperacionPerdida:
@@ -141,12 +144,16 @@ void frmErrorDeRed::Form_Load() {
     default:
       break;
   }
-  // The message gets room above the buttons.
+  // The message gets room above the buttons; a long one (a certificate's
+  // fingerprint) more.
   lblMensaje->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Ubicar(lblMensaje, 450, 300, 4150, Height(lblMensaje) + kMasEspacio);
-  setAlto(alto_ + kMasEspacio);
-  setTop(cmdReintentar, Top(cmdReintentar) + kMasEspacio);
-  setTop(cmdSalir, Top(cmdSalir) + kMasEspacio);
+  const int falta = lblMensaje->heightForWidth(lblMensaje->width()) - lblMensaje->height();
+  const double mas = kMasEspacio + (falta > 0 ? platform::PixelsToTwipsY(falta) + 60 : 0);
+  setHeight(lblMensaje, Height(lblMensaje) + mas - kMasEspacio);
+  setAlto(alto_ + static_cast<int>(mas));
+  setTop(cmdReintentar, Top(cmdReintentar) + mas);
+  setTop(cmdSalir, Top(cmdSalir) + mas);
   setTop(chkMasOpciones, Top(cmdReintentar));
   setTop(cmdConfigurar, Top(chkMasOpciones) + 600);
   setHeight(lblMensaje, Top(cmdReintentar) - 60 - Top(lblMensaje));
@@ -182,6 +189,11 @@ void frmErrorDeRed::Form_Load() {
   }
   const QRect pantalla = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
   if (pantalla.isValid()) move(pantalla.center() - QPoint(width() / 2, height() / 2));
+}
+
+QString frmErrorDeRed::Huella_Mostrada() const {
+  return QStringLiteral("Huella SHA-256 del certificado que muestra ahora:\r\n") +
+         Conexion_Servidor::Huella_En_Lineas(uHuella);
 }
 
 void frmErrorDeRed::Ubicar_Buscar() {

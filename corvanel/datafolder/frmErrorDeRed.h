@@ -52,6 +52,9 @@ class frmErrorDeRed : public QDialog {
   QString uServer;
   // kBaseOcupada: the name the other PC's session gives itself on the server.
   QString uOcupante;
+  // kCertificadoCambiado, kCertificadoCambiadoEnUso, kCertificadoNuevo: the
+  // fingerprint of the certificate the server showed (shown when given).
+  QString uHuella;
   // The answer: 1 leave, 2 retry, 3 local data, 4 search the network, 5
   // give up the operation that waits (kConexionPerdida, kBaseOcupada: the
   // program goes on without it); 0 while open.
@@ -93,6 +96,8 @@ class frmErrorDeRed : public QDialog {
  private:
   void setAlto(int alto);
   void Ubicar_Buscar();
+  // uHuella as the message shows it.
+  QString Huella_Mostrada() const;
   void Responder(long boton);
 
   int alto_ = 0;

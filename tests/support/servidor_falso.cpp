@@ -90,7 +90,7 @@ SSL_CTX* Contexto(QString* huella) {
 
 }  // namespace
 
-ServidorFalso::ServidorFalso(bool cifrado, int puerto) : cifrado_(cifrado) {
+ServidorFalso::ServidorFalso(bool cifrado, int puerto, const QString& direccion) : cifrado_(cifrado) {
   if (cifrado_) {
     contexto_ = Contexto(&huella_);
     if (!contexto_) {
@@ -103,12 +103,16 @@ ServidorFalso::ServidorFalso(bool cifrado, int puerto) : cifrado_(cifrado) {
   ::setsockopt(escucha_, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(static_cast<uint16_t>(puerto));
   socklen_t largo = sizeof a;
+  if (::inet_pton(AF_INET, direccion.toLatin1().constData(), &a.sin_addr) != 1 ||
+      (ntohl(a.sin_addr.s_addr) >> 24) != 127) {
+    error_ = QStringLiteral("%1 no es una dirección de 127.0.0.0/8").arg(direccion);
+    return;
+  }
   if (::bind(escucha_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escucha_, 16) != 0 ||
       ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&a), &largo) != 0) {
-    error_ = QStringLiteral("no se pudo escuchar en el puerto %1").arg(puerto);
+    error_ = QStringLiteral("no se pudo escuchar en %1, puerto %2").arg(direccion).arg(puerto);
     return;
   }
   puerto_ = ntohs(a.sin_port);

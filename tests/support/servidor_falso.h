@@ -15,8 +15,9 @@ namespace testing_support {
 
 class ServidorFalso {
  public:
-  // On `puerto` of 127.0.0.1 (0: a free one).
-  explicit ServidorFalso(bool cifrado = true, int puerto = 0);
+  // On `puerto` (0: a free one) of the loopback address `direccion`.
+  explicit ServidorFalso(bool cifrado = true, int puerto = 0,
+                         const QString& direccion = QStringLiteral("127.0.0.1"));
   ~ServidorFalso();
   ServidorFalso(const ServidorFalso&) = delete;
   ServidorFalso& operator=(const ServidorFalso&) = delete;

@@ -6,8 +6,10 @@
 // and only those the test holds: the server listens on one of them, beside
 // a listener that is no database server and one that never answers, and
 // every other address probed is held (Direcciones_Tomadas), so that a
-// server of the machine's own can answer none of them. Announcements come
-// only from a stand-in on a message bus of the test's own.
+// server of the machine's own can answer none of them; an impostor with a
+// certificate of its own (ServidorFalso) listens on another where a test
+// asks for it. Announcements come only from a stand-in on a message bus of
+// the test's own.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@
 #include "corvanel/datafolder/busqueda_servidor.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/ventana_busqueda_servidor.h"
+#include "servidor_falso.h"
 #include "servidor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "tests/corvanel/datafolder/red_prueba.h"
@@ -53,6 +56,8 @@ const QString kNoEsServidor = QStringLiteral("127.0.0.24");
 const QString kMudo = QStringLiteral("127.0.0.25");
 // A machine that no longer holds the server.
 const QString kOtraMaquina = QStringLiteral("127.0.0.26");
+// Where an impostor listens on the server's port, when a test starts one.
+const QString kImpostor = QStringLiteral("127.0.0.27");
 
 // Loopback addresses 127.0.0.desde to 127.0.0.hasta.
 QList<QHostAddress> Loopback(int desde, int hasta) {
@@ -304,6 +309,62 @@ TEST_F(BusquedaRed, TheRecordedCertificateDecidesBeforeAnyLogin) {
   vb::DeleteSetting(QStringLiteral("Certificados_Red"));
 }
 
+// An impostor among the machines probed: on the server's port, with a
+// certificate of its own, asking every client for its password as it
+// stands, and the user's password at hand for it in the password file and
+// the environment. It is told nothing, not even the user's name: beside
+// the server, the server is found; alone, nothing is found or offered.
+TEST_F(BusquedaRed, AnImpostorWithAnotherCertificateIsToldNothingAndNeverFound) {
+  testing_support::ServidorFalso falso(true, Puerto(), kImpostor);
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  const QString huella = servidor_->Huella(servidor_->Certificado());
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kServidor), kClave));
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kImpostor), kClave));
+  struct Entorno {
+    Entorno() { qputenv("PGPASSWORD", kClave.toUtf8()); }
+    ~Entorno() { qunsetenv("PGPASSWORD"); }
+  } entorno;
+  struct Caso {
+    const char* que;
+    QList<QHostAddress> direcciones;
+    QString encontrado;  // the address found; empty: none
+  };
+  const Caso casos[] = {
+      {"the server answers too", Loopback(20, 24) + QList<QHostAddress>{QHostAddress(kImpostor)}, kServidor},
+      {"the impostor alone", Loopback(20, 22) + QList<QHostAddress>{QHostAddress(kImpostor)}, QString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const int antes = falso.Conexiones();
+    Busqueda_Servidor b(Ana());
+    Buscar(b, c.direcciones);
+    EXPECT_GT(falso.Conexiones(), antes);
+    const auto impostor = std::find_if(b.Respuestas().cbegin(), b.Respuestas().cend(),
+                                       [](const Busqueda_Servidor::Candidato& r) { return r.direccion == kImpostor; });
+    ASSERT_NE(impostor, b.Respuestas().cend());
+    EXPECT_EQ(impostor->resultado, Resultado::Certificado_Cambiado);
+    EXPECT_EQ(impostor->huella, falso.Huella());
+    EXPECT_EQ(b.Encontrado() ? b.Encontrado()->direccion : QString(), c.encontrado);
+    EXPECT_FALSE(b.Por_Confirmar().has_value());
+    EXPECT_EQ(falso.Recibido(), QStringList());
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kImpostor)), huella);
+  }
+  // The start's search with the impostor alone: no question, nothing
+  // recorded, and the error window says that no server was found.
+  Conexion_Servidor::Guardar(Ana());
+  MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) {
+    b.Fijar_Direcciones(Loopback(20, 22) + QList<QHostAddress>{QHostAddress(kImpostor)});
+  };
+  ScriptedDialogs d;
+  ventana_red::Respuestas respuestas({{frmErrorDeRed::kSinServidor, QString(), "cmdSalir"}});
+  EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+  EXPECT_EQ(respuestas.Pendientes(), 0);
+  EXPECT_TRUE(d.Seen().empty());
+  EXPECT_EQ(Conexion_Servidor::Leer(), Ana());
+  EXPECT_EQ(falso.Recibido(), QStringList());
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kImpostor)), huella);
+}
+
 TEST_F(BusquedaRed, NothingAnsweringOrNothingToProbeEndsWithNothingFound) {
   for (const QList<QHostAddress>& direcciones : {Loopback(40, 60), QList<QHostAddress>{}}) {
     SCOPED_TRACE(direcciones.size());
@@ -537,35 +598,62 @@ TEST_F(BusquedaRed, AFirstStartFindsTheServerRecordsItAndWorksOnIt) {
 // the user's name, so it may be the program's or another PostgreSQL. Its
 // certificate's fingerprint is shown; taken, it is recorded with its
 // certificate, and only then does the start's check log in to it (here the
-// user's password is not stored yet: the error window says so, with
-// "Configurar..." to type it); refused, nothing is recorded and the start
+// server's user has no password stored yet: the error window says so, with
+// "Configurar..." to type it; an impostor that asks for the password as it
+// stands gets none, the login being bound to the encrypted link, though
+// the password file holds it); refused, nothing is recorded and the start
 // says no server was found.
 TEST_F(BusquedaRed, AFirstStartOffersAServerWithAnUnacceptedCertificateWithItsFingerprintAndTakesItOnlyIfConfirmed) {
-  const QString huella = servidor_->Huella(servidor_->Certificado());
-  for (const bool confirma : {false, true}) {
-    SCOPED_TRACE(confirma ? "confirmed" : "refused");
-    vb::DeleteSetting(QStringLiteral("Red"));
-    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
-    Conexion_Servidor::Guardar(Ana());
-    MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
-    ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox,
-             QStringLiteral("En la máquina 127.0.0.23, puerto %1, hay un servidor de bases de datos con un certificado "
-                            "que este equipo aún no ha aceptado")
-                 .arg(Puerto()),
-             confirma ? vb::vbYes : vb::vbNo);
-    if (confirma)
-      d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
-    ventana_red::Respuestas respuestas(
-        {{confirma ? frmErrorDeRed::kAccesoRechazado : frmErrorDeRed::kSinServidor, confirma ? kServidor : QString(),
-          "cmdSalir"}});
-    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
-    EXPECT_EQ(respuestas.Pendientes(), 0);
-    EXPECT_EQ(d.Remaining(), 0);
-    ASSERT_FALSE(d.Seen().empty());
-    EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella));
-    EXPECT_EQ(Conexion_Servidor::Leer(), confirma ? Ana(kServidor) : Ana());
-    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(kServidor)), confirma ? huella : QString());
+  testing_support::ServidorFalso falso(true, Puerto(), kImpostor);
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(kImpostor), kClave));
+  struct Caso {
+    const char* que;
+    QString maquina;
+    QList<QHostAddress> direcciones;
+    QString huella;
+    long ventana;  // the error window's message once the certificate is taken
+  };
+  const Caso casos[] = {
+      {"the server", kServidor, Loopback(20, 24), servidor_->Huella(servidor_->Certificado()),
+       frmErrorDeRed::kAccesoRechazado},
+      {"an impostor", kImpostor, Loopback(20, 22) + QList<QHostAddress>{QHostAddress(kImpostor)}, falso.Huella(),
+       frmErrorDeRed::kSinRespuesta},
+  };
+  for (const Caso& c : casos) {
+    for (const bool confirma : {false, true}) {
+      SCOPED_TRACE(std::string(c.que) + (confirma ? ", confirmed" : ", refused"));
+      vb::DeleteSetting(QStringLiteral("Red"));
+      vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+      Conexion_Servidor::Guardar(Ana());
+      const QList<QHostAddress> direcciones = c.direcciones;
+      MRed::Gancho_Preparar_Busqueda = [direcciones](Busqueda_Servidor& b) { b.Fijar_Direcciones(direcciones); };
+      ScriptedDialogs d;
+      d.Expect(DialogKind::MessageBox,
+               QStringLiteral("En la máquina %1, puerto %2, hay un servidor de bases de datos con un certificado "
+                              "que este equipo aún no ha aceptado")
+                   .arg(c.maquina)
+                   .arg(Puerto()),
+               confirma ? vb::vbYes : vb::vbNo);
+      if (confirma)
+        d.Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina ") + c.maquina,
+                 vb::vbOK);
+      ventana_red::Respuestas respuestas(
+          {{confirma ? c.ventana : frmErrorDeRed::kSinServidor, confirma ? c.maquina : QString(), "cmdSalir"}});
+      EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+      EXPECT_EQ(respuestas.Pendientes(), 0);
+      EXPECT_EQ(d.Remaining(), 0);
+      ASSERT_FALSE(d.Seen().empty());
+      EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + c.huella));
+      EXPECT_EQ(Conexion_Servidor::Leer(), confirma ? Ana(c.maquina) : Ana());
+      EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(c.maquina)), confirma ? c.huella : QString());
+      // Before the user took it, the impostor was told nothing; after, it
+      // learnt who logs in, never the password.
+      if (!confirma) {
+        EXPECT_EQ(falso.Recibido(), QStringList());
+      }
+      EXPECT_EQ(falso.Contrasenas(), QStringList());
+    }
   }
 }
 

@@ -18,10 +18,12 @@
 #include "common/dao/server.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/frmAsistenteConfiguracionRed.h"
 #include "corvanel/datafolder/frmErrorDeRed.h"
+#include "corvanel/registry/Seleccion_Tambo.h"
 #include "servidor_falso.h"
 #include "servidor_prueba.h"
 #include "test_support.h"
@@ -102,8 +104,14 @@ TEST_F(CertificadoRed, AnImpostorGetsNoPasswordFromAnyPathAndIsToldApartAsACerti
   ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
   const Datos datos = En(falso.Puerto());
   Conexion_Servidor::Guardar_Certificado(kHuellaGuardada);
-  const QString cambio = Conexion_Servidor::Explicacion(Resultado::Certificado_Cambiado, datos.servidor,
-                                                        Conexion_Servidor::Ventana::Asistente);
+  // The wizard's words once the user kept the recorded certificate: what
+  // became of the certificate and of the connection, and where to find the
+  // fingerprint to compare; no advice to run the wizard it is in.
+  const QString cambio = QStringLiteral(
+      "No se reemplazó el certificado registrado: no se hizo la conexión con el servidor de datos de la máquina "
+      "127.0.0.1.\r\nPida a quien administra el servidor la huella que mostró tools/servidor-postgresql.sh. Si es "
+      "la que se le mostró, vuelva a probar y acéptela; si no, avísele: otra máquina podría estar haciéndose pasar "
+      "por el servidor.");
   struct Camino {
     const char* que;
     std::function<void()> probar;
@@ -114,7 +122,7 @@ TEST_F(CertificadoRed, AnImpostorGetsNoPasswordFromAnyPathAndIsToldApartAsACerti
          const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
          EXPECT_EQ(prueba.resultado, Resultado::Certificado_Cambiado) << prueba.detalle.toStdString();
          EXPECT_EQ(prueba.certificado, falso.Huella());
-         EXPECT_EQ(prueba.detalle, cambio);
+         EXPECT_EQ(prueba.detalle, Conexion_Servidor::Certificado_Distinto(datos.servidor));
        }},
       {"a check with the password typed",
        [&] {
@@ -126,6 +134,12 @@ TEST_F(CertificadoRed, AnImpostorGetsNoPasswordFromAnyPathAndIsToldApartAsACerti
          ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoCambiado, datos.servidor, "cmdSalir"}});
          EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
          EXPECT_EQ(respuestas.Pendientes(), 0);
+         // With the fingerprint the server showed.
+         ASSERT_EQ(respuestas.Mensajes().size(), 1);
+         EXPECT_TRUE(respuestas.Mensajes().front().endsWith(
+             QStringLiteral("Huella SHA-256 del certificado que muestra ahora:\r\n") +
+             Conexion_Servidor::Huella_En_Lineas(falso.Huella())))
+             << respuestas.Mensajes().front().toStdString();
        }},
       {"a session of the database layer",
        [&] {
@@ -148,6 +162,8 @@ TEST_F(CertificadoRed, AnImpostorGetsNoPasswordFromAnyPathAndIsToldApartAsACerti
          asistente->cmdProbarConexion->setValue(true);
          EXPECT_EQ(d.Remaining(), 0);
          EXPECT_EQ(asistente->lblEstadoConexion->text(), cambio);
+         EXPECT_LE(asistente->lblEstadoConexion->heightForWidth(asistente->lblEstadoConexion->width()),
+                   asistente->lblEstadoConexion->height());
          EXPECT_FALSE(asistente->cmdTerminar->isEnabled());
        }},
   };
@@ -266,6 +282,72 @@ TEST_F(CertificadoRed, AConnectionMadeAgainSendsAnImpostorNothing) {
   EXPECT_GT(falso.Conexiones(), 0);
   EXPECT_EQ(falso.Recibido(), QStringList());
   base.Close();
+}
+
+// A window that opens a connection of its own in the middle of the work
+// (the farm selection; any step under the retry convention) and meets
+// another certificate tells it as a connection made again does: the
+// network-error window, with the fingerprint the server showed and Salir
+// alone, then the end; never the box of an unexpected error. Where that
+// window cannot be shown (no handler: off the window thread), the
+// reporter shows the refusal's own words.
+TEST_F(CertificadoRed, ANewConnectionInTheMiddleOfTheWorkMeetingAnotherCertificateShowsTheNetworkErrorWindow) {
+  ServidorFalso falso;
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  const Datos datos = En(falso.Puerto());
+  Conexion_Servidor::Guardar_Certificado(kHuellaGuardada);
+  Chequeo_De_Sesion chequeo;
+  struct Sesion {
+    dao::ConnectionTroubleHandler anterior = dao::SetConnectionTroubleHandler(&MRed::Problema_Conexion);
+    QString ruta = std::exchange(Ruta_Base_Datos, QString());
+    ~Sesion() {
+      dao::SetConnectionTroubleHandler(anterior);
+      Ruta_Base_Datos = ruta;
+    }
+  } sesion;
+  Ruta_Base_Datos = Conexion_Servidor::Texto_Direccion(datos);
+  const QString distinto = Conexion_Servidor::Certificado_Distinto(datos.servidor);
+  struct Camino {
+    const char* que;
+    std::function<void()> abrir;
+  };
+  const Camino caminos[] = {
+      {"the farm selection",
+       [] {
+         Seleccion_Tambo seleccion;
+         seleccion.Iniciar();
+       }},
+      {"a step under the retry convention",
+       [] {
+         Funciones::Reintentos reintentos;
+         reintentos.Ejecutar([] { dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos).Close(); });
+       }},
+  };
+  for (const Camino& c : caminos) {
+    SCOPED_TRACE(c.que);
+    ScriptedDialogs d;
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoCambiadoEnUso, datos.servidor, "cmdSalir"}});
+    EXPECT_THROW(c.abrir(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    ASSERT_EQ(respuestas.Mensajes().size(), 1);
+    EXPECT_EQ(respuestas.Mensajes().front(),
+              distinto + QStringLiteral("\r\n\r\nHuella SHA-256 del certificado que muestra ahora:\r\n") +
+                  Conexion_Servidor::Huella_En_Lineas(falso.Huella()) +
+                  QStringLiteral("\r\n\r\nEl programa se cerrará sin usar esa conexión."));
+    EXPECT_TRUE(d.Seen().empty()) << d.Texts().join(u'\n').toStdString();
+  }
+  {
+    SCOPED_TRACE("no window to show");
+    dao::SetConnectionTroubleHandler({});
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, distinto + QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión."),
+             vb::vbOK);
+    EXPECT_THROW(caminos[1].abrir(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(d.Remaining(), 0);
+    EXPECT_FALSE(d.Texts().join(u'\n').contains(QStringLiteral("Número de error")));
+  }
+  EXPECT_EQ(falso.Recibido(), QStringList());
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), kHuellaGuardada);
 }
 
 // ---- The certificate recorded.

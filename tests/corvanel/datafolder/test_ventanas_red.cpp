@@ -196,8 +196,11 @@ TEST_F(VentanaErrorRed, AConnectionFailingUnderTheSessionOffersRetryExitAndCance
 
 // A server showing another certificate: trying again would meet it again,
 // so no Reintentar; at the start the wizard is at hand, in the middle of
-// the work only Salir.
+// the work only Salir. Given the fingerprint the server showed, each shows
+// it whole, the window growing for it.
 TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
+  const QString kHuella = QStringLiteral(
+      "9F:86:D0:81:88:4C:7D:65:9A:2F:EA:A0:C5:5A:D0:15:A3:BF:4F:1B:2B:0B:82:2C:D1:5D:6C:15:B0:F0:0A:08");
   const QString texto = QStringLiteral(
       "El certificado del servidor de datos de la máquina establo cambió desde que se configuró la conexión. Si el "
       "servidor se reinstaló o cambió su certificado, vuelva a ejecutar el asistente de configuración de red; si no, "
@@ -213,17 +216,32 @@ TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
                              true},
                         Caso{frmErrorDeRed::kCertificadoCambiadoEnUso, "El programa se cerrará sin usar esa conexión.",
                              false}}) {
-    SCOPED_TRACE(c.cual);
-    frmErrorDeRed v;
-    Cargar(v, c.cual);
-    EXPECT_EQ(v.lblMensaje->text(), texto + QString::fromUtf8(c.final));
-    EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
-    EXPECT_FALSE(v.cmdReintentar->isVisibleTo(&v));
-    EXPECT_FALSE(v.cmdBuscarEnTodaLaRed->isVisibleTo(&v));
-    EXPECT_TRUE(v.cmdSalir->isVisibleTo(&v) && v.cmdSalir->geometry().bottom() < v.height());
-    EXPECT_EQ(v.cmdConfigurar->isVisibleTo(&v) && v.cmdConfigurar->geometry().bottom() < v.height(), c.configurar);
-    v.cmdSalir->setValue(true);
-    EXPECT_EQ(v.uBotonPresionado, 1);
+    for (const QString& huella : {QString(), kHuella}) {
+      SCOPED_TRACE(std::to_string(c.cual) + (huella.isEmpty() ? "" : " with the fingerprint"));
+      frmErrorDeRed v;
+      v.uHuella = huella;
+      Cargar(v, c.cual);
+      if (huella.isEmpty()) {
+        EXPECT_EQ(v.lblMensaje->text(), texto + QString::fromUtf8(c.final));
+      } else {
+        EXPECT_TRUE(v.lblMensaje->text().contains(
+            QStringLiteral("Huella SHA-256 del certificado que muestra ahora:\r\n") + kHuella.left(23) +
+            QStringLiteral("\r\n") + kHuella.mid(24, 23) + QStringLiteral("\r\n") + kHuella.mid(48, 23) +
+            QStringLiteral("\r\n") + kHuella.mid(72)))
+            << v.lblMensaje->text().toStdString();
+        // Each line of it whole on a line of the message.
+        for (const QString& linea : Conexion_Servidor::Huella_En_Lineas(kHuella).split(QStringLiteral("\r\n")))
+          EXPECT_LE(v.lblMensaje->fontMetrics().horizontalAdvance(linea), v.lblMensaje->contentsRect().width());
+      }
+      EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
+      EXPECT_FALSE(v.cmdReintentar->isVisibleTo(&v));
+      EXPECT_FALSE(v.cmdBuscarEnTodaLaRed->isVisibleTo(&v));
+      EXPECT_TRUE(v.cmdSalir->isVisibleTo(&v) && v.cmdSalir->geometry().bottom() < v.height());
+      EXPECT_GE(v.cmdSalir->y(), v.lblMensaje->geometry().bottom());
+      EXPECT_EQ(v.cmdConfigurar->isVisibleTo(&v) && v.cmdConfigurar->geometry().bottom() < v.height(), c.configurar);
+      v.cmdSalir->setValue(true);
+      EXPECT_EQ(v.uBotonPresionado, 1);
+    }
   }
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Certificado_Cambiado),
             frmErrorDeRed::kCertificadoCambiado);
