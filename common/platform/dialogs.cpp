@@ -2,7 +2,9 @@
 #include "common/platform/dialogs_asked.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -138,15 +140,30 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 
 namespace {
 
+// The width a title bar takes beside its title: its icon and its buttons.
+constexpr int kTitleBarRoom = 120;
+
 QString AskText(const QString& prompt, const QString& title, const QString& defaultText, bool hidden) {
   QVariantMap details{{QStringLiteral("default"), defaultText}};
   if (hidden) details.insert(QStringLiteral("password"), true);
   platform::DialogRequest request{platform::DialogKind::InputBox, prompt, TitleOr(title), 0, details};
   const platform::DialogAnswer answer = platform::AskUser(request, [&] {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), TitleOr(title), prompt,
-                                               hidden ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
-    return platform::DialogAnswer{ok ? vbOK : vbCancel, ok ? text : QString()};
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(TitleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(defaultText);
+    // A short question makes a window narrower than its title, which the
+    // title bar then cuts: the window is as wide as its title (in the bold
+    // of title bars) with the room of the title bar's icon and buttons.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    // (The dialog's layout sizes the window to its contents: the question
+    // takes that width.)
+    if (auto* question = dialog.findChild<QLabel*>())
+      question->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + kTitleBarRoom);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    return platform::DialogAnswer{ok ? vbOK : vbCancel, ok ? dialog.textValue() : QString()};
   });
   return answer.button == vbOK ? answer.value.toString() : QString();
 }

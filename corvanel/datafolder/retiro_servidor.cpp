@@ -88,7 +88,8 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
     }
     if (Otras_Conexiones(servidor, datos) > 0) {
       resultado.error = QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
-                                       "programa en ellos y vuelva a intentarlo; no se cambió nada.");
+                                       "programa en ellos y vuelva a intentarlo; no se cambió nada.") +
+                        Traspaso_Servidor::Equipos_Conectados(direccion, true);
       return resultado;
     }
   } catch (const vb::RuntimeError& e) {

@@ -112,9 +112,10 @@ bool Tomar_Rol_Dueno(dao::Database& servidor) {
   return true;
 }
 
-QString Equipos_Conectados(const dao::ServerAddress& direccion) {
+QString Equipos_Conectados(const dao::ServerAddress& direccion, bool sinEstePrograma) {
   QStringList equipos;
   for (const QString& sesion : dao::OtherSessions(direccion)) {
+    if (sinEstePrograma && sesion == dao::ApplicationName()) continue;
     const qsizetype desde = sesion.indexOf(u'/'), hasta = sesion.lastIndexOf(u'/');
     const QString equipo = hasta > desde ? sesion.mid(desde + 1, hasta - desde - 1) : sesion;
     if (!equipo.isEmpty() && !equipos.contains(equipo)) equipos << equipo;

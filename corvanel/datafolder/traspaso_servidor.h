@@ -41,8 +41,10 @@ dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste = tru
 // For a refusal while other computers use the server's database at
 // `direccion`: " Equipos conectados: " and the computers whose program has
 // it open (as each session names itself, "Corvanelo/" + computer + "/" +
-// process), once each, and "."; empty when none can be told.
-QString Equipos_Conectados(const dao::ServerAddress& direccion);
+// process), once each, and "."; empty when none can be told. With
+// `sinEstePrograma`, the sessions of this program itself are no other
+// computer's.
+QString Equipos_Conectados(const dao::ServerAddress& direccion, bool sinEstePrograma = false);
 
 // What a run-time error of the database layer on the server of `datos`
 // means for the user, with the advice of `ventana`.

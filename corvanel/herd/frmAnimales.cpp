@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
@@ -368,9 +369,10 @@ void frmAnimales::Grilla_Animales_Seleccion() {
   if (g.Row() < 1 || Cargando_Listado || Sobre_Encabezado || uExportandoGrilla || g.Row() == Fila_Resaltada_) return;
   const int fila = g.Row();
   Funciones::Reintentos reintentos;
+  // The list stays shown while the animal's rows are read: on a server
+  // that answers slowly the window would stand empty meanwhile.
   const bool hecho = reintentos.Ejecutar([&] {
     Procesando_Seleccion = true;
-    g.setVisible(false);
     if (Fila_Resaltada_ != 0) Pintar_Fila(Fila_Resaltada_, false);
     Pintar_Fila(fila, true);
     Fila_Resaltada_ = fila;
@@ -388,17 +390,18 @@ void frmAnimales::Grilla_Animales_Seleccion() {
     cmdEliminar->setVisible(!historia);
     RP_Corriente = rp;
     cmdModificar->setEnabled(true);
-    g.setVisible(true);
     Procesando_Seleccion = false;
   });
   Procesando_Seleccion = false;
   if (!hecho) {
-    g.setVisible(true);
     Proteger([this] {
       CL_Rutinas::Abrir_Animales(false, false);
       Mostrar_Animales();
     });
   }
+  // The list is read again once the selection is over when the window was
+  // activated while it read (as the end of a wait on the server does).
+  if (std::exchange(Releer_Pendiente, false)) QTimer::singleShot(0, this, [this] { Releer_Si_Cambio(); });
 }
 
 void frmAnimales::Ubicar_Animal_Corriente() {
@@ -469,6 +472,11 @@ bool frmAnimales::event(QEvent* e) {
 
 void frmAnimales::Releer_Si_Cambio() {
   if (Primera_Activacion || Cargando_Listado || Mostrando_Ventana_Hija || !isEnabled()) return;
+  // Not in the middle of the selection's own reads, on its connection.
+  if (Procesando_Seleccion) {
+    Releer_Pendiente = true;
+    return;
+  }
   Proteger([this] {
     CL_Rutinas::Abrir_Animales(false, false);
     if (CL_Rutinas::Animales_Cambiados()) Recargar_Listado();

@@ -106,6 +106,7 @@ class frmAnimales : public QDialog {
   bool Hubo_Orden = false;
   bool Cargando_Listado = false;
   bool Procesando_Seleccion = false;
+  bool Releer_Pendiente = false;  // activated while a selection read
   bool Sobre_Encabezado = false;
   float Alto_Encabezado = 0;
   bool Usando_Menu = false;

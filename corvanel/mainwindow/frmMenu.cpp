@@ -17,6 +17,7 @@
 #include "common/controls/common_dialog_control.h"
 #include "common/controls/kvlabel.h"
 #include "common/controls/medidas_twips.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
@@ -106,11 +107,15 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent) {
   installEventFilter(this);
 
   // Activations that come from another window of the program are the
-  // window's own activations; coming back from another program is not.
+  // window's own activations; coming back from another program is not. Nor
+  // is the end of a wait on the network: its window belongs to the
+  // operation that waited, and reading the farm again after it would, on a
+  // server that others write to, wait again without end.
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* ventana) {
     if (!ventana || ventana == windowHandle()) return;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->windowHandle() == ventana && !w->objectName().isEmpty()) otraVentanaActiva_ = true;
+      if (w->windowHandle() == ventana && !w->objectName().isEmpty() && !dynamic_cast<dao::WaitWindow*>(w))
+        otraVentanaActiva_ = true;
     }
   });
 }

@@ -6,16 +6,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 namespace testing_support {
 
-LinkRelay::LinkRelay(int targetPort) : target_(targetPort) {
+LinkRelay::LinkRelay(int targetPort, int listenPort) : target_(targetPort) {
   listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int reuse = 1;
+  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(listenPort));
   socklen_t length = sizeof a;
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 16) != 0 ||
       ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
@@ -34,9 +38,24 @@ LinkRelay::~LinkRelay() {
   ::close(listener_);
 }
 
+int LinkRelay::SendDue(int longest) {
+  const auto now = std::chrono::steady_clock::now();
+  while (!held_.empty() && held_.front().due <= now) {
+    (void)!::send(held_.front().to, held_.front().bytes.data(), held_.front().bytes.size(), MSG_NOSIGNAL);
+    held_.pop_front();
+  }
+  if (held_.empty()) return longest;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(held_.front().due - now).count();
+  return static_cast<int>(std::min<long long>(wait, longest));
+}
+
 void LinkRelay::Relay() {
   char buffer[16384];
   std::vector<size_t> gone, polledPairs;
+  // What is held for a link that closes goes nowhere.
+  const auto forget = [&](const Pair& p) {
+    std::erase_if(held_, [&](const Held& h) { return h.to == p.client || h.to == p.server; });
+  };
   const auto end = [&](size_t i) {
     ::shutdown(pairs_[i].client, SHUT_RDWR);
     ::shutdown(pairs_[i].server, SHUT_RDWR);
@@ -46,6 +65,7 @@ void LinkRelay::Relay() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (cut_.exchange(false)) {
       for (const Pair& p : pairs_) {
+        forget(p);
         ::shutdown(p.client, SHUT_RDWR);
         ::shutdown(p.server, SHUT_RDWR);
         ::close(p.client);
@@ -67,7 +87,7 @@ void LinkRelay::Relay() {
       wait.push_back({pairs_[i].server, POLLIN, 0});
     }
     lock.unlock();
-    if (::poll(wait.data(), wait.size(), 20) <= 0 || frozen_) continue;
+    if (::poll(wait.data(), wait.size(), SendDue(20)) <= 0 || frozen_) continue;
     lock.lock();
     // Only the pairs polled above have results; one accepted now waits for
     // the next turn.
@@ -104,10 +124,15 @@ void LinkRelay::Relay() {
           end(i);
           break;
         }
-        (void)!::send(to, buffer, static_cast<size_t>(got), MSG_NOSIGNAL);
+        if (delay_ > 0)
+          held_.push_back({std::chrono::steady_clock::now() + std::chrono::microseconds(delay_), to,
+                           std::vector<char>(buffer, buffer + got)});
+        else
+          (void)!::send(to, buffer, static_cast<size_t>(got), MSG_NOSIGNAL);
       }
     }
     for (auto i = gone.rbegin(); i != gone.rend(); ++i) {
+      forget(pairs_[*i]);
       ::close(pairs_[*i].client);
       ::close(pairs_[*i].server);
       pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(*i));

@@ -8,8 +8,11 @@
 // swallow what passes while new ones go through (a black hole: a NAT that
 // lost its state, a PC that changed its address; neither end hears an
 // answer or a reset). A new connection after a cut goes through again.
+// What passes may be held a while each way (a link across a network).
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -21,7 +24,8 @@ namespace testing_support {
 
 class LinkRelay {
  public:
-  explicit LinkRelay(int targetPort);
+  // Listens on `listenPort` when given, else on a free port.
+  explicit LinkRelay(int targetPort, int listenPort = 0);
   ~LinkRelay();
   LinkRelay(const LinkRelay&) = delete;
   LinkRelay& operator=(const LinkRelay&) = delete;
@@ -51,14 +55,26 @@ class LinkRelay {
   void DropNextRequest() { dropRequest_ = true; }
   // While refusing, a new connection is closed as soon as it comes.
   void Refuse(bool refusing) { refusing_ = refusing; }
+  // What passes each way is held `microseconds` before it goes on (in
+  // order); 0, at once.
+  void Delay(int microseconds) { delay_ = microseconds; }
   // How many answers and requests it dropped so far.
   int Dropped() const { return dropped_; }
 
  private:
+  // Bytes held until `due` before they go to `to`.
+  struct Held {
+    std::chrono::steady_clock::time_point due;
+    int to;
+    std::vector<char> bytes;
+  };
   struct Pair {
     int client, server;
     bool swallowed = false;
   };
+  // Sends what is held and due; the milliseconds until the next is due
+  // (at most `longest`).
+  int SendDue(int longest);
   void Relay();
 
   int target_ = 0;
@@ -66,7 +82,8 @@ class LinkRelay {
   int port_ = 0;
   std::atomic<bool> stop_{false}, frozen_{false}, cut_{false}, dropReply_{false}, dropRequest_{false},
       refusing_{false};
-  std::atomic<int> dropped_{0};
+  std::atomic<int> dropped_{0}, delay_{0};
+  std::deque<Held> held_;  // in the order received; the worker's alone
   std::mutex mutex_;  // pairs_ and their marks
   std::vector<Pair> pairs_;
   std::thread worker_;

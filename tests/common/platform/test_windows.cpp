@@ -235,6 +235,30 @@ TEST(Dialogs, RealMessageBoxAnswersTheButtonPressed) {
   }
 }
 
+// A password asked with a short question under a long title: the window
+// is wide enough for its whole title beside the title bar's buttons.
+TEST(Dialogs, RealPasswordBoxIsAsWideAsItsTitleAndHidesWhatIsTyped) {
+  RealDialogs real;
+  int ancho = 0;
+  QString titulo;
+  QLineEdit::EchoMode eco = QLineEdit::Normal;
+  WhenModalAppears<QInputDialog>([&](QInputDialog* dialog) {
+    ancho = dialog->width();
+    titulo = dialog->windowTitle();
+    eco = dialog->textEchoMode();
+    dialog->setTextValue(QStringLiteral("clave"));
+    dialog->accept();
+  });
+  EXPECT_EQ(vb::PasswordBox(QStringLiteral("Clave:"), QStringLiteral("Administrador del servidor de datos")),
+            QStringLiteral("clave"));
+  EXPECT_EQ(titulo, QStringLiteral("Administrador del servidor de datos"));
+  EXPECT_EQ(eco, QLineEdit::Password);
+  QFont negrita = QApplication::font();
+  negrita.setBold(true);
+  // The title bar's icon and three buttons take about a hundred pixels.
+  EXPECT_GE(ancho, QFontMetrics(negrita).horizontalAdvance(titulo) + 100);
+}
+
 TEST(Dialogs, RealInputBoxGivesTheTextOrNothing) {
   RealDialogs real;
   QString label, initial;

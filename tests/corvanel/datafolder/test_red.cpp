@@ -1329,13 +1329,18 @@ namespace {
 // open on it, as long as the object lives.
 class Otro_Equipo {
  public:
-  Otro_Equipo(const ServidorPrueba& servidor, const QString& base) : servidor_(servidor), base_(base) {
+  // With `programa`, the session names itself so and holds the lock every
+  // session of the program holds (as the program of another computer).
+  Otro_Equipo(const ServidorPrueba& servidor, const QString& base, const QString& programa = QStringLiteral("psql"))
+      : servidor_(servidor), base_(base), nombre_(programa) {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("PGHOST"), servidor.Socket());
     entorno.insert(QStringLiteral("PGPORT"), QString::number(servidor.Puerto()));
     entorno.insert(QStringLiteral("PGUSER"), servidor.Superusuario());
+    entorno.insert(QStringLiteral("PGAPPNAME"), programa);
     proceso_.setProcessEnvironment(entorno);
     proceso_.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"), base});
+    if (programa != QStringLiteral("psql")) proceso_.write("SELECT pg_advisory_lock_shared(1131377270, 1);\n");
   }
   ~Otro_Equipo() { Salir(); }
   // Whether its connection is seen on the server.
@@ -1350,12 +1355,14 @@ class Otro_Equipo {
  private:
   int Sesiones() const {
     return servidor_
-        .Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1' AND application_name = 'psql'")
-                 .arg(base_))
+        .Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity a WHERE datname = '%1' AND application_name = "
+                            "'%2' AND (a.application_name = 'psql' OR EXISTS (SELECT 1 FROM pg_locks l WHERE l.pid = "
+                            "a.pid AND l.locktype = 'advisory' AND l.granted))")
+                 .arg(base_, nombre_))
         .toInt();
   }
   const ServidorPrueba& servidor_;
-  QString base_;
+  QString base_, nombre_;
   QProcess proceso_;
 };
 
@@ -1396,6 +1403,18 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
     // Nothing changed: the file as it was, and the others may still connect.
     EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
     EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Conectada);
+  }
+  {
+    // The program open on another computer is named; this computer's own
+    // session is not.
+    Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
+    const Retiro_Servidor::Resultado r =
+        Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+    EXPECT_EQ(r.error, QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
+                                      "programa en ellos y vuelva a intentarlo; no se cambió nada. Equipos "
+                                      "conectados: ordene-2."));
+    EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
   }
 
   const Retiro_Servidor::Resultado r =

@@ -201,6 +201,50 @@ TEST_F(ListaAnimales, ShownAgainTheListFollowsAnimalsAnotherUserAddedRemovedOrCh
   }
 }
 
+// Selecting an animal reads its rows from the database; on a server that
+// answers slowly the windows go on meanwhile, and one that is activated
+// then (the end of a wait does it) would read the list again in the middle
+// of that selection, on its connection. The list stays shown while the
+// selection reads, and another user's new animal is listed once the
+// selection is over.
+TEST_F(ListaAnimales, ActivatedWhileASelectionReadsTheListStaysShownAndFollowsOthersAfterIt) {
+  Animal_De(QStringLiteral("A1"), 900);
+  Animal_De(QStringLiteral("B2"), 900);
+  Abrir();
+  ASSERT_FALSE(ventana->cmdModificar->isEnabled());
+  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  otro.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, "
+                              "N_Evento_Alta) VALUES (1, 1, 1, 'C3', ?, -1)"),
+               {prueba_rebano::Valor(prueba_rebano::Hace(900))});
+  otro.Close();
+  // The selection enables "Modificar Datos" once it has read the animal's
+  // rows: the window is activated right then.
+  struct Durante : QObject {
+    frmAnimales* ventana = nullptr;
+    bool visto = false, grilla_oculta = true;
+    int filas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::EnabledChange && !visto) {
+        visto = true;
+        grilla_oculta = ventana->Grilla_Animales->isHidden();
+        QEvent activada(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(ventana, &activada);
+        filas = ventana->Grilla_Animales->Rows() - 1;
+      }
+      return false;
+    }
+  } durante;
+  durante.ventana = ventana.get();
+  ventana->cmdModificar->installEventFilter(&durante);
+  Seleccionar(QStringLiteral("B2"));
+  ventana->cmdModificar->removeEventFilter(&durante);
+  ASSERT_TRUE(durante.visto);
+  EXPECT_FALSE(durante.grilla_oculta);
+  EXPECT_EQ(durante.filas, 2);
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return Grilla().Rows() - 1 == 3; }));
+  EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), QStringLiteral("B2"));
+}
+
 // Shows the list for a look (run by hand on a display).
 TEST_F(ListaAnimales, DISABLED_Show) {
   Ejecutar(QStringLiteral("UPDATE Tambos SET Realiza_Loteo_SiNo = 1"));

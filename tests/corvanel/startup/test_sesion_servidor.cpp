@@ -259,7 +259,7 @@ class Otros_Equipos {
       // A name changed, an event registered and one deleted, the log.
       const int rp = 1 + (i + 7 * equipo) % 20;
       const QByteArray sql =
-          QStringLiteral("UPDATE animales SET nombre = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
+          QStringLiteral("UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
                          "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, 2, "
                          "'Z%2', 2);"
                          "INSERT INTO operaciones (n_entidad, n_productor, n_tambo, cod_operacion) VALUES (1, 1, 2, 1);"
@@ -268,8 +268,11 @@ class Otros_Equipos {
               .arg(rp)
               .arg(1 + (rp + 9) % 20)
               .toUtf8();
-      PQclear(PQexec(c, sql.constData()));
-      ++escrituras_;
+      // Only writes that were made count (the statements run as one: one
+      // refused leaves nothing written).
+      PGresult* r = PQexec(c, sql.constData());
+      if (PQresultStatus(r) == PGRES_COMMAND_OK) ++escrituras_;
+      PQclear(r);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the pace of a busy office, not a wait
     }
     PQfinish(c);
