@@ -887,6 +887,7 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     lengths[i] = static_cast<int>(held[i].size());
     formats[i] = isBytes ? 1 : 0;
   }
+  if (op == SqlOp::Schema) referring_.reset();
   for (;;) {
     Ready();
     PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false);
@@ -1134,13 +1135,44 @@ qint64 PgConnection::RowsChanged(PGresult* result) {
 
 qint64 PgConnection::Execute(const QString& sql, const QVariantList& values) {
   const SqlOp op = OpOfStatement(sql);
-  const qint64 changed = RowsChanged(Run(sql, values, op).get());
-  if (op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete) {
-    if (changed > 0) NoteWrite();
-    return changed;
-  }
+  if (op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete)
+    return Serialized([&] {
+      const qint64 changed = RowsChanged(Run(sql, values, op).get());
+      if (changed > 0) NoteWrite(TablesWrittenBy(op, WrittenTable(sql)));
+      return changed;
+    });
+  Run(sql, values, op);
   if (op != SqlOp::Read) NoteWrite();
   return 0;
+}
+
+qint64 PgConnection::Serialized(const std::function<qint64()>& write) {
+  if (inTransaction_) return write();
+  Begin();
+  qint64 changed = 0;
+  try {
+    changed = write();
+  } catch (...) {
+    if (inTransaction_) Rollback();
+    throw;
+  }
+  Commit();
+  return changed;
+}
+
+QStringList PgConnection::TablesWrittenBy(SqlOp op, const QString& table) const {
+  if (table.isEmpty()) return {};
+  QStringList tables{table.toLower()};
+  if (op == SqlOp::Insert) return tables;
+  if (!referring_) {
+    QHash<QString, QStringList> referring;
+    for (const ForeignKeyInfo& fk : ForeignKeys()) referring[fk.parent.toLower()] << fk.child.toLower();
+    referring_ = std::move(referring);
+  }
+  for (qsizetype i = 0; i < tables.size(); ++i)
+    for (const QString& child : referring_->value(tables[i]))
+      if (!tables.contains(child)) tables << child;
+  return tables;
 }
 
 void PgConnection::ExecuteScript(const QString& sql) {
@@ -1286,6 +1318,8 @@ void PgConnection::Begin() {
     vb::Raise(vb::err::DbTransactionNesting,
               QStringLiteral("Ya hay una transacción abierta en esta base de datos; no se admiten transacciones "
                              "anidadas."));
+  txWritten_.clear();
+  txWroteAll_ = false;
   for (;;) {
     // BEGIN counts as a read: cut short, it is simply run again.
     Run(QStringLiteral("BEGIN"), {}, SqlOp::Read);
@@ -1337,7 +1371,15 @@ void PgConnection::Commit() {
   const qint64 id = std::exchange(transactionId_, 0);
   const int backend = PQbackendPID(conn_);
   PgResult r = Exec(QByteArrayLiteral("COMMIT"), 0, nullptr, nullptr, nullptr, false);
-  NoteWrite();
+  const bool stored = r.get() && PQstatus(conn_) == CONNECTION_OK && PQresultStatus(r.get()) == PGRES_COMMAND_OK &&
+                      std::strcmp(PQcmdStatus(r.get()), "COMMIT") == 0;
+  // Not stored, or not known to be: this connection reads those tables
+  // again too.
+  if (!stored) {
+    for (const QString& table : std::as_const(txWritten_)) NoteChange(&table);
+    if (txWroteAll_) NoteChange(nullptr);
+  }
+  EndWrites(true);
   if (r.get() && PQstatus(conn_) == CONNECTION_OK) {
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
     // The server answers a COMMIT of a transaction that one of its
@@ -1407,7 +1449,7 @@ void PgConnection::Rollback() {
     if (PQstatus(conn_) == CONNECTION_OK && (!r.get() || PQresultStatus(r.get()) != PGRES_COMMAND_OK))
       RaiseFromResult(r.get(), SqlOp::Other);
   }
-  NoteWrite();
+  EndWrites(false);
 }
 
 bool HoldDatabase(Database& db) {
@@ -1638,12 +1680,33 @@ void PgConnection::PollForeignChangesSoon() {
 
 void PgConnection::NoteWrite(const QString& table) {
   NoteChange(&table);
-  TellOthers(&table);
+  if (inTransaction_) txWritten_.insert(table.toLower());
+  else TellOthers(&table);
 }
 
 void PgConnection::NoteWrite() {
   NoteChange(nullptr);
-  TellOthers(nullptr);
+  if (inTransaction_) txWroteAll_ = true;
+  else TellOthers(nullptr);
+}
+
+void PgConnection::NoteWrite(const QStringList& tables) {
+  if (tables.isEmpty()) NoteWrite();
+  for (const QString& table : tables) NoteWrite(table);
+}
+
+void PgConnection::EndWrites(bool committed) {
+  const QSet<QString> tables = std::exchange(txWritten_, {});
+  const bool all = std::exchange(txWroteAll_, false);
+  if (all) {
+    if (committed) TellOthers(nullptr);
+    else NoteChange(nullptr);
+    return;
+  }
+  for (const QString& table : tables) {
+    if (committed) TellOthers(&table);
+    else NoteChange(&table);
+  }
 }
 
 void PgConnection::NoteChange(const QString* table, const std::vector<RowChange>* rows) {
@@ -1753,17 +1816,27 @@ namespace {
 class ServerStatement final : public EngineStatement {
  public:
   ServerStatement(std::shared_ptr<PgConnection> server, const QString& sql)
-      : server_(std::move(server)), op_(OpOfStatement(sql)), text_(TranslateForServer(sql, &parameters_)) {}
+      : server_(std::move(server)),
+        op_(OpOfStatement(sql)),
+        table_(WrittenTable(sql)),
+        text_(TranslateForServer(sql, &parameters_)) {}
 
   qint64 Run(const QVariantList& values) override {
+    if (op_ == SqlOp::Insert || op_ == SqlOp::Update || op_ == SqlOp::Delete)
+      return server_->Serialized([&] {
+        const qint64 changed = PgConnection::RowsChanged(server_->Run(text_, parameters_, values, op_).get());
+        if (changed > 0) server_->NoteWrite(server_->TablesWrittenBy(op_, table_));
+        return changed;
+      });
     const qint64 changed = PgConnection::RowsChanged(server_->Run(text_, parameters_, values, op_).get());
-    if (changed > 0 || op_ == SqlOp::Other || op_ == SqlOp::Schema) server_->NoteWrite();
+    if (op_ != SqlOp::Read) server_->NoteWrite();
     return changed;
   }
 
  private:
   std::shared_ptr<PgConnection> server_;
   SqlOp op_;
+  QString table_;  // the table a write writes
   int parameters_ = 0;
   QByteArray text_;
 };

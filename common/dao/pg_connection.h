@@ -43,6 +43,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/dao/change_log.h"
@@ -178,6 +179,20 @@ class PgConnection final : public Engine {
   // to a file is for the others to it.
   void NoteWrite(const QString& table);
   void NoteWrite();
+  // A write of these tables (of anything when there is none). Inside a
+  // transaction the other connections are told at its commit, once it
+  // is stored; a rollback tells this connection again.
+  void NoteWrite(const QStringList& tables);
+  // The tables (lower case) a write `op` of `table` may change: the table,
+  // and for an update or a deletion the tables whose foreign keys refer to
+  // it, and theirs in turn (a cascade changes their rows); none when the
+  // table is not known.
+  QStringList TablesWrittenBy(SqlOp op, const QString& table) const;
+  // Runs `write` one writer at a time, as a file's page locks would: inside
+  // the open transaction, or in a short one of its own that takes the
+  // writers' lock (waiting for another writer as BeginTrans does) and
+  // commits after it.
+  qint64 Serialized(const std::function<qint64()>& write);
   // Tables are told apart by name: an id stands for a name here.
   int TableId(const QString& table) const override;
   bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const override;
@@ -276,6 +291,9 @@ class PgConnection final : public Engine {
   void NoteChange(const QString* table, const std::vector<RowChange>* rows = nullptr);
   int TableIdLocked(const QString& table) const;  // TableId under changesMutex_
   void TellOthers(const QString* table);
+  // The transaction ended: committed, the other connections are told what
+  // it wrote; rolled back, this connection reads those tables again.
+  void EndWrites(bool committed);
 
   mutable PGconn* conn_ = nullptr;
   ServerAddress server_;
@@ -307,6 +325,12 @@ class PgConnection final : public Engine {
   mutable QHash<Oid, QString> tableNames_;
   std::vector<RecordsetImpl*> recordsets_;
   mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
+  // Of each table, the tables whose foreign keys refer to it; read once,
+  // again after a change of the structure.
+  mutable std::optional<QHash<QString, QStringList>> referring_;
+  // What the open transaction wrote: these tables, or anything.
+  QSet<QString> txWritten_;
+  bool txWroteAll_ = false;
   mutable QStringList tableIds_;                 // TableId: the table (lower case) of id i + 1
   // Statements sent to servers by this process (tests count them).
   static inline std::atomic<quint64> statements_{0};

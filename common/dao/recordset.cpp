@@ -776,15 +776,20 @@ void RecordsetImpl::Edit() {
   SetFast();
 }
 
-std::shared_ptr<RecordsetImpl> RecordsetImpl::CurrentRowAlone() {
+std::pair<QString, QString> RecordsetImpl::CurrentRowTable() {
   CheckOpen();
   if (!keyed_ || table_.isEmpty()) vb::Raise(vb::err::DbOperationNotSupported);
   Refresh();
   if (at_ == At::Deleted) vb::Raise(RecordDeleted);
   if (at_ != At::Row) vb::Raise(NoCurrentRecord);
+  return {table_, cursor_->RowIdName()};
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::CurrentRowAlone() {
+  const auto [table, rowid] = CurrentRowTable();
   return std::make_shared<RecordsetImpl>(engine_, RecordsetType::Dynaset,
-                                         QStringLiteral("SELECT * FROM ") + QuoteName(table_) +
-                                             QStringLiteral(" WHERE ") + cursor_->RowIdName() + QStringLiteral(" = ?"),
+                                         QStringLiteral("SELECT * FROM ") + QuoteName(table) +
+                                             QStringLiteral(" WHERE ") + rowid + QStringLiteral(" = ?"),
                                          QVariantList{rowid_}, true);
 }
 
@@ -1103,6 +1108,10 @@ void Recordset::Delete() { impl().Delete(); }
 void Recordset::Requery() { impl().Requery(); }
 void Recordset::Close() { impl().Close(); }
 Recordset Recordset::CurrentRowAlone() const { return Recordset(impl().CurrentRowAlone()); }
+Recordset::RowIdentity Recordset::CurrentRowIdentity() const {
+  const auto [table, rowid] = impl().CurrentRowTable();
+  return {table, QStringLiteral(" WHERE ") + rowid + QStringLiteral(" = ?"), impl().CurrentRowId()};
+}
 size_t Recordset::HeldBytes() const { return impl().HeldBytes(); }
 
 // Typed reads: a cell of the kind asked for is read as it is; anything else

@@ -190,6 +190,15 @@ class Recordset {
   // as stored at each Requery, and no row once it is gone. Table result
   // sets and dynasets over one table only (3251 otherwise).
   Recordset CurrentRowAlone() const;
+  // The current row's identity (the same kinds): its table, the condition
+  // that finds that row alone (" WHERE <row id> = ?") and the row id that
+  // condition takes, for a statement that writes that row and no other.
+  struct RowIdentity {
+    QString table;
+    QString condition;
+    qint64 rowid = 0;
+  };
+  RowIdentity CurrentRowIdentity() const;
 
   // The memory the result set holds for its rows (and its keyset and
   // indexes), in bytes.

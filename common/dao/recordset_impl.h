@@ -58,6 +58,9 @@ class RecordsetImpl {
   void Invalidate();
   // Recordset::CurrentRowAlone.
   std::shared_ptr<RecordsetImpl> CurrentRowAlone();
+  // Recordset::CurrentRowIdentity: the table and the row id column's name.
+  std::pair<QString, QString> CurrentRowTable();
+  qint64 CurrentRowId() const { return rowid_; }
 
   RecordsetType type() const { return type_; }
   bool updatable() const { return updatable_; }

@@ -328,18 +328,18 @@ void ServerCursor::ReadRows(const std::vector<qint64>& rowids, RowStore& store,
 
 // Runs a write of the result set; the rows it changed, and *added the row
 // id of the row an insert added. A write of this table's rows is of its
-// rows alone, unless other tables refer to it (a cascade may have changed
-// theirs).
+// table, and of the tables that refer to it (a cascade may have changed
+// theirs). Outside a transaction it takes the writers' lock in one of its
+// own.
 qint64 ServerCursor::Run(const QString& sql, const QVariantList& values, SqlOp op, qint64* added) {
   const QString text = added ? sql + QStringLiteral(" RETURNING ") + QuoteName(rowidColumn_) : sql;
-  PgResult r = server_->Guarded([&] { return server_->Run(text, values, op); });
-  const qint64 changed = PgConnection::RowsChanged(r.get());
-  if (added) *added = PQntuples(r.get()) ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
-  if (changed > 0) {
-    if (rs_.ParentKeyColumns().isEmpty()) server_->NoteWrite(rs_.table_);
-    else server_->NoteWrite();
-  }
-  return changed;
+  return server_->Serialized([&] {
+    PgResult r = server_->Guarded([&] { return server_->Run(text, values, op); });
+    const qint64 changed = PgConnection::RowsChanged(r.get());
+    if (added) *added = PQntuples(r.get()) ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
+    if (changed > 0) server_->NoteWrite(server_->TablesWrittenBy(op, rs_.table_));
+    return changed;
+  });
 }
 
 // A write was this one alone when it moved the change count by one.

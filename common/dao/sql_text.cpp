@@ -125,6 +125,25 @@ QString FirstKeyword(const QString& sql) {
   return QString();
 }
 
+QString WrittenTable(const QString& sql) {
+  const std::vector<SqlToken> tokens = TokenizeSql(sql);
+  size_t i = 0;
+  if (i == tokens.size() || tokens[i].kind != SqlToken::Word) return QString();
+  const QString verb = tokens[i++].text;
+  if (verb != u"INSERT" && verb != u"REPLACE" && verb != u"UPDATE" && verb != u"DELETE") return QString();
+  // INSERT OR REPLACE INTO t, UPDATE OR IGNORE t, DELETE FROM t.
+  if (i + 1 < tokens.size() && tokens[i].kind == SqlToken::Word && tokens[i].text == u"OR") i += 2;
+  if (i < tokens.size() && tokens[i].kind == SqlToken::Word && (tokens[i].text == u"INTO" || tokens[i].text == u"FROM"))
+    ++i;
+  if (i == tokens.size() || tokens[i].depth != 0) return QString();
+  const SqlToken& t = tokens[i];
+  // A name with its schema ("main.t") is not told apart here.
+  if (i + 1 < tokens.size() && tokens[i + 1].kind == SqlToken::Punct && tokens[i + 1].text == u".") return QString();
+  if (t.kind == SqlToken::QuotedName) return t.text;
+  if (t.kind == SqlToken::Word) return sql.mid(t.start, t.length);
+  return QString();
+}
+
 bool IsSqlStatement(const QString& source) {
   const QString k = FirstKeyword(source);
   return (k == u"SELECT" || k == u"WITH" || k == u"VALUES") && TokenizeSql(source).size() > 1;

@@ -28,6 +28,9 @@ std::vector<SqlToken> TokenizeSql(const QString& sql);
 bool IsSqlStatement(const QString& source);
 // The first keyword of a statement, upper case.
 QString FirstKeyword(const QString& sql);
+// The table an INSERT, REPLACE, UPDATE or DELETE statement writes, as
+// written (without its quotes); empty for any other statement.
+QString WrittenTable(const QString& sql);
 
 struct SelectShape {
   bool select = false;       // a plain SELECT (not WITH, not compound)

@@ -2,6 +2,7 @@
 
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
+#include "common/dao/sql_text.h"
 #include "corvanel/base/bases.h"
 
 namespace fila_mostrada {
@@ -24,11 +25,6 @@ qsizetype Posicion(const QStringList& campos, const QString& campo) {
   for (qsizetype k = 0; k < campos.size(); ++k)
     if (campos[k].compare(campo, Qt::CaseInsensitive) == 0) return k;
   return -1;
-}
-
-// The values passed the check: the test hook, inside the write's transaction.
-void Comprobadas() {
-  Comprobadas();
 }
 
 bool Iguales(const QVariantList& ahora, const QVariantList& mostrado) {
@@ -56,6 +52,7 @@ Fila::Fila(const dao::Recordset& rs, const QStringList& campos) : campos_(campos
     for (int i = 0; i < rs.FieldCount(); ++i) campos_ << rs.FieldAt(i).name;
   mostrado_ = Leer(rs, campos_);
   fila_ = rs.CurrentRowAlone();
+  id_ = rs.CurrentRowIdentity();
 }
 
 QVariant Fila::Mostrado(const QString& campo) const {
@@ -69,13 +66,41 @@ QVariantList Fila::Guardados(const QStringList& campos) const {
   return Leer(fila_, campos);
 }
 
-void Comparar(const QVariantList& ahora, const QVariantList& mostrado) {
-  if (!Iguales(ahora, mostrado)) vb::Raise(vb::err::DataChanged);
+void Comprobada() {
   if (Gancho_Comprobada && Base_Datos.InTransaction()) Gancho_Comprobada();
 }
 
+void Comparar(const QVariantList& ahora, const QVariantList& mostrado) {
+  if (!Iguales(ahora, mostrado)) vb::Raise(vb::err::DataChanged);
+  Comprobada();
+}
+
+void Fila::Comparar_Guardados() const {
+  if (!Vacia() && !Iguales(Guardados(campos_), mostrado_)) vb::Raise(vb::err::DataChanged);
+}
+
 void Fila::Comprobar() const {
-  if (!Vacia()) Comparar(Guardados(campos_), mostrado_);
+  if (Vacia()) return;
+  Comparar_Guardados();
+  Comprobada();
+}
+
+void Fila::Escribir(const QString& asignaciones, const QVariantList& valores) const {
+  if (Base_Datos.Execute(QStringLiteral("UPDATE ") + dao::QuoteName(id_.table) + QStringLiteral(" SET ") +
+                             asignaciones + id_.condition,
+                         valores + QVariantList{id_.rowid}) == 0)
+    vb::Raise(vb::err::RecordDeleted);
+}
+
+void Fila::Borrar() const {
+  if (Base_Datos.Execute(QStringLiteral("DELETE FROM ") + dao::QuoteName(id_.table) + id_.condition, {id_.rowid}) == 0)
+    vb::Raise(vb::err::RecordDeleted);
+}
+
+QVariant Fila::Leer_Guardado(const QString& expresion) const {
+  return Base_Datos.Scalar(QStringLiteral("SELECT ") + expresion + QStringLiteral(" FROM ") +
+                               dao::QuoteName(id_.table) + id_.condition,
+                           {id_.rowid});
 }
 
 void Fila::Tomar_Guardados(const QStringList& campos) {
@@ -91,22 +116,40 @@ void Fila::Tomar_Guardados(const QStringList& campos) {
     if (const qsizetype k = Posicion(campos_, campos[i]); k >= 0) mostrado_[k] = ahora[i];
 }
 
-QList<QVariantList> Leer_Filas(dao::Recordset& rs, const QStringList& campos) {
-  QList<QVariantList> filas;
-  for (; !rs.Eof(); rs.MoveNext()) filas << Leer(rs, campos);
-  return filas;
+Filas::Filas(dao::Recordset& rs, const QStringList& campos, const QStringList& clave) {
+  if (rs.Eof()) return;
+  tabla_ = rs.CurrentRowIdentity().table;
+  QStringList condiciones;
+  for (const QString& campo : clave) {
+    const QVariant v = Valor(rs, campo);
+    if (vb::IsNull(v) || !v.isValid()) {
+      condiciones << dao::QuoteName(campo) + QStringLiteral(" IS NULL");
+    } else {
+      condiciones << dao::QuoteName(campo) + QStringLiteral(" = ?");
+      clave_ << v;
+    }
+  }
+  if (!condiciones.isEmpty()) donde_clave_ = QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+  for (; !rs.Eof(); rs.MoveNext()) filas_.emplace_back(rs, campos + clave);
 }
 
-void Comprobar_Filas(const QString& sql, const QVariantList& claves, const QStringList& campos,
-                     const QList<QVariantList>& mostradas) {
-  dao::Recordset actual = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Snapshot, claves);
-  if (actual.Eof()) vb::Raise(vb::err::RecordDeleted);
-  const QList<QVariantList> ahora = Leer_Filas(actual, campos);
-  actual.Close();
-  if (mostradas.isEmpty()) return;
-  if (ahora.size() != mostradas.size()) vb::Raise(vb::err::DataChanged);
-  for (qsizetype i = 0; i < ahora.size(); ++i)
-    if (!Iguales(ahora[i], mostradas[i])) vb::Raise(vb::err::DataChanged);
+void Filas::Comprobar() const {
+  if (Vacia()) return;
+  const qint64 ahora =
+      Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + dao::QuoteName(tabla_) + donde_clave_, clave_)
+          .toLongLong();
+  if (ahora == 0) vb::Raise(vb::err::RecordDeleted);
+  bool cambiada = ahora != Cantidad();
+  for (const Fila& f : filas_) {
+    try {
+      f.Comparar_Guardados();
+    } catch (const vb::RuntimeError& e) {
+      if (e.Number() != vb::err::RecordDeleted && e.Number() != vb::err::DataChanged) throw;
+      cambiada = true;
+    }
+  }
+  if (cambiada) vb::Raise(vb::err::DataChanged);
+  Comprobada();
 }
 
 }  // namespace fila_mostrada

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 #include "common/dao/recordset.h"
 
@@ -48,11 +49,25 @@ class Fila {
   void Tomar_Guardados(const QStringList& campos);
   // The whole row taken as stored now (after the window's own write).
   void Tomar_Guardados() { Tomar_Guardados(campos_); }
+  // The row's identity as the layer read it: its table, the condition that
+  // finds it alone and the value that condition takes.
+  const dao::Recordset::RowIdentity& Identidad() const { return id_; }
+  // Writes the row found by its identity: "UPDATE <table> SET `asignaciones`"
+  // with `valores`; 3167 when it is gone.
+  void Escribir(const QString& asignaciones, const QVariantList& valores) const;
+  // Deletes the row found by its identity; 3167 when it is gone.
+  void Borrar() const;
+  // A scalar of the row found by its identity ("SELECT `expresion` FROM …").
+  QVariant Leer_Guardado(const QString& expresion) const;
+  // Reads the row again and compares it with the values shown, without
+  // the test hook (Comprobar = this, then the hook).
+  void Comparar_Guardados() const;
 
  private:
   QVariantList Guardados(const QStringList& campos) const;
 
   mutable dao::Recordset fila_;  // the row alone, found by its row id
+  dao::Recordset::RowIdentity id_;
   QStringList campos_;
   QVariantList mostrado_;
 };
@@ -61,19 +76,39 @@ class Fila {
 // the values shown: 3197 when they differ (as the layer compares them).
 void Comparar(const QVariantList& ahora, const QVariantList& mostrado);
 
+// The values passed the check inside the write's transaction: runs the
+// test hook (Gancho_Comprobada).
+void Comprobada();
+
 // For tests: run by Comparar (and so Fila::Comprobar) once the values passed
 // the check inside the write's transaction, right before the write.
 extern std::function<void()> Gancho_Comprobada;
 
-// The values of `campos` (as Leer reads them) in every row of `rs` from the
-// current one on, in its order.
-QList<QVariantList> Leer_Filas(dao::Recordset& rs, const QStringList& campos);
+// The rows of one document read together (an invoice's items), each kept
+// as a Fila, and the fields they share as its key (their values as stored
+// in the first row read).
+class Filas {
+ public:
+  Filas() = default;
+  // The rows of `rs` (a dynaset over one table) from its current one on,
+  // their fields `campos`; `clave` names the fields whose stored values
+  // every row of the document shares.
+  Filas(dao::Recordset& rs, const QStringList& campos, const QStringList& clave);
+  bool Vacia() const { return filas_.empty(); }
+  qsizetype Cantidad() const { return static_cast<qsizetype>(filas_.size()); }
+  const Fila& At(qsizetype i) const { return filas_[static_cast<size_t>(i)]; }
+  // Each row read again as stored now, by its identity: 3167 when the
+  // document holds no row any more (another user deleted it, or changed
+  // its key); 3197 when a row is gone or changed (its key included), or
+  // the document holds a row more (another user added it). Called inside
+  // the write's transaction.
+  void Comprobar() const;
 
-// The same check for a set of rows read together (the rows that `sql`
-// finds, in its order): 3167 when there is none; 3197 when a row was
-// added, removed or changed since they were read as `mostradas`. Empty
-// `mostradas` checks only that there are rows.
-void Comprobar_Filas(const QString& sql, const QVariantList& claves, const QStringList& campos,
-                     const QList<QVariantList>& mostradas);
+ private:
+  std::vector<Fila> filas_;
+  QString tabla_;
+  QString donde_clave_;  // " WHERE k1 = ? AND …" (" IS NULL" for a Null)
+  QVariantList clave_;
+};
 
 }  // namespace fila_mostrada

@@ -61,6 +61,14 @@ const QStringList kCampos_Guardados = {
     L("Nombre_Animal"), L("Raza"), L("Categoria"),  L("Seccion"),          L("RC_Madre"),
     L("RP_Madre"),  L("HBA_Madre"), L("HBA_Padre"), L("RP_Padre"),         L("Cod_Origen")};
 
+// The animal's RP as stored: of a modified animal, as the window read it
+// (blanks and capitals as another program may have left them), so that its
+// rows are found by the key they are stored under; else as typed.
+QString RP_Guardado(const Ficha_Animal& f) {
+  if (!f.Modificando || f.Leido.Vacia()) return f.RP;
+  return CL_Rutinas::Campo_Texto(f.Leido.Mostrado(QStringLiteral("RP")));
+}
+
 bool Existe(const QString& sql, const QVariantList& valores) {
   dao::Recordset rs = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Snapshot, valores);
   const bool hay = !rs.Eof();
@@ -286,7 +294,7 @@ struct Respuestas {
 };
 
 void Escribir_Filas(Ficha_Animal& f, const Respuestas& r, qint32 origen_anterior) {
-  const QString& rp = f.RP;
+  const QString rp = RP_Guardado(f);
   const vb::Date hoy = vb::Today().DatePart();
   const QVariant fecha_hoy = QVariant::fromValue(hoy);
   QString origen_texto = f.Origen;
@@ -312,17 +320,22 @@ void Escribir_Filas(Ficha_Animal& f, const Respuestas& r, qint32 origen_anterior
   if (f.Modificando) {
     // The stored animal, before it is written: 3167 when it is gone, 3197
     // when its written fields are no longer as the window read them.
-    f.Leido.Comprobar();
-    Base_Datos.Execute(QStringLiteral("UPDATE Animales SET RC = ?, RC_Modi = ?, HBA_Animal = ?, Fecha_Nacimiento = ?, "
-                                      "Fecha_Estimada_SiNo = ?, Nombre_Animal = ?, Raza = ?, Categoria = ?, "
-                                      "Seccion = ?, RC_Madre = ?, RP_Madre = ?, HBA_Madre = ?, HBA_Padre = ?, "
-                                      "RP_Padre = ?, Cod_Origen = ?") +
-                           kDonde,
-                       datos + Claves(rp));
-    dao::Recordset fila = Base_Datos.OpenRecordset(QStringLiteral("SELECT Fecha_Alta FROM Animales") + kDonde,
-                                                   dao::RecordsetType::Snapshot, Claves(rp));
-    if (!fila.Eof()) fecha_alta = QVariant::fromValue(CL_Rutinas::Campo_Fecha(fila.Value(0)));
-    fila.Close();
+    // The row is found by its identity as the window read it.
+    const QString asignaciones = QStringLiteral(
+        "RC = ?, RC_Modi = ?, HBA_Animal = ?, Fecha_Nacimiento = ?, Fecha_Estimada_SiNo = ?, Nombre_Animal = ?, "
+        "Raza = ?, Categoria = ?, Seccion = ?, RC_Madre = ?, RP_Madre = ?, HBA_Madre = ?, HBA_Padre = ?, "
+        "RP_Padre = ?, Cod_Origen = ?");
+    if (!f.Leido.Vacia()) {
+      f.Leido.Comprobar();
+      f.Leido.Escribir(asignaciones, datos);
+      fecha_alta = QVariant::fromValue(CL_Rutinas::Campo_Fecha(f.Leido.Leer_Guardado(QStringLiteral("Fecha_Alta"))));
+    } else {
+      Base_Datos.Execute(QStringLiteral("UPDATE Animales SET ") + asignaciones + kDonde, datos + Claves(rp));
+      dao::Recordset fila = Base_Datos.OpenRecordset(QStringLiteral("SELECT Fecha_Alta FROM Animales") + kDonde,
+                                                     dao::RecordsetType::Snapshot, Claves(rp));
+      if (!fila.Eof()) fecha_alta = QVariant::fromValue(CL_Rutinas::Campo_Fecha(fila.Value(0)));
+      fila.Close();
+    }
   } else {
     Base_Datos.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, N_Evento_Alta, "
                                       "Fecha_Alta, Fecha_Ingreso, RC, RC_Modi, HBA_Animal, Fecha_Nacimiento, "
@@ -411,8 +424,8 @@ void Reabrir(const Ficha_Animal& f) {
     CL_Rutinas::Abrir_Origenes_Animales();
     if (!Rs_Operaciones.IsNothing()) CL_Rutinas::Abrir_Operaciones();
     CL_Rutinas::Abrir_Animales(false, false);
-    if (f.Modificando && Hay_Animales) Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {f.RP});
-    CL_Rutinas::Abrir_Eventos_Animal(f.RP);
+    if (f.Modificando && Hay_Animales) Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {RP_Guardado(f)});
+    CL_Rutinas::Abrir_Eventos_Animal(RP_Guardado(f));
   } catch (const vb::RuntimeError&) {
     // The next save or the window's closing opens them again.
   }
@@ -420,7 +433,9 @@ void Reabrir(const Ficha_Animal& f) {
 
 }  // namespace
 
-fila_mostrada::Fila Leer_Guardado(const dao::Recordset& rs) { return fila_mostrada::Fila(rs, kCampos_Guardados); }
+fila_mostrada::Fila Leer_Guardado(const dao::Recordset& rs) {
+  return fila_mostrada::Fila(rs, kCampos_Guardados + QStringList{QStringLiteral("RP")});
+}
 
 Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   Resultado resultado;
@@ -439,8 +454,8 @@ Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
   bool produccion = false;
   if (f.Modificando && (!f.Ver_N_Partos || !f.Produccion) &&
       !reintentos.Ejecutar([&] {
-        evento = Tiene_Evento_Alta(f.RP);
-        produccion = Tiene_Produccion_Inicio(f.RP);
+        evento = Tiene_Evento_Alta(RP_Guardado(f));
+        produccion = Tiene_Produccion_Inicio(RP_Guardado(f));
       }))
     return resultado;
   if (!f.Ver_N_Partos) {
@@ -471,7 +486,7 @@ Resultado Escribir(Ficha_Animal& f, bool autoincremento) {
           operacion.N_Productor = static_cast<qint16>(N_Productor_Corriente);
           operacion.N_Tambo = static_cast<qint16>(N_Tambo_Corriente);
           if (f.Modificando) {
-            operacion.RP = f.RP;
+            operacion.RP = RP_Guardado(f);
             operacion.Cod_Oper = Cod_Operacion::Modificacion_Animal;
           } else {
             operacion.Cod_Oper = Cod_Operacion::Alta_Animal;

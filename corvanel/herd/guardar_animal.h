@@ -64,7 +64,9 @@ struct Ficha_Animal {
 };
 
 // The fields of the current row of `rs` (a result set over Animales) that
-// the save of a modified animal writes.
+// the save of a modified animal writes, and its RP, with the row's identity:
+// the save finds the animal by that identity and its other rows by that RP
+// as stored.
 fila_mostrada::Fila Leer_Guardado(const dao::Recordset& rs);
 
 // The caution questions' state of the window.

@@ -47,8 +47,9 @@ std::optional<qint32> Entero_Digitos(const QString& texto) {
 }
 
 const QString kFilas_Factura =
-    QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada FROM Compras_Semen") + kDelTermo +
-    QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? ORDER BY rowid");
+    QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada, N_Entidad, N_Productor, N_Termo, N_Factura, "
+                   "Centro_Inseminacion FROM Compras_Semen") +
+    kDelTermo + QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? ORDER BY rowid");
 
 void Invalidar(qint16 N_Termo) {
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
@@ -57,7 +58,14 @@ void Invalidar(qint16 N_Termo) {
 }  // namespace
 
 dao::Recordset Abrir_Factura(qint16 N_Termo, const QString& numero, const QString& centro) {
-  return Base_Datos.OpenRecordset(kFilas_Factura, dao::RecordsetType::Snapshot, Termo(N_Termo) << numero << centro);
+  return Base_Datos.OpenRecordset(kFilas_Factura, dao::RecordsetType::Dynaset, Termo(N_Termo) << numero << centro);
+}
+
+fila_mostrada::Filas Leer_Factura(dao::Recordset& rs) {
+  return fila_mostrada::Filas(
+      rs, {QStringLiteral("Fecha_Factura"), QStringLiteral("HBA_Toro"), QStringLiteral("Cantidad_Comprada")},
+      {QStringLiteral("N_Entidad"), QStringLiteral("N_Productor"), QStringLiteral("N_Termo"), QStringLiteral("N_Factura"),
+       QStringLiteral("Centro_Inseminacion")});
 }
 
 qint32 Cantidad_Item(const QString& texto) { return Entero_Digitos(texto).value_or(0); }
@@ -137,19 +145,26 @@ void Guardar(const Factura& entrada, qint16 N_Termo, const Factura_Anterior* ant
   const Factura factura = Normalizada(entrada);
   QString faltantes;
   dao::RunInTransaction(Base_Datos, [&] {
-    if (anterior)
-      fila_mostrada::Comprobar_Filas(kFilas_Factura, Termo(N_Termo) << anterior->Numero << anterior->Centro, {},
-                                     anterior->Mostrado);
+    if (anterior) {
+      if (anterior->Leidas.Vacia()) {
+        dao::Recordset guardada = Abrir_Factura(N_Termo, anterior->Numero, anterior->Centro);
+        if (guardada.Eof()) vb::Raise(vb::err::RecordDeleted);
+      }
+      anterior->Leidas.Comprobar();
+    }
     QString centro = factura.Centro;
     CL_Rutinas::Agregar_Centro_Inseminacion(centro);
     if (anterior) {
-      // One stored row per former item, the first that matches.
-      for (const Factura_Anterior::Fila& fila : anterior->Filas) {
-        if (fila.HBA == 0) continue;
-        Base_Datos.Execute(QStringLiteral("DELETE FROM Compras_Semen WHERE rowid = (SELECT rowid FROM Compras_Semen") +
-                               kDelTermo +
-                               QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? AND HBA_Toro = ? LIMIT 1)"),
-                           Termo(N_Termo) << anterior->Numero << anterior->Centro << fila.HBA);
+      // The stored row of each former item, found by its identity as read.
+      for (size_t i = 0; i < anterior->Filas.size(); ++i) {
+        if (anterior->Filas[i].HBA == 0) continue;
+        if (static_cast<qsizetype>(i) < anterior->Leidas.Cantidad())
+          anterior->Leidas.At(static_cast<qsizetype>(i)).Borrar();
+        else
+          Base_Datos.Execute(
+              QStringLiteral("DELETE FROM Compras_Semen WHERE rowid = (SELECT rowid FROM Compras_Semen") + kDelTermo +
+                  QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? AND HBA_Toro = ? LIMIT 1)"),
+              Termo(N_Termo) << anterior->Numero << anterior->Centro << anterior->Filas[i].HBA);
       }
     }
     const QVariant hoy = QVariant::fromValue(vb::Today());

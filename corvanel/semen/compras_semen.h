@@ -18,6 +18,7 @@
 
 #include "common/dao/recordset.h"
 #include "common/platform/vb_date.h"
+#include "corvanel/base/fila_mostrada.h"
 
 namespace Compras_Semen {
 
@@ -43,17 +44,20 @@ struct Factura_Anterior {
     qint32 HBA = 0;
     qint32 Cantidad = 0;
   };
-  std::vector<Fila> Filas;
-  // Every stored row as the editor read it (Abrir_Factura's fields): the
-  // save is refused when another user changed, added or removed one since.
-  // Empty when not known: the save then checks only that the invoice is
-  // still there.
-  QList<QVariantList> Mostrado = {};
+  std::vector<Fila> Filas;  // the rows shown, the first of Leidas
+  // Every stored row as the editor read it (Leer_Factura), each found again
+  // by its identity: the save is refused when another user changed, added
+  // or removed one since, and writes over those rows alone. Empty when not
+  // known: the save then checks only that the invoice is still there.
+  fila_mostrada::Filas Leidas = {};
 };
 
 // The stored rows of the invoice (number, centre) of tank `N_Termo`, in
 // their order: its date, the bull and the straws of each.
 dao::Recordset Abrir_Factura(qint16 N_Termo, const QString& numero, const QString& centro);
+// The rows of Abrir_Factura from its current one on, as the save checks
+// them.
+fila_mostrada::Filas Leer_Factura(dao::Recordset& rs);
 
 // The straws of an item: its number when the text is digits only and above
 // 0, otherwise none (0).

@@ -192,9 +192,7 @@ void frmAM_Compras_Semen::Cargar_Factura(const QString& numero, const QString& c
   }
   // Every row is kept as read for the check at saving; the first rows show.
   int items = 0;
-  for (; !rs.Eof(); rs.MoveNext(), ++items) {
-    anterior_->Mostrado << fila_mostrada::Leer(rs, {});
-    if (items >= kItems) continue;
+  for (; !rs.Eof() && items < kItems; rs.MoveNext(), ++items) {
     if (items == 0 && !rs.IsNullValue(0))
       Fecha_Factura->SetText(rs.DateValue(0).toQDate().toString(QStringLiteral("dd/MM/yy")));
     anterior_->Filas.push_back({rs.IntValue(1), rs.IntValue(2)});
@@ -202,6 +200,8 @@ void frmAM_Compras_Semen::Cargar_Factura(const QString& numero, const QString& c
     txtHBA[items]->setText(QString::number(rs.IntValue(1)));
     txtCantidad[items]->setText(QString::number(rs.IntValue(2)));
   }
+  if (items > 0) rs.MoveFirst();
+  anterior_->Leidas = Compras_Semen::Leer_Factura(rs);
   // An empty row follows the last item.
   Agregar_Item(items);
 }

@@ -206,9 +206,11 @@ TEST_F(ServerTest, AStatementCutShortIsReadAgainButAWriteIsNeverRunAgain) {
     description = e.Description();
   }
   killer.join();
-  // The server may or may not have done it: never run again blind.
-  EXPECT_EQ(error, dao::server_error::OutcomeUnknown);
-  EXPECT_TRUE(description.contains(QStringLiteral("no se sabe si se guardó"))) << description.toStdString();
+  // Never run again blind. It ran in a transaction of its own (one writer
+  // at a time), cut short before its COMMIT: the server undid it with the
+  // session, and the message says that it was not stored.
+  EXPECT_EQ(error, dao::server_error::OperationLost);
+  EXPECT_TRUE(description.contains(QStringLiteral("no se guardó"))) << description.toStdString();
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE Nombre = 'Dos veces'")).toInt(), 0);
 }
 

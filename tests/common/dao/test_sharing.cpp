@@ -287,6 +287,37 @@ TEST_P(EngineTest, LockedFileRaises3260) {
             QStringLiteral("Ñata II"));
 }
 
+// A write outside a transaction is one writer's, as a statement on a file
+// is: while another connection holds the writers' lock it waits (3260 once
+// the wait is over), whatever rows it writes; afterwards it is stored. It
+// tells its own connection only the tables it wrote.
+TEST_P(EngineTest, AWriteOutsideATransactionWaitsForTheWriterAndTellsOnlyItsTables) {
+  dao::Workspace impatient;
+  impatient.SetBusyTimeout(50);
+  dao::Database writer = OpenAgain(impatient);
+  dao::Database other = OpenAgain(impatient);
+  const quint64 antes = other.ChangeCount();
+  EXPECT_EQ(other.Execute(QStringLiteral("UPDATE Animales SET Peso = 3 WHERE N_Animal = 2")), 1);
+  EXPECT_TRUE(other.MayHaveChanged(QStringLiteral("Animales"), antes));
+  EXPECT_FALSE(other.MayHaveChanged(QStringLiteral("Tambos"), antes));
+  const quint64 despues = other.ChangeCount();
+  EXPECT_EQ(other.Execute(QStringLiteral("INSERT INTO Tambos (N_Tambo, Nombre) VALUES (9, 'Nueve')")), 1);
+  EXPECT_TRUE(other.MayHaveChanged(QStringLiteral("Tambos"), despues));
+  EXPECT_FALSE(other.MayHaveChanged(QStringLiteral("Animales"), despues));
+
+  const QString peso = QStringLiteral("UPDATE Animales SET Peso = 4 WHERE N_Animal = 3");
+  const QString tambo = QStringLiteral("INSERT INTO Tambos (N_Tambo, Nombre) VALUES (10, 'Diez')");
+  writer.BeginTrans();
+  writer.Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Ñata II' WHERE N_Animal = 1"));
+  EXPECT_EQ(ErrorOf([&] { other.Execute(peso); }), vb::err::RecordLocked);
+  EXPECT_EQ(ErrorOf([&] { other.Execute(tambo); }), vb::err::RecordLocked);
+  writer.CommitTrans();
+  EXPECT_EQ(other.Execute(peso), 1);
+  EXPECT_EQ(other.Execute(tambo), 1);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT SUM(Peso) FROM Animales WHERE N_Animal IN (2, 3)")).toDouble(), 7.0);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Tambos WHERE N_Tambo IN (9, 10)")).toInt(), 2);
+}
+
 TEST_F(DaoTest, ExclusiveOpeningAndClosedOrUnsetHandles) {
   EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenDatabase(path, true); }), vb::err::DbFileInUse);
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("Animales"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,10 +33,15 @@
 #include "corvanel/milkrecording/frmAM_Control.h"
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/semen/frmTermos.h"
+#include "corvanel/semen/frmAM_Compras_Semen.h"
+#include "corvanel/herd/frmCarga_Eventos.h"
+#include "corvanel/codetables/tablas_predeterminadas.h"
+#include "common/controls/flex_grid.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmCCMA.h"
 #include "corvanel/herd/frmCarga_Animales.h"
 #include "corvanel/base/fila_mostrada.h"
+#include "corvanel/base/opciones_tambo.h"
 #include "common/dao/transaction.h"
 #include "common/controls/caja_hora.h"
 #include "common/platform/settings_store.h"
@@ -461,6 +467,7 @@ class Fila_Mostrada : public Editores {
  protected:
   void TearDown() override {
     fila_mostrada::Gancho_Comprobada = {};
+    Tambo_Stock_Semen = false;
     Editores::TearDown();
   }
   static QString Texto(const QString& sql) { return Base_Datos.Scalar(sql).toString(); }
@@ -903,13 +910,15 @@ std::vector<Editor_Fila> Fila_Mostrada::Casos() {
                      vb::DeleteSetting(QStringLiteral("Posiciones Pantallas"));
                    }});
 
-  const QString animal = QStringLiteral(" WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND RP = 'A1'");
+  // The animal as the list finds it, its RP as stored whatever blanks follow.
+  const QString animal = QStringLiteral(" WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND TRIM(RP) = 'A1'");
   casos.push_back(
       {"animal", QStringLiteral("Animales"), animal,
        {QStringLiteral("Rosa"), QStringLiteral("Lola"), QStringLiteral("Mora"), QStringLiteral("Nina")},
        texto(QStringLiteral("SELECT Nombre_Animal FROM Animales") + animal), QStringLiteral("HBA_Padre"), 123456,
        {{QStringLiteral("UPDATE Animales SET Nombre_Animal = 'negra  ', RP_Madre = 'm1 '") + animal, true},
-        {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '2020-01-01 00:00:00'") + animal, false}},
+        {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '2020-01-01 00:00:00'") + animal, false},
+        {QStringLiteral("UPDATE Animales SET RP = 'A1  '") + animal, true}},
        [=] {
          organizacion();
          Vaciar({QStringLiteral("Eventos"), QStringLiteral("Animales")});
@@ -919,10 +928,10 @@ std::vector<Editor_Fila> Fila_Mostrada::Casos() {
                   {prueba_conjuntos::Dia(2021, 1, 1)});
          Abrir_Contexto();
        },
-       [](const std::function<void(Edicion&)>& pasos) {
+       [=](const std::function<void(Edicion&)>& pasos) {
          CL_Rutinas::Abrir_Animales(true, true);
          CL_Rutinas::Abrir_Eventos(true, true);
-         Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {QStringLiteral("A1")});
+         Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {Base_Datos.Scalar(QStringLiteral("SELECT RP FROM Animales") + animal)});
          ASSERT_FALSE(Rs_Animales.NoMatch());
          frmCCMA configuracion(true);
          frmCarga_Animales ventana(true, configuracion);
@@ -931,6 +940,85 @@ std::vector<Editor_Fila> Fila_Mostrada::Casos() {
          e.Escribir = [&](const QString& v) { ventana.Nombre->setText(v); };
          e.Aceptar = [&] { ventana.cmdAceptar_Click(); };
          e.Cancelar = [] {};  // the window goes unsaved
+         pasos(e);
+       }});
+
+  // A service of cow M1, modified in the event entry.
+  const QString evento =
+      QStringLiteral(" WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1 AND RP = 'M1' AND Cod_Evento = 2");
+  const QDate hoy = QDate::currentDate();
+  casos.push_back(
+      {"event modify", QStringLiteral("Eventos"), evento,
+       {QStringLiteral("123"), QStringLiteral("124"), QStringLiteral("125"), QStringLiteral("126")},
+       texto(QStringLiteral("SELECT HBA_Toro FROM Eventos") + evento), QStringLiteral("Codigo_Comentario"), 7,
+       {{QStringLiteral("UPDATE Eventos SET Fecha_Evento = Fecha_Evento || ' 00:00:00'") + evento, false},
+        {QStringLiteral("UPDATE Eventos SET Fecha_Evento = Fecha_Evento || 'T00:00:00'") + evento, false}},
+       [=] {
+         organizacion();
+         Vaciar({QStringLiteral("Eventos"), QStringLiteral("Animales")});
+         Animal(QStringLiteral("M1"), QVariant::fromValue(vb::Date::FromQDate(hoy.addDays(-1200))));
+         Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                                 "Codigo1, Codigo2, Codigo3, Codigo4, Codigo5, Codigo_Comentario, HBA_Toro) "
+                                 "VALUES (1, 1, 1, 'M1', ?, 2, 0, 0, 0, 0, 0, 0, 0)"),
+                  {QVariant::fromValue(vb::Date::FromQDate(hoy.addDays(-50)))});
+         CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+         CL_Rutinas::Cargar_Tipos_Evento();
+         Abrir_Contexto();
+       },
+       [=](const std::function<void(Edicion&)>& pasos) {
+         CL_Rutinas::Abrir_Animales(true, true);
+         CL_Rutinas::Abrir_Eventos(true, true);
+         RP_Corriente.clear();
+         Tambo_Stock_Semen = false;  // as the farm editor left it: the farm keeps no stock
+         frmCarga_Eventos ventana;
+         ventana.RP->setText(QStringLiteral("M1"));
+         ventana.chkModificar->setChecked(true);
+         const qint32 n = Base_Datos.Scalar(QStringLiteral("SELECT N_Evento FROM Eventos") + evento).toInt();
+         ventana.Grilla_Historia->setRow(ventana.Buscar_Fila_Evento(n));
+         ASSERT_TRUE(ventana.Modificando_Evento);
+         Edicion e;
+         e.Escribir = [&](const QString& v) { ventana.HBA_Toro->setText(v); };
+         e.Aceptar = [&] { ventana.cmdAceptar_Click(); };
+         e.Cancelar = [] {};  // the window goes unsaved
+         pasos(e);
+         RP_Corriente.clear();
+       }});
+
+  // A purchase of one item, opened on the invoice as the semen window lists
+  // it (its number and centre as stored).
+  const QString compra = QStringLiteral(" WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Termo = 1 AND HBA_Toro = 1234");
+  casos.push_back(
+      {"semen purchase", QStringLiteral("Compras_Semen"), compra,
+       {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
+       texto(QStringLiteral("SELECT Cantidad_Comprada FROM Compras_Semen") + compra), QStringLiteral("Fecha_Factura"),
+       prueba_conjuntos::Dia(2016, 2, 2),
+       {{QStringLiteral("UPDATE Compras_Semen SET N_Factura = '0077', Centro_Inseminacion = 'ciavt '") + compra, true},
+        {QStringLiteral("UPDATE Compras_Semen SET N_Factura = '77'") + compra, true},
+        {QStringLiteral("UPDATE Compras_Semen SET Fecha_Factura = '2015-01-01 00:00:00'") + compra, false}},
+       [=] {
+         organizacion();
+         Vaciar({QStringLiteral("Compras_Semen"), QStringLiteral("Stock_Semen"), QStringLiteral("Centros_Inseminacion")});
+         Ejecutar(QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, 'Grande')"));
+         Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion (Centro_Inseminacion) VALUES ('CIAVT')"));
+         Ejecutar(QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock) "
+                                 "VALUES (1, 1, 1, 1234, 50)"));
+         Ejecutar(QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Fecha_Factura, "
+                                 "Centro_Inseminacion, HBA_Toro, Cantidad_Comprada) VALUES (1, 1, 1, '00000077', ?, "
+                                 "'CIAVT', 1234, 1)"),
+                  {prueba_conjuntos::Dia(2015, 1, 1)});
+         Abrir_Contexto();
+       },
+       [=](const std::function<void(Edicion&)>& pasos) {
+         dao::Recordset listada = Base_Datos.OpenRecordset(
+             QStringLiteral("SELECT N_Factura, Centro_Inseminacion FROM Compras_Semen") + compra,
+             dao::RecordsetType::Snapshot);
+         ASSERT_FALSE(listada.Eof());
+         frmAM_Compras_Semen editor(nullptr, 1, std::pair{listada.TextValue(0), listada.TextValue(1)});
+         listada.Close();
+         Edicion e;
+         e.Escribir = [&](const QString& v) { editor.txtCantidad[0]->setText(v); };
+         e.Aceptar = [&] { editor.cmdAceptar_Click(); };
+         e.Cancelar = [&] { editor.reject(); };
          pasos(e);
        }});
 
