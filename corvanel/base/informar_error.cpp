@@ -55,6 +55,22 @@ qint16 Avisar(const char* mensaje, qint16 respuesta) {
 
 namespace {
 
+std::function<void()>& Fin_Deliberado() {
+  static std::function<void()> marcar;
+  return marcar;
+}
+
+// Marks this end of the program as one it chose: the next start does not
+// take it for a power cut.
+void Marcar_Fin_Deliberado() {
+  if (!Fin_Deliberado()) return;
+  try {
+    Fin_Deliberado()();
+  } catch (const vb::RuntimeError&) {
+    // The end goes on.
+  }
+}
+
 qint16 Informar(int numero, const QString& descripcion, const QString& origen, bool terminaPrograma) {
   switch (numero) {
     case vb::err::CannotCreatePicture:
@@ -84,13 +100,18 @@ qint16 Informar(int numero, const QString& descripcion, const QString& origen, b
                  vb::vbCritical | vb::vbOKOnly);
       return kRespuesta_Resultado_Incierto;
     case dao::server_error::CertificateChanged:
+    case dao::server_error::LoginRefused:
+    case dao::server_error::NoDatabase:
       // The layer told the user already where it could (the network-error
       // window); what reaches here says why nothing more goes to that
-      // server, not a fault of the program's.
+      // server (a certificate not the recorded one, a user or database the
+      // server no longer admits, as once it stops sharing), not a fault of
+      // the program's.
       if (!descripcion.isEmpty()) {
         vb::MsgBox(terminaPrograma ? descripcion + QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión.")
                                    : descripcion,
                    vb::vbCritical | vb::vbOKOnly);
+        if (terminaPrograma) Marcar_Fin_Deliberado();
         return kRespuesta_Error_Inesperado;
       }
       break;
@@ -127,27 +148,12 @@ qint16 Informar_Error_Listado(const vb::RuntimeError& error) {
   return Informar(error.Number(), error.Description(), error.Source(), false);
 }
 
-namespace {
-
-std::function<void()>& Fin_Deliberado() {
-  static std::function<void()> marcar;
-  return marcar;
-}
-
-}  // namespace
-
 std::function<void()> Fijar_Fin_Deliberado(std::function<void()> marcar) {
   return std::exchange(Fin_Deliberado(), std::move(marcar));
 }
 
 void Terminar_Programa(int codigoSalida) {
-  if (codigoSalida == 0 && Fin_Deliberado()) {
-    try {
-      Fin_Deliberado()();
-    } catch (const vb::RuntimeError&) {
-      // The end goes on.
-    }
-  }
+  if (codigoSalida == 0) Marcar_Fin_Deliberado();
   if (const Manejador_Terminar manejador = Manejador()) manejador(codigoSalida);
   Terminar_En_Orden(codigoSalida);
 }

@@ -108,6 +108,30 @@ TEST_F(Registro, AnUnexpectedErrorIsShownLoggedAndFatal) {
   EXPECT_EQ(filas[0].usuario.toString(), QStringLiteral("ana"));
 }
 
+// A server that no longer lets this PC in (its certificate changed, the
+// user or the database refused, as once it stops sharing) is no fault of
+// the program's: the layer's own words, no error number, nothing logged,
+// and the end it leads to is a chosen one, not a power cut.
+TEST_F(Registro, AServerThatNoLongerAdmitsThisPCIsToldInItsOwnWordsAndEndsTheProgramDeliberately) {
+  int marcas = 0;
+  const auto anterior = Funciones::Fijar_Fin_Deliberado([&marcas] { ++marcas; });
+  for (const int numero : {3028, 3029, 3024}) {
+    SCOPED_TRACE(numero);
+    const QString texto = QStringLiteral("El servidor de datos rechazó al usuario (establo:5432).");
+    ScriptedDialogs dialogos;
+    dialogos.Answer(vb::vbOK);
+    EXPECT_EQ(Funciones::Informar_Error(vb::RuntimeError(numero, texto)), 10000);
+    EXPECT_EQ(dialogos.Texts(), QStringList{texto + QStringLiteral("\r\nEl programa se cerrará sin usar esa conexión.")});
+    // In a report the program goes on: no end to mark.
+    dialogos.Answer(vb::vbOK);
+    Funciones::Informar_Error_Listado(vb::RuntimeError(numero, texto));
+    EXPECT_EQ(dialogos.Texts().back(), texto);
+  }
+  EXPECT_EQ(marcas, 3);
+  EXPECT_TRUE(Filas().isEmpty());
+  Funciones::Fijar_Fin_Deliberado(anterior);
+}
+
 TEST_F(Registro, AReportErrorIsShownWithoutTheEndOfTheProgramAndLogged) {
   ScriptedDialogs dialogos;
   dialogos.Answer(vb::vbOK);
