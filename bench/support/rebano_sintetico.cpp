@@ -20,6 +20,7 @@
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/operaciones.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
@@ -328,6 +329,25 @@ void Abrir_Conjuntos_Tambo_Uno() {
   CL_Rutinas::Abrir_Animales(true, true);
   CL_Rutinas::Abrir_Eventos(true, true);
   CL_Rutinas::Abrir_Controles();
+}
+
+void Cambiar_Base_Trabajo(const QString& ruta) {
+  Base_Datos.Close();
+  Base_Datos = dao::DefaultWorkspace().OpenDatabase(ruta);
+  for (dao::Recordset* rs :
+       {&Rs_Entidades, &Rs_Productores, &Rs_Tambos, &Rs_Establecimientos, &Rs_Origenes_Animales, &Rs_Termos,
+        &Rs_Stock_Semen, &Rs_Compras_Semen, &Rs_Tipificaciones_Ocultas, &Rs_Responsables, &Rs_Inseminadores,
+        &Rs_Toros_Servicio_Natural, &Rs_Animales, &Rs_Eventos, &Rs_Eventos_Animal, &Rs_Controles,
+        &Rs_Produccion_Control, &Rs_Produccion_Animal, &Rs_Centros_Inseminacion, &Rs_Circuitos, &Rs_Laboratoristas,
+        &Rs_Inspectores, &Rs_Provincias, &Rs_Localidades, &Rs_Tablas, &Rs_Toros, &Rs_Listados_Personales,
+        &Rs_Campos_Listado_Personal, &Rs_Expresiones_Listado_Personal, &Rs_Operaciones})
+    *rs = dao::Recordset();
+  CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+  CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+  CL_Rutinas::Abrir_Operaciones();
+  Abrir_Conjuntos_Tambo_Uno();
+  CL_Rutinas::Abrir_Responsables();
+  CL_Rutinas::Abrir_Origenes_Animales();
 }
 
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha) {
