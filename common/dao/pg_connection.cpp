@@ -1186,6 +1186,7 @@ void PgConnection::Begin() {
     // BEGIN counts as a read: cut short, it is simply run again.
     Run(QStringLiteral("BEGIN"), {}, SqlOp::Read);
     inTransaction_ = true;
+    wroteInTransaction_ = false;
     // One writer at a time, as BEGIN IMMEDIATE: waits up to the lock
     // timeout, then 3260, or, while the handler says so, waits again. Once
     // it holds the lock, the transaction's id, to ask the server about it
@@ -1233,7 +1234,8 @@ void PgConnection::Commit() {
   const qint64 id = std::exchange(transactionId_, 0);
   const int backend = PQbackendPID(conn_);
   PgResult r = Exec(QByteArrayLiteral("COMMIT"), 0, nullptr, nullptr, nullptr, false);
-  NoteWrite();
+  // A transaction that wrote nothing changed nothing a result set holds.
+  if (std::exchange(wroteInTransaction_, false)) NoteWrite();
   if (r.get() && PQstatus(conn_) == CONNECTION_OK) {
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
     // The server answers a COMMIT of a transaction that one of its
@@ -1533,11 +1535,13 @@ void PgConnection::PollForeignChangesSoon() {
 }
 
 void PgConnection::NoteWrite(const QString& table) {
+  if (inTransaction_) wroteInTransaction_ = true;
   NoteChange(&table);
   TellOthers(&table);
 }
 
 void PgConnection::NoteWrite() {
+  if (inTransaction_) wroteInTransaction_ = true;
   NoteChange(nullptr);
   TellOthers(nullptr);
 }

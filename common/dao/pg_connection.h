@@ -290,6 +290,8 @@ class PgConnection final : public Engine {
   bool readOnly_ = false;
   int busyTimeoutMs_ = 2000;
   bool inTransaction_ = false;
+  // A write was noted since the transaction began: its COMMIT is one too.
+  bool wroteInTransaction_ = false;
   // The server's id of the open transaction (txid_current()), asked when
   // its COMMIT's answer is lost; 0 for one that writes nothing.
   qint64 transactionId_ = 0;

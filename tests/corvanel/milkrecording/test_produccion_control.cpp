@@ -176,6 +176,8 @@ TEST_F(ProduccionControl, ClosingAnEditedTestDayWritesOnlyTheRowsThatChanged) {
     Ejecutar(QStringLiteral("DELETE FROM Controles"));
     Ejecutar(QStringLiteral("DELETE FROM Animales"));
     Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+    // Entered before the test day: the closing leaves their entry dates.
+    Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ?"), {Valor(QDate(2024, 1, 1))});
     Control(kDia);
     Fila(kDia, QStringLiteral("A1"), 0, 12.5, 100000);
     Fila(kDia, QStringLiteral("B2"), 1, 8, -1);
