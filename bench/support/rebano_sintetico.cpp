@@ -334,14 +334,7 @@ void Abrir_Conjuntos_Tambo_Uno() {
 void Cambiar_Base_Trabajo(const QString& ruta) {
   Base_Datos.Close();
   Base_Datos = dao::DefaultWorkspace().OpenDatabase(ruta);
-  for (dao::Recordset* rs :
-       {&Rs_Entidades, &Rs_Productores, &Rs_Tambos, &Rs_Establecimientos, &Rs_Origenes_Animales, &Rs_Termos,
-        &Rs_Stock_Semen, &Rs_Compras_Semen, &Rs_Tipificaciones_Ocultas, &Rs_Responsables, &Rs_Inseminadores,
-        &Rs_Toros_Servicio_Natural, &Rs_Animales, &Rs_Eventos, &Rs_Eventos_Animal, &Rs_Controles,
-        &Rs_Produccion_Control, &Rs_Produccion_Animal, &Rs_Centros_Inseminacion, &Rs_Circuitos, &Rs_Laboratoristas,
-        &Rs_Inspectores, &Rs_Provincias, &Rs_Localidades, &Rs_Tablas, &Rs_Toros, &Rs_Listados_Personales,
-        &Rs_Campos_Listado_Personal, &Rs_Expresiones_Listado_Personal, &Rs_Operaciones})
-    *rs = dao::Recordset();
+  CL_Rutinas::Soltar_Conjuntos();
   CL_Rutinas::Tambo_Animales_En_Memoria.clear();
   CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
   CL_Rutinas::Abrir_Operaciones();
