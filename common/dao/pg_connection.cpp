@@ -1186,7 +1186,8 @@ void PgConnection::Begin() {
     // BEGIN counts as a read: cut short, it is simply run again.
     Run(QStringLiteral("BEGIN"), {}, SqlOp::Read);
     inTransaction_ = true;
-    wroteInTransaction_ = false;
+    wroteInTransaction_ = wroteAnyTable_ = false;
+    tablesWritten_.clear();
     // One writer at a time, as BEGIN IMMEDIATE: waits up to the lock
     // timeout, then 3260, or, while the handler says so, waits again. Once
     // it holds the lock, the transaction's id, to ask the server about it
@@ -1234,8 +1235,15 @@ void PgConnection::Commit() {
   const qint64 id = std::exchange(transactionId_, 0);
   const int backend = PQbackendPID(conn_);
   PgResult r = Exec(QByteArrayLiteral("COMMIT"), 0, nullptr, nullptr, nullptr, false);
-  // A transaction that wrote nothing changed nothing a result set holds.
-  if (std::exchange(wroteInTransaction_, false)) NoteWrite();
+  // What the transaction wrote shows to others now: those tables changed
+  // once more; a transaction that wrote nothing changed nothing.
+  if (std::exchange(wroteInTransaction_, false)) {
+    if (wroteAnyTable_) {
+      NoteWrite();
+    } else {
+      for (const QString& table : std::exchange(tablesWritten_, {})) NoteWrite(table);
+    }
+  }
   if (r.get() && PQstatus(conn_) == CONNECTION_OK) {
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
     // The server answers a COMMIT of a transaction that one of its
@@ -1535,13 +1543,16 @@ void PgConnection::PollForeignChangesSoon() {
 }
 
 void PgConnection::NoteWrite(const QString& table) {
-  if (inTransaction_) wroteInTransaction_ = true;
+  if (inTransaction_) {
+    wroteInTransaction_ = true;
+    tablesWritten_.insert(table);
+  }
   NoteChange(&table);
   TellOthers(&table);
 }
 
 void PgConnection::NoteWrite() {
-  if (inTransaction_) wroteInTransaction_ = true;
+  if (inTransaction_) wroteInTransaction_ = wroteAnyTable_ = true;
   NoteChange(nullptr);
   TellOthers(nullptr);
 }

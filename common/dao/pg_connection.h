@@ -290,8 +290,11 @@ class PgConnection final : public Engine {
   bool readOnly_ = false;
   int busyTimeoutMs_ = 2000;
   bool inTransaction_ = false;
-  // A write was noted since the transaction began: its COMMIT is one too.
+  // The writes noted since the transaction began, which its COMMIT notes
+  // again: of these tables, or of any (wroteAnyTable_).
   bool wroteInTransaction_ = false;
+  bool wroteAnyTable_ = false;
+  QSet<QString> tablesWritten_;
   // The server's id of the open transaction (txid_current()), asked when
   // its COMMIT's answer is lost; 0 for one that writes nothing.
   qint64 transactionId_ = 0;
