@@ -24,6 +24,12 @@
 //   drawn.
 //
 // Goal: each at most 0.3 s on one core of a quiet machine.
+//
+// Each has a variant named *_Servidor: the same action on the same farm
+// copied to the test server that CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT
+// and CORVANEL_TEST_PGUSER name (tools/test_server.sh starts a throwaway
+// one), timed against the file in the same run ("razon": server over file;
+// goal at most 1.5); skipped with a message when no server is named.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -54,6 +60,11 @@
 #include "common/controls/flex_grid.h"
 
 #include <QTimer>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "common/dao/database.h"
 
 namespace {
 
@@ -66,6 +77,12 @@ const QString& Base() {
   return base;
 }
 
+// The same farm on the test server; empty when none is named.
+const QString& Servidor() {
+  static const QString servidor = rebano_sintetico::En_Servidor(Base());
+  return servidor;
+}
+
 // The bare read of `sql` (three `?`: the farm's numbers) on a connection of
 // its own.
 std::int64_t Leer_Sin_Capas(const char* sql) {
@@ -76,15 +93,17 @@ std::int64_t Leer_Sin_Capas(const char* sql) {
   return suma;
 }
 
-// The farm open as the working database, farm 1 current, and the shared
-// result sets read as the session has them once the main window shows.
-void Abrir_Sesion() {
-  static bool abierta = false;
-  if (abierta) return;
-  abierta = true;
+// The farm at `base` (the file or its copy on the server) open as the
+// working database, farm 1 current, and the shared result sets read as the
+// session has them once the main window shows.
+void Abrir_Sesion(const QString& base) {
+  static QString abierta;
   Base();
-  rebano_sintetico::Abrir_Conjuntos_Tambo_Uno();
+  if (abierta == base) return;
+  rebano_sintetico::Cambiar_Base_Trabajo(base);
+  abierta = base;
 }
+void Abrir_Sesion() { Abrir_Sesion(Base()); }
 
 // The farm's production rows.
 constexpr const char* kSelectProduccion =
@@ -94,53 +113,104 @@ constexpr const char* kSelectProduccion =
 constexpr const char* kSelectControles =
     "SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY Fecha_Control";
 
+double Leer_Controles() {
+  return rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectControles)); });
+}
+
+// One action `veces` times on the working database at `base` (the session
+// open there): the seconds of each.
+using Medicion = std::function<std::vector<double>(const QString& base, int veces)>;
+
+// Each run of `accion` (which gives the seconds it timed) on the open
+// session.
+Medicion En_Sesion(std::function<double()> accion) {
+  return [accion](const QString& base, int veces) {
+    Abrir_Sesion(base);
+    std::vector<double> tiempos;
+    for (int i = 0; i < veces; ++i) tiempos.push_back(accion());
+    return tiempos;
+  };
+}
+
+// The server variant: the action as many times as the benchmark's
+// iterations on the farm's file and on its copy on the server, in the same
+// run, each engine's runs together (first on the engine the session has
+// open). The time of each iteration is the server's; "ms" is their mean,
+// "ms_archivo" the mean on the file and "razon" the server's time over the
+// file's. Goal: at most 1.5.
+void Comparar_Con_Archivo(benchmark::State& state, const Medicion& medir) {
+  if (Servidor().isEmpty())
+    return state.SkipWithError("sin servidor: CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT y CORVANEL_TEST_PGUSER "
+                               "lo nombran (tools/test_server.sh start)");
+  const int veces = static_cast<int>(state.max_iterations);
+  const bool servidor_primero = Base_Datos.Name() == Servidor();
+  std::vector<double> archivo, servidor;
+  if (servidor_primero) servidor = medir(Servidor(), veces);
+  archivo = medir(Base(), veces);
+  if (!servidor_primero) servidor = medir(Servidor(), veces);
+  size_t i = 0;
+  for (auto _ : state) state.SetIterationTime(servidor.at(i++));
+  const double suma_archivo = std::accumulate(archivo.begin(), archivo.end(), 0.0);
+  const double suma_servidor = std::accumulate(servidor.begin(), servidor.end(), 0.0);
+  state.counters["ms"] = 1000 * suma_servidor / veces;
+  state.counters["ms_archivo"] = 1000 * suma_archivo / veces;
+  state.counters["razon"] = suma_servidor / suma_archivo;
+}
+
+// "General Controles" from its opening until it is shown.
+double Abrir_General_Controles() {
+  return rebano_sintetico::Segundos([] {
+    frmControles lista;
+    lista.show();
+    QCoreApplication::processEvents();
+    lista.close();
+  });
+}
+
 void BM_General_Controles(benchmark::State& state) {
   Abrir_Sesion();
-  rebano_sintetico::Informar_Razon(state, [] {
-    const double accion = rebano_sintetico::Segundos([] {
-      frmControles lista;
-      lista.show();
-      QCoreApplication::processEvents();
-      lista.close();
-    });
-    const double bare = rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectControles)); });
-    return std::pair{accion, bare};
+  rebano_sintetico::Informar_Razon(state, [] { return std::pair{Abrir_General_Controles(), Leer_Controles()}; });
+}
+void BM_General_Controles_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(state, En_Sesion(Abrir_General_Controles));
+}
+
+// The close of the latest test day's sheet, opened for editing from the
+// list and closed as soon as it shows, until the list shows again.
+double Cerrar_Hoja() {
+  frmControles lista;
+  lista.show();
+  QCoreApplication::processEvents();
+  controls::FlexGrid& g = *lista.Grilla_Controles;
+  g.setRow(g.Rows() - 1);
+  lista.Grilla_Controles_SelChange();
+  std::chrono::steady_clock::time_point cierre;
+  QTimer espera;
+  espera.setInterval(5);
+  QObject::connect(&espera, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* hoja = qobject_cast<frmCarga_Produccion*>(w);
+      if (!hoja || !hoja->isVisible()) continue;
+      espera.stop();
+      cierre = std::chrono::steady_clock::now();
+      hoja->cmdCerrar_Click();
+      return;
+    }
   });
+  espera.start();
+  lista.cmdEditar_Click();
+  QCoreApplication::processEvents();
+  const double accion = std::chrono::duration<double>(std::chrono::steady_clock::now() - cierre).count();
+  lista.close();
+  return accion;
 }
 
 void BM_Cerrar_Hoja(benchmark::State& state) {
   Abrir_Sesion();
-  rebano_sintetico::Informar_Razon(state, [] {
-    frmControles lista;
-    lista.show();
-    QCoreApplication::processEvents();
-    controls::FlexGrid& g = *lista.Grilla_Controles;
-    g.setRow(g.Rows() - 1);
-    lista.Grilla_Controles_SelChange();
-    std::chrono::steady_clock::time_point cierre;
-    // The sheet is closed as soon as it shows.
-    QTimer espera;
-    espera.setInterval(5);
-    QObject::connect(&espera, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* hoja = qobject_cast<frmCarga_Produccion*>(w);
-        if (!hoja || !hoja->isVisible()) continue;
-        espera.stop();
-        cierre = std::chrono::steady_clock::now();
-        hoja->cmdCerrar_Click();
-        return;
-      }
-    });
-    espera.start();
-    lista.cmdEditar_Click();
-    QCoreApplication::processEvents();
-    const double accion = std::chrono::duration<double>(std::chrono::steady_clock::now() - cierre).count();
-    lista.close();
-    // The list shows the test days again.
-    const double bare = rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectControles)); });
-    return std::pair{accion, bare};
-  });
+  // The list shows the test days again.
+  rebano_sintetico::Informar_Razon(state, [] { return std::pair{Cerrar_Hoja(), Leer_Controles()}; });
 }
+void BM_Cerrar_Hoja_Servidor(benchmark::State& state) { Comparar_Con_Archivo(state, En_Sesion(Cerrar_Hoja)); }
 
 // Shows `ventana` and runs what its showing queued (its first activation
 // and what that queues in turn).
@@ -149,46 +219,78 @@ void Mostrar(QWidget& ventana) {
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
-// The opening of a window of type `Ventana` until it is shown, against the
-// bare read of the farm's animals (the rows both windows list).
+// The opening of a window of type `Ventana` until it is shown.
+template <class Ventana>
+double Apertura() {
+  return rebano_sintetico::Segundos([] {
+    Ventana ventana;
+    Mostrar(ventana);
+    ventana.close();
+  });
+}
+
+// The opening against the bare read of the farm's animals (the rows both
+// windows list).
 template <class Ventana>
 void Medir_Apertura(benchmark::State& state) {
   Abrir_Sesion();
   rebano_sintetico::Informar_Razon(state, [] {
-    const double accion = rebano_sintetico::Segundos([] {
-      Ventana ventana;
-      Mostrar(ventana);
-      ventana.close();
-    });
     const double bare =
         rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales)); });
-    return std::pair{accion, bare};
+    return std::pair{Apertura<Ventana>(), bare};
   });
 }
 
 void BM_Lista_Animales(benchmark::State& state) { Medir_Apertura<frmAnimales>(state); }
 void BM_Cargar_Eventos(benchmark::State& state) { Medir_Apertura<frmCarga_Eventos>(state); }
+void BM_Lista_Animales_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(state, En_Sesion(Apertura<frmAnimales>));
+}
+void BM_Cargar_Eventos_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(state, En_Sesion(Apertura<frmCarga_Eventos>));
+}
+
+// The animal card with its chart page in front.
+class Ficha_En_Grafico {
+ public:
+  Ficha_En_Grafico() {
+    ficha_.show();
+    while (ficha_.Primera_Activacion) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ficha_.sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
+    QCoreApplication::processEvents();
+  }
+  ~Ficha_En_Grafico() { ficha_.close(); }
+
+  // The next animal of the up/down control, from the click until her chart
+  // is drawn: its seconds; false in `graficada` when no chart was built.
+  double Siguiente(bool& graficada) {
+    Corvanelo::UpDown& arriba = *ficha_.UpDown1;
+    arriba.setValue(arriba.Value() + 1 < arriba.Max() ? arriba.Value() + 1 : 0);
+    const double accion = rebano_sintetico::Segundos([&] {
+      ficha_.UpDown1_Change();
+      ficha_.UpDown1_MouseUp();
+      ficha_.tmrCambioRP2->stop();
+      ficha_.tmrCambioRP2_Timer();
+      QCoreApplication::processEvents();
+    });
+    graficada = ficha_.RP_Graficado == ficha_.RP->text();
+    return accion;
+  }
+  QString RP() const { return ficha_.RP->text(); }
+
+ private:
+  frmFichaAnimal ficha_;
+};
 
 void BM_Ficha_Siguiente(benchmark::State& state) {
   Abrir_Sesion();
-  frmFichaAnimal ficha;
-  ficha.show();
-  while (ficha.Primera_Activacion) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  ficha.sst1->setCurrentIndex(frmFichaAnimal::kGrafico);
-  QCoreApplication::processEvents();
+  Ficha_En_Grafico ficha;
   rebano_sintetico::Informar_Razon(state, [&] {
-    Corvanelo::UpDown& arriba = *ficha.UpDown1;
-    arriba.setValue(arriba.Value() + 1 < arriba.Max() ? arriba.Value() + 1 : 0);
-    const double accion = rebano_sintetico::Segundos([&] {
-      ficha.UpDown1_Change();
-      ficha.UpDown1_MouseUp();
-      ficha.tmrCambioRP2->stop();
-      ficha.tmrCambioRP2_Timer();
-      QCoreApplication::processEvents();
-    });
-    if (ficha.RP_Graficado != ficha.RP->text()) state.SkipWithError("the chart was not built");
+    bool graficada = false;
+    const double accion = ficha.Siguiente(graficada);
+    if (!graficada) state.SkipWithError("the chart was not built");
     // Her events and test days, the rows the chart shows.
-    const QString rp = ficha.RP->text();
+    const QString rp = ficha.RP();
     const double bare = rebano_sintetico::Segundos([&] {
       sqlite3* db = nullptr;
       sqlite3_open_v2(Base().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -207,17 +309,36 @@ void BM_Ficha_Siguiente(benchmark::State& state) {
     });
     return std::pair{accion, bare};
   });
-  ficha.close();
+}
+void BM_Ficha_Siguiente_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(state, [&state](const QString& base, int veces) {
+    Abrir_Sesion(base);
+    Ficha_En_Grafico ficha;
+    std::vector<double> tiempos;
+    for (int i = 0; i < veces; ++i) {
+      bool graficada = false;
+      tiempos.push_back(ficha.Siguiente(graficada));
+      if (!graficada) state.SkipWithError("the chart was not built");
+    }
+    return tiempos;
+  });
+}
+
+// "Resumen de controles" on a new root over `base`: the farm's load and the
+// summary.
+double Resumen_En_Raiz_Nueva(const QString& base) {
+  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
+  const double carga = rebano_sintetico::Segundos([&] { rebano_sintetico::Cargar_Tambo_Uno(*raiz); });
+  const double accion = carga + rebano_sintetico::Segundos(
+      [&] { benchmark::DoNotOptimize(Resumen_Controles::Construir(rebano_sintetico::Tambo_Uno(*raiz))); });
+  rebano_sintetico::Soltar_Raiz(raiz);
+  return accion;
 }
 
 void BM_Resumen_Controles(benchmark::State& state) {
   Base();
   rebano_sintetico::Informar_Razon(state, [] {
-    std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha);
-    const double carga = rebano_sintetico::Segundos([&] { rebano_sintetico::Cargar_Tambo_Uno(*raiz); });
-    const double accion = carga + rebano_sintetico::Segundos(
-        [&] { benchmark::DoNotOptimize(Resumen_Controles::Construir(rebano_sintetico::Tambo_Uno(*raiz))); });
-    rebano_sintetico::Soltar_Raiz(raiz);
+    const double accion = Resumen_En_Raiz_Nueva(Base());
     // The summary shows the herd and its production at each control: the
     // animals, their events and the production rows read.
     const double bare = rebano_sintetico::Segundos([] {
@@ -228,23 +349,40 @@ void BM_Resumen_Controles(benchmark::State& state) {
     return std::pair{accion, bare};
   });
 }
+void BM_Resumen_Controles_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(state, [](const QString& base, int veces) {
+    std::vector<double> tiempos;
+    for (int i = 0; i < veces; ++i) tiempos.push_back(Resumen_En_Raiz_Nueva(base));
+    return tiempos;
+  });
+}
 
-// The same on a root whose farm is loaded already, as the main window's
-// tree has it once any report read the farm: the summary alone, against
-// the bare read of the test days it shows.
+// The summary alone on a root whose farm is loaded already, as the main
+// window's tree has it once any report read the farm: each time as the
+// report finds it, the states at each control worked out again from the
+// events held.
+double Resumen_Cargado(CDObjeto& raiz) {
+  raiz.setFecha(vb::Date::FromIso(QString::fromLatin1(kFecha)).value());
+  return rebano_sintetico::Segundos(
+      [&] { benchmark::DoNotOptimize(Resumen_Controles::Construir(rebano_sintetico::Tambo_Uno(raiz))); });
+}
+
+// Against the bare read of the test days it shows.
 void BM_Resumen_Controles_Cargado(benchmark::State& state) {
   std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha);
   rebano_sintetico::Cargar_Tambo_Uno(*raiz);
-  rebano_sintetico::Informar_Razon(state, [&] {
-    // Each time as the report finds it: the states at each control worked
-    // out again from the events held.
-    raiz->setFecha(vb::Date::FromIso(QString::fromLatin1(kFecha)).value());
-    const double accion = rebano_sintetico::Segundos(
-        [&] { benchmark::DoNotOptimize(Resumen_Controles::Construir(rebano_sintetico::Tambo_Uno(*raiz))); });
-    const double bare = rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectControles)); });
-    return std::pair{accion, bare};
-  });
+  rebano_sintetico::Informar_Razon(state, [&] { return std::pair{Resumen_Cargado(*raiz), Leer_Controles()}; });
   rebano_sintetico::Soltar_Raiz(raiz);
+}
+void BM_Resumen_Controles_Cargado_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(state, [](const QString& base, int veces) {
+    std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
+    rebano_sintetico::Cargar_Tambo_Uno(*raiz);
+    std::vector<double> tiempos;
+    for (int i = 0; i < veces; ++i) tiempos.push_back(Resumen_Cargado(*raiz));
+    rebano_sintetico::Soltar_Raiz(raiz);
+    return tiempos;
+  });
 }
 
 }  // namespace
@@ -256,5 +394,14 @@ BENCHMARK(BM_Cerrar_Hoja)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Lista_Animales)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Cargar_Eventos)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Ficha_Siguiente)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The server variants, last: the copy of the farm on the server is made at
+// the first of them.
+BENCHMARK(BM_Resumen_Controles_Cargado_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Resumen_Controles_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_General_Controles_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Cerrar_Hoja_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Lista_Animales_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Cargar_Eventos_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Ficha_Siguiente_Servidor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 int main(int argc, char** argv) { return rebano_sintetico::Ejecutar_Con_Ventanas(argc, argv); }

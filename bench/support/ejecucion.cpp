@@ -1,12 +1,21 @@
 #include "bench/support/ejecucion.h"
 
 #include <QApplication>
+#include <cstdio>
+
+#include "common/platform/dialogs.h"
 
 namespace rebano_sintetico {
 
 int Ejecutar_Con_Ventanas(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacion(argc, argv);
+  // A box nobody is there to answer would stop the run: its text is written
+  // out and it is closed as without a choice.
+  platform::SetDialogHandler([](const platform::DialogRequest& caja) {
+    std::fprintf(stderr, "Caja de diálogo: %s\n", caja.text.toUtf8().constData());
+    return platform::DialogAnswer{platform::DismissAnswer(caja.flags), {}};
+  });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -20,6 +20,7 @@
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/operaciones.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
@@ -328,6 +329,18 @@ void Abrir_Conjuntos_Tambo_Uno() {
   CL_Rutinas::Abrir_Animales(true, true);
   CL_Rutinas::Abrir_Eventos(true, true);
   CL_Rutinas::Abrir_Controles();
+}
+
+void Cambiar_Base_Trabajo(const QString& ruta) {
+  Base_Datos.Close();
+  Base_Datos = dao::DefaultWorkspace().OpenDatabase(ruta);
+  CL_Rutinas::Soltar_Conjuntos();
+  CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+  CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+  CL_Rutinas::Abrir_Operaciones();
+  Abrir_Conjuntos_Tambo_Uno();
+  CL_Rutinas::Abrir_Responsables();
+  CL_Rutinas::Abrir_Origenes_Animales();
 }
 
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha) {

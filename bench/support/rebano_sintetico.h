@@ -51,6 +51,13 @@ const QString& Tambo_Con_Termo(int animales, int anios);
 // the session has them once the main window shows.
 void Abrir_Conjuntos_Tambo_Uno();
 
+// Makes `ruta` (a file's path or a server's address) the working database
+// as a change of working database does: the one before closed, every shared
+// result set let go, then those the main window opens read again on it (the
+// operations log, the responsible persons, the origins, and as
+// Abrir_Conjuntos_Tambo_Uno).
+void Cambiar_Base_Trabajo(const QString& ruta);
+
 // Opens `ruta` as the working database, stores the built-in code tables in
 // it and builds the event types from them, as the session has them when the
 // tree names events; gives `ruta` back.

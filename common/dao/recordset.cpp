@@ -163,12 +163,16 @@ FieldMeta RecordsetImpl::BaseField(const ColumnInfo& col, const QString& name) c
 void RecordsetImpl::IndexFields() {
   types_.clear();
   byName_.clear();
+  byExactName_.clear();
   fieldCount_ = FieldCount();
   for (int i = 0; i < FieldCount(); ++i) {
     const FieldMeta& f = fields_[i];
     types_.push_back(f.type);
     const QString key = f.info.name.toLower();
-    if (!byName_.contains(key)) byName_.insert(key, i);
+    if (!byName_.contains(key)) {
+      byName_.insert(key, i);
+      if (UnquoteName(f.info.name) == f.info.name) byExactName_.insert(f.info.name, i);
+    }
     if (!f.info.sourceTable.isEmpty()) {
       const QString qualified = (f.info.sourceTable + u'.' + f.info.sourceField).toLower();
       if (!byName_.contains(qualified)) byName_.insert(qualified, i);
@@ -518,6 +522,9 @@ const FieldInfo& RecordsetImpl::FieldAt(int index) const {
 }
 
 int RecordsetImpl::FieldIndex(const QString& name) const {
+  // A field named as the result names it is found without a lower-case copy.
+  const auto exacto = byExactName_.constFind(name);
+  if (exacto != byExactName_.cend()) return *exacto;
   return byName_.value(UnquoteName(name).toLower(), -1);
 }
 

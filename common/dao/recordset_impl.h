@@ -227,6 +227,7 @@ class RecordsetImpl {
   std::vector<ColumnType> types_;
   int fieldCount_ = 0;  // fields_.size(), for the reads that check it every time
   QHash<QString, int> byName_;
+  QHash<QString, int> byExactName_;  // the same by each field's name as written
   QString table_;
   int tableId_ = 0;  // of table_, in the connection's record of changes
 

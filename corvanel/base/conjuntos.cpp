@@ -142,6 +142,17 @@ bool Campo_Booleano(const QVariant& valor) {
   return Campo_Leido<bool>(valor, [&] { return vb::CBool(valor); });
 }
 
+void Soltar_Conjuntos() {
+  for (dao::Recordset* rs :
+       {&Rs_Entidades, &Rs_Productores, &Rs_Tambos, &Rs_Establecimientos, &Rs_Origenes_Animales, &Rs_Termos,
+        &Rs_Stock_Semen, &Rs_Compras_Semen, &Rs_Tipificaciones_Ocultas, &Rs_Responsables, &Rs_Inseminadores,
+        &Rs_Toros_Servicio_Natural, &Rs_Animales, &Rs_Eventos, &Rs_Eventos_Animal, &Rs_Controles,
+        &Rs_Produccion_Control, &Rs_Produccion_Animal, &Rs_Centros_Inseminacion, &Rs_Circuitos, &Rs_Laboratoristas,
+        &Rs_Inspectores, &Rs_Provincias, &Rs_Localidades, &Rs_Tablas, &Rs_Toros, &Rs_Listados_Personales,
+        &Rs_Campos_Listado_Personal, &Rs_Expresiones_Listado_Personal})
+    *rs = dao::Recordset();
+}
+
 void Abrir_Entidades() {
   Abrir_Nivel(Rs_Entidades, Hay_Entidades, "Entidades", "Nombre_Ent", {{"N_Entidad", &N_Entidad_Corriente}},
               Usar_Programa_Para >= 2);

@@ -108,6 +108,9 @@ namespace CL_Rutinas {
 inline QString Tambo_Animales_En_Memoria;
 inline QString Tambo_Eventos_En_Memoria;
 
+// Lets every shared result set above go (a change of working database).
+void Soltar_Conjuntos();
+
 // Entities: every one by name in working mode 1, else the current one. A
 // missing current entity is replaced by the first by name. Current row: the
 // current entity.

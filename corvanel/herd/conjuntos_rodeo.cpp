@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 
+#include "common/platform/vb_date.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/cl_funciones.h"
@@ -32,6 +33,42 @@ bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
   }
   return true;
 }
+
+// A stored value into a digest: its kind and its bytes (text as UTF-16,
+// numbers and dates as their binary value; Null apart from any value),
+// closed by a separator.
+void Agregar_A_Firma(QCryptographicHash& firma, const QVariant& valor) {
+  const auto binario = [&firma](char tipo, const auto& dato) {
+    firma.addData(QByteArrayView(&tipo, 1));
+    firma.addData(QByteArrayView(reinterpret_cast<const char*>(&dato), sizeof dato));
+  };
+  if (!valor.isValid() || vb::IsNull(valor)) {
+    firma.addData(QByteArrayView("\x01"));
+  } else if (valor.typeId() == QMetaType::QString) {
+    const QString texto = valor.toString();
+    firma.addData(QByteArrayView("\x02"));
+    firma.addData(QByteArrayView(reinterpret_cast<const char*>(texto.constData()), texto.size() * 2));
+  } else if (valor.metaType() == QMetaType::fromType<vb::Date>()) {
+    binario('\x03', valor.value<vb::Date>().serial);
+  } else if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+    binario('\x04', valor.toDouble());
+  } else if (valor.canConvert<qlonglong>() && valor.typeId() != QMetaType::QByteArray) {
+    binario('\x05', valor.toLongLong());
+  } else {
+    firma.addData(QByteArrayView("\x06"));
+    firma.addData(vb::CStr(valor).toUtf8());
+  }
+  firma.addData(QByteArrayView("\x1f"));
+}
+
+// The digest of the farm's animals Firma_Animales last made, the farm and
+// the change count when it was made (0: none).
+struct Firma_Hecha {
+  QByteArray firma;
+  QString tambo;
+  quint64 lectura = 0;
+};
+Firma_Hecha Ultima_Firma;
 
 // A shared result set of the farm's rows of one table, opened again only
 // when a new opening could hold other rows: another farm, or rows of the
@@ -113,19 +150,23 @@ bool Animales_Cambiados() {
 
 QByteArray Firma_Animales() {
   if (!Hay_Animales || Rs_Animales.IsNothing()) return {};
+  // The animals stand as they were when the last digest was made: the same
+  // digest, without reading them again.
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  if (Ultima_Firma.tambo == tambo && Sin_Cambios(Ultima_Firma.lectura, {"Animales"})) {
+    Rs_Animales.MoveFirst();
+    return Ultima_Firma.firma;
+  }
+  Ultima_Firma = {};
+  const quint64 lectura = Base_Datos.ChangeCount();
   QCryptographicHash firma(QCryptographicHash::Sha1);
   const int campos = Rs_Animales.FieldCount();
   for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
-    for (int i = 0; i < campos; ++i) {
-      const QVariant valor = Rs_Animales.Value(i);
-      // Null apart from any text; each value closed by a separator.
-      if (!valor.isValid() || vb::IsNull(valor)) firma.addData(QByteArrayView("\x01"));
-      else firma.addData(vb::CStr(valor).toUtf8());
-      firma.addData(QByteArrayView("\x1f"));
-    }
+    for (int i = 0; i < campos; ++i) Agregar_A_Firma(firma, Rs_Animales.Value(i));
   }
   Rs_Animales.MoveFirst();
-  return firma.result();
+  Ultima_Firma = {firma.result(), tambo, lectura};
+  return Ultima_Firma.firma;
 }
 
 void Abrir_Eventos(bool reconstruir, bool forzar) {

@@ -151,9 +151,11 @@ QString Con_Fecha(const char* rotulo, const vb::Date& fecha) {
 
 namespace CL_Rutinas {
 
-void Calcular_Estado_Animal_En_Memoria(QString& RP) {
+void Calcular_Estado_Animal_En_Memoria(QString& RP) { Calcular_Estado_Animal_En_Memoria(RP, vb::Today()); }
+
+void Calcular_Estado_Animal_En_Memoria(QString& RP, const vb::Date& hoy) {
   CL_Funciones::Completar_RP(RP);
-  Calcular(Animal_Posicionado(RP), vb::Today());
+  Calcular(Animal_Posicionado(RP), hoy);
 }
 
 }  // namespace CL_Rutinas

@@ -64,6 +64,8 @@ namespace CL_Rutinas {
 // becomes, in the caller's variable too, the RP of the current row of
 // Rs_Animales (3021 without one).
 void Calcular_Estado_Animal_En_Memoria(QString& RP);
+// The same as of `hoy` (a list of every animal takes today once).
+void Calcular_Estado_Animal_En_Memoria(QString& RP, const vb::Date& hoy);
 
 }  // namespace CL_Rutinas
 

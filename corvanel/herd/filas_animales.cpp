@@ -57,9 +57,9 @@ std::array<int, kColumnas> Anchos_Columnas() {
   return anchos;
 }
 
-Fila Fila_Animal_Corriente() {
+Fila Fila_Animal_Corriente(const vb::Date& hoy) {
   QString rp = Campo("RP");
-  CL_Rutinas::Calcular_Estado_Animal_En_Memoria(rp);
+  CL_Rutinas::Calcular_Estado_Animal_En_Memoria(rp, hoy);
   Fila f;
   f.Descartada = Vendida_O_Muerta_Animal;
   f.Celdas = QStringList(kColumnas, QString());

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <array>
 
+#include "common/platform/vb_date.h"
+
 namespace filas_animales {
 
 inline constexpr int kColumnas = 13;
@@ -36,9 +38,9 @@ struct Fila {
   QStringList Celdas;  // kColumnas texts
   bool Descartada = false;  // sold or dead
 };
-// The row of the animal at the current row of Rs_Animales; its state is
-// computed (Calcular_Estado_Animal_En_Memoria) first.
-Fila Fila_Animal_Corriente();
+// The row of the animal at the current row of Rs_Animales; its state as of
+// `hoy` is computed (Calcular_Estado_Animal_En_Memoria) first.
+Fila Fila_Animal_Corriente(const vb::Date& hoy);
 
 // "Vendida" or "Muerta": how a row of a sold or dead animal reads in
 // column 3.

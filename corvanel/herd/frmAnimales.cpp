@@ -18,6 +18,7 @@
 #include "common/controls/grid_medidas.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/units.h"
+#include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
@@ -253,8 +254,9 @@ void frmAnimales::Mostrar_Animales() {
       // The grid takes a row for every animal at once, and gives back those
       // the discarded ones left unused.
       g.setRows(static_cast<int>(std::max<qint64>(2, Rs_Animales.RecordCount() + 1)));
+      const vb::Date hoy = vb::Today();
       for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
-        const Fila f = Fila_Animal_Corriente();
+        const Fila f = Fila_Animal_Corriente(hoy);
         if (f.Descartada && !Mostrar_Descartados->isChecked()) continue;
         if (g.Rows() < r + 1) g.setRows(r + 1);
         for (int c = 0; c < kColumnas; ++c) g.setTextMatrix(r, c, f.Celdas[c]);

@@ -1,5 +1,6 @@
 #include "corvanel/milkrecording/produccion_control.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "common/platform/safe_number.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
@@ -376,27 +378,47 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
 
 // Every row with an RP, numbered in sheet order, written with statements of
 // its own (the whole sheet at once: the stored rows and the farm's animals
-// are read once, not searched row by row). The entry date follows the rule
+// are read once, not searched row by row); a stored row that already holds
+// its number and values is left as it is. The entry date follows the rule
 // of CL_Rutinas::Adelantar_Fecha_Ingreso: set when empty or later than the
 // test day.
 void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas) {
   for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) Quitar_Anterior(r);
   const vb::Date fecha = Fecha_Control();
   const QVariantList ept = conjuntos::EPT();
-  auto claves = [&](const QString& sql, const QVariantList& valores) {
-    QSet<QString> rps;
-    dao::Recordset rs = Base_Datos.OpenRecordset(sql, dao::RecordsetType::Snapshot, valores);
-    for (; !rs.Eof(); rs.MoveNext()) rps.insert(Hoja_Produccion::Clave_RP(rs.TextValue(0)));
-    return rps;
-  };
-  const QSet<QString> guardados = claves(
-      QStringLiteral("SELECT RP FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                     "AND Fecha_Control = ?"),
-      QVariantList(ept) << Dia(fecha));
-  const QSet<QString> animales =
-      claves(QStringLiteral("SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?"), ept);
-
   const auto& campos = Campos();
+  // The stored rows of the test day by RP: their number and values.
+  QHash<QString, QVariantList> guardados;
+  {
+    QString sql = QStringLiteral("SELECT RP, Fila");
+    for (const QString& campo : campos) sql += QStringLiteral(", ") + campo;
+    sql += QStringLiteral(" FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                          "AND Fecha_Control = ?");
+    Base_Datos.ReadRows(sql, QVariantList(ept) << Dia(fecha), [&](const QVariantList& fila) {
+      const QString clave = Hoja_Produccion::Clave_RP(vb::IsNull(fila.front()) ? QString() : fila.front().toString());
+      // Two stored rows of one RP: none is taken as standing.
+      guardados.insert(clave, guardados.contains(clave) ? QVariantList() : fila.mid(1));
+    });
+  }
+  QSet<QString> animales;
+  {
+    dao::Recordset rs =
+        Base_Datos.OpenRecordset(QStringLiteral("SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? "
+                                                "AND N_Tambo = ?"),
+                                 dao::RecordsetType::Snapshot, ept);
+    for (; !rs.Eof(); rs.MoveNext()) animales.insert(Hoja_Produccion::Clave_RP(rs.TextValue(0)));
+  }
+  // The stored number and values are those to write: numbers compared as
+  // numbers, a Null equal to nothing.
+  const auto iguales = [](const QVariantList& guardado, const QVariantList& nuevos) {
+    if (guardado.size() != nuevos.size()) return false;
+    for (qsizetype i = 0; i < nuevos.size(); ++i) {
+      const QVariant& a = guardado[i];
+      if (!a.isValid() || vb::IsNull(a) || !vb::IsNumeric(a) || vb::CDbl(a) != vb::CDbl(nuevos[i])) return false;
+    }
+    return true;
+  };
+
   QString asignaciones = QStringLiteral("Fila = ?");
   QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo, RP, Fecha_Control, Fila");
   QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?");
@@ -418,7 +440,8 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     const QString& rp = hoja_.RP(r);
     if (rp.isEmpty()) continue;
     const QString clave = Hoja_Produccion::Clave_RP(rp);
-    const bool guardada = guardados.contains(clave);
+    const auto guardado = guardados.constFind(clave);
+    const bool guardada = guardado != guardados.cend();
     if (!guardada && !animales.contains(clave)) {
       faltantes << rp;
       continue;
@@ -427,6 +450,10 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     if (!guardada) valores << ept << rp << dia;
     valores << ++numero;
     for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(r, j);
+    if (guardada && iguales(*guardado, valores)) {
+      guardadas.push_back(r);
+      continue;
+    }
     if (guardada) {
       if (!actualizar)
         actualizar = Base_Datos.Prepare(QStringLiteral("UPDATE Produccion SET ") + asignaciones +

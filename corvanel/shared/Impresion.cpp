@@ -147,12 +147,7 @@ void Imprimir_Grilla(CImpresionGrilla& Trabajo, std::optional<double> Escala,
       if (n > 0) Numero_Pagina(p, p.ScaleWidth() - 1000, F);
     };
     // A print of several pages shows how far it got.
-    const int paginas = static_cast<int>(plan.paginas.size());
-    if (paginas > 1) {
-      frmImprimiendo::Imprimir(paginas, imprimir_pagina);
-    } else {
-      imprimir_pagina(1);
-    }
+    frmImprimiendo::Imprimir(static_cast<int>(plan.paginas.size()), imprimir_pagina);
 
     p.setDrawWidth(3);
     const double x = Redondear(p.ScaleWidth() / 2 - W / 2.0);

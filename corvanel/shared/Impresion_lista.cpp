@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/shared/Impresion.h"
+#include "corvanel/shared/frmImprimiendo.h"
 #include "corvanel/shared/impresion_comun.h"
 
 namespace Impresion {
@@ -100,28 +103,36 @@ void Imprimir_Lista(Datos_Impresion_Lista& Datos) {
   const int n = lista.topLevelItemCount();
   int ultima = static_cast<int>(std::floor((p.ScaleHeight() - arriba - 600 - Alto_Fila) / Alto_Fila));
   if (ultima < -1) ultima = -1;  // not even a row fits: the header row alone
-  if (ultima > n - 1) {
-    ultima = n - 1;
-  } else {
-    p.setCurrentX(p.ScaleWidth() - 1000);
-    p.setCurrentY(p.ScaleHeight() - 300);
-    p.Print_Numero(p.Page());
-  }
-  Imprimir_Pagina_Lista(lista, 1, ultima + 1, arriba);
-  double fin = p.CurrentY();
-  // Every later page takes an item at least.
+  const bool numerada = ultima <= n - 1;
+  if (!numerada) ultima = n - 1;
+  // The items of each page, from 1: the first page's, then every later
+  // page takes an item at least.
+  std::vector<std::pair<int, int>> paginas{{1, ultima + 1}};
   int por_pagina = static_cast<int>(std::floor((p.ScaleHeight() - 1000 - 600 - Alto_Fila) / Alto_Fila)) + 1;
   if (por_pagina < 1) por_pagina = 1;
   while (ultima < n - 1) {
     const int desde = ultima + 1;
     ultima = std::min(ultima + por_pagina, n - 1);
-    p.NewPage();
-    Imprimir_Pagina_Lista(lista, desde + 1, ultima + 1, 1000);
-    fin = p.CurrentY();
+    paginas.emplace_back(desde + 1, ultima + 1);
+  }
+  const auto numero_pagina = [&p] {
     p.setCurrentX(p.ScaleWidth() - 1000);
     p.setCurrentY(p.ScaleHeight() - 300);
     p.Print_Numero(p.Page());
-  }
+  };
+  double fin = 0;
+  // A print of several pages shows how far it got.
+  frmImprimiendo::Imprimir(static_cast<int>(paginas.size()), [&](int numero) {
+    const auto [desde, hasta] = paginas[static_cast<size_t>(numero - 1)];
+    if (numero > 1) {
+      p.NewPage();
+    } else if (numerada) {
+      numero_pagina();
+    }
+    Imprimir_Pagina_Lista(lista, desde, hasta, numero == 1 ? arriba : 1000);
+    fin = p.CurrentY();
+    if (numero > 1) numero_pagina();
+  });
   p.setCurrentY(fin);
   p.setDrawWidth(3);
   p.Line(Izquierda_Tabla, fin, static_cast<double>(Izquierda_Tabla) + Ancho_Tabla, fin, kNegro);

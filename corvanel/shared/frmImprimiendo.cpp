@@ -19,6 +19,10 @@ frmImprimiendo::frmImprimiendo(QWidget* parent) : controls::Carga_Con_Progreso(p
 }
 
 void frmImprimiendo::Imprimir(int paginas, const std::function<void(int)>& imprimir_pagina) {
+  if (paginas <= 1) {
+    if (paginas == 1) imprimir_pagina(1);
+    return;
+  }
   frmImprimiendo ventana;
   ventana.paginas_ = paginas;
   ventana.Fijar_Carga([&] {

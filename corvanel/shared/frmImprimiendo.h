@@ -19,9 +19,10 @@ class frmImprimiendo : public controls::Carga_Con_Progreso {
  public:
   explicit frmImprimiendo(QWidget* parent = nullptr);
 
-  // Prints pages 1 to `paginas` behind a new window shown modally, calling
-  // `imprimir_pagina` with each page's number in turn; returns once the
-  // window has closed.
+  // Prints pages 1 to `paginas` calling `imprimir_pagina` with each page's
+  // number in turn: a print of several pages behind a new window shown
+  // modally, returning once the window has closed; a single page without
+  // any window.
   static void Imprimir(int paginas, const std::function<void(int)>& imprimir_pagina);
 
   // "Imprimiendo página 3 de 153".

@@ -165,6 +165,25 @@ TEST_P(EngineTest, ASnapshotSeesOneStateOfEveryTable) {
   EXPECT_EQ(Count(), OnServer() ? 9 : 8);
 }
 
+// A transaction's commit tells the tables it wrote and no other; one that
+// wrote nothing tells none.
+TEST_P(EngineTest, ACommitTellsOnlyTheTablesItsTransactionWrote) {
+  for (const bool escribe : {false, true}) {
+    SCOPED_TRACE(escribe);
+    const quint64 antes = db.ChangeCount();
+    db.BeginTrans();
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal = 2"));
+    if (escribe) {
+      rs.Edit();
+      rs.SetValue(QStringLiteral("Peso"), 321.5);
+      rs.Update();
+    }
+    db.CommitTrans();
+    EXPECT_EQ(db.MayHaveChanged(QStringLiteral("Animales"), antes), escribe);
+    EXPECT_FALSE(db.MayHaveChanged(QStringLiteral("Tambos"), antes));
+  }
+}
+
 TEST_P(EngineTest, ARowAnotherConnectionChangedOrDeletedIsSeenAtTheNextRead) {
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
   EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));

@@ -57,14 +57,7 @@ class Conjuntos : public prueba_bases::BaseTrabajo {
   }
 
   void TearDown() override {
-    for (dao::Recordset* rs :
-         {&Rs_Entidades, &Rs_Productores, &Rs_Tambos, &Rs_Establecimientos, &Rs_Origenes_Animales, &Rs_Termos,
-          &Rs_Stock_Semen, &Rs_Compras_Semen, &Rs_Tipificaciones_Ocultas, &Rs_Responsables, &Rs_Inseminadores,
-          &Rs_Toros_Servicio_Natural, &Rs_Animales, &Rs_Eventos, &Rs_Eventos_Animal, &Rs_Controles,
-          &Rs_Produccion_Control, &Rs_Produccion_Animal, &Rs_Centros_Inseminacion, &Rs_Circuitos, &Rs_Laboratoristas,
-          &Rs_Inspectores, &Rs_Provincias, &Rs_Localidades, &Rs_Tablas, &Rs_Toros, &Rs_Listados_Personales,
-          &Rs_Campos_Listado_Personal, &Rs_Expresiones_Listado_Personal})
-      *rs = dao::Recordset();
+    CL_Rutinas::Soltar_Conjuntos();
     // The flags say what the result sets held: with the sets gone, none holds a row.
     for (bool* hay : {&Hay_Entidades, &Hay_Productores, &Hay_Tambos, &Hay_Termos, &Hay_Stock_Semen,
                       &Hay_Compras_Semen, &Hay_Responsables, &Hay_Inseminadores, &Hay_Toros_Servicio_Natural,

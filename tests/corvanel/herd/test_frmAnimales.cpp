@@ -11,6 +11,8 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/platform/vb_format.h"
+#include "common/util/cl_funciones.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/filas_animales.h"
@@ -96,6 +98,52 @@ TEST_F(ListaAnimales, SoldAnimalReadsVendidaInRedAndLightOrangeWhenSelected) {
   ventana->Mostrar_Descartados_Click();
   EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "1 animal");
   EXPECT_EQ(Vista_Listado_Animales, 1);
+}
+
+TEST_F(ListaAnimales, EachRowShowsTheAnimalsStateAsOfTodayAndItsStoredFields) {
+  Animal_De(QStringLiteral("30"), 900);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Aurora', RC = 123, RP_Madre = 'M1', HBA_Padre = 456 "
+                          "WHERE RP = '30'"));
+  Agregar({QStringLiteral("30"), prueba_rebano::Hace(30), 0, 0, 0, 0, 0, 0, true});
+  Animal_De(QStringLiteral("31"), 900);
+  Agregar({QStringLiteral("31"), prueba_rebano::Hace(200), 0, 0, 0, 0, 0, 0, true});
+  Agregar({QStringLiteral("31"), prueba_rebano::Hace(10), 4});
+  Animal_De(QStringLiteral("32"), 100);
+  Animal_De(QStringLiteral("33"), 900);
+  Agregar({QStringLiteral("33"), prueba_rebano::Hace(5), 16});
+  Abrir();
+  ventana->Mostrar_Descartados->setChecked(true);
+  ventana->Mostrar_Descartados_Click();
+  struct Caso {
+    const char* rp;
+    QString nacimiento;
+    const char* partos;
+    const char* dias;
+    const char* nombre;
+    const char* rc;
+    const char* madre;
+    const char* padre;
+  };
+  const auto nacido = [](int dias) { return vb::ShortDateText(prueba_rebano::FechaVb(prueba_rebano::Hace(dias))); };
+  for (const Caso& c : {Caso{"30", nacido(900), "1", "30", "Aurora", "123", "M1", "456"},
+                        Caso{"31", nacido(900), "1", "Seca", "", "", "", ""},
+                        Caso{"32", nacido(100), "0", "", "", "", "", ""},
+                        Caso{"33", QStringLiteral("Muerta"), "", "", "", "", "", ""}}) {
+    const int r = Fila_De(QString::fromLatin1(c.rp));
+    ASSERT_GT(r, 0) << c.rp;
+    const QDate dia = QDate::fromString(Grilla().TextMatrix(r, filas_animales::kCol_Clave_Nacimiento), u"yyyyMMdd");
+    EXPECT_EQ(Grilla().TextMatrix(r, filas_animales::kCol_Nacimiento), c.nacimiento) << c.rp;
+    if (!filas_animales::Es_Descartada(c.nacimiento)) {
+      EXPECT_EQ(vb::ShortDateText(prueba_rebano::FechaVb(dia)), c.nacimiento) << c.rp;
+    }
+    EXPECT_EQ(Grilla().TextMatrix(r, 4), QString::fromLatin1(c.partos)) << c.rp;
+    EXPECT_EQ(Grilla().TextMatrix(r, 5), QString::fromLatin1(c.dias)) << c.rp;
+    EXPECT_EQ(Grilla().TextMatrix(r, filas_animales::kCol_Nombre), QString::fromLatin1(c.nombre)) << c.rp;
+    EXPECT_EQ(Grilla().TextMatrix(r, filas_animales::kCol_Clave_RP), CL_Funciones::Clave_Orden_RP(c.rp)) << c.rp;
+    EXPECT_EQ(Grilla().TextMatrix(r, 8), QString::fromLatin1(c.rc)) << c.rp;
+    EXPECT_EQ(Grilla().TextMatrix(r, 9), QString::fromLatin1(c.madre)) << c.rp;
+    EXPECT_EQ(Grilla().TextMatrix(r, 10), QString::fromLatin1(c.padre)) << c.rp;
+  }
 }
 
 TEST_F(ListaAnimales, HeaderClicksSortByTheHiddenRpKey) {

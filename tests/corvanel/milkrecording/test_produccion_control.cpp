@@ -167,6 +167,38 @@ TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
   EXPECT_EQ(ingreso("C3"), QDate(2024, 1, 1));
 }
 
+// A stored test day closed after editing: a row whose number and values
+// stand as stored is not written again; a changed one is.
+TEST_F(ProduccionControl, ClosingAnEditedTestDayWritesOnlyTheRowsThatChanged) {
+  for (const bool cambiada : {false, true}) {
+    SCOPED_TRACE(cambiada);
+    Ejecutar(QStringLiteral("DELETE FROM Produccion"));
+    Ejecutar(QStringLiteral("DELETE FROM Controles"));
+    Ejecutar(QStringLiteral("DELETE FROM Animales"));
+    Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+    // Entered before the test day: the closing leaves their entry dates.
+    Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ?"), {Valor(QDate(2024, 1, 1))});
+    Control(kDia);
+    Fila(kDia, QStringLiteral("A1"), 0, 12.5, 100000);
+    Fila(kDia, QStringLiteral("B2"), 1, 8, -1);
+    Abrir_Control(kDia);
+    Hoja_Produccion leida;
+    Produccion_Control editada{leida};
+    editada.Editando = true;
+    ASSERT_EQ(editada.Llenar_Hoja(), 2);
+    editada.Cargar_Produccion_Control(2);
+    if (cambiada) leida.Fijar_Celda(1, 1, QStringLiteral("9"));
+    const quint64 antes = Base_Datos.ChangeCount();
+    ScriptedDialogs ninguno;
+    ASSERT_EQ(editada.Grabar_Control(), Produccion_Control::Cierre::Guardado);
+    EXPECT_EQ(Base_Datos.MayHaveChanged(QStringLiteral("Produccion"), antes), cambiada);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 12.5);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 100000);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), cambiada ? 9 : 8);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), 1);
+  }
+}
+
 // The window closes after the store: the test day's recordset, which the
 // written rows went past, is let go; opened again it shows them in order.
 TEST_F(ProduccionControl, ClosingLetsTheDaysRecordsetGoAndOpenedAgainItShowsTheSheet) {

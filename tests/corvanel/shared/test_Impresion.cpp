@@ -328,6 +328,20 @@ int Paginas_PDF(const QString& ruta) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The window reported pages 1 to `paginas`, each with its text, and was
+// gone once the print returned.
+void Comprobar_Progreso(const Progreso_Impresion& progreso, int paginas) {
+  ASSERT_GT(paginas, 1);
+  std::vector<int> esperadas(static_cast<size_t>(paginas));
+  std::iota(esperadas.begin(), esperadas.end(), 1);
+  EXPECT_EQ(progreso.paginas, esperadas);
+  EXPECT_EQ(progreso.total, paginas);
+  ASSERT_FALSE(progreso.textos.isEmpty());
+  EXPECT_EQ(progreso.textos.first(), QStringLiteral("Imprimiendo página 1 de %1").arg(paginas));
+  EXPECT_EQ(progreso.textos.last(), QStringLiteral("Imprimiendo página %1 de %1").arg(paginas));
+  EXPECT_TRUE(progreso.ventana.isNull());
+}
+
 }  // namespace
 
 TEST(Imprimir_Grilla, APrintOfSeveralPagesReportsEveryPageAndClosesItsWindow) {
@@ -342,16 +356,7 @@ TEST(Imprimir_Grilla, APrintOfSeveralPagesReportsEveryPageAndClosesItsWindow) {
   Impresion::Imprimir_Grilla(t);
   Impresion::Fijar_Printer(nullptr);
 
-  const int paginas = Paginas_PDF(ruta);
-  ASSERT_GT(paginas, 1);
-  std::vector<int> esperadas(static_cast<size_t>(paginas));
-  std::iota(esperadas.begin(), esperadas.end(), 1);
-  EXPECT_EQ(progreso.paginas, esperadas);
-  EXPECT_EQ(progreso.total, paginas);
-  ASSERT_FALSE(progreso.textos.isEmpty());
-  EXPECT_EQ(progreso.textos.first(), QStringLiteral("Imprimiendo página 1 de %1").arg(paginas));
-  EXPECT_EQ(progreso.textos.last(), QStringLiteral("Imprimiendo página %1 de %1").arg(paginas));
-  EXPECT_TRUE(progreso.ventana.isNull());  // closed and gone once the print returned
+  Comprobar_Progreso(progreso, Paginas_PDF(ruta));
   EXPECT_FALSE(Imprimiendo);
 }
 
@@ -396,6 +401,32 @@ TEST(Imprimir_Lista, LongListsRunOverNumberedPages) {
   EXPECT_NE(Texto(*p, QStringLiteral(" %1 ").arg(paginas)), nullptr);
   EXPECT_EQ(p->Textos().count(QStringLiteral("Nombre")), paginas);
   EXPECT_NE(Texto(*p, QStringLiteral("Toro 119")), nullptr);
+}
+
+TEST(Imprimir_Lista, APrintOfSeveralPagesReportsEveryPageAndClosesItsWindow) {
+  testing_support::TempFolder carpeta;
+  const QString ruta = carpeta.file(QStringLiteral("lista.pdf"));
+  Impresion::Fijar_Printer(Impresora::PDF(ruta));
+  auto l = Lista(300);
+  Impresion::Datos_Impresion_Lista datos;
+  datos.Titulo = QStringLiteral("Lista larga");
+  datos.Lista = l.get();
+  Progreso_Impresion progreso;
+  Impresion::Imprimir_Lista(datos);
+  Impresion::Fijar_Printer(nullptr);
+  Comprobar_Progreso(progreso, Paginas_PDF(ruta));
+}
+
+TEST(Imprimir_Lista, APrintOfOnePageShowsNoProgressWindow) {
+  Impresora_Registrada p;
+  auto l = Lista(3);
+  Impresion::Datos_Impresion_Lista datos;
+  datos.Lista = l.get();
+  Progreso_Impresion progreso;
+  Impresion::Imprimir_Lista(datos);
+  EXPECT_EQ(Cuenta(*p, Trazo::Pagina_Nueva), 0);
+  EXPECT_TRUE(progreso.paginas.empty());
+  EXPECT_TRUE(progreso.ventana.isNull());
 }
 
 TEST(Imprimir_Texto, WrapsWordsBetweenTheMarginsAndStampsThePage) {
