@@ -53,11 +53,13 @@ const QString& Larga() {
 }
 
 // Makes `ruta` the working database open, with the shared result sets of
-// farm 1 read as the session has them (nothing when it is open already).
+// farm 1 read as the session has them (nothing when it is open already),
+// and the blank bull register the semen window looks bulls up in.
 void Usar(const QString& ruta) {
   static QString abierta;
   if (abierta == ruta) return;
   abierta = ruta;
+  if (Base_Toros.IsNothing()) Base_Toros = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Plantilla_Toros(), false, true);
   rebano_sintetico::Con_Tipos_Evento(ruta);
   rebano_sintetico::Abrir_Conjuntos_Tambo_Uno();
 }
