@@ -495,8 +495,12 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     };
     Anotar_Cortados(*menu_);
   }
+  // A path in the test's temporary folder (the data folder's, which the
+  // settings window shows in a box that scrolls) is as long as where the
+  // test runs makes it: not looked at.
   void Anotar_Cortados(const QWidget& w) {
     for (const controls::ClippedText& t : controls::FindClippedTexts(w)) {
+      if (t.text.contains(QDir::tempPath())) continue;
       const QString linea = controls::DescribeClippedTexts({t});
       if (!cortados_.contains(linea)) cortados_ << linea;
     }
