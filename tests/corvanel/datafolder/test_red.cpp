@@ -244,6 +244,10 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
 
 // ---- Encryption.
 
+// The test's own connections, as the program's, leave out the root and
+// client certificates a user may keep for other servers (~/.postgresql).
+const QByteArray kSinCertificadosPropios = "sslrootcert=/dev/null/root.crt sslcert=/dev/null/postgresql.crt";
+
 // A value of a connection text between single quotes.
 QString Citado(QString valor) {
   return u'\'' + valor.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'")) + u'\'';
@@ -268,10 +272,11 @@ TEST_F(Red, TheScriptLetsTheUsersOnlyIntoTheirDatabaseAndOverTheNetworkOnlyEncry
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
-    const QByteArray cadena = QStringLiteral("host=%1 port=%2 dbname=%3 user=ana password=%4 sslmode=%5")
+    const QByteArray cadena = QStringLiteral("host=%1 port=%2 dbname=%3 user=ana password=%4 sslmode=%5 ")
                                   .arg(Citado(c.host), QString::number(servidor_->Puerto()),
                                        QString::fromLatin1(c.base), Citado(kClave), QString::fromLatin1(c.cifrado))
-                                  .toUtf8();
+                                  .toUtf8() +
+                              kSinCertificadosPropios;
     PGconn* conexion = PQconnectdb(cadena.constData());
     EXPECT_EQ(PQstatus(conexion) == CONNECTION_OK, c.entra) << PQerrorMessage(conexion);
     PQfinish(conexion);
@@ -334,9 +339,10 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
 // with `clave` exactly as given.
 bool Entra(const ServidorPrueba& servidor, const QString& usuario, const QString& clave) {
   const QByteArray cadena =
-      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require connect_timeout=5")
-                                .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
-                                .toUtf8();
+      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require connect_timeout=5 ")
+          .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
+          .toUtf8() +
+      kSinCertificadosPropios;
   PGconn* conexion = PQconnectdb(cadena.constData());
   const bool entra = PQstatus(conexion) == CONNECTION_OK;
   PQfinish(conexion);
