@@ -265,6 +265,14 @@ class ConnectionParameters {
       Set("sslmode", "require");
       Set("gssencmode", "disable");
       Set("channel_binding", "require");
+      // The server's certificate is judged by the fingerprint recorded for
+      // it, never by an authority: the root certificates and the client
+      // certificate the user may keep for other servers (~/.postgresql)
+      // play no part (with a root certificate there the client library
+      // would refuse the server's own, and it would show the client's to
+      // any server). "/dev/null" is no folder: no file can be found there.
+      Set("sslrootcert", "/dev/null/root.crt");
+      Set("sslcert", "/dev/null/postgresql.crt");
     }
   }
   void Set(const char* key, const QByteArray& value) {

@@ -108,14 +108,6 @@ std::optional<double> Version_Legible(const QVariant& valor) {
   return version;
 }
 
-// What the user is told of a version row that cannot be read.
-QString Mensaje_Version_Danada() {
-  return QStringLiteral("No se puede leer la versión de la base de datos: el dato «%1» de la tabla "
-                        "Valores_Configuracion fue dañado fuera del programa. Sin saber su versión la base de datos "
-                        "no se abre ni se actualiza; restaure una copia de seguridad o corrija ese dato.")
-      .arg(Nombre_Version());
-}
-
 // The version row read from the settings rows (added with 1 when it is
 // missing); both are closed afterwards. A version that cannot be read is
 // damage: `Error_Base` is set and the damage told (into *detalle when given,
@@ -124,22 +116,23 @@ void Leer_Version(dao::Database& base, dao::Recordset& configuracion, bool& Erro
                   QString* detalle) {
   // 4. The version: the row is added with 1 when it is missing.
   try {
-    Buscar_Version(configuracion);
-    if (configuracion.NoMatch()) {
-      configuracion.AddNew();
-      configuracion.SetValue(QStringLiteral("Nombre_Valor"), Nombre_Version());
-      configuracion.SetValue(QStringLiteral("Valor"), QStringLiteral("1"));
-      configuracion.Update();
-      Version_Base = 1.0;
-    } else {
-      const std::optional<double> version = Version_Legible(configuracion.Value(QStringLiteral("Valor")));
-      if (version) {
-        Version_Base = *version;
-      } else {
+    const Version_Registrada leida = Version_De(configuracion);
+    switch (leida.estado) {
+      case Version_Registrada::Estado::Sin_Fila:
+        configuracion.AddNew();
+        configuracion.SetValue(QStringLiteral("Nombre_Valor"), Nombre_Version());
+        configuracion.SetValue(QStringLiteral("Valor"), QStringLiteral("1"));
+        configuracion.Update();
+        Version_Base = 1.0;
+        break;
+      case Version_Registrada::Estado::Legible:
+        Version_Base = leida.version;
+        break;
+      case Version_Registrada::Estado::Danada:
         Error_Base = true;
         if (detalle) *detalle = Mensaje_Version_Danada();
         else vb::MsgBox(Mensaje_Version_Danada(), vb::vbCritical | vb::vbOKOnly);
-      }
+        break;
     }
   } catch (const vb::RuntimeError& e) {
     Error_Base = true;
@@ -179,6 +172,28 @@ bool Abrir_En_Servidor(const QString& direccion, dao::Database& base, dao::Recor
 }
 
 }  // namespace
+
+Version_Registrada Version_De(dao::Recordset& configuracion) {
+  Buscar_Version(configuracion);
+  if (configuracion.NoMatch()) return {};
+  const std::optional<double> version = Version_Legible(configuracion.Value(QStringLiteral("Valor")));
+  if (!version) return {Version_Registrada::Estado::Danada};
+  return {Version_Registrada::Estado::Legible, *version};
+}
+
+Version_Registrada Leer_Version_Registrada(dao::Database& base) {
+  dao::Recordset configuracion = base.OpenRecordset(Consulta_Configuracion(), dao::RecordsetType::Snapshot);
+  const Version_Registrada leida = Version_De(configuracion);
+  configuracion.Close();
+  return leida;
+}
+
+QString Mensaje_Version_Danada() {
+  return QStringLiteral("No se puede leer la versión de la base de datos: el dato «%1» de la tabla "
+                        "Valores_Configuracion fue dañado fuera del programa. Sin saber su versión la base de datos "
+                        "no se abre ni se actualiza; restaure una copia de seguridad o corrija ese dato.")
+      .arg(Nombre_Version());
+}
 
 QString Mensaje_Servidor_Ocupado() {
   return QStringLiteral("Otro equipo está actualizando la base de datos del servidor o restableciendo en ella una "

@@ -86,6 +86,27 @@ void Completar_Estructura(dao::Database& base);
 // reaches the caller.
 void VerSituacionBase(bool& Error_Base, double& Version_Base, QString* detalle = nullptr);
 
+// What a working database records of the version of its structure, in the
+// settings row "Versión de Base de datos" (Valores_Configuracion): a short
+// number (up to three digits, a decimal comma or point and up to four more).
+// Anything else another program left there (Null, bytes, another text) is
+// damage: no version is ever guessed from it.
+struct Version_Registrada {
+  enum class Estado { Sin_Fila, Danada, Legible };
+  Estado estado = Estado::Sin_Fila;
+  double version = 0;  // when Legible
+};
+// The version row of the settings rows `configuracion` (a result set over
+// every row of Valores_Configuracion), which is left on that row when there
+// is one. The first row of that name counts, as everywhere it is read.
+Version_Registrada Version_De(dao::Recordset& configuracion);
+// The same read from `base`, which must hold the settings table (else the
+// layer's 3078).
+Version_Registrada Leer_Version_Registrada(dao::Database& base);
+// What the user is told of a version row that cannot be read (the row and
+// its table named, and that nothing is opened or updated on a guess).
+QString Mensaje_Version_Danada();
+
 // What a computer is told when the working database on the server is held
 // by another computer alone (an update of its structure or a restore).
 QString Mensaje_Servidor_Ocupado();

@@ -20,14 +20,18 @@ namespace MRed {
 namespace {
 
 // A program older than the structure of the server's database must not
-// work on it: it says so and ends.
+// work on it: it says so and ends. A version row that cannot be read is
+// damage, named, and the program ends too: nothing runs on a guess.
 void Rechazar_Version_Mas_Nueva(const Conexion_Servidor::Datos& datos) {
-  if (Traspaso_Servidor::Version_Base_Servidor(datos) <= Version_Base_Requerida) return;
+  const CL_Rutinas::Version_Registrada leida = Traspaso_Servidor::Version_Base_Servidor(datos);
+  const bool danada = leida.estado == CL_Rutinas::Version_Registrada::Estado::Danada;
+  if (!danada && leida.version <= Version_Base_Requerida) return;
   if (frmErrorDeRed::Gancho_Descargar_Inicial) frmErrorDeRed::Gancho_Descargar_Inicial();
-  vb::MsgBox(QStringLiteral("Usted ha intalado una versión anterior del programa ") +
-                 QString::fromLatin1(vb::kProgramTitle) +
-                 QStringLiteral(" a la que corresponde con la versión de su base de datos. Consiga una versión más "
-                                "actualizada del programa y vuélvalo a instalar."),
+  vb::MsgBox(danada ? CL_Rutinas::Mensaje_Version_Danada()
+                    : QStringLiteral("Usted ha intalado una versión anterior del programa ") +
+                          QString::fromLatin1(vb::kProgramTitle) +
+                          QStringLiteral(" a la que corresponde con la versión de su base de datos. Consiga una "
+                                         "versión más actualizada del programa y vuélvalo a instalar."),
              vb::vbCritical);
   Funciones::Terminar_Programa();
 }

@@ -224,20 +224,16 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
   return error;
 }
 
-double Version_Base_Servidor(const Conexion_Servidor::Datos& datos) {
+CL_Rutinas::Version_Registrada Version_Base_Servidor(const Conexion_Servidor::Datos& datos) {
   try {
     dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
-    if (!servidor.TableExists(QStringLiteral("Valores_Configuracion"))) return 0;
-    QString texto = servidor
-                        .Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
-                                {QStringLiteral("Versión de Base de datos")})
-                        .toString();
+    CL_Rutinas::Version_Registrada leida;
+    if (servidor.TableExists(QStringLiteral("Valores_Configuracion")))
+      leida = CL_Rutinas::Leer_Version_Registrada(servidor);
     servidor.Close();
-    bool ok = false;
-    const double version = texto.replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok && version > 0 && version < 1000 ? version : 0;
+    return leida;
   } catch (const vb::RuntimeError&) {
-    return 0;
+    return {};
   }
 }
 

@@ -16,6 +16,7 @@
 #include "common/dao/database.h"
 #include "common/dao/server.h"
 #include "common/platform/vb_error.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 
 namespace Traspaso_Servidor {
@@ -82,10 +83,11 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
                               const std::function<void(qint64 filas)>& progreso = {});
 
-// The structure version the server's database records ("Versión de Base
-// de datos" of Valores_Configuracion); 0 when it records none or cannot
-// be read.
-double Version_Base_Servidor(const Conexion_Servidor::Datos& datos);
+// The structure version the server's database records, read as the start
+// reads it (CL_Rutinas::Leer_Version_Registrada): damaged when the row holds
+// no version; no row also when the database has no settings table yet or
+// cannot be reached (the start's own check then says why).
+CL_Rutinas::Version_Registrada Version_Base_Servidor(const Conexion_Servidor::Datos& datos);
 
 // Rows per table of the server's database and of an SQLite file (checks,
 // tests); empty when it cannot be read.

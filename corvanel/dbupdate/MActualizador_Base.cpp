@@ -179,13 +179,16 @@ bool Actualizar_Estructura_Servidor() {
 }
 
 // The version the server's database records now; `encontrada`, the one the
-// start's check found, when it records none.
+// start's check found, when it records none. A version row another program
+// damaged meanwhile stops the update: it never runs on a guess.
 double Version_En_Servidor(double encontrada) {
-  const QVariant valor =
-      Base_A_Actualizar.Scalar(QStringLiteral("SELECT Valor FROM Valores_Configuracion WHERE Nombre_Valor = ?"),
-                               {QStringLiteral("Versión de Base de datos")});
-  if (!valor.isValid() || vb::IsNull(valor)) return encontrada;
-  return Funciones::Numero_De_Texto_Con_Coma(valor.toString());
+  const CL_Rutinas::Version_Registrada leida = CL_Rutinas::Leer_Version_Registrada(Base_A_Actualizar);
+  switch (leida.estado) {
+    case CL_Rutinas::Version_Registrada::Estado::Sin_Fila: return encontrada;
+    case CL_Rutinas::Version_Registrada::Estado::Legible: return leida.version;
+    case CL_Rutinas::Version_Registrada::Estado::Danada: break;
+  }
+  vb::Raise(vb::err::TypeMismatch, CL_Rutinas::Mensaje_Version_Danada());
 }
 
 // The update of the working database kept by a server: one transaction on

@@ -99,6 +99,11 @@ TEST_F(SituacionBase, TheVersionReadsTheSameUnderAnyLocale) {
     Verificar();
     EXPECT_FALSE(error_);
     EXPECT_EQ(version_, 3.0);
+    dao::Database base = Conexion();
+    const CL_Rutinas::Version_Registrada leida = CL_Rutinas::Leer_Version_Registrada(base);
+    base.Close();
+    EXPECT_EQ(leida.estado, CL_Rutinas::Version_Registrada::Estado::Legible);
+    EXPECT_EQ(leida.version, 3.0);
   }
 }
 
@@ -137,6 +142,10 @@ TEST_F(SituacionBase, AVersionThatCannotBeReadIsReportedAsDamage) {
     EXPECT_EQ(version_, -7);
     EXPECT_TRUE(detalle.contains(nombre)) << detalle.toStdString();
     EXPECT_EQ(Valor_Guardado(nombre), valor);
+    // The reading the other checks of the version share finds the same.
+    dao::Database base = Conexion();
+    EXPECT_EQ(CL_Rutinas::Leer_Version_Registrada(base).estado, CL_Rutinas::Version_Registrada::Estado::Danada);
+    base.Close();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,21 @@ const QString kClaveTecleada = QStringLiteral("clave-tecleada");
 const QString kHuellaGuardada = QStringLiteral(
     "11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00");
 
+// The certificate of an authority that has nothing to do with the
+// program's servers.
+constexpr char kOtraAutoridad[] = R"(-----BEGIN CERTIFICATE-----
+MIIBiTCCAS+gAwIBAgIUNF9UHbrbegNGMYE9AZ5AwQEqMG8wCgYIKoZIzj0EAwIw
+GTEXMBUGA1UEAwwOT3RyYSBhdXRvcmlkYWQwIBcNMjYxMjE1MTIzNzExWhgPMjEy
+NjExMjExMjM3MTFaMBkxFzAVBgNVBAMMDk90cmEgYXV0b3JpZGFkMFkwEwYHKoZI
+zj0CAQYIKoZIzj0DAQcDQgAEmMo5JxHn+GbrSxst0ycOXPMUtA/TmC3TfbzY7uUU
+s1BuTH44gQNSSpATpIeHi5l0w9GG2ojnNxggx08z+r2XD6NTMFEwHQYDVR0OBBYE
+FOk17apYvM6FYXc4R/POmM3L1T01MB8GA1UdIwQYMBaAFOk17apYvM6FYXc4R/PO
+mM3L1T01MA8GA1UdEwEB/wQFMAMBAf8wCgYIKoZIzj0EAwIDSAAwRQIhAIxnhOMz
+YHBrPRV2tBzz6UUn25ZtipXBaMRcYEkGxGf0AiAEd177fKIIe5130Rl76EmAi00P
+dwO69qW3BSPPKyzwHA==
+-----END CERTIFICATE-----
+)";
+
 // The layer's certificate check as the session sets it, for one test.
 struct Chequeo_De_Sesion {
   dao::CertificateCheck anterior = dao::SetCertificateCheck(&Conexion_Servidor::Comprobar_Certificado);
@@ -69,8 +85,21 @@ class CertificadoRed : public prueba_bases::BaseTrabajo {
     ASSERT_TRUE(QFile::setPermissions(pgpass_, QFile::ReadOwner | QFile::WriteOwner));
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
     qputenv("PGPASSWORD", kClaveEntorno.toUtf8());
+    // The user keeps, for other servers, the root certificate of another
+    // authority and a client certificate (without its key, which the
+    // client library would refuse to go on without): neither plays a part.
+    casaAnterior_ = qgetenv("HOME");
+    const QString casa = carpeta_.path() + QStringLiteral("/casa");
+    ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/.postgresql")));
+    for (const char* nombre : {"root.crt", "postgresql.crt"}) {
+      QFile certificado(casa + QStringLiteral("/.postgresql/") + QLatin1String(nombre));
+      ASSERT_TRUE(certificado.open(QIODevice::WriteOnly));
+      certificado.write(kOtraAutoridad);
+    }
+    qputenv("HOME", QFile::encodeName(casa));
   }
   void TearDown() override {
+    qputenv("HOME", casaAnterior_);
     qunsetenv("PGPASSFILE");
     qunsetenv("PGPASSWORD");
     vb::DeleteSetting(QStringLiteral("Red"));
@@ -95,6 +124,7 @@ class CertificadoRed : public prueba_bases::BaseTrabajo {
   }
 
   QString pgpass_;
+  QByteArray casaAnterior_;
 };
 
 // Probar is the start's check and the wizard's: it stops at the
@@ -398,7 +428,7 @@ TEST_F(CertificadoRed, EveryConnectionIsMadeWithTheSameParameters) {
        {"host='127.0.0.1'", "port='5432'", "dbname='corvanelo'", "user='ana'", "connect_timeout='7'",
         "client_encoding='UTF8'", "keepalives='1'", "keepalives_idle='10'", "keepalives_interval='5'",
         "keepalives_count='3'", "tcp_user_timeout='20000'", "sslmode='require'", "gssencmode='disable'",
-        "channel_binding='require'"})
+        "channel_binding='require'", "sslrootcert='/dev/null/root.crt'", "sslcert='/dev/null/postgresql.crt'"})
     EXPECT_TRUE(tcp.contains(QString::fromLatin1(parametro))) << parametro << " in " << tcp.toStdString();
   EXPECT_TRUE(tcp.contains(QStringLiteral("application_name='") + dao::ApplicationName() + u'\''));
   // Through the socket on this computer nothing is encrypted.

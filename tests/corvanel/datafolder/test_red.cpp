@@ -244,6 +244,10 @@ TEST_F(Red, TheScriptRunAgainAddsOnlyWhatIsMissingAndRefusesUnsafeNames) {
 
 // ---- Encryption.
 
+// The test's own connections, as the program's, leave out the root and
+// client certificates a user may keep for other servers (~/.postgresql).
+const QByteArray kSinCertificadosPropios = "sslrootcert=/dev/null/root.crt sslcert=/dev/null/postgresql.crt";
+
 // A value of a connection text between single quotes.
 QString Citado(QString valor) {
   return u'\'' + valor.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'")) + u'\'';
@@ -268,10 +272,11 @@ TEST_F(Red, TheScriptLetsTheUsersOnlyIntoTheirDatabaseAndOverTheNetworkOnlyEncry
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
-    const QByteArray cadena = QStringLiteral("host=%1 port=%2 dbname=%3 user=ana password=%4 sslmode=%5")
+    const QByteArray cadena = QStringLiteral("host=%1 port=%2 dbname=%3 user=ana password=%4 sslmode=%5 ")
                                   .arg(Citado(c.host), QString::number(servidor_->Puerto()),
                                        QString::fromLatin1(c.base), Citado(kClave), QString::fromLatin1(c.cifrado))
-                                  .toUtf8();
+                                  .toUtf8() +
+                              kSinCertificadosPropios;
     PGconn* conexion = PQconnectdb(cadena.constData());
     EXPECT_EQ(PQstatus(conexion) == CONNECTION_OK, c.entra) << PQerrorMessage(conexion);
     PQfinish(conexion);
@@ -334,9 +339,10 @@ TEST_F(Red, TheScriptTurnsEncryptionOnWithTheCertificateGivenAndKeepsIt) {
 // with `clave` exactly as given.
 bool Entra(const ServidorPrueba& servidor, const QString& usuario, const QString& clave) {
   const QByteArray cadena =
-      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require connect_timeout=5")
-                                .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
-                                .toUtf8();
+      QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require connect_timeout=5 ")
+          .arg(QString::number(servidor.Puerto()), usuario, Citado(clave))
+          .toUtf8() +
+      kSinCertificadosPropios;
   PGconn* conexion = PQconnectdb(cadena.constData());
   const bool entra = PQstatus(conexion) == CONNECTION_OK;
   PQfinish(conexion);
@@ -1158,7 +1164,9 @@ TEST_F(RedTraspaso, AProgramOlderThanTheServersDatabaseSaysSoAndEnds) {
                                              "VALUES ('Versión de Base de datos', '9,50');"),
                               base_)
                    .isNull());
-  EXPECT_DOUBLE_EQ(Traspaso_Servidor::Version_Base_Servidor(En_Base()), 9.5);
+  const CL_Rutinas::Version_Registrada leida = Traspaso_Servidor::Version_Base_Servidor(En_Base());
+  EXPECT_EQ(leida.estado, CL_Rutinas::Version_Registrada::Estado::Legible);
+  EXPECT_DOUBLE_EQ(leida.version, 9.5);
   Conexion_Servidor::Guardar(En_Base());
   const double anterior = Version_Base_Requerida;
   Version_Base_Requerida = 3.0;
@@ -1175,6 +1183,50 @@ TEST_F(RedTraspaso, AProgramOlderThanTheServersDatabaseSaysSoAndEnds) {
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_TRUE(Conexion_Servidor::Activa().has_value());
   Version_Base_Requerida = anterior;
+}
+
+// A version row another program damaged on the server (Null, a text that
+// is no version, a number of more digits than a version has, as long as
+// the column holds) is no version to compare: the start of a client names
+// the damage and ends before it works on the server, whatever version the
+// program needs, and the row stays as it was.
+TEST_F(RedTraspaso, AServersVersionThatCannotBeReadIsNamedAsDamageAndTheProgramEnds) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  Conexion_Servidor::Guardar(En_Base());
+  const double anterior = Version_Base_Requerida;
+  const QString leer = QStringLiteral("SELECT coalesce(valor, '(nulo)') FROM valores_configuracion WHERE "
+                                      "nombre_valor = 'Versión de Base de datos';");
+  struct Caso {
+    const char* valor;  // SQL of the damaged value
+    double requerida;   // the version the program needs
+  };
+  for (const Caso& c : {Caso{"NULL", 3.0}, Caso{"'tres'", 3.0}, Caso{"repeat('9', 255)", 999.0},
+                        Caso{"'1e300'", 3.0}, Caso{"''", 0.5}}) {
+    SCOPED_TRACE(c.valor);
+    ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM valores_configuracion WHERE nombre_valor = 'Versión de "
+                                               "Base de datos'; INSERT INTO valores_configuracion (nombre_valor, "
+                                               "valor) VALUES ('Versión de Base de datos', %1);")
+                                    .arg(QString::fromLatin1(c.valor)),
+                                base_)
+                     .isNull());
+    const QString antes = servidor_->Sql(leer, base_);
+    EXPECT_EQ(Traspaso_Servidor::Version_Base_Servidor(En_Base()).estado,
+              CL_Rutinas::Version_Registrada::Estado::Danada);
+    Version_Base_Requerida = c.requerida;
+    {
+      ScriptedDialogs d;
+      d.Expect(DialogKind::MessageBox,
+               QStringLiteral("el dato «Versión de Base de datos» de la tabla Valores_Configuracion fue dañado fuera "
+                              "del programa"),
+               vb::vbOK);
+      EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+      EXPECT_EQ(d.Seen().size(), 1u);
+      if (!d.Seen().empty()) EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbCritical);
+    }
+    Version_Base_Requerida = anterior;
+    EXPECT_FALSE(Conexion_Servidor::Activa().has_value());
+    EXPECT_EQ(servidor_->Sql(leer, base_), antes);
+  }
 }
 
 // While the session still works on this computer's file, a connection to

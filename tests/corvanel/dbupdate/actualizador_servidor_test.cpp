@@ -143,6 +143,36 @@ TEST_F(ActualizadorServidor, AFailingStepRollsBackEveryChangeOfTheUpdate) {
   EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true).Close());
 }
 
+// The version is read again under the lock (another computer may have
+// updated it since the start read it). Damaged meanwhile by another
+// program, it is named and the update never runs on a guess: nothing of
+// the structure changes and the row stays as it was.
+TEST_F(ActualizadorServidor, AVersionDamagedBeforeTheLockIsNamedAndNothingIsUpdated) {
+  for (const char* valor : {"NULL", "'tres'", "'1e300'"}) {
+    SCOPED_TRACE(valor);
+    ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("UPDATE valores_configuracion SET valor = %1 WHERE nombre_valor = "
+                                                 "'Versión de Base de datos'")
+                                      .arg(QString::fromLatin1(valor)))
+                     .isNull());
+    const QString antes = Version();
+    {
+      ScriptedDialogs d;
+      d.Expect(DialogKind::MessageBox,
+               QStringLiteral("el dato «Versión de Base de datos» de la tabla Valores_Configuracion fue dañado fuera "
+                              "del programa"),
+               vb::vbOK);
+      EXPECT_TRUE(Actualizar_Termina());
+      if (!d.Seen().empty())
+        EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral("La base de datos del servidor no se cambió.")))
+            << d.Seen()[0].text.toStdString();
+    }
+    EXPECT_EQ(Version(), antes);
+    EXPECT_FALSE(Tiene_Tabla());
+    EXPECT_FALSE(Tiene_Campo());
+    EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true).Close());
+  }
+}
+
 // The database the set-up script made: its tables belong to an owner role
 // nobody logs in as. The program's user (a login of the group, no
 // superuser) reads and writes rows but changes no structure; the move to

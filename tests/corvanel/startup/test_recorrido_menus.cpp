@@ -31,10 +31,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string_view>
 
+#include "bench/support/textos_largos.h"
 #include "common/controls/carga_con_progreso.h"
 #include "common/controls/clipped_texts.h"
+#include "common/controls/command_button.h"
 #include "common/controls/kveffect_window.h"
 #include "common/dao/database.h"
 #include "common/dao/recordset.h"
@@ -58,6 +61,9 @@
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/objeto_datos.h"
+#include "corvanel/reports/fixed/listados_fijos.h"
+#include "corvanel/reports/frmListado_Fijo.h"
+#include "corvanel/reports/frmML_Abrir_Listado.h"
 #include "corvanel/startup/sesion.h"
 #include "entorno_sesion.h"
 #include "motor_prueba.h"
@@ -384,45 +390,11 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
   }
 
   // Every text field of every table 10,000 characters long, as another
-  // program may have written them: all but the fields of a table's keys
-  // (which tell its rows apart) or of its references to another table's
-  // rows; not the version row's value (which the start must read as a
-  // version), nor the program's own codes, whose texts each start puts
-  // back.
+  // program may have written them (rebano_sintetico::Llenar_Textos_Largos).
   static void Textos_Largos() {
-    const QString largo = QStringLiteral("Nombre muy largo ").repeated(600).left(10000);
-    QStringList sentencias;
-    QList<QVariantList> valores;
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
-    const QList<dao::RelationDef> relaciones = base.Relations();
-    for (const QString& tabla : base.TableNames()) {
-      const dao::TableDef def = base.GetTableDef(tabla);
-      QStringList claves;
-      for (const dao::RelationDef& r : relaciones)
-        for (const dao::RelationField& f : r.fields) {
-          if (r.foreignTable.compare(tabla, Qt::CaseInsensitive) == 0) claves << f.foreignName;
-          if (r.table.compare(tabla, Qt::CaseInsensitive) == 0) claves << f.name;
-        }
-      for (const dao::IndexDef& indice : def.indexes)
-        if (indice.primary || indice.unique) claves << indice.fields;
-      QStringList asignaciones;
-      for (const dao::FieldDef& f : def.fields)
-        if (dao::IsTextType(f.type) && !claves.contains(f.name, Qt::CaseInsensitive))
-          asignaciones << f.name + QStringLiteral(" = ?");
-      if (asignaciones.isEmpty()) continue;
-      const bool configuracion = tabla.compare(QLatin1String("Valores_Configuracion"), Qt::CaseInsensitive) == 0;
-      const bool codigos = tabla.compare(QLatin1String("Tablas"), Qt::CaseInsensitive) == 0;
-      sentencias << QStringLiteral("UPDATE %1 SET %2%3")
-                        .arg(tabla, asignaciones.join(QStringLiteral(", ")),
-                             configuracion ? QStringLiteral(" WHERE Nombre_Valor <> ?")
-                             : codigos     ? QStringLiteral(" WHERE Fija = 0")
-                                           : QString());
-      QVariantList v(asignaciones.size(), largo);
-      if (configuracion) v << QStringLiteral("Versión de Base de datos");
-      valores << v;
-    }
+    rebano_sintetico::Llenar_Textos_Largos(base);
     base.Close();
-    Guardar(sentencias, valores);
   }
 
   // A real name as long as a name column takes, in wide letters: the
@@ -548,6 +520,9 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     };
     Anotar_Cortados(*menu_);
   }
+  // A path in the test's temporary folder (the data folder's, which the
+  // settings window shows in a box that scrolls) is as long as where the
+  // test runs makes it: not looked at.
   void Anotar_Cortados(const QWidget& w) {
     // A window whose inside runs past the screen's side shows only what is
     // on it (a window as wide as the screen may lose its frame's border).
@@ -566,6 +541,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
       }
     }
     for (const controls::ClippedText& t : controls::FindClippedTexts(w)) {
+      if (t.text.contains(QDir::tempPath())) continue;
       const QString linea = controls::DescribeClippedTexts({t});
       if (!cortados_.contains(linea)) cortados_ << linea;
     }
@@ -728,9 +704,12 @@ struct Dano {
   const char* nombre;
   QStringList archivo;
   QStringList servidor;
-  // Looks, once the session is up, at the windows that show the damaged
-  // rows: their other values show.
-  void (*mirar)() = nullptr;
+  // Looks, once the session is up (its main window `principal`), at the
+  // windows that show the damaged rows: their other values show.
+  void (*mirar)(QWidget* principal) = nullptr;
+  // The same with the reports that list them, once the check that nothing
+  // was written is done (a report's viewer stores its layout).
+  void (*listar)(QWidget* principal) = nullptr;
 };
 
 // Every field of one row of each table `tablas` names that may be Null
@@ -772,9 +751,59 @@ QStringList Filas(const controls::FlexGrid& grilla) {
   return filas;
 }
 
+// A fixed report as its viewer shows it: the two heading rows, then a row
+// per line.
+struct Listado {
+  QStringList arriba, abajo;
+  QList<QStringList> filas;
+  // The cell of the line whose first cell is `primera`, in the column
+  // headed `titulo` over `subtitulo`; nothing when either is missing.
+  std::optional<QString> Celda(const QString& primera, const QString& titulo, const QString& subtitulo) const {
+    for (const QStringList& fila : filas) {
+      if (fila.value(0) != primera) continue;
+      for (int c = 0; c < arriba.size(); ++c)
+        if (arriba[c] == titulo && abajo.value(c) == subtitulo) return fila.value(c);
+    }
+    return std::nullopt;
+  }
+};
+
+// Runs the fixed report `clave` from the main window `principal` and reads
+// its viewer once it shows, then closes it; the dialog that opens a report
+// goes on to the viewer when it shows.
+Listado Leer_Listado(const QString& clave, QWidget* principal) {
+  Listado listado;
+  QTimer reloj;
+  QObject::connect(&reloj, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* abrir = qobject_cast<frmML_Abrir_Listado*>(modal)) {
+      if (abrir->isVisible() && abrir->cmdVer->isEnabled()) abrir->cmdVer->click();
+      return;
+    }
+    auto* visor = qobject_cast<frmListado_Fijo*>(modal);
+    if (!visor || !visor->isVisible()) return;
+    reloj.stop();
+    const controls::FlexGrid& g = *visor->grdListado();
+    for (int c = 0; c < g.Cols(); ++c) {
+      listado.arriba << g.TextMatrix(0, c);
+      listado.abajo << (g.FixedRows() > 1 ? g.TextMatrix(1, c) : QString());
+    }
+    for (const QString& fila : Filas(g)) listado.filas << fila.split(QStringLiteral(" | "));
+    visor->close();
+  });
+  reloj.start(5);
+  Listados_Fijos::Generar_Listado_Fijo(clave, principal);
+  return listado;
+}
+
+// A number as a cell shows it, with a decimal point or comma.
+double Numero_Celda(const std::optional<QString>& celda) {
+  return celda ? QString(*celda).replace(u',', u'.').toDouble() : -1;
+}
+
 // Cow 1's control, whose first milking's milk is damaged: the card shows
 // the row with its date and its cells.
-void Mirar_Control() {
+void Mirar_Control(QWidget*) {
   auto ficha = Ficha(QStringLiteral("1"));
   ficha->sst1->setCurrentIndex(frmFichaAnimal::kControles);
   const QStringList filas = Filas(*ficha->grdProduccion);
@@ -784,8 +813,24 @@ void Mirar_Control() {
   EXPECT_TRUE(filas[0].contains(QStringLiteral("476000"))) << filas[0].toStdString();
 }
 
+// The production report lists cow 1 (in milk since a calving two months
+// ago) with her first milking's milk empty and the rest of that control:
+// the second milking's milk, the day's fat (3.65 % of the milk measured)
+// and her cells.
+void Listar_Produccion(QWidget* principal) {
+  const Listado listado = Leer_Listado(QString::fromUtf8("Producción"), principal);
+  const QString uno = QStringLiteral("1");
+  ASSERT_TRUE(listado.Celda(uno, QStringLiteral("RP"), QString()))
+      << listado.arriba.join(u' ').toStdString() << "\n" << listado.filas.size() << " rows";
+  EXPECT_EQ(listado.Celda(uno, QStringLiteral("Leche UC"), QString::fromUtf8("1º Ord.")), QString());
+  EXPECT_DOUBLE_EQ(Numero_Celda(listado.Celda(uno, QStringLiteral("Leche UC"), QString::fromUtf8("2º Ord."))), 11.5);
+  EXPECT_DOUBLE_EQ(Numero_Celda(listado.Celda(uno, QStringLiteral("Leche UC"), QStringLiteral("Total"))), 11.5);
+  EXPECT_NEAR(Numero_Celda(listado.Celda(uno, QStringLiteral("Total UC"), QStringLiteral("% Grasa"))), 3.65, 1e-5);
+  EXPECT_EQ(listado.Celda(uno, QStringLiteral("Cel."), QStringLiteral("Som. UC")), QStringLiteral("476000"));
+}
+
 // Cow 2, whose breed is damaged: no breed shows, her other data do.
-void Mirar_Raza() {
+void Mirar_Raza(QWidget*) {
   auto ficha = Ficha(QStringLiteral("2"));
   ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
   ficha->sst1->setCurrentIndex(frmFichaAnimal::kDatos);
@@ -795,7 +840,7 @@ void Mirar_Raza() {
 
 // Cow 3, whose service's date is damaged: the service shows without a
 // date, every other event with its own, and the chart keeps its calving.
-void Mirar_Servicio() {
+void Mirar_Servicio(QWidget*) {
   auto ficha = Ficha(QStringLiteral("3"));
   ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
   const QStringList filas = Filas(*ficha->grdEventos);
@@ -839,8 +884,16 @@ const Dano kDanos[] = {
       QStringLiteral("UPDATE Eventos SET Fecha_Evento = '9999-99-99' WHERE RP = '3'"),
       QStringLiteral("UPDATE Eventos SET Fecha_Evento = '0000-00-00', Fecha_Alta = 'ayer' WHERE RP = '4'"),
       QStringLiteral("UPDATE Tambos SET Fecha_Alta = '2024-02-30', Fecha_Ultimo_Loteo = '0000-00-00'")}},
-    {"TextoEnLaLecheDeUnControl", {QStringLiteral("UPDATE Produccion SET Leche1 = 'abc' WHERE RP = '1'")}, {},
-     Mirar_Control},
+    // (Cow 1 calved again two months ago, her second milking measured.)
+    {"TextoEnLaLecheDeUnControl",
+     {QStringLiteral("UPDATE Produccion SET Leche1 = 'abc', Leche2 = 11.5 WHERE RP = '1'"),
+      QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
+                     "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, '1', '%1', %2, 1, 1, '%1')")
+          .arg(QDate::currentDate().addDays(-60).toString(Qt::ISODate))
+          .arg(Codigo_Evento::Parto)},
+     {},
+     Mirar_Control,
+     Listar_Produccion},
     {"CodigoDeRazaFueraDeRango", {QStringLiteral("UPDATE Animales SET Raza = 1e300 WHERE RP = '2'")}, {}, Mirar_Raza},
     {"FechaImposibleDeUnServicio",
      {QStringLiteral("UPDATE Eventos SET Fecha_Evento = '2024-02-30' WHERE RP = '3' AND Cod_Evento = %1")
@@ -886,12 +939,13 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
   Iniciar();
   // The start, and looking at the damaged rows (which names the damage if
   // the start did not read it), write nothing.
-  if (dano.mirar) dano.mirar();
+  if (dano.mirar) dano.mirar(menu_);
   if (!nulos) {
     EXPECT_TRUE(testing_support::WaitUntil(
         [&] { return !textos_.filter(QStringLiteral("dañado fuera del programa")).isEmpty(); }));
   }
   EXPECT_EQ(Diferencias(antes, Volcado()), "");
+  if (dano.listar) dano.listar(menu_);
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
   EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
