@@ -1221,7 +1221,9 @@ TEST_F(RedTraspaso, AServersVersionThatCannotBeReadIsNamedAsDamageAndTheProgramE
                vb::vbOK);
       EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
       EXPECT_EQ(d.Seen().size(), 1u);
-      if (!d.Seen().empty()) EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbCritical);
+      if (!d.Seen().empty()) {
+        EXPECT_EQ(d.Seen().at(0).flags & 0x70, vb::vbCritical);
+      }
     }
     Version_Base_Requerida = anterior;
     EXPECT_FALSE(Conexion_Servidor::Activa().has_value());
