@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "bench/support/rebano_sintetico.h"
 #include "common/platform/dialogs.h"
 
 namespace rebano_sintetico {
@@ -19,6 +20,7 @@ int Ejecutar_Con_Ventanas(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  Soltar_Copias_Servidor();
   benchmark::Shutdown();
   return 0;
 }

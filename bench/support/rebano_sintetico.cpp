@@ -283,18 +283,35 @@ const QString& Con_Tipos_Evento(const QString& ruta) {
   return ruta;
 }
 
-QString En_Servidor(const QString& archivo) {
-  struct Copia {
-    dao::ServerAddress mantenimiento, servidor;
-    ~Copia() {
-      try {
-        dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(mantenimiento);
-        base.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(servidor.database));
-      } catch (...) {
-      }
+namespace {
+
+struct Copia {
+  dao::ServerAddress mantenimiento, servidor;
+  ~Copia() {
+    try {
+      dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(mantenimiento);
+      base.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(servidor.database));
+    } catch (...) {
     }
-  };
+  }
+};
+
+// Emptied by Soltar_Copias_Servidor before the program ends: dropping a
+// copy needs the database layer, which the end of the program takes down
+// in no set order with the other statics.
+std::map<QString, std::unique_ptr<Copia>>& Copias() {
   static std::map<QString, std::unique_ptr<Copia>> copias;
+  return copias;
+}
+
+}  // namespace
+
+void Soltar_Copias_Servidor() {
+  Copias().clear();
+}
+
+QString En_Servidor(const QString& archivo) {
+  auto& copias = Copias();
   const QString host = qEnvironmentVariable("CORVANEL_TEST_PGHOST");
   if (host.isEmpty()) return {};
   auto copia = copias.find(archivo);

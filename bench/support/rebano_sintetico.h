@@ -71,6 +71,10 @@ const QString& Con_Tipos_Evento(const QString& ruta);
 // ends.
 QString En_Servidor(const QString& archivo);
 
+// Drops every copy En_Servidor made; the runner calls it once the
+// benchmarks ran.
+void Soltar_Copias_Servidor();
+
 // Steps through the rows of a prepared statement, reading every column of
 // every row with sqlite3_column_*; the sum of what was read keeps the
 // compiler honest.

@@ -640,9 +640,11 @@ struct OpenConnections {
   QMutex mutex;
   QMultiHash<QString, PgConnection*> of;
 };
+// Never destroyed: a connection a static object holds (a program's shared
+// result sets) may close after the other statics are gone.
 OpenConnections& Connections() {
-  static OpenConnections c;
-  return c;
+  static OpenConnections* c = new OpenConnections;
+  return *c;
 }
 
 }  // namespace

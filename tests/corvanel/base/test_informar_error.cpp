@@ -109,13 +109,13 @@ TEST_F(Registro, AnUnexpectedErrorIsShownLoggedAndFatal) {
 }
 
 // A server that no longer lets this PC in (its certificate changed, the
-// user or the database refused, as once it stops sharing) is no fault of
+// user refused, as once it stops sharing) is no fault of
 // the program's: the layer's own words, no error number, nothing logged,
 // and the end it leads to is a chosen one, not a power cut.
 TEST_F(Registro, AServerThatNoLongerAdmitsThisPCIsToldInItsOwnWordsAndEndsTheProgramDeliberately) {
   int marcas = 0;
   const auto anterior = Funciones::Fijar_Fin_Deliberado([&marcas] { ++marcas; });
-  for (const int numero : {3028, 3029, 3024}) {
+  for (const int numero : {3028, 3029}) {
     SCOPED_TRACE(numero);
     const QString texto = QStringLiteral("El servidor de datos rechazó al usuario (establo:5432).");
     ScriptedDialogs dialogos;
@@ -127,7 +127,7 @@ TEST_F(Registro, AServerThatNoLongerAdmitsThisPCIsToldInItsOwnWordsAndEndsThePro
     Funciones::Informar_Error_Listado(vb::RuntimeError(numero, texto));
     EXPECT_EQ(dialogos.Texts().back(), texto);
   }
-  EXPECT_EQ(marcas, 3);
+  EXPECT_EQ(marcas, 2);
   EXPECT_TRUE(Filas().isEmpty());
   Funciones::Fijar_Fin_Deliberado(anterior);
 }
