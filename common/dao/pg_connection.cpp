@@ -747,7 +747,7 @@ QStringList OtherSessions(const ServerAddress& server) {
   return names;
 }
 
-PgConnection::~PgConnection() { Close(); }
+PgConnection::~PgConnection() { CloseNow(); }
 
 PGconn* PgConnection::conn() const {
   if (!conn_) vb::Raise(vb::err::DbObjectInvalid);
@@ -755,6 +755,11 @@ PGconn* PgConnection::conn() const {
 }
 
 void PgConnection::Close() {
+  RefuseWhileWaiting();
+  CloseNow();
+}
+
+void PgConnection::CloseNow() {
   if (!database_.isEmpty()) {
     OpenConnections& open = Connections();
     QMutexLocker lock(&open.mutex);
@@ -916,6 +921,9 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
 PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
                             const int* formats, bool script) const {
   PGconn* c = conn_;
+  // Never blocks on the link: what the socket does not take at once (a
+  // long text or picture) goes out below, as the link takes it.
+  PQsetnonblocking(c, 1);
   const int sent = script ? PQsendQuery(c, text.constData())
                           : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
   if (!sent) return {};
@@ -927,6 +935,13 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
     bool& waiting;
     ~Done() { waiting = false; }
   } done{waiting_};
+  // What the server sends meanwhile is taken in, so that it never waits on
+  // this end while this end waits on it. A failed send ends as a lost
+  // connection, below.
+  while (PQflush(c) == 1) {
+    WaitForAnswer(wait, true);
+    PQconsumeInput(c);
+  }
   PgResult kept;
   for (;;) {
     while (PQisBusy(c)) {
@@ -943,11 +958,11 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
   return kept;
 }
 
-void PgConnection::WaitForAnswer(NetworkWait& wait) const {
+void PgConnection::WaitForAnswer(NetworkWait& wait, bool sending) const {
   for (;;) {
     const int fd = PQsocket(conn_);
     if (fd < 0) return;
-    const NetworkWait::Outcome outcome = wait.Poll(fd, false, silentLinkMs.load(std::memory_order_relaxed));
+    const NetworkWait::Outcome outcome = wait.Poll(fd, sending, silentLinkMs.load(std::memory_order_relaxed));
     if (outcome == NetworkWait::Ready) return;
     if (outcome == NetworkWait::TimedOut) {
       // Nothing for a while: a long statement on a server that answers, or a
@@ -1002,13 +1017,17 @@ void PgConnection::RaiseCancelled(bool runAgain) const {
                 .arg(name_));
 }
 
-void PgConnection::Ready() const {
-  conn();
+void PgConnection::RefuseWhileWaiting() const {
   if (waiting_)
     vb::Raise(server_error::OperationLost,
               QStringLiteral("El programa espera todavía una respuesta del servidor de datos (%1): la operación no se "
                              "hizo.")
                   .arg(name_));
+}
+
+void PgConnection::Ready() const {
+  conn();
+  RefuseWhileWaiting();
   if (reconnecting_) return;  // the statements that start a new session
   if (transactionLost_) RaiseLostTransaction();
   if (HungUp()) Recover(true);
@@ -1078,7 +1097,16 @@ void PgConnection::Reconnect(bool askFirst) {
     }
     trouble.kind = ConnectionTrouble::NotAnswering;
     bool cancelled = false;
-    ConnectAttempt a = ConnectOrCancel(server_, &cancelled);
+    // Nothing else uses the connection while it is made again.
+    waiting_ = true;
+    ConnectAttempt a;
+    try {
+      a = ConnectOrCancel(server_, &cancelled);
+    } catch (...) {
+      waiting_ = false;
+      throw;
+    }
+    waiting_ = false;
     if (cancelled) {
       if (transactionLost_) RaiseLostTransaction();
       RaiseCancelled(true);
@@ -1324,6 +1352,7 @@ qint64 PgConnection::LastInsertId() const {
 }
 
 void PgConnection::Begin() {
+  RefuseWhileWaiting();
   if (inTransaction_)
     vb::Raise(vb::err::DbTransactionNesting,
               QStringLiteral("Ya hay una transacción abierta en esta base de datos; no se admiten transacciones "
@@ -1446,6 +1475,8 @@ PgConnection::Outcome PgConnection::LostCommitOutcome(qint64 id, int backend) {
 
 void PgConnection::Rollback() {
   if (!inTransaction_) vb::Raise(vb::err::DbNoTransaction);
+  // The transaction is the statement's that waits: it stays as it is.
+  RefuseWhileWaiting();
   inTransaction_ = false;
   transactionId_ = 0;
   // A lost connection's transaction was undone by the server.

@@ -242,15 +242,16 @@ class PgConnection final : public Engine {
   // the last result, or the first error; none when it could not be sent.
   PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
                 const int* formats, bool script) const;
-  // Waits until the server's answer can be read, under `wait` (the
-  // windows keep answering, and the user may cancel). When no answer comes
-  // for the silent-link time, a new connection asks the server about this
+  // Waits until the server's answer can be read (while `sending`, until
+  // the socket takes more of the statement), under `wait` (the windows keep
+  // answering, and the user may cancel). When nothing moves for the
+  // silent-link time, a new connection asks the server about this
   // session: still working on the statement, the wait goes on; else (the
   // server does not answer, the session is gone, or the server answered
   // and this end heard nothing: a link that swallows what passes) the
   // session is ended and the connection closed, so that the wait ends with
   // it lost. A cancel closes it too.
-  void WaitForAnswer(NetworkWait& wait) const;
+  void WaitForAnswer(NetworkWait& wait, bool sending = false) const;
   // What the server says of this session's statement, asked over a new
   // connection: still working on it; or the session had nothing to do (it
   // answered in vain, or waits for this end), and is ended there; or the
@@ -263,6 +264,12 @@ class PgConnection final : public Engine {
   // Before a statement: raises for a lost transaction; a connection found
   // lost is made again.
   void Ready() const;
+  // Raises (3146) while a statement of the connection waits for its answer
+  // or the connection is made again: what the windows run meanwhile (a
+  // queued call, a paint) never uses the connection in the middle of that.
+  void RefuseWhileWaiting() const;
+  // Close, also while a statement waits (the object goes).
+  void CloseNow();
   // Whether the connection is lost: broken, or closed by the server.
   bool HungUp() const;
   // After a statement the connection was lost under: returns when it may be

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -420,6 +421,56 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
   }
 }
 
+// A statement larger than the socket's buffers (a long text, a picture)
+// sent over a frozen link: the window thread never blocks on the send, the
+// wait window says what is awaited, and its Cancelar ends the wait, a read
+// simply not done and a write's transaction lost; once the link passes
+// again the same statement goes through whole.
+TEST_F(ServerTest, AStatementLargerThanTheLinkTakesNeverHoldsTheWindowsAndCancelEndsIt) {
+  db.Execute(QStringLiteral("CREATE TABLE Fotos (Id INTEGER, Foto BYTEA)"));
+  const QByteArray photo(16 * 1024 * 1024, 'x');
+  struct Case {
+    const char* name;
+    bool write;
+  };
+  for (const Case& c : {Case{"read", false}, Case{"write", true}}) {
+    SCOPED_TRACE(c.name);
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+    const auto send = [&] {
+      if (!c.write)
+        return linked.Scalar(QStringLiteral("SELECT length(?)"), {photo}).toLongLong();
+      linked.Execute(QStringLiteral("INSERT INTO Fotos (Id, Foto) VALUES (1, ?)"), {photo});
+      return linked.Scalar(QStringLiteral("SELECT length(Foto) FROM Fotos")).toLongLong();
+    };
+    if (c.write) linked.BeginTrans();
+    TroubleHandlerForTest handler([](const ConnectionTrouble&) {
+      ADD_FAILURE() << "asked about a wait the user cancelled";
+      return false;
+    });
+    {
+      WaitWindowsForTest windows(200);
+      testing_support::WindowThreadWatch watch;
+      relay.Freeze(true);
+      const quint64 cancels = dao::UserCancels();
+      EXPECT_EQ(testing_support::ErrorOf([&] { send(); }), dao::server_error::OperationLost);
+      EXPECT_LT(watch.LongestGapMs(), 500);
+      EXPECT_EQ(dao::UserCancels(), cancels + 1);
+      EXPECT_EQ(windows.shown(), 1);
+      EXPECT_EQ(windows.captions().value(0),
+                QStringLiteral("Esperando la respuesta del servidor de datos de 127.0.0.1..."));
+    }
+    if (c.write) linked.Rollback();
+    relay.Freeze(false);
+    if (c.write) linked.BeginTrans();
+    EXPECT_EQ(send(), photo.size());
+    if (c.write) linked.CommitTrans();
+    linked.Close();
+  }
+  EXPECT_EQ(Count(QStringLiteral("Fotos")), 1);
+}
+
 // The program's timers (each belongs to a window or to the application)
 // that come due while a statement waits for the server do not run their
 // work then, on the connection that waits (it would fail there): a
@@ -464,6 +515,90 @@ TEST_F(ServerTest, AProgramTimerDueDuringAWaitRunsItsWorkAfterIt) {
     EXPECT_EQ(after, 1);
     EXPECT_EQ(counted, 8);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    linked.Close();
+  }
+}
+
+namespace {
+
+// A window whose painting runs `paint`.
+class PaintingWindow final : public QWidget {
+ public:
+  explicit PaintingWindow(std::function<void()> paint) : paint_(std::move(paint)) { resize(40, 40); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { paint_(); }
+
+ private:
+  std::function<void()> paint_;
+};
+
+}  // namespace
+
+// What the windows run while a statement waits for the server (a queued
+// call, a paint) and that uses the same connection is refused at once
+// (3146, the program still waiting), without touching the connection: the
+// waiting statement gets its own answer, its transaction stays open and
+// commits, and the connection serves the next statement as ever.
+TEST_F(ServerTest, AUseOfAConnectionWhileItWaitsIsRefusedAndLeavesTheWaitAsItWas) {
+  LoadAnimals();
+  struct Case {
+    const char* name;
+    bool paint;  // reached from a paint, else from a queued call
+    std::function<void(Database&)> use;
+  };
+  const Case cases[] = {
+      {"read", false, [](Database& d) { d.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")); }},
+      {"read while painting", true, [](Database& d) { d.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")); }},
+      {"write", false, [](Database& d) { d.Execute(QStringLiteral("DELETE FROM Animales")); }},
+      {"begin", false, [](Database& d) { d.BeginTrans(); }},
+      {"commit", false, [](Database& d) { d.CommitTrans(); }},
+      {"rollback", false, [](Database& d) { d.Rollback(); }},
+      {"close", false, [](Database& d) { d.Close(); }},
+  };
+  int inserted = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+    WaitWindowsForTest windows;
+    linked.BeginTrans();
+    bool waiting = false, used = false;
+    int error = 0;
+    QString description;
+    const auto use = [&] {
+      if (!waiting || used) return;
+      used = true;
+      try {
+        c.use(linked);
+      } catch (const vb::RuntimeError& e) {
+        error = e.Number();
+        description = e.Description();
+      }
+    };
+    PaintingWindow window(use);
+    if (c.paint) window.show();
+    // The link passes again after a while (a timer of the test's own).
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] { relay.Freeze(false); });
+    relay.Freeze(true);
+    if (c.paint) window.update();
+    else QTimer::singleShot(0, &window, use);
+    release.start(400);
+    waiting = true;
+    linked.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre) VALUES (1, ?, ?)"),
+                   {QStringLiteral("R%1").arg(100 + inserted), QStringLiteral("Nueva")});
+    waiting = false;
+    ++inserted;
+    EXPECT_TRUE(used);
+    EXPECT_EQ(error, dao::server_error::OperationLost);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("El programa espera todavía una respuesta del servidor de datos")))
+        << description.toStdString();
+    EXPECT_TRUE(linked.InTransaction());
+    linked.CommitTrans();
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8 + inserted);
     linked.Close();
   }
 }
