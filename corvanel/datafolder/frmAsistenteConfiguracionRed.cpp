@@ -6,7 +6,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStackedWidget>
 
 #include "common/controls/command_button.h"
@@ -29,6 +31,8 @@ constexpr int kAncho = 6720;
 constexpr int kAlto = 5700;
 constexpr int kAnchoPaso = 6480;
 constexpr int kAltoPaso = 4740;
+// How often the window is drawn again while the database moves.
+constexpr qint64 kDibujarMs = 50;
 const QString kSinComprobar = QStringLiteral("Sin comprobar");
 const QString kConectada = QStringLiteral("Conectado: el servidor responde y acepta el usuario.");
 
@@ -391,25 +395,58 @@ void frmAsistenteConfiguracionRed::cmdProbarConexion_Click() {
 }
 
 void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
+  if (Moviendo) return;
   const Conexion_Servidor::Datos datos = Datos_Servidor();
   if (!Comprobar(datos, txtContrasenaServidor->text(), lblEstadoMover)) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString clave = txtContrasenaServidor->text();
   QString error;
   if (Gancho_Mover_Base) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     error = Gancho_Mover_Base(datos, clave);
+    QApplication::restoreOverrideCursor();
   } else if (clave.isEmpty() || Conexion_Servidor::Guardar_Contrasena(datos, clave)) {
     // The database layer takes the password from the user's password file.
-    error = Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Archivo_Base_Trabajo(), datos);
+    error = Mover_Con_Avance(datos);
   } else {
     error = QStringLiteral("No se pudo guardar la contraseña en el archivo ") + Conexion_Servidor::Archivo_Contrasenas();
   }
-  QApplication::restoreOverrideCursor();
   if (error.isEmpty()) Base_Movida = datos;
   if (Paso() == kFinServidor) cmdTerminar->setEnabled(Base_En_Servidor());
   lblEstadoMover->setText(error.isEmpty() ? QStringLiteral("La base de datos está en el servidor. El archivo de "
                                                            "este equipo quedó como copia de resguardo.")
                                           : error);
+}
+
+QString frmAsistenteConfiguracionRed::Mover_Con_Avance(const Conexion_Servidor::Datos& datos) {
+  // A large database takes a while: the window shows how far the copy is
+  // and is drawn again meanwhile; "Cancelar" (the only step left open)
+  // gives the move up.
+  Moviendo = true;
+  Cancelar_Movida = false;
+  const bool atras = cmdAtras->isEnabled();
+  for (QWidget* boton : {static_cast<QWidget*>(cmdAtras), static_cast<QWidget*>(cmdTerminar),
+                         static_cast<QWidget*>(cmdMoverBase)})
+    boton->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  const QLocale numeros(QLocale::Spanish);
+  QElapsedTimer dibujado;
+  const auto avance = [&](const QString& tabla, qint64 filas, qint64 total) {
+    if (!dibujado.isValid() || dibujado.elapsed() >= kDibujarMs) {
+      lblEstadoMover->setText(QStringLiteral("Pasando la base de datos al servidor: %1 de %2 filas copiadas "
+                                             "(tabla %3). \"Cancelar\" lo deja como estaba.")
+                                  .arg(numeros.toString(filas), numeros.toString(total), tabla));
+      QCoreApplication::processEvents();
+      dibujado.start();
+    }
+    return !Cancelar_Movida;
+  };
+  const QString error =
+      Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Archivo_Base_Trabajo(), datos, avance);
+  QApplication::restoreOverrideCursor();
+  cmdAtras->setEnabled(atras);
+  cmdMoverBase->setEnabled(true);
+  Moviendo = false;
+  return error;
 }
 
 bool frmAsistenteConfiguracionRed::Guardar_Conexion(const Conexion_Servidor::Datos& datos, const QString& contrasena) {
@@ -484,6 +521,11 @@ void frmAsistenteConfiguracionRed::cmdTerminar_Click() {
 void frmAsistenteConfiguracionRed::cmdCancelar_Click() { reject(); }
 
 void frmAsistenteConfiguracionRed::reject() {
+  if (Moviendo) {
+    // The move under way is given up; the window stays.
+    Cancelar_Movida = true;
+    return;
+  }
   if (Base_Movida && !Terminado) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString error = Traspaso_Servidor::Quitar_De_Servidor(*Base_Movida);

@@ -119,6 +119,9 @@ class frmAsistenteConfiguracionRed : public QDialog {
   // database is brought back here and no longer shared, after the user's
   // consent; false when the wizard is to stay open.
   bool Dejar_De_Ser_Servidor();
+  // Moves the working database to the server of `datos`, showing how far
+  // it is; what went wrong, or empty.
+  QString Mover_Con_Avance(const Conexion_Servidor::Datos& datos);
 
   bool Cargando = false;
   bool Red_Configurada = false;
@@ -126,4 +129,7 @@ class frmAsistenteConfiguracionRed : public QDialog {
   // The server this window moved the working database to, if it did.
   std::optional<Conexion_Servidor::Datos> Base_Movida;
   bool Terminado = false;
+  // The database moves now; the user gave the move up.
+  bool Moviendo = false;
+  bool Cancelar_Movida = false;
 };

@@ -34,22 +34,22 @@ qint64 Filas(dao::Database& base, const QString& tabla) {
 
 // Every table copied from `desde` into `hacia`, its rows counted on both
 // sides; the rows of each table (by its name in lower case). `progreso`
-// is told the rows copied so far of all tables.
+// is told the table under way and the rows copied so far of all tables.
 QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
-                             const std::function<void(qint64 filas)>& progreso = {}) {
+                             const std::function<void(const QString& tabla, qint64 filas)>& progreso = {}) {
   QMap<QString, qint64> filas;
   qint64 anteriores = 0;  // the rows of the tables copied before the current one
   qint64 ultima = 0;      // … and of the current one so far
-  const auto avance = [&](const QString&, qint64 deLaTabla) {
+  const auto avance = [&](const QString& tabla, qint64 deLaTabla) {
     if (deLaTabla == 0) anteriores += ultima;
     ultima = deLaTabla;
-    progreso(anteriores + deLaTabla);
+    progreso(tabla, anteriores + deLaTabla);
   };
   for (const dao::CopiedTable& tabla :
        dao::CopyDatabase(desde, hacia, progreso ? std::function<void(const QString&, qint64)>(avance) : nullptr)) {
     const qint64 origen = Filas(desde, tabla.table);
     const qint64 destino = Filas(hacia, tabla.table);
-    if (progreso) progreso(anteriores + ultima);  // the count of every table takes a while too
+    if (progreso) progreso(tabla.table, anteriores + ultima);  // the count of every table takes a while too
     if (origen != tabla.rows || destino != tabla.rows)
       throw Fallo{QStringLiteral("La tabla %1 tiene %2 filas en el origen y %3 en el destino.")
                       .arg(tabla.table)
@@ -146,15 +146,23 @@ dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste) {
   vb::Raise(kSin_Permiso, QStringLiteral("el usuario %1 no es administrador de la base de datos del servidor").arg(usuario));
 }
 
-QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos) {
+QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos, const Avance_Mover& avance) {
   return Ejecutar(datos, Conexion_Servidor::Ventana::Asistente, [&] {
+    qint64 total = 0;
+    if (avance)
+      for (const qint64 filas : Filas_Archivo(baseLocal)) total += filas;
     dao::Database local = dao::DefaultWorkspace().OpenDatabase(baseLocal, false, true);
     dao::Database servidor = Abrir_Para_Cambiar(datos);
     if (!servidor.TableNames().isEmpty())
       throw Fallo{QStringLiteral("La base de datos del servidor ya tiene datos: no se pasó la base de datos de este "
                                  "equipo, para no reemplazarlos. Si quiere reemplazarlos, restablezca en el servidor "
                                  "una copia de seguridad de esta base de datos.")};
-    Copiar(local, servidor);
+    // Given up, the copy's transaction is undone: the server stays empty.
+    Copiar(local, servidor, !avance ? std::function<void(const QString&, qint64)>() : [&](const QString& tabla, qint64 filas) {
+      if (!avance(tabla, filas, total))
+        throw Fallo{QStringLiteral("Se canceló el paso de la base de datos al servidor: el servidor quedó como estaba "
+                                   "y este equipo sigue usando su archivo.")};
+    });
     servidor.Close();
     local.Close();
   });
@@ -185,7 +193,9 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
                                  "cambió nada.") +
                   Equipos_Conectados(Direccion(datos))};
     }
-    Copiar(archivo, servidor, progreso);
+    Copiar(archivo, servidor, [&](const QString&, qint64 filas) {
+      if (progreso) progreso(filas);
+    });
     servidor.Close();
     archivo.Close();
   });

@@ -53,9 +53,14 @@ QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos
 
 // Copies every table of the SQLite file `baseLocal` (with its rows and the
 // next autonumbers) into the server's empty database, opened for this
-// computer alone. Refused when the server's database already holds tables.
-// The file is left as it was.
-QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos);
+// computer alone, in one transaction. Refused when the server's database
+// already holds tables. The file is left as it was. `avance` is told, as
+// the copy goes, the table under way, the rows copied so far and the rows
+// of the file; when it answers false the move is given up and the server
+// left as it was.
+using Avance_Mover = std::function<bool(const QString& tabla, qint64 filas, qint64 total)>;
+QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos,
+                         const Avance_Mover& avance = {});
 
 // Takes every table out of the server's database again (what a move put
 // there, when the wizard that made it is cancelled), for this computer

@@ -1028,6 +1028,13 @@ QMap<QString, qint64> Minusculas(const QMap<QString, qint64>& filas) {
   return resultado;
 }
 
+// The program's wait window for the waits on the server, while it lives.
+struct Ventana_Espera {
+  dao::WaitWindowMaker anterior = dao::SetWaitWindowMaker({});
+  Ventana_Espera() { frmEspera_Red::Instalar(); }
+  ~Ventana_Espera() { dao::SetWaitWindowMaker(std::move(anterior)); }
+};
+
 class RedTraspaso : public Red {
  protected:
   void SetUp() override {
@@ -1357,11 +1364,7 @@ TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnsweri
   avisos.Progreso = [&](int porcentaje) {
     if (restaurando && visible) barra.push_back(porcentaje);
   };
-  struct Ventana_Espera {
-    dao::WaitWindowMaker anterior = dao::SetWaitWindowMaker({});
-    Ventana_Espera() { frmEspera_Red::Instalar(); }
-    ~Ventana_Espera() { dao::SetWaitWindowMaker(std::move(anterior)); }
-  } ventana_espera;
+  const Ventana_Espera ventana_espera;
   prueba_red::Restablecer_Backup(destino.path(), avisos);
   if (HasFatalFailure()) return;
   EXPECT_GE(pausa, 0);
@@ -1711,19 +1714,93 @@ TEST_F(RedTraspaso, TheWizardOfTheServerAsksBeforeBringingTheDatabaseBack) {
 
 // A wizard closed without finishing takes out of the server the database
 // it moved there.
+// The wizard of the server from the warning to its last step, where the
+// database is moved.
+void Hasta_Mover(frmAsistenteConfiguracionRed& asistente) {
+  asistente.show();
+  asistente.cmdSiguiente->setValue(true);
+  asistente.optUsarEnRed->setChecked(true);
+  asistente.cmdSiguiente->setValue(true);
+  asistente.cmdSiguiente->setValue(true);
+  asistente.txtUsuarioServidor->setText(QStringLiteral("ana"));
+  asistente.txtContrasenaServidor->setText(kClave);
+  asistente.cmdSiguiente->setValue(true);
+}
+
+// Moving a large database, the wizard shows how far the copy is and is
+// drawn again meanwhile; its Cancelar gives the move up and leaves the
+// server empty and this computer's file as it was, and the move made again
+// goes through.
+TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas) {
+  {
+    dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
+    b.BeginTrans();
+    for (int i = 0; i < 6000; ++i)
+      b.Execute(QStringLiteral("INSERT INTO Origenes_Animales (N_Entidad, N_Productor, Descripcion) VALUES (7, 1, ?)"),
+                {QStringLiteral("origen grande %1").arg(i)});
+    b.CommitTrans();
+    b.Close();
+  }
+  const auto contenido = [&] {
+    QFile f(Local());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray antes = contenido();
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(servidor_->Puerto()));
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Base"), base_);
+  const Ventana_Espera ventana_espera;
+  frmAsistenteConfiguracionRed a;
+  Hasta_Mover(a);
+  ASSERT_EQ(a.Paso(), frmAsistenteConfiguracionRed::kFinServidor);
+  for (const bool cancelar : {true, false}) {
+    SCOPED_TRACE(cancelar ? "cancelled" : "whole");
+    // What the window shows while the move goes on (a timer of the test's
+    // own: it fires only while the window thread answers).
+    QStringList mostrado;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+      const QString texto = a.lblEstadoMover->text();
+      if (!texto.startsWith(QStringLiteral("Pasando la base de datos al servidor: ")) || mostrado.contains(texto))
+        return;
+      mostrado << texto;
+      if (cancelar) a.cmdCancelar->setValue(true);
+    });
+    mira.start(5);
+    testing_support::WindowThreadWatch ventanas;
+    a.cmdMoverBase->setValue(true);
+    EXPECT_LT(ventanas.LongestGapMs(), 500);
+    mira.stop();
+    ASSERT_FALSE(mostrado.isEmpty());
+    const QRegularExpression forma(
+        QStringLiteral("^Pasando la base de datos al servidor: [0-9.]+ de [0-9.]+ filas copiadas \\(tabla "
+                       "\\w+\\)\\. \"Cancelar\" lo deja como estaba\\.$"));
+    for (const QString& texto : mostrado) EXPECT_TRUE(forma.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_TRUE(a.isVisible());
+    if (cancelar) {
+      EXPECT_EQ(a.lblEstadoMover->text(),
+                QStringLiteral("Se canceló el paso de la base de datos al servidor: el servidor quedó como estaba y "
+                               "este equipo sigue usando su archivo."));
+      EXPECT_EQ(servidor_->Sql(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), base_),
+                QStringLiteral("0"));
+      EXPECT_FALSE(a.cmdTerminar->isEnabled());
+      EXPECT_TRUE(a.cmdMoverBase->isEnabled());
+    } else {
+      EXPECT_GE(mostrado.size(), 3) << mostrado.join(u'|').toStdString();
+      EXPECT_EQ(a.lblEstadoMover->text(),
+                QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
+                               "resguardo."));
+      EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
+      EXPECT_TRUE(a.cmdTerminar->isEnabled());
+    }
+    EXPECT_EQ(contenido(), antes);
+  }
+}
+
 TEST_F(RedTraspaso, AWizardCancelledAfterTheMoveLeavesTheServerAsItWas) {
   vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(servidor_->Puerto()));
   vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Base"), base_);
-  // From the warning to the server's last step, where the database is moved.
   auto mover = [](frmAsistenteConfiguracionRed& asistente) {
-    asistente.show();
-    asistente.cmdSiguiente->setValue(true);
-    asistente.optUsarEnRed->setChecked(true);
-    asistente.cmdSiguiente->setValue(true);
-    asistente.cmdSiguiente->setValue(true);
-    asistente.txtUsuarioServidor->setText(QStringLiteral("ana"));
-    asistente.txtContrasenaServidor->setText(kClave);
-    asistente.cmdSiguiente->setValue(true);
+    Hasta_Mover(asistente);
     asistente.cmdMoverBase->setValue(true);
   };
   frmAsistenteConfiguracionRed a;
