@@ -60,7 +60,7 @@ void Negrita_Azul(QLabel* etiqueta) {
 
 }  // namespace
 
-QString frmAsistenteConfiguracionRed::Comando_Servidor(const QString& usuario) {
+QString frmAsistenteConfiguracionRed::Comando_Servidor(const QString& usuario, int puerto) {
   // Beside the program, or in the source tree it was built in.
   QString script = QStringLiteral("tools/servidor-postgresql.sh");
   const QDir programa(platform::ProgramFolder());
@@ -71,7 +71,11 @@ QString frmAsistenteConfiguracionRed::Comando_Servidor(const QString& usuario) {
       break;
     }
   }
-  return QStringLiteral("sudo ") + script + u' ' + (usuario.isEmpty() ? QStringLiteral("USUARIO") : usuario);
+  const QString opcion = puerto == Conexion_Servidor::kPuertoPredeterminado || puerto < 1 || puerto > 65535
+                             ? QString()
+                             : QStringLiteral(" --puerto ") + QString::number(puerto);
+  return QStringLiteral("sudo ") + script + opcion + u' ' +
+         (usuario.isEmpty() ? QStringLiteral("USUARIO") : usuario);
 }
 
 frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
@@ -128,9 +132,17 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
                            120, 120, 6240, 1230);
   txtComando = Control<QLineEdit>(pasos[3], QStringLiteral("txtComando"), 120, 1380, 6240, 330);
   txtComando->setReadOnly(true);
-  txtComando->setText(Comando_Servidor(usuario));
+  txtComando->setText(Comando_Servidor(usuario, guardados.puerto));
   txtUsuarioServidor = Campo(pasos[3], QStringLiteral("txtUsuarioServidor"), QStringLiteral("Usuario:"), 1800);
   txtUsuarioServidor->setText(usuario);
+  // The server's port beside the user, for a server set up on another one
+  // (the script's --puerto).
+  txtUsuarioServidor->setGeometry(platform::TwipsToPixelsX(1800), platform::TwipsToPixelsY(1800),
+                                  platform::TwipsToPixelsX(2520), platform::TwipsToPixelsY(330));
+  Etiqueta(pasos[3], QStringLiteral("lblPuertoServidor"), QStringLiteral("Puerto:"), 4440, 1845, 840, 300);
+  txtPuertoServidor = Control<QLineEdit>(pasos[3], QStringLiteral("txtPuertoServidor"), 5280, 1800, 1080, 330);
+  txtPuertoServidor->setText(QString::number(guardados.puerto));
+  txtPuertoServidor->setMaxLength(5);
   txtContrasenaServidor =
       Campo(pasos[3], QStringLiteral("txtContrasenaServidor"), QStringLiteral("Contraseña:"), 2190);
   txtContrasenaServidor->setEchoMode(QLineEdit::Password);
@@ -191,8 +203,10 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
   connect(cmdProbarConexion, &Corvanelo::CommandButton::Click, this,
           &frmAsistenteConfiguracionRed::cmdProbarConexion_Click);
   connect(sstPasos, &QStackedWidget::currentChanged, this, &frmAsistenteConfiguracionRed::Entrar_Paso);
-  connect(txtUsuarioServidor, &QLineEdit::textEdited, this,
-          [this](const QString& texto) { txtComando->setText(Comando_Servidor(texto.trimmed())); });
+  for (QLineEdit* campo : {txtUsuarioServidor, txtPuertoServidor})
+    connect(campo, &QLineEdit::textEdited, this, [this] {
+      txtComando->setText(Comando_Servidor(txtUsuarioServidor->text().trimmed(), Datos_Servidor().puerto));
+    });
   // A connection changed after its test must be tested again.
   for (QLineEdit* campo : {txtServidor, txtBase, txtUsuario, txtContrasena}) {
     connect(campo, &QLineEdit::textEdited, this, [this] {
@@ -332,11 +346,15 @@ void frmAsistenteConfiguracionRed::Entrar_Paso(int paso) {
 // ---- The server and its connection.
 
 Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Datos_Servidor() const {
-  // The server of this computer, on the port and database recorded (the
-  // defaults unless an administrator changed them).
+  // The server of this computer, on the port written (0 when it is no
+  // port) and the database recorded (the default unless an administrator
+  // changed it).
   Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
   datos.servidor = QStringLiteral("localhost");
   datos.usuario = txtUsuarioServidor->text().trimmed();
+  bool ok = false;
+  const int puerto = txtPuertoServidor->text().trimmed().toInt(&ok);
+  datos.puerto = ok && puerto >= 1 && puerto <= 65535 ? puerto : 0;
   return datos;
 }
 
@@ -364,7 +382,9 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
     return false;
   }
   if (datos.puerto == 0) {
-    estado->setText(QStringLiteral("El puerto escrito tras \":\" no es válido: debe ser un número de 1 a 65535."));
+    estado->setText(estado == lblEstadoConexion
+                        ? QStringLiteral("El puerto escrito tras \":\" no es válido: debe ser un número de 1 a 65535.")
+                        : QStringLiteral("El puerto no es válido: debe ser un número de 1 a 65535."));
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -507,6 +527,10 @@ void frmAsistenteConfiguracionRed::cmdTerminar_Click() {
   long modo = 0;
   if (optUsarEnRed->isChecked()) modo = optServidor->isChecked() ? 1 : 2;
   if (modo == 0 && Modo_Red == 1 && !Dejar_De_Ser_Servidor()) return;
+  if (modo == 1 && Datos_Servidor().puerto == 0) {
+    vb::MsgBox(QStringLiteral("El puerto no es válido: debe ser un número de 1 a 65535."), vb::vbExclamation, Titulo());
+    return;
+  }
   if (modo == 1 && !Guardar_Conexion(Datos_Servidor(), txtContrasenaServidor->text())) return;
   if (modo == 2 && !Guardar_Conexion(Datos_Cliente(), txtContrasena->text())) return;
   if (modo == 0) Conexion_Servidor::Borrar();

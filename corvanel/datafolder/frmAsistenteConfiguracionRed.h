@@ -46,8 +46,9 @@ class frmAsistenteConfiguracionRed : public QDialog {
   // server: the session's, else the one recorded.
   static Conexion_Servidor::Datos Base_Del_Servidor();
 
-  // The command the administrator of the server runs once.
-  static QString Comando_Servidor(const QString& usuario);
+  // The command the administrator of the server runs once, for a server on
+  // `puerto` (named only when it is not the default).
+  static QString Comando_Servidor(const QString& usuario, int puerto = Conexion_Servidor::kPuertoPredeterminado);
 
   // The first activation: shows step 1 when a network mode is set, else
   // step 0. Run by the first show.
@@ -78,6 +79,7 @@ class frmAsistenteConfiguracionRed : public QDialog {
   QLabel* lblServidorPaso3;
   QLineEdit* txtComando;
   QLineEdit* txtUsuarioServidor;
+  QLineEdit* txtPuertoServidor;
   QLineEdit* txtContrasenaServidor;
   Corvanelo::CommandButton* cmdComprobarServidor;
   QLabel* lblEstadoServidor;

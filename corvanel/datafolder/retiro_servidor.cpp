@@ -79,7 +79,8 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
     alcanzado = true;
     if (!Traspaso_Servidor::Tomar_Rol_Dueno(servidor)) {
       servidor.Close();
-      servidor = Traspaso_Servidor::Abrir_Como_Dueno(direccion, false);
+      servidor = Traspaso_Servidor::Abrir_Como_Dueno(
+          direccion, false, QStringLiteral("traer la base de datos del servidor a este equipo y dejar de compartirla"));
     }
     if (!dao::HoldDatabase(servidor)) {
       resultado.error = QStringLiteral("Otro equipo está trayendo la base de datos del servidor. Espere a que "

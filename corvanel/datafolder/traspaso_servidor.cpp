@@ -123,21 +123,21 @@ QString Equipos_Conectados(const dao::ServerAddress& direccion, bool sinEsteProg
   return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos.join(QStringLiteral(", ")) + u'.';
 }
 
-dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste) {
+dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para) {
   dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, soloEste);
   if (Tomar_Rol_Dueno(servidor)) return servidor;
   servidor.Close();
   const QString titulo = QStringLiteral("Administrador del servidor");
   const QString usuario =
-      vb::InputBox(QStringLiteral("Para cambiar la estructura de la base de datos del servidor se necesita su usuario "
-                                  "administrador (no se guarda). Usuario:"),
+      vb::InputBox(QStringLiteral("Para ") + para +
+                       QStringLiteral(" se necesita su usuario administrador (no se guarda). Usuario:"),
                    titulo, QString::fromLatin1(kAdministrador))
           .trimmed();
   const QString clave = usuario.isEmpty() ? QString()
                                           : vb::PasswordBox(QStringLiteral("Contraseña de ") + usuario + u':', titulo);
   if (usuario.isEmpty() || clave.isEmpty())
-    vb::Raise(kSin_Permiso, QStringLiteral("no se dio el usuario administrador del servidor, que hace falta para "
-                                           "cambiar la estructura de la base de datos"));
+    vb::Raise(kSin_Permiso, QStringLiteral("no se dio el usuario administrador del servidor, que hace falta para ") +
+                                para);
   direccion.user = usuario;
   direccion.password = clave;
   servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, soloEste);

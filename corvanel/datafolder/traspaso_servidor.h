@@ -34,10 +34,14 @@ bool Tomar_Rol_Dueno(dao::Database& servidor);
 // login is asked for now (user, suggested kAdministrador, and password;
 // never stored). Raises kSin_Permiso when it is not given or is no member
 // of the owner, and the errors of a refused connection. Without `soloEste`
-// it is opened shared (the caller keeps the others out its own way).
+// it is opened shared (the caller keeps the others out its own way). The
+// login's question says what it is for: `para`, a phrase that follows
+// "Para ".
 inline constexpr const char* kAdministrador = "corvanelo_admin";
 inline constexpr int kSin_Permiso = 3033;
-dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste = true);
+dao::Database Abrir_Como_Dueno(
+    dao::ServerAddress direccion, bool soloEste = true,
+    const QString& para = QStringLiteral("cambiar la estructura de la base de datos del servidor"));
 
 // For a refusal while other computers use the server's database at
 // `direccion`: " Equipos conectados: " and the computers whose program has

@@ -1633,15 +1633,20 @@ TEST_F(RedTraspaso, TheServersOwnUserLeavesNetworkUseWithTheAdministratorsLogin)
                              QStringLiteral("RESET ROLE;"),
                          base_)
                    .isNull());
-  const auto administrador = [](ScriptedDialogs& d) {
-    d.Expect(DialogKind::InputBox, QStringLiteral("se necesita su usuario administrador"), vb::vbOK,
+  // The question says what the login is for.
+  const QString mover = QStringLiteral("Para cambiar la estructura de la base de datos del servidor se necesita su "
+                                       "usuario administrador (no se guarda). Usuario:");
+  const QString dejar = QStringLiteral("Para traer la base de datos del servidor a este equipo y dejar de compartirla "
+                                       "se necesita su usuario administrador (no se guarda). Usuario:");
+  const auto administrador = [](ScriptedDialogs& d, const QString& para) {
+    d.Expect(DialogKind::InputBox, para, vb::vbOK,
              QString::fromLatin1(Traspaso_Servidor::kAdministrador))
         .Expect(DialogKind::InputBox, QStringLiteral("Contraseña de corvanelo_admin:"), vb::vbOK,
                 prueba_red::kClaveAdministrador);
   };
   {
     ScriptedDialogs d;
-    administrador(d);
+    administrador(d, mover);
     const QString error = Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base());
     ASSERT_EQ(error, QString()) << error.toStdString();
   }
@@ -1651,7 +1656,7 @@ TEST_F(RedTraspaso, TheServersOwnUserLeavesNetworkUseWithTheAdministratorsLogin)
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
   {
     ScriptedDialogs d;
-    d.Expect(DialogKind::InputBox, QStringLiteral("se necesita su usuario administrador"), vb::vbCancel);
+    d.Expect(DialogKind::InputBox, dejar, vb::vbCancel);
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("Hace falta el usuario administrador del servidor para dejar de "
@@ -1664,7 +1669,7 @@ TEST_F(RedTraspaso, TheServersOwnUserLeavesNetworkUseWithTheAdministratorsLogin)
   EXPECT_TRUE(Todos_Pueden_Conectar(En_Base()));
   {
     ScriptedDialogs d;
-    administrador(d);
+    administrador(d, dejar);
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
     EXPECT_EQ(r.error, QString());

@@ -509,6 +509,23 @@ TEST_F(Asistente, TheServerStepSaysWhatTheAdministratorRunsAndChecksTheServer) {
   emit a->txtUsuarioServidor->textEdited(QStringLiteral("ana"));
   EXPECT_TRUE(a->txtComando->text().endsWith(QStringLiteral("servidor-postgresql.sh ana")));
   EXPECT_TRUE(a->txtComando->isReadOnly());
+  // A server on another port than the default: the command names it, as
+  // the script takes it; what is no port is not named, and the check says
+  // why it cannot be made.
+  EXPECT_EQ(a->txtPuertoServidor->text(), QStringLiteral("5432"));
+  for (const auto& [puerto, comando] : {std::pair{"5433", "servidor-postgresql.sh --puerto 5433 ana"},
+                                        std::pair{"70000", "servidor-postgresql.sh ana"},
+                                        std::pair{"x", "servidor-postgresql.sh ana"},
+                                        std::pair{"5432", "servidor-postgresql.sh ana"}}) {
+    a->txtPuertoServidor->setText(QString::fromLatin1(puerto));
+    emit a->txtPuertoServidor->textEdited(a->txtPuertoServidor->text());
+    EXPECT_TRUE(a->txtComando->text().endsWith(QString::fromLatin1(comando))) << a->txtComando->text().toStdString();
+  }
+  a->txtPuertoServidor->setText(QStringLiteral("x"));
+  a->cmdComprobarServidor->setValue(true);
+  EXPECT_EQ(a->lblEstadoServidor->text(), QStringLiteral("El puerto no es válido: debe ser un número de 1 a 65535."));
+  a->txtPuertoServidor->setText(QStringLiteral("5432"));
+  a->lblEstadoServidor->setText(QStringLiteral("Sin comprobar"));
   EXPECT_EQ(a->lblEstadoServidor->text(), QStringLiteral("Sin comprobar"));
   EXPECT_TRUE(a->cmdSiguiente->isEnabled());
   a->cmdSiguiente->setValue(true);
@@ -550,6 +567,7 @@ TEST_F(Asistente, TheServerOfThisComputerIsCheckedAndTheDatabaseMovedAfterAConne
   a->cmdSiguiente->setValue(true);
   a->cmdSiguiente->setValue(true);
   ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kServidor);
+  EXPECT_EQ(a->txtPuertoServidor->text(), QString::number(servidor_->Puerto()));
   a->txtUsuarioServidor->setText(QString());
   a->cmdComprobarServidor->setValue(true);
   EXPECT_EQ(a->lblEstadoServidor->text(), QStringLiteral("Escriba el servidor, la base de datos y el usuario."));
