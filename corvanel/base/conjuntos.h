@@ -34,6 +34,13 @@
 // The name of the current farm, set by CL_Rutinas::Abrir_Tambos.
 inline QString Nombre_Tambo_Corriente;
 
+// Set while the session ends (its windows unload one after the other, and
+// the result sets are released after them): a window's unload does not open
+// the shared result sets again for the windows left, which no one reads any
+// more (with other computers writing, each opening would read the farm
+// again for nothing).
+inline bool Fin_De_Sesion = false;
+
 // Result sets (see the openers below for their rows).
 inline dao::Recordset Rs_Entidades;
 inline dao::Recordset Rs_Productores;

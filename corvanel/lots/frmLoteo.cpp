@@ -306,7 +306,7 @@ void frmLoteo::cmdCargarDefinicion_Click() {
 void frmLoteo::done(int resultado) {
   if (!descargada_) {
     descargada_ = true;
-    if (loteoRealizado_) {
+    if (loteoRealizado_ && !Fin_De_Sesion) {
       setCursor(Qt::WaitCursor);
       Comando([] {
         CL_Rutinas::Abrir_Animales(false, false);

@@ -500,10 +500,11 @@ void frmControles::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void frmControles::done(int resultado) {
-  Proteger([] {
-    CL_Rutinas::Abrir_Controles();
-    CL_Rutinas::Abrir_Productores();
-    CL_Rutinas::Abrir_Tambos();
-  });
+  if (!Fin_De_Sesion)
+    Proteger([] {
+      CL_Rutinas::Abrir_Controles();
+      CL_Rutinas::Abrir_Productores();
+      CL_Rutinas::Abrir_Tambos();
+    });
   QDialog::done(resultado);
 }

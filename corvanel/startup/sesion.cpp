@@ -544,6 +544,10 @@ void Activar(frmMenu& menu) {
 }
 
 void Descargar(frmMenu& menu) {
+  Fin_De_Sesion = true;
+  struct Fin {
+    ~Fin() { Fin_De_Sesion = false; }
+  } fin;
   if (!menu.Cerrar_Al_Activar)
     Funciones::Descargar_Formularios(menu.objectName(),
                                      Mensaje_Espera_Visible ? QStringLiteral("frmMensaje_Espera") : QString());

@@ -154,11 +154,11 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
         .toLongLong();
   }
 
-  // The statements and the time of a start and of opening the animal
-  // list of farm 1 after it; the session is closed again.
+  // The statements and the time of a start, of opening the animal list of
+  // farm 1 after it, and of closing the session again.
   struct Medida {
-    quint64 sentencias_inicio = 0, sentencias_lista = 0;
-    qint64 ms_inicio = 0, ms_lista = 0;
+    quint64 sentencias_inicio = 0, sentencias_lista = 0, sentencias_cierre = 0;
+    qint64 ms_inicio = 0, ms_lista = 0, ms_cierre = 0;
   };
   Medida Medir() {
     Medida m;
@@ -176,8 +176,12 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
       EXPECT_TRUE(animales.Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales")));
     }
     m.sentencias_lista = dao::PgConnection::StatementsSent() - antes;
+    antes = dao::PgConnection::StatementsSent();
+    reloj.restart();
     if (menu_) menu_->close();
-    testing_support::WaitUntil([&] { return menu_.isNull(); });
+    testing_support::WaitUntil([&] { return menu_.isNull(); }, 120000);
+    m.ms_cierre = reloj.elapsed();
+    m.sentencias_cierre = dao::PgConnection::StatementsSent() - antes;
     return m;
   }
 
@@ -256,14 +260,16 @@ class Otros_Equipos {
     const char* valores[] = {socket.constData(), puerto.constData(), nombre.constData(), usuario.constData(), nullptr};
     PGconn* c = PQconnectdbParams(claves, valores, 0);
     for (int i = 0; seguir_ && PQstatus(c) == CONNECTION_OK; ++i) {
-      // A name changed, an event registered and one deleted, the log.
+      // A name changed, an event registered and one deleted, the log, under
+      // the writers' lock as the program writes.
       const int rp = 1 + (i + 7 * equipo) % 20;
       const QByteArray sql =
-          QStringLiteral("UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
+          QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(1131377270, 2);"
+                         "UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
                          "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, 2, "
                          "'Z%2', 2);"
                          "INSERT INTO operaciones (n_entidad, n_productor, n_tambo, cod_operacion) VALUES (1, 1, 2, 1);"
-                         "DELETE FROM eventos WHERE n_tambo = 2 AND rp = 'Z%3'")
+                         "DELETE FROM eventos WHERE n_tambo = 2 AND rp = 'Z%3'; COMMIT")
               .arg(i)
               .arg(rp)
               .arg(1 + (rp + 9) % 20)
@@ -409,10 +415,43 @@ TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite)
     std::unique_ptr<Otros_Equipos> equipos;
     if (otros) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, otros);
     const Medida m = Medir();
-    std::printf("%d equipos escribiendo: inicio %lld ms (%llu sentencias), lista de animales %lld ms (%llu)\n", otros,
-                m.ms_inicio, static_cast<unsigned long long>(m.sentencias_inicio), m.ms_lista,
-                static_cast<unsigned long long>(m.sentencias_lista));
+    std::printf("%d equipos escribiendo: inicio %lld ms (%llu sentencias), lista de animales %lld ms (%llu), cierre "
+                "%lld ms (%llu)\n",
+                otros, m.ms_inicio, static_cast<unsigned long long>(m.sentencias_inicio), m.ms_lista,
+                static_cast<unsigned long long>(m.sentencias_lista), m.ms_cierre,
+                static_cast<unsigned long long>(m.sentencias_cierre));
   }
+}
+
+// Closing the session with the animal list open while other computers
+// write on another farm: the windows that unload do not open the farm's
+// result sets again for the main window that goes with them (each opening
+// would read the farm's animals again, as the others' writes touch the
+// table), so the close runs no more statements than with nobody writing.
+TEST_F(SesionServidor, ClosingTheSessionWhileOthersWriteReadsNothingAgain) {
+  Otro_Tambo(red_, datos_, 300);
+  if (HasFatalFailure()) return;
+  const auto cerrar = [&](int otros) {
+    Iniciar();
+    auto* animales = new frmAnimales;
+    animales->setAttribute(Qt::WA_DeleteOnClose);
+    animales->show();
+    animales->Form_Activate();
+    testing_support::WaitUntil([&] { return animales->isActiveWindow(); });
+    std::unique_ptr<Otros_Equipos> equipos;
+    if (otros) {
+      equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, otros);
+      EXPECT_TRUE(testing_support::WaitUntil([&] { return equipos->Escrituras() > 10; }));
+    }
+    const quint64 antes = dao::PgConnection::StatementsSent();
+    if (menu_) menu_->close();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return menu_.isNull(); }));
+    return dao::PgConnection::StatementsSent() - antes;
+  };
+  const quint64 quieto = cerrar(0);
+  if (HasFatalFailure()) return;
+  const quint64 con_otros = cerrar(2);
+  EXPECT_LE(con_otros, quieto);
 }
 
 TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock) {
