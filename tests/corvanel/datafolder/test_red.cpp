@@ -1069,6 +1069,16 @@ class RedTraspaso : public Red {
     return d;
   }
   QString Local() const { return Funciones::Ruta_Archivo_Base_Trabajo(); }
+  // 6,000 rows more in the working database: a copy of it takes a while.
+  void Agrandar_Base() const {
+    dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
+    b.BeginTrans();
+    for (int i = 0; i < 6000; ++i)
+      b.Execute(QStringLiteral("INSERT INTO Origenes_Animales (N_Entidad, N_Productor, Descripcion) VALUES (7, 1, ?)"),
+                {QStringLiteral("origen grande %1").arg(i)});
+    b.CommitTrans();
+    b.Close();
+  }
   QString Archivo(const QString& nombre) const { return carpeta_.path() + u'/' + nombre; }
 
   QString base_;
@@ -1324,15 +1334,7 @@ TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackTh
 // A restore of a large database on the server says how far it is as it
 // goes, and the windows keep being drawn meanwhile.
 TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnswering) {
-  {
-    dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
-    b.BeginTrans();
-    for (int i = 0; i < 6000; ++i)
-      b.Execute(QStringLiteral("INSERT INTO Origenes_Animales (N_Entidad, N_Productor, Descripcion) VALUES (7, 1, ?)"),
-                {QStringLiteral("origen grande %1").arg(i)});
-    b.CommitTrans();
-    b.Close();
-  }
+  Agrandar_Base();
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   Conexion_Servidor::Fijar_Activa(En_Base());
   Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
@@ -1737,15 +1739,7 @@ void Hasta_Mover(frmAsistenteConfiguracionRed& asistente) {
 // server empty and this computer's file as it was, and the move made again
 // goes through.
 TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas) {
-  {
-    dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
-    b.BeginTrans();
-    for (int i = 0; i < 6000; ++i)
-      b.Execute(QStringLiteral("INSERT INTO Origenes_Animales (N_Entidad, N_Productor, Descripcion) VALUES (7, 1, ?)"),
-                {QStringLiteral("origen grande %1").arg(i)});
-    b.CommitTrans();
-    b.Close();
-  }
+  Agrandar_Base();
   const auto contenido = [&] {
     QFile f(Local());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
