@@ -36,9 +36,9 @@ inline QString Nombre_Tambo_Corriente;
 
 // Set while the session ends (its windows unload one after the other, and
 // the result sets are released after them): a window's unload does not open
-// the shared result sets again for the windows left, which no one reads any
-// more (with other computers writing, each opening would read the farm
-// again for nothing).
+// the shared result sets again for the windows left, nor does a window
+// activated meanwhile read its rows again; no one reads them any more (with
+// other computers writing, each would read the farm again for nothing).
 inline bool Fin_De_Sesion = false;
 
 // Result sets (see the openers below for their rows).

@@ -473,7 +473,7 @@ bool frmAnimales::event(QEvent* e) {
 }
 
 void frmAnimales::Releer_Si_Cambio() {
-  if (Primera_Activacion || Cargando_Listado || Mostrando_Ventana_Hija || !isEnabled()) return;
+  if (Fin_De_Sesion || Primera_Activacion || Cargando_Listado || Mostrando_Ventana_Hija || !isEnabled()) return;
   // Not in the middle of the selection's own reads, on its connection.
   if (Procesando_Seleccion) {
     Releer_Pendiente = true;

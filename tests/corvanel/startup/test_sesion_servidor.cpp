@@ -442,6 +442,14 @@ TEST_F(SesionServidor, ClosingTheSessionWhileOthersWriteReadsNothingAgain) {
     if (otros) {
       equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, otros);
       EXPECT_TRUE(testing_support::WaitUntil([&] { return equipos->Escrituras() > 10; }));
+      // A window activated while the session ends (as the one closed before
+      // it goes) reads nothing again either.
+      Fin_De_Sesion = true;
+      const quint64 antes = dao::PgConnection::StatementsSent();
+      QEvent activar(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(animales, &activar);
+      Fin_De_Sesion = false;
+      EXPECT_EQ(dao::PgConnection::StatementsSent() - antes, 0u);
     }
     const quint64 antes = dao::PgConnection::StatementsSent();
     if (menu_) menu_->close();
