@@ -409,7 +409,7 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
     }
     if (label || qobject_cast<QListWidget*>(w)) ShrinkLettersToFit(*w);
   }
-  return FindClippedTexts(window);
+  return Find(window, false);
 }
 
 int GridCellTwips(const FlexGrid& grid, int row, int col) {

@@ -189,6 +189,25 @@ TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
   }
 }
 
+// Fitting leaves a grid's data cells to its window: a cut one stays as it
+// is, and only finding tells it (fitting does not measure it again).
+TEST(ClippedTexts, FittingLeavesAGridsCutDataCellsToFinding) {
+  QWidget window;
+  window.resize(300, 200);
+  auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, 290, 150);
+  grilla->setRows(2);
+  grilla->setCols(1);
+  grilla->setFixedRows(1);
+  grilla->setFixedCols(0);
+  grilla->setColWidth(0, 600);
+  const QString texto = QStringLiteral("Nombre muy largo ").repeated(20);
+  grilla->setTextMatrix(1, 0, texto);
+  window.show();
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  EXPECT_EQ(grilla->ColWidth(0), 600);
+  EXPECT_EQ(TextsOf(FindClippedTexts(window)), QStringList{texto});
+}
+
 // A label of a panel that runs past the panel's right edge shows only what
 // lies inside the panel.
 TEST(ClippedTexts, ALabelPastItsPanelsEdgeIsFound) {
