@@ -54,6 +54,7 @@ qsizetype CommonPrefix(const QString& a, const QString& b) {
 // Texts ignoring case, as QString::compare orders them; long texts that
 // share a long beginning are compared from where they differ.
 int CompareNoCase(const QString& a, const QString& b) {
+  if (a.constData() == b.constData() && a.size() == b.size()) return 0;  // one text shared by both cells
   const qsizetype k = CommonPrefix(a, b);
   return Sign(QStringView(a).mid(k).compare(QStringView(b).mid(k), Qt::CaseInsensitive));
 }

@@ -152,6 +152,37 @@ TEST(ClippedTexts, AListWithoutRoomToGrowTakesSmallerLetters) {
   EXPECT_TRUE(FindClippedTexts(window).empty());
 }
 
+// A label takes the largest of its sizes, half a point apart down to 7
+// points, at which its text fits; a text that fits at none ends at the last.
+TEST(ClippedTexts, ALabelShrinksToTheFirstSizeThatFitsOrTheLast) {
+  struct Caso {
+    QString texto;
+    bool cabe;  // at a size between the first and the last
+  };
+  const Caso casos[] = {{QStringLiteral("Observaciones del parto"), true},
+                        {QStringLiteral("Nombre muy largo ").repeated(50), false}};
+  for (const auto& [texto, cabe] : casos) {
+    QWidget window;
+    window.resize(400, 100);
+    auto* etiqueta = Put<QLabel>(&window, "lblNombre", 0, 0, 130, 20);
+    QFont letra = etiqueta->font();
+    letra.setPointSizeF(9.75);
+    etiqueta->setFont(letra);
+    etiqueta->setText(texto);
+    window.show();
+    qreal esperada = 9.75;
+    while (esperada > 7) {
+      QFont prueba = letra;
+      prueba.setPointSizeF(esperada);
+      if (QFontMetrics(prueba).horizontalAdvance(texto) <= etiqueta->contentsRect().width() + 1) break;
+      esperada -= 0.5;
+    }
+    ASSERT_EQ(esperada < 9.75 && esperada > 7, cabe) << esperada;
+    controls::ShrinkLettersToFit(*etiqueta);
+    EXPECT_EQ(etiqueta->font().pointSizeF(), esperada) << texto.left(30).toStdString();
+  }
+}
+
 // A grid paints a cell's text inside its padding and its line takes the
 // cell's last pixel: a column only as wide as the text and a pixel or two
 // hides the last letter's edge, wherever the text stands in the cell.
