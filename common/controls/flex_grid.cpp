@@ -890,7 +890,12 @@ void FlexGrid::SortRows(int setting) {
   for (int r = first; r <= last && keyCols > 0; ++r)
     for (int c = firstCol; c <= lastCol; ++c) {
       const QString& text = rows_[r].cells[c].text;
-      keys.push_back({&text, numbers ? vb::ParseNumber(text) : std::nullopt});
+      // A text the row above shares in that column is read once.
+      const SortKey* above = r > first ? &keys[keys.size() - static_cast<size_t>(keyCols)] : nullptr;
+      if (above && above->text->constData() == text.constData() && above->text->size() == text.size())
+        keys.push_back({&text, above->number});
+      else
+        keys.push_back({&text, numbers ? vb::ParseNumber(text) : std::nullopt});
     }
   const auto key = [&](int r, int c) -> const SortKey& {
     return keys[static_cast<size_t>(r - first) * static_cast<size_t>(keyCols) + static_cast<size_t>(c - firstCol)];

@@ -95,8 +95,10 @@ std::vector<Fila_Stock> Filas_Stock(qint16 N_Termo, bool incluir_0) {
     if (!incluir_0 && cantidad <= 0) continue;
     const qint32 hba = rs.IntValue(0);
     const CL_Funciones::Datos_Toro toro = CL_Funciones::Buscar_Toro(hba);
-    filas.push_back({{QString::number(hba), toro.RP, QString::number(cantidad), rs.TextValue(2),
-                      CL_Funciones::Nombre_Toro(toro)},
+    // A nickname the row before has too is shared, not copied.
+    QString apodo = rs.TextValue(2);
+    if (!filas.empty() && apodo == filas.back().Columnas[3]) apodo = filas.back().Columnas[3];
+    filas.push_back({{QString::number(hba), toro.RP, QString::number(cantidad), apodo, CL_Funciones::Nombre_Toro(toro)},
                      cantidad == 0});
   }
   return filas;

@@ -317,6 +317,22 @@ TEST(FlexGrid, LongTextsThatBeginAlikeSortIgnoringCaseAsWholeTexts) {
   }
 }
 
+// Cells that share one text (rows filled from the same string) sort by
+// its number like the others.
+TEST(FlexGrid, CellsSharingATextSortByItsValue) {
+  const QString diez = QStringLiteral("10"), nueve = QStringLiteral("9"), letra = QStringLiteral("b");
+  const QString en[] = {diez, diez, nueve, nueve, letra, letra, diez};
+  FlexGrid grid;
+  grid.setRows(8);
+  for (int r = 1; r <= 7; ++r) grid.setTextMatrix(r, 1, en[r - 1]);
+  grid.setRow(0);
+  grid.setCol(1);
+  grid.setSort(FlexGrid::flexSortGenericAscending);
+  QStringList salida;
+  for (int r = 1; r <= 7; ++r) salida << grid.TextMatrix(r, 1);
+  EXPECT_EQ(salida, (QStringList{"9", "9", "10", "10", "10", "b", "b"}));
+}
+
 TEST(FlexGrid, SortedRowsCarryTheirCellsAndValues) {
   FlexGrid grid;
   grid.setCols(3);
