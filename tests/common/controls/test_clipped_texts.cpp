@@ -34,6 +34,19 @@ T* Put(QWidget* parent, const char* name, int x, int y, int w, int h) {
   return widget;
 }
 
+// A grid of one heading and one data cell holding `texto`, filling
+// `window` (`ancho` pixels wide) but for a margin.
+controls::FlexGrid* Grilla_De_Una_Celda(QWidget& window, int ancho, const QString& texto) {
+  window.resize(ancho, 200);
+  auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, ancho - 10, 150);
+  grilla->setRows(2);
+  grilla->setCols(1);
+  grilla->setFixedRows(1);
+  grilla->setFixedCols(0);
+  grilla->setTextMatrix(1, 0, texto);
+  return grilla;
+}
+
 }  // namespace
 
 TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
@@ -199,15 +212,9 @@ TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
   };
   for (const Caso& c : casos) {
     QWidget window;
-    window.resize(700, 200);
-    auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, 690, 150);
-    grilla->setRows(2);
-    grilla->setCols(1);
-    grilla->setFixedRows(1);
-    grilla->setFixedCols(0);
-    grilla->setColAlignment(0, c.alineacion);
     const QString texto = QString(35, u'W');
-    grilla->setTextMatrix(1, 0, texto);
+    auto* grilla = Grilla_De_Una_Celda(window, 700, texto);
+    grilla->setColAlignment(0, c.alineacion);
     window.show();
     const int texto_px = QFontMetrics(grilla->CellData(1, 0).font).horizontalAdvance(texto);
     // Twips that give exactly that many pixels.
@@ -224,15 +231,9 @@ TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
 // is, and only finding tells it (fitting does not measure it again).
 TEST(ClippedTexts, FittingLeavesAGridsCutDataCellsToFinding) {
   QWidget window;
-  window.resize(300, 200);
-  auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, 290, 150);
-  grilla->setRows(2);
-  grilla->setCols(1);
-  grilla->setFixedRows(1);
-  grilla->setFixedCols(0);
-  grilla->setColWidth(0, 600);
   const QString texto = QStringLiteral("Nombre muy largo ").repeated(20);
-  grilla->setTextMatrix(1, 0, texto);
+  auto* grilla = Grilla_De_Una_Celda(window, 300, texto);
+  grilla->setColWidth(0, 600);
   window.show();
   EXPECT_TRUE(controls::FitClippedTexts(window).empty());
   EXPECT_EQ(grilla->ColWidth(0), 600);
