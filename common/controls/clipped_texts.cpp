@@ -383,9 +383,22 @@ void ShrinkLettersToFit(QWidget& widget) {
     Look(finder, &widget);
     return finder.found.empty();
   };
-  while (!fits() && font.pointSizeF() > 7) {
+  if (fits()) return;
+  // Texts grow with their letters: one that does not fit at the last size
+  // the steps reach fits at none before it (a long text is measured twice,
+  // not once a step).
+  const qreal first = font.pointSizeF();
+  qreal last = first;
+  while (last > 7) last -= 0.5;
+  if (last == first) return;
+  font.setPointSizeF(last);
+  widget.setFont(font);
+  if (!fits()) return;
+  font.setPointSizeF(first);
+  while (font.pointSizeF() > 7) {
     font.setPointSizeF(font.pointSizeF() - 0.5);
     widget.setFont(font);
+    if (fits()) return;
   }
 }
 
@@ -409,7 +422,7 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
     }
     if (label || qobject_cast<QListWidget*>(w)) ShrinkLettersToFit(*w);
   }
-  return FindClippedTexts(window);
+  return Find(window, false);
 }
 
 int GridCellTwips(const FlexGrid& grid, int row, int col) {

@@ -32,7 +32,8 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label or a list that still lacks
 // room takes smaller letters, down to 7 points; a grid's data cells are
-// left to its window (and not measured). Returns what is still cut.
+// left to its window (and not measured). Returns what is still cut, a
+// grid's data cells left out (FindClippedTexts finds those too).
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
 
 // Gives `widget` smaller letters, half a point at a time down to 7 points,

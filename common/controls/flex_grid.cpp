@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <optional>
 
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
@@ -37,24 +39,41 @@ int Order(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Generic order: numbers before texts, numbers by value, texts ignoring case.
-int GenericOrder(const QString& a, const QString& b) {
-  double x = 0;
-  double y = 0;
-  const bool na = ReadsAsNumber(a, &x);
-  const bool nb = ReadsAsNumber(b, &y);
-  if (na && nb) return Order(x, y);
-  if (na != nb) return na ? -1 : 1;
-  return Sign(QString::compare(a, b, Qt::CaseInsensitive));
+// The number of leading UTF-16 units two texts share, never ending inside
+// a surrogate pair (so what follows compares as the whole texts would).
+qsizetype CommonPrefix(const QString& a, const QString& b) {
+  constexpr qsizetype kBlock = 256;
+  const qsizetype n = std::min(a.size(), b.size());
+  qsizetype k = 0;
+  while (k + kBlock <= n && std::memcmp(a.constData() + k, b.constData() + k, kBlock * sizeof(QChar)) == 0) k += kBlock;
+  while (k < n && a[k] == b[k]) ++k;
+  if (k > 0 && a[k - 1].isHighSurrogate()) --k;
+  return k;
 }
 
-int NumericOrder(const QString& a, const QString& b) {
-  double x = 0;
-  double y = 0;
-  ReadsAsNumber(a, &x);
-  ReadsAsNumber(b, &y);
-  return Order(x, y);
+// Texts ignoring case, as QString::compare orders them; long texts that
+// share a long beginning are compared from where they differ.
+int CompareNoCase(const QString& a, const QString& b) {
+  if (a.constData() == b.constData() && a.size() == b.size()) return 0;  // one text shared by both cells
+  const qsizetype k = CommonPrefix(a, b);
+  return Sign(QStringView(a).mid(k).compare(QStringView(b).mid(k), Qt::CaseInsensitive));
 }
+
+// A cell's text read as a number, once per sort.
+struct SortKey {
+  const QString* text;
+  std::optional<double> number;
+};
+
+// Generic order: numbers before texts, numbers by value, texts ignoring case.
+int GenericOrder(const SortKey& a, const SortKey& b) {
+  if (a.number && b.number) return Order(*a.number, *b.number);
+  if (a.number.has_value() != b.number.has_value()) return a.number ? -1 : 1;
+  return CompareNoCase(*a.text, *b.text);
+}
+
+// Numeric order: a text that is no number counts as 0.
+int NumericOrder(const SortKey& a, const SortKey& b) { return Order(a.number.value_or(0), b.number.value_or(0)); }
 
 Qt::Alignment QtAlignment(int code) {
   Qt::Alignment horizontal = code / 3 == 0 ? Qt::AlignLeft : (code / 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight);
@@ -862,6 +881,25 @@ void FlexGrid::SortRows(int setting) {
   const int firstCol = std::min(col_, colSel_);
   const int lastCol = std::max(col_, colSel_);
   const bool descending = setting != flexSortCustom && setting % 2 == 0;
+  // The keys of the rows, the numbers read once: key (r, c) at
+  // (r - first) * keyCols + c - firstCol.
+  const bool numbers = setting >= flexSortGenericAscending && setting <= flexSortNumericDescending;
+  const int keyCols = setting == flexSortCustom ? 0 : lastCol - firstCol + 1;
+  std::vector<SortKey> keys;
+  keys.reserve(static_cast<size_t>(last - first + 1) * static_cast<size_t>(keyCols));
+  for (int r = first; r <= last && keyCols > 0; ++r)
+    for (int c = firstCol; c <= lastCol; ++c) {
+      const QString& text = rows_[r].cells[c].text;
+      // A text the row above shares in that column is read once.
+      const SortKey* above = r > first ? &keys[keys.size() - static_cast<size_t>(keyCols)] : nullptr;
+      if (above && above->text->constData() == text.constData() && above->text->size() == text.size())
+        keys.push_back({&text, above->number});
+      else
+        keys.push_back({&text, numbers ? vb::ParseNumber(text) : std::nullopt});
+    }
+  const auto key = [&](int r, int c) -> const SortKey& {
+    return keys[static_cast<size_t>(r - first) * static_cast<size_t>(keyCols) + static_cast<size_t>(c - firstCol)];
+  };
   const auto compareRows = [&](int a, int b) {
     if (setting == flexSortCustom) {
       int result = 0;
@@ -869,8 +907,8 @@ void FlexGrid::SortRows(int setting) {
       return Sign(result);
     }
     for (int c = firstCol; c <= lastCol; ++c) {
-      const QString& x = rows_[a].cells[c].text;
-      const QString& y = rows_[b].cells[c].text;
+      const SortKey& x = key(a, c);
+      const SortKey& y = key(b, c);
       int result = 0;
       switch (setting) {
         case flexSortGenericAscending:
@@ -878,8 +916,8 @@ void FlexGrid::SortRows(int setting) {
         case flexSortNumericAscending:
         case flexSortNumericDescending: result = NumericOrder(x, y); break;
         case flexSortStringNoCaseAscending:
-        case flexSortStringNoCaseDescending: result = Sign(QString::compare(x, y, Qt::CaseInsensitive)); break;
-        default: result = Sign(QString::compare(x, y, Qt::CaseSensitive)); break;
+        case flexSortStringNoCaseDescending: result = CompareNoCase(*x.text, *y.text); break;
+        default: result = Sign(QString::compare(*x.text, *y.text, Qt::CaseSensitive)); break;
       }
       if (result != 0) return descending ? -result : result;
     }

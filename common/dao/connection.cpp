@@ -89,6 +89,9 @@ QString NameAfter(const QString& message, const QString& prefix) {
 }
 
 int EsCollation(void*, int n1, const void* p1, int n2, const void* p2) noexcept {
+  // Equal texts (a sort's most common case: one centre, one name on many
+  // rows) need neither conversion nor the collator.
+  if (n1 == n2 && std::memcmp(p1, p2, static_cast<size_t>(n1)) == 0) return 0;
   try {
     return vb::StrComp(QString::fromUtf8(static_cast<const char*>(p1), n1),
                        QString::fromUtf8(static_cast<const char*>(p2), n2), true);

@@ -602,6 +602,7 @@ void RowStore::Swap(RowStore& o) noexcept {
   std::swap(capacity_, o.capacity_);
   std::swap(runs_, o.runs_);
   std::swap(text_, o.text_);
+  std::swap(lastBytes_, o.lastBytes_);
 }
 
 void RowStore::Free() {
@@ -609,6 +610,7 @@ void RowStore::Free() {
   runs_.clear();
   for (TextBlock& b : text_) Release(b.memory);
   text_.clear();
+  lastBytes_.assign(lastBytes_.size(), -1);
   rows_ = capacity_ = 0;
 }
 
@@ -649,6 +651,7 @@ void RowStore::Reset(const std::vector<ColumnType>& types) {
   for (size_t i = keepText; i < text_.size(); ++i) Release(text_[i].memory);
   text_.resize(keepText);
   if (!text_.empty()) text_[0].used = 0;
+  lastBytes_.assign(static_cast<size_t>(columns), -1);
   rows_ = 0;
 }
 
@@ -797,6 +800,20 @@ std::int64_t RowStore::PutBytes(const void* p, int n) {
   return static_cast<std::int64_t>(((text_.size() - 1) << kTextShift) | at);
 }
 
+// Rows in order often repeat a column's text (a centre, a name, a code):
+// a long one is then stored once.
+std::int64_t RowStore::PutColumnBytes(int column, const void* p, int n) {
+  std::int64_t& last = lastBytes_[static_cast<size_t>(column)];
+  if (last >= 0) {
+    const auto place = static_cast<quint64>(last);
+    const char* stored = text_[place >> kTextShift].memory.data + (place & kTextMask);
+    if (Load<std::uint32_t>(stored) == static_cast<std::uint32_t>(n) &&
+        (n == 0 || std::memcmp(stored + sizeof(std::uint32_t), p, static_cast<size_t>(n)) == 0))
+      return last;
+  }
+  return last = PutBytes(p, n);
+}
+
 bool RowStore::Fits(Plan plan, double d) {
   // A yes/no field holds False (0) and True (-1, or 1 as it is stored).
   if (plan == Plan::Boolean) return d == 0 || d == 1 || d == -1;
@@ -892,7 +909,7 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
           if (ParseStoredDate(p, n, &serial)) cell = Payload::Number(kDate, serial);
           else cell = Damaged(p, n);
         } else if (plan == Plan::Text || plan == Plan::Any) {
-          cell = Payload::Whole(kText, PutBytes(p, n));
+          cell = Payload::Whole(kText, PutColumnBytes(i, p, n));
         } else {
           cell = TextInNumberField(plan, p, n);
         }
@@ -906,7 +923,7 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
       case SQLITE_BLOB: {
         const void* p = sqlite3_value_blob(value);
         const int n = sqlite3_value_bytes(value);
-        cell = plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutBytes(p, n)) : Damaged(p, n);
+        cell = plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutColumnBytes(i, p, n)) : Damaged(p, n);
         break;
       }
       default: cell = Payload::Of(kNull); break;
@@ -927,7 +944,7 @@ qint64 RowStore::AppendTexts(const char* const* texts, const int* lengths, const
     if (!p) {
       cell = Payload::Of(kNull);
     } else if (blob[i]) {
-      cell = plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutBytes(p, n)) : Damaged(p, n);
+      cell = plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutColumnBytes(i, p, n)) : Damaged(p, n);
     } else {
       switch (plan) {
         case Plan::Boolean:
@@ -941,7 +958,7 @@ qint64 RowStore::AppendTexts(const char* const* texts, const int* lengths, const
           break;
         }
         case Plan::Text:
-        case Plan::Any: cell = Payload::Whole(kText, PutBytes(p, n)); break;
+        case Plan::Any: cell = Payload::Whole(kText, PutColumnBytes(i, p, n)); break;
         default: cell = TextInNumberField(plan, p, n); break;
       }
     }

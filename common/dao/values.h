@@ -227,6 +227,9 @@ class RowStore {
   void Put(Target& target, int column, const Payload& cell);
   void Widen(int column);  // in the last run
   std::int64_t PutBytes(const void* p, int n);
+  // A text's or blob's bytes in `column` of the row being appended: the
+  // place of the column's bytes in the row before when they are the same.
+  std::int64_t PutColumnBytes(int column, const void* p, int n);
 
   // What a field makes of SQLite's values, by its declared type: whole
   // numbers of 8, 16, 32 and 64 bits, doubles of the single, currency and
@@ -248,6 +251,9 @@ class RowStore {
   qint64 capacity_ = 0;  // rows there is room for
   std::vector<Run> runs_;
   std::vector<TextBlock> text_;
+  // Per column, the place of the bytes last stored for it (-1: none), which
+  // a row that repeats them shares.
+  std::vector<std::int64_t> lastBytes_;
 };
 
 // A value as the database engine compares it in a criterion: numbers with

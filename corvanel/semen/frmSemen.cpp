@@ -220,7 +220,7 @@ void frmSemen::Mostrar_Compras_Semen() {
   filaSeleccionada_ = 0;
   factura_.clear();
   centro_.clear();
-  const std::vector<Grillas_Semen::Fila_Compra> filas = Grillas_Semen::Filas_Compras(Termo_Corriente);
+  const std::vector<Grillas_Semen::Fila_Compra> filas = Grillas_Semen::Filas_Compras(Rs_Compras_Semen);
   g->setRows(2);
   g->setCols(Grillas_Semen::kColumnas_Compras);
   g->setFixedRows(1);
@@ -251,8 +251,11 @@ void frmSemen::Mostrar_Compras_Semen() {
   g->setCol(0);
   g->setLeftCol(0);
   g->setVisible(true);
+  // The tank number 0 lists no purchases and counts those of the tank at
+  // the current row of Rs_Termos.
   qint16 termo = Termo_Corriente;
-  Barra_Estado0->setText(Grillas_Semen::Texto_Facturas(CL_Funciones::Cantidad_Compras_Termo(termo)));
+  Barra_Estado0->setText(Grillas_Semen::Texto_Facturas(termo != 0 ? Grillas_Semen::Cantidad_Facturas(filas)
+                                                                  : CL_Funciones::Cantidad_Compras_Termo(termo)));
   cmdAnular->setEnabled(false);
   cmdModificar->setEnabled(false);
   cargando_ = false;

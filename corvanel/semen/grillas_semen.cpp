@@ -1,5 +1,7 @@
 #include "corvanel/semen/grillas_semen.h"
 
+#include <QStringBuilder>
+
 #include "common/dao/database.h"
 #include "common/platform/locale_settings.h"
 #include "common/util/cl_funciones.h"
@@ -30,35 +32,56 @@ QString N12(const QString& N_Factura) {
 }
 
 QString Clave_Fecha(const vb::Date& fecha, const QString& centro, const QString& N_Factura) {
-  return fecha.toQDate().toString(QStringLiteral("yyyyMMdd")) + centro + N12(N_Factura);
+  return fecha.toQDate().toString(QStringLiteral("yyyyMMdd")) % centro % N12(N_Factura);
 }
 
 QString Clave_Centro(const QString& centro, const QString& N_Factura) {
-  return QStringLiteral("A") + centro + N12(N_Factura);
+  return QStringLiteral("A") % centro % N12(N_Factura);
 }
 
 QString Clave_Factura(const QString& centro, const QString& N_Factura) {
-  return QStringLiteral("A") + N12(N_Factura) + centro;
+  return QStringLiteral("A") % N12(N_Factura) % centro;
 }
 
-std::vector<Fila_Compra> Filas_Compras(qint16 N_Termo) {
-  dao::Recordset rs = Base_Datos.OpenRecordset(
-      QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada, Centro_Inseminacion, N_Factura "
-                     "FROM Compras_Semen WHERE N_Entidad = ? AND N_Productor = ? AND N_Termo = ? "
-                     "ORDER BY Fecha_Factura NULLS FIRST, Centro_Inseminacion COLLATE ES NULLS FIRST, "
-                     "N_Factura COLLATE ES NULLS FIRST, HBA_Toro NULLS FIRST"),
-      dao::RecordsetType::Snapshot, Termo(N_Termo));
+std::vector<Fila_Compra> Filas_Compras(dao::Recordset& compras) {
   std::vector<Fila_Compra> filas;
+  if (compras.IsNothing() || compras.RecordCount() == 0) return filas;
+  const int columnas[] = {compras.FieldIndex(QStringLiteral("Fecha_Factura")), compras.FieldIndex(QStringLiteral("HBA_Toro")),
+                          compras.FieldIndex(QStringLiteral("Cantidad_Comprada")),
+                          compras.FieldIndex(QStringLiteral("Centro_Inseminacion")),
+                          compras.FieldIndex(QStringLiteral("N_Factura"))};
+  filas.reserve(static_cast<size_t>(compras.RecordCount()));
   const QString patron = platform::ShortDatePattern();
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const vb::Date fecha = rs.DateValue(0);
-    const QString centro = rs.TextValue(3), factura = rs.TextValue(4);
-    filas.push_back({rs.IsNullValue(0) ? QString() : fecha.toQDate().toString(patron),
-                     QString::number(rs.IntValue(1)), QString::number(rs.IntValue(2)), centro, factura,
-                     Clave_Fecha(fecha, centro, factura), Clave_Centro(centro, factura),
-                     Clave_Factura(centro, factura)});
+  // The rows of one invoice follow each other with the same centre, number
+  // and mostly date: their texts and keys are made once and shared, not
+  // copied per row (they may be long).
+  vb::Date fechaAnterior;
+  for (compras.MoveFirst(); !compras.Eof(); compras.MoveNext()) {
+    const bool nula = compras.IsNullValue(columnas[0]);
+    const vb::Date fecha = compras.DateValue(columnas[0]);
+    Fila_Compra fila{nula ? QString() : fecha.toQDate().toString(patron), QString::number(compras.IntValue(columnas[1])),
+                     QString::number(compras.IntValue(columnas[2])), compras.TextValue(columnas[3]),
+                     compras.TextValue(columnas[4])};
+    const Fila_Compra* anterior = filas.empty() ? nullptr : &filas.back();
+    if (anterior && fila[3] == (*anterior)[3] && fila[4] == (*anterior)[4]) {
+      for (int c : {3, 4, 6, 7}) fila[c] = (*anterior)[c];
+      if (fecha == fechaAnterior) fila[5] = (*anterior)[5];
+    } else {
+      fila[6] = Clave_Centro(fila[3], fila[4]);
+      fila[7] = Clave_Factura(fila[3], fila[4]);
+    }
+    if (fila[5].isNull()) fila[5] = Clave_Fecha(fecha, fila[3], fila[4]);
+    fechaAnterior = fecha;
+    filas.push_back(std::move(fila));
   }
   return filas;
+}
+
+qint32 Cantidad_Facturas(const std::vector<Fila_Compra>& filas) {
+  std::vector<std::pair<QString, QString>> facturas_centros;
+  facturas_centros.reserve(filas.size());
+  for (const Fila_Compra& fila : filas) facturas_centros.emplace_back(fila[4], fila[3]);
+  return CL_Funciones::Contar_Facturas(facturas_centros);
 }
 
 std::vector<Fila_Stock> Filas_Stock(qint16 N_Termo, bool incluir_0) {
@@ -72,8 +95,10 @@ std::vector<Fila_Stock> Filas_Stock(qint16 N_Termo, bool incluir_0) {
     if (!incluir_0 && cantidad <= 0) continue;
     const qint32 hba = rs.IntValue(0);
     const CL_Funciones::Datos_Toro toro = CL_Funciones::Buscar_Toro(hba);
-    filas.push_back({{QString::number(hba), toro.RP, QString::number(cantidad), rs.TextValue(2),
-                      CL_Funciones::Nombre_Toro(toro)},
+    // A nickname the row before has too is shared, not copied.
+    QString apodo = rs.TextValue(2);
+    if (!filas.empty() && apodo == filas.back().Columnas[3]) apodo = filas.back().Columnas[3];
+    filas.push_back({{QString::number(hba), toro.RP, QString::number(cantidad), apodo, CL_Funciones::Nombre_Toro(toro)},
                      cantidad == 0});
   }
   return filas;

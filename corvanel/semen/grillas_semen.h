@@ -11,6 +11,10 @@
 
 #include "common/platform/vb_date.h"
 
+namespace dao {
+class Recordset;
+}
+
 namespace Grillas_Semen {
 
 // The number an invoice begins with (blanks skipped; 0 without digits),
@@ -27,8 +31,12 @@ QString Clave_Factura(const QString& centro, const QString& N_Factura);
 // the three keys.
 inline constexpr int kColumnas_Compras = 8;
 using Fila_Compra = std::array<QString, kColumnas_Compras>;
-// The tank's purchase rows in the order of Abrir_Compras_Semen.
-std::vector<Fila_Compra> Filas_Compras(qint16 N_Termo);
+// The purchase rows of `compras`, the purchases of a tank as
+// CL_Rutinas::Abrir_Compras_Semen opens them (Rs_Compras_Semen), in its
+// order; nothing when it is not open. Leaves it at its end when it has rows.
+std::vector<Fila_Compra> Filas_Compras(dao::Recordset& compras);
+// Their number of invoices (CL_Funciones::Contar_Facturas).
+qint32 Cantidad_Facturas(const std::vector<Fila_Compra>& filas);
 
 // One stock row: HBA, RP, quantity, nickname, name; whether the quantity
 // is 0.

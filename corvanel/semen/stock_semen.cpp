@@ -128,18 +128,24 @@ qint32 Cantidad_Toros_Termo(qint16& N_Termo, bool Incluir_Sin_Stock) {
 
 qint32 Cantidad_Compras_Termo(qint16& N_Termo) {
   Termo_Actual(N_Termo);
-  // Each row against the one before it in the purchases' order; the first
-  // row against empty texts.
-  return Contar(
-      QStringLiteral("SELECT COUNT(*) FROM (SELECT COALESCE(N_Factura, '') AS f, "
-                     "COALESCE(Centro_Inseminacion, '') AS c, "
-                     "LAG(COALESCE(N_Factura, ''), 1, '') OVER w AS fa, "
-                     "LAG(COALESCE(Centro_Inseminacion, ''), 1, '') OVER w AS ca FROM Compras_Semen") +
-          kDelTermo +
-          QStringLiteral(
-              " WINDOW w AS (ORDER BY Fecha_Factura NULLS FIRST, Centro_Inseminacion COLLATE ES NULLS FIRST, "
-              "N_Factura COLLATE ES NULLS FIRST, HBA_Toro NULLS FIRST)) AS compras WHERE f <> fa OR c <> ca"),
-      Termo(N_Termo));
+  dao::Recordset rs = Base_Datos.OpenRecordset(
+      QStringLiteral("SELECT N_Factura, Centro_Inseminacion FROM Compras_Semen") + kDelTermo +
+          QStringLiteral(" ORDER BY Fecha_Factura NULLS FIRST, Centro_Inseminacion COLLATE ES NULLS FIRST, "
+                         "N_Factura COLLATE ES NULLS FIRST, HBA_Toro NULLS FIRST"),
+      dao::RecordsetType::Snapshot, Termo(N_Termo));
+  std::vector<std::pair<QString, QString>> compras;
+  for (; !rs.Eof(); rs.MoveNext()) compras.emplace_back(rs.TextValue(0), rs.TextValue(1));
+  return Contar_Facturas(compras);
+}
+
+qint32 Contar_Facturas(const std::vector<std::pair<QString, QString>>& facturas_centros) {
+  qint32 cantidad = 0;
+  const std::pair<QString, QString>* anterior = nullptr;
+  for (const std::pair<QString, QString>& compra : facturas_centros) {
+    if (anterior ? compra != *anterior : !compra.first.isEmpty() || !compra.second.isEmpty()) ++cantidad;
+    anterior = &compra;
+  }
+  return cantidad;
 }
 
 Datos_Toro Buscar_Toro(qint32 HBA) {

@@ -21,6 +21,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 #include <vector>
 
 namespace CL_Funciones {
@@ -53,6 +54,10 @@ qint32 Cantidad_Toros_Termo(qint16& N_Termo, bool Incluir_Sin_Stock);
 // CL_Rutinas::Abrir_Compras_Semen, a row counting when its invoice number or
 // its centre differs from the row before. Tank number 0 as above.
 qint32 Cantidad_Compras_Termo(qint16& N_Termo);
+// The same count over the invoice numbers and centres of purchase rows
+// already read in that order (Null read as ""); the first row is compared
+// with empty texts.
+qint32 Contar_Facturas(const std::vector<std::pair<QString, QString>>& facturas_centros);
 
 // A bull of the register, by herd-book number (Base_Toros).
 struct Datos_Toro {

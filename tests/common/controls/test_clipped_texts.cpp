@@ -34,6 +34,19 @@ T* Put(QWidget* parent, const char* name, int x, int y, int w, int h) {
   return widget;
 }
 
+// A grid of one heading and one data cell holding `texto`, filling
+// `window` (`ancho` pixels wide) but for a margin.
+controls::FlexGrid* Grilla_De_Una_Celda(QWidget& window, int ancho, const QString& texto) {
+  window.resize(ancho, 200);
+  auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, ancho - 10, 150);
+  grilla->setRows(2);
+  grilla->setCols(1);
+  grilla->setFixedRows(1);
+  grilla->setFixedCols(0);
+  grilla->setTextMatrix(1, 0, texto);
+  return grilla;
+}
+
 }  // namespace
 
 TEST(ClippedTexts, NarrowCaptionsAreFoundAndRoomyOnesAreNot) {
@@ -152,6 +165,37 @@ TEST(ClippedTexts, AListWithoutRoomToGrowTakesSmallerLetters) {
   EXPECT_TRUE(FindClippedTexts(window).empty());
 }
 
+// A label takes the largest of its sizes, half a point apart down to 7
+// points, at which its text fits; a text that fits at none ends at the last.
+TEST(ClippedTexts, ALabelShrinksToTheFirstSizeThatFitsOrTheLast) {
+  struct Caso {
+    QString texto;
+    bool cabe;  // at a size between the first and the last
+  };
+  const Caso casos[] = {{QStringLiteral("Observaciones del parto"), true},
+                        {QStringLiteral("Nombre muy largo ").repeated(50), false}};
+  for (const auto& [texto, cabe] : casos) {
+    QWidget window;
+    window.resize(400, 100);
+    auto* etiqueta = Put<QLabel>(&window, "lblNombre", 0, 0, 130, 20);
+    QFont letra = etiqueta->font();
+    letra.setPointSizeF(9.75);
+    etiqueta->setFont(letra);
+    etiqueta->setText(texto);
+    window.show();
+    qreal esperada = 9.75;
+    while (esperada > 7) {
+      QFont prueba = letra;
+      prueba.setPointSizeF(esperada);
+      if (QFontMetrics(prueba).horizontalAdvance(texto) <= etiqueta->contentsRect().width() + 1) break;
+      esperada -= 0.5;
+    }
+    ASSERT_EQ(esperada < 9.75 && esperada > 7, cabe) << esperada;
+    controls::ShrinkLettersToFit(*etiqueta);
+    EXPECT_EQ(etiqueta->font().pointSizeF(), esperada) << texto.left(30).toStdString();
+  }
+}
+
 // A grid paints a cell's text inside its padding and its line takes the
 // cell's last pixel: a column only as wide as the text and a pixel or two
 // hides the last letter's edge, wherever the text stands in the cell.
@@ -168,15 +212,9 @@ TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
   };
   for (const Caso& c : casos) {
     QWidget window;
-    window.resize(700, 200);
-    auto* grilla = Put<controls::FlexGrid>(&window, "grdGrilla", 0, 0, 690, 150);
-    grilla->setRows(2);
-    grilla->setCols(1);
-    grilla->setFixedRows(1);
-    grilla->setFixedCols(0);
-    grilla->setColAlignment(0, c.alineacion);
     const QString texto = QString(35, u'W');
-    grilla->setTextMatrix(1, 0, texto);
+    auto* grilla = Grilla_De_Una_Celda(window, 700, texto);
+    grilla->setColAlignment(0, c.alineacion);
     window.show();
     const int texto_px = QFontMetrics(grilla->CellData(1, 0).font).horizontalAdvance(texto);
     // Twips that give exactly that many pixels.
@@ -187,6 +225,19 @@ TEST(ClippedTexts, AGridCellNarrowerThanItsTextAndPaddingIsFound) {
     grilla->setColWidth(0, controls::GridCellTwips(*grilla, 1, 0));
     EXPECT_TRUE(FindClippedTexts(window).empty()) << c.alineacion << " " << c.sobra;
   }
+}
+
+// Fitting leaves a grid's data cells to its window: a cut one stays as it
+// is, and only finding tells it (fitting does not measure it again).
+TEST(ClippedTexts, FittingLeavesAGridsCutDataCellsToFinding) {
+  QWidget window;
+  const QString texto = QStringLiteral("Nombre muy largo ").repeated(20);
+  auto* grilla = Grilla_De_Una_Celda(window, 300, texto);
+  grilla->setColWidth(0, 600);
+  window.show();
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  EXPECT_EQ(grilla->ColWidth(0), 600);
+  EXPECT_EQ(TextsOf(FindClippedTexts(window)), QStringList{texto});
 }
 
 // A label of a panel that runs past the panel's right edge shows only what

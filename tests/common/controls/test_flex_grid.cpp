@@ -291,6 +291,48 @@ TEST(FlexGrid, SortSettings) {
   }
 }
 
+// Long texts that begin alike sort as the whole texts compare ignoring
+// case (Qt's own order, stable for equal ones), also where they part inside
+// a character of two UTF-16 units (U+10400 and U+10428 differ only in case).
+TEST(FlexGrid, LongTextsThatBeginAlikeSortIgnoringCaseAsWholeTexts) {
+  const QString comienzo = QStringLiteral("Nombre muy largo ").repeated(600);
+  const QStringList colas = {QStringLiteral("b"),  QStringLiteral("A"), QStringLiteral("a"),
+                             QStringLiteral("B"),  QString(),          QStringLiteral("\U00010400b"),
+                             QStringLiteral("\U00010428a"), QStringLiteral("é"), QStringLiteral("E")};
+  for (const int setting : {int(FlexGrid::flexSortGenericAscending), int(FlexGrid::flexSortStringNoCaseAscending)}) {
+    QStringList textos;
+    for (const QString& cola : colas) textos << comienzo + cola;
+    QStringList esperados = textos;
+    std::stable_sort(esperados.begin(), esperados.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    FlexGrid grid;
+    grid.setRows(static_cast<int>(textos.size()) + 1);
+    for (int i = 0; i < textos.size(); ++i) grid.setTextMatrix(i + 1, 1, textos[i]);
+    grid.setRow(0);
+    grid.setCol(1);
+    grid.setSort(setting);
+    for (int i = 0; i < esperados.size(); ++i)
+      EXPECT_EQ(grid.TextMatrix(i + 1, 1).mid(comienzo.size()), esperados[i].mid(comienzo.size()))
+          << "setting " << setting << ", row " << i + 1;
+  }
+}
+
+// Cells that share one text (rows filled from the same string) sort by
+// its number like the others.
+TEST(FlexGrid, CellsSharingATextSortByItsValue) {
+  const QString diez = QStringLiteral("10"), nueve = QStringLiteral("9"), letra = QStringLiteral("b");
+  const QString en[] = {diez, diez, nueve, nueve, letra, letra, diez};
+  FlexGrid grid;
+  grid.setRows(8);
+  for (int r = 1; r <= 7; ++r) grid.setTextMatrix(r, 1, en[r - 1]);
+  grid.setRow(0);
+  grid.setCol(1);
+  grid.setSort(FlexGrid::flexSortGenericAscending);
+  QStringList salida;
+  for (int r = 1; r <= 7; ++r) salida << grid.TextMatrix(r, 1);
+  EXPECT_EQ(salida, (QStringList{"9", "9", "10", "10", "10", "b", "b"}));
+}
+
 TEST(FlexGrid, SortedRowsCarryTheirCellsAndValues) {
   FlexGrid grid;
   grid.setCols(3);

@@ -261,6 +261,54 @@ TEST(RowStore, ACellOutsideTheStoreIsCaughtInDebugBuilds) {
 #endif
 }
 
+// Rows that repeat a column's text or bytes (the rows of one invoice, say)
+// store them once and read each back as its own kind; texts that differ
+// (also only at their end), rows after them and a store filled again read
+// back as they are.
+TEST(RowStore, RepeatedTextsAreStoredOnceAndReadBackAsTheyAre) {
+  const QString largo = QStringLiteral("Nombre muy largo ").repeated(600);
+  const QString otro = largo.left(largo.size() - 1) + u'X';
+  const QList<QVariant> valores = {largo, largo, otro, otro, QString(), QString(), QByteArray("abc"), QStringLiteral("abc"),
+                                   largo};
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  sqlite3_exec(db, "CREATE TABLE t (n INTEGER PRIMARY KEY, v)", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t (v) VALUES (?)", -1, &insert, nullptr);
+  for (const QVariant& v : valores) {
+    const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    if (v.typeId() == QMetaType::QByteArray) sqlite3_bind_blob(insert, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_text(insert, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  // The first row alone, then all rows into the same store emptied, then
+  // 200 rows of the first one.
+  const char* consultas[] = {"SELECT v FROM t WHERE n = 1", "SELECT v FROM t ORDER BY n",
+                             "WITH RECURSIVE c (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200) "
+                             "SELECT (SELECT v FROM t WHERE n = 1) FROM c"};
+  dao::RowStore store;
+  for (const char* consulta : consultas) {
+    SCOPED_TRACE(consulta);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, consulta, -1, &select, nullptr);
+    store.Reset({{dao::DataType::Variant, 0}});
+    while (sqlite3_step(select) == SQLITE_ROW) store.AppendRow(select, 0);
+    sqlite3_finalize(select);
+    ASSERT_TRUE(store.rows() == 1 || store.rows() == valores.size() || store.rows() == 200);
+    for (qint64 r = 0; r < store.rows(); ++r) {
+      const QVariant& esperado = store.rows() == valores.size() ? valores[r] : valores[0];
+      const QVariant leido = store.Value(r, 0);
+      EXPECT_EQ(leido.typeId(), esperado.typeId()) << r;
+      EXPECT_EQ(leido, esperado) << r;
+    }
+  }
+  ASSERT_EQ(store.rows(), 200);
+  EXPECT_LT(store.bytes(), size_t(10) * size_t(largo.size()));
+  sqlite3_close(db);
+}
+
 // A store emptied and filled again (the cache of a table result set, at
 // every Seek) keeps the memory it had, also when a row needs the wide form
 // of a field each time.

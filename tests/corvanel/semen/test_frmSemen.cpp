@@ -127,6 +127,32 @@ TEST_F(VentanaSemen, SelectingMarksTheInvoiceAndASortKeepsItWhileCancellingTakes
   EXPECT_FALSE(ventana.cmdAnular->isEnabled());
 }
 
+// Rows of one invoice, its centre as long as the field holds, on two dates
+// and beside another invoice: each row keeps its whole centre and its own
+// keys, and the invoices are counted by their rows in the purchases' order.
+TEST_F(VentanaSemen, RowsOfOneInvoiceKeepTheirOwnDateKeysAndWholeTexts) {
+  const QString centro = QStringLiteral("Centro muy largo ").repeated(3).left(50);
+  Compra(1, QStringLiteral("77"), centro, 1234, 2, prueba_conjuntos::Dia(2015, 1, 1));
+  Compra(1, QStringLiteral("77"), centro, 999, 1, prueba_conjuntos::Dia(2005, 6, 1));
+  Compra(1, QStringLiteral("77"), centro, 998, 1, prueba_conjuntos::Dia(2005, 6, 1));
+  Compra(1, QStringLiteral("78"), centro, 1234, 1, prueba_conjuntos::Dia(2015, 1, 1));
+  frmSemen ventana;
+  ventana.show();
+  controls::FlexGrid* g = ventana.Grilla_Compras_I;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return g->Rows() == 5 && !g->TextMatrix(1, 3).isEmpty(); }));
+  EXPECT_EQ(Columna(g, 3), QStringList(4, centro));
+  EXPECT_EQ(Columna(g, 4), (QStringList{"77", "77", "77", "78"}));
+  EXPECT_EQ(Columna(g, 5), (QStringList{"20050601" + centro + "000000000077", "20050601" + centro + "000000000077",
+                                        "20150101" + centro + "000000000077", "20150101" + centro + "000000000078"}));
+  EXPECT_EQ(Columna(g, 6), (QStringList{"A" + centro + "000000000077", "A" + centro + "000000000077",
+                                        "A" + centro + "000000000077", "A" + centro + "000000000078"}));
+  EXPECT_EQ(Columna(g, 7), (QStringList{"A000000000077" + centro, "A000000000077" + centro,
+                                        "A000000000077" + centro, "A000000000078" + centro}));
+  EXPECT_EQ(ventana.Barra_Estado0->text(), QStringLiteral("2 facturas"));
+  qint16 termo = 1;
+  EXPECT_EQ(CL_Funciones::Cantidad_Compras_Termo(termo), 2);
+}
+
 TEST_F(VentanaSemen, TheStockTabListsBullsWithoutStockOnlyWhenAsked) {
   Stock(1, 1234, 3, QStringLiteral("Rayo"));
   Stock(1, 999, 0);
