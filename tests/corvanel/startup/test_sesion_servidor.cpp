@@ -80,13 +80,17 @@ class Otros_Equipos {
     const char* valores[] = {socket.constData(), puerto.constData(), nombre.constData(), usuario.constData(), nullptr};
     PGconn* c = PQconnectdbParams(claves, valores, 0);
     for (int i = 0; seguir_ && PQstatus(c) == CONNECTION_OK; ++i) {
-      // A name changed, an event registered and one deleted, the log.
+      // A name changed, an event registered and one deleted, a test-day
+      // row. (Not the operations log, which every farm shares: a start
+      // trims it once others' rows take it over its length, as designed.)
       const int rp = 1 + (i + 7 * equipo) % 20;
       const QByteArray sql =
           QStringLiteral("UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
                          "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, 2, "
                          "'Z%2', 2);"
-                         "INSERT INTO operaciones (n_entidad, n_productor, n_tambo, cod_operacion) VALUES (1, 1, 2, 1);"
+                         "INSERT INTO produccion (n_entidad, n_productor, n_tambo, fecha_control, rp, leche1) VALUES "
+                         "(1, 1, 2, '2024-01-01', 'Z%2', %1 % 40) ON CONFLICT (n_entidad, n_productor, n_tambo, "
+                         "fecha_control, rp) DO UPDATE SET leche1 = excluded.leche1;"
                          "DELETE FROM eventos WHERE n_tambo = 2 AND rp = 'Z%3'")
               .arg(i)
               .arg(rp)
@@ -296,13 +300,16 @@ TEST_F(SesionServidor, SecondComputer) {
 }
 
 // Farm 1 with `animales` more animals, each with a service, and farm 2 of
-// the server's database, with 20 animals, for other computers to write on.
+// the server's database, with 20 animals and a test day, for other
+// computers to write on.
 void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int animales) {
   ASSERT_FALSE(red.Sql(datos, QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est, "
                                              "minimo_gestacion, maximo_gestacion) VALUES (1, 1, 2, 'Otro', 268, "
                                              "298); INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
                                              "n_evento_alta) SELECT 1, 1, 2, 'Z' || i, -1 FROM "
                                              "generate_series(1, 20) i;"
+                                             "INSERT INTO controles (n_entidad, n_productor, n_tambo, "
+                                             "fecha_control) VALUES (1, 1, 2, '2024-01-01');"
                                              "INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
                                              "fecha_nacimiento, n_evento_alta) SELECT 1, 1, 1, 'R' || i, "
                                              "'2020-01-01', -1 FROM generate_series(1, %1) i;"
