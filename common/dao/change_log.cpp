@@ -27,12 +27,12 @@ void ChangeLog::Rows(quint64 generation, const std::vector<RowChange>& rows) {
     for (int t : tables) Table(generation, t);
     return;
   }
-  for (const RowChange& r : rows) Add({generation, r.table, r.op, r.rowid});
+  for (const RowChange& r : rows) Add({generation, r.table, r.op, r.rowid, r.group});
 }
 
-void ChangeLog::Table(quint64 generation, int table) { Add({generation, table, kWholeTable, 0}); }
+void ChangeLog::Table(quint64 generation, int table) { Add({generation, table, kWholeTable, 0, 0}); }
 
-void ChangeLog::Everything(quint64 generation) { Add({generation, kEveryTable, 0, 0}); }
+void ChangeLog::Everything(quint64 generation) { Add({generation, kEveryTable, 0, 0, 0}); }
 
 bool ChangeLog::ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const {
   *wholeTable = false;
@@ -41,7 +41,7 @@ bool ChangeLog::ChangesSince(quint64 since, int table, std::vector<RowChange>* r
     if (it->table == kEveryTable) return false;
     if (it->table != table) continue;
     if (it->op == kWholeTable) *wholeTable = true;
-    else rows->push_back({it->table, it->op, it->rowid});
+    else rows->push_back({it->table, it->op, it->rowid, it->group});
   }
   return true;
 }

@@ -34,6 +34,7 @@ class ChangeLog {
     int table;
     int op;
     qint64 rowid;
+    int group;
   };
   void Add(const Entry& entry);
 

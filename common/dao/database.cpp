@@ -1,5 +1,7 @@
 #include "common/dao/database.h"
 
+#include <algorithm>
+
 #include "common/dao/connection.h"
 #include "common/dao/engine.h"
 #include "common/dao/pg_connection.h"
@@ -33,14 +35,16 @@ QString Database::Name() const { return engine().Name(); }
 
 quint64 Database::ChangeCount() const { return engine().GenerationCounter().load(std::memory_order_acquire); }
 
-bool Database::MayHaveChanged(const QString& table, quint64 since) const {
+bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group) const {
   Engine& e = engine();
   e.PollChangesNow();
   if (e.GenerationCounter().load(std::memory_order_acquire) == since) return false;
   std::vector<RowChange> rows;
   bool wholeTable = false;
   if (!e.ChangesSince(since, e.TableId(table), &rows, &wholeTable)) return true;
-  return wholeTable || !rows.empty();
+  if (wholeTable || group.isEmpty()) return wholeTable || !rows.empty();
+  const int id = e.GroupId(group);
+  return std::any_of(rows.begin(), rows.end(), [id](const RowChange& r) { return r.group == 0 || r.group == id; });
 }
 bool Database::ReadOnly() const { return engine().ReadOnly(); }
 bool Database::Exclusive() const { return engine().Exclusive(); }

@@ -63,9 +63,12 @@ class Database {
   // The count of changes the database went through as this connection knows
   // them (every write of its own, and others' once looked for), and whether
   // table `table` may have changed since the count was `since`; a change
-  // that cannot be told apart counts as one.
+  // that cannot be told apart counts as one. With `group`, a change of rows
+  // the change feed says are of another group does not count (on a server
+  // the group of a table with a farm is its numbers, "entity/producer/farm",
+  // tools/preparacion-servidor.sql); a row of no group told counts.
   quint64 ChangeCount() const;
-  bool MayHaveChanged(const QString& table, quint64 since) const;
+  bool MayHaveChanged(const QString& table, quint64 since, const QString& group = {}) const;
   bool ReadOnly() const;
   bool Exclusive() const;
   // Closes the database and every result set opened on it.

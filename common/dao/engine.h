@@ -44,10 +44,13 @@ enum class SqlOp { Read, Insert, Update, UpdateParentKey, Delete, Schema, Other 
 // record of the program gave before.
 quint64 FirstChangeCount();
 
+// A server's change feed may also name the group the row belongs to (an
+// id of Engine::GroupId; 0 when not told).
 struct RowChange {
   int table = 0;
   int op = 0;
   qint64 rowid = 0;
+  int group = 0;
 };
 
 // One statement prepared once and run many times (PreparedStatement).
@@ -141,6 +144,9 @@ class Engine : public std::enable_shared_from_this<Engine> {
   virtual void PollChangesNow() = 0;
   // The id of a table (named without regard to case) in ChangesSince.
   virtual int TableId(const QString& table) const = 0;
+  // The id of a group of rows as the change feed names it (RowChange);
+  // -1, which no row has, for an engine whose changes name none.
+  virtual int GroupId(const QString&) const { return -1; }
   // What changed in table `table` after change count `since`: false when
   // that cannot be told (anything may have changed), else *wholeTable when
   // any of its rows may have, or the rows in *rows (an engine that tells

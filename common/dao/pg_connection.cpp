@@ -137,38 +137,43 @@ bool BindsSession(const QByteArray& text, PGresult* result) {
 }
 
 constexpr const char* kChannel = "cambios";
+constexpr const char* kFarmChannel = "cambios_tambos";  // with the rows' farm
 
 // The server's notices, off unless asked for (QT_LOGGING_RULES).
 Q_LOGGING_CATEGORY(ServerNotices, "corvanel.servidor.avisos", QtWarningMsg)
 
 // A notification of the change feed: "table", or "table op ids" where op is
 // I, U or D (rows added, changed, deleted) and ids the rows' ids separated
-// by commas.
+// by commas, or "table op group ids" where group names the farm of those
+// rows.
 struct ForeignChange {
   QString table;
   std::vector<RowChange> rows;  // empty: any row of the table
+  QString group;                // empty: not told
 };
 
 ForeignChange ReadNotice(const QString& notice) {
-  ForeignChange change{notice, {}};
-  const qsizetype last = notice.lastIndexOf(u' ');
-  if (last < 2 || notice[last - 2] != u' ') return change;
+  ForeignChange change{notice, {}, {}};
+  const QList<QStringView> parts = QStringView(notice).split(u' ');
+  if (parts.size() != 3 && parts.size() != 4) return change;
+  if (parts[1].size() != 1) return change;
   int op = 0;
-  switch (notice[last - 1].unicode()) {
+  switch (parts[1][0].unicode()) {
     case u'I': op = SQLITE_INSERT; break;
     case u'U': op = SQLITE_UPDATE; break;
     case u'D': op = SQLITE_DELETE; break;
     default: return change;
   }
   std::vector<RowChange> rows;
-  for (QStringView id : QStringView(notice).mid(last + 1).split(u',')) {
+  for (QStringView id : parts.back().split(u',')) {
     bool ok = false;
     const qint64 rowid = id.toLongLong(&ok);
     if (!ok) return change;
     rows.push_back({0, op, rowid});
   }
-  change.table = notice.left(last - 2);
+  change.table = parts[0].toString();
   change.rows = std::move(rows);
+  if (parts.size() == 4) change.group = parts[2].toString();
   return change;
 }
 
@@ -788,7 +793,8 @@ void PgConnection::StartSession() {
   const QString lock =
       QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
                      "classid = %2 AND objid = %4 AND objsubid = 2 AND database = (SELECT oid FROM pg_database "
-                     "WHERE datname = current_database())) THEN 'h' WHEN %1(%2, %3) THEN 't' ELSE 'f' END")
+                     "WHERE datname = current_database())) THEN 'h' WHEN %1(%2, %3) THEN 't' ELSE 'f' END, "
+                     "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso_tambos')")
           .arg(exclusive_ ? QStringLiteral("pg_try_advisory_lock") : QStringLiteral("pg_try_advisory_lock_shared"))
           .arg(kLockClass)
           .arg(kPresenceLock)
@@ -801,6 +807,7 @@ void PgConnection::StartSession() {
                              "dejar de usarla en red: no se puede abrir ahora.")
                   .arg(name_));
   if (answer != 't') vb::Raise(exclusive_ ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
+  farmNotices_ = PQgetvalue(r.get(), 0, 1)[0] == 't';
   // A wait for a lock ends after the busy time-out (3260); a session left
   // idle inside a transaction (a PC gone silent) is ended by the server
   // after two minutes, and one whose PC stops answering on the network
@@ -811,7 +818,7 @@ void PgConnection::StartSession() {
                           "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
                           "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; LISTEN %2%3")
                .arg(busyTimeoutMs_)
-               .arg(QString::fromLatin1(kChannel),
+               .arg(QString::fromLatin1(farmNotices_ ? kFarmChannel : kChannel),
                     readOnly_ ? QStringLiteral("; SET default_transaction_read_only = on") : QString())
                .toUtf8(),
            0, nullptr, nullptr, nullptr, true);
@@ -824,19 +831,27 @@ void PgConnection::SetUpDatabase() {
   // lock), later ones find them.
   // A database prepared by an older version lacks only the change feed's
   // functions for rows: its tables' feed names tables, and a user who may
-  // not add them works on (the owner's CreateTable adds them).
+  // not add them works on (the owner's CreateTable adds them). One that
+  // lacks those naming the rows' farm gets them from a user who may add
+  // them; the session then listens to their channel.
   const PgResult found = Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'es') AND "
                                             "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull'), EXISTS (SELECT "
-                                            "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos')"),
+                                            "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos'), EXISTS (SELECT "
+                                            "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos' AND "
+                                            "pg_has_role(proowner, 'USAGE'))"),
                              {}, SqlOp::Read);
   const bool missing = PQgetvalue(found.get(), 0, 0)[0] != 't';
   rowNotices_ = PQgetvalue(found.get(), 0, 1)[0] == 't';
-  if (!missing && rowNotices_) return;
+  const bool mayPrepare = PQgetvalue(found.get(), 0, 2)[0] == 't';
+  if (!missing && rowNotices_ && (farmNotices_ || !mayPrepare)) return;
   Begin();
   try {
-    ExecuteScript(ServerPreparationScript());
+    ExecuteScript(ServerPreparationScript() +
+                  (farmNotices_ ? QString()
+                                : QStringLiteral("\nLISTEN %1; UNLISTEN %2;")
+                                      .arg(QString::fromLatin1(kFarmChannel), QString::fromLatin1(kChannel))));
     Commit();
-    rowNotices_ = true;
+    rowNotices_ = farmNotices_ = true;
   } catch (const vb::RuntimeError& e) {
     if (InTransaction()) Rollback();
     if (e.Number() == server_error::NotAnswering) throw;
@@ -1708,7 +1723,7 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
     // Our own commits are counted already.
     if (n->be_pid != PQbackendPID(c)) {
       const ForeignChange change = ReadNotice(QString::fromUtf8(n->extra));
-      NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows);
+      NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
       if (tables) tables->insert(change.table);
     }
     PQfreemem(n);
@@ -1750,7 +1765,7 @@ void PgConnection::EndWrites(bool committed) {
   }
 }
 
-void PgConnection::NoteChange(const QString* table, const std::vector<RowChange>* rows) {
+void PgConnection::NoteChange(const QString* table, const std::vector<RowChange>* rows, const QString& group) {
   QMutexLocker lock(&changesMutex_);
   const quint64 now = generation_.load(std::memory_order_relaxed) + 1;
   if (!table) {
@@ -1760,7 +1775,11 @@ void PgConnection::NoteChange(const QString* table, const std::vector<RowChange>
   } else {
     std::vector<RowChange> named = *rows;
     const int id = TableIdLocked(*table);
-    for (RowChange& r : named) r.table = id;
+    const int groupId = group.isEmpty() ? 0 : GroupIdLocked(group);
+    for (RowChange& r : named) {
+      r.table = id;
+      r.group = groupId;
+    }
     changes_.Rows(now, named);
   }
   generation_.store(now, std::memory_order_release);
@@ -1898,12 +1917,20 @@ int PgConnection::TableId(const QString& table) const {
   return TableIdLocked(table);
 }
 
-int PgConnection::TableIdLocked(const QString& table) const {
-  const QString key = table.toLower();
-  qsizetype i = tableIds_.indexOf(key);
+int PgConnection::TableIdLocked(const QString& table) const { return NameId(tableIds_, table.toLower()); }
+
+int PgConnection::GroupId(const QString& group) const {
+  QMutexLocker lock(&changesMutex_);
+  return GroupIdLocked(group);
+}
+
+int PgConnection::GroupIdLocked(const QString& group) const { return NameId(groupIds_, group); }
+
+int PgConnection::NameId(QStringList& names, const QString& name) {
+  qsizetype i = names.indexOf(name);
   if (i < 0) {
-    tableIds_.push_back(key);
-    i = tableIds_.size() - 1;
+    names.push_back(name);
+    i = names.size() - 1;
   }
   return static_cast<int>(i) + 1;
 }

@@ -29,7 +29,11 @@
 // rows a statement added, changed or deleted (the table alone when they are
 // too many for one notification, for an emptied table, and from the tables
 // of older databases); PollForeignChanges reads them and moves the change
-// count, so that a result set reads again only the rows named.
+// count, so that a result set reads again only the rows named. Where the
+// database has the functions for it, the session listens instead to
+// `cambios_tambos`, whose notifications also name the farm of the rows of a
+// table with one (one notification per farm), so that what a PC keeps of
+// one farm is not read again for another farm's writes.
 
 #include <libpq-fe.h>
 
@@ -195,6 +199,9 @@ class PgConnection final : public Engine {
   qint64 Serialized(const std::function<qint64()>& write);
   // Tables are told apart by name: an id stands for a name here.
   int TableId(const QString& table) const override;
+  // The change feed names the farm of a row of a table with one (a group,
+  // "entity/producer/farm"), where the database's functions do.
+  int GroupId(const QString& group) const override;
   bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const override;
 
   // Runs `work`; inside a transaction under a savepoint, so that a
@@ -294,9 +301,13 @@ class PgConnection final : public Engine {
   [[noreturn]] void RaiseFromResult(PGresult* result, SqlOp op) const;
   void Savepoint(const char* sql);
   // Records a change of `table` (of anything when null), or of its rows
-  // `rows` when given, and moves the change count.
-  void NoteChange(const QString* table, const std::vector<RowChange>* rows = nullptr);
+  // `rows` when given (of group `group` when the feed named one), and moves
+  // the change count.
+  void NoteChange(const QString* table, const std::vector<RowChange>* rows = nullptr, const QString& group = {});
   int TableIdLocked(const QString& table) const;  // TableId under changesMutex_
+  int GroupIdLocked(const QString& group) const;  // GroupId under changesMutex_
+  // The id of `name` in `names` (its place + 1), added when not there.
+  static int NameId(QStringList& names, const QString& name);
   void TellOthers(const QString* table);
   // The transaction ended: committed, the other connections are told what
   // it wrote; rolled back, this connection reads those tables again.
@@ -322,6 +333,7 @@ class PgConnection final : public Engine {
   // role, the database held): it is never made again.
   mutable bool sessionBound_ = false;
   bool rowNotices_ = false;  // the database has the change feed's functions for rows
+  bool farmNotices_ = false;  // … and for rows with their farm, whose channel this session listens to
   std::atomic<quint64> generation_{FirstChangeCount()};
   QString database_;                // host, port and database: what connections share
   mutable QMutex changesMutex_;      // the other connections of the process write the log and the ids
@@ -339,6 +351,7 @@ class PgConnection final : public Engine {
   QSet<QString> txWritten_;
   bool txWroteAll_ = false;
   mutable QStringList tableIds_;                 // TableId: the table (lower case) of id i + 1
+  mutable QStringList groupIds_;                 // GroupId: the group of id i + 1
   // Statements sent to servers by this process (tests count them).
   static inline std::atomic<quint64> statements_{0};
 

@@ -24,12 +24,16 @@ constexpr qint64 kEventos_Con_Aviso = 400;
 quint64 Lectura_Animales = 0;
 quint64 Lectura_Eventos = 0;
 
-// Whether `tablas` stand as they were read at change count `lectura`: a
-// rebuild asked for after a window closed would read what the cache holds.
+// Whether the current farm's rows of `tablas` stand as they were read at
+// change count `lectura`: a rebuild asked for after a window closed would
+// read what the cache holds. Another user's writes on another farm leave
+// them as they were (on a server that names the farm of the rows written).
 bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
   if (lectura == 0) return false;
+  const QString tambo =
+      QStringLiteral("%1/%2/%3").arg(N_Entidad_Corriente).arg(N_Productor_Corriente).arg(N_Tambo_Corriente);
   for (const char* tabla : tablas) {
-    if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura)) return false;
+    if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura, tambo)) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,6 +100,12 @@ void LinkRelay::Relay() {
       t.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       t.sin_port = htons(static_cast<uint16_t>(target_));
       if (client >= 0 && !refusing_ && ::connect(server, reinterpret_cast<sockaddr*>(&t), sizeof t) == 0) {
+        // A hop of a network passes each piece on as it comes: no piece is
+        // held back for the acknowledgement of the one before (Nagle), which
+        // both ends of a database connection turn off themselves.
+        const int at_once = 1;
+        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &at_once, sizeof at_once);
+        ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &at_once, sizeof at_once);
         pairs_.push_back({client, server, false});
       } else {
         ::close(client);

@@ -422,7 +422,7 @@ TEST_F(ServerTest, AnotherClientsWritesAreReadAgainOnlyForTheRowsTheyName) {
        "DELETE FROM animales WHERE n_tambo = 2 AND rp = '201';"
        "UPDATE animales SET nombre = 'Nadie' WHERE rp = 'ninguno'",
        false},
-      {"a notice of the whole table (an older database's)", "SELECT pg_notify('cambios', 'animales')", true},
+      {"a notice of the whole table (an older function's)", "SELECT pg_notify('cambios_tambos', 'animales')", true},
       {"more rows than one notice names",
        "INSERT INTO animales (n_tambo, rp) SELECT 2, 'G' || i FROM generate_series(1, 1001) i", true},
       {"rows whose ids changed", "UPDATE animales SET n_animal = n_animal + 100000 WHERE n_tambo = 2", true},
@@ -452,6 +452,54 @@ TEST_F(ServerTest, AnotherClientsWritesAreReadAgainOnlyForTheRowsTheyName) {
                            .constData());
     EXPECT_TRUE(testing_support::WaitUntil([&] { return nameOf("100") == marker; }));
     EXPECT_EQ(nameOf("101"), c.readAgain ? QStringLiteral("Silenciosa %1").arg(round) : was);
+  }
+}
+
+// Whether rows of a table with a farm (entity, producer and farm numbers)
+// may have changed for one farm: the change feed names the farm of the rows
+// another client wrote, so that writes on another farm do not count, and a
+// notice that names no farm counts for every farm.
+TEST_F(ServerTest, AnotherClientsWritesCountForTheFarmTheyWereOn) {
+  LoadAnimals();
+  {
+    Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Visitas.db")));
+    file.ExecuteScript(QStringLiteral("CREATE TABLE Visitas (N_Visita INTEGER PRIMARY KEY AUTOINCREMENT, N_Entidad "
+                                      "INTEGER, N_Productor INTEGER, N_Tambo INTEGER, Nota TEXT(20));"
+                                      "INSERT INTO Visitas (N_Entidad, N_Productor, N_Tambo) VALUES (1, 1, 1), "
+                                      "(1, 1, 2), (1, 1, 2)"));
+    dao::CopyDatabase(file, db);
+    file.Close();
+  }
+  const struct {
+    const char* what;
+    const char* writes;  // by another client
+    bool farm1, farm2;   // whether they count for farm 1/1/1 and for 1/1/2
+  } cases[] = {
+      {"rows of farm 2 changed, added and deleted",
+       "UPDATE visitas SET nota = 'x' WHERE n_tambo = 2; INSERT INTO visitas (n_entidad, n_productor, n_tambo) "
+       "VALUES (1, 1, 2); DELETE FROM visitas WHERE n_visita = (SELECT max(n_visita) FROM visitas)",
+       false, true},
+      {"a row of farm 1 added", "INSERT INTO visitas (n_entidad, n_productor, n_tambo) VALUES (1, 1, 1)", true, false},
+      {"a row moved from farm 2 to farm 1", "UPDATE visitas SET n_tambo = 1 WHERE n_visita = 2", true, true},
+      {"a notice of rows without their farm", "SELECT pg_notify('cambios_tambos', 'visitas U 1')", true, true},
+      {"a notice of the whole table", "SELECT pg_notify('cambios_tambos', 'visitas')", true, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const quint64 before = db.ChangeCount();
+    WriteAside(server, c.writes);
+    // Notices come in the order of the commits: once the marker's is read,
+    // the writes' have been.
+    WriteAside(server, QStringLiteral("UPDATE animales SET nombre = 'Marca %1' WHERE rp = '100'")
+                           .arg(++round)
+                           .toUtf8()
+                           .constData());
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return db.MayHaveChanged(QStringLiteral("Animales"), before); }));
+    EXPECT_EQ(db.MayHaveChanged(QStringLiteral("Visitas"), before, QStringLiteral("1/1/1")), c.farm1);
+    EXPECT_EQ(db.MayHaveChanged(QStringLiteral("Visitas"), before, QStringLiteral("1/1/2")), c.farm2);
+    // Asked without a farm, any row counts.
+    EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("Visitas"), before));
   }
 }
 

@@ -8,11 +8,8 @@
 // (the program keeps one session per process in its globals), told by the
 // environment which server and database to work on.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -21,6 +18,7 @@
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QStatusBar>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -29,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/controls/flex_grid.h"
 #include "common/dao/database.h"
 #include "common/dao/pg_connection.h"
 #include "common/platform/settings_store.h"
@@ -39,6 +38,7 @@
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/guardar_evento.h"
 #include "corvanel/mainwindow/frmMenu.h"
@@ -46,6 +46,7 @@
 #include "corvanel/startup/sesion.h"
 #include "entorno_sesion.h"
 #include "tests/corvanel/datafolder/red_prueba.h"
+#include "link_relay.h"
 #include "test_support.h"
 
 namespace {
@@ -55,6 +56,62 @@ using Conexion_Servidor::Datos;
 // Set in the second computer's environment: "port/database".
 constexpr char kSegundoEquipo[] = "CORVANEL_PRUEBA_SEGUNDO_EQUIPO";
 constexpr int kEventosPorEquipo = 3;
+
+// Other computers writing on farm 2 of the server's database `base`
+// (as the server's superuser over its socket), each in a thread of its own,
+// from construction to destruction.
+class Otros_Equipos {
+ public:
+  Otros_Equipos(const testing_support::ServidorPrueba& servidor, const QString& base, int cuantos) {
+    for (int e = 0; e < cuantos; ++e)
+      hilos_.emplace_back([this, &servidor, base, e] { Escribir(servidor, base, e); });
+  }
+  ~Otros_Equipos() {
+    seguir_ = false;
+    for (std::thread& h : hilos_) h.join();
+  }
+  int Escrituras() const { return escrituras_; }
+
+ private:
+  void Escribir(const testing_support::ServidorPrueba& servidor, const QString& base, int equipo) {
+    const QByteArray socket = servidor.Socket().toUtf8(), puerto = QByteArray::number(servidor.Puerto()),
+                     nombre = base.toUtf8(), usuario = servidor.Superusuario().toUtf8();
+    const char* claves[] = {"host", "port", "dbname", "user", nullptr};
+    const char* valores[] = {socket.constData(), puerto.constData(), nombre.constData(), usuario.constData(), nullptr};
+    PGconn* c = PQconnectdbParams(claves, valores, 0);
+    for (int i = 0; seguir_ && PQstatus(c) == CONNECTION_OK; ++i) {
+      // A name changed, an event registered and one deleted, a test-day
+      // row, under the writers' lock as the program writes. (Not the
+      // operations log, which every farm shares: a start trims it once
+      // others' rows take it over its length, as designed.)
+      const int rp = 1 + (i + 7 * equipo) % 20;
+      const QByteArray sql =
+          QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(1131377270, 2);"
+                         "UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
+                         "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, 2, "
+                         "'Z%2', 2);"
+                         "INSERT INTO produccion (n_entidad, n_productor, n_tambo, fecha_control, rp, leche1) VALUES "
+                         "(1, 1, 2, '2024-01-01', 'Z%2', %1 % 40) ON CONFLICT (n_entidad, n_productor, n_tambo, "
+                         "fecha_control, rp) DO UPDATE SET leche1 = excluded.leche1;"
+                         "DELETE FROM eventos WHERE n_tambo = 2 AND rp = 'Z%3'; COMMIT")
+              .arg(i)
+              .arg(rp)
+              .arg(1 + (rp + 9) % 20)
+              .toUtf8();
+      // Only writes that were made count (the statements run as one: one
+      // refused leaves nothing written).
+      PGresult* r = PQexec(c, sql.constData());
+      if (PQresultStatus(r) == PGRES_COMMAND_OK) ++escrituras_;
+      PQclear(r);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the pace of a busy office, not a wait
+    }
+    PQfinish(c);
+  }
+
+  std::atomic<bool> seguir_{true};
+  std::atomic<int> escrituras_{0};
+  std::vector<std::thread> hilos_;
+};
 
 class SesionServidor : public prueba_inicio::EntornoSesion {
  public:
@@ -124,7 +181,8 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Productor_Corriente"), QStringLiteral("1"));
     vb::SaveSetting(QStringLiteral("General"), QStringLiteral("Tambo_Corriente"), QStringLiteral("1"));
     menu_ = Sesion::Mostrar_Nueva_Ventana_Principal();
-    testing_support::WaitUntil([&] { return !menu_ || !menu_->Primera_Activacion; });
+    testing_support::WaitUntil(
+        [&] { return !menu_ || (!menu_->Primera_Activacion && !menu_->Timer_Seleccion->isActive()); });
     ASSERT_TRUE(menu_);
     ASSERT_TRUE(menu_->Carga_Terminada);
   }
@@ -154,21 +212,30 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
         .toLongLong();
   }
 
-  // The statements and the time of a start, of opening the animal list of
-  // farm 1 after it, and of closing the session again.
+  // The statements and the time of a start and of opening the animal
+  // list of farm 1 after it; the session is closed again. With `otros`
+  // writing, the list opens once they wrote again after the start, and
+  // their writes during each are counted.
   struct Medida {
     quint64 sentencias_inicio = 0, sentencias_lista = 0, sentencias_cierre = 0;
     qint64 ms_inicio = 0, ms_lista = 0, ms_cierre = 0;
+    int escrituras_inicio = 0, escrituras_lista = 0;
   };
-  Medida Medir() {
+  Medida Medir(const Otros_Equipos* otros = nullptr) {
     Medida m;
+    const auto escrituras = [otros] { return otros ? otros->Escrituras() : 0; };
+    int escritas = escrituras();
     QElapsedTimer reloj;
     quint64 antes = dao::PgConnection::StatementsSent();
     reloj.start();
     Iniciar();
-    m.ms_inicio = reloj.restart();
+    m.ms_inicio = reloj.elapsed();
     m.sentencias_inicio = dao::PgConnection::StatementsSent() - antes;
+    m.escrituras_inicio = escrituras() - escritas;
+    escritas = escrituras();
+    if (otros) testing_support::WaitUntil([&] { return escrituras() >= escritas + 5; });
     antes = dao::PgConnection::StatementsSent();
+    reloj.restart();
     {
       frmAnimales animales;
       animales.Form_Activate();
@@ -176,6 +243,7 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
       EXPECT_TRUE(animales.Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales")));
     }
     m.sentencias_lista = dao::PgConnection::StatementsSent() - antes;
+    m.escrituras_lista = escrituras() - escritas;
     antes = dao::PgConnection::StatementsSent();
     reloj.restart();
     if (menu_) menu_->close();
@@ -237,133 +305,17 @@ TEST_F(SesionServidor, SecondComputer) {
   espera.exec();  // until killed
 }
 
-// Other computers writing on farm 2 of the server's database `base`
-// (as the server's superuser over its socket), each in a thread of its own,
-// from construction to destruction.
-class Otros_Equipos {
- public:
-  Otros_Equipos(const testing_support::ServidorPrueba& servidor, const QString& base, int cuantos) {
-    for (int e = 0; e < cuantos; ++e)
-      hilos_.emplace_back([this, &servidor, base, e] { Escribir(servidor, base, e); });
-  }
-  ~Otros_Equipos() {
-    seguir_ = false;
-    for (std::thread& h : hilos_) h.join();
-  }
-  int Escrituras() const { return escrituras_; }
-
- private:
-  void Escribir(const testing_support::ServidorPrueba& servidor, const QString& base, int equipo) {
-    const QByteArray socket = servidor.Socket().toUtf8(), puerto = QByteArray::number(servidor.Puerto()),
-                     nombre = base.toUtf8(), usuario = servidor.Superusuario().toUtf8();
-    const char* claves[] = {"host", "port", "dbname", "user", nullptr};
-    const char* valores[] = {socket.constData(), puerto.constData(), nombre.constData(), usuario.constData(), nullptr};
-    PGconn* c = PQconnectdbParams(claves, valores, 0);
-    for (int i = 0; seguir_ && PQstatus(c) == CONNECTION_OK; ++i) {
-      // A name changed, an event registered and one deleted, the log, under
-      // the writers' lock as the program writes.
-      const int rp = 1 + (i + 7 * equipo) % 20;
-      const QByteArray sql =
-          QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(1131377270, 2);"
-                         "UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
-                         "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, 2, "
-                         "'Z%2', 2);"
-                         "INSERT INTO operaciones (n_entidad, n_productor, n_tambo, cod_operacion) VALUES (1, 1, 2, 1);"
-                         "DELETE FROM eventos WHERE n_tambo = 2 AND rp = 'Z%3'; COMMIT")
-              .arg(i)
-              .arg(rp)
-              .arg(1 + (rp + 9) % 20)
-              .toUtf8();
-      // Only writes that were made count (the statements run as one: one
-      // refused leaves nothing written).
-      PGresult* r = PQexec(c, sql.constData());
-      if (PQresultStatus(r) == PGRES_COMMAND_OK) ++escrituras_;
-      PQclear(r);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the pace of a busy office, not a wait
-    }
-    PQfinish(c);
-  }
-
-  std::atomic<bool> seguir_{true};
-  std::atomic<int> escrituras_{0};
-  std::vector<std::thread> hilos_;
-};
-
-// A TCP relay on 127.0.0.1 to `puerto` that holds what passes each way for
-// `retraso` (a link across an office network): from construction to
-// destruction.
-class Enlace_Lento {
- public:
-  Enlace_Lento(int puerto, std::chrono::microseconds retraso) : destino_(puerto), retraso_(retraso) {
-    escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof a;
-    if (::bind(escucha_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escucha_, 16) != 0 ||
-        ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&a), &largo) != 0)
-      return;
-    puerto_ = ntohs(a.sin_port);
-    aceptar_ = std::thread([this] { Aceptar(); });
-  }
-  ~Enlace_Lento() {
-    seguir_ = false;
-    ::shutdown(escucha_, SHUT_RDWR);
-    ::close(escucha_);
-    if (aceptar_.joinable()) aceptar_.join();
-    for (int s : abiertos_) ::shutdown(s, SHUT_RDWR);
-    for (std::thread& h : hilos_) h.join();
-    for (int s : abiertos_) ::close(s);
-  }
-  int Puerto() const { return puerto_; }
-
- private:
-  void Aceptar() {
-    for (;;) {
-      const int cliente = ::accept(escucha_, nullptr, nullptr);
-      if (cliente < 0 || !seguir_) return;
-      const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in a{};
-      a.sin_family = AF_INET;
-      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      a.sin_port = htons(static_cast<uint16_t>(destino_));
-      if (::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(cliente);
-        ::close(servidor);
-        continue;
-      }
-      abiertos_.insert(abiertos_.end(), {cliente, servidor});
-      hilos_.emplace_back([this, cliente, servidor] { Pasar(cliente, servidor); });
-      hilos_.emplace_back([this, cliente, servidor] { Pasar(servidor, cliente); });
-    }
-  }
-  void Pasar(int desde, int hacia) {
-    char bloque[65536];
-    for (;;) {
-      const ssize_t n = ::read(desde, bloque, sizeof bloque);
-      if (n <= 0) break;
-      std::this_thread::sleep_for(retraso_);  // the link's delay
-      if (::send(hacia, bloque, static_cast<size_t>(n), MSG_NOSIGNAL) != n) break;
-    }
-    ::shutdown(hacia, SHUT_WR);
-  }
-
-  int escucha_ = -1, destino_, puerto_ = 0;
-  std::chrono::microseconds retraso_;
-  std::atomic<bool> seguir_{true};
-  std::thread aceptar_;
-  std::vector<std::thread> hilos_;
-  std::vector<int> abiertos_;
-};
-
 // Farm 1 with `animales` more animals, each with a service, and farm 2 of
-// the server's database, with 20 animals, for other computers to write on.
+// the server's database, with 20 animals and a test day, for other
+// computers to write on.
 void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int animales) {
   ASSERT_FALSE(red.Sql(datos, QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est, "
                                              "minimo_gestacion, maximo_gestacion) VALUES (1, 1, 2, 'Otro', 268, "
                                              "298); INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
                                              "n_evento_alta) SELECT 1, 1, 2, 'Z' || i, -1 FROM "
                                              "generate_series(1, 20) i;"
+                                             "INSERT INTO controles (n_entidad, n_productor, n_tambo, "
+                                             "fecha_control) VALUES (1, 1, 2, '2024-01-01');"
                                              "INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
                                              "fecha_nacimiento, n_evento_alta) SELECT 1, 1, 1, 'R' || i, "
                                              "'2020-01-01', -1 FROM generate_series(1, %1) i;"
@@ -379,39 +331,68 @@ void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int ani
 // it reads nothing again and runs no more statements than with nobody
 // writing.
 TEST_F(SesionServidor, AnotherComputersWritesOnAnotherFarmCostTheStartAndTheAnimalListNothing) {
-  Otro_Tambo(red_, datos_, 300);
+  Otro_Tambo(red_, datos_, 4800);
   if (HasFatalFailure()) return;
   Medir();  // the first start does once what later ones do not
   const Medida quieto = Medir();
   if (HasFatalFailure()) return;
-  Medida con_otro;
-  int escrituras = 0;
+  Medida con_otros;
   {
-    Otros_Equipos otro(red_.Servidor(), datos_.base, 1);
-    const int antes = otro.Escrituras();
-    con_otro = Medir();
-    escrituras = otro.Escrituras() - antes;
+    Otros_Equipos otros(red_.Servidor(), datos_.base, 2);
+    con_otros = Medir(&otros);
   }
-  EXPECT_GT(escrituras, 10);
-  EXPECT_LE(con_otro.sentencias_inicio, quieto.sentencias_inicio);
-  EXPECT_LE(con_otro.sentencias_lista, quieto.sentencias_lista);
+  EXPECT_GT(con_otros.escrituras_inicio, 10);
+  EXPECT_GE(con_otros.escrituras_lista, 5);
+  EXPECT_LE(con_otros.sentencias_inicio, quieto.sentencias_inicio);
+  EXPECT_LE(con_otros.sentencias_lista, quieto.sentencias_lista);
+}
+
+// Another computer's writes on this computer's farm are still followed: the
+// open animal list, shown again, shows an animal renamed and one deleted
+// there, while the other farm's writers go on.
+TEST_F(SesionServidor, AnotherComputersWritesOnTheSameFarmShowOnceTheAnimalListIsShownAgain) {
+  Otro_Tambo(red_, datos_, 50);
+  if (HasFatalFailure()) return;
+  Iniciar();
+  Otros_Equipos otros(red_.Servidor(), datos_.base, 1);
+  frmAnimales animales;
+  animales.Form_Activate();
+  const controls::FlexGrid& grilla = *animales.Grilla_Animales;
+  const auto fila = [&](const QString& rp) {
+    for (int r = 1; r < grilla.Rows(); ++r)
+      if (grilla.TextMatrix(r, filas_animales::kCol_RP) == rp) return r;
+    return -1;
+  };
+  ASSERT_GT(fila(QStringLiteral("A1")), 0);
+  ASSERT_GT(fila(QStringLiteral("R7")), 0);
+  ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("UPDATE animales SET nombre_animal = 'Renombrada' WHERE n_tambo = 1 "
+                                               "AND rp = 'A1'; DELETE FROM eventos WHERE n_tambo = 1 AND rp = 'R7'; "
+                                               "DELETE FROM animales WHERE n_tambo = 1 AND rp = 'R7'"))
+                   .isNull());
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    QEvent activada(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&animales, &activada);
+    return fila(QStringLiteral("R7")) < 0 && fila(QStringLiteral("A1")) > 0 &&
+           grilla.TextMatrix(fila(QStringLiteral("A1")), filas_animales::kCol_Nombre) == QStringLiteral("Renombrada");
+  }));
 }
 
 // The start's and the animal list's times through a link that holds what
-// passes 1 ms each way, with nobody else and with three other computers
+// passes 1 ms each way, with nobody else and with two other computers
 // writing on another farm; printed (run by hand: times are no test).
 TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
-  Otro_Tambo(red_, datos_, 1000);
+  Otro_Tambo(red_, datos_, 4800);
   if (HasFatalFailure()) return;
-  Enlace_Lento enlace(datos_.puerto, std::chrono::microseconds(1000));
-  ASSERT_NE(enlace.Puerto(), 0);
+  testing_support::LinkRelay enlace(datos_.puerto);
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(1000);
   Datos lejos = datos_;
-  lejos.puerto = enlace.Puerto();
+  lejos.puerto = enlace.port();
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
   Conexion_Servidor::Guardar(lejos);
   ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   Medir();
-  for (int otros : {0, 3, 0, 3}) {
+  for (int otros : {0, 2, 0, 2}) {
     std::unique_ptr<Otros_Equipos> equipos;
     if (otros) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, otros);
     const Medida m = Medir();
