@@ -324,12 +324,11 @@ void BM_Ficha_Siguiente_Servidor(benchmark::State& state) {
   });
 }
 
-// "Resumen de controles" on a new root over `base`: the farm's load and the
-// summary.
+// "Resumen de controles" on a new root over `base`: the summary, which
+// reads what it needs of the farm.
 double Resumen_En_Raiz_Nueva(const QString& base) {
   std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
-  const double carga = rebano_sintetico::Segundos([&] { rebano_sintetico::Cargar_Tambo_Uno(*raiz); });
-  const double accion = carga + rebano_sintetico::Segundos(
+  const double accion = rebano_sintetico::Segundos(
       [&] { benchmark::DoNotOptimize(Resumen_Controles::Construir(rebano_sintetico::Tambo_Uno(*raiz))); });
   rebano_sintetico::Soltar_Raiz(raiz);
   return accion;

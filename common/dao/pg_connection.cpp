@@ -917,7 +917,7 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     lengths[i] = static_cast<int>(held[i].size());
     formats[i] = isBytes ? 1 : 0;
   }
-  if (op == SqlOp::Schema) referring_.reset();
+  if (op == SqlOp::Schema) ForgetStructure();
   for (;;) {
     Ready();
     PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false);
@@ -1162,8 +1162,9 @@ void PgConnection::Reconnect(bool askFirst) {
     }
     reconnecting_ = false;
     // Notices may have been missed meanwhile: every result set reads its
-    // rows again.
+    // rows again, and the structure is read again.
     NoteChange(nullptr);
+    ForgetStructure();
     return;
   }
 }
@@ -1217,6 +1218,7 @@ QStringList PgConnection::TablesWrittenBy(SqlOp op, const QString& table) const 
   if (table.isEmpty()) return {};
   QStringList tables{table.toLower()};
   if (op == SqlOp::Insert) return tables;
+  KeepStructure();
   if (!referring_) {
     QHash<QString, QStringList> referring;
     for (const ForeignKeyInfo& fk : ForeignKeys()) referring[fk.parent.toLower()] << fk.child.toLower();
@@ -1231,20 +1233,19 @@ QStringList PgConnection::TablesWrittenBy(SqlOp op, const QString& table) const 
 void PgConnection::ExecuteScript(const QString& sql) {
   Ready();
   const QByteArray text = TranslateForServer(sql, nullptr);
+  ForgetStructure();
   PgResult r = Exec(text, 0, nullptr, nullptr, nullptr, true);
   if (PQstatus(conn_) != CONNECTION_OK) Recover(false);
   if (text.toUpper().contains("SET ROLE") || text.toUpper().contains("SET SESSION AUTHORIZATION"))
     sessionBound_ = true;
   NoteWrite();
-  declared_.clear();
-  rowIdColumns_.clear();
-  columnNames_.clear();
   const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
     RaiseFromResult(r.get(), SqlOp::Schema);
 }
 
 std::vector<ColumnType> PgConnection::ColumnTypes(PGresult* result) const {
+  KeepStructure();
   const int n = PQnfields(result);
   std::vector<ColumnType> types(static_cast<size_t>(n));
   QList<Oid> unknownTables;
@@ -1505,6 +1506,8 @@ void PgConnection::Rollback() {
     if (PQstatus(conn_) == CONNECTION_OK && (!r.get() || PQresultStatus(r.get()) != PGRES_COMMAND_OK))
       RaiseFromResult(r.get(), SqlOp::Other);
   }
+  // What the transaction changed of the structure is undone with it.
+  ForgetStructure();
   EndWrites(false);
 }
 
@@ -1551,10 +1554,32 @@ QStringList PgConnection::TableNames() const {
 }
 
 bool PgConnection::TableExists(const QString& name) const {
+  KeepStructure();
+  const QString key = name.toLower();
+  const auto known = tablesFound_.constFind(key);
+  if (known != tablesFound_.constEnd()) return *known;
   PgResult r = Run(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                                   "AND table_type = 'BASE TABLE' AND table_name = lower(?)"),
-                   {name}, SqlOp::Read);
-  return PQntuples(r.get()) > 0;
+                   {key}, SqlOp::Read);
+  const bool found = PQntuples(r.get()) > 0;
+  tablesFound_.insert(key, found);
+  return found;
+}
+
+void PgConnection::ForgetStructure() const {
+  structureSeen_ = structureChanges_.fetch_add(1, std::memory_order_acq_rel) + 1;
+  tablesFound_.clear();
+  columns_.clear();
+  declared_.clear();
+  rowIdColumns_.clear();
+  columnNames_.clear();
+  tableNames_.clear();
+  referring_.reset();
+}
+
+void PgConnection::KeepStructure() const {
+  if (structureChanges_.load(std::memory_order_acquire) == structureSeen_) return;
+  ForgetStructure();
 }
 
 namespace {
@@ -1659,16 +1684,11 @@ void PgConnection::AddField(const QString& table, const FieldDef& field) {
   const QString name = QuoteName(found);
   ExecuteScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(name, ColumnDefinition(field)) +
                 DeclaredTypeComment(name, field));
-  declared_.clear();
-  columnNames_.clear();
 }
 
 void PgConnection::DropTable(const QString& name) {
   if (!TableExists(name)) RaiseWithDetail(vb::err::ItemNotInCollection, name);
   Execute(QStringLiteral("DROP TABLE ") + QuoteName(name.toLower()));
-  declared_.clear();
-  rowIdColumns_.clear();
-  columnNames_.clear();
 }
 
 void PgConnection::CreateRelation(const RelationDef& relation) {
@@ -1793,9 +1813,14 @@ void PgConnection::TellOthers(const QString* table) {
     if (*it != this) (*it)->NoteChange(table);
 }
 
-void PgConnection::Savepoint(const char* sql) { Run(QByteArray(sql), 0, {}, SqlOp::Other); }
+void PgConnection::Savepoint(const char* sql) {
+  // A change of the structure after the savepoint may be undone.
+  if (std::strncmp(sql, "ROLLBACK", 8) == 0) ForgetStructure();
+  Run(QByteArray(sql), 0, {}, SqlOp::Other);
+}
 
 QString PgConnection::ColumnName(Oid table, int column) const {
+  KeepStructure();
   const quint64 key = (quint64(table) << 16) | quint64(column);
   const auto known = columnNames_.constFind(key);
   if (known != columnNames_.constEnd()) return *known;
@@ -1808,6 +1833,7 @@ QString PgConnection::ColumnName(Oid table, int column) const {
 }
 
 QString PgConnection::TableName(Oid table) const {
+  KeepStructure();
   const auto known = tableNames_.constFind(table);
   if (known != tableNames_.constEnd()) return *known;
   PgResult r = Run(QStringLiteral("SELECT relname::text FROM pg_class WHERE oid = ?"),

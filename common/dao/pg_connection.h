@@ -339,6 +339,17 @@ class PgConnection final : public Engine {
   mutable QMutex changesMutex_;      // the other connections of the process write the log and the ids
   ChangeLog changes_{generation_.load(std::memory_order_relaxed)};
   qint64 lastPollMs_ = 0;
+  // The look-ups of the structure below are read once and kept until the
+  // structure changes: ForgetStructure drops them (a change of the
+  // structure, a script or a rollback through this connection, a session
+  // made again) and marks those of the process's other connections stale,
+  // which KeepStructure, at the start of each look-up, drops in turn.
+  void ForgetStructure() const;
+  void KeepStructure() const;
+  static inline std::atomic<quint64> structureChanges_{0};
+  mutable quint64 structureSeen_ = 0;
+  mutable QHash<QString, bool> tablesFound_;                     // by lower-case name
+  mutable QHash<QString, std::vector<ColumnInfo>> columns_;      // by lower-case table name
   mutable QHash<QString, QString> rowIdColumns_;
   mutable QHash<quint64, QString> columnNames_;  // (table oid, column) → name
   mutable QHash<Oid, QString> tableNames_;

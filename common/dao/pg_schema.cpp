@@ -38,6 +38,7 @@ QString PgConnection::FindTable(const QString& name) const {
 }
 
 QString PgConnection::RowIdColumn(const QString& table) const {
+  KeepStructure();
   const QString key = table.toLower();
   const auto known = rowIdColumns_.constFind(key);
   if (known != rowIdColumns_.constEnd()) return *known;
@@ -53,6 +54,10 @@ QString PgConnection::RowIdColumn(const QString& table) const {
 }
 
 std::vector<ColumnInfo> PgConnection::Columns(const QString& table) const {
+  KeepStructure();
+  const QString key = table.toLower();
+  const auto known = columns_.constFind(key);
+  if (known != columns_.constEnd()) return *known;
   PgResult r = Run(
       QStringLiteral(
           "SELECT a.attname::text, col_description(a.attrelid, a.attnum), a.attnotnull, a.attidentity <> '', "
@@ -82,6 +87,7 @@ std::vector<ColumnInfo> PgConnection::Columns(const QString& table) const {
     col.pk = std::atoi(PQgetvalue(r.get(), i, 6));
     columns.push_back(col);
   }
+  columns_.insert(key, columns);
   return columns;
 }
 

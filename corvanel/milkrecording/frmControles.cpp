@@ -236,6 +236,7 @@ void frmControles::Llenar() {
     CL_Rutinas::Abrir_Inspectores();
     CL_Rutinas::Abrir_Laboratoristas();
     const vb::Date hoy = vb::Today();
+    const std::map<qint32, Lista_Controles::Produccion_Control> produccion = Lista_Controles::Produccion_Reciente(hoy);
     int r = 1;
     for (Rs_Controles.MoveFirst(); !Rs_Controles.Eof(); Rs_Controles.MoveNext(), ++r) {
       if (g.Rows() <= r) g.setRows(r + 1);
@@ -258,15 +259,14 @@ void frmControles::Llenar() {
         g.setTextMatrix(r, kCol_Antiguo, QStringLiteral("."));
         continue;
       }
-      CL_Rutinas::Abrir_Produccion_Control();
-      if (Rs_Produccion_Control.Eof()) continue;
-      Rs_Produccion_Control.MoveLast();
-      g.setTextMatrix(r, kCol_Cantidad, QString::number(Rs_Produccion_Control.RecordCount()));
+      // The control's production rows are dated its whole day.
+      const auto leida = produccion.find(static_cast<qint32>(vb::RoundHalfEven(fecha.serial)));
+      if (leida == produccion.end()) continue;
+      g.setTextMatrix(r, kCol_Cantidad, QString::number(leida->second.Filas));
       for (size_t a = 0; a < kAnalisis.size(); ++a) {
         g.setCol(kAnalisis[a].Columna);
         g.setCellBackColor(kAnalisis[a].Color);
-        Rs_Produccion_Control.FindFirst(QStringLiteral("[%1] <> ?").arg(QString::fromLatin1(kAnalisis[a].Campo)), {-1});
-        if (!Rs_Produccion_Control.NoMatch()) {
+        if (leida->second.Analisis[a]) {
           g.setCellFontBold(true);
           g.setTextMatrix(r, kAnalisis[a].Columna, QStringLiteral("X"));
           presente[a] = true;

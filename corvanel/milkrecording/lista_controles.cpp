@@ -1,6 +1,10 @@
 #include "corvanel/milkrecording/lista_controles.h"
 
+#include "common/dao/database.h"
 #include "common/platform/vb_datetime.h"
+#include "common/platform/vb_values.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/model/CDControles.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
@@ -13,6 +17,23 @@ bool Es_Antiguo(const vb::Date& fecha, const vb::Date& hoy) {
 
 bool Se_Puede_Verificar(const vb::Date& fecha, const vb::Date& hoy) {
   return fecha >= vb::DateAdd(QStringLiteral("yyyy"), -1, hoy.DatePart());
+}
+
+std::map<qint32, Produccion_Control> Produccion_Reciente(const vb::Date& hoy) {
+  QString sql = QStringLiteral("SELECT Fecha_Control, COUNT(*)");
+  for (const Analisis& a : kAnalisis)
+    sql += QStringLiteral(", MAX(CASE WHEN %1 <> -1 THEN 1 ELSE 0 END)").arg(QLatin1String(a.Campo));
+  sql += QStringLiteral(" FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                        "AND Fecha_Control > ? GROUP BY Fecha_Control");
+  const vb::Date limite = vb::DateAdd(QStringLiteral("m"), -36, hoy.DatePart());
+  std::map<qint32, Produccion_Control> leidas;
+  Base_Datos.ReadRows(sql, conjuntos::EPT() << QVariant::fromValue(limite), [&](const QVariantList& fila) {
+    const vb::Date dia = CL_Rutinas::Campo_Fecha(fila[0]);
+    Produccion_Control& p = leidas[static_cast<qint32>(vb::RoundHalfEven(dia.serial))];
+    p.Filas += fila[1].toLongLong();
+    for (size_t a = 0; a < kAnalisis.size(); ++a) p.Analisis[a] = p.Analisis[a] || fila[2 + int(a)].toLongLong() != 0;
+  });
+  return leidas;
 }
 
 std::optional<std::pair<QString, int>> Inconsistencias(CDObjeto& raiz, int N_Entidad, int N_Productor, int N_Tambo,

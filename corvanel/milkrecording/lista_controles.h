@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <map>
 #include <optional>
 
 #include "common/controls/control_support.h"
@@ -41,6 +42,17 @@ inline constexpr std::array<Analisis, 4> kAnalisis = {{
     {6, "Lc", "Lactosa1", 0x00C0C0FF, "Análisis de lactosa", "Analisis_Lact_SiNo"},
     {7, "CS", "Cel_Som1", 0x00FFFFC0, "Análisis de células somáticas", "Analisis_Cel_Som_SiNo"},
 }};
+
+// What the production of the current farm's controls that are not old at
+// `hoy` holds, by the whole day its rows are dated (a control's date made a
+// whole day, half to even): its number of rows, and whether some row
+// carries the value of each analysis (kAnalisis order). One statement for
+// all of them.
+struct Produccion_Control {
+  qint64 Filas = 0;
+  std::array<bool, 4> Analisis{};
+};
+std::map<qint32, Produccion_Control> Produccion_Reciente(const vb::Date& hoy);
 
 // The report of the farm's control dated `fecha` as the tree gives it at
 // today's date (the tree's as-of date is left at today): its text and its

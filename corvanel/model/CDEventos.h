@@ -90,6 +90,8 @@ class CDEventos : public CDTabla {
   void MoveLast();
   int Cantidad() override;
   void AddNew();
+  // Internal to the load: room for `filas` more rows.
+  void Reservar(int filas) { ReservarFilas(Filas() + filas); }
   bool Bof() const { return bof_; }
   // Internal to the tree: restore saved flags.
   void setEof(bool nValor) { eof_ = nValor; }

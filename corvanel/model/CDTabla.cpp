@@ -148,6 +148,11 @@ int CDTabla::AgregarFila() {
   return cursor_;
 }
 
+void CDTabla::ReservarFilas(int filas) {
+  if (filas <= filas_) return;
+  for (arbol::ColumnaBase* columna : columnas_) columna->Reservar(static_cast<std::size_t>(filas));
+}
+
 void CDTabla::ActualizarEOFyBOF(bool& bof) {
   eof_ = cursor_ > filas_;
   if (cursor_ == 0) {

@@ -67,6 +67,7 @@ class ColumnaBase {
  public:
   virtual ~ColumnaBase() = default;
   virtual void AgregarFila() = 0;
+  virtual void Reservar(std::size_t filas) = 0;
 };
 
 template <class T>
@@ -139,6 +140,9 @@ class CDTabla {
   bool EnFila() const { return cursor_ >= 1 && cursor_ <= filas_; }
   // Appends a row with every column's default and puts the cursor on it.
   int AgregarFila();
+  // Makes room for `filas` rows in all, so that adding up to them moves
+  // nothing.
+  void ReservarFilas(int filas);
   // The end flag as MoveFirst and MoveNext compute it.
   void CalcularEof() { eof_ = cursor_ > filas_; }
   // From the cursor's row to the last, then from row 1 to the row before the
@@ -221,6 +225,7 @@ class Columna final : public ColumnaBase {
       datos_.emplace_back();
     }
   }
+  void Reservar(std::size_t filas) override { datos_.reserve(filas); }
 
  private:
   std::size_t Indice(int fila) const;

@@ -435,6 +435,28 @@ class CDTambos : public CDTablaCompleta {
   // records load first, but for "Producciones").
   CDTabla* ListaDeTabla(const QString& nombreTabla);
 
+  // --- The load for the controls summary -------------------------------------
+  // While one lives, a load of the farm row under the cursor of `tambos`,
+  // when its records were not loaded yet, reads only what the herd at a
+  // date and the figures of the last `controles` controls up to the as-of
+  // date need: the animals, the events that change the herd or a lactation
+  // (calvings and other lactation starts, dry-offs, entries, abortions,
+  // sales, deaths), the controls, and the production of those controls. At
+  // its end such a row's records count as not loaded again: their next use
+  // loads them whole. A row loaded already is left as it is.
+  class CargaParaResumen {
+   public:
+    CargaParaResumen(CDTambos& tambos, int controles);
+    ~CargaParaResumen();
+    CargaParaResumen(const CargaParaResumen&) = delete;
+    CargaParaResumen& operator=(const CargaParaResumen&) = delete;
+
+   private:
+    CDTambos& tambos_;
+    int fila_;
+    bool reducida_;
+  };
+
   // --- The load (internal to the tree) -------------------------------------
   // Opens the load's own read-only connection to the working database.
   void Aux_Abrir_Base();
@@ -508,4 +530,10 @@ class CDTambos : public CDTablaCompleta {
   arbol::Columna<int> nFechaTasas21Dias_{*this, -1};
   arbol::Columna<arbol::FechasTasas21Dias> tasas21Dias_{*this};
   std::unique_ptr<EstadoCarga> carga_;
+  // The row whose load reads for the controls summary, and the number of
+  // last controls whose production it reads (0: none such).
+  int filaResumen_ = 0;
+  int controlesResumen_ = 0;
+  // Drops the records of row `fila`: they count as not loaded.
+  void DescartarDatos(int fila);
 };

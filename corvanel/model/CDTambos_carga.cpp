@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "common/controls/carga_con_progreso.h"
 #include "common/platform/vb_datetime.h"
@@ -101,20 +102,49 @@ void CDTambos::Abrir_Datos_Tambo() {
     const QString ventana = c.desde ? QStringLiteral(" AND Fecha_Control > ?") : QString();
     const QVariantList valores = c.desde ? conDesde : c.claves;
 
+    // For the controls summary: the events that change the herd or a
+    // lactation, and the production of its controls.
+    const bool resumen = controlesResumen_ > 0 && filaResumen_ == fila;
+    QString filtroEventos;
+    QVariantList valoresEventos = c.claves;
+    QString filtroProduccion = ventana;
+    QVariantList valoresProduccion = valores;
+    if (resumen) {
+      filtroEventos = QStringLiteral(" AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0)");
+      valoresEventos << Codigo_Evento::Parto << Codigo_Evento::Aborto << Codigo_Evento::Secado << Codigo_Evento::Alta
+                     << Codigo_Evento::Venta << Codigo_Evento::Muerte;
+      // The controls up to the as-of date, as the list shows them; their
+      // production is dated from the whole day of the earliest one read.
+      std::vector<vb::Date> mostrados;
+      for (LecturaFilas f(base,
+                          QStringLiteral("SELECT Fecha_Control FROM Controles") + kDelTambo + ventana +
+                              QStringLiteral(" ORDER BY Fecha_Control"),
+                          valores);
+           !f.Fin(); f.Siguiente()) {
+        const vb::Date dia = f.Fecha(0);
+        if (!(dia > fecha)) mostrados.push_back(dia);
+      }
+      if (!mostrados.empty()) {
+        const size_t primero = mostrados.size() > size_t(controlesResumen_) ? mostrados.size() - controlesResumen_ : 0;
+        filtroProduccion += QStringLiteral(" AND Fecha_Control >= ?");
+        valoresProduccion << QVariant::fromValue(mostrados[primero].DatePart());
+      }
+    }
+
     c.animales.emplace(base, QStringLiteral("SELECT * FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
     c.eventos.emplace(base,
-                      QStringLiteral("SELECT * FROM Eventos") + kDelTambo +
+                      QStringLiteral("SELECT * FROM Eventos") + kDelTambo + filtroEventos +
                           QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento"),
-                      c.claves);
+                      valoresEventos);
     c.controles.emplace(base,
                         QStringLiteral("SELECT * FROM Controles") + kDelTambo + ventana +
                             QStringLiteral(" ORDER BY Fecha_Control"),
                         valores);
     c.produccion.emplace(base,
-                         QStringLiteral("SELECT * FROM Produccion") + kDelTambo + ventana +
+                         QStringLiteral("SELECT * FROM Produccion") + kDelTambo + filtroProduccion +
                              QStringLiteral(" ORDER BY Fecha_Control, RP"),
-                         valores);
+                         valoresProduccion);
     // What each control's production holds, for all controls at once: 1
     // when a row has the indicator, 0 when every row has -1, Null when none
     // has a value.
@@ -123,9 +153,9 @@ void CDTambos::Abrir_Datos_Tambo() {
       flags += QStringLiteral(", MAX(CASE WHEN %1 <> -1 THEN 1 WHEN %1 = -1 THEN 0 END)")
                    .arg(QLatin1String(campo));
     LecturaFilas grupos(base,
-                        flags + QStringLiteral(" FROM Produccion") + kDelTambo + ventana +
+                        flags + QStringLiteral(" FROM Produccion") + kDelTambo + filtroProduccion +
                             QStringLiteral(" GROUP BY Fecha_Control"),
-                        valores);
+                        valoresProduccion);
     for (; !grupos.Fin(); grupos.Siguiente()) {
       std::uint16_t bits = 0;
       for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
@@ -174,6 +204,30 @@ void CDTambos::Abrir_Datos_Tambo() {
     datosCargados_[fila] = false;
     cursor_ = fila;
     throw;
+  }
+}
+
+CDTambos::CargaParaResumen::CargaParaResumen(CDTambos& tambos, int controles)
+    : tambos_(tambos), fila_(tambos.cursor_), reducida_(controles > 0 && tambos.EnFila() && !tambos.DatosCargados()) {
+  if (!reducida_) return;
+  tambos_.filaResumen_ = fila_;
+  tambos_.controlesResumen_ = controles;
+}
+
+CDTambos::CargaParaResumen::~CargaParaResumen() {
+  if (!reducida_) return;
+  tambos_.controlesResumen_ = 0;
+  if (tambos_.datosCargados_[fila_]) tambos_.DescartarDatos(fila_);
+}
+
+void CDTambos::DescartarDatos(int fila) {
+  datosCargados_[fila] = false;
+  indicadores_[fila] = arbol::IndicadoresTambo{};
+  nFechaIndicadores_[fila] = 0;
+  nFechaTasas21Dias_[fila] = -1;
+  if (colecciones_[fila]) {
+    SoltarColecciones(*colecciones_[fila]);
+    EnlazarColecciones(fila);
   }
 }
 
@@ -299,11 +353,33 @@ void CDTambos::Cargar_Datos_Tambo() {
     dao::Recordset& registro = raiz_->T_Aux_Toros;
     int sinAnimal = 0;
     QHash<int, QString> nombresToros;
+    // The events of an animal come together: the rows of each RP are
+    // counted first, and her list makes room for them at once.
+    std::vector<int> seguidas;
+    QString anterior;
     for (; !f.Fin(); f.Siguiente()) {
+      QString rpEvento = f.Texto(rp);
+      if (seguidas.empty() || rpEvento != anterior) {
+        seguidas.push_back(0);
+        anterior = std::move(rpEvento);
+      }
+      ++seguidas.back();
+    }
+    if (!seguidas.empty()) f.Primera();
+    auto seguida = seguidas.cbegin();
+    anterior.clear();
+    for (bool primera = true; !f.Fin(); f.Siguiente()) {
       const QString rpEvento = f.Texto(rp);
+      const bool nuevoRP = primera || rpEvento != anterior;
+      if (nuevoRP) {
+        if (!primera) ++seguida;
+        primera = false;
+        anterior = rpEvento;
+      }
       const bool conAnimal = !rpEvento.isEmpty() && animales.Posición() > 0 && animales.Buscar(rpEvento, false, true);
       if (conAnimal) {
         CDEventos& eventos = animales.Evento();
+        if (nuevoRP) eventos.Reservar(*seguida);
         eventos.AddNew();
         eventos.setCódigoComentario(f.Entero(comentario));
         eventos.setRP(rpEvento);

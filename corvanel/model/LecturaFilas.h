@@ -20,6 +20,8 @@ class LecturaFilas {
 
   bool Fin() const { return filas_.Eof(); }
   void Siguiente() { filas_.MoveNext(); }
+  // Back to the first row.
+  void Primera() { filas_.MoveFirst(); }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
   QVariant Valor(int campo) const { return filas_.Value(campo); }

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The controls summarised, the last first.
+constexpr int kControles = 3;
+
 QString Entero(int x) { return vb::CStr(x); }
 QString Fraccion(float x) { return vb::CStr(x); }
 
@@ -79,6 +82,8 @@ std::optional<Hoja_Celdas> Resumen_Controles::Construir(CDTambos& tambos, const 
   h.cols = 6;
   h.colsFijas = 0;
   h.lineas = 0;
+  // A farm not loaded yet is read for these controls alone.
+  const CDTambos::CargaParaResumen carga(tambos, kControles);
   CDControles& controles = tambos.Control();
   if (controles.Cantidad() == 0) return std::nullopt;
   controles.MoveLast();
@@ -90,7 +95,7 @@ std::optional<Hoja_Celdas> Resumen_Controles::Construir(CDTambos& tambos, const 
       r = Llenar_Par(h, controles, a, c);
       c += 2;
     }
-    if (k == 3) break;
+    if (k == kControles) break;
     controles.MovePrevious();
   }
   h.filas = r + 2;

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <random>
 
 #include "common/platform/vb_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/model/CCConsulta.h"
+#include "corvanel/model/CDAnimales.h"
+#include "corvanel/model/CDEventos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/reports/fixed/curva_lactancia.h"
@@ -146,6 +150,79 @@ TEST_F(CalculosSegundo, ControlsSummaryShowsTheThreeLatestUpToTodayNewestFirst) 
   EXPECT_EQ(h->Texto(0, 2), QStringLiteral("10/03/2024"));
   EXPECT_EQ(h->Texto(0, 4), QStringLiteral("10/02/2024"));
   EXPECT_EQ(h->Texto(7, 4), QStringLiteral("Total del rodeo"));
+}
+
+// A farm not loaded yet is read for the summary alone (the events that
+// change the herd or a lactation, the production of the controls shown):
+// every cell is the one the whole farm loaded gives, at dates that show
+// fewer controls too; and the farm's next use reads it whole.
+TEST_F(CalculosSegundo, ControlsSummaryOfAFarmNotLoadedIsThatOfTheWholeFarm) {
+  TamboUno({{"Analisis_Grasa_SiNo", true}, {"Analisis_Prot_SiNo", true}, {"Analisis_Cel_Som_SiNo", true},
+            {"Hectareas_Vac_Lech", 40}});
+  std::mt19937 azar(91);
+  const auto entre = [&](int desde, int hasta) { return desde + static_cast<int>(azar() % (hasta - desde + 1)); };
+  const vb::Date inicio = Dia(2019, 1, 1);
+  const auto dia = [&](int d) { return QVariant::fromValue(vb::Date(inicio.serial + d)); };
+  base_.BeginTrans();
+  // Days since the start: the controls every two months up to after today.
+  std::vector<int> controles;
+  for (int d = 10; d < 2040; d += 61) {
+    controles.push_back(d);
+    Control(dia(d), {{"CantidadOrdenes", 2}});
+  }
+  const int kCodigos[] = {Codigo_Evento::Parto,  Codigo_Evento::Servicio, Codigo_Evento::Celo,
+                          Codigo_Evento::Secado, Codigo_Evento::Tacto,    Codigo_Evento::Venta,
+                          Codigo_Evento::Rechazo, Codigo_Evento::Aborto,  Codigo_Evento::Muerte,
+                          Codigo_Evento::Alta,   Codigo_Evento::Enfermedad};
+  int eventos = 0;
+  for (int a = 0; a < 60; ++a) {
+    const QString rp = QString::number(500 + a);
+    const int nacido = entre(-900, 1500);
+    QVariantMap animal{{"Fecha_Nacimiento", dia(nacido)}, {"Fecha_Alta", dia(nacido + entre(0, 400))}};
+    if (a % 3 == 0) animal.insert(QStringLiteral("AltaPorNacimiento"), true);
+    if (a % 4 == 0) animal.insert(QStringLiteral("Fecha_Ingreso"), dia(nacido + entre(0, 900)));
+    Animal(rp, animal);
+    for (int e = entre(0, 14); e > 0; --e, ++eventos) {
+      const int codigo = kCodigos[azar() % std::size(kCodigos)];
+      QVariantMap otros{{"Codigo1", entre(0, 8)}, {"Codigo2", entre(0, 3)}, {"Codigo3", entre(0, 2)}};
+      if (codigo == Codigo_Evento::Parto || (codigo == Codigo_Evento::Aborto && azar() % 2))
+        otros.insert(QStringLiteral("IniciaNuevaLactancia"), 1);
+      if (codigo == Codigo_Evento::Alta) otros.insert(QStringLiteral("N_Partos"), entre(0, 4));
+      Evento(rp, dia(nacido + entre(300, 2500)), codigo, otros);
+    }
+    for (int d : controles) {
+      if (azar() % 3 == 0) continue;
+      const auto valor = [&](int hasta) { return azar() % 4 == 0 ? -1.0 : entre(1, hasta) / 10.0; };
+      Produccion(dia(d), rp,
+                 {{"Leche1", valor(300)}, {"Leche2", valor(300)}, {"Leche3", -1}, {"Grasa1", valor(50)},
+                  {"Grasa2", valor(50)}, {"Grasa3", -1}, {"Proteina1", valor(40)}, {"Proteina2", -1},
+                  {"Proteina3", -1}, {"Lactosa1", -1}, {"Lactosa2", -1}, {"Lactosa3", -1},
+                  {"Cel_Som1", azar() % 3 ? double(entre(50, 900)) : -1.0}, {"Cel_Som2", -1}, {"Cel_Som3", -1}});
+    }
+  }
+  base_.CommitTrans();
+  for (const vb::Date& hoy : {kHoy, Dia(2019, 3, 1), Dia(2023, 12, 20)}) {
+    SCOPED_TRACE(hoy.toQDate().toString(Qt::ISODate).toStdString());
+    CDTambos& entera = Abrir(hoy);
+    entera.Control();
+    const std::optional<Hoja_Celdas> esperada = Resumen_Controles::Construir(entera);
+    CDTambos& parte = Abrir(hoy);
+    const std::optional<Hoja_Celdas> hoja = Resumen_Controles::Construir(parte);
+    ASSERT_EQ(hoja.has_value(), esperada.has_value());
+    if (!hoja) continue;
+    ASSERT_EQ(hoja->filas, esperada->filas);
+    ASSERT_EQ(hoja->cols, esperada->cols);
+    for (int f = 0; f < hoja->filas; ++f)
+      for (int c = 0; c < hoja->cols; ++c) EXPECT_EQ(hoja->Texto(f, c), esperada->Texto(f, c)) << f << ", " << c;
+    EXPECT_FALSE(parte.DatosCargados());
+    int leidos = 0;
+    CDAnimales& animales = parte.Animal();
+    parte.setMostrarAnimalesDescartados(true);
+    parte.setIgnorarFechasDeAltaDeAnimales(true);
+    raiz_->setFecha(Dia(2040, 1, 1));
+    for (animales.MoveFirst(); !animales.Eof(); animales.MoveNext()) leidos += animales.Evento().Cantidad();
+    EXPECT_EQ(leidos, eventos);
+  }
 }
 
 TEST_F(CalculosSegundo, ControlsSummaryOfAFarmWithoutControlsIsNothing) {
