@@ -163,23 +163,31 @@ TEST_F(CargaProduccion, AnEditedTestDayClosedWithoutChangesWritesNothing) {
                             "Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
                             "VALUES (1, 1, 1, ?, ?, ?, ?, ?, -1, 3.4, -1, -1, -1, -1, -1, -1, -1, -1, 250, -1, -1)"),
              {Valor(kDia), rp, fila, QVariant(leche), QVariant(leche * 0.8F)});
-  const auto abrir_y_cerrar = [this] {
+  // `guardadas`: the rows hold what the sheet stores (after a first closing).
+  const auto abrir_y_cerrar = [this](bool guardadas) {
     Abrir_Control(kDia);
     ventana = std::make_unique<frmCarga_Produccion>(true);
     ventana->Form_Load();
     ASSERT_FALSE(ventana->Descargar);
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    // Leaving a row stores it when it changed.
+    ventana->Lineas[0].txtIng[0]->setFocus();
+    QTest::keyClick(ventana->Lineas[0].txtIng[0], Qt::Key_Down);
+    EXPECT_TRUE(ventana->Lineas[1].txtIng[0]->hasFocus());
+    if (guardadas) {
+      EXPECT_FALSE(ventana->Produccion.Hubo_Cambios);
+    }
     ScriptedDialogs ninguno;
     ventana->cmdCerrar_Click();
     EXPECT_FALSE(ventana->isVisible());
   };
-  abrir_y_cerrar();
+  abrir_y_cerrar(false);
   EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), double(9.7F));
 
   const quint64 antes = Base_Datos.ChangeCount();
   const QByteArray huella = testing_support::Huella(Base_Datos.Name());
-  abrir_y_cerrar();
+  abrir_y_cerrar(true);
   EXPECT_EQ(testing_support::Huella(Base_Datos.Name()), huella);
   for (const char* tabla : {"Produccion", "Animales", "Eventos"})
     EXPECT_FALSE(Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), antes)) << tabla;
