@@ -906,7 +906,10 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     lengths[i] = static_cast<int>(held[i].size());
     formats[i] = isBytes ? 1 : 0;
   }
-  if (op == SqlOp::Schema) referring_.reset();
+  if (op == SqlOp::Schema) {
+    referring_.reset();
+    opened_.clear();
+  }
   for (;;) {
     Ready();
     PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false);
@@ -1225,6 +1228,7 @@ void PgConnection::ExecuteScript(const QString& sql) {
   declared_.clear();
   rowIdColumns_.clear();
   columnNames_.clear();
+  opened_.clear();
   const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
     RaiseFromResult(r.get(), SqlOp::Schema);

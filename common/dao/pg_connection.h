@@ -229,6 +229,14 @@ class PgConnection final : public Engine {
   // The column that tells the table's rows apart: the hidden "rowid", or
   // the autonumber; empty for a table this layer did not make.
   QString RowIdColumn(const QString& table) const;
+  // What a result set over table `name` is opened with: the table's name as
+  // stored and its columns; none when there is no such table. Read once,
+  // again after a change of the structure, not at every opening.
+  struct OpenedTable {
+    QString name;
+    std::vector<ColumnInfo> columns;
+  };
+  std::shared_ptr<const OpenedTable> TableToOpen(const QString& name) const;
   // The name of column `column` (its number in the table) of table `table`.
   QString ColumnName(Oid table, int column) const;
   // The name of the table with that oid (lower case, as the server keeps it).
@@ -339,6 +347,7 @@ class PgConnection final : public Engine {
   };
   const References& Referring() const;
   mutable std::optional<References> referring_;
+  mutable QHash<QString, std::shared_ptr<const OpenedTable>> opened_;  // TableToOpen, by lower-case name
   // What the open transaction wrote: these tables, or anything.
   QSet<QString> txWritten_;
   bool txWroteAll_ = false;

@@ -52,6 +52,17 @@ QString PgConnection::RowIdColumn(const QString& table) const {
   return column;
 }
 
+std::shared_ptr<const PgConnection::OpenedTable> PgConnection::TableToOpen(const QString& name) const {
+  const QString key = name.toLower();
+  const auto known = opened_.constFind(key);
+  if (known != opened_.constEnd()) return *known;
+  const QString found = FindTable(name);
+  if (found.isEmpty()) return nullptr;
+  auto table = std::make_shared<const OpenedTable>(OpenedTable{found, Columns(found)});
+  opened_.insert(key, table);
+  return table;
+}
+
 std::vector<ColumnInfo> PgConnection::Columns(const QString& table) const {
   PgResult r = Run(
       QStringLiteral(

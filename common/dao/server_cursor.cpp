@@ -107,11 +107,12 @@ void ServerCursor::LoadSnapshot() {
 
 void ServerCursor::OpenTable(const QString& source) {
   RecordsetImpl& rs = rs_;
-  rs.table_ = server_->FindTable(UnquoteName(source));
-  if (rs.table_.isEmpty()) RaiseWithDetail(vb::err::CouldNotFindTable, UnquoteName(source));
+  const std::shared_ptr<const PgConnection::OpenedTable> table = server_->TableToOpen(UnquoteName(source));
+  if (!table) RaiseWithDetail(vb::err::CouldNotFindTable, UnquoteName(source));
+  rs.table_ = table->name;
   rowidColumn_ = server_->RowIdColumn(rs.table_);
   QStringList columns;
-  for (const ColumnInfo& col : server_->Columns(rs.table_)) {
+  for (const ColumnInfo& col : table->columns) {
     rs.fields_.push_back(rs.BaseField(col, col.name));
     columns << QuoteName(col.name);
   }
@@ -146,7 +147,8 @@ bool ServerCursor::OpenKeyset(const QString& sql) {
   RecordsetImpl& rs = rs_;
   const SelectShape shape = AnalyzeSelect(sql);
   if (!shape.singleTable) return false;
-  const QString table = server_->FindTable(UnquoteName(shape.table));
+  const std::shared_ptr<const PgConnection::OpenedTable> opened = server_->TableToOpen(UnquoteName(shape.table));
+  const QString table = opened ? opened->name : QString();
   const QString rowid = table.isEmpty() ? QString() : server_->RowIdColumn(table);
   if (rowid.isEmpty()) return false;
   const QString keysetSql =
@@ -161,7 +163,7 @@ bool ServerCursor::OpenKeyset(const QString& sql) {
   PGresult* result = r.get();
   const int last = PQnfields(result) - 1;
   const Oid oid = PQftable(result, last);
-  const std::vector<ColumnInfo> columns = server_->Columns(table);
+  const std::vector<ColumnInfo>& columns = opened->columns;
   std::vector<FieldMeta> base;
   std::vector<int> at;
   for (int i = 0; i < last; ++i) {
