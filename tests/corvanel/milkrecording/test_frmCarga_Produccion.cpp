@@ -73,6 +73,10 @@ class CargaProduccion : public prueba_produccion::Produccion {
     Control(kDia);
     Fila(kDia, QStringLiteral("A1"), 0, 12, celSomA1);
     Fila(kDia, QStringLiteral("B2"), 1, 10);
+    Mostrar_Editado();
+  }
+  // The window open on the stored test day, shown.
+  void Mostrar_Editado() {
     Abrir_Control(kDia);
     ventana = std::make_unique<frmCarga_Produccion>(true);
     ventana->Form_Load();
@@ -165,12 +169,7 @@ TEST_F(CargaProduccion, AnEditedTestDayClosedWithoutChangesWritesNothing) {
              {Valor(kDia), rp, fila, QVariant(leche), QVariant(leche * 0.8F)});
   // `guardadas`: the rows hold what the sheet stores (after a first closing).
   const auto abrir_y_cerrar = [this](bool guardadas) {
-    Abrir_Control(kDia);
-    ventana = std::make_unique<frmCarga_Produccion>(true);
-    ventana->Form_Load();
-    ASSERT_FALSE(ventana->Descargar);
-    ventana->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
     // Leaving a row stores it when it changed.
     ventana->Lineas[0].txtIng[0]->setFocus();
     QTest::keyClick(ventana->Lineas[0].txtIng[0], Qt::Key_Down);
