@@ -183,7 +183,11 @@ constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4
 // double is not the single's value (15.19999980926513671875) that a file
 // holds and that the program's singles compare equal to: it is read as a
 // single and widened.
-double SingleValue(const char* text) { return static_cast<double>(std::strtof(text, nullptr)); }
+double SingleValue(const char* text, int length) {
+  float value = 0;
+  if (std::from_chars(text, text + length, value).ec != std::errc()) value = std::strtof(text, nullptr);
+  return static_cast<double>(value);
+}
 
 QString Description(int number, const QString& detail) {
   return detail.isEmpty() ? vb::ErrorDescription(number) : detail;
@@ -1302,7 +1306,7 @@ QVariant PgConnection::Cell(PGresult* result, int row, int column, const ColumnT
     case DataType::Currency:
     case DataType::Single:
     case DataType::Double:
-      if (oid == kFloat4Oid) return QVariant(SingleValue(text));
+      if (oid == kFloat4Oid) return QVariant(SingleValue(text, length));
       if (oid == kInt2Oid || oid == kInt4Oid || oid == kInt8Oid || oid == kFloat8Oid || oid == kNumericOid)
         return QVariant(std::strtod(text, nullptr));
       return QVariant(QString::fromUtf8(text, length));
@@ -1836,7 +1840,7 @@ qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>
     if (oid == kFloat4Oid) {
       if (singles.empty()) singles.resize(n);  // the texts point into it
       std::array<char, 32>& text = singles[i];
-      const auto written = std::to_chars(text.data(), text.data() + text.size(), SingleValue(texts[i]));
+      const auto written = std::to_chars(text.data(), text.data() + text.size(), SingleValue(texts[i], lengths[i]));
       texts[i] = text.data();
       lengths[i] = static_cast<int>(written.ptr - text.data());
     } else if (oid == kByteaOid) {
