@@ -12,7 +12,9 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QLoggingCategory>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -180,6 +182,17 @@ ForeignChange ReadNotice(const QString& notice) {
 // Server types by oid (pg_type.h).
 constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700,
               kFloat8Oid = 701, kNumericOid = 1700;
+
+// The value a float4 column holds. The server prints a single as the
+// shortest text that reads back as that single ("15.2"), which read as a
+// double is not the single's value (15.19999980926513671875) that a file
+// holds and that the program's singles compare equal to: it is read as a
+// single and widened.
+double SingleValue(const char* text, int length) {
+  float value = 0;
+  if (std::from_chars(text, text + length, value).ec != std::errc()) value = std::strtof(text, nullptr);
+  return static_cast<double>(value);
+}
 
 QString Description(int number, const QString& detail) {
   return detail.isEmpty() ? vb::ErrorDescription(number) : detail;
@@ -1192,7 +1205,7 @@ qint64 PgConnection::Execute(const QString& sql, const QVariantList& values) {
   if (op == SqlOp::Insert || op == SqlOp::Update || op == SqlOp::Delete)
     return Serialized([&] {
       const qint64 changed = RowsChanged(Run(sql, values, op).get());
-      if (changed > 0) NoteWrite(TablesWrittenBy(op, WrittenTable(sql)));
+      if (changed > 0) NoteWrite(TablesWrittenBy(op, WrittenTable(sql), UpdatedColumns(sql)));
       return changed;
     });
   Run(sql, values, op);
@@ -1214,20 +1227,40 @@ qint64 PgConnection::Serialized(const std::function<qint64()>& write) {
   return changed;
 }
 
+const PgConnection::References& PgConnection::Referring() const {
+  KeepStructure();
+  if (!referring_) {
+    References referring;
+    for (const ForeignKeyInfo& fk : ForeignKeys()) {
+      const QString parent = fk.parent.toLower();
+      referring.children[parent] << fk.child.toLower();
+      for (const QString& column : fk.parentColumns) referring.keys[parent].insert(column.toLower());
+    }
+    referring_ = std::move(referring);
+  }
+  return *referring_;
+}
+
 QStringList PgConnection::TablesWrittenBy(SqlOp op, const QString& table) const {
   if (table.isEmpty()) return {};
   QStringList tables{table.toLower()};
-  if (op == SqlOp::Insert) return tables;
-  KeepStructure();
-  if (!referring_) {
-    QHash<QString, QStringList> referring;
-    for (const ForeignKeyInfo& fk : ForeignKeys()) referring[fk.parent.toLower()] << fk.child.toLower();
-    referring_ = std::move(referring);
-  }
+  if (op != SqlOp::Delete && op != SqlOp::UpdateParentKey) return tables;
+  const References& referring = Referring();
   for (qsizetype i = 0; i < tables.size(); ++i)
-    for (const QString& child : referring_->value(tables[i]))
+    for (const QString& child : referring.children.value(tables[i]))
       if (!tables.contains(child)) tables << child;
   return tables;
+}
+
+QStringList PgConnection::TablesWrittenBy(SqlOp op, const QString& table,
+                                          const std::optional<QStringList>& set) const {
+  if (op == SqlOp::Update && !table.isEmpty()) {
+    if (!set) op = SqlOp::UpdateParentKey;
+    const QSet<QString> keys = Referring().keys.value(table.toLower());
+    for (qsizetype i = 0; set && i < set->size() && op == SqlOp::Update; ++i)
+      if (keys.contains(set->at(i).toLower())) op = SqlOp::UpdateParentKey;
+  }
+  return TablesWrittenBy(op, table);
 }
 
 void PgConnection::ExecuteScript(const QString& sql) {
@@ -1313,8 +1346,8 @@ QVariant PgConnection::Cell(PGresult* result, int row, int column, const ColumnT
     case DataType::Currency:
     case DataType::Single:
     case DataType::Double:
-      if (oid == kInt2Oid || oid == kInt4Oid || oid == kInt8Oid || oid == kFloat4Oid || oid == kFloat8Oid ||
-          oid == kNumericOid)
+      if (oid == kFloat4Oid) return QVariant(SingleValue(text, length));
+      if (oid == kInt2Oid || oid == kInt4Oid || oid == kInt8Oid || oid == kFloat8Oid || oid == kNumericOid)
         return QVariant(std::strtod(text, nullptr));
       return QVariant(QString::fromUtf8(text, length));
     case DataType::Date: {
@@ -1846,9 +1879,9 @@ QString PgConnection::TableName(Oid table) const {
 qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store) {
   constexpr size_t kFew = 64;
   const size_t n = columns.size();
-  const char* textsFew[kFew];
-  int lengthsFew[kFew];
-  bool blobFew[kFew];
+  const char* textsFew[kFew] = {};
+  int lengthsFew[kFew] = {};
+  bool blobFew[kFew] = {};
   std::vector<const char*> textsMany;
   std::vector<int> lengthsMany;
   std::unique_ptr<bool[]> blobMany;
@@ -1864,6 +1897,7 @@ qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>
     blob = blobMany.get();
   }
   std::vector<QByteArray> bytes;
+  std::vector<std::array<char, 32>> singles;  // float4 cells as the text of their exact value
   for (size_t i = 0; i < n; ++i) {
     const int column = columns[i];
     blob[i] = false;
@@ -1874,7 +1908,14 @@ qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>
     }
     texts[i] = PQgetvalue(result, row, column);
     lengths[i] = PQgetlength(result, row, column);
-    if (PQftype(result, column) == kByteaOid) {
+    const Oid oid = PQftype(result, column);
+    if (oid == kFloat4Oid) {
+      if (singles.empty()) singles.resize(n);  // the texts point into it
+      std::array<char, 32>& text = singles[i];
+      const auto written = std::to_chars(text.data(), text.data() + text.size(), SingleValue(texts[i], lengths[i]));
+      texts[i] = text.data();
+      lengths[i] = static_cast<int>(written.ptr - text.data());
+    } else if (oid == kByteaOid) {
       size_t length = 0;
       unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts[i]), &length);
       if (bytes.capacity() == 0) bytes.reserve(n);  // the texts point into it
@@ -1905,13 +1946,14 @@ class ServerStatement final : public EngineStatement {
       : server_(std::move(server)),
         op_(OpOfStatement(sql)),
         table_(WrittenTable(sql)),
+        set_(op_ == SqlOp::Update ? UpdatedColumns(sql) : std::nullopt),
         text_(TranslateForServer(sql, &parameters_)) {}
 
   qint64 Run(const QVariantList& values) override {
     if (op_ == SqlOp::Insert || op_ == SqlOp::Update || op_ == SqlOp::Delete)
       return server_->Serialized([&] {
         const qint64 changed = PgConnection::RowsChanged(server_->Run(text_, parameters_, values, op_).get());
-        if (changed > 0) server_->NoteWrite(server_->TablesWrittenBy(op_, table_));
+        if (changed > 0) server_->NoteWrite(server_->TablesWrittenBy(op_, table_, set_));
         return changed;
       });
     const qint64 changed = PgConnection::RowsChanged(server_->Run(text_, parameters_, values, op_).get());
@@ -1923,6 +1965,7 @@ class ServerStatement final : public EngineStatement {
   std::shared_ptr<PgConnection> server_;
   SqlOp op_;
   QString table_;  // the table a write writes
+  std::optional<QStringList> set_;  // the columns an update sets (when told)
   int parameters_ = 0;
   QByteArray text_;
 };

@@ -188,10 +188,15 @@ class PgConnection final : public Engine {
   // is stored; a rollback tells this connection again.
   void NoteWrite(const QStringList& tables);
   // The tables (lower case) a write `op` of `table` may change: the table,
-  // and for an update or a deletion the tables whose foreign keys refer to
-  // it, and theirs in turn (a cascade changes their rows); none when the
-  // table is not known.
+  // and for a deletion or an update of a column that foreign keys refer to
+  // (UpdateParentKey) the tables whose foreign keys refer to it, and theirs
+  // in turn (a cascade changes their rows); none when the table is not
+  // known.
   QStringList TablesWrittenBy(SqlOp op, const QString& table) const;
+  // The same for a statement: an UPDATE counts as one of a referred column
+  // unless the columns it sets (`set`, UpdatedColumns) are told and none of
+  // them is referred to.
+  QStringList TablesWrittenBy(SqlOp op, const QString& table, const std::optional<QStringList>& set) const;
   // Runs `write` one writer at a time, as a file's page locks would: inside
   // the open transaction, or in a short one of its own that takes the
   // writers' lock (waiting for another writer as BeginTrans does) and
@@ -355,9 +360,15 @@ class PgConnection final : public Engine {
   mutable QHash<Oid, QString> tableNames_;
   std::vector<RecordsetImpl*> recordsets_;
   mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
-  // Of each table, the tables whose foreign keys refer to it; read once,
-  // again after a change of the structure.
-  mutable std::optional<QHash<QString, QStringList>> referring_;
+  // Of each table, the tables whose foreign keys refer to it and the
+  // columns they refer to (lower case); read once, again after a change of
+  // the structure.
+  struct References {
+    QHash<QString, QStringList> children;
+    QHash<QString, QSet<QString>> keys;
+  };
+  const References& Referring() const;
+  mutable std::optional<References> referring_;
   // What the open transaction wrote: these tables, or anything.
   QSet<QString> txWritten_;
   bool txWroteAll_ = false;

@@ -144,6 +144,33 @@ QString WrittenTable(const QString& sql) {
   return QString();
 }
 
+std::optional<QStringList> UpdatedColumns(const QString& sql) {
+  const std::vector<SqlToken> tokens = TokenizeSql(sql);
+  if (tokens.empty() || !IsWord(tokens[0], "UPDATE")) return std::nullopt;
+  size_t i = 1;
+  while (i < tokens.size() && !(tokens[i].depth == 0 && IsWord(tokens[i], "SET"))) ++i;
+  if (i == tokens.size()) return std::nullopt;
+  QStringList columns;
+  // Each assignment: a name and "=", then its value up to a comma or the
+  // clause that ends the list, both outside parentheses.
+  for (++i; i < tokens.size();) {
+    if (i + 1 >= tokens.size() || !IsName(tokens[i]) || !IsPunct(tokens[i + 1], "=")) return std::nullopt;
+    columns << NameText(sql, tokens[i]);
+    for (i += 2; i < tokens.size(); ++i) {
+      const SqlToken& t = tokens[i];
+      if (t.depth != 0) continue;
+      if (IsPunct(t, ",")) {
+        ++i;
+        break;
+      }
+      if (IsWord(t, "WHERE") || IsWord(t, "FROM") || IsWord(t, "RETURNING") || IsWord(t, "ORDER") ||
+          IsWord(t, "LIMIT"))
+        return columns;
+    }
+  }
+  return columns;
+}
+
 bool IsSqlStatement(const QString& source) {
   const QString k = FirstKeyword(source);
   return (k == u"SELECT" || k == u"WITH" || k == u"VALUES") && TokenizeSql(source).size() > 1;

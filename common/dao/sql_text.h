@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -31,6 +32,10 @@ QString FirstKeyword(const QString& sql);
 // The table an INSERT, REPLACE, UPDATE or DELETE statement writes, as
 // written (without its quotes); empty for any other statement.
 QString WrittenTable(const QString& sql);
+// The columns an UPDATE statement sets, as written (without their quotes);
+// nothing when the statement is no UPDATE or its SET clause is not of the
+// form "column = value, ...".
+std::optional<QStringList> UpdatedColumns(const QString& sql);
 
 struct SelectShape {
   bool select = false;       // a plain SELECT (not WITH, not compound)

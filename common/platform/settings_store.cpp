@@ -85,7 +85,12 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
   QSettings s = Store();
-  s.setValue(Path(s, section, key), value);
+  const QString path = Path(s, section, key);
+  // A value stored already as it stands is not written again: a write
+  // rewrites the whole file.
+  const QVariant stored = s.value(path);
+  if (stored.typeId() == QMetaType::QString && stored.toString() == value) return;
+  s.setValue(path, value);
 }
 
 void DeleteSetting(const QString& section, const QString& key) {

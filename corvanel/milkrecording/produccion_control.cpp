@@ -58,6 +58,13 @@ bool Buscar_Produccion(const QString& rp, const vb::Date& fecha) {
   return !Rs_Produccion_Control.NoMatch();
 }
 
+// A stored value is the value to write: numbers compared as numbers, a Null
+// equal to nothing.
+bool Mismo_Valor(const QVariant& guardado, const QVariant& nuevo) {
+  return guardado.isValid() && !vb::IsNull(guardado) && vb::IsNumeric(guardado) &&
+         vb::CDbl(guardado) == vb::CDbl(nuevo);
+}
+
 // A value cell's text as a number, read the way the cells are typed: the
 // locale's decimal separator.
 double Numero_Texto(const QString& texto) {
@@ -282,6 +289,16 @@ void Produccion_Control::Informar(const vb::RuntimeError& error, const QString& 
 
 bool Produccion_Control::Grabar_Fila(int fila) { return Grabar_Filas({fila}); }
 
+// The row of the test day stored under the sheet row's RP holds its values
+// already.
+bool Produccion_Control::Guardada_Igual(int fila) {
+  if (Rs_Produccion_Control.IsNothing() || !Buscar_Produccion(hoja_.RP(fila), Fecha_Control())) return false;
+  const auto& campos = Campos();
+  for (int j = 0; j < Hoja_Produccion::kValores; ++j)
+    if (!Mismo_Valor(Rs_Produccion_Control.Value(campos[static_cast<size_t>(j)]), Valor_Campo(fila, j))) return false;
+  return true;
+}
+
 bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
   struct Paso {
     int fila;
@@ -293,6 +310,11 @@ bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
     const QString& rp = hoja_.RP(fila);
     const bool mover = !hoja_.RP_Grabado(fila).isEmpty() && !Hoja_Produccion::Mismo_RP(hoja_.RP_Grabado(fila), rp);
     const bool guardar = !rp.isEmpty() && (Editando || !hoja_.Valores_Vacios(fila));
+    // A row stored as it stands is not written again.
+    if (guardar && !mover && Guardada_Igual(fila)) {
+      hoja_.Fijar_RP_Grabado(fila, rp);
+      continue;
+    }
     if (mover || guardar) pasos.push_back({fila, mover, guardar});
   }
   if (pasos.empty()) return true;
@@ -377,9 +399,9 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
 }
 
 // Every row with an RP, numbered in sheet order, written with statements of
-// its own (the whole sheet at once: the stored rows and the farm's animals
-// are read once, not searched row by row); a stored row that already holds
-// its number and values is left as it is. The entry date follows the rule
+// its own (the whole sheet at once: the stored rows, and the farm's animals
+// when a row is not stored yet, are read once, not searched row by row); a
+// stored row that already holds its number and values is left as it is. The entry date follows the rule
 // of CL_Rutinas::Adelantar_Fecha_Ingreso: set when empty or later than the
 // test day.
 void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas) {
@@ -400,22 +422,23 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
       guardados.insert(clave, guardados.contains(clave) ? QVariantList() : fila.mid(1));
     });
   }
-  QSet<QString> animales;
-  {
-    dao::Recordset rs =
-        Base_Datos.OpenRecordset(QStringLiteral("SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? "
-                                                "AND N_Tambo = ?"),
-                                 dao::RecordsetType::Snapshot, ept);
-    for (; !rs.Eof(); rs.MoveNext()) animales.insert(Hoja_Produccion::Clave_RP(rs.TextValue(0)));
-  }
-  // The stored number and values are those to write: numbers compared as
-  // numbers, a Null equal to nothing.
+  std::optional<QSet<QString>> animales;
+  const auto es_del_tambo = [&](const QString& clave) {
+    if (!animales) {
+      animales.emplace();
+      dao::Recordset rs =
+          Base_Datos.OpenRecordset(QStringLiteral("SELECT RP FROM Animales WHERE N_Entidad = ? AND N_Productor = ? "
+                                                  "AND N_Tambo = ?"),
+                                   dao::RecordsetType::Snapshot, ept);
+      for (; !rs.Eof(); rs.MoveNext()) animales->insert(Hoja_Produccion::Clave_RP(rs.TextValue(0)));
+    }
+    return animales->contains(clave);
+  };
+  // The stored number and values are those to write.
   const auto iguales = [](const QVariantList& guardado, const QVariantList& nuevos) {
     if (guardado.size() != nuevos.size()) return false;
-    for (qsizetype i = 0; i < nuevos.size(); ++i) {
-      const QVariant& a = guardado[i];
-      if (!a.isValid() || vb::IsNull(a) || !vb::IsNumeric(a) || vb::CDbl(a) != vb::CDbl(nuevos[i])) return false;
-    }
+    for (qsizetype i = 0; i < nuevos.size(); ++i)
+      if (!Mismo_Valor(guardado[i], nuevos[i])) return false;
     return true;
   };
 
@@ -442,7 +465,7 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     const QString clave = Hoja_Produccion::Clave_RP(rp);
     const auto guardado = guardados.constFind(clave);
     const bool guardada = guardado != guardados.cend();
-    if (!guardada && !animales.contains(clave)) {
+    if (!guardada && !es_del_tambo(clave)) {
       faltantes << rp;
       continue;
     }

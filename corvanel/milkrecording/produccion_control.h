@@ -105,6 +105,7 @@ class Produccion_Control {
   void Guardar_Registro(int fila);
   void Grabar_Valores_Fila(int fila);
   QVariant Valor_Campo(int fila, int valor) const;
+  bool Guardada_Igual(int fila);
   void Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas);
   void Quitar_Anterior(int fila);
   void Informar(const vb::RuntimeError& error, const QString& rp);

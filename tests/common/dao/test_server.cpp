@@ -272,6 +272,30 @@ TEST_F(ServerTest, AFieldAddedToATableWithRowsReadsBackByItsType) {
   EXPECT_EQ(Count(), 8);
 }
 
+// A result set opened again over the same table asks the server for its
+// rows alone, not again for the table and its columns; a change of the
+// structure, through the layer or a statement, is seen by the next one.
+TEST_F(ServerTest, AResultSetOpenedAgainAsksOnlyForItsRows) {
+  LoadAnimals();
+  const auto abrir = [&](const QString& fuente) {
+    const quint64 antes = dao::PgConnection::StatementsSent();
+    dao::Recordset rs = db.OpenRecordset(fuente);
+    EXPECT_EQ(rs.RecordCount(), 8);
+    return std::pair{dao::PgConnection::StatementsSent() - antes, rs.FieldCount()};
+  };
+  for (const QString& fuente : {QStringLiteral("SELECT * FROM Animales WHERE N_Tambo > 0"), QStringLiteral("Animales")}) {
+    SCOPED_TRACE(fuente.toStdString());
+    const int campos = abrir(fuente).second;
+    EXPECT_EQ(abrir(fuente), std::pair(quint64(1), campos));
+    dao::FieldDef nota;
+    nota.name = QStringLiteral("Nota") + QString::number(campos);
+    db.AddField(QStringLiteral("Animales"), nota);
+    EXPECT_EQ(abrir(fuente).second, campos + 1);
+    db.Execute(QStringLiteral("ALTER TABLE Animales DROP COLUMN ") + nota.name);
+    EXPECT_EQ(abrir(fuente).second, campos);
+  }
+}
+
 TEST_F(ServerTest, TransactionsCommitAndRollBack) {
   LoadAnimals();
   db.BeginTrans();

@@ -184,6 +184,71 @@ TEST_P(EngineTest, ACommitTellsOnlyTheTablesItsTransactionWrote) {
   }
 }
 
+// A write tells the tables whose foreign keys refer to its table only when
+// it may change their rows: an update of a column they refer to (a cascade
+// carries it over), not one of the other columns.
+TEST_P(EngineTest, AnUpdateTellsTheTablesThatReferToItsTableOnlyWhenItChangesTheirKey) {
+  dao::TableDef rodeos = dao_test::TableOf("Rodeos", {{"Id", dao::DataType::Long}, {"Codigo", dao::DataType::Long},
+                                                      {"Nombre", dao::DataType::Text}});
+  rodeos.indexes << dao::IndexDef{QStringLiteral("Codigo"), {QStringLiteral("Codigo")}, {}, false, true};
+  db.CreateTable(rodeos);
+  db.CreateTable(dao_test::TableOf("Vacas", {{"Id", dao::DataType::Long}, {"Codigo_Rodeo", dao::DataType::Long}}));
+  dao::RelationDef relacion;
+  relacion.name = QStringLiteral("RodeosVacas");
+  relacion.table = QStringLiteral("Rodeos");
+  relacion.foreignTable = QStringLiteral("Vacas");
+  relacion.fields << dao::RelationField{QStringLiteral("Codigo"), QStringLiteral("Codigo_Rodeo")};
+  relacion.cascadeUpdate = true;
+  db.CreateRelation(relacion);
+  db.Execute(QStringLiteral("INSERT INTO Rodeos (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos')"));
+  db.Execute(QStringLiteral("INSERT INTO Vacas (Codigo_Rodeo) VALUES (1), (2)"));
+
+  const auto editar = [&](const char* campo, const QVariant& valor) {
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Rodeos WHERE Codigo = 2"));
+    rs.Edit();
+    rs.SetValue(QString::fromLatin1(campo), valor);
+    rs.Update();
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<void()> escribir;
+    bool vacas;  // the referring table is told
+  } casos[] = {
+      {"a statement", [&] { db.Execute(QStringLiteral("UPDATE Rodeos SET Nombre = 'Uno bis' WHERE Codigo = 1")); },
+       false},
+      {"a prepared statement",
+       [&] { db.Prepare(QStringLiteral("UPDATE Rodeos SET Nombre = ? WHERE Codigo = ?")).Run({QStringLiteral("Uno"), 1}); },
+       false},
+      {"a result set", [&] { editar("Nombre", QStringLiteral("Dos bis")); }, false},
+      {"a statement of the key", [&] { db.Execute(QStringLiteral("UPDATE Rodeos SET Codigo = 11 WHERE Codigo = 1")); },
+       true},
+      {"a result set of the key", [&] { editar("Codigo", 12); }, true},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const quint64 antes = db.ChangeCount();
+    caso.escribir();
+    EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("Rodeos"), antes));
+    EXPECT_EQ(db.MayHaveChanged(QStringLiteral("Vacas"), antes), caso.vacas);
+  }
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT SUM(Codigo_Rodeo) FROM Vacas")).toInt(), 23);
+}
+
+// A single field holds a single: read back, on a server as from a file, it
+// is the value written, equal to the single the program computed.
+TEST_P(EngineTest, ASingleReadsBackAsTheSingleWritten) {
+  dao::TableDef medidas = dao_test::TableOf("Medidas", {{"Id", dao::DataType::Long}, {"Litros", dao::DataType::Single}});
+  db.CreateTable(medidas);
+  const float litros = 12.3F;
+  db.Execute(QStringLiteral("INSERT INTO Medidas (Litros) VALUES (?)"), {QVariant(litros)});
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Medidas"));
+  EXPECT_EQ(rs.DoubleValue(rs.FieldIndex(QStringLiteral("Litros"))), double(litros));
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Litros FROM Medidas")).toDouble(), double(litros));
+  double leido = 0;
+  db.ReadRows(QStringLiteral("SELECT Litros FROM Medidas"), {}, [&](const QVariantList& fila) { leido = fila[0].toDouble(); });
+  EXPECT_EQ(leido, double(litros));
+}
+
 TEST_P(EngineTest, ARowAnotherConnectionChangedOrDeletedIsSeenAtTheNextRead) {
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY N_Animal"));
   EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ñata"));

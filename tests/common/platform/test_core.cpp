@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 
 #include "common/platform/dialogs.h"
@@ -77,6 +79,25 @@ TEST(SettingsStore, TextValuesBySectionAndKey) {
   EXPECT_TRUE(vb::GetAllSettings("Posiciones Pantallas").isEmpty());
   vb::FlushSettings();
   EXPECT_TRUE(vb::SettingsFilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+// Saving a value that is stored already leaves the file as it is (a write
+// puts a new file in its place).
+TEST(SettingsStore, SavingTheStoredValueAgainWritesNothing) {
+  vb::SaveSetting("Posiciones Pantallas", "X_frmPrueba", "1200");
+  vb::FlushSettings();
+  const auto archivo = [] {
+    struct stat datos {};
+    return ::stat(vb::SettingsFilePath().toLocal8Bit().constData(), &datos) == 0 ? datos.st_ino : ino_t(0);
+  };
+  const ino_t antes = archivo();
+  ASSERT_NE(antes, ino_t(0));
+  vb::SaveSetting("posiciones pantallas", "x_frmprueba", "1200");
+  EXPECT_EQ(archivo(), antes);
+  vb::SaveSetting("Posiciones Pantallas", "X_frmPrueba", "1300");
+  EXPECT_NE(archivo(), antes);
+  EXPECT_EQ(vb::GetSetting("Posiciones Pantallas", "X_frmPrueba"), QStringLiteral("1300"));
+  vb::DeleteSetting("Posiciones Pantallas", "X_frmPrueba");
 }
 
 TEST(SettingsStore, KeysOfAnyCharacterComeBackUnchanged) {

@@ -29,6 +29,7 @@
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/milkrecording/frmConfig_Carga_Prod.h"
 #include "produccion_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 using platform::DialogKind;
 using testing_support::ScriptedDialogs;
@@ -72,6 +73,10 @@ class CargaProduccion : public prueba_produccion::Produccion {
     Control(kDia);
     Fila(kDia, QStringLiteral("A1"), 0, 12, celSomA1);
     Fila(kDia, QStringLiteral("B2"), 1, 10);
+    Mostrar_Editado();
+  }
+  // The window open on the stored test day, shown.
+  void Mostrar_Editado() {
     Abrir_Control(kDia);
     ventana = std::make_unique<frmCarga_Produccion>(true);
     ventana->Form_Load();
@@ -146,6 +151,45 @@ TEST_F(CargaProduccion, AnEditedTestDayClearedAsksAndCancelKeepsTheWindowOpen) {
   EXPECT_FALSE(ventana->isVisible());
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), -1);
   EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), -1);
+}
+
+// Closing an edited test day whose sheet was not changed stores nothing and
+// leaves the production, the animals and their events as read, on a file
+// and on a server alike: the values are those a sheet stores (singles with
+// a fraction, which a server prints shorter than their value) and the
+// animals' entry dates are set by a first closing.
+TEST_F(CargaProduccion, AnEditedTestDayClosedWithoutChangesWritesNothing) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  Control(kDia);
+  for (const auto& [rp, fila, leche] : {std::tuple{QStringLiteral("A1"), 0, 12.3F}, {QStringLiteral("B2"), 1, 9.7F}})
+    Ejecutar(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Fila, "
+                            "Leche1, Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, "
+                            "Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
+                            "VALUES (1, 1, 1, ?, ?, ?, ?, ?, -1, 3.4, -1, -1, -1, -1, -1, -1, -1, -1, 250, -1, -1)"),
+             {Valor(kDia), rp, fila, QVariant(leche), QVariant(leche * 0.8F)});
+  // `guardadas`: the rows hold what the sheet stores (after a first closing).
+  const auto abrir_y_cerrar = [this](bool guardadas) {
+    ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
+    // Leaving a row stores it when it changed.
+    ventana->Lineas[0].txtIng[0]->setFocus();
+    QTest::keyClick(ventana->Lineas[0].txtIng[0], Qt::Key_Down);
+    EXPECT_TRUE(ventana->Lineas[1].txtIng[0]->hasFocus());
+    if (guardadas) {
+      EXPECT_FALSE(ventana->Produccion.Hubo_Cambios);
+    }
+    ScriptedDialogs ninguno;
+    ventana->cmdCerrar_Click();
+    EXPECT_FALSE(ventana->isVisible());
+  };
+  abrir_y_cerrar(false);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), double(9.7F));
+
+  const quint64 antes = Base_Datos.ChangeCount();
+  const QByteArray huella = testing_support::Huella(Base_Datos.Name());
+  abrir_y_cerrar(true);
+  EXPECT_EQ(testing_support::Huella(Base_Datos.Name()), huella);
+  for (const char* tabla : {"Produccion", "Animales", "Eventos"})
+    EXPECT_FALSE(Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), antes)) << tabla;
 }
 
 TEST_F(CargaProduccion, PastedTextPassesTheFiltersOfTypedText) {
