@@ -230,19 +230,12 @@ void BM_Cerrar_Hoja_Servidor(benchmark::State& state) {
   });
 }
 
-// Shows `ventana` and runs what its showing queued (its first activation
-// and what that queues in turn).
-void Mostrar(QWidget& ventana) {
-  ventana.show();
-  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-}
-
 // The opening of a window of type `Ventana` until it is shown.
 template <class Ventana>
 double Apertura() {
   return rebano_sintetico::Segundos([] {
     Ventana ventana;
-    Mostrar(ventana);
+    rebano_sintetico::Mostrar(ventana);
     ventana.close();
   });
 }

@@ -57,18 +57,16 @@ const QString& Larga() {
 // and the blank bull register the semen window looks bulls up in.
 void Usar(const QString& ruta) {
   static QString abierta;
+  static QStringList preparadas;  // code tables and event types in step
   if (abierta == ruta) return;
   abierta = ruta;
   if (Base_Toros.IsNothing()) Base_Toros = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Plantilla_Toros(), false, true);
-  rebano_sintetico::Con_Tipos_Evento(ruta);
-  rebano_sintetico::Abrir_Conjuntos_Tambo_Uno();
-}
-
-// Shows `ventana` and runs what its showing queued (its first activation
-// and what that queues in turn).
-void Mostrar(QWidget& ventana) {
-  ventana.show();
-  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  if (!preparadas.contains(ruta)) {
+    rebano_sintetico::Con_Tipos_Evento(ruta);
+    preparadas << ruta;
+  }
+  // The other farm's result sets and cached lists go with it.
+  rebano_sintetico::Cambiar_Base_Trabajo(ruta);
 }
 
 // The opening of one window by `abrir` on the farm of long texts, against
@@ -88,7 +86,7 @@ void Medir(benchmark::State& state, Abrir abrir) {
 void BM_Semen(benchmark::State& state) {
   Medir(state, [] {
     frmSemen ventana;
-    Mostrar(ventana);
+    rebano_sintetico::Mostrar(ventana);
     ventana.SSTab1->setCurrentIndex(1);
     QCoreApplication::processEvents();
     ventana.close();
@@ -98,7 +96,7 @@ void BM_Semen(benchmark::State& state) {
 void BM_Lista_Animales(benchmark::State& state) {
   Medir(state, [] {
     frmAnimales ventana;
-    Mostrar(ventana);
+    rebano_sintetico::Mostrar(ventana);
     ventana.close();
   });
 }

@@ -71,9 +71,10 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpg
       consulta := format('SELECT %I AS i, concat_ws(''/'', n_entidad, n_productor, n_tambo) AS t FROM '
                          'corvanel_viejas', columna);
     ELSE
-      EXECUTE format('SELECT count(*), bool_and(n IS NOT NULL AND v IS NOT NULL) FROM (SELECT n.%1$I AS n, '
-                     'v.%1$I AS v FROM corvanel_nuevas n FULL JOIN corvanel_viejas v ON v.%1$I = n.%1$I LIMIT '
-                     '1001) f', columna) INTO filas, mismas;
+      -- Si las filas conservaron su id (si no, se avisa sólo la tabla).
+      EXECUTE format('SELECT bool_and(n IS NOT NULL AND v IS NOT NULL) FROM (SELECT n.%1$I AS n, v.%1$I AS v '
+                     'FROM corvanel_nuevas n FULL JOIN corvanel_viejas v ON v.%1$I = n.%1$I LIMIT 1001) f',
+                     columna) INTO mismas;
       consulta := format('SELECT %1$I AS i, concat_ws(''/'', n_entidad, n_productor, n_tambo) AS t FROM '
                          'corvanel_nuevas UNION SELECT %1$I, concat_ws(''/'', n_entidad, n_productor, n_tambo) '
                          'FROM corvanel_viejas', columna);

@@ -120,6 +120,7 @@ ESPERA_SERVIDOR="${CORVANEL_ESPERA_SERVIDOR:-60}"
 if ((INSTALAR)); then
   [[ "$(id -u)" == 0 ]] || error "ejecútelo como administrador: sudo $0 $*"
   if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q "install ok installed"; then
+    ((!DEJAR)) || error "PostgreSQL no está instalado en este equipo: no hay nada que dejar de compartir"
     echo "Instalando PostgreSQL..."
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq postgresql
   fi

@@ -1,6 +1,7 @@
 #include "bench/support/ejecucion.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <cstdio>
 
 #include "bench/support/rebano_sintetico.h"
@@ -23,6 +24,11 @@ int Ejecutar_Con_Ventanas(int argc, char** argv) {
   Soltar_Copias_Servidor();
   benchmark::Shutdown();
   return 0;
+}
+
+void Mostrar(QWidget& ventana) {
+  ventana.show();
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
 void Informar_Razon(benchmark::State& state, const std::function<std::pair<double, double>()>& medir) {

@@ -9,11 +9,17 @@
 #include <functional>
 #include <utility>
 
+class QWidget;
+
 namespace rebano_sintetico {
 
 // Runs every benchmark the command line selects with the widgets drawn off
 // the screen (the farm load shows its progress window).
 int Ejecutar_Con_Ventanas(int argc, char** argv);
+
+// Shows `ventana` and runs what its showing queued (its first activation
+// and what that queues in turn).
+void Mostrar(QWidget& ventana);
 
 // The seconds `accion` takes.
 template <class Accion>

@@ -417,7 +417,7 @@ std::vector<ClippedText> FitClippedTexts(QWidget& window) {
       Look(now, w);
       int lack = 0;
       for (const ClippedText& n : now.found)
-        if (n.text == t.text) lack = n.needed - n.available;
+        if (n.text == t.text) lack = std::max(lack, n.needed - n.available);
       Widen(*w, lack);
     }
     if (label || qobject_cast<QListWidget*>(w)) ShrinkLettersToFit(*w);

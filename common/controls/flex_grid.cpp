@@ -26,11 +26,7 @@ constexpr int kPaddingTwips = FlexGrid::kCellPaddingTwips;
 constexpr int kBorderGrip = 3;           // pixels either side of a border that start a resize
 constexpr int kWheelRows = 3;
 
-bool ReadsAsNumber(const QString& text, double* value = nullptr) {
-  const std::optional<double> number = vb::ParseNumber(text);
-  if (number && value != nullptr) *value = *number;
-  return number.has_value();
-}
+bool ReadsAsNumber(const QString& text) { return vb::ParseNumber(text).has_value(); }
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 

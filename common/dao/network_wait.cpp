@@ -92,10 +92,14 @@ struct NetworkWait::Operation {
   QEventLoop* loop = nullptr;      // the loop waiting now
   std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
 
-  // The timers held while the operation waited fire once it is over.
+  // The timers held while the operation waited fire once it is over (their
+  // turn is posted now; a repeating one then keeps its pace from here).
   ~Operation() {
     for (const QPointer<QTimer>& timer : heldTimers)
-      if (timer && !timer->isActive()) timer->start();
+      if (timer && !timer->isActive()) {
+        timer->start();
+        QCoreApplication::postEvent(timer, new QTimerEvent(timer->timerId()));
+      }
   }
 
   void Cancel() {

@@ -1601,6 +1601,19 @@ bool PgConnection::TableExists(const QString& name) const {
 
 void PgConnection::ForgetStructure() const {
   structureSeen_ = structureChanges_.fetch_add(1, std::memory_order_acq_rel) + 1;
+  DropStructure();
+}
+
+void PgConnection::KeepStructure() const {
+  // Another connection's change: this one's look-ups go, and the others'
+  // stay (a drop here is no change of the structure).
+  const quint64 changes = structureChanges_.load(std::memory_order_acquire);
+  if (changes == structureSeen_) return;
+  structureSeen_ = changes;
+  DropStructure();
+}
+
+void PgConnection::DropStructure() const {
   tablesFound_.clear();
   columns_.clear();
   declared_.clear();
@@ -1608,11 +1621,6 @@ void PgConnection::ForgetStructure() const {
   columnNames_.clear();
   tableNames_.clear();
   referring_.reset();
-}
-
-void PgConnection::KeepStructure() const {
-  if (structureChanges_.load(std::memory_order_acquire) == structureSeen_) return;
-  ForgetStructure();
 }
 
 namespace {

@@ -351,6 +351,7 @@ class PgConnection final : public Engine {
   // which KeepStructure, at the start of each look-up, drops in turn.
   void ForgetStructure() const;
   void KeepStructure() const;
+  void DropStructure() const;  // this connection's look-ups only
   static inline std::atomic<quint64> structureChanges_{0};
   mutable quint64 structureSeen_ = 0;
   mutable QHash<QString, bool> tablesFound_;                     // by lower-case name

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 #include "common/util/numeros_coma.h"
@@ -193,6 +194,13 @@ QString Mensaje_Version_Danada() {
                         "Valores_Configuracion fue dañado fuera del programa. Sin saber su versión la base de datos "
                         "no se abre ni se actualiza; restaure una copia de seguridad o corrija ese dato.")
       .arg(Nombre_Version());
+}
+
+QString Mensaje_Version_Mas_Nueva() {
+  return QStringLiteral("Usted ha intalado una versión anterior del programa ") +
+         QString::fromLatin1(vb::kProgramTitle) +
+         QStringLiteral(" a la que corresponde con la versión de su base de datos. Consiga una versión más "
+                        "actualizada del programa y vuélvalo a instalar.");
 }
 
 QString Mensaje_Servidor_Ocupado() {

@@ -106,6 +106,8 @@ Version_Registrada Leer_Version_Registrada(dao::Database& base);
 // What the user is told of a version row that cannot be read (the row and
 // its table named, and that nothing is opened or updated on a guess).
 QString Mensaje_Version_Danada();
+// What the user is told of a database newer than this program.
+QString Mensaje_Version_Mas_Nueva();
 
 // What a computer is told when the working database on the server is held
 // by another computer alone (an update of its structure or a restore).

@@ -45,9 +45,9 @@ inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from 
 // 16 bits are reported as they are, as unexpected errors. An empty
 // description is the runtime's own for the number; an empty source is the
 // program's name. 3028 (the database server shows another certificate than
-// the one recorded for it) is no unexpected error: it shows its own
-// description, that the program will close, and answers 10000 without the
-// log's row.
+// the one recorded for it) and 3029 (the server no longer admits this PC)
+// are no unexpected errors: each shows its own description, that the
+// program will close, and answers 10000 without the log's row.
 qint16 Informar_Error(int numero, const QString& descripcion = {}, const QString& origen = {});
 qint16 Informar_Error(const vb::RuntimeError& error);
 

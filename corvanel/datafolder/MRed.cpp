@@ -27,12 +27,7 @@ void Rechazar_Version_Mas_Nueva(const Conexion_Servidor::Datos& datos) {
   const bool danada = leida.estado == CL_Rutinas::Version_Registrada::Estado::Danada;
   if (!danada && leida.version <= Version_Base_Requerida) return;
   if (frmErrorDeRed::Gancho_Descargar_Inicial) frmErrorDeRed::Gancho_Descargar_Inicial();
-  vb::MsgBox(danada ? CL_Rutinas::Mensaje_Version_Danada()
-                    : QStringLiteral("Usted ha intalado una versión anterior del programa ") +
-                          QString::fromLatin1(vb::kProgramTitle) +
-                          QStringLiteral(" a la que corresponde con la versión de su base de datos. Consiga una "
-                                         "versión más actualizada del programa y vuélvalo a instalar."),
-             vb::vbCritical);
+  vb::MsgBox(danada ? CL_Rutinas::Mensaje_Version_Danada() : CL_Rutinas::Mensaje_Version_Mas_Nueva(), vb::vbCritical);
   Funciones::Terminar_Programa();
 }
 

@@ -58,6 +58,15 @@ void Negrita_Azul(QLabel* etiqueta) {
   etiqueta->setStyleSheet(QStringLiteral("color: #0000c0;"));
 }
 
+// A port as written: its number, or 0 when it is none (1 to 65535).
+int Puerto_Escrito(const QString& texto) {
+  bool ok = false;
+  const int puerto = texto.trimmed().toInt(&ok);
+  return ok && puerto >= 1 && puerto <= 65535 ? puerto : 0;
+}
+
+const QString kPuertoNoValido = QStringLiteral("El puerto no es válido: debe ser un número de 1 a 65535.");
+
 }  // namespace
 
 QString frmAsistenteConfiguracionRed::Comando_Servidor(const QString& usuario, int puerto) {
@@ -71,7 +80,7 @@ QString frmAsistenteConfiguracionRed::Comando_Servidor(const QString& usuario, i
       break;
     }
   }
-  const QString opcion = puerto == Conexion_Servidor::kPuertoPredeterminado || puerto < 1 || puerto > 65535
+  const QString opcion = puerto == Conexion_Servidor::kPuertoPredeterminado || puerto == 0
                              ? QString()
                              : QStringLiteral(" --puerto ") + QString::number(puerto);
   return QStringLiteral("sudo ") + script + opcion + u' ' +
@@ -352,9 +361,7 @@ Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Datos_Servidor() const {
   Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
   datos.servidor = QStringLiteral("localhost");
   datos.usuario = txtUsuarioServidor->text().trimmed();
-  bool ok = false;
-  const int puerto = txtPuertoServidor->text().trimmed().toInt(&ok);
-  datos.puerto = ok && puerto >= 1 && puerto <= 65535 ? puerto : 0;
+  datos.puerto = Puerto_Escrito(txtPuertoServidor->text());
   return datos;
 }
 
@@ -365,10 +372,8 @@ Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Datos_Cliente() const {
   const qsizetype dos = servidor.lastIndexOf(u':');
   datos.servidor = servidor;
   if (dos > 0 && !servidor.contains(u']') && servidor.count(u':') == 1) {
-    bool ok = false;
-    const int puerto = servidor.mid(dos + 1).toInt(&ok);
     datos.servidor = servidor.left(dos);
-    datos.puerto = ok && puerto >= 1 && puerto <= 65535 ? puerto : 0;
+    datos.puerto = Puerto_Escrito(servidor.mid(dos + 1));
   }
   datos.base = txtBase->text().trimmed();
   datos.usuario = txtUsuario->text().trimmed();
@@ -384,7 +389,7 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
   if (datos.puerto == 0) {
     estado->setText(estado == lblEstadoConexion
                         ? QStringLiteral("El puerto escrito tras \":\" no es válido: debe ser un número de 1 a 65535.")
-                        : QStringLiteral("El puerto no es válido: debe ser un número de 1 a 65535."));
+                        : kPuertoNoValido);
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -528,7 +533,7 @@ void frmAsistenteConfiguracionRed::cmdTerminar_Click() {
   if (optUsarEnRed->isChecked()) modo = optServidor->isChecked() ? 1 : 2;
   if (modo == 0 && Modo_Red == 1 && !Dejar_De_Ser_Servidor()) return;
   if (modo == 1 && Datos_Servidor().puerto == 0) {
-    vb::MsgBox(QStringLiteral("El puerto no es válido: debe ser un número de 1 a 65535."), vb::vbExclamation, Titulo());
+    vb::MsgBox(kPuertoNoValido, vb::vbExclamation, Titulo());
     return;
   }
   if (modo == 1 && !Guardar_Conexion(Datos_Servidor(), txtContrasenaServidor->text())) return;

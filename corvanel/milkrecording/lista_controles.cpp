@@ -11,9 +11,12 @@
 
 namespace Lista_Controles {
 
-bool Es_Antiguo(const vb::Date& fecha, const vb::Date& hoy) {
-  return fecha.DatePart() <= vb::DateAdd(QStringLiteral("m"), -36, hoy.DatePart());
-}
+namespace {
+// Test days on or before this day are old (36 months before today).
+vb::Date Limite_Antiguo(const vb::Date& hoy) { return vb::DateAdd(QStringLiteral("m"), -36, hoy.DatePart()); }
+}  // namespace
+
+bool Es_Antiguo(const vb::Date& fecha, const vb::Date& hoy) { return fecha.DatePart() <= Limite_Antiguo(hoy); }
 
 bool Se_Puede_Verificar(const vb::Date& fecha, const vb::Date& hoy) {
   return fecha >= vb::DateAdd(QStringLiteral("yyyy"), -1, hoy.DatePart());
@@ -25,7 +28,7 @@ std::map<qint32, Produccion_Control> Produccion_Reciente(const vb::Date& hoy) {
     sql += QStringLiteral(", MAX(CASE WHEN %1 <> -1 THEN 1 ELSE 0 END)").arg(QLatin1String(a.Campo));
   sql += QStringLiteral(" FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
                         "AND Fecha_Control > ? GROUP BY Fecha_Control");
-  const vb::Date limite = vb::DateAdd(QStringLiteral("m"), -36, hoy.DatePart());
+  const vb::Date limite = Limite_Antiguo(hoy);
   std::map<qint32, Produccion_Control> leidas;
   Base_Datos.ReadRows(sql, conjuntos::EPT() << QVariant::fromValue(limite), [&](const QVariantList& fila) {
     const vb::Date dia = CL_Rutinas::Campo_Fecha(fila[0]);

@@ -294,10 +294,7 @@ bool Comparar_Version(frmMenu& menu) {
     }
   } else if (menu.Version_Base > Version_Base_Requerida) {
     frmInicial::Descargar();
-    vb::MsgBox(QStringLiteral("Usted ha intalado una versión anterior del programa ") + Titulo() +
-                   QStringLiteral(" a la que corresponde con la versión de su base de datos. Consiga una versión "
-                                  "más actualizada del programa y vuélvalo a instalar."),
-               vb::vbCritical);
+    vb::MsgBox(CL_Rutinas::Mensaje_Version_Mas_Nueva(), vb::vbCritical);
     Funciones::Terminar_Programa();
   }
   return true;

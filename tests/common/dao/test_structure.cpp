@@ -93,14 +93,22 @@ TEST_P(EngineTest, ATableMadeInATransactionRolledBackIsGoneForTheLookUps) {
 TEST_P(EngineTest, AServerIsAskedForATablesStructureOnce) {
   if (!OnServer()) GTEST_SKIP() << "a file's structure is read in the file";
   const QString sql = QStringLiteral("SELECT * FROM Animales WHERE N_Animal = ?");
-  const auto sent = [&] {
+  const auto sent = [&](dao::Database& d) {
     const quint64 before = dao::PgConnection::StatementsSent();
-    dao::Recordset rs = db.OpenRecordset(sql, dao::RecordsetType::Dynaset, {1});
+    dao::Recordset rs = d.OpenRecordset(sql, dao::RecordsetType::Dynaset, {1});
     EXPECT_FALSE(rs.Eof());
     return dao::PgConnection::StatementsSent() - before;
   };
-  sent();
+  sent(db);
   // The rows alone.
-  EXPECT_EQ(sent(), 1u);
-  EXPECT_EQ(sent(), 1u);
+  EXPECT_EQ(sent(db), 1u);
+  EXPECT_EQ(sent(db), 1u);
+  // Another connection of the program reading the structure too takes
+  // nothing from this one's look-ups, nor this one from its.
+  dao::Database other = OpenAgain();
+  sent(other);
+  for (int turn = 0; turn < 2; ++turn) {
+    EXPECT_EQ(sent(db), 1u);
+    EXPECT_EQ(sent(other), 1u);
+  }
 }

@@ -162,10 +162,9 @@ TEST_F(ActualizadorServidor, AVersionDamagedBeforeTheLockIsNamedAndNothingIsUpda
                               "del programa"),
                vb::vbOK);
       EXPECT_TRUE(Actualizar_Termina());
-      if (!d.Seen().empty()) {
-        EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral("La base de datos del servidor no se cambió.")))
-            << d.Seen()[0].text.toStdString();
-      }
+      ASSERT_FALSE(d.Seen().empty());
+      EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral("La base de datos del servidor no se cambió.")))
+          << d.Seen()[0].text.toStdString();
     }
     EXPECT_EQ(Version(), antes);
     EXPECT_FALSE(Tiene_Tabla());
