@@ -50,9 +50,6 @@ namespace {
 // How many times in a row the completion is put off while the animal list
 // is not built yet, before the current animal is left as it is.
 constexpr int kEsperasListadoMaximas = 100;
-// How many times the configuration starts again after errors before it
-// gives up for this activation.
-constexpr int kVueltasMaximas = 5;
 
 enum Estado { Visible, Oculto };
 
@@ -236,13 +233,9 @@ void frmMenu::Habilitar(const char* nombre, bool habilitado) {
 }
 
 void frmMenu::Conf_Pantalla() {
-  Funciones::Reintentos reintentos;
-  for (int vuelta = 1; !reintentos.Ejecutar([this] { Conf_Pantalla_Reglas(); }); ++vuelta) {
-    if (vuelta == kVueltasMaximas || reintentos.Cancelado()) return;
-    // Abandoned after the reporter's message: the settings rows are made
-    // whole again and the configuration starts over.
-    Verificar_Configuracion();
-  }
+  // Abandoned after the reporter's message, the settings rows are made whole
+  // again and the configuration starts over, a few times at most.
+  configuracion_general::Con_Reintentos([this] { Conf_Pantalla_Reglas(); });
 }
 
 // The rules of the configuration, in order.
