@@ -153,6 +153,10 @@ void Soltar_Conjuntos() {
     *rs = dao::Recordset();
 }
 
+void Reabrir_Para_Las_Ventanas(const std::function<void()>& abrir) {
+  if (!Fin_De_Sesion) abrir();
+}
+
 void Abrir_Entidades() {
   Abrir_Nivel(Rs_Entidades, Hay_Entidades, "Entidades", "Nombre_Ent", {{"N_Entidad", &N_Entidad_Corriente}},
               Usar_Programa_Para >= 2);

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "common/dao/recordset.h"
@@ -36,9 +37,10 @@ inline QString Nombre_Tambo_Corriente;
 
 // Set while the session ends (its windows unload one after the other, and
 // the result sets are released after them): a window's unload does not open
-// the shared result sets again for the windows left, nor does a window
-// activated meanwhile read its rows again; no one reads them any more (with
-// other computers writing, each would read the farm again for nothing).
+// the shared result sets again for the windows left
+// (CL_Rutinas::Reabrir_Para_Las_Ventanas), nor does a window activated
+// meanwhile read its rows again; no one reads them any more (with other
+// computers writing, each would read the farm again for nothing).
 inline bool Fin_De_Sesion = false;
 
 // Result sets (see the openers below for their rows).
@@ -117,6 +119,10 @@ inline QString Tambo_Eventos_En_Memoria;
 
 // Lets every shared result set above go (a change of working database).
 void Soltar_Conjuntos();
+
+// Runs `abrir`, the openings a window's unload makes so that the windows
+// left show fresh rows, unless the session is ending (Fin_De_Sesion).
+void Reabrir_Para_Las_Ventanas(const std::function<void()>& abrir);
 
 // Entities: every one by name in working mode 1, else the current one. A
 // missing current entity is replaced by the first by name. Current row: the

@@ -512,11 +512,11 @@ void frmAnimales::done(int resultado) {
       Vista_Listado_Animales = 1;
       CL_Rutinas::Armar_Listado_Animales();
     }
-    if (!Fin_De_Sesion) {
+    CL_Rutinas::Reabrir_Para_Las_Ventanas([] {
       CL_Rutinas::Abrir_Productores();
       CL_Rutinas::Abrir_Tambos();
       CL_Rutinas::Abrir_Animales(false, false);
-    }
+    });
     // The event history goes, and with it the event entry it opened (which
     // releases the bull picker, the tanks and the semen stock).
     eventos_.reset();

@@ -306,13 +306,15 @@ void frmLoteo::cmdCargarDefinicion_Click() {
 void frmLoteo::done(int resultado) {
   if (!descargada_) {
     descargada_ = true;
-    if (loteoRealizado_ && !Fin_De_Sesion) {
-      setCursor(Qt::WaitCursor);
-      Comando([] {
-        CL_Rutinas::Abrir_Animales(false, false);
-        if (ObjetoDatoGlobal) ObjetoDatoGlobal->RecargarDatosGenerales();
+    if (loteoRealizado_) {
+      CL_Rutinas::Reabrir_Para_Las_Ventanas([this] {
+        setCursor(Qt::WaitCursor);
+        Comando([] {
+          CL_Rutinas::Abrir_Animales(false, false);
+          if (ObjetoDatoGlobal) ObjetoDatoGlobal->RecargarDatosGenerales();
+        });
+        unsetCursor();
       });
-      unsetCursor();
     }
   }
   QDialog::done(resultado);

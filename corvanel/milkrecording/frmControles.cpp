@@ -500,11 +500,12 @@ void frmControles::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void frmControles::done(int resultado) {
-  if (!Fin_De_Sesion)
-    Proteger([] {
+  Proteger([] {
+    CL_Rutinas::Reabrir_Para_Las_Ventanas([] {
       CL_Rutinas::Abrir_Controles();
       CL_Rutinas::Abrir_Productores();
       CL_Rutinas::Abrir_Tambos();
     });
+  });
   QDialog::done(resultado);
 }
