@@ -25,6 +25,7 @@
 
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
+#include "common/platform/units.h"
 
 namespace controls {
 namespace {
@@ -64,6 +65,10 @@ int CellTextPixels(const FlexGrid& grid, const FlexGrid::CellInfo& cell) {
                        cell.shownAlignment <= FlexGrid::flexAlignCenterBottom;
   return WidestLine(QFontMetrics(cell.font), cell.text) + (centred ? 2 : padding + 1);
 }
+
+// The pixels of a column as the grid draws it (its twips to the nearest
+// pixel).
+int ColumnPixels(const FlexGrid& grid, int col) { return platform::TwipsToPixelsX(grid.ColWidth(col)); }
 
 class Finder {
  public:
@@ -164,7 +169,7 @@ class Finder {
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        Check(grid, text, CellTextPixels(grid, grid.CellData(row, col)), width * grid.logicalDpiX() / 1440, 0);
+        Check(grid, text, CellTextPixels(grid, grid.CellData(row, col)), ColumnPixels(grid, col), 0);
       }
     }
     // The data rows that show; a wrapping grid's cells take more lines instead.
@@ -177,7 +182,7 @@ class Finder {
         // Text painted in the background colour (a hidden column's) is not meant to show.
         if (cell.foreColor != 0 && cell.foreColor == (cell.backColor != 0 ? cell.backColor : grid.BackColor())) continue;
         const size_t before = found.size();
-        Check(grid, cell.text, CellTextPixels(grid, cell), grid.ColWidth(col) * grid.logicalDpiX() / 1440, 0);
+        Check(grid, cell.text, CellTextPixels(grid, cell), ColumnPixels(grid, col), 0);
         if (found.size() > before) found.back().dataCell = true;
       }
     }
@@ -404,20 +409,22 @@ void ShrinkLettersToFit(QWidget& widget) {
 
 std::vector<ClippedText> FitClippedTexts(QWidget& window) {
   // A grid's data cells are left to its window: not even measured (long
-  // texts in many cells cost more than all the rest).
-  for (const ClippedText& t : Find(window, false)) {
-    QWidget* w = t.source;
-    if (!w) continue;
+  // texts in many cells cost more than all the rest). Each widget with cut
+  // texts is fitted once, in the order found.
+  std::vector<QWidget*> widgets;
+  for (const ClippedText& t : Find(window, false))
+    if (t.source && std::find(widgets.begin(), widgets.end(), t.source) == widgets.end()) widgets.push_back(t.source);
+  for (QWidget* w : widgets) {
     auto* label = qobject_cast<QLabel*>(w);
     const bool height = label && label->wordWrap();
     if (!height) {
-      // Measured again: widening an earlier text may have given this one
-      // room already (a panel that stretches its boxes with it).
+      // Measured again: widening an earlier widget may have given this one
+      // room already (a panel that stretches its boxes with it). It widens
+      // by what its widest text lacks.
       Finder now(window, false);
       Look(now, w);
       int lack = 0;
-      for (const ClippedText& n : now.found)
-        if (n.text == t.text) lack = std::max(lack, n.needed - n.available);
+      for (const ClippedText& n : now.found) lack = std::max(lack, n.needed - n.available);
       Widen(*w, lack);
     }
     if (label || qobject_cast<QListWidget*>(w)) ShrinkLettersToFit(*w);

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -314,4 +319,64 @@ TEST(ClippedTexts, BoxesStretchedTogetherWidenTheWindowOnce) {
   ASSERT_GT(falta, 0);
   EXPECT_TRUE(controls::FitClippedTexts(window).empty());
   EXPECT_LE(window.width(), 300 + falta + 10);
+}
+
+// A grid draws a column its twips to the nearest pixel: a cell counts as cut
+// exactly when that many pixels are fewer than its text needs, wherever the
+// twips fall between two pixels.
+TEST(ClippedTexts, AGridCellIsMeasuredInThePixelsTheGridDrawsItsColumnIn) {
+  QWidget window;
+  const QString texto = QString(35, u'W');
+  auto* grilla = Grilla_De_Una_Celda(window, 700, texto);
+  grilla->setColAlignment(0, controls::FlexGrid::flexAlignLeftCenter);
+  window.show();
+  grilla->setColWidth(0, 15);
+  const auto cortes = FindClippedTexts(window);
+  ASSERT_EQ(cortes.size(), 1u);
+  const int necesita = cortes[0].needed;
+  // Whether the grid draws the column `necesita` pixels wide at least: the
+  // grid's own hit test (its drawing's layout) finds the column at the last
+  // pixel the text needs.
+  const auto dibuja_entero = [&] {
+    const QPoint en(necesita - 1, 30);
+    QMouseEvent mover(QEvent::MouseMove, en, grilla->viewport()->mapToGlobal(en), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grilla->viewport(), &mover);
+    return grilla->MouseCol() == 0;
+  };
+  const double twips_por_pixel = 1440.0 / grilla->logicalDpiX();
+  int enteros = 0;
+  const int desde = static_cast<int>(std::floor((necesita - 2) * twips_por_pixel));
+  const int hasta = static_cast<int>(std::ceil((necesita + 1) * twips_por_pixel));
+  for (int twips = desde; twips <= hasta; ++twips) {
+    grilla->setColWidth(0, twips);
+    const bool entero = dibuja_entero();
+    enteros += entero;
+    EXPECT_EQ(TextsOf(FindClippedTexts(window)).contains(texto), !entero) << twips;
+  }
+  EXPECT_GT(enteros, 0);
+}
+
+// A list with several cut items widens once, by what its widest item
+// lacks, and moves its neighbour along by as much; its letters stay.
+TEST(ClippedTexts, AWidgetWithSeveralCutTextsWidensByTheWidestLack) {
+  QWidget window;
+  window.resize(700, 200);
+  auto* lista = Put<QListWidget>(&window, "lstEvento", 0, 0, 100, 150);
+  lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lista->addItems({QStringLiteral("Indicación especial"), QStringLiteral("Indicación especial de tratamiento"),
+                   QStringLiteral("Indicación especial y algo")});
+  auto* vecino = Put<QLabel>(&window, "lblVecino", 110, 0, 80, 20);
+  vecino->setText(QStringLiteral("Fecha"));
+  window.show();
+  const auto cortes = FindClippedTexts(window);
+  ASSERT_EQ(cortes.size(), 3u);
+  int falta = 0;
+  for (const auto& c : cortes) falta = std::max(falta, c.needed - c.available);
+  const qreal letra = lista->font().pointSizeF();
+
+  EXPECT_TRUE(controls::FitClippedTexts(window).empty());
+  EXPECT_EQ(lista->width(), 100 + falta);
+  EXPECT_EQ(vecino->x(), 110 + falta);
+  EXPECT_EQ(lista->font().pointSizeF(), letra);
 }
