@@ -1,5 +1,6 @@
 #include "common/dao/recordset.h"
 
+#include <QHashFunctions>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -1247,6 +1248,62 @@ std::optional<QString> Recordset::DamagedText(int index) const {
   if (!cell || cell->kind() != RowStore::kDamaged) return std::nullopt;
   const auto [p, n] = cell->bytes();
   return QString::fromUtf8(p, n);
+}
+
+namespace {
+
+// A value's kind mixed into the seed, then its bytes (none for Null, False
+// and True).
+size_t HashHeld(RowStore::Kind kind, const void* p, size_t n, size_t seed) {
+  static const char none = 0;
+  return qHashBits(p ? p : &none, n, qHash(static_cast<uint>(kind), seed) | 1);
+}
+template <typename T>
+size_t HashNumber(RowStore::Kind kind, T v, size_t seed) {
+  return HashHeld(kind, &v, sizeof v, seed);
+}
+
+}  // namespace
+
+size_t Recordset::ValueHash(int index, size_t seed) const {
+  RecordsetImpl& rs = impl();
+  const QVariant* edited = nullptr;
+  const std::optional<RowStore::Cell> cell = rs.ReadCell(index, &edited);
+  if (cell) {
+    switch (cell->kind()) {
+      case RowStore::kInt: return HashNumber(RowStore::kInt, static_cast<qint64>(cell->whole()), seed);
+      case RowStore::kDouble:
+      case RowStore::kDate: return HashNumber(cell->kind(), cell->number(), seed);
+      case RowStore::kText:
+      case RowStore::kBlob:
+      case RowStore::kDamaged: {
+        if (cell->kind() == RowStore::kDamaged) rs.Damaged(index, &*cell);
+        const auto [p, n] = cell->bytes();
+        return HashHeld(cell->kind(), p, static_cast<size_t>(n), seed);
+      }
+      default: return HashHeld(cell->kind(), nullptr, 0, seed);
+    }
+  }
+  // An edited value, as its cell would hold it.
+  const QVariant& v = *edited;
+  if (vb::IsNull(v) || !v.isValid()) return HashHeld(RowStore::kNull, nullptr, 0, seed);
+  switch (v.metaType().id()) {
+    case QMetaType::Bool: return HashHeld(v.toBool() ? RowStore::kTrue : RowStore::kFalse, nullptr, 0, seed);
+    case QMetaType::Double:
+    case QMetaType::Float: return HashNumber(RowStore::kDouble, v.toDouble(), seed);
+    case QMetaType::QString: {
+      const QByteArray bytes = v.toString().toUtf8();
+      return HashHeld(RowStore::kText, bytes.constData(), static_cast<size_t>(bytes.size()), seed);
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = v.toByteArray();
+      return HashHeld(RowStore::kBlob, bytes.constData(), static_cast<size_t>(bytes.size()), seed);
+    }
+    default: break;
+  }
+  if (v.metaType() == QMetaType::fromType<vb::Date>())
+    return HashNumber(RowStore::kDate, v.value<vb::Date>().serial, seed);
+  return HashNumber(RowStore::kInt, v.toLongLong(), seed);
 }
 
 QVariant Field::Value() const {

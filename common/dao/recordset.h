@@ -141,6 +141,15 @@ class Recordset {
   // The stored text of a damaged value (which the reads above give as Null);
   // nothing for any other value.
   std::optional<QString> DamagedText(int index) const;
+  // A hash of field `index` of the current row with `seed`, made from the
+  // value as it is held (its kind, and a text's bytes as stored, a number's
+  // or a date's binary value), with no value made on the way: fast enough
+  // for every field of many rows. The same value gives the same hash; any
+  // other value, however it differs (a damaged one by its stored text),
+  // another one but by a chance of one in 2^64. A value being edited counts
+  // as what it would be stored as. Fed with the hash before it as `seed`, a
+  // chain of them tells whether any field of a run of rows changed.
+  size_t ValueHash(int index, size_t seed) const;
 
   // Cursor
   bool Bof() const;

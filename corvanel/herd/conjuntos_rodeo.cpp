@@ -1,7 +1,7 @@
 #include "corvanel/herd/conjuntos_rodeo.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
+#include <array>
 
 #include "common/platform/vb_date.h"
 #include "common/platform/vb_values.h"
@@ -36,33 +36,6 @@ bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
     if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura, tambo)) return false;
   }
   return true;
-}
-
-// A stored value into a digest: its kind and its bytes (text as UTF-16,
-// numbers and dates as their binary value; Null apart from any value),
-// closed by a separator.
-void Agregar_A_Firma(QCryptographicHash& firma, const QVariant& valor) {
-  const auto binario = [&firma](char tipo, const auto& dato) {
-    firma.addData(QByteArrayView(&tipo, 1));
-    firma.addData(QByteArrayView(reinterpret_cast<const char*>(&dato), sizeof dato));
-  };
-  if (!valor.isValid() || vb::IsNull(valor)) {
-    firma.addData(QByteArrayView("\x01"));
-  } else if (valor.typeId() == QMetaType::QString) {
-    const QString texto = valor.toString();
-    firma.addData(QByteArrayView("\x02"));
-    firma.addData(QByteArrayView(reinterpret_cast<const char*>(texto.constData()), texto.size() * 2));
-  } else if (valor.metaType() == QMetaType::fromType<vb::Date>()) {
-    binario('\x03', valor.value<vb::Date>().serial);
-  } else if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
-    binario('\x04', valor.toDouble());
-  } else if (valor.canConvert<qlonglong>() && valor.typeId() != QMetaType::QByteArray) {
-    binario('\x05', valor.toLongLong());
-  } else {
-    firma.addData(QByteArrayView("\x06"));
-    firma.addData(vb::CStr(valor).toUtf8());
-  }
-  firma.addData(QByteArrayView("\x1f"));
 }
 
 // The digest of the farm's animals Firma_Animales last made, the farm and
@@ -163,13 +136,17 @@ QByteArray Firma_Animales() {
   }
   Ultima_Firma = {};
   const quint64 lectura = Base_Datos.ChangeCount();
-  QCryptographicHash firma(QCryptographicHash::Sha1);
+  // Two chains of the fields' hashes from two starts: 128 bits, made from
+  // the values as the result set holds them (a long text is not made a
+  // string to be hashed).
+  std::array<size_t, 2> cadenas{0x5bd1e9955bd1e995u, 0x9e3779b97f4a7c15u};
   const int campos = Rs_Animales.FieldCount();
   for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
-    for (int i = 0; i < campos; ++i) Agregar_A_Firma(firma, Rs_Animales.Value(i));
+    for (int i = 0; i < campos; ++i)
+      for (size_t& cadena : cadenas) cadena = Rs_Animales.ValueHash(i, cadena);
   }
   Rs_Animales.MoveFirst();
-  Ultima_Firma = {firma.result(), tambo, lectura};
+  Ultima_Firma = {QByteArray(reinterpret_cast<const char*>(cadenas.data()), sizeof cadenas), tambo, lectura};
   return Ultima_Firma.firma;
 }
 

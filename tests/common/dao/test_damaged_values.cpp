@@ -4,6 +4,9 @@
 // the row is given a new value there.
 
 #include <QList>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "common/dao/recordset.h"
 #include "common/platform/vb_values.h"
@@ -185,4 +188,68 @@ TEST_P(EngineTest, AValueTooLargeForItsReaderIsReportedWithItsField) {
   // Other errors go on to the caller.
   EXPECT_EQ(ErrorOf([&] { dao::ReadStored<int>(largo, []() -> int { vb::Raise(vb::err::DivisionByZero); }); }),
             vb::err::DivisionByZero);
+}
+
+// A field's hash is the same for the same stored value in any row and while
+// the row is being edited, and another for any other value: a changed
+// number, date, yes/no or text, Null apart from every value, a damaged value
+// apart from Null and from another damaged one.
+TEST_P(EngineTest, AFieldsHashTellsItsValueApartFromAnyOther) {
+  MakeKinds(db);
+  struct Cambio {
+    const char* field;
+    const char* stored;  // an SQL literal
+    bool onServer;
+  };
+  const Cambio cambios[] = {
+      {"Octeto", "8", true},        {"Octeto", "NULL", true},          {"Corto", "-7", true},
+      {"Largo", "70000", true},     {"Largo", "0", true},              {"Simple", "7.5", true},
+      {"Doble", "7.000001", true},  {"Si", "0", true},                 {"Si", "NULL", true},
+      {"Fecha", "'2024-03-16'", true}, {"Fecha", "'2024-03-15 00:00:01'", true},
+      {"Texto", "'bieN'", true},    {"Texto", "''", true},             {"Texto", "NULL", true},
+      {"Texto", "'bien '", true},   {"Corto", "'dos'", false},         {"Corto", "'tres'", false},
+  };
+  const QString copiar = QStringLiteral(
+      "INSERT INTO Tipos (Octeto, Corto, Largo, Simple, Doble, Si, Fecha, Texto) "
+      "SELECT Octeto, Corto, Largo, Simple, Doble, Si, Fecha, Texto FROM Tipos WHERE Id = 1");
+  db.Execute(copiar);  // row 2: the same values
+  std::vector<const Cambio*> hechos;
+  for (const Cambio& c : cambios) {
+    if (OnServer() && !c.onServer) continue;
+    db.Execute(copiar);
+    db.Execute(QStringLiteral("UPDATE Tipos SET %1 = %2 WHERE Id = (SELECT max(Id) FROM Tipos)")
+                   .arg(QLatin1String(c.field), QLatin1String(c.stored)));
+    hechos.push_back(&c);
+  }
+  DamageSeen seen;
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tipos ORDER BY Id"), RecordsetType::Dynaset);
+  const int id = rs.FieldIndex(QStringLiteral("Id"));
+  const auto hashes = [&] {
+    std::vector<size_t> h;
+    for (int i = 0; i < rs.FieldCount(); ++i) h.push_back(i == id ? 0 : rs.ValueHash(i, 1));
+    return h;
+  };
+  const std::vector<size_t> primera = hashes();
+  rs.Edit();
+  EXPECT_EQ(hashes(), primera);  // the row being edited, as it is stored
+  rs.CancelUpdate();
+  rs.MoveNext();
+  EXPECT_EQ(hashes(), primera);
+  std::map<QString, std::set<size_t>> vistos;  // each field's hashes: all different
+  for (int i = 0; i < rs.FieldCount(); ++i) vistos[rs.FieldAt(i).name.toLower()].insert(primera[static_cast<size_t>(i)]);
+  for (const Cambio* c : hechos) {
+    rs.MoveNext();
+    ASSERT_FALSE(rs.Eof());
+    const int campo = rs.FieldIndex(QString::fromLatin1(c->field));
+    const std::vector<size_t> fila = hashes();
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      if (i == campo)
+        EXPECT_TRUE(vistos[QString::fromLatin1(c->field).toLower()].insert(fila[static_cast<size_t>(i)]).second)
+            << c->field << " = " << c->stored;
+      else
+        EXPECT_EQ(fila[static_cast<size_t>(i)], primera[static_cast<size_t>(i)]) << c->field << " = " << c->stored;
+    }
+  }
+  // A damaged value is reported as a read of it would.
+  EXPECT_EQ(seen.told.size(), OnServer() ? 0 : 2);
 }

@@ -1,6 +1,8 @@
 // The event cache: what the load copies from each event row, how it groups
 // the rows per animal, and the positioning on an RP.
 
+#include <QSet>
+
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
@@ -186,6 +188,50 @@ TEST_F(Cache, ReopeningTheSharedSetsReadsWhatWasWrittenSinceAndOnlyThat) {
   EXPECT_EQ(Rs_Eventos.RecordCount(), 1);
   EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 0);
   EXPECT_TRUE(En_Memoria(QStringLiteral("1")).Eventos.empty());
+}
+
+// The digest of the farm's animals: the same stored rows give the same one,
+// also read afresh after a write that changed nothing; a change of any one
+// field of any animal gives another (a text by its last letter too).
+TEST_F(Cache, TheAnimalsDigestFollowsEveryFieldOfEveryAnimal) {
+  Animales({"1", "2"});
+  const QString largo = QStringLiteral("Nombre muy largo ").repeated(3).left(50);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Lote_1 = ?"), {largo});
+  CL_Rutinas::Abrir_Animales(false, false);
+  const QByteArray antes = CL_Rutinas::Firma_Animales();
+  ASSERT_FALSE(antes.isEmpty());
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = Nombre_Animal"));
+  CL_Rutinas::Abrir_Animales(false, false);
+  EXPECT_EQ(CL_Rutinas::Firma_Animales(), antes);
+
+  struct Cambio {
+    const char* campo;
+    QVariant valor;
+  };
+  const Cambio cambios[] = {
+      {"Nombre_Animal", QStringLiteral("Lucera")},
+      {"Lote_1", QString(largo).replace(largo.size() - 1, 1, QLatin1Char('S'))},
+      {"Lote_1", QString()},
+      {"Lote_1", vb::Null()},
+      {"Fecha_Nacimiento", Dia(2020, 5, 2)},
+      {"Fecha_Estimada_SiNo", true},
+      {"RC", 12},
+      {"Categoria", 3},
+  };
+  QSet<QByteArray> vistas{antes};
+  for (const Cambio& c : cambios) {
+    SCOPED_TRACE(c.campo);
+    const QString campo = QString::fromLatin1(c.campo);
+    const QVariant era = Base_Datos.Scalar(QStringLiteral("SELECT %1 FROM Animales WHERE RP = '2'").arg(campo));
+    Ejecutar(QStringLiteral("UPDATE Animales SET %1 = ? WHERE RP = '2'").arg(campo), {c.valor});
+    CL_Rutinas::Abrir_Animales(false, false);
+    const QByteArray firma = CL_Rutinas::Firma_Animales();
+    EXPECT_TRUE(!vistas.contains(firma));
+    vistas.insert(firma);
+    Ejecutar(QStringLiteral("UPDATE Animales SET %1 = ? WHERE RP = '2'").arg(campo), {era});
+    CL_Rutinas::Abrir_Animales(false, false);
+    EXPECT_EQ(CL_Rutinas::Firma_Animales(), antes);
+  }
 }
 
 }  // namespace
