@@ -30,6 +30,13 @@ int Alto_Fila_Grilla(const FlexGrid& grilla, int fila) {
   return fila >= 0 && fila < grilla.Rows() ? grilla.RowHeight(fila) : 0;
 }
 
+void Numero_Pagina(Impresora& p, double x, double y) {
+  p.setCurrentX(x);
+  p.setCurrentY(y);
+  Fuente_Arial_10(p);
+  p.Print_Numero(p.Page());
+}
+
 }  // namespace
 
 qint32 Alto_Paginado(const FlexGrid& grilla, double escala) {

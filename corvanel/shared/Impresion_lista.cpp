@@ -115,7 +115,11 @@ void Imprimir_Lista(Datos_Impresion_Lista& Datos) {
     ultima = std::min(ultima + por_pagina, n - 1);
     paginas.emplace_back(desde + 1, ultima + 1);
   }
-  const auto numero_pagina = [&p] { Numero_Pagina(p, p.ScaleWidth() - 1000, p.ScaleHeight() - 300); };
+  const auto numero_pagina = [&p] {
+    p.setCurrentX(p.ScaleWidth() - 1000);
+    p.setCurrentY(p.ScaleHeight() - 300);
+    p.Print_Numero(p.Page());
+  };
   double fin = 0;
   // A print of several pages shows how far it got.
   frmImprimiendo::Imprimir(static_cast<int>(paginas.size()), [&](int numero) {

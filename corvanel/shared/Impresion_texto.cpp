@@ -36,8 +36,11 @@ void Sellar_Pagina(Impresora& p) {
   const double x = Redondear(p.CurrentX());
   const double y = Redondear(p.CurrentY());
   const controls::OleColor color = p.ForeColor();
+  Fuente_Arial_10(p);
+  p.setCurrentX(p.ScaleWidth() - 1000);
+  p.setCurrentY(p.ScaleHeight() - 700);
   p.setForeColor(0);
-  Numero_Pagina(p, p.ScaleWidth() - 1000, p.ScaleHeight() - 700);
+  p.Print_Numero(p.Page());
   p.setFontName(fuente.family());
   p.setFontSize(fuente.pointSizeF());
   p.setFontUnderline(fuente.underline());

@@ -6,17 +6,6 @@
 
 namespace Impresion {
 
-void Numero_Pagina(Impresora& p, double x, double y) {
-  p.setCurrentX(x);
-  p.setCurrentY(y);
-  p.setFontName(QStringLiteral("Arial"));
-  p.setFontSize(10);
-  p.setFontBold(false);
-  p.setFontItalic(false);
-  p.setFontUnderline(false);
-  p.Print_Numero(p.Page());
-}
-
 Guarda_Grilla::Guarda_Grilla(controls::FlexGrid& grilla, bool imprimiendo)
     : grilla_(grilla), fila_(grilla.Row()), columna_(grilla.Col()), pintando_(grilla.updatesEnabled()),
       imprimiendo_(imprimiendo) {

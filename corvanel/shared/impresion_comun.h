@@ -33,8 +33,13 @@ class Guarda_Grilla {
 // To a whole number, halves to the even neighbour.
 inline qint32 Redondear(double valor) { return vb::CLng(valor); }
 
-// The page number with its corner at (x, y), in Arial 10, not bold, italic
-// or underlined, which stays the printer's font.
-void Numero_Pagina(Impresora& p, double x, double y);
+// Arial 10, not bold, italic or underlined: the page numbers' font.
+inline void Fuente_Arial_10(Impresora& p) {
+  p.setFontName(QStringLiteral("Arial"));
+  p.setFontSize(10);
+  p.setFontBold(false);
+  p.setFontItalic(false);
+  p.setFontUnderline(false);
+}
 
 }  // namespace Impresion
