@@ -40,6 +40,19 @@ QMap<QString, qint64> Filas_De(dao::Database& base) {
   return filas;
 }
 
+// The rows of every table of `base` counted once, by the table's name in
+// lower case (as Copiar takes them), and in all in *total.
+QMap<QString, qint64> Contar(dao::Database& base, qint64* total) {
+  QMap<QString, qint64> contadas;
+  *total = 0;
+  const QMap<QString, qint64> filas = Filas_De(base);
+  for (auto it = filas.cbegin(); it != filas.cend(); ++it) {
+    contadas.insert(it.key().toLower(), it.value());
+    *total += it.value();
+  }
+  return contadas;
+}
+
 // Every table copied from `desde` into `hacia`, its rows counted on both
 // sides; the rows of each table (by its name in lower case). `progreso`
 // is told the table under way and the rows copied so far of all tables.
@@ -167,13 +180,8 @@ QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Dato
   return Ejecutar(datos, Conexion_Servidor::Ventana::Asistente, [&] {
     dao::Database local = dao::DefaultWorkspace().OpenDatabase(baseLocal, false, true);
     // Counted once: for the progress, and for the check of the copy.
-    const QMap<QString, qint64> filas = Filas_De(local);
-    QMap<QString, qint64> contadas;
     qint64 total = 0;
-    for (auto it = filas.cbegin(); it != filas.cend(); ++it) {
-      contadas.insert(it.key().toLower(), it.value());
-      total += it.value();
-    }
+    const QMap<QString, qint64> contadas = Contar(local, &total);
     dao::Database servidor = Abrir_Para_Cambiar(datos);
     if (!servidor.TableNames().isEmpty())
       throw Fallo{QStringLiteral("La base de datos del servidor ya tiene datos: no se pasó la base de datos de este "
@@ -205,9 +213,12 @@ QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos) {
 }
 
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
-                              const std::function<void(qint64 filas)>& progreso) {
+                              const std::function<void(qint64 filas, qint64 total)>& progreso) {
   return Ejecutar(datos, Conexion_Servidor::Ventana::Copia, [&] {
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
+    // Counted once: for the progress, and for the check of the copy.
+    qint64 total = 0;
+    const QMap<QString, qint64> contadas = Contar(archivo, &total);
     dao::Database servidor;
     try {
       servidor = Abrir_Para_Cambiar(datos);
@@ -218,9 +229,12 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
                                  "cambió nada.") +
                   Equipos_Conectados(Direccion(datos))};
     }
-    Copiar(archivo, servidor, [&](const QString&, qint64 filas) {
-      if (progreso) progreso(filas);
-    });
+    Copiar(
+        archivo, servidor,
+        [&](const QString&, qint64 filas) {
+          if (progreso) progreso(filas, total);
+        },
+        &contadas);
     servidor.Close();
     archivo.Close();
   });

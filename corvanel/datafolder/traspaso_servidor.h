@@ -92,9 +92,9 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
 // Replaces the server's database by the SQLite file `copia`, in one
 // transaction. Refused while another computer uses the server's database
 // (it is opened for this computer alone). `progreso` is told the rows
-// copied so far, as they go.
+// copied so far, as they go, and the rows of the file.
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
-                              const std::function<void(qint64 filas)>& progreso = {});
+                              const std::function<void(qint64 filas, qint64 total)>& progreso = {});
 
 // The structure version the server's database records, read as the start
 // reads it (CL_Rutinas::Leer_Version_Registrada): damaged when the row holds
