@@ -789,16 +789,19 @@ QStringList OtherSessions(const ServerAddress& server) {
     if (a.conn) PQfinish(a.conn);
     return names;
   }
-  // Those that hold the presence lock, but this process's own.
+  // Those that hold the presence lock, but this process's own (named as
+  // this connection is: the server's form of the name, cut short as it
+  // keeps it).
   const QByteArray sql = QStringLiteral("SELECT DISTINCT a.application_name::text FROM pg_locks l JOIN "
                                         "pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND "
                                         "l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
                                         "l.database = (SELECT oid FROM pg_database WHERE datname = "
-                                        "current_database()) AND a.application_name <> $1 ORDER BY 1")
+                                        "current_database()) AND a.application_name <> current_setting('application_name') "
+                                        "ORDER BY 1")
                              .arg(kLockClass)
                              .arg(kPresenceLock)
                              .toUtf8();
-  const PgResult r = AskOver(a.conn, sql.constData(), ApplicationName().toUtf8(), wait, 5);
+  const PgResult r = AskOver(a.conn, sql.constData(), QByteArray(), wait, 5);
   if (r.get() && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
     for (int i = 0; i < PQntuples(r.get()); ++i) names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
   Finish(a.conn);
@@ -826,14 +829,16 @@ bool ProcessRuns(qint64 pid) {
 QStringList SessionsAway(Database& db) {
   QStringList away;
   if (!HasSessionsTable(db)) return away;
-  db.ReadRows(QStringLiteral("SELECT s.nombre FROM corvanel.sesiones s WHERE s.nombre <> ? AND NOT EXISTS (SELECT 1 "
+  // This process's own are named as `db`'s connection is.
+  db.ReadRows(QStringLiteral("SELECT s.nombre FROM corvanel.sesiones s WHERE s.nombre <> "
+                             "current_setting('application_name') AND NOT EXISTS (SELECT 1 "
                              "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = "
                              "'advisory' AND l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
                              "l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "
                              "a.application_name = s.nombre) ORDER BY 1")
                   .arg(kLockClass)
                   .arg(kPresenceLock),
-              {ApplicationName()}, [&away](const QVariantList& row) { away << row.value(0).toString(); });
+              {}, [&away](const QVariantList& row) { away << row.value(0).toString(); });
   // A program of this PC whose process is gone ended without closing.
   const QString here = QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/';
   for (qsizetype i = away.size() - 1; i >= 0; --i) {
