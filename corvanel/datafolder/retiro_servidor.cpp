@@ -71,11 +71,11 @@ bool Seguir_Sin(const QString& equipos) {
                                    "volvieron a conectarse desde entonces (por ejemplo, porque el servidor se "
                                    "reinició): ") +
                         equipos +
-                        QStringLiteral(".\r\nSi el programa sigue abierto en alguno de ellos, ciérrelo allí antes de "
-                                       "seguir: cuando este equipo deje de compartir la base de datos, ese equipo ya "
-                                       "no podrá guardar lo que tenga escrito. Si ya no lo tienen abierto (se apagaron "
-                                       "o se cortó la luz), puede seguir.\r\n\r\n¿Deja de compartir la base de "
-                                       "datos igualmente?"),
+                        QStringLiteral(".\r\nSi el programa sigue abierto en alguno de ellos, guarde allí lo que "
+                                       "tenga escrito y cierre el programa antes de seguir: una vez que este equipo "
+                                       "deje de compartir la base de datos, ese equipo ya no podrá guardar nada en "
+                                       "ella. Si ya no lo tienen abierto (lo cerraron, se apagaron o se cortó la luz), "
+                                       "puede seguir.\r\n\r\n¿Deja de compartir la base de datos igualmente?"),
                     vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2) == vb::vbYes;
 }
 
@@ -105,8 +105,9 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
     // since the server restarted are seen by their record only.
     const QString ausentes = Traspaso_Servidor::Equipos_De(dao::SessionsAway(servidor));
     if (!ausentes.isEmpty() && !Seguir_Sin(ausentes)) {
-      resultado.error = QStringLiteral("No se dejó de compartir la base de datos del servidor: cierre el programa en ") +
-                        ausentes + QStringLiteral(" y vuelva a intentarlo; no se cambió nada.");
+      resultado.error = QStringLiteral("No se dejó de compartir la base de datos del servidor: guarde lo que tenga "
+                                       "escrito y cierre el programa en ") +
+                        ausentes + QStringLiteral(", y vuelva a intentarlo; no se cambió nada.");
       return resultado;
     }
     if (!dao::HoldDatabase(servidor)) {

@@ -1693,8 +1693,9 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
              vb::vbNo);
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
-    EXPECT_EQ(r.error, QStringLiteral("No se dejó de compartir la base de datos del servidor: cierre el programa en ") +
-                           equipo + QStringLiteral(" y vuelva a intentarlo; no se cambió nada."));
+    EXPECT_EQ(r.error, QStringLiteral("No se dejó de compartir la base de datos del servidor: guarde lo que tenga "
+                                      "escrito y cierre el programa en ") +
+                           equipo + QStringLiteral(", y vuelva a intentarlo; no se cambió nada."));
     EXPECT_FALSE(r.traida);
   }
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
