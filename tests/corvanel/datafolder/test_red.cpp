@@ -1151,54 +1151,13 @@ TEST_F(RedTraspaso, ARestoreReplacesTheServersDatabaseInOneStepAndRoundTrips) {
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
 }
 
-// Another computer working on the server's database: a psql session kept
-// open on it, as long as the object lives.
-class Otro_Equipo {
- public:
-  // With `programa`, the session names itself so and holds the lock every
-  // session of the program holds (as the program of another computer).
-  Otro_Equipo(const ServidorPrueba& servidor, const QString& base, const QString& programa = QStringLiteral("psql"))
-      : servidor_(servidor), base_(base), nombre_(programa) {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("PGHOST"), servidor.Socket());
-    entorno.insert(QStringLiteral("PGPORT"), QString::number(servidor.Puerto()));
-    entorno.insert(QStringLiteral("PGUSER"), servidor.Superusuario());
-    entorno.insert(QStringLiteral("PGAPPNAME"), programa);
-    proceso_.setProcessEnvironment(entorno);
-    proceso_.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"), base});
-    if (programa != QStringLiteral("psql")) proceso_.write("SELECT pg_advisory_lock_shared(1131377270, 1);\n");
-  }
-  ~Otro_Equipo() { Salir(); }
-  // Whether its connection is seen on the server.
-  bool Conectado() const { return Sesiones() > 0; }
-  void Salir() {
-    if (proceso_.state() == QProcess::NotRunning) return;
-    proceso_.closeWriteChannel();
-    proceso_.waitForFinished(10000);
-    testing_support::WaitUntil([this] { return Sesiones() == 0; }, 10000);
-  }
-
- private:
-  int Sesiones() const {
-    return servidor_
-        .Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity a WHERE datname = '%1' AND application_name = "
-                            "'%2' AND (a.application_name = 'psql' OR EXISTS (SELECT 1 FROM pg_locks l WHERE l.pid = "
-                            "a.pid AND l.locktype = 'advisory' AND l.granted))")
-                 .arg(base_, nombre_))
-        .toInt();
-  }
-  const ServidorPrueba& servidor_;
-  QString base_, nombre_;
-  QProcess proceso_;
-};
-
 TEST_F(RedTraspaso, ARestoreIsRefusedWhileAnotherComputerIsConnected) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   const QString copia = Archivo(QStringLiteral("copia.db"));
   ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), copia),
             QString());
   // Another computer's program works on the database.
-  Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
+  prueba_red::Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
   ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
   const QString error = Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base());
   // … which it names, as its session names itself on the server.
@@ -1448,7 +1407,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   ASSERT_NE(Minusculas(antes), enServidor);
 
   {
-    Otro_Equipo otro(*servidor_, base_);
+    prueba_red::Otro_Equipo otro(*servidor_, base_);
     ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
@@ -1462,7 +1421,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   {
     // The program open on another computer is named; this computer's own
     // session is not.
-    Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
+    prueba_red::Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
     ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
