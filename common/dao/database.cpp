@@ -23,31 +23,37 @@ void Engine::Unsupported() const {
 
 bool MaintainedByProgram(const QString& name) { return !IsServerAddress(name); }
 
-Engine& Database::engine() const {
+Database::Call::Call(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {
+  engine_->calls_.fetch_add(1, std::memory_order_relaxed);
+}
+
+Database::Call::~Call() { engine_->calls_.fetch_sub(1, std::memory_order_relaxed); }
+
+Database::Call Database::engine() const {
   if (!engine_) vb::Raise(vb::err::ObjectVariableNotSet);
   engine_->CheckOpen();
-  return *engine_;
+  return Call(engine_);
 }
 
 bool Database::IsOpen() const { return engine_ && engine_->IsOpen(); }
 bool Database::IsServer() const { return engine_ && engine_->IsServer(); }
-QString Database::Name() const { return engine().Name(); }
+QString Database::Name() const { return engine()->Name(); }
 
-quint64 Database::ChangeCount() const { return engine().GenerationCounter().load(std::memory_order_acquire); }
+quint64 Database::ChangeCount() const { return engine()->GenerationCounter().load(std::memory_order_acquire); }
 
 bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group) const {
-  Engine& e = engine();
-  e.PollChangesNow();
-  if (e.GenerationCounter().load(std::memory_order_acquire) == since) return false;
+  const Call e = engine();
+  e->PollChangesNow();
+  if (e->GenerationCounter().load(std::memory_order_acquire) == since) return false;
   std::vector<RowChange> rows;
   bool wholeTable = false;
-  if (!e.ChangesSince(since, e.TableId(table), &rows, &wholeTable)) return true;
+  if (!e->ChangesSince(since, e->TableId(table), &rows, &wholeTable)) return true;
   if (wholeTable || group.isEmpty()) return wholeTable || !rows.empty();
-  const int id = e.GroupId(group);
+  const int id = e->GroupId(group);
   return std::any_of(rows.begin(), rows.end(), [id](const RowChange& r) { return r.group == 0 || r.group == id; });
 }
-bool Database::ReadOnly() const { return engine().ReadOnly(); }
-bool Database::Exclusive() const { return engine().Exclusive(); }
+bool Database::ReadOnly() const { return engine()->ReadOnly(); }
+bool Database::Exclusive() const { return engine()->Exclusive(); }
 
 void Database::Close() {
   if (!engine_) vb::Raise(vb::err::ObjectVariableNotSet);
@@ -55,28 +61,28 @@ void Database::Close() {
 }
 
 qint64 Database::Execute(const QString& sql, const QVariantList& values) {
-  recordsAffected_ = engine().Execute(sql, values);
+  recordsAffected_ = engine()->Execute(sql, values);
   return recordsAffected_;
 }
 
 qint64 Database::RecordsAffected() const { return recordsAffected_; }
 
-void Database::ExecuteScript(const QString& sql) { engine().ExecuteScript(sql); }
+void Database::ExecuteScript(const QString& sql) { engine()->ExecuteScript(sql); }
 
-QVariant Database::Scalar(const QString& sql, const QVariantList& values) { return engine().Scalar(sql, values); }
+QVariant Database::Scalar(const QString& sql, const QVariantList& values) { return engine()->Scalar(sql, values); }
 
 void Database::ReadRows(const QString& sql, const QVariantList& values,
                         const std::function<void(const QVariantList& row)>& each) const {
-  engine().ReadRows(sql, values, each);
+  engine()->ReadRows(sql, values, each);
 }
 
-void Database::ResetAutonumber(const QString& table, qint64 given) { engine().ResetAutonumber(table, given); }
+void Database::ResetAutonumber(const QString& table, qint64 given) { engine()->ResetAutonumber(table, given); }
 
-qint64 Database::AutonumberGiven(const QString& table) const { return engine().AutonumberGiven(table); }
+qint64 Database::AutonumberGiven(const QString& table) const { return engine()->AutonumberGiven(table); }
 
 PreparedStatement Database::Prepare(const QString& sql) {
   PreparedStatement prepared;
-  prepared.d_ = engine().PrepareStatement(sql);
+  prepared.d_ = engine()->PrepareStatement(sql);
   return prepared;
 }
 
@@ -85,9 +91,9 @@ qint64 PreparedStatement::Run(const QVariantList& values) {
   return d_->Run(values);
 }
 
-qint64 Database::LastInsertId() const { return engine().LastInsertId(); }
+qint64 Database::LastInsertId() const { return engine()->LastInsertId(); }
 
-QStringList Database::QuickCheck() const { return engine().QuickCheck(); }
+QStringList Database::QuickCheck() const { return engine()->QuickCheck(); }
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& values,
                                   int options) {
@@ -96,11 +102,11 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type, con
       std::make_shared<RecordsetImpl>(engine_, type, source, values, (options & RecordsetOption::ReadOnly) != 0));
 }
 
-void Database::BeginTrans() { engine().Begin(); }
-void Database::CommitTrans() { engine().Commit(); }
-void Database::Rollback() { engine().Rollback(); }
-bool Database::InTransaction() const { return engine().InTransaction(); }
-void Database::BeginSnapshot() { engine().BeginSnapshot(); }
+void Database::BeginTrans() { engine()->Begin(); }
+void Database::CommitTrans() { engine()->Commit(); }
+void Database::Rollback() { engine()->Rollback(); }
+bool Database::InTransaction() const { return engine()->InTransaction(); }
+void Database::BeginSnapshot() { engine()->BeginSnapshot(); }
 
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly) const {
   if (IsServerAddress(path)) {

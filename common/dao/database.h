@@ -193,8 +193,24 @@ class Database {
  private:
   friend class Workspace;
   explicit Database(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
+  // The engine, kept alive while a call runs on it: a call that waits for
+  // a server (while the windows run their events) may see this Database
+  // destroyed meanwhile, and its engine then fails the call cleanly
+  // (Engine::Orphaned) rather than going on over a destroyed object.
+  class Call {
+   public:
+    explicit Call(std::shared_ptr<Engine> engine);
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    Engine* operator->() const { return engine_.get(); }
+    Engine& operator*() const { return *engine_; }
+
+   private:
+    std::shared_ptr<Engine> engine_;
+  };
   // The engine: 91 for Nothing, 3420 once closed.
-  Engine& engine() const;
+  Call engine() const;
 
   std::shared_ptr<Engine> engine_;
   qint64 recordsAffected_ = 0;

@@ -137,13 +137,13 @@ QStringList RelationsUsingIndex(const Engine& engine, const QString& table, cons
   return RelationsReferringTo(ReadRelations(engine), def.name, LowerNames(index->fields));
 }
 
-QStringList Database::TableNames() const { return engine().TableNames(); }
+QStringList Database::TableNames() const { return engine()->TableNames(); }
 
-bool Database::TableExists(const QString& name) const { return engine().TableExists(name); }
+bool Database::TableExists(const QString& name) const { return engine()->TableExists(name); }
 
-TableDef Database::GetTableDef(const QString& name) const { return ReadTableDef(engine(), name); }
+TableDef Database::GetTableDef(const QString& name) const { return ReadTableDef(*engine(), name); }
 
-QList<RelationDef> Database::Relations() const { return ReadRelations(engine()); }
+QList<RelationDef> Database::Relations() const { return ReadRelations(*engine()); }
 
 bool Database::RelationExists(const QString& name) const {
   for (const RelationDef& r : Relations())
@@ -152,40 +152,40 @@ bool Database::RelationExists(const QString& name) const {
 }
 
 QStringList Database::RelationsUsingIndex(const QString& table, const QString& name) const {
-  return dao::RelationsUsingIndex(engine(), table, name);
+  return dao::RelationsUsingIndex(*engine(), table, name);
 }
 
 // ---------------------------------------------------------------- changes
 
 void Database::CreateTable(const TableDef& def) {
-  Engine& e = engine();
-  if (e.TableExists(def.name)) RaiseWithDetail(DbTableExists, def.name);
-  e.CreateTable(def);
+  const Call e = engine();
+  if (e->TableExists(def.name)) RaiseWithDetail(DbTableExists, def.name);
+  e->CreateTable(def);
 }
 
-void Database::DropTable(const QString& name) { engine().DropTable(name); }
-void Database::RenameTable(const QString& from, const QString& to) { engine().RenameTable(from, to); }
-void Database::AddField(const QString& table, const FieldDef& field) { engine().AddField(table, field); }
-void Database::DropField(const QString& table, const QString& field) { engine().DropField(table, field); }
+void Database::DropTable(const QString& name) { engine()->DropTable(name); }
+void Database::RenameTable(const QString& from, const QString& to) { engine()->RenameTable(from, to); }
+void Database::AddField(const QString& table, const FieldDef& field) { engine()->AddField(table, field); }
+void Database::DropField(const QString& table, const QString& field) { engine()->DropField(table, field); }
 void Database::RenameField(const QString& table, const QString& from, const QString& to) {
-  engine().RenameField(table, from, to);
+  engine()->RenameField(table, from, to);
 }
 void Database::AlterField(const QString& table, const QString& field, const FieldDef& def) {
-  engine().AlterField(table, field, def);
+  engine()->AlterField(table, field, def);
 }
-void Database::SetFieldOrder(const QString& table, const QStringList& order) { engine().SetFieldOrder(table, order); }
-void Database::CreateIndex(const QString& table, const IndexDef& index) { engine().CreateIndex(table, index); }
-void Database::DropIndex(const QString& table, const QString& name) { engine().DropIndex(table, name); }
+void Database::SetFieldOrder(const QString& table, const QStringList& order) { engine()->SetFieldOrder(table, order); }
+void Database::CreateIndex(const QString& table, const IndexDef& index) { engine()->CreateIndex(table, index); }
+void Database::DropIndex(const QString& table, const QString& name) { engine()->DropIndex(table, name); }
 
 void Database::CreateRelation(const RelationDef& relation) {
   if (relation.name.trimmed().isEmpty() || relation.fields.isEmpty()) vb::Raise(DbInvalidArgument);
-  engine().CreateRelation(relation);
+  engine()->CreateRelation(relation);
 }
 
-void Database::DropRelation(const QString& name) { engine().DropRelation(name); }
+void Database::DropRelation(const QString& name) { engine()->DropRelation(name); }
 
 void Database::RedefineTable(const QString& table, const TableDef& def, const FieldConversion& conversion) {
-  engine().RedefineTable(table, def, conversion);
+  engine()->RedefineTable(table, def, conversion);
 }
 
 // What an engine that cannot change a definition does.

@@ -155,8 +155,22 @@ class Engine : public std::enable_shared_from_this<Engine> {
   virtual void Register(RecordsetImpl* rs) = 0;
   virtual void Unregister(RecordsetImpl* rs) = 0;
 
+  // Whether nothing holds the engine any more but the calls of a Database
+  // running on it now: every Database, result set and statement on it was
+  // destroyed meanwhile (as by a window closed while a statement waited for
+  // the server). Such a call is not to go on.
+  bool Orphaned() const {
+    const long calls = calls_.load(std::memory_order_relaxed);
+    return calls > 0 && weak_from_this().use_count() <= calls;
+  }
+
  protected:
   [[noreturn]] void Unsupported() const;
+
+ private:
+  friend class Database;
+  // The calls of a Database on the engine now (each keeps it alive).
+  mutable std::atomic<long> calls_{0};
 };
 
 // The definitions of a table, and the relations, as an engine reads them:

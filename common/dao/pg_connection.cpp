@@ -6,15 +6,18 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -123,6 +126,28 @@ constexpr int kLockClass = 0x436f7276;  // "Corv"
 constexpr int kPresenceLock = 1;
 constexpr int kWriterLock = 2;
 constexpr int kHeldLock = 3;  // the database held for one session (HoldDatabase)
+
+// The program's sessions recorded on the server (the preparation script's
+// table corvanel.sesiones): each session records how its process names
+// itself (the connection's application name) as it starts, and the last
+// connection of the process deletes it as it closes deliberately; a
+// recorded session that holds no presence lock is a program that has not
+// come back (the server restarted since) or that ended without closing.
+// Whether this session may record itself there:
+constexpr const char* kSessionsUsable =
+    "EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'corvanel' "
+    "AND c.relname = 'sesiones' AND has_schema_privilege(n.oid, 'USAGE') AND has_table_privilege(c.oid, "
+    "'INSERT') AND has_table_privilege(c.oid, 'DELETE'))";
+constexpr const char* kRecordSession =
+    "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name')) ON CONFLICT DO NOTHING";
+// Deleted in a transaction of its own, whatever the session's read-only
+// default (a transaction the session had open is rolled back first: its end
+// undoes it anyway). Nothing in it may make the server say anything before
+// its end (a notice, such as that of a ROLLBACK without a transaction): the
+// server sends that at once, finds the connection closed, and ends the
+// session before the deletion is stored.
+constexpr const char* kForgetSession =
+    "BEGIN READ WRITE; DELETE FROM corvanel.sesiones WHERE nombre = current_setting('application_name'); COMMIT";
 
 // The statement that holds the database (HoldDatabase), which its
 // connection knows again.
@@ -506,19 +531,34 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
   return a;
 }
 
-[[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a) {
+// `working`: a connection made again in the middle of the work.
+[[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a, bool working = false) {
   if (a.certificateRefused) vb::Raise(server_error::CertificateChanged, a.message);
   const bool needsPassword = a.conn && PQconnectionNeedsPassword(a.conn);
   PQfinish(a.conn);
   a.conn = nullptr;
   const QString where = ServerAddressText(server);
   const int failure = ConnectionFailure(a.message, needsPassword);
+  const bool noLongerShared = ConnectionState(a.message) == QLatin1String("42501");
   a.message = a.message.simplified();
   if (failure == server_error::NotAnswering)
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
                              "conectado a la red. %2")
                   .arg(where, a.message));
+  // The user may no longer connect to that database: its right to was
+  // taken, as leaving network use takes it.
+  if (noLongerShared)
+    vb::Raise(server_error::LoginRefused,
+              QStringLiteral("El servidor de datos de %1 ya no comparte la base de datos \"%2\" con este equipo: otro "
+                             "equipo dejó de usarla en red (\"No usar en red\") y se la llevó a su propio archivo, o "
+                             "quien administra el servidor dejó de compartirla.%3 Para seguir trabajando en red, pida "
+                             "a quien administra el servidor que vuelva a compartirla; para trabajar sólo en este "
+                             "equipo, elija \"No usar en red\" en Archivo › Configuración › \"Configurar uso en "
+                             "red...\".")
+                  .arg(MachineOf(server.host), server.database,
+                       working ? QStringLiteral(" Lo que no se había guardado en este equipo no se guardó.")
+                               : QString()));
   if (failure == server_error::NoDatabase)
     vb::Raise(server_error::NoDatabase,
               QStringLiteral("El servidor de datos responde, pero no tiene la base de datos \"%1\" o no la abre a "
@@ -749,12 +789,15 @@ QStringList OtherSessions(const ServerAddress& server) {
     if (a.conn) PQfinish(a.conn);
     return names;
   }
-  // Those that hold the presence lock.
+  // Those that hold the presence lock, but this process's own (named as
+  // this connection is: the server's form of the name, cut short as it
+  // keeps it).
   const QByteArray sql = QStringLiteral("SELECT DISTINCT a.application_name::text FROM pg_locks l JOIN "
                                         "pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND "
                                         "l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
                                         "l.database = (SELECT oid FROM pg_database WHERE datname = "
-                                        "current_database()) AND l.pid <> pg_backend_pid() ORDER BY 1")
+                                        "current_database()) AND a.application_name <> current_setting('application_name') "
+                                        "ORDER BY 1")
                              .arg(kLockClass)
                              .arg(kPresenceLock)
                              .toUtf8();
@@ -763,6 +806,54 @@ QStringList OtherSessions(const ServerAddress& server) {
     for (int i = 0; i < PQntuples(r.get()); ++i) names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
   Finish(a.conn);
   return names;
+}
+
+namespace {
+
+// Whether `db`'s server has the table of sessions for this user to read.
+bool HasSessionsTable(Database& db) {
+  return db.IsServer() &&
+         db.Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                  "c.relnamespace WHERE n.nspname = 'corvanel' AND c.relname = 'sesiones' AND "
+                                  "has_schema_privilege(n.oid, 'USAGE') AND has_table_privilege(c.oid, 'SELECT'))"))
+             .toBool();
+}
+
+// Whether the process `pid` runs on this computer.
+bool ProcessRuns(qint64 pid) {
+  return pid > 0 && pid <= INT_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+}
+
+}  // namespace
+
+QStringList SessionsAway(Database& db) {
+  QStringList away;
+  if (!HasSessionsTable(db)) return away;
+  // This process's own are named as `db`'s connection is.
+  db.ReadRows(QStringLiteral("SELECT s.nombre FROM corvanel.sesiones s WHERE s.nombre <> "
+                             "current_setting('application_name') AND NOT EXISTS (SELECT 1 "
+                             "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = "
+                             "'advisory' AND l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
+                             "l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "
+                             "a.application_name = s.nombre) ORDER BY 1")
+                  .arg(kLockClass)
+                  .arg(kPresenceLock),
+              {}, [&away](const QVariantList& row) { away << row.value(0).toString(); });
+  // A program of this PC whose process is gone ended without closing.
+  const QString here = QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/';
+  for (qsizetype i = away.size() - 1; i >= 0; --i) {
+    if (!away[i].startsWith(here)) continue;
+    bool number = false;
+    const qint64 pid = QStringView(away[i]).mid(here.size()).toLongLong(&number);
+    if (!number || ProcessRuns(pid)) continue;
+    db.Execute(QStringLiteral("DELETE FROM corvanel.sesiones WHERE nombre = ?"), {away[i]});
+    away.removeAt(i);
+  }
+  return away;
+}
+
+void ForgetSessions(Database& db) {
+  if (HasSessionsTable(db)) db.Execute(QStringLiteral("DELETE FROM corvanel.sesiones"));
 }
 
 PgConnection::~PgConnection() { CloseNow(); }
@@ -778,11 +869,27 @@ void PgConnection::Close() {
 }
 
 void PgConnection::CloseNow() {
+  bool last = false;
   if (!database_.isEmpty()) {
     OpenConnections& open = Connections();
     QMutexLocker lock(&open.mutex);
     open.of.remove(database_, this);
     database_.clear();
+    // Of the same database (its name and port: reached over the socket or
+    // the network alike).
+    last = std::none_of(open.of.cbegin(), open.of.cend(), [this](const PgConnection* c) {
+      return c->server_.database == server_.database && c->server_.port == server_.port;
+    });
+  }
+  // The process's last connection to the database ends deliberately: its
+  // program no longer has the database open. Sent without waiting for the
+  // answer: the server runs it before it sees the connection end; a link
+  // that is gone takes nothing, and the record stays (as after a crash).
+  const PGTransactionStatusType state = conn_ ? PQtransactionStatus(conn_) : PQTRANS_UNKNOWN;
+  if (last && sessionsRecorded_ && !silent_ && !waiting_ &&
+      (state == PQTRANS_IDLE || state == PQTRANS_INTRANS || state == PQTRANS_INERROR)) {
+    PQsetnonblocking(conn_, 1);
+    PQsendQuery(conn_, (QByteArray(state == PQTRANS_IDLE ? "" : "ROLLBACK; ") + kForgetSession).constData());
   }
   const std::vector<RecordsetImpl*> open = std::move(recordsets_);
   recordsets_.clear();
@@ -807,11 +914,12 @@ void PgConnection::StartSession() {
       QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
                      "classid = %2 AND objid = %4 AND objsubid = 2 AND database = (SELECT oid FROM pg_database "
                      "WHERE datname = current_database())) THEN 'h' WHEN %1(%2, %3) THEN 't' ELSE 'f' END, "
-                     "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso_tambos')")
+                     "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso_tambos'), %5")
           .arg(exclusive_ ? QStringLiteral("pg_try_advisory_lock") : QStringLiteral("pg_try_advisory_lock_shared"))
           .arg(kLockClass)
           .arg(kPresenceLock)
-          .arg(kHeldLock);
+          .arg(kHeldLock)
+          .arg(QString::fromLatin1(kSessionsUsable));
   PgResult r = Run(lock, {}, SqlOp::Other);
   const char answer = PQgetvalue(r.get(), 0, 0)[0];
   if (answer == 'h')
@@ -821,6 +929,7 @@ void PgConnection::StartSession() {
                   .arg(name_));
   if (answer != 't') vb::Raise(exclusive_ ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
   farmNotices_ = PQgetvalue(r.get(), 0, 1)[0] == 't';
+  sessionsRecorded_ = PQgetvalue(r.get(), 0, 2)[0] == 't';
   // A wait for a lock ends after the busy time-out (3260); a session left
   // idle inside a transaction (a PC gone silent) is ended by the server
   // after two minutes, and one whose PC stops answering on the network
@@ -829,9 +938,10 @@ void PgConnection::StartSession() {
   const PgResult set =
       Exec(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = 120000; "
                           "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
-                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; LISTEN %2%3")
+                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; LISTEN %2%3%4")
                .arg(busyTimeoutMs_)
                .arg(QString::fromLatin1(farmNotices_ ? kFarmChannel : kChannel),
+                    sessionsRecorded_ ? QStringLiteral("; ") + QString::fromLatin1(kRecordSession) : QString(),
                     readOnly_ ? QStringLiteral("; SET default_transaction_read_only = on") : QString())
                .toUtf8(),
            0, nullptr, nullptr, nullptr, true);
@@ -847,16 +957,21 @@ void PgConnection::SetUpDatabase() {
   // not add them works on (the owner's CreateTable adds them). One that
   // lacks those naming the rows' farm gets them from a user who may add
   // them; the session then listens to their channel.
+  // The table of the sessions is made by a role that may make it (the
+  // database's owner).
   const PgResult found = Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'es') AND "
                                             "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull'), EXISTS (SELECT "
                                             "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos'), EXISTS (SELECT "
                                             "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos' AND "
-                                            "pg_has_role(proowner, 'USAGE'))"),
+                                            "pg_has_role(proowner, 'USAGE')), EXISTS (SELECT 1 FROM pg_namespace WHERE "
+                                            "nspname = 'corvanel') OR NOT has_database_privilege(current_database(), "
+                                            "'CREATE')"),
                              {}, SqlOp::Read);
   const bool missing = PQgetvalue(found.get(), 0, 0)[0] != 't';
   rowNotices_ = PQgetvalue(found.get(), 0, 1)[0] == 't';
   const bool mayPrepare = PQgetvalue(found.get(), 0, 2)[0] == 't';
-  if (!missing && rowNotices_ && (farmNotices_ || !mayPrepare)) return;
+  const bool sessionsDone = PQgetvalue(found.get(), 0, 3)[0] == 't';
+  if (!missing && rowNotices_ && (farmNotices_ || !mayPrepare) && sessionsDone) return;
   Begin();
   try {
     ExecuteScript(ServerPreparationScript() +
@@ -865,6 +980,12 @@ void PgConnection::SetUpDatabase() {
                                       .arg(QString::fromLatin1(kFarmChannel), QString::fromLatin1(kChannel))));
     Commit();
     rowNotices_ = farmNotices_ = true;
+    // This session, begun before the table was there, is recorded now.
+    if (!sessionsRecorded_) {
+      const PgResult usable = Run(QStringLiteral("SELECT ") + QString::fromLatin1(kSessionsUsable), {}, SqlOp::Read);
+      sessionsRecorded_ = PQgetvalue(usable.get(), 0, 0)[0] == 't';
+      if (sessionsRecorded_) Run(QByteArray(kRecordSession), 0, {}, SqlOp::Other);
+    }
   } catch (const vb::RuntimeError& e) {
     if (InTransaction()) Rollback();
     if (e.Number() == server_error::NotAnswering) throw;
@@ -983,7 +1104,19 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
     if (kept.get() && PQresultStatus(kept.get()) == PGRES_FATAL_ERROR) PQclear(r);
     else kept = PgResult(r);
   }
+  LeaveIfOrphaned();
   return kept;
+}
+
+void PgConnection::LeaveIfOrphaned() const {
+  if (!Orphaned()) return;
+  const bool inTransaction = inTransaction_;
+  const_cast<PgConnection*>(this)->CloseNow();  // a connection is never made const
+  vb::Raise(vb::err::DbObjectInvalid,
+            QStringLiteral("Se cerró la base de datos del servidor de datos (%1) mientras el programa esperaba su "
+                           "respuesta: la operación no siguió. %2")
+                .arg(name_, inTransaction ? QStringLiteral("Lo que no se había guardado no se guardó.")
+                                          : QStringLiteral("Si guardaba un cambio, compruebe si quedó guardado.")));
 }
 
 void PgConnection::WaitForAnswer(NetworkWait& wait, bool sending) const {
@@ -1119,10 +1252,12 @@ void PgConnection::Reconnect(bool askFirst) {
   for (bool ask = askFirst || std::exchange(silentJustNow_, false);; ask = true) {
     bool gaveUp = false;
     if (ask && !AskAgain(trouble, &gaveUp)) {
+      LeaveIfOrphaned();
       if (transactionLost_) RaiseLostTransaction();
       if (gaveUp) RaiseCancelled(true);
       RaiseLost();
     }
+    if (ask) LeaveIfOrphaned();
     trouble.kind = ConnectionTrouble::NotAnswering;
     bool cancelled = false;
     // Nothing else uses the connection while it is made again.
@@ -1135,6 +1270,8 @@ void PgConnection::Reconnect(bool askFirst) {
       throw;
     }
     waiting_ = false;
+    if (Orphaned()) PQfinish(std::exchange(a.conn, nullptr));
+    LeaveIfOrphaned();
     if (cancelled) {
       if (transactionLost_) RaiseLostTransaction();
       RaiseCancelled(true);
@@ -1150,7 +1287,7 @@ void PgConnection::Reconnect(bool askFirst) {
     }
     if (!a.ok) {
       const int failure = ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
-      if (failure != server_error::NotAnswering) RaiseConnectFailure(server_, a);
+      if (failure != server_error::NotAnswering) RaiseConnectFailure(server_, a, true);
       trouble.detail = a.message.simplified();
       PQfinish(a.conn);
       continue;

@@ -282,6 +282,11 @@ class PgConnection final : public Engine {
   void RefuseWhileWaiting() const;
   // Close, also while a statement waits (the object goes).
   void CloseNow();
+  // After a wait (the windows ran their events meanwhile): when nothing
+  // holds the connection any more but the calls under way (Orphaned), it is
+  // closed (the server undoes an open transaction) and the call raises
+  // 3420 rather than going on for code whose objects are gone.
+  void LeaveIfOrphaned() const;
   // Whether the connection is lost: broken, or closed by the server.
   bool HungUp() const;
   // After a statement the connection was lost under: returns when it may be
@@ -339,6 +344,7 @@ class PgConnection final : public Engine {
   mutable bool sessionBound_ = false;
   bool rowNotices_ = false;  // the database has the change feed's functions for rows
   bool farmNotices_ = false;  // … and for rows with their farm, whose channel this session listens to
+  bool sessionsRecorded_ = false;  // the session is recorded in the database's table of sessions
   std::atomic<quint64> generation_{FirstChangeCount()};
   QString database_;                // host, port and database: what connections share
   mutable QMutex changesMutex_;      // the other connections of the process write the log and the ids

@@ -113,10 +113,27 @@ QList<int> ProcessBackends(const ServerAddress& server);
 // "Corvanelo/" + computer + "/" + pid.
 QString ApplicationName();
 
-// How each other session of the program that has the database at `server`
-// open names itself (ApplicationName), once each, in order; empty when
-// there is none or the server cannot be asked.
+// How each session of the program that has the database at `server` open
+// names itself (ApplicationName), once each, in order, the sessions of this
+// process left out (they are no other PC's); empty when there is none or
+// the server cannot be asked.
 QStringList OtherSessions(const ServerAddress& server);
+
+class Database;
+// The sessions of the program recorded as open on the server's database
+// `db` is open on (each session records how it names itself,
+// ApplicationName, as it starts; the last connection of its process
+// deletes it as it closes) that are not connected now: a program still open
+// on a PC that has not worked on the database since the server restarted
+// (it connects again at its next statement), or one that ended without
+// closing (killed, a power cut). Once each, in order; those of this process
+// are left out, and those of this PC whose process no longer runs are
+// deleted and left out. Empty for a file, or for a database without the
+// table of sessions (prepared by an older version).
+QStringList SessionsAway(Database& db);
+// Deletes every session recorded on the server's database `db` is open on
+// (once it is no longer shared); nothing for a file or without the table.
+void ForgetSessions(Database& db);
 
 // What the layer meets on a server while the program works: the
 // connection lost (the server restarted, the link went silent) or the

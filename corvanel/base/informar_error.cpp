@@ -224,10 +224,12 @@ bool Reintentos::Ejecutar(const std::function<void()>& paso) {
       // Run again, a step whose write may be stored already (3155) could be
       // stored twice, one refused because another user changed the row
       // (3197) would write over that change, and one the user gave up
-      // would go on against the user's word.
+      // would go on against the user's word; a database closed under the
+      // step (3420: its window went while it waited) is not there to run
+      // it on.
       if (dao::UserCancels() != cancelaciones) cancelado_ = true;
       if (++errores_ < 3 && !cancelado_ && error.Number() != vb::err::DataChanged &&
-          error.Number() != dao::server_error::OutcomeUnknown) {
+          error.Number() != dao::server_error::OutcomeUnknown && error.Number() != vb::err::DbObjectInvalid) {
         Esperar_Reintento(Espera_Reintento_Ms);
         continue;
       }

@@ -40,12 +40,10 @@ int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
 }
 
 QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso) {
-  qint64 total = 0;
-  for (const qint64 filas : Traspaso_Servidor::Filas_Archivo(copia)) total += filas;
   int mostrado = -1;
   QElapsedTimer dibujado;
   dibujado.start();
-  const auto avance = [&](qint64 filas) {
+  const auto avance = [&](qint64 filas, qint64 total) {
     const int porcentaje = total > 0 ? static_cast<int>(qMin<qint64>(100, filas * 100 / total)) : 100;
     if (porcentaje != mostrado && progreso) progreso(porcentaje);
     mostrado = porcentaje;

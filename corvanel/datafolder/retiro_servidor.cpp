@@ -8,6 +8,7 @@
 #include "common/dao/database.h"
 #include "common/dao/server.h"
 #include "common/dao/transaction.h"
+#include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
@@ -37,6 +38,8 @@ QString Base_Actual(dao::Database& servidor) {
 // has it, in one transaction: all of it, or nothing.
 void Quitar_Derecho_A_Conectar(dao::Database& servidor) {
   dao::RunInTransaction(servidor, [&] {
+    // No program has it open from now on.
+    dao::ForgetSessions(servidor);
     const QString base = Base_Actual(servidor);
     for (const QString& rol : Con_Derecho_A_Conectar(servidor))
       servidor.Execute(QStringLiteral("REVOKE CONNECT ON DATABASE ") + base + QStringLiteral(" FROM ") + rol);
@@ -58,6 +61,22 @@ qint64 Otras_Conexiones(dao::Database& servidor, const Conexion_Servidor::Datos&
                              "AND pid NOT IN (") +
               propias.join(u',') + u')')
       .toLongLong();
+}
+
+// Whether the user goes on, told of the programs recorded as open on the
+// computers `equipos` that have not connected again (the server restarted
+// since, or the program ended without closing).
+bool Seguir_Sin(const QString& equipos) {
+  return vb::MsgBox(QStringLiteral("El programa tenía abierta la base de datos del servidor en estos equipos, que no "
+                                   "volvieron a conectarse desde entonces (por ejemplo, porque el servidor se "
+                                   "reinició): ") +
+                        equipos +
+                        QStringLiteral(".\r\nSi el programa sigue abierto en alguno de ellos, guarde allí lo que "
+                                       "tenga escrito y cierre el programa antes de seguir: una vez que este equipo "
+                                       "deje de compartir la base de datos, ese equipo ya no podrá guardar nada en "
+                                       "ella. Si ya no lo tienen abierto (lo cerraron, se apagaron o se cortó la luz), "
+                                       "puede seguir.\r\n\r\n¿Deja de compartir la base de datos igualmente?"),
+                    vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2) == vb::vbYes;
 }
 
 bool Mismas_Filas(const QMap<QString, qint64>& servidor, const QMap<QString, qint64>& archivo) {
@@ -82,6 +101,15 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
       servidor = Traspaso_Servidor::Abrir_Como_Dueno(
           direccion, false, QStringLiteral("traer la base de datos del servidor a este equipo y dejar de compartirla"));
     }
+    // Programs open on other computers that have not connected again
+    // since the server restarted are seen by their record only.
+    const QString ausentes = Traspaso_Servidor::Equipos_De(dao::SessionsAway(servidor));
+    if (!ausentes.isEmpty() && !Seguir_Sin(ausentes)) {
+      resultado.error = QStringLiteral("No se dejó de compartir la base de datos del servidor: guarde lo que tenga "
+                                       "escrito y cierre el programa en ") +
+                        ausentes + QStringLiteral(", y vuelva a intentarlo; no se cambió nada.");
+      return resultado;
+    }
     if (!dao::HoldDatabase(servidor)) {
       resultado.error = QStringLiteral("Otro equipo está trayendo la base de datos del servidor. Espere a que "
                                        "termine; no se cambió nada.");
@@ -90,7 +118,7 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
     if (Otras_Conexiones(servidor, datos) > 0) {
       resultado.error = QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
                                        "programa en ellos y vuelva a intentarlo; no se cambió nada.") +
-                        Traspaso_Servidor::Equipos_Conectados(direccion, true);
+                        Traspaso_Servidor::Equipos_Conectados(direccion);
       return resultado;
     }
   } catch (const vb::RuntimeError& e) {

@@ -32,11 +32,36 @@ qint64 Filas(dao::Database& base, const QString& tabla) {
   return base.Scalar(QStringLiteral("SELECT count(*) FROM ") + Comillas(tabla)).toLongLong();
 }
 
+// The rows of every table of an open database, by the table's name as the
+// database gives it.
+QMap<QString, qint64> Filas_De(dao::Database& base) {
+  QMap<QString, qint64> filas;
+  for (const QString& tabla : base.TableNames()) filas.insert(tabla, Filas(base, tabla));
+  return filas;
+}
+
+// The rows of every table of `base` counted once, by the table's name in
+// lower case (as Copiar takes them), and in all in *total.
+QMap<QString, qint64> Contar(dao::Database& base, qint64* total) {
+  QMap<QString, qint64> contadas;
+  *total = 0;
+  const QMap<QString, qint64> filas = Filas_De(base);
+  for (auto it = filas.cbegin(); it != filas.cend(); ++it) {
+    contadas.insert(it.key().toLower(), it.value());
+    *total += it.value();
+  }
+  return contadas;
+}
+
 // Every table copied from `desde` into `hacia`, its rows counted on both
 // sides; the rows of each table (by its name in lower case). `progreso`
 // is told the table under way and the rows copied so far of all tables.
+// `contadas`, when given, holds the rows of `desde` counted already (by
+// the table's name in lower case; `desde` does not change meanwhile): they
+// are not counted again.
 QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
-                             const std::function<void(const QString& tabla, qint64 filas)>& progreso = {}) {
+                             const std::function<void(const QString& tabla, qint64 filas)>& progreso = {},
+                             const QMap<QString, qint64>* contadas = nullptr) {
   QMap<QString, qint64> filas;
   qint64 anteriores = 0;  // the rows of the tables copied before the current one
   qint64 ultima = 0;      // … and of the current one so far
@@ -47,7 +72,8 @@ QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
   };
   for (const dao::CopiedTable& tabla :
        dao::CopyDatabase(desde, hacia, progreso ? std::function<void(const QString&, qint64)>(avance) : nullptr)) {
-    const qint64 origen = Filas(desde, tabla.table);
+    const qint64 origen =
+        contadas ? contadas->value(tabla.table.toLower(), -1) : Filas(desde, tabla.table);
     const qint64 destino = Filas(hacia, tabla.table);
     if (progreso) progreso(tabla.table, anteriores + ultima);  // the count of every table takes a while too
     if (origen != tabla.rows || destino != tabla.rows)
@@ -112,15 +138,19 @@ bool Tomar_Rol_Dueno(dao::Database& servidor) {
   return true;
 }
 
-QString Equipos_Conectados(const dao::ServerAddress& direccion, bool sinEstePrograma) {
+QString Equipos_De(const QStringList& sesiones) {
   QStringList equipos;
-  for (const QString& sesion : dao::OtherSessions(direccion)) {
-    if (sinEstePrograma && sesion == dao::ApplicationName()) continue;
+  for (const QString& sesion : sesiones) {
     const qsizetype desde = sesion.indexOf(u'/'), hasta = sesion.lastIndexOf(u'/');
     const QString equipo = hasta > desde ? sesion.mid(desde + 1, hasta - desde - 1) : sesion;
     if (!equipo.isEmpty() && !equipos.contains(equipo)) equipos << equipo;
   }
-  return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos.join(QStringLiteral(", ")) + u'.';
+  return equipos.join(QStringLiteral(", "));
+}
+
+QString Equipos_Conectados(const dao::ServerAddress& direccion) {
+  const QString equipos = Equipos_De(dao::OtherSessions(direccion));
+  return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos + u'.';
 }
 
 dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para) {
@@ -148,21 +178,24 @@ dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste, cons
 
 QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Datos& datos, const Avance_Mover& avance) {
   return Ejecutar(datos, Conexion_Servidor::Ventana::Asistente, [&] {
-    qint64 total = 0;
-    if (avance)
-      for (const qint64 filas : Filas_Archivo(baseLocal)) total += filas;
     dao::Database local = dao::DefaultWorkspace().OpenDatabase(baseLocal, false, true);
+    // Counted once: for the progress, and for the check of the copy.
+    qint64 total = 0;
+    const QMap<QString, qint64> contadas = Contar(local, &total);
     dao::Database servidor = Abrir_Para_Cambiar(datos);
     if (!servidor.TableNames().isEmpty())
       throw Fallo{QStringLiteral("La base de datos del servidor ya tiene datos: no se pasó la base de datos de este "
                                  "equipo, para no reemplazarlos. Si quiere reemplazarlos, restablezca en el servidor "
                                  "una copia de seguridad de esta base de datos.")};
     // Given up, the copy's transaction is undone: the server stays empty.
-    Copiar(local, servidor, !avance ? std::function<void(const QString&, qint64)>() : [&](const QString& tabla, qint64 filas) {
-      if (!avance(tabla, filas, total))
-        throw Fallo{QStringLiteral("Se canceló el paso de la base de datos al servidor: el servidor quedó como estaba "
-                                   "y este equipo sigue usando su archivo.")};
-    });
+    Copiar(
+        local, servidor,
+        !avance ? std::function<void(const QString&, qint64)>() : [&](const QString& tabla, qint64 copiadas) {
+          if (!avance(tabla, copiadas, total))
+            throw Fallo{QStringLiteral("Se canceló el paso de la base de datos al servidor: el servidor quedó como "
+                                       "estaba y este equipo sigue usando su archivo.")};
+        },
+        &contadas);
     servidor.Close();
     local.Close();
   });
@@ -180,9 +213,12 @@ QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos) {
 }
 
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
-                              const std::function<void(qint64 filas)>& progreso) {
+                              const std::function<void(qint64 filas, qint64 total)>& progreso) {
   return Ejecutar(datos, Conexion_Servidor::Ventana::Copia, [&] {
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
+    // Counted once: for the progress, and for the check of the copy.
+    qint64 total = 0;
+    const QMap<QString, qint64> contadas = Contar(archivo, &total);
     dao::Database servidor;
     try {
       servidor = Abrir_Para_Cambiar(datos);
@@ -193,9 +229,12 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
                                  "cambió nada.") +
                   Equipos_Conectados(Direccion(datos))};
     }
-    Copiar(archivo, servidor, [&](const QString&, qint64 filas) {
-      if (progreso) progreso(filas);
-    });
+    Copiar(
+        archivo, servidor,
+        [&](const QString&, qint64 filas) {
+          if (progreso) progreso(filas, total);
+        },
+        &contadas);
     servidor.Close();
     archivo.Close();
   });
@@ -251,7 +290,7 @@ QMap<QString, qint64> Filas_Servidor(const Conexion_Servidor::Datos& datos) {
   QMap<QString, qint64> filas;
   try {
     dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
-    for (const QString& tabla : servidor.TableNames()) filas.insert(tabla, Filas(servidor, tabla));
+    filas = Filas_De(servidor);
     servidor.Close();
   } catch (const vb::RuntimeError&) {
     filas.clear();
@@ -263,7 +302,7 @@ QMap<QString, qint64> Filas_Archivo(const QString& ruta) {
   QMap<QString, qint64> filas;
   try {
     dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
-    for (const QString& tabla : archivo.TableNames()) filas.insert(tabla, Filas(archivo, tabla));
+    filas = Filas_De(archivo);
     archivo.Close();
   } catch (const vb::RuntimeError&) {
     filas.clear();

@@ -43,13 +43,17 @@ dao::Database Abrir_Como_Dueno(
     dao::ServerAddress direccion, bool soloEste = true,
     const QString& para = QStringLiteral("cambiar la estructura de la base de datos del servidor"));
 
+// The computers of sessions of the program, as each names itself
+// ("Corvanelo/" + computer + "/" + process), once each, in order, joined by
+// ", ".
+QString Equipos_De(const QStringList& sesiones);
+
 // For a refusal while other computers use the server's database at
 // `direccion`: " Equipos conectados: " and the computers whose program has
 // it open (as each session names itself, "Corvanelo/" + computer + "/" +
-// process), once each, and "."; empty when none can be told. With
-// `sinEstePrograma`, the sessions of this program itself are no other
-// computer's.
-QString Equipos_Conectados(const dao::ServerAddress& direccion, bool sinEstePrograma = false);
+// process), once each, and "."; empty when none can be told. The sessions
+// of this program itself are no other computer's.
+QString Equipos_Conectados(const dao::ServerAddress& direccion);
 
 // What a run-time error of the database layer on the server of `datos`
 // means for the user, with the advice of `ventana`.
@@ -88,9 +92,9 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
 // Replaces the server's database by the SQLite file `copia`, in one
 // transaction. Refused while another computer uses the server's database
 // (it is opened for this computer alone). `progreso` is told the rows
-// copied so far, as they go.
+// copied so far, as they go, and the rows of the file.
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
-                              const std::function<void(qint64 filas)>& progreso = {});
+                              const std::function<void(qint64 filas, qint64 total)>& progreso = {});
 
 // The structure version the server's database records, read as the start
 // reads it (CL_Rutinas::Leer_Version_Registrada): damaged when the row holds

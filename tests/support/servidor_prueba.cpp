@@ -201,6 +201,13 @@ ServidorPrueba::~ServidorPrueba() {
              {});
 }
 
+bool ServidorPrueba::Reiniciar() const {
+  return listo_ && Ejecutar(binarios_ + QStringLiteral("/pg_ctl"),
+                            {QStringLiteral("-D"), carpeta_.path() + QStringLiteral("/datos"), QStringLiteral("-m"),
+                             QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("restart")},
+                            {}) == 0;
+}
+
 QString ServidorPrueba::Sql(const QString& sql, const QString& base) const {
   QString salida;
   const int codigo = Ejecutar(binarios_ + QStringLiteral("/psql"),

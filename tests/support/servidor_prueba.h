@@ -65,6 +65,10 @@ class ServidorPrueba {
   // The SHA-256 fingerprint of a certificate file, as openssl prints it
   // ("AB:CD:..."); empty when it cannot be read.
   QString Huella(const QString& certificado) const;
+  // Restarts the server (its sessions ended, as a restart of the machine
+  // ends them) and waits until it takes connections again; false when it
+  // did not.
+  bool Reiniciar() const;
   // Has the server read its settings and access rules again, and waits
   // until new connections get them; false when it did not in time.
   bool Recargar() const;

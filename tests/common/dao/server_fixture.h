@@ -69,6 +69,25 @@ inline void WriteAside(const dao::ServerAddress& s, const char* sql) {
   PQfinish(c);
 }
 
+// The first column of a query's rows, read over a connection of its own
+// outside the layer (which records no session of the program), under the
+// application name `name` when given; empty when it failed.
+inline QStringList ReadAside(const dao::ServerAddress& s, const char* sql, const char* name = nullptr) {
+  const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
+                   user = s.user.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
+  const char* values[] = {host.constData(), port.constData(), db.constData(),
+                          user.isEmpty() ? nullptr : user.constData(), name, nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  PGresult* r = PQexec(c, sql);
+  QStringList rows;
+  for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+    rows << QString::fromUtf8(PQgetvalue(r, i, 0));
+  PQclear(r);
+  PQfinish(c);
+  return rows;
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {

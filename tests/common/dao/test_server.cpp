@@ -12,6 +12,7 @@
 #include "common/dao/copy.h"
 #include "common/dao/pg_connection.h"
 #include "common/dao/transaction.h"
+#include "common/platform/system_facts.h"
 #include "direcciones_tomadas.h"
 #include "server_fixture.h"
 
@@ -705,6 +706,69 @@ TEST_F(ServerTest, AnAddressOpensTheServerDatabaseWhereAPathWouldOpenAFile) {
   // An address that cannot be read is told as such.
   EXPECT_EQ(ErrorOf([&] { DefaultWorkspace().OpenDatabase(QStringLiteral("postgresql://servidor/")); }),
             vb::err::InvalidPath);
+}
+
+// Each session of the program records itself on the server's database as
+// it starts, and the last connection of its process deletes the record as
+// it closes: a record whose program holds no session is a program that has
+// not come back (a server restarted) or ended without closing. This
+// process's own sessions are never another's; a record of this computer
+// whose process is gone is forgotten.
+TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
+  const auto recorded = [&] { return ReadAside(server, "SELECT nombre FROM corvanel.sesiones ORDER BY 1"); };
+  const QStringList own{dao::ApplicationName()};
+  EXPECT_EQ(recorded(), own);
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  other.Close();
+  EXPECT_EQ(recorded(), own);  // db is still open
+  EXPECT_TRUE(dao::SessionsAway(db).isEmpty());
+  EXPECT_TRUE(dao::OtherSessions(server).isEmpty());
+
+  // The program of another computer, recorded, whose session is gone (the
+  // server restarted): away until it holds a session again.
+  const QString elsewhere = QStringLiteral("Corvanelo/ordene-2/4711");
+  WriteAside(server, "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/ordene-2/4711')");
+  EXPECT_EQ(dao::SessionsAway(db), QStringList{elsewhere});
+  {
+    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                     base = server.database.toUtf8(), user = server.user.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
+    const char* values[] = {host.constData(), port.constData(), base.constData(),
+                            user.isEmpty() ? nullptr : user.constData(), "Corvanelo/ordene-2/4711", nullptr};
+    PGconn* back = PQconnectdbParams(keys, values, 0);
+    PQclear(PQexec(back, "SELECT pg_advisory_lock_shared(1131377270, 1)"));
+    EXPECT_TRUE(dao::SessionsAway(db).isEmpty());
+    EXPECT_EQ(dao::OtherSessions(server), QStringList{elsewhere});
+    PQfinish(back);
+  }
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return dao::SessionsAway(db) == QStringList{elsewhere}; }));
+
+  // A program of this computer that ended without closing: its process is
+  // gone.
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const QString ended = QStringLiteral("Corvanelo/%1/%2").arg(platform::ComputerName()).arg(gone);
+  db.Execute(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES (?)"), {ended});
+  EXPECT_EQ(dao::SessionsAway(db), QStringList{elsewhere});
+  EXPECT_FALSE(recorded().contains(ended));
+
+  // A session the server ended stays recorded; a deliberate close of the
+  // process's last connection deletes the record.
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
+                                        "datname = ? AND application_name = ?"),
+                         {server.database, dao::ApplicationName()})
+                .toBool(),
+            true);
+  EXPECT_TRUE(recorded().contains(dao::ApplicationName()));
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);  // made again
+  EXPECT_EQ(recorded().size(), 2);
+  db.Close();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return recorded() == QStringList{elsewhere}; }));
+  db = DefaultWorkspace().OpenServerDatabase(server);
+  dao::ForgetSessions(db);
+  EXPECT_TRUE(recorded().isEmpty());
 }
 
 }  // namespace

@@ -603,6 +603,67 @@ TEST_F(ServerTest, AUseOfAConnectionWhileItWaitsIsRefusedAndLeavesTheWaitAsItWas
   }
 }
 
+// What the windows run while a statement waits for the server destroys the
+// last Database on that connection (the window that held it closed): the
+// waiting call does not go on over it. Once the wait is over the
+// connection is closed (the server lets its session go, undoing an open
+// transaction) and the call raises 3420, which the program reports.
+TEST_F(ServerTest, ADatabaseDestroyedWhileItsStatementWaitsEndsThatCallWithAnError) {
+  LoadAnimals();
+  struct Case {
+    const char* name;
+    bool inTransaction;
+    std::function<void(Database&)> waiting;
+    const char* says;
+  };
+  const auto insert = [](Database& d) {
+    d.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre) VALUES (1, 'R900', 'Nueva')"));
+  };
+  const Case cases[] = {
+      {"read", false, [](Database& d) { d.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")); },
+       "Si guardaba un cambio, compruebe si quedó guardado."},
+      {"write", false, insert, "Si guardaba un cambio, compruebe si quedó guardado."},
+      {"write inside a transaction", true, insert, "Lo que no se había guardado no se guardó."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    auto linked = std::make_unique<Database>(DefaultWorkspace().OpenServerDatabase(Through(relay, server)));
+    const int pid = SessionOf(*linked);
+    if (c.inTransaction) linked->BeginTrans();
+    WaitWindowsForTest windows;
+    // Timers of the test's own (they have no parent): the database goes
+    // while the statement waits, and the link passes again after it.
+    QTimer destroy, release;
+    destroy.setSingleShot(true);
+    release.setSingleShot(true);
+    QObject::connect(&destroy, &QTimer::timeout, [&] { linked.reset(); });
+    QObject::connect(&release, &QTimer::timeout, [&] { relay.Freeze(false); });
+    relay.Freeze(true);
+    destroy.start(50);
+    release.start(400);
+    Database* waiting = linked.get();
+    int error = 0;
+    QString description;
+    try {
+      c.waiting(*waiting);
+    } catch (const vb::RuntimeError& e) {
+      error = e.Number();
+      description = e.Description();
+    }
+    EXPECT_EQ(linked, nullptr);
+    EXPECT_EQ(error, vb::err::DbObjectInvalid);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Se cerró la base de datos del servidor de datos")))
+        << description.toStdString();
+    EXPECT_TRUE(description.endsWith(QString::fromUtf8(c.says))) << description.toStdString();
+    EXPECT_TRUE(testing_support::WaitUntil([&] {
+      return admin.Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0;
+    }));
+    EXPECT_EQ(Count(), 8);
+  }
+}
+
 // A server given by its name: the name is looked up on a thread of its own
 // under the connection's wait, so that a look-up that hangs (a name server
 // that does not answer) never holds the window thread, and Cancelar ends

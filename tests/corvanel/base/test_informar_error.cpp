@@ -349,6 +349,24 @@ TEST_F(Convencion, ARoutineThatStartsOverStopsOnceTheUserGaveUp) {
   EXPECT_EQ(intentos, 1);
 }
 
+// A step whose database was closed under it (its window went while the
+// step waited for the server) has nothing to run on again: it is reported
+// at once, with the layer's description, and the program ends in order.
+TEST_F(Convencion, AStepWhoseDatabaseWasClosedUnderItIsNeverTriedAgain) {
+  Funciones::Reintentos reintentos;
+  ScriptedDialogs dialogos;
+  dialogos.Expect(DialogKind::MessageBox, QStringLiteral("Número de error: 3420 -- Se cerró la base de datos"),
+                  vb::vbOK);
+  int intentos = 0;
+  EXPECT_THROW(reintentos.Ejecutar([&] {
+    ++intentos;
+    vb::Raise(vb::err::DbObjectInvalid, QStringLiteral("Se cerró la base de datos del servidor de datos (x) mientras "
+                                                       "el programa esperaba su respuesta: la operación no siguió."));
+  }),
+               Programa_Terminado);
+  EXPECT_EQ(intentos, 1);
+}
+
 TEST_F(Convencion, AFatalAnswerEndsTheProgram) {
   Funciones::Reintentos reintentos;
   ScriptedDialogs dialogos;

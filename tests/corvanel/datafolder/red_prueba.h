@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <memory>
 
 #include "common/dao/database.h"
@@ -90,6 +91,47 @@ class Servidor_Red {
   int codigo_ = -1;
   QString salida_;
   int numero_ = 0;
+};
+
+// Another computer working on the server's database: a psql session kept
+// open on it, as long as the object lives.
+class Otro_Equipo {
+ public:
+  // With `programa`, the session names itself so and holds the lock every
+  // session of the program holds (as the program of another computer).
+  Otro_Equipo(const testing_support::ServidorPrueba& servidor, const QString& base, const QString& programa = QStringLiteral("psql"))
+      : servidor_(servidor), base_(base), nombre_(programa) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("PGHOST"), servidor.Socket());
+    entorno.insert(QStringLiteral("PGPORT"), QString::number(servidor.Puerto()));
+    entorno.insert(QStringLiteral("PGUSER"), servidor.Superusuario());
+    entorno.insert(QStringLiteral("PGAPPNAME"), programa);
+    proceso_.setProcessEnvironment(entorno);
+    proceso_.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"), base});
+    if (programa != QStringLiteral("psql")) proceso_.write("SELECT pg_advisory_lock_shared(1131377270, 1);\n");
+  }
+  ~Otro_Equipo() { Salir(); }
+  // Whether its connection is seen on the server.
+  bool Conectado() const { return Sesiones() > 0; }
+  void Salir() {
+    if (proceso_.state() == QProcess::NotRunning) return;
+    proceso_.closeWriteChannel();
+    proceso_.waitForFinished(10000);
+    testing_support::WaitUntil([this] { return Sesiones() == 0; }, 10000);
+  }
+
+ private:
+  int Sesiones() const {
+    return servidor_
+        .Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity a WHERE datname = '%1' AND application_name = "
+                            "'%2' AND (a.application_name = 'psql' OR EXISTS (SELECT 1 FROM pg_locks l WHERE l.pid = "
+                            "a.pid AND l.locktype = 'advisory' AND l.granted))")
+                 .arg(base_, nombre_))
+        .toInt();
+  }
+  const testing_support::ServidorPrueba& servidor_;
+  QString base_, nombre_;
+  QProcess proceso_;
 };
 
 // This computer's working database (Bases/Base-cl.db of the data folder

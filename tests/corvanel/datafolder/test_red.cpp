@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <optional>
@@ -1156,19 +1157,14 @@ TEST_F(RedTraspaso, ARestoreIsRefusedWhileAnotherComputerIsConnected) {
   ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), copia),
             QString());
   // Another computer's program works on the database.
-  dao::ServerAddress direccion;
-  direccion.host = QStringLiteral("127.0.0.1");
-  direccion.port = servidor_->Puerto();
-  direccion.database = base_;
-  direccion.user = QStringLiteral("ana");
-  dao::Database otro = dao::DefaultWorkspace().OpenServerDatabase(direccion);
+  prueba_red::Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
   const QString error = Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base());
   // … which it names, as its session names itself on the server.
   EXPECT_EQ(error, QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base "
                                   "de datos del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se "
-                                  "cambió nada. Equipos conectados: ") +
-                       platform::ComputerName() + u'.');
-  otro.Close();
+                                  "cambió nada. Equipos conectados: ordene-2."));
+  otro.Salir();
   // Once it has gone, the restore goes on.
   ASSERT_TRUE(testing_support::WaitUntil(
       [&] { return Traspaso_Servidor::Restaurar_En_Servidor(copia, En_Base()).isEmpty(); }, 5000));
@@ -1384,47 +1380,6 @@ TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnsweri
 
 namespace {
 
-// Another computer working on the server's database: a psql session kept
-// open on it, as long as the object lives.
-class Otro_Equipo {
- public:
-  // With `programa`, the session names itself so and holds the lock every
-  // session of the program holds (as the program of another computer).
-  Otro_Equipo(const ServidorPrueba& servidor, const QString& base, const QString& programa = QStringLiteral("psql"))
-      : servidor_(servidor), base_(base), nombre_(programa) {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("PGHOST"), servidor.Socket());
-    entorno.insert(QStringLiteral("PGPORT"), QString::number(servidor.Puerto()));
-    entorno.insert(QStringLiteral("PGUSER"), servidor.Superusuario());
-    entorno.insert(QStringLiteral("PGAPPNAME"), programa);
-    proceso_.setProcessEnvironment(entorno);
-    proceso_.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"), base});
-    if (programa != QStringLiteral("psql")) proceso_.write("SELECT pg_advisory_lock_shared(1131377270, 1);\n");
-  }
-  ~Otro_Equipo() { Salir(); }
-  // Whether its connection is seen on the server.
-  bool Conectado() const { return Sesiones() > 0; }
-  void Salir() {
-    if (proceso_.state() == QProcess::NotRunning) return;
-    proceso_.closeWriteChannel();
-    proceso_.waitForFinished(10000);
-    testing_support::WaitUntil([this] { return Sesiones() == 0; }, 10000);
-  }
-
- private:
-  int Sesiones() const {
-    return servidor_
-        .Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity a WHERE datname = '%1' AND application_name = "
-                            "'%2' AND (a.application_name = 'psql' OR EXISTS (SELECT 1 FROM pg_locks l WHERE l.pid = "
-                            "a.pid AND l.locktype = 'advisory' AND l.granted))")
-                 .arg(base_, nombre_))
-        .toInt();
-  }
-  const ServidorPrueba& servidor_;
-  QString base_, nombre_;
-  QProcess proceso_;
-};
-
 qint64 Entidades(const QString& archivo, int numero) {
   dao::Database b = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
   const qint64 n =
@@ -1452,7 +1407,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   ASSERT_NE(Minusculas(antes), enServidor);
 
   {
-    Otro_Equipo otro(*servidor_, base_);
+    prueba_red::Otro_Equipo otro(*servidor_, base_);
     ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
@@ -1466,7 +1421,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   {
     // The program open on another computer is named; this computer's own
     // session is not.
-    Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
+    prueba_red::Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
     ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
@@ -1546,16 +1501,24 @@ bool Todos_Pueden_Conectar(const Datos& datos) {
   return true;
 }
 
-// "No usar en red" in a child process, over the server's database named by
-// CORVANEL_BASE_SERVIDOR for the user "ana", into the working file of the
-// data folder CORVANEL_CARPETA_DATOS: killed once its export is under way.
-TEST(RetiroHijo, DISABLED_LeavingTheServerIsKilledDuringItsExport) {
+// For a child process: the server's database named by
+// CORVANEL_BASE_SERVIDOR (on 127.0.0.1, port CORVANEL_PUERTO_SERVIDOR) for
+// the user "ana", with the data folder CORVANEL_CARPETA_DATOS.
+Datos Datos_Del_Padre() {
   Funciones::Fijar_Carpeta_Datos(qEnvironmentVariable("CORVANEL_CARPETA_DATOS"));
   Datos datos;
   datos.servidor = QStringLiteral("127.0.0.1");
   datos.puerto = qEnvironmentVariableIntValue("CORVANEL_PUERTO_SERVIDOR");
   datos.base = qEnvironmentVariable("CORVANEL_BASE_SERVIDOR");
   datos.usuario = QStringLiteral("ana");
+  return datos;
+}
+
+// "No usar en red" in a child process, over the server's database of
+// Datos_Del_Padre, into the working file of its data folder: killed once
+// its export is under way.
+TEST(RetiroHijo, DISABLED_LeavingTheServerIsKilledDuringItsExport) {
+  const Datos datos = Datos_Del_Padre();
   const QString local = Funciones::Ruta_Archivo_Base_Trabajo();
   std::thread verdugo([&] {
     // The copy is begun once the database is held and nobody else is on it.
@@ -1617,6 +1580,103 @@ TEST_F(RedTraspaso, LeavingTheServerCutShortOrKilledLeavesEveryUserAbleToConnect
   EXPECT_EQ(hecho.error, QString());
   EXPECT_TRUE(hecho.traida);
   EXPECT_EQ(Minusculas(Traspaso_Servidor::Filas_Archivo(Local())), enServidor);
+}
+
+// The program open on another computer, in a child process, over the
+// server's database of Datos_Del_Padre: once it has worked on it, it makes
+// the file CORVANEL_ABIERTA and waits for the file CORVANEL_SIGUE; then it
+// works on it again, prints the error that brings ("number description") and
+// is killed.
+TEST(RetiroHijo, DISABLED_TheProgramOpenOnAnotherComputer) {
+  const Datos datos = Datos_Del_Padre();
+  dao::Database base = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+  base.Scalar(QStringLiteral("SELECT count(*) FROM Entidades"));
+  QFile abierta(qEnvironmentVariable("CORVANEL_ABIERTA"));
+  ASSERT_TRUE(abierta.open(QIODevice::WriteOnly));
+  abierta.close();
+  ASSERT_TRUE(testing_support::WaitUntil([] { return QFileInfo::exists(qEnvironmentVariable("CORVANEL_SIGUE")); },
+                                         60000));
+  const int error = testing_support::ErrorOf([&] {
+    try {
+      base.Scalar(QStringLiteral("SELECT count(*) FROM Entidades"));
+    } catch (const vb::RuntimeError& e) {
+      std::printf("%d %s\n", e.Number(), e.Description().toUtf8().constData());
+      throw;
+    }
+  });
+  if (error == 0) std::printf("sin error\n");
+  std::fflush(stdout);
+  ::raise(SIGKILL);
+}
+
+// After the server restarted, the programs open on other computers have no
+// session there until their next statement: "No usar en red" names those
+// computers from their record and asks before it goes on (No changes
+// nothing); once it went on, such a program is told in plain words that
+// the server no longer shares the database, and what to do.
+TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThemPlainly) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  const QString abierta = Archivo(QStringLiteral("abierta")), sigue = Archivo(QStringLiteral("sigue"));
+  vb::FlushSettings();
+  QString salida;
+  bool terminado = false;
+  std::thread otro([&] {
+    terminado = testing_support::RunChildTest(
+        QStringLiteral("RetiroHijo.DISABLED_TheProgramOpenOnAnotherComputer"),
+        {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
+         {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"), QString::number(servidor_->Puerto())},
+         {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base_},
+         {QStringLiteral("CORVANEL_ABIERTA"), abierta},
+         {QStringLiteral("CORVANEL_SIGUE"), sigue}},
+        &salida);
+  });
+  // However the test ends, the other computer's program goes on to its end.
+  struct Fin {
+    std::thread& otro;
+    QString sigue;
+    ~Fin() {
+      if (!otro.joinable()) return;
+      QFile(sigue).open(QIODevice::WriteOnly);
+      otro.join();
+    }
+  } fin{otro, sigue};
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return QFileInfo::exists(abierta); }, 60000));
+  ASSERT_TRUE(servidor_->Reiniciar());
+  const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
+  const QString equipo = platform::ComputerName();
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox,
+             QStringLiteral("no volvieron a conectarse desde entonces (por ejemplo, porque el servidor se reinició): ") +
+                 equipo + u'.',
+             vb::vbNo);
+    const Retiro_Servidor::Resultado r =
+        Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+    EXPECT_EQ(r.error, QStringLiteral("No se dejó de compartir la base de datos del servidor: guarde lo que tenga "
+                                      "escrito y cierre el programa en ") +
+                           equipo + QStringLiteral(", y vuelva a intentarlo; no se cambió nada."));
+    EXPECT_FALSE(r.traida);
+  }
+  EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
+  EXPECT_TRUE(Todos_Pueden_Conectar(En_Base()));
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Deja de compartir la base de datos igualmente?"), vb::vbYes);
+    const Retiro_Servidor::Resultado r =
+        Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+    EXPECT_EQ(r.error, QString());
+    EXPECT_TRUE(r.traida);
+  }
+  QFile(sigue).open(QIODevice::WriteOnly);
+  otro.join();
+  EXPECT_TRUE(terminado) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("%1 El servidor de datos de 127.0.0.1 ya no comparte la base de datos "
+                                             "\"%2\" con este equipo")
+                                  .arg(dao::server_error::LoginRefused)
+                                  .arg(base_)))
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Lo que no se había guardado en este equipo no se guardó."))) << salida.toStdString();
+  EXPECT_FALSE(salida.contains(QStringLiteral("CONNECT"))) << salida.toStdString();
 }
 
 // On the computer that holds the server, the user who set network use up

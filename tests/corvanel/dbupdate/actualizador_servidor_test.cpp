@@ -8,7 +8,6 @@
 #include "../base/base_prueba.h"
 #include "common/dao/database.h"
 #include "common/platform/dialogs.h"
-#include "common/platform/system_facts.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/version_programa.h"
@@ -98,14 +97,16 @@ TEST_F(ActualizadorServidor, TheUpdateAddsWhatTheStructureLacksAndWritesTheVersi
 }
 
 TEST_F(ActualizadorServidor, WhileAnotherComputerUsesTheDatabaseTheUpdateIsRefusedAndChangesNothing) {
-  dao::Database otro = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
+  // The program of another computer has the database open.
+  prueba_red::Otro_Equipo otro(red_.Servidor(), datos_.base, QStringLiteral("Corvanelo/ordene-2/4711"));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
   {
     ScriptedDialogs d;
     d.Expect(DialogKind::MessageBox, MActualizador_Base::Mensaje_Servidor_En_Uso(), vb::vbOK);
     EXPECT_TRUE(Actualizar_Termina());
     // It names the computer that uses the database.
     ASSERT_EQ(d.Seen().size(), 1u);
-    EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral(" Equipos conectados: ") + platform::ComputerName() + u'.'))
+    EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral(" Equipos conectados: ordene-2.")))
         << d.Seen()[0].text.toStdString();
   }
   EXPECT_EQ(Version(), QStringLiteral("1,21"));
@@ -113,7 +114,7 @@ TEST_F(ActualizadorServidor, WhileAnotherComputerUsesTheDatabaseTheUpdateIsRefus
   EXPECT_FALSE(Tiene_Campo());
   // And a computer that starts while an update holds the database is told
   // to wait.
-  otro.Close();
+  otro.Salir();
   dao::Database actualizando = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos, true);
   bool error = false;
   double version = 0;
