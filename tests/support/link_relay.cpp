@@ -17,6 +17,11 @@ LinkRelay::LinkRelay(int targetPort, int listenPort) : target_(targetPort) {
   listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
   const int reuse = 1;
   ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  // A fixed receive buffer, as a real link's is bounded: left to the
+  // kernel's tuning it can grow to tens of megabytes, and a frozen link
+  // would then take a whole large statement before the sender had to wait.
+  const int buffer = 256 * 1024;
+  ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

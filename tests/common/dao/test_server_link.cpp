@@ -428,7 +428,7 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
 // again the same statement goes through whole.
 TEST_F(ServerTest, AStatementLargerThanTheLinkTakesNeverHoldsTheWindowsAndCancelEndsIt) {
   db.Execute(QStringLiteral("CREATE TABLE Fotos (Id INTEGER, Foto BYTEA)"));
-  const QByteArray photo(16 * 1024 * 1024, 'x');
+  const QByteArray photo(8 * 1024 * 1024, 'x');
   struct Case {
     const char* name;
     bool write;
