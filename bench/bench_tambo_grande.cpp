@@ -172,8 +172,16 @@ void BM_General_Controles(benchmark::State& state) {
   Abrir_Sesion();
   rebano_sintetico::Informar_Razon(state, [] { return std::pair{Abrir_General_Controles(), Leer_Controles()}; });
 }
+// The first opening on a database reads what later ones find kept (the
+// recent production summary, the staff; on the server also the tables'
+// structure, once per connection): it comes first, untimed, on each
+// database, so that the openings timed on both are alike.
 void BM_General_Controles_Servidor(benchmark::State& state) {
-  Comparar_Con_Archivo(state, En_Sesion(Abrir_General_Controles));
+  Comparar_Con_Archivo(state, [](const QString& base, int veces) {
+    Abrir_Sesion(base);
+    Abrir_General_Controles();
+    return En_Sesion(Abrir_General_Controles)(base, veces);
+  });
 }
 
 // The close of the latest test day's sheet, opened for editing from the

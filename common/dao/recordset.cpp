@@ -1118,7 +1118,7 @@ void Recordset::Close() { impl().Close(); }
 Recordset Recordset::CurrentRowAlone() const { return Recordset(impl().CurrentRowAlone()); }
 Recordset::RowIdentity Recordset::CurrentRowIdentity() const {
   const auto [table, rowid] = impl().CurrentRowTable();
-  return {table, QStringLiteral(" WHERE ") + rowid + QStringLiteral(" = ?"), impl().CurrentRowId()};
+  return {table, QStringLiteral(" WHERE ") + rowid + QStringLiteral(" = ?"), impl().CurrentRowId(), rowid};
 }
 size_t Recordset::HeldBytes() const { return impl().HeldBytes(); }
 

@@ -206,6 +206,7 @@ class Recordset {
     QString table;
     QString condition;
     qint64 rowid = 0;
+    QString column;  // what the condition compares with the row id
   };
   RowIdentity CurrentRowIdentity() const;
 

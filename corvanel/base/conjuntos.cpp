@@ -21,6 +21,68 @@ dao::Recordset Abrir(const QString& sql, const QVariantList& valores) {
 
 QVariantList EPT() { return {N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente}; }
 
+QString Grupo_Tambo() {
+  return QStringLiteral("%1/%2/%3").arg(N_Entidad_Corriente).arg(N_Productor_Corriente).arg(N_Tambo_Corriente);
+}
+
+namespace {
+
+// Every opening kept, for Soltar_Conjuntos.
+std::vector<Apertura*>& Aperturas() {
+  static std::vector<Apertura*> aperturas;
+  return aperturas;
+}
+
+quint64 Soltados = 0;
+
+}  // namespace
+
+bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, const QString& grupo) {
+  if (Base_Datos.ChangeCount() < lectura) return false;
+  for (const char* tabla : tablas)
+    if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura, grupo)) return false;
+  return true;
+}
+
+quint64 Veces_Soltados() { return Soltados; }
+
+Apertura::Apertura() { Aperturas().push_back(this); }
+
+Apertura::~Apertura() { std::erase(Aperturas(), this); }
+
+void Apertura::Soltar() {
+  abierto_ = dao::Recordset();
+  cuenta_ = 0;
+}
+
+void Soltar_Aperturas() {
+  ++Soltados;
+  for (Apertura* apertura : Aperturas()) apertura->Soltar();
+}
+
+void Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
+                     const QString& grupo) {
+  if (!abierto_.IsNothing() && sql_ == sql && valores_ == valores &&
+      base_ == Base_Datos.Name() && Sin_Cambios(cuenta_, {tabla}, grupo)) {
+    try {
+      // As a new opening leaves it: on its first row.
+      if (abierto_.RecordCount() > 0) abierto_.MoveFirst();
+      rs = abierto_;
+      return;
+    } catch (const vb::RuntimeError&) {
+      // A result set its connection no longer serves is opened anew.
+    }
+  }
+  abierto_ = dao::Recordset();
+  const quint64 cuenta = Base_Datos.ChangeCount();
+  rs = conjuntos::Abrir(sql, valores);
+  abierto_ = rs;
+  cuenta_ = cuenta;
+  base_ = Base_Datos.Name();
+  sql_ = sql;
+  valores_ = valores;
+}
+
 }  // namespace conjuntos
 
 namespace {
@@ -63,7 +125,7 @@ QString Filtro(std::initializer_list<Clave> claves, size_t cuantas, QVariantList
 // Then the row of the current number becomes current; when there is none,
 // the first row, whose number becomes current. The flag tells whether the
 // set holds rows; without rows the current number stays as it was.
-void Abrir_Nivel(dao::Recordset& rs, bool& hay, const char* tabla, const char* nombre,
+void Abrir_Nivel(conjuntos::Apertura& apertura, dao::Recordset& rs, bool& hay, const char* tabla, const char* nombre,
                  std::initializer_list<Clave> claves, bool uno) {
   const QString select = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla);
   const QString orden =
@@ -71,16 +133,16 @@ void Abrir_Nivel(dao::Recordset& rs, bool& hay, const char* tabla, const char* n
   const auto abrirUno = [&] {
     QVariantList valores;
     const QString filtro = Filtro(claves, claves.size(), valores);
-    rs = Abrir(select + filtro, valores);
+    apertura.Abrir(rs, tabla, select + filtro, valores);
   };
   if (!uno) {
     QVariantList valores;
     const QString filtro = Filtro(claves, claves.size() - 1, valores);
-    rs = Abrir(select + filtro + orden, valores);
+    apertura.Abrir(rs, tabla, select + filtro + orden, valores);
   } else {
     abrirUno();
     if (rs.RecordCount() == 0) {
-      rs = Abrir(select + orden);
+      apertura.Abrir(rs, tabla, select + orden, {});
       if (rs.RecordCount() > 0) {
         for (const Clave& clave : claves) *clave.corriente = CL_Rutinas::Campo_Long(rs.Value(QString::fromLatin1(clave.columna)));
         abrirUno();
@@ -104,6 +166,19 @@ bool Abrir_En(dao::Recordset& rs, const QString& sql, const QVariantList& valore
   rs = Abrir(sql, valores);
   return rs.RecordCount() > 0;
 }
+
+// The same through the opening kept of table `tabla`.
+bool Abrir_En(conjuntos::Apertura& apertura, dao::Recordset& rs, const char* tabla, const QString& sql,
+              const QVariantList& valores = {}, const QString& grupo = {}) {
+  apertura.Abrir(rs, tabla, sql, valores, grupo);
+  return rs.RecordCount() > 0;
+}
+
+// The openings kept of the openers that windows run again each time they
+// show or close: the organisation levels, the farm's test days and the
+// staff of the test days.
+conjuntos::Apertura Apertura_Entidades, Apertura_Productores, Apertura_Tambos, Apertura_Controles,
+    Apertura_Laboratoristas, Apertura_Inspectores;
 
 }  // namespace
 
@@ -151,6 +226,7 @@ void Soltar_Conjuntos() {
         &Rs_Inspectores, &Rs_Provincias, &Rs_Localidades, &Rs_Tablas, &Rs_Toros, &Rs_Listados_Personales,
         &Rs_Campos_Listado_Personal, &Rs_Expresiones_Listado_Personal})
     *rs = dao::Recordset();
+  conjuntos::Soltar_Aperturas();
 }
 
 void Reabrir_Para_Las_Ventanas(const std::function<void()>& abrir) {
@@ -158,17 +234,17 @@ void Reabrir_Para_Las_Ventanas(const std::function<void()>& abrir) {
 }
 
 void Abrir_Entidades() {
-  Abrir_Nivel(Rs_Entidades, Hay_Entidades, "Entidades", "Nombre_Ent", {{"N_Entidad", &N_Entidad_Corriente}},
+  Abrir_Nivel(Apertura_Entidades, Rs_Entidades, Hay_Entidades, "Entidades", "Nombre_Ent", {{"N_Entidad", &N_Entidad_Corriente}},
               Usar_Programa_Para >= 2);
 }
 
 void Abrir_Productores() {
-  Abrir_Nivel(Rs_Productores, Hay_Productores, "Productores", "Nombre_Prod",
+  Abrir_Nivel(Apertura_Productores, Rs_Productores, Hay_Productores, "Productores", "Nombre_Prod",
               {{"N_Entidad", &N_Entidad_Corriente}, {"N_Productor", &N_Productor_Corriente}}, Usar_Programa_Para >= 3);
 }
 
 void Abrir_Tambos() {
-  Abrir_Nivel(Rs_Tambos, Hay_Tambos, "Tambos", "Nombre_Est",
+  Abrir_Nivel(Apertura_Tambos, Rs_Tambos, Hay_Tambos, "Tambos", "Nombre_Est",
               {{"N_Entidad", &N_Entidad_Corriente},
                {"N_Productor", &N_Productor_Corriente},
                {"N_Tambo", &N_Tambo_Corriente}},
@@ -267,10 +343,10 @@ void Abrir_Eventos_Animal(const QString& RP, qint32 N_Entidad, qint32 N_Producto
 }
 
 void Abrir_Controles() {
-  Hay_Controles = Abrir_En(Rs_Controles,
+  Hay_Controles = Abrir_En(Apertura_Controles, Rs_Controles, "Controles",
                            QStringLiteral("SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? "
                                           "AND N_Tambo = ? ORDER BY Fecha_Control"),
-                           EPT());
+                           EPT(), conjuntos::Grupo_Tambo());
 }
 
 void Abrir_Produccion_Control() {
@@ -303,13 +379,14 @@ void Abrir_Circuitos() {
 }
 
 void Abrir_Laboratoristas() {
-  Hay_Laboratoristas = Abrir_En(Rs_Laboratoristas,
-                                QStringLiteral("SELECT * FROM Laboratoristas WHERE Oculto = 0 ORDER BY N_Laboratorista"));
+  Hay_Laboratoristas =
+      Abrir_En(Apertura_Laboratoristas, Rs_Laboratoristas, "Laboratoristas",
+               QStringLiteral("SELECT * FROM Laboratoristas WHERE Oculto = 0 ORDER BY N_Laboratorista"));
 }
 
 void Abrir_Inspectores() {
-  Hay_Inspectores =
-      Abrir_En(Rs_Inspectores, QStringLiteral("SELECT * FROM Inspectores WHERE Oculto = 0 ORDER BY N_Inspector"));
+  Hay_Inspectores = Abrir_En(Apertura_Inspectores, Rs_Inspectores, "Inspectores",
+                             QStringLiteral("SELECT * FROM Inspectores WHERE Oculto = 0 ORDER BY N_Inspector"));
 }
 
 void Abrir_Provincias() {

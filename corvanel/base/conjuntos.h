@@ -27,6 +27,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "common/dao/recordset.h"
@@ -117,7 +118,8 @@ namespace CL_Rutinas {
 inline QString Tambo_Animales_En_Memoria;
 inline QString Tambo_Eventos_En_Memoria;
 
-// Lets every shared result set above go (a change of working database).
+// Lets every shared result set above go (a change of working database),
+// and those the openers keep for their next opening.
 void Soltar_Conjuntos();
 
 // Runs `abrir`, the openings a window's unload makes so that the windows
@@ -202,6 +204,46 @@ namespace conjuntos {
 dao::Recordset Abrir(const QString& sql, const QVariantList& valores = {});
 // The values of the current entity, producer and farm, in that order.
 QVariantList EPT();
+// The current farm as the change feed names the group of its rows
+// ("entity/producer/farm").
+QString Grupo_Tambo();
+// Whether no row of `tablas` (of group `grupo` alone when one is given) may
+// have been written in the working database since its change count was
+// `lectura`, by this program or another user; false when the count is below
+// `lectura` now (another database).
+bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, const QString& grupo = {});
+// How many times the shared result sets were let go (Soltar_Conjuntos): what
+// was read before a change of it belongs to a working database gone.
+quint64 Veces_Soltados();
+
+// One opener's result set, kept for its next opening: a new opening would
+// hold the same rows while it is of the same statement and values on the
+// same working database and no row of its table was written since. A window
+// that lets the shared handle go finds the rows again at its next opening
+// without reading them.
+class Apertura {
+ public:
+  Apertura();
+  ~Apertura();
+  Apertura(const Apertura&) = delete;
+  Apertura& operator=(const Apertura&) = delete;
+
+  // `rs` becomes the dynaset of `sql` with `valores`, on its first row: the
+  // one kept, when it would be the same (rows of `tabla` of group `grupo`
+  // alone count as written when a group is given), else a new opening.
+  void Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
+             const QString& grupo = {});
+  // Lets the kept result set go.
+  void Soltar();
+
+ private:
+  quint64 cuenta_ = 0;  // the change count when it was opened
+  QString base_, sql_;
+  QVariantList valores_;
+  dao::Recordset abierto_;
+};
+// Lets every kept result set go (CL_Rutinas::Soltar_Conjuntos).
+void Soltar_Aperturas();
 }  // namespace conjuntos
 
 namespace CL_Funciones {

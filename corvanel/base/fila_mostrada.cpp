@@ -1,5 +1,7 @@
 #include "corvanel/base/fila_mostrada.h"
 
+#include <QHash>
+
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
 #include "common/dao/sql_text.h"
@@ -135,18 +137,20 @@ Filas::Filas(dao::Recordset& rs, const QStringList& campos, const QStringList& c
 
 void Filas::Comprobar() const {
   if (Vacia()) return;
-  const qint64 ahora =
-      Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + dao::QuoteName(tabla_) + donde_clave_, clave_)
-          .toLongLong();
-  if (ahora == 0) vb::Raise(vb::err::RecordDeleted);
-  bool cambiada = ahora != Cantidad();
+  const Fila& primera = filas_.front();
+  QString columnas = primera.id_.column;
+  for (const QString& campo : primera.campos_) columnas += QStringLiteral(", ") + dao::QuoteName(campo);
+  // The document's rows as stored now, by row id.
+  QHash<qint64, QVariantList> ahora;
+  Base_Datos.ReadRows(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + dao::QuoteName(tabla_) +
+                          donde_clave_,
+                      clave_, [&](const QVariantList& fila) { ahora.insert(fila.front().toLongLong(), fila.mid(1)); });
+  if (ahora.isEmpty()) vb::Raise(vb::err::RecordDeleted);
+  // A row whose key changed is no longer among them: gone from the document.
+  bool cambiada = ahora.size() != Cantidad();
   for (const Fila& f : filas_) {
-    try {
-      f.Comparar_Guardados();
-    } catch (const vb::RuntimeError& e) {
-      if (e.Number() != vb::err::RecordDeleted && e.Number() != vb::err::DataChanged) throw;
-      cambiada = true;
-    }
+    const auto guardada = ahora.constFind(f.id_.rowid);
+    cambiada = cambiada || guardada == ahora.cend() || !Iguales(*guardada, f.mostrado_);
   }
   if (cambiada) vb::Raise(vb::err::DataChanged);
   Comprobada();

@@ -49,9 +49,6 @@ class Fila {
   void Tomar_Guardados(const QStringList& campos);
   // The whole row taken as stored now (after the window's own write).
   void Tomar_Guardados() { Tomar_Guardados(campos_); }
-  // The row's identity as the layer read it: its table, the condition that
-  // finds it alone and the value that condition takes.
-  const dao::Recordset::RowIdentity& Identidad() const { return id_; }
   // Writes the row found by its identity: "UPDATE <table> SET `asignaciones`"
   // with `valores`; 3167 when it is gone.
   void Escribir(const QString& asignaciones, const QVariantList& valores) const;
@@ -64,6 +61,7 @@ class Fila {
   void Comparar_Guardados() const;
 
  private:
+  friend class Filas;
   QVariantList Guardados(const QStringList& campos) const;
 
   mutable dao::Recordset fila_;  // the row alone, found by its row id
@@ -97,11 +95,11 @@ class Filas {
   bool Vacia() const { return filas_.empty(); }
   qsizetype Cantidad() const { return static_cast<qsizetype>(filas_.size()); }
   const Fila& At(qsizetype i) const { return filas_[static_cast<size_t>(i)]; }
-  // Each row read again as stored now, by its identity: 3167 when the
-  // document holds no row any more (another user deleted it, or changed
-  // its key); 3197 when a row is gone or changed (its key included), or
-  // the document holds a row more (another user added it). Called inside
-  // the write's transaction.
+  // The document's rows read again as stored now, all with one statement,
+  // and each found by its identity: 3167 when the document holds no row any
+  // more (another user deleted it, or changed its key); 3197 when a row is
+  // gone or changed (its key included), or the document holds a row more
+  // (another user added it). Called inside the write's transaction.
   void Comprobar() const;
 
  private:

@@ -29,13 +29,7 @@ quint64 Lectura_Eventos = 0;
 // read what the cache holds. Another user's writes on another farm leave
 // them as they were (on a server that names the farm of the rows written).
 bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
-  if (lectura == 0) return false;
-  const QString tambo =
-      QStringLiteral("%1/%2/%3").arg(N_Entidad_Corriente).arg(N_Productor_Corriente).arg(N_Tambo_Corriente);
-  for (const char* tabla : tablas) {
-    if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura, tambo)) return false;
-  }
-  return true;
+  return lectura != 0 && conjuntos::Sin_Cambios(lectura, tablas, conjuntos::Grupo_Tambo());
 }
 
 // The digest of the farm's animals Firma_Animales last made, the farm and
@@ -47,36 +41,9 @@ struct Firma_Hecha {
 };
 Firma_Hecha Ultima_Firma;
 
-// A shared result set of the farm's rows of one table, opened again only
-// when a new opening could hold other rows: another farm, or rows of the
-// table written since it was opened. A window that lets the shared one go
-// finds it again at its next opening, as long as it would be the same.
-struct Apertura {
-  quint64 cuenta = 0;  // the change count when it was opened
-  QString tambo;
-  dao::Recordset abierto;  // the last one opened
-
-  void Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QString& tambo_) {
-    if (!abierto.IsNothing() && cuenta != 0 && tambo == tambo_ && Sin_Cambios(cuenta, {tabla})) {
-      try {
-        // As a new opening leaves it: on its first row.
-        if (abierto.RecordCount() > 0) abierto.MoveFirst();
-        rs = abierto;
-        return;
-      } catch (const vb::RuntimeError&) {
-        // A result set its connection no longer serves is opened anew.
-      }
-    }
-    cuenta = 0;
-    abierto = dao::Recordset();
-    const quint64 ahora = Base_Datos.ChangeCount();
-    rs = conjuntos::Abrir(sql, conjuntos::EPT());
-    abierto = rs;
-    cuenta = ahora;
-    tambo = tambo_;
-  }
-};
-Apertura Apertura_Animales, Apertura_Eventos;
+// The farm's animals and events are opened again only when a new opening
+// could hold other rows: another farm, or rows of the table written since.
+conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 
 }  // namespace
 
@@ -87,7 +54,7 @@ void Abrir_Animales(bool reconstruir, bool forzar) {
   Apertura_Animales.Abrir(Rs_Animales, "Animales",
                           QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
                                          "N_Tambo = ? ORDER BY RP"),
-                          tambo);
+                          conjuntos::EPT(), conjuntos::Grupo_Tambo());
   if (Rs_Animales.RecordCount() == 0) {
     // A farm without animals: the cache holds none either, so that no
     // reader finds the animals of the farm before.
@@ -155,7 +122,7 @@ void Abrir_Eventos(bool reconstruir, bool forzar) {
   Apertura_Eventos.Abrir(Rs_Eventos, "Eventos",
                          QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
                                         "N_Tambo = ? ORDER BY RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST"),
-                         tambo);
+                         conjuntos::EPT(), conjuntos::Grupo_Tambo());
   const qint64 eventos = Rs_Eventos.RecordCount();
   if (eventos == 0) {
     Hay_Eventos = false;

@@ -47,7 +47,8 @@ inline constexpr std::array<Analisis, 4> kAnalisis = {{
 // `hoy` holds, by the whole day its rows are dated (a control's date made a
 // whole day, half to even): its number of rows, and whether some row
 // carries the value of each analysis (kAnalisis order). One statement for
-// all of them.
+// all of them, run again only when the farm's production rows may have been
+// written since the last (by this program or another user) or the day moved.
 struct Produccion_Control {
   qint64 Filas = 0;
   std::array<bool, 4> Analisis{};

@@ -58,11 +58,17 @@ bool Buscar_Produccion(const QString& rp, const vb::Date& fecha) {
   return !Rs_Produccion_Control.NoMatch();
 }
 
-// A stored value is the value to write: numbers compared as numbers, a Null
-// equal to nothing.
-bool Mismo_Valor(const QVariant& guardado, const QVariant& nuevo) {
-  return guardado.isValid() && !vb::IsNull(guardado) && vb::IsNumeric(guardado) &&
-         vb::CDbl(guardado) == vb::CDbl(nuevo);
+// Stored values are the values to write, one by one: numbers compared as
+// numbers, a Null equal to nothing.
+bool Mismos_Valores(const QVariantList& guardados, const QVariantList& nuevos) {
+  if (guardados.size() != nuevos.size()) return false;
+  for (qsizetype i = 0; i < nuevos.size(); ++i) {
+    const QVariant& guardado = guardados[i];
+    if (!guardado.isValid() || vb::IsNull(guardado) || !vb::IsNumeric(guardado) ||
+        vb::CDbl(guardado) != vb::CDbl(nuevos[i]))
+      return false;
+  }
+  return true;
 }
 
 // A value cell's text as a number, read the way the cells are typed: the
@@ -241,12 +247,20 @@ void Produccion_Control::Grabar_Valores_Fila(int fila) {
   Rs_Produccion_Control.Update();
 }
 
+QVariantList Produccion_Control::Valores_Fila(int fila) const {
+  QVariantList valores;
+  valores.reserve(Hoja_Produccion::kValores);
+  for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(fila, j);
+  return valores;
+}
+
 // Adds or edits the stored row of sheet row `fila`; a new row gets its
-// index as Fila, an existing one keeps its own.
-void Produccion_Control::Guardar_Registro(int fila) {
+// index as Fila, an existing one keeps its own. With `en_cursor` that row
+// is the current one of Rs_Produccion_Control already.
+void Produccion_Control::Guardar_Registro(int fila, bool en_cursor) {
   const QString rp = hoja_.RP(fila);
   const vb::Date fecha = Fecha_Control();
-  if (!Buscar_Produccion(rp, fecha)) {
+  if (!en_cursor && !Buscar_Produccion(rp, fecha)) {
     if (!Buscar_Animal(rp)) vb::Raise(345, kNo_Encontrado);
     CL_Rutinas::Adelantar_Fecha_Ingreso(fecha);
     Rs_Produccion_Control.AddNew();
@@ -289,14 +303,12 @@ void Produccion_Control::Informar(const vb::RuntimeError& error, const QString& 
 
 bool Produccion_Control::Grabar_Fila(int fila) { return Grabar_Filas({fila}); }
 
-// The row of the test day stored under the sheet row's RP holds its values
-// already.
-bool Produccion_Control::Guardada_Igual(int fila) {
-  if (Rs_Produccion_Control.IsNothing() || !Buscar_Produccion(hoja_.RP(fila), Fecha_Control())) return false;
-  const auto& campos = Campos();
-  for (int j = 0; j < Hoja_Produccion::kValores; ++j)
-    if (!Mismo_Valor(Rs_Produccion_Control.Value(campos[static_cast<size_t>(j)]), Valor_Campo(fila, j))) return false;
-  return true;
+Produccion_Control::Guardada Produccion_Control::Buscar_Guardada(int fila) {
+  if (Rs_Produccion_Control.IsNothing() || !Buscar_Produccion(hoja_.RP(fila), Fecha_Control())) return {};
+  QVariantList guardados;
+  guardados.reserve(Hoja_Produccion::kValores);
+  for (const QString& campo : Campos()) guardados << Rs_Produccion_Control.Value(campo);
+  return {true, Mismos_Valores(guardados, Valores_Fila(fila))};
 }
 
 bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
@@ -306,14 +318,21 @@ bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
     bool guardar;
   };
   std::vector<Paso> pasos;
+  // The sheet row whose stored row is the current one of
+  // Rs_Produccion_Control, found by the look below (-1: none).
+  int en_cursor = -1;
   for (int fila : filas) {
     const QString& rp = hoja_.RP(fila);
     const bool mover = !hoja_.RP_Grabado(fila).isEmpty() && !Hoja_Produccion::Mismo_RP(hoja_.RP_Grabado(fila), rp);
     const bool guardar = !rp.isEmpty() && (Editando || !hoja_.Valores_Vacios(fila));
-    // A row stored as it stands is not written again.
-    if (guardar && !mover && Guardada_Igual(fila)) {
-      hoja_.Fijar_RP_Grabado(fila, rp);
-      continue;
+    if (guardar && !mover) {
+      const Guardada guardada = Buscar_Guardada(fila);
+      en_cursor = guardada.hallada ? fila : -1;
+      // A row stored as it stands is not written again.
+      if (guardada.igual) {
+        hoja_.Fijar_RP_Grabado(fila, rp);
+        continue;
+      }
     }
     if (mover || guardar) pasos.push_back({fila, mover, guardar});
   }
@@ -323,8 +342,11 @@ bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
     En_Transaccion([&] {
       for (const Paso& p : pasos) {
         rp = hoja_.RP(p.fila);
+        // Each step moves the cursor: only the first may find it on its row.
+        const bool en_fila = en_cursor == p.fila && !p.mover;
+        en_cursor = -1;
         if (p.mover) Quitar_Anterior(p.fila);
-        if (p.guardar) Guardar_Registro(p.fila);
+        if (p.guardar) Guardar_Registro(p.fila, en_fila);
       }
     });
   } catch (const vb::RuntimeError& error) {
@@ -434,14 +456,6 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     }
     return animales->contains(clave);
   };
-  // The stored number and values are those to write.
-  const auto iguales = [](const QVariantList& guardado, const QVariantList& nuevos) {
-    if (guardado.size() != nuevos.size()) return false;
-    for (qsizetype i = 0; i < nuevos.size(); ++i)
-      if (!Mismo_Valor(guardado[i], nuevos[i])) return false;
-    return true;
-  };
-
   QString asignaciones = QStringLiteral("Fila = ?");
   QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo, RP, Fecha_Control, Fila");
   QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?");
@@ -471,9 +485,9 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     }
     valores.clear();
     if (!guardada) valores << ept << rp << dia;
-    valores << ++numero;
-    for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(r, j);
-    if (guardada && iguales(*guardado, valores)) {
+    valores << ++numero << Valores_Fila(r);
+    // The stored number and values are those to write.
+    if (guardada && Mismos_Valores(*guardado, valores)) {
       guardadas.push_back(r);
       continue;
     }

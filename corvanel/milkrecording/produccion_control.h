@@ -102,10 +102,19 @@ class Produccion_Control {
   static QString Texto_Faltantes(const QStringList& rps);
 
  private:
-  void Guardar_Registro(int fila);
+  // The stored row of a sheet row's RP in this test day: whether there is
+  // one (then the current row of Rs_Produccion_Control) and whether it holds
+  // the row's values already.
+  struct Guardada {
+    bool hallada = false;
+    bool igual = false;
+  };
+  Guardada Buscar_Guardada(int fila);
+  void Guardar_Registro(int fila, bool en_cursor = false);
   void Grabar_Valores_Fila(int fila);
   QVariant Valor_Campo(int fila, int valor) const;
-  bool Guardada_Igual(int fila);
+  // The fifteen values a sheet row stores, in cell order.
+  QVariantList Valores_Fila(int fila) const;
   void Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas);
   void Quitar_Anterior(int fila);
   void Informar(const vb::RuntimeError& error, const QString& rp);

@@ -16,6 +16,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/dao/pg_connection.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_datetime.h"
 #include "corvanel/base/mlenguaje.h"
@@ -31,6 +32,7 @@
 #include "corvanel/registry/lista_registro.h"
 #include "corvanel/shared/Impresion.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 namespace {
 
@@ -384,6 +386,88 @@ TEST_F(Controles, InconsistenciesWindowPrintsCopiesExplainsAndClosesWithEsc) {
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
   QApplication::sendEvent(f.txtInconsistencias, &esc);
   EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// What the list shows of one control: its inspector, its technician and its
+// count of production rows.
+struct Vista_Control {
+  QString inspector, laboratorista, cantidad;
+};
+Vista_Control Ver(const FlexGrid& g, int fila) {
+  return {g.TextMatrix(fila, 1), g.TextMatrix(fila, 2), g.TextMatrix(fila, 3)};
+}
+
+// Another user's write between two openings of the list shows at the second
+// one: each table the list reads, written by a connection of its own while
+// the list was closed.
+TEST_F(Controles, AnotherUsersWriteShowsAtTheNextOpening) {
+  Control(V(2024, 1, 10));
+  Produccion(V(2024, 1, 10), QStringLiteral("10"), 3.5);
+  const struct {
+    const char* tabla;
+    const char* sql;
+    int filas;
+    Vista_Control vista;  // of the control of 10/01/2024
+  } casos[] = {
+      {"Inspectores", "UPDATE Inspectores SET Nombre_Insp = 'Ruiz' WHERE N_Inspector = 1", 2, {"Ruiz", "Gómez", "1"}},
+      {"Laboratoristas", "UPDATE Laboratoristas SET Nombre_Lab = 'Sosa' WHERE N_Laboratorista = 2", 2,
+       {"Ruiz", "Sosa", "1"}},
+      {"Produccion",
+       "INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Fila, Leche1, Grasa1, Grasa2, "
+       "Proteina1, Lactosa1, Cel_Som1) VALUES (1, 1, 1, '2024-01-10', '11', 2, 20, -1, -1, -1, -1, -1)",
+       2, {"Ruiz", "Sosa", "2"}},
+      {"Controles",
+       "INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector) "
+       "VALUES (1, 1, 1, '2024-02-10', 1)",
+       3, {"Ruiz", "Sosa", "2"}},
+  };
+  {
+    frmControles f;
+    f.reject();
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tabla);
+    {
+      dao::Database otro = Conexion();
+      otro.Execute(QString::fromLatin1(c.sql));
+      otro.Close();
+    }
+    testing_support::Esperar_Cambios_De_Otro();
+    frmControles f;
+    const FlexGrid& g = *f.Grilla_Controles;
+    ASSERT_EQ(g.Rows(), c.filas);
+    const Vista_Control vista = Ver(g, Fila_De(g, F(2024, 1, 10)));
+    EXPECT_EQ(vista.inspector, c.vista.inspector);
+    EXPECT_EQ(vista.laboratorista, c.vista.laboratorista);
+    EXPECT_EQ(vista.cantidad, c.vista.cantidad);
+    f.reject();
+  }
+}
+
+// With nothing written since, opening and closing the list again sends the
+// server no statement: the rows it shows and those its closing opens for the
+// main window are those read the time before.
+TEST_F(Controles, OpeningTheListAgainWithNothingWrittenSendsNoStatement) {
+  if (!testing_support::En_Servidor()) GTEST_SKIP() << "the statements counted are the server's";
+  Control(V(2024, 1, 10));
+  Produccion(V(2024, 1, 10), QStringLiteral("10"), 3.5);
+  const auto abrir_y_cerrar = [] {
+    frmControles f;
+    const Vista_Control vista = Ver(*f.Grilla_Controles, 1);
+    f.reject();
+    return vista;
+  };
+  const Vista_Control primera = abrir_y_cerrar();
+  const quint64 antes = dao::PgConnection::StatementsSent();
+  const Vista_Control segunda = abrir_y_cerrar();
+  EXPECT_EQ(dao::PgConnection::StatementsSent() - antes, 0u);
+  EXPECT_EQ(segunda.inspector, primera.inspector);
+  EXPECT_EQ(segunda.laboratorista, primera.laboratorista);
+  EXPECT_EQ(segunda.cantidad, QStringLiteral("1"));
 }
 
 }  // namespace

@@ -82,6 +82,39 @@ TEST_F(ProduccionControl, AStoredCountWithoutGradeIsStoredAgainUnchanged) {
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 12);
 }
 
+// Rows of an edited test day stored together: a changed one is written over
+// its own stored row (whichever row was looked at last), an unchanged one is
+// left as it is.
+TEST_F(ProduccionControl, StoringChangedAndUnchangedRowsWritesEachOverItsOwnStoredRow) {
+  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  Control(kDia);
+  Fila(kDia, QStringLiteral("A1"), 0, 12);
+  Fila(kDia, QStringLiteral("B2"), 1, 15);
+  Abrir_Control(kDia);
+  prod.Editando = true;
+  ASSERT_EQ(prod.Llenar_Hoja(), 2);
+  prod.Cargar_Produccion_Control(2);
+  const struct {
+    std::vector<int> filas;  // stored together
+    int cambiada;            // the row whose milk is typed anew
+    const char* leche;
+    double a1, b2;  // the milk stored then
+  } casos[] = {
+      {{0}, 0, "13", 13, 15},
+      {{0, 1}, 0, "14", 14, 15},
+      {{0, 1}, 1, "16", 14, 16},
+      {{1, 0}, 0, "17", 17, 16},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.leche);
+    hoja.Fijar_Celda(1, c.cambiada, QString::fromLatin1(c.leche));
+    ASSERT_TRUE(prod.Grabar_Filas(c.filas));
+    EXPECT_EQ(Filas_Guardadas(kDia), 2);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), c.a1);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), c.b2);
+  }
+}
+
 TEST_F(ProduccionControl, ANewTestStoresOnlyRowsWithAValueAndCountsThem) {
   Animales({QStringLiteral("A1"), QStringLiteral("B2")});
   Control(kDia);
