@@ -113,21 +113,21 @@ void CDTambos::Abrir_Datos_Tambo() {
       filtroEventos = QStringLiteral(" AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0)");
       valoresEventos << Codigo_Evento::Parto << Codigo_Evento::Aborto << Codigo_Evento::Secado << Codigo_Evento::Alta
                      << Codigo_Evento::Venta << Codigo_Evento::Muerte;
-      // The controls up to the as-of date, as the list shows them; their
-      // production is dated from the whole day of the earliest one read.
-      std::vector<vb::Date> mostrados;
+      // The last controls up to the as-of date, as the list shows them;
+      // their production is dated from the whole day of the earliest of
+      // them.
+      QVariantList hastaLaFecha = valores;
+      hastaLaFecha << QVariant::fromValue(fecha) << controlesResumen_;
+      std::optional<vb::Date> primero;
       for (LecturaFilas f(base,
                           QStringLiteral("SELECT Fecha_Control FROM Controles") + kDelTambo + ventana +
-                              QStringLiteral(" ORDER BY Fecha_Control"),
-                          valores);
-           !f.Fin(); f.Siguiente()) {
-        const vb::Date dia = f.Fecha(0);
-        if (!(dia > fecha)) mostrados.push_back(dia);
-      }
-      if (!mostrados.empty()) {
-        const size_t primero = mostrados.size() > size_t(controlesResumen_) ? mostrados.size() - controlesResumen_ : 0;
+                              QStringLiteral(" AND Fecha_Control <= ? ORDER BY Fecha_Control DESC LIMIT ?"),
+                          hastaLaFecha);
+           !f.Fin(); f.Siguiente())
+        primero = f.Fecha(0);
+      if (primero) {
         filtroProduccion += QStringLiteral(" AND Fecha_Control >= ?");
-        valoresProduccion << QVariant::fromValue(mostrados[primero].DatePart());
+        valoresProduccion << QVariant::fromValue(primero->DatePart());
       }
     }
 
