@@ -110,9 +110,25 @@ bool Numero_RP_Legible(const QString& rp) {
 
 QString Clave_Orden_RP(const QString& rp) {
   const bool plain = !rp.isEmpty() && IsDigit(rp[0]);
-  const QString prefix = plain ? QStringLiteral("/") : rp.left(1);
-  return vb::Format(RpNumber(rp), QStringLiteral("00000")) + prefix +
-         QChar(static_cast<char16_t>(rp.size() + 40));
+  // A number of plain digits, as most are, is written as it stands: at most
+  // fifteen digits, which the mask writes exactly, without leading zeros and
+  // filled to five. Anything else goes through the mask.
+  const QStringView number = plain ? QStringView(rp) : QStringView(rp).mid(rp.isEmpty() ? 0 : 1);
+  QString key;
+  if (number.size() > 15 || !std::all_of(number.begin(), number.end(), IsDigit)) {
+    key = vb::Format(RpNumber(rp), QStringLiteral("00000"));
+  } else {
+    const QStringView digits = number.mid(std::find_if(number.begin(), number.end(), [](QChar c) {
+                                            return c != u'0';
+                                          }) - number.begin());
+    key.reserve(std::max<qsizetype>(digits.size(), 5) + 2);
+    for (qsizetype i = digits.size(); i < 5; ++i) key += u'0';
+    key += digits;
+  }
+  if (plain) key += u'/';
+  else if (!rp.isEmpty()) key += rp[0];
+  key += QChar(static_cast<char16_t>(rp.size() + 40));
+  return key;
 }
 
 }  // namespace CL_Funciones

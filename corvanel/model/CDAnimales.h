@@ -188,7 +188,9 @@ class CDAnimales : public CDTabla {
   QString SexoCríaÚltimoParto() { return Estado().SexoCríaÚltimoParto; }
   int CantidadAbortos() { return Estado().CantidadAbortos; }
   float IPP() { return Estado().IPP; }
-  bool Descartada() { return Estado().Descartada; }
+  // Whether a sale or death of hers is dated up to the root's date; known
+  // from her events alone while her state at that date is not worked out.
+  bool Descartada();
   vb::Date FechaDescarte() { return Estado().FechaDescarte; }
   bool Muerta() { return Estado().Muerta; }
   bool Vendida() { return Estado().Vendida; }

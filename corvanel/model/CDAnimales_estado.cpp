@@ -69,6 +69,23 @@ QString AbreviaturaLibrada(CDEventos& ev, CDObjeto* raiz) {
 
 }  // namespace
 
+bool CDAnimales::Descartada() {
+  if (const std::unique_ptr<Derivados>& hechos = derivados_[cursor_]; hechos && hechos->nFechaEstado == NFechaRaiz())
+    return hechos->estado.Descartada;
+  // As the first walk of her state finds it.
+  const vb::Date d = FechaRaiz();
+  CDEventos& ev = Evento();
+  arbol::CursorGuardado<CDEventos> cursor(ev);
+  const int cantidad = ev.Cantidad();
+  for (int p = 1; p <= cantidad; ++p) {
+    ev.setPosición(p);
+    if (ev.FechaEvento() > d) continue;
+    const int codigo = ev.CódigoEvento();
+    if (codigo == Codigo_Evento::Muerte || codigo == Codigo_Evento::Venta) return true;
+  }
+  return false;
+}
+
 void CDAnimales::CalcularEstadoAnimal() {
   Derivados& fila = derivados();
   const int nFecha = NFechaRaiz();

@@ -1,6 +1,7 @@
 #include "corvanel/model/CDTabla.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -27,7 +28,24 @@ int RedondearALong(double valor) {
 
 }  // namespace
 
-QString FechaCorta(const vb::Date& fecha) { return fecha.toQDate().toString(platform::ShortDatePattern()); }
+QString FechaCorta(const vb::Date& fecha) {
+  const QDate dia = fecha.toQDate();
+  const QString patron = platform::ShortDatePattern();
+  // A farm's animals share many dates: the text of each day is kept while
+  // the pattern stays, up to a bounded number of days.
+  thread_local struct {
+    QString patron;
+    QHash<qint64, QString> textos;
+  } hechos;
+  if (hechos.patron != patron) {
+    hechos.patron = patron;
+    hechos.textos.clear();
+  }
+  const qint64 clave = dia.toJulianDay();
+  if (const auto hecho = hechos.textos.constFind(clave); hecho != hechos.textos.cend()) return *hecho;
+  if (hechos.textos.size() >= 8192) hechos.textos.clear();
+  return *hechos.textos.insert(clave, dia.toString(patron));
+}
 
 int TextoALong(const QString& texto) {
   const QString t = texto.trimmed();

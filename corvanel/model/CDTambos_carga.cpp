@@ -33,6 +33,11 @@ const char* const kIndicadores[CDControles::kCantidadIndicadores] = {
 
 const QString kDelTambo = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?");
 
+// The fields of an event the load reads.
+const QString kCamposEvento = QStringLiteral(
+    "Codigo_Comentario, RP, RP_Cria, RP_Cria_2, Fecha_Evento, Cod_Evento, HBA_Toro, N_Inseminador, N_Partos, "
+    "N_Responsable, Fecha_Alta, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3, Codigo4, Codigo5");
+
 }  // namespace
 
 // What a load holds while it runs: its connection, its open rows, the
@@ -113,28 +118,29 @@ void CDTambos::Abrir_Datos_Tambo() {
       filtroEventos = QStringLiteral(" AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0)");
       valoresEventos << Codigo_Evento::Parto << Codigo_Evento::Aborto << Codigo_Evento::Secado << Codigo_Evento::Alta
                      << Codigo_Evento::Venta << Codigo_Evento::Muerte;
-      // The controls up to the as-of date, as the list shows them; their
-      // production is dated from the whole day of the earliest one read.
-      std::vector<vb::Date> mostrados;
+      // The last controls up to the as-of date, as the list shows them;
+      // their production is dated from the whole day of the earliest of
+      // them.
+      QVariantList hastaLaFecha = valores;
+      hastaLaFecha << QVariant::fromValue(fecha) << controlesResumen_;
+      std::optional<vb::Date> primero;
       for (LecturaFilas f(base,
                           QStringLiteral("SELECT Fecha_Control FROM Controles") + kDelTambo + ventana +
-                              QStringLiteral(" ORDER BY Fecha_Control"),
-                          valores);
-           !f.Fin(); f.Siguiente()) {
-        const vb::Date dia = f.Fecha(0);
-        if (!(dia > fecha)) mostrados.push_back(dia);
-      }
-      if (!mostrados.empty()) {
-        const size_t primero = mostrados.size() > size_t(controlesResumen_) ? mostrados.size() - controlesResumen_ : 0;
+                              QStringLiteral(" AND Fecha_Control <= ? ORDER BY Fecha_Control DESC LIMIT ?"),
+                          hastaLaFecha);
+           !f.Fin(); f.Siguiente())
+        primero = f.Fecha(0);
+      if (primero) {
         filtroProduccion += QStringLiteral(" AND Fecha_Control >= ?");
-        valoresProduccion << QVariant::fromValue(mostrados[primero].DatePart());
+        valoresProduccion << QVariant::fromValue(primero->DatePart());
       }
     }
 
     c.animales.emplace(base, QStringLiteral("SELECT * FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
     c.eventos.emplace(base,
-                      QStringLiteral("SELECT * FROM Eventos") + kDelTambo + filtroEventos +
+                      QStringLiteral("SELECT ") + kCamposEvento + QStringLiteral(" FROM Eventos") + kDelTambo +
+                          filtroEventos +
                           QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento"),
                       valoresEventos);
     c.controles.emplace(base,
@@ -369,13 +375,15 @@ void CDTambos::Cargar_Datos_Tambo() {
     auto seguida = seguidas.cbegin();
     anterior.clear();
     for (bool primera = true; !f.Fin(); f.Siguiente()) {
-      const QString rpEvento = f.Texto(rp);
-      const bool nuevoRP = primera || rpEvento != anterior;
+      // The events of one animal share her RP's text.
+      QString rpLeido = f.Texto(rp);
+      const bool nuevoRP = primera || rpLeido != anterior;
       if (nuevoRP) {
         if (!primera) ++seguida;
         primera = false;
-        anterior = rpEvento;
+        anterior = std::move(rpLeido);
       }
+      const QString& rpEvento = anterior;
       const bool conAnimal = !rpEvento.isEmpty() && animales.Posición() > 0 && animales.Buscar(rpEvento, false, true);
       if (conAnimal) {
         CDEventos& eventos = animales.Evento();

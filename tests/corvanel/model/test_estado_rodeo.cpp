@@ -181,6 +181,42 @@ TEST_F(EstadoRodeo, SoldAndDeadAnimalLeavesTheWalk) {
   EXPECT_FALSE(antes.Muerta());
 }
 
+// Whether an animal left the herd is the same asked before her state is
+// worked out as after, at each date of one tree, and so is who the walk
+// of the herd leaves out.
+TEST_F(EstadoRodeo, DiscardedIsTheSameBeforeAndAfterHerStateIsWorkedOut) {
+  Tambo();
+  for (const char* rp : {"A1", "A2", "A3", "A4"}) Vaca(QString::fromLatin1(rp));
+  Parto(QStringLiteral("A1"), 200);
+  Evento(QStringLiteral("A1"), Antes(20), Codigo::Venta);
+  Evento(QStringLiteral("A2"), Antes(10), Codigo::Muerte);
+  Evento(QStringLiteral("A3"), Antes(30), Codigo::Secado);
+  Evento(QStringLiteral("A4"), Antes(-5), Codigo::Venta);  // after the as-of date
+  struct Caso {
+    int diasAntes;
+    const char* descartadas;
+  };
+  const Caso casos[] = {{0, "A1 A2"}, {10, "A1 A2"}, {11, "A1"}, {20, "A1"}, {21, ""}, {-5, "A1 A2 A4"}};
+  CDTambos& tambo = Abrir(kD);
+  CDAnimales& animales = tambo.Animal();
+  for (const bool estadoPrimero : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(testing::Message() << c.diasAntes << (estadoPrimero ? " state first" : ""));
+      raiz_->setFecha(FechaAntes(c.diasAntes));
+      tambo.setMostrarAnimalesDescartados(true);
+      QStringList descartadas;
+      for (animales.MoveFirst(); !animales.Eof(); animales.MoveNext()) {
+        const bool vendidaOMuerta = estadoPrimero && (animales.Vendida() || animales.Muerta());
+        if (animales.Descartada()) descartadas << animales.RP();
+        if (estadoPrimero) EXPECT_EQ(animales.Descartada(), vendidaOMuerta) << animales.RP().toStdString();
+      }
+      EXPECT_EQ(descartadas.join(u' '), QString::fromLatin1(c.descartadas));
+      tambo.setMostrarAnimalesDescartados(false);
+      EXPECT_EQ(animales.Cantidad(), 4 - descartadas.size());
+    }
+  }
+}
+
 TEST_F(EstadoRodeo, PalpationConditionsOfTheVeterinariansList) {
   struct Caso {
     const char* nombre;

@@ -167,3 +167,23 @@ TEST_F(TablasSimples, ReleasingCodeTablesUnlinksEveryCodeList) {
   tablas.setPosición(1);
   EXPECT_EQ(tablas.Tipificacion().Parent(), nullptr);
 }
+
+namespace {
+
+// The short date of the tree's texts follows the pattern in force, also
+// for a day written before under another pattern.
+TEST(FechaCorta, FollowsThePatternInForce) {
+  const vb::Date dia = vb::Date::FromIso(QStringLiteral("2024-03-05")).value();
+  struct Caso {
+    const char* patron;
+    const char* texto;
+  };
+  for (const Caso& c : {Caso{"dd/MM/yyyy", "05/03/2024"}, Caso{"d/M/yy", "5/3/24"}, Caso{"dd/MM/yyyy", "05/03/2024"},
+                        Caso{"yyyy-MM-dd", "2024-03-05"}}) {
+    testing_support::FixedShortDatePattern patron(QString::fromLatin1(c.patron));
+    EXPECT_EQ(arbol::FechaCorta(dia), QString::fromLatin1(c.texto)) << c.patron;
+    EXPECT_EQ(arbol::FechaCorta(vb::Date(dia.serial + 0.75)), QString::fromLatin1(c.texto)) << c.patron;
+  }
+}
+
+}  // namespace
