@@ -208,7 +208,9 @@ TEST_F(EstadoRodeo, DiscardedIsTheSameBeforeAndAfterHerStateIsWorkedOut) {
       for (animales.MoveFirst(); !animales.Eof(); animales.MoveNext()) {
         const bool vendidaOMuerta = estadoPrimero && (animales.Vendida() || animales.Muerta());
         if (animales.Descartada()) descartadas << animales.RP();
-        if (estadoPrimero) EXPECT_EQ(animales.Descartada(), vendidaOMuerta) << animales.RP().toStdString();
+        if (estadoPrimero) {
+          EXPECT_EQ(animales.Descartada(), vendidaOMuerta) << animales.RP().toStdString();
+        }
       }
       EXPECT_EQ(descartadas.join(u' '), QString::fromLatin1(c.descartadas));
       tambo.setMostrarAnimalesDescartados(false);
