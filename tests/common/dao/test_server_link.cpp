@@ -421,6 +421,36 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
   }
 }
 
+// Once the user gave up waiting on a dead link, a look for other programs'
+// changes (what a window shown again makes, as when the message about the
+// cancelled wait closes) makes no new connection and shows no wait: it
+// would wait on the dead link again at once, over and over. The next
+// statement makes the connection again, and everything counts as changed.
+TEST_F(ServerTest, AfterTheUserGaveUpADeadLinkALookForChangesWaitsOnNothing) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  TroubleHandlerForTest handler([](const ConnectionTrouble&) {
+    ADD_FAILURE() << "asked about a link the user gave up";
+    return false;
+  });
+  WaitWindowsForTest windows(200);
+  relay.Freeze(true);
+  EXPECT_THROW(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")), vb::RuntimeError);
+  ASSERT_EQ(windows.shown(), 1);
+  const quint64 count = linked.ChangeCount();
+  testing_support::WindowThreadWatch watch;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(linked.MayHaveChanged(QStringLiteral("Animales"), count));
+  EXPECT_LT(watch.LongestGapMs(), 500);
+  EXPECT_EQ(windows.shown(), 1);
+  relay.Freeze(false);
+  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  EXPECT_TRUE(linked.MayHaveChanged(QStringLiteral("Animales"), count));
+  linked.Close();
+}
+
 // A statement larger than the socket's buffers (a long text, a picture)
 // sent over a frozen link: the window thread never blocks on the send, the
 // wait window says what is awaited, and its Cancelar ends the wait, a read
