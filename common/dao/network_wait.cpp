@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <exception>
@@ -80,6 +81,39 @@ class TimerHold final : public QObject {
   const int level_;
 };
 
+// While the wait's own loop runs, a window of the program made active (the
+// user's click elsewhere, a message box or the wait window itself gone) is
+// not told yet: what a window does as it is activated (read again what
+// others changed) would meet the connection that waits, busy, and show
+// that as an error. Held until the operation ends, the activation of each
+// window still active then is delivered after it; a window made inactive
+// again meanwhile is not told.
+class ActivationHold final : public QObject {
+ public:
+  explicit ActivationHold(std::vector<QPointer<QObject>>& held)
+      : held_(held), level_(QThread::currentThread()->loopLevel() + 1) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~ActivationHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::WindowActivate && type != QEvent::WindowDeactivate) || !receiver->isWidgetType()) return false;
+    const auto same = [receiver](const QPointer<QObject>& h) { return h == receiver; };
+    if (type == QEvent::WindowDeactivate) {
+      held_.erase(std::remove_if(held_.begin(), held_.end(), same), held_.end());
+      return false;
+    }
+    if (QThread::currentThread()->loopLevel() != level_) return false;
+    if (std::none_of(held_.begin(), held_.end(), same)) held_.emplace_back(receiver);
+    return true;
+  }
+
+ private:
+  std::vector<QPointer<QObject>>& held_;
+  const int level_;
+};
+
 }  // namespace
 
 struct NetworkWait::Operation {
@@ -91,15 +125,19 @@ struct NetworkWait::Operation {
   std::function<void()> onCancel;  // what cuts the running step short
   QEventLoop* loop = nullptr;      // the loop waiting now
   std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
+  std::vector<QPointer<QObject>> heldActivations;  // the windows made active meanwhile
 
   // The timers held while the operation waited fire once it is over (their
-  // turn is posted now; a repeating one then keeps its pace from here).
+  // turn is posted now; a repeating one then keeps its pace from here), and
+  // the windows made active meanwhile are told then.
   ~Operation() {
     for (const QPointer<QTimer>& timer : heldTimers)
       if (timer && !timer->isActive()) {
         timer->start();
         QCoreApplication::postEvent(timer, new QTimerEvent(timer->timerId()));
       }
+    for (const QPointer<QObject>& window : heldActivations)
+      if (window) QCoreApplication::postEvent(window, new QEvent(QEvent::WindowActivate));
   }
 
   void Cancel() {
@@ -134,6 +172,7 @@ struct NetworkWait::Operation {
       timer.start(static_cast<int>(qMin<qint64>(next, INT32_MAX)));
       const std::unique_ptr<QObject> armed = arm ? arm(events) : nullptr;
       const TimerHold hold(heldTimers);
+      const ActivationHold activations(heldActivations);
       loop = &events;
       // Until the window is up the user's input waits its turn: nothing the
       // user does runs while the operation is half done.

@@ -551,6 +551,79 @@ TEST_F(ServerTest, AProgramTimerDueDuringAWaitRunsItsWorkAfterIt) {
 
 namespace {
 
+// A window that runs `activated` each time it is told it is the active one.
+class ActivatedWindow final : public QWidget {
+ public:
+  explicit ActivatedWindow(std::function<void()> activated) : activated_(std::move(activated)) { resize(40, 40); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) activated_();
+    return QWidget::event(e);
+  }
+
+ private:
+  std::function<void()> activated_;
+};
+
+}  // namespace
+
+// A window made active while a statement waits for the server (the user
+// clicks it, or a message box over it goes) is not told then, when what it
+// does as it is activated (read again what others changed) would meet the
+// connection that waits and fail: it is told once the answer came, and its
+// statement goes through.
+TEST_F(ServerTest, AWindowMadeActiveDuringAWaitIsToldOnceTheAnswerCame) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+  WaitWindowsForTest windows;
+  bool waiting = false, activeDuringWait = false;
+  int duringWait = 0, after = 0, counted = 0;
+  QStringList errors;
+  ActivatedWindow window([&] {
+    ++(waiting ? duringWait : after);
+    try {
+      counted = linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt();
+    } catch (const vb::RuntimeError& e) {
+      errors << QStringLiteral("%1 %2").arg(e.Number()).arg(e.Description());
+    }
+  });
+  QWidget other;
+  other.resize(40, 40);
+  other.show();
+  window.show();
+  other.activateWindow();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return other.isActiveWindow(); }));
+  after = 0;
+  // Timers of the test's own (without a parent) make the window active
+  // during the wait, and let the link pass again well after.
+  QTimer activate, release;
+  activate.setSingleShot(true);
+  release.setSingleShot(true);
+  QObject::connect(&activate, &QTimer::timeout, [&] { window.activateWindow(); });
+  QObject::connect(&release, &QTimer::timeout, [&] {
+    activeDuringWait = window.isActiveWindow();
+    relay.Freeze(false);
+  });
+  relay.Freeze(true);
+  activate.start(30);
+  release.start(400);
+  waiting = true;
+  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  waiting = false;
+  EXPECT_TRUE(activeDuringWait);
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return after > 0; }));
+  EXPECT_EQ(duringWait, 0);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(counted, 8);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+  linked.Close();
+}
+
+namespace {
+
 // A window whose painting runs `paint`.
 class PaintingWindow final : public QWidget {
  public:
