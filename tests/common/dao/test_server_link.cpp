@@ -421,9 +421,10 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
   }
 }
 
-// Once the user gave up waiting on a dead link, a look for other programs'
-// changes (what a window shown again makes, as when the message about the
-// cancelled wait closes) makes no new connection and shows no wait: it
+// Once the user gave up waiting on a dead link (for a result set's
+// opening), neither the opening nor a look for other programs' changes
+// (what a window shown again makes, as when the message about the
+// cancelled wait closes) makes a new connection or shows another wait: it
 // would wait on the dead link again at once, over and over. The next
 // statement makes the connection again, and everything counts as changed.
 TEST_F(ServerTest, AfterTheUserGaveUpADeadLinkALookForChangesWaitsOnNothing) {
@@ -438,7 +439,8 @@ TEST_F(ServerTest, AfterTheUserGaveUpADeadLinkALookForChangesWaitsOnNothing) {
   });
   WaitWindowsForTest windows(200);
   relay.Freeze(true);
-  EXPECT_THROW(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")), vb::RuntimeError);
+  EXPECT_THROW(linked.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal > ?"), {0}),
+               vb::RuntimeError);
   ASSERT_EQ(windows.shown(), 1);
   const quint64 count = linked.ChangeCount();
   testing_support::WindowThreadWatch watch;
