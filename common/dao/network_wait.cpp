@@ -58,59 +58,42 @@ int PollSocket(int fd, bool write, int ms) {
 // parent), do not fire: their work would meet the connection that waits,
 // busy. Each one held is stopped and started again once the operation
 // ends, so that its work is done after it; a parentless timer (a wait's
-// own, a watch) fires as ever.
-class TimerHold final : public QObject {
+// own, a watch) fires as ever. Nor is a window of the program made active
+// meanwhile (the user's click elsewhere, a message box or the wait window
+// itself gone) told yet, for the same reason (a window activated reads
+// again what others changed): each one still active once the operation
+// ends is told then; a window made inactive again meanwhile is not.
+class EventHold final : public QObject {
  public:
-  explicit TimerHold(std::vector<QPointer<QTimer>>& held)
-      : held_(held), level_(QThread::currentThread()->loopLevel() + 1) {
+  EventHold(std::vector<QPointer<QTimer>>& timers, std::vector<QPointer<QObject>>& activations)
+      : timers_(timers), activations_(activations), level_(QThread::currentThread()->loopLevel() + 1) {
     QCoreApplication::instance()->installEventFilter(this);
   }
-  ~TimerHold() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() != QEvent::Timer || QThread::currentThread()->loopLevel() != level_) return false;
-    auto* timer = qobject_cast<QTimer*>(receiver);
-    if (!timer || !timer->parent() || static_cast<QTimerEvent*>(event)->timerId() != timer->timerId()) return false;
-    timer->stop();
-    held_.emplace_back(timer);
-    return true;
-  }
-
- private:
-  std::vector<QPointer<QTimer>>& held_;
-  const int level_;
-};
-
-// While the wait's own loop runs, a window of the program made active (the
-// user's click elsewhere, a message box or the wait window itself gone) is
-// not told yet: what a window does as it is activated (read again what
-// others changed) would meet the connection that waits, busy, and show
-// that as an error. Held until the operation ends, the activation of each
-// window still active then is delivered after it; a window made inactive
-// again meanwhile is not told.
-class ActivationHold final : public QObject {
- public:
-  explicit ActivationHold(std::vector<QPointer<QObject>>& held)
-      : held_(held), level_(QThread::currentThread()->loopLevel() + 1) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-  ~ActivationHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ~EventHold() override { QCoreApplication::instance()->removeEventFilter(this); }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::WindowActivate && type != QEvent::WindowDeactivate) || !receiver->isWidgetType()) return false;
-    const auto same = [receiver](const QPointer<QObject>& h) { return h == receiver; };
     if (type == QEvent::WindowDeactivate) {
-      held_.erase(std::remove_if(held_.begin(), held_.end(), same), held_.end());
+      activations_.erase(std::remove(activations_.begin(), activations_.end(), receiver), activations_.end());
       return false;
     }
     if (QThread::currentThread()->loopLevel() != level_) return false;
-    if (std::none_of(held_.begin(), held_.end(), same)) held_.emplace_back(receiver);
+    if (type == QEvent::WindowActivate && receiver->isWidgetType()) {
+      if (std::find(activations_.begin(), activations_.end(), receiver) == activations_.end())
+        activations_.emplace_back(receiver);
+      return true;
+    }
+    if (type != QEvent::Timer) return false;
+    auto* timer = qobject_cast<QTimer*>(receiver);
+    if (!timer || !timer->parent() || static_cast<QTimerEvent*>(event)->timerId() != timer->timerId()) return false;
+    timer->stop();
+    timers_.emplace_back(timer);
     return true;
   }
 
  private:
-  std::vector<QPointer<QObject>>& held_;
+  std::vector<QPointer<QTimer>>& timers_;
+  std::vector<QPointer<QObject>>& activations_;
   const int level_;
 };
 
@@ -171,8 +154,7 @@ struct NetworkWait::Operation {
       QObject::connect(&timer, &QTimer::timeout, &events, &QEventLoop::quit);
       timer.start(static_cast<int>(qMin<qint64>(next, INT32_MAX)));
       const std::unique_ptr<QObject> armed = arm ? arm(events) : nullptr;
-      const TimerHold hold(heldTimers);
-      const ActivationHold activations(heldActivations);
+      const EventHold hold(heldTimers, heldActivations);
       loop = &events;
       // Until the window is up the user's input waits its turn: nothing the
       // user does runs while the operation is half done.

@@ -375,6 +375,24 @@ TEST_F(ServerTest, AHeldDatabaseRefusesNewSessionsUntilItsHolderEnds) {
   holder.Close();
 }
 
+namespace {
+
+// The database of `server` opened through `relay`, its animals counted once.
+Database OpenedThrough(const LinkRelay& relay, const dao::ServerAddress& server) {
+  Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  return linked;
+}
+
+// The trouble handler of a test where the user gave the wait up: nobody is
+// asked whether to try again.
+bool FailIfAsked(const ConnectionTrouble&) {
+  ADD_FAILURE() << "asked about a wait the user gave up";
+  return false;
+}
+
+}  // namespace
+
 // A statement whose answer does not come, on a frozen link or on a
 // connection whose link swallows what passes while new connections go
 // through: the window thread keeps running its events (never held half a
@@ -388,12 +406,8 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     SCOPED_TRACE(blackHole ? "black hole" : "frozen");
     LinkRelay relay(server.port);
     ASSERT_NE(relay.port(), 0);
-    Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
-    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-    TroubleHandlerForTest handler([](const ConnectionTrouble&) {
-      ADD_FAILURE() << "asked about a wait the user cancelled";
-      return false;
-    });
+    Database linked = OpenedThrough(relay, server);
+    TroubleHandlerForTest handler(FailIfAsked);
     WaitWindowsForTest windows(200);
     testing_support::WindowThreadWatch watch;
     if (blackHole) relay.BlackHoleExisting();
@@ -431,12 +445,8 @@ TEST_F(ServerTest, AfterTheUserGaveUpADeadLinkALookForChangesWaitsOnNothing) {
   LoadAnimals();
   LinkRelay relay(server.port);
   ASSERT_NE(relay.port(), 0);
-  Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
-  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-  TroubleHandlerForTest handler([](const ConnectionTrouble&) {
-    ADD_FAILURE() << "asked about a link the user gave up";
-    return false;
-  });
+  Database linked = OpenedThrough(relay, server);
+  TroubleHandlerForTest handler(FailIfAsked);
   WaitWindowsForTest windows(200);
   relay.Freeze(true);
   EXPECT_THROW(linked.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal > ?"), {0}),
@@ -503,6 +513,48 @@ TEST_F(ServerTest, AStatementLargerThanTheLinkTakesNeverHoldsTheWindowsAndCancel
   EXPECT_EQ(Count(QStringLiteral("Fotos")), 1);
 }
 
+namespace {
+
+// What a program's timer or a window's activation does in the tests below:
+// counted as done while a statement waited for the server or after it, and
+// a statement of its own run.
+struct WorkOfTheWindows {
+  explicit WorkOfTheWindows(Database& db) : linked(db) {}
+  Database& linked;
+  bool waiting = false;
+  int duringWait = 0, after = 0, counted = 0;
+  QStringList errors;
+
+  void Do() {
+    Count();
+    Read();
+  }
+  void Count() { ++(waiting ? duringWait : after); }
+  void Read() {
+    try {
+      counted = linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt();
+    } catch (const vb::RuntimeError& e) {
+      errors << QStringLiteral("%1 %2").arg(e.Number()).arg(e.Description());
+    }
+  }
+  // The statement that waits.
+  void Wait() {
+    waiting = true;
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    waiting = false;
+  }
+  // The work was done once, after the wait, and its statement went through.
+  void CheckDoneOnceAfter() {
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return after > 0; }));
+    EXPECT_EQ(duringWait, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(counted, 8);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+  }
+};
+
+}  // namespace
+
 // The program's timers (each belongs to a window or to the application)
 // that come due while a statement waits for the server do not run their
 // work then, on the connection that waits (it would fail there): a
@@ -519,17 +571,11 @@ TEST_F(ServerTest, AProgramTimerDueDuringAWaitRunsItsWorkAfterIt) {
     QObject window;
     auto* timer = new QTimer(&window);
     timer->setSingleShot(singleShot);
-    bool waiting = false;
-    int duringWait = 0, after = 0, counted = 0;
-    QStringList errors;
+    WorkOfTheWindows work(linked);
     QObject::connect(timer, &QTimer::timeout, [&] {
-      ++(waiting ? duringWait : after);
-      if (!singleShot && after > 0) timer->stop();
-      try {
-        counted = linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt();
-      } catch (const vb::RuntimeError& e) {
-        errors << QStringLiteral("%1 %2").arg(e.Number()).arg(e.Description());
-      }
+      work.Count();
+      if (!singleShot && work.after > 0) timer->stop();
+      work.Read();
     });
     // The link passes again well after the timer came due (a timer of the
     // test's own: it has no parent).
@@ -539,14 +585,8 @@ TEST_F(ServerTest, AProgramTimerDueDuringAWaitRunsItsWorkAfterIt) {
     relay.Freeze(true);
     timer->start(30);
     release.start(400);
-    waiting = true;
-    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-    waiting = false;
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return after > 0; }));
-    EXPECT_EQ(duringWait, 0);
-    EXPECT_EQ(after, 1);
-    EXPECT_EQ(counted, 8);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    work.Wait();
+    work.CheckDoneOnceAfter();
     linked.Close();
   }
 }
@@ -581,24 +621,16 @@ TEST_F(ServerTest, AWindowMadeActiveDuringAWaitIsToldOnceTheAnswerCame) {
   ASSERT_NE(relay.port(), 0);
   Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
   WaitWindowsForTest windows;
-  bool waiting = false, activeDuringWait = false;
-  int duringWait = 0, after = 0, counted = 0;
-  QStringList errors;
-  ActivatedWindow window([&] {
-    ++(waiting ? duringWait : after);
-    try {
-      counted = linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt();
-    } catch (const vb::RuntimeError& e) {
-      errors << QStringLiteral("%1 %2").arg(e.Number()).arg(e.Description());
-    }
-  });
+  bool activeDuringWait = false;
+  WorkOfTheWindows work(linked);
+  ActivatedWindow window([&] { work.Do(); });
   QWidget other;
   other.resize(40, 40);
   other.show();
   window.show();
   other.activateWindow();
   ASSERT_TRUE(testing_support::WaitUntil([&] { return other.isActiveWindow(); }));
-  after = 0;
+  work.after = 0;
   // Timers of the test's own (without a parent) make the window active
   // during the wait, and let the link pass again well after.
   QTimer activate, release;
@@ -612,15 +644,9 @@ TEST_F(ServerTest, AWindowMadeActiveDuringAWaitIsToldOnceTheAnswerCame) {
   relay.Freeze(true);
   activate.start(30);
   release.start(400);
-  waiting = true;
-  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-  waiting = false;
+  work.Wait();
   EXPECT_TRUE(activeDuringWait);
-  EXPECT_TRUE(testing_support::WaitUntil([&] { return after > 0; }));
-  EXPECT_EQ(duringWait, 0);
-  EXPECT_EQ(after, 1);
-  EXPECT_EQ(counted, 8);
-  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+  work.CheckDoneOnceAfter();
   linked.Close();
 }
 

@@ -185,6 +185,16 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     if (!Es_Segundo_Equipo()) qunsetenv("PGPASSFILE");
   }
 
+  // The session's database reached through `enlace` from now on, as the
+  // network check at the start leaves it.
+  void Por_El_Enlace(const testing_support::LinkRelay& enlace) {
+    Datos lejos = datos_;
+    lejos.puerto = enlace.port();
+    ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
+    Conexion_Servidor::Guardar(lejos);
+    ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  }
+
   // The session's main window, loaded and after its first activation.
   void Iniciar() {
     N_Entidad_Corriente = N_Productor_Corriente = N_Tambo_Corriente = 1;
@@ -398,11 +408,8 @@ TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite)
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
   enlace.Delay(1000);
-  Datos lejos = datos_;
-  lejos.puerto = enlace.port();
-  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
-  Conexion_Servidor::Guardar(lejos);
-  ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  Por_El_Enlace(enlace);
+  if (HasFatalFailure()) return;
   Medir();
   for (const int tambo : {0, 2, 1, 0, 2, 1}) {
     std::unique_ptr<Otros_Equipos> equipos;
@@ -429,11 +436,8 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
   if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
-  Datos lejos = datos_;
-  lejos.puerto = enlace.port();
-  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
-  Conexion_Servidor::Guardar(lejos);
-  ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  Por_El_Enlace(enlace);
+  if (HasFatalFailure()) return;
   Iniciar();
   if (HasFatalFailure()) return;
   // The session ends while the link is there.
