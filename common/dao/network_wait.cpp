@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <exception>
@@ -57,26 +58,42 @@ int PollSocket(int fd, bool write, int ms) {
 // parent), do not fire: their work would meet the connection that waits,
 // busy. Each one held is stopped and started again once the operation
 // ends, so that its work is done after it; a parentless timer (a wait's
-// own, a watch) fires as ever.
-class TimerHold final : public QObject {
+// own, a watch) fires as ever. Nor is a window of the program made active
+// meanwhile (the user's click elsewhere, a message box or the wait window
+// itself gone) told yet, for the same reason (a window activated reads
+// again what others changed): each one still active once the operation
+// ends is told then; a window made inactive again meanwhile is not.
+class EventHold final : public QObject {
  public:
-  explicit TimerHold(std::vector<QPointer<QTimer>>& held)
-      : held_(held), level_(QThread::currentThread()->loopLevel() + 1) {
+  EventHold(std::vector<QPointer<QTimer>>& timers, std::vector<QPointer<QObject>>& activations)
+      : timers_(timers), activations_(activations), level_(QThread::currentThread()->loopLevel() + 1) {
     QCoreApplication::instance()->installEventFilter(this);
   }
-  ~TimerHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ~EventHold() override { QCoreApplication::instance()->removeEventFilter(this); }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() != QEvent::Timer || QThread::currentThread()->loopLevel() != level_) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowDeactivate) {
+      activations_.erase(std::remove(activations_.begin(), activations_.end(), receiver), activations_.end());
+      return false;
+    }
+    if (QThread::currentThread()->loopLevel() != level_) return false;
+    if (type == QEvent::WindowActivate && receiver->isWidgetType()) {
+      if (std::find(activations_.begin(), activations_.end(), receiver) == activations_.end())
+        activations_.emplace_back(receiver);
+      return true;
+    }
+    if (type != QEvent::Timer) return false;
     auto* timer = qobject_cast<QTimer*>(receiver);
     if (!timer || !timer->parent() || static_cast<QTimerEvent*>(event)->timerId() != timer->timerId()) return false;
     timer->stop();
-    held_.emplace_back(timer);
+    timers_.emplace_back(timer);
     return true;
   }
 
  private:
-  std::vector<QPointer<QTimer>>& held_;
+  std::vector<QPointer<QTimer>>& timers_;
+  std::vector<QPointer<QObject>>& activations_;
   const int level_;
 };
 
@@ -91,15 +108,19 @@ struct NetworkWait::Operation {
   std::function<void()> onCancel;  // what cuts the running step short
   QEventLoop* loop = nullptr;      // the loop waiting now
   std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
+  std::vector<QPointer<QObject>> heldActivations;  // the windows made active meanwhile
 
   // The timers held while the operation waited fire once it is over (their
-  // turn is posted now; a repeating one then keeps its pace from here).
+  // turn is posted now; a repeating one then keeps its pace from here), and
+  // the windows made active meanwhile are told then.
   ~Operation() {
     for (const QPointer<QTimer>& timer : heldTimers)
       if (timer && !timer->isActive()) {
         timer->start();
         QCoreApplication::postEvent(timer, new QTimerEvent(timer->timerId()));
       }
+    for (const QPointer<QObject>& window : heldActivations)
+      if (window) QCoreApplication::postEvent(window, new QEvent(QEvent::WindowActivate));
   }
 
   void Cancel() {
@@ -133,7 +154,7 @@ struct NetworkWait::Operation {
       QObject::connect(&timer, &QTimer::timeout, &events, &QEventLoop::quit);
       timer.start(static_cast<int>(qMin<qint64>(next, INT32_MAX)));
       const std::unique_ptr<QObject> armed = arm ? arm(events) : nullptr;
-      const TimerHold hold(heldTimers);
+      const EventHold hold(heldTimers, heldActivations);
       loop = &events;
       // Until the window is up the user's input waits its turn: nothing the
       // user does runs while the operation is half done.

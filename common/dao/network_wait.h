@@ -10,7 +10,9 @@
 // (another thread, a program without windows) simply blocks. While the
 // wait's own loop runs, the program's timers (a QTimer with a parent: a
 // window's, the application's) do not fire: their work would meet the
-// connection that waits; they fire once the operation is over.
+// connection that waits; they fire once the operation is over. Nor is a
+// window made active told meanwhile: it is told once the operation is over,
+// if it is still the active one.
 //
 // One NetworkWait stands for one operation (a statement, a connection):
 // the waits it makes (Poll, Run) share one wait window, which shows from

@@ -1169,6 +1169,7 @@ PgConnection::SessionHeard PgConnection::AskAboutSession() const {
 
 void PgConnection::RaiseCancelled(bool runAgain) const {
   // The program goes on where the user was (as after an operation lost).
+  gaveUp_ = true;
   if (runAgain)
     vb::Raise(server_error::OperationLost,
               QStringLiteral("Se canceló la espera del servidor de datos (%1): la operación no se hizo.").arg(name_));
@@ -1311,6 +1312,7 @@ void PgConnection::Reconnect(bool askFirst) {
       continue;
     }
     reconnecting_ = false;
+    gaveUp_ = false;
     // Notices may have been missed meanwhile: every result set reads its
     // rows again, and the structure is read again.
     NoteChange(nullptr);
@@ -1914,6 +1916,10 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
   lastPollMs_ = CoarseMilliseconds();
   if (asking || transactionLost_ || waiting_) return;
   if (!PQconsumeInput(c)) {
+    // A link the user gave up waiting on is not tried again for a look at
+    // others' changes (a window shown again looks, and would wait on it
+    // again at once): the next statement makes it again.
+    if (gaveUp_) return;
     Ready();  // lost: made again, which counts as a change of everything
     c = conn_;
   }

@@ -331,6 +331,7 @@ class PgConnection final : public Engine {
   mutable bool silent_ = false;            // the connection was closed for a silent link
   mutable bool silentJustNow_ = false;     // … just now: the next reconnection asks first
   mutable bool cancelled_ = false;         // … because the user cancelled the wait
+  mutable bool gaveUp_ = false;            // the user gave up waiting on it, and it was not made again since
   mutable bool waiting_ = false;           // a statement waits for its answer (the window thread answers meanwhile)
   bool exclusive_ = false;
   bool readOnly_ = false;

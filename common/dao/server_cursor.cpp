@@ -32,6 +32,14 @@ int CompareForIndex(const QVariant& a, const QVariant& b) {
   return CompareValues(a, b, &isNull);
 }
 
+// Whether an error is the connection's, not the statement's refusal.
+bool TroubleOfTheConnection(int number) {
+  return number == server_error::NotAnswering || number == server_error::OperationLost ||
+         number == server_error::OutcomeUnknown || number == server_error::CertificateChanged ||
+         number == server_error::LoginRefused || number == server_error::NoDatabase ||
+         number == vb::err::RecordLocked;
+}
+
 }  // namespace
 
 class ServerCursor final : public Cursor {
@@ -155,7 +163,10 @@ bool ServerCursor::OpenKeyset(const QString& sql) {
   try {
     r = server_->Guarded([&] { return server_->Run(keysetSql, rs.params_, SqlOp::Read); });
   } catch (const vb::RuntimeError& e) {
-    if (e.Number() == server_error::NotAnswering) throw;
+    // The connection's trouble (the server away, the user's Cancelar, the
+    // database held) is the opening's: read again as a snapshot, it would
+    // wait again at once.
+    if (TroubleOfTheConnection(e.Number())) throw;
     return false;  // not a statement a row id can be added to
   }
   PGresult* result = r.get();

@@ -395,7 +395,15 @@ void frmAnimales::Grilla_Animales_Seleccion() {
     Procesando_Seleccion = false;
   });
   Procesando_Seleccion = false;
-  if (!hecho) {
+  if (!hecho && reintentos.Cancelado()) {
+    // The user gave up the wait on the server: nothing more is read now
+    // (it would wait again at once); the list stays, with no animal
+    // selected.
+    Pintar_Fila(fila, false);
+    Fila_Resaltada_ = 0;
+    cmdModificar->setEnabled(Modificando_Animal);
+    cmdEliminar->setVisible(false);
+  } else if (!hecho) {
     Proteger([this] {
       CL_Rutinas::Abrir_Animales(false, false);
       Mostrar_Animales();

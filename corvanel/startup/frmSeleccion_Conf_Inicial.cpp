@@ -102,7 +102,10 @@ void frmSeleccion_Conf_Inicial::cmdAceptar_Click() {
   }
   Codigo_Pais = cmbPais_->currentData(Qt::UserRole).toInt();
   vb::SaveSetting(Claves_Registro::kInternacional, Claves_Registro::kPais, QString::number(Codigo_Pais));
-  CL_Rutinas::Cargar_Palabras_Tambo();
+  // The farm words and the herd-book flags of the country chosen, at once:
+  // the session goes on (and a restart of it in this process, as after the
+  // network set-up) with the country the user chose, not the locale's.
+  CL_Rutinas::Configurar_Pais();
   accept();
 }
 

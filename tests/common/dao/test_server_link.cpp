@@ -375,6 +375,24 @@ TEST_F(ServerTest, AHeldDatabaseRefusesNewSessionsUntilItsHolderEnds) {
   holder.Close();
 }
 
+namespace {
+
+// The database of `server` opened through `relay`, its animals counted once.
+Database OpenedThrough(const LinkRelay& relay, const dao::ServerAddress& server) {
+  Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  return linked;
+}
+
+// The trouble handler of a test where the user gave the wait up: nobody is
+// asked whether to try again.
+bool FailIfAsked(const ConnectionTrouble&) {
+  ADD_FAILURE() << "asked about a wait the user gave up";
+  return false;
+}
+
+}  // namespace
+
 // A statement whose answer does not come, on a frozen link or on a
 // connection whose link swallows what passes while new connections go
 // through: the window thread keeps running its events (never held half a
@@ -388,12 +406,8 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     SCOPED_TRACE(blackHole ? "black hole" : "frozen");
     LinkRelay relay(server.port);
     ASSERT_NE(relay.port(), 0);
-    Database linked = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
-    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-    TroubleHandlerForTest handler([](const ConnectionTrouble&) {
-      ADD_FAILURE() << "asked about a wait the user cancelled";
-      return false;
-    });
+    Database linked = OpenedThrough(relay, server);
+    TroubleHandlerForTest handler(FailIfAsked);
     WaitWindowsForTest windows(200);
     testing_support::WindowThreadWatch watch;
     if (blackHole) relay.BlackHoleExisting();
@@ -419,6 +433,34 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
     linked.Close();
   }
+}
+
+// Once the user gave up waiting on a dead link (for a result set's
+// opening), neither the opening nor a look for other programs' changes
+// (what a window shown again makes, as when the message about the
+// cancelled wait closes) makes a new connection or shows another wait: it
+// would wait on the dead link again at once, over and over. The next
+// statement makes the connection again, and everything counts as changed.
+TEST_F(ServerTest, AfterTheUserGaveUpADeadLinkALookForChangesWaitsOnNothing) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  Database linked = OpenedThrough(relay, server);
+  TroubleHandlerForTest handler(FailIfAsked);
+  WaitWindowsForTest windows(200);
+  relay.Freeze(true);
+  EXPECT_THROW(linked.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal > ?"), {0}),
+               vb::RuntimeError);
+  ASSERT_EQ(windows.shown(), 1);
+  const quint64 count = linked.ChangeCount();
+  testing_support::WindowThreadWatch watch;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(linked.MayHaveChanged(QStringLiteral("Animales"), count));
+  EXPECT_LT(watch.LongestGapMs(), 500);
+  EXPECT_EQ(windows.shown(), 1);
+  relay.Freeze(false);
+  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+  EXPECT_TRUE(linked.MayHaveChanged(QStringLiteral("Animales"), count));
+  linked.Close();
 }
 
 // A statement larger than the socket's buffers (a long text, a picture)
@@ -471,6 +513,48 @@ TEST_F(ServerTest, AStatementLargerThanTheLinkTakesNeverHoldsTheWindowsAndCancel
   EXPECT_EQ(Count(QStringLiteral("Fotos")), 1);
 }
 
+namespace {
+
+// What a program's timer or a window's activation does in the tests below:
+// counted as done while a statement waited for the server or after it, and
+// a statement of its own run.
+struct WorkOfTheWindows {
+  explicit WorkOfTheWindows(Database& db) : linked(db) {}
+  Database& linked;
+  bool waiting = false;
+  int duringWait = 0, after = 0, counted = 0;
+  QStringList errors;
+
+  void Do() {
+    Count();
+    Read();
+  }
+  void Count() { ++(waiting ? duringWait : after); }
+  void Read() {
+    try {
+      counted = linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt();
+    } catch (const vb::RuntimeError& e) {
+      errors << QStringLiteral("%1 %2").arg(e.Number()).arg(e.Description());
+    }
+  }
+  // The statement that waits.
+  void Wait() {
+    waiting = true;
+    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    waiting = false;
+  }
+  // The work was done once, after the wait, and its statement went through.
+  void CheckDoneOnceAfter() {
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return after > 0; }));
+    EXPECT_EQ(duringWait, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(counted, 8);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+  }
+};
+
+}  // namespace
+
 // The program's timers (each belongs to a window or to the application)
 // that come due while a statement waits for the server do not run their
 // work then, on the connection that waits (it would fail there): a
@@ -487,17 +571,11 @@ TEST_F(ServerTest, AProgramTimerDueDuringAWaitRunsItsWorkAfterIt) {
     QObject window;
     auto* timer = new QTimer(&window);
     timer->setSingleShot(singleShot);
-    bool waiting = false;
-    int duringWait = 0, after = 0, counted = 0;
-    QStringList errors;
+    WorkOfTheWindows work(linked);
     QObject::connect(timer, &QTimer::timeout, [&] {
-      ++(waiting ? duringWait : after);
-      if (!singleShot && after > 0) timer->stop();
-      try {
-        counted = linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt();
-      } catch (const vb::RuntimeError& e) {
-        errors << QStringLiteral("%1 %2").arg(e.Number()).arg(e.Description());
-      }
+      work.Count();
+      if (!singleShot && work.after > 0) timer->stop();
+      work.Read();
     });
     // The link passes again well after the timer came due (a timer of the
     // test's own: it has no parent).
@@ -507,16 +585,69 @@ TEST_F(ServerTest, AProgramTimerDueDuringAWaitRunsItsWorkAfterIt) {
     relay.Freeze(true);
     timer->start(30);
     release.start(400);
-    waiting = true;
-    EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-    waiting = false;
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return after > 0; }));
-    EXPECT_EQ(duringWait, 0);
-    EXPECT_EQ(after, 1);
-    EXPECT_EQ(counted, 8);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    work.Wait();
+    work.CheckDoneOnceAfter();
     linked.Close();
   }
+}
+
+namespace {
+
+// A window that runs `activated` each time it is told it is the active one.
+class ActivatedWindow final : public QWidget {
+ public:
+  explicit ActivatedWindow(std::function<void()> activated) : activated_(std::move(activated)) { resize(40, 40); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) activated_();
+    return QWidget::event(e);
+  }
+
+ private:
+  std::function<void()> activated_;
+};
+
+}  // namespace
+
+// A window made active while a statement waits for the server (the user
+// clicks it, or a message box over it goes) is not told then, when what it
+// does as it is activated (read again what others changed) would meet the
+// connection that waits and fail: it is told once the answer came, and its
+// statement goes through.
+TEST_F(ServerTest, AWindowMadeActiveDuringAWaitIsToldOnceTheAnswerCame) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+  WaitWindowsForTest windows;
+  bool activeDuringWait = false;
+  WorkOfTheWindows work(linked);
+  ActivatedWindow window([&] { work.Do(); });
+  QWidget other;
+  other.resize(40, 40);
+  other.show();
+  window.show();
+  other.activateWindow();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return other.isActiveWindow(); }));
+  work.after = 0;
+  // Timers of the test's own (without a parent) make the window active
+  // during the wait, and let the link pass again well after.
+  QTimer activate, release;
+  activate.setSingleShot(true);
+  release.setSingleShot(true);
+  QObject::connect(&activate, &QTimer::timeout, [&] { window.activateWindow(); });
+  QObject::connect(&release, &QTimer::timeout, [&] {
+    activeDuringWait = window.isActiveWindow();
+    relay.Freeze(false);
+  });
+  relay.Freeze(true);
+  activate.start(30);
+  release.start(400);
+  work.Wait();
+  EXPECT_TRUE(activeDuringWait);
+  work.CheckDoneOnceAfter();
+  linked.Close();
 }
 
 namespace {

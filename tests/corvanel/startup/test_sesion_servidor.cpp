@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTimer>
@@ -27,8 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/pg_connection.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
@@ -57,14 +60,15 @@ using Conexion_Servidor::Datos;
 constexpr char kSegundoEquipo[] = "CORVANEL_PRUEBA_SEGUNDO_EQUIPO";
 constexpr int kEventosPorEquipo = 3;
 
-// Other computers writing on farm 2 of the server's database `base`
+// Other computers writing on farm `tambo` of the server's database `base`
 // (as the server's superuser over its socket), each in a thread of its own,
-// from construction to destruction.
+// from construction to destruction: farm 2, with its animals Z1 to Z20 and
+// a test day, or farm 1, on its animals R1 to R20 (Otro_Tambo).
 class Otros_Equipos {
  public:
-  Otros_Equipos(const testing_support::ServidorPrueba& servidor, const QString& base, int cuantos) {
+  Otros_Equipos(const testing_support::ServidorPrueba& servidor, const QString& base, int cuantos, int tambo = 2) {
     for (int e = 0; e < cuantos; ++e)
-      hilos_.emplace_back([this, &servidor, base, e] { Escribir(servidor, base, e); });
+      hilos_.emplace_back([this, &servidor, base, e, tambo] { Escribir(servidor, base, e, tambo); });
   }
   ~Otros_Equipos() {
     seguir_ = false;
@@ -73,7 +77,7 @@ class Otros_Equipos {
   int Escrituras() const { return escrituras_; }
 
  private:
-  void Escribir(const testing_support::ServidorPrueba& servidor, const QString& base, int equipo) {
+  void Escribir(const testing_support::ServidorPrueba& servidor, const QString& base, int equipo, int tambo) {
     const QByteArray socket = servidor.Socket().toUtf8(), puerto = QByteArray::number(servidor.Puerto()),
                      nombre = base.toUtf8(), usuario = servidor.Superusuario().toUtf8();
     const char* claves[] = {"host", "port", "dbname", "user", nullptr};
@@ -85,18 +89,25 @@ class Otros_Equipos {
       // operations log, which every farm shares: a start trims it once
       // others' rows take it over its length, as designed.)
       const int rp = 1 + (i + 7 * equipo) % 20;
+      const QString animal = tambo == 2 ? QStringLiteral("Z") : QStringLiteral("R");
+      const QString control = tambo == 2 ? QStringLiteral(
+                                               "INSERT INTO produccion (n_entidad, n_productor, n_tambo, "
+                                               "fecha_control, rp, leche1) VALUES (1, 1, 2, '2024-01-01', '%2', "
+                                               "%1 % 40) ON CONFLICT (n_entidad, n_productor, n_tambo, "
+                                               "fecha_control, rp) DO UPDATE SET leche1 = excluded.leche1;")
+                                         : QString();
       const QByteArray sql =
-          QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(1131377270, 2);"
-                         "UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = 2 AND rp = 'Z%2';"
-                         "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, 2, "
-                         "'Z%2', 2);"
-                         "INSERT INTO produccion (n_entidad, n_productor, n_tambo, fecha_control, rp, leche1) VALUES "
-                         "(1, 1, 2, '2024-01-01', 'Z%2', %1 % 40) ON CONFLICT (n_entidad, n_productor, n_tambo, "
-                         "fecha_control, rp) DO UPDATE SET leche1 = excluded.leche1;"
-                         "DELETE FROM eventos WHERE n_tambo = 2 AND rp = 'Z%3'; COMMIT")
+          (QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(1131377270, 2);"
+                          "UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = %4 AND rp = '%2';"
+                          "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, %4, "
+                          "'%2', 2);") +
+           control +
+           QStringLiteral("DELETE FROM eventos WHERE n_tambo = %4 AND rp = '%3' AND cod_evento = 2 AND "
+                          "fecha_evento IS NULL; COMMIT"))
               .arg(i)
-              .arg(rp)
-              .arg(1 + (rp + 9) % 20)
+              .arg(animal + QString::number(rp))
+              .arg(animal + QString::number(1 + (rp + 9) % 20))
+              .arg(tambo)
               .toUtf8();
       // Only writes that were made count (the statements run as one: one
       // refused leaves nothing written).
@@ -172,6 +183,16 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     Modo_Red = 0;
     vb::DeleteSetting(QStringLiteral("Red"));
     if (!Es_Segundo_Equipo()) qunsetenv("PGPASSFILE");
+  }
+
+  // The session's database reached through `enlace` from now on, as the
+  // network check at the start leaves it.
+  void Por_El_Enlace(const testing_support::LinkRelay& enlace) {
+    Datos lejos = datos_;
+    lejos.puerto = enlace.port();
+    ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
+    Conexion_Servidor::Guardar(lejos);
+    ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   }
 
   // The session's main window, loaded and after its first activation.
@@ -379,29 +400,89 @@ TEST_F(SesionServidor, AnotherComputersWritesOnTheSameFarmShowOnceTheAnimalListI
 
 // The start's and the animal list's times through a link that holds what
 // passes 1 ms each way, with nobody else and with two other computers
-// writing on another farm; printed (run by hand: times are no test).
+// writing on another farm or on the same farm; printed (run by hand: times
+// are no test).
 TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
   Otro_Tambo(red_, datos_, 4800);
   if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
   enlace.Delay(1000);
-  Datos lejos = datos_;
-  lejos.puerto = enlace.port();
-  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
-  Conexion_Servidor::Guardar(lejos);
-  ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  Por_El_Enlace(enlace);
+  if (HasFatalFailure()) return;
   Medir();
-  for (int otros : {0, 2, 0, 2}) {
+  for (const int tambo : {0, 2, 1, 0, 2, 1}) {
     std::unique_ptr<Otros_Equipos> equipos;
-    if (otros) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, otros);
-    const Medida m = Medir();
-    std::printf("%d equipos escribiendo: inicio %lld ms (%llu sentencias), lista de animales %lld ms (%llu), cierre "
-                "%lld ms (%llu)\n",
-                otros, m.ms_inicio, static_cast<unsigned long long>(m.sentencias_inicio), m.ms_lista,
+    if (tambo) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, 2, tambo);
+    const Medida m = Medir(equipos.get());
+    std::printf("%s: inicio %lld ms (%llu sentencias), lista de animales %lld ms (%llu), cierre %lld ms (%llu)\n",
+                tambo == 0   ? "nadie escribe"
+                : tambo == 2 ? "2 equipos escriben en otro tambo"
+                             : "2 equipos escriben en el mismo tambo",
+                m.ms_inicio, static_cast<unsigned long long>(m.sentencias_inicio), m.ms_lista,
                 static_cast<unsigned long long>(m.sentencias_lista), m.ms_cierre,
                 static_cast<unsigned long long>(m.sentencias_cierre));
   }
+}
+
+// Giving up the wait of an animal's selection in the list (the link to the
+// server frozen) while another computer writes on the same farm: the user
+// is told the reading was not done and nothing more is read (the farm's
+// animals, changed meanwhile, neither), so no other wait follows at once;
+// the list stays, with no animal selected, and once the link passes again
+// a selection reads as ever.
+TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
+  Otro_Tambo(red_, datos_, 20);
+  if (HasFatalFailure()) return;
+  testing_support::LinkRelay enlace(datos_.puerto);
+  ASSERT_NE(enlace.port(), 0);
+  Por_El_Enlace(enlace);
+  if (HasFatalFailure()) return;
+  Iniciar();
+  if (HasFatalFailure()) return;
+  // The session ends while the link is there.
+  const auto cerrar = qScopeGuard([&] {
+    if (menu_) menu_->close();
+    testing_support::WaitUntil([&] { return menu_.isNull(); });
+  });
+  frmAnimales animales;
+  animales.Form_Activate();
+  controls::FlexGrid& grilla = *animales.Grilla_Animales;
+  ASSERT_GE(grilla.Rows(), 3);
+  const QString antes = RP_Corriente;
+  struct Espera final : dao::WaitWindow {
+    void SetCaption(const QString&) override {}
+  };
+  int esperas = 0;
+  const dao::WaitWindowMaker ventana_anterior =
+      dao::SetWaitWindowMaker([&](const QString&, std::function<void()> cancelar) -> std::unique_ptr<dao::WaitWindow> {
+        ++esperas;
+        QTimer::singleShot(200, [cancelar] { cancelar(); });  // the user's Cancelar
+        return std::make_unique<Espera>();
+      });
+  const dao::ConnectionTroubleHandler manejador_anterior = dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble&) {
+    ADD_FAILURE() << "asked about a link the user gave up";
+    return false;
+  });
+  {
+    testing_support::ScriptedDialogs avisos;
+    avisos.Expect(platform::DialogKind::MessageBox, QStringLiteral("Se canceló la espera del servidor de datos"),
+                  vb::vbOK);
+    Otros_Equipos otro(red_.Servidor(), datos_.base, 1, 1);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Escrituras() > 5; }));
+    enlace.Freeze(true);
+    grilla.setRow(2);
+    EXPECT_EQ(avisos.Seen().size(), 1u);
+  }
+  EXPECT_EQ(esperas, 1);
+  EXPECT_EQ(RP_Corriente, antes);
+  EXPECT_FALSE(animales.cmdModificar->isEnabled());
+  dao::SetWaitWindowMaker(ventana_anterior);
+  dao::SetConnectionTroubleHandler(manejador_anterior);
+  enlace.Freeze(false);
+  grilla.setRow(1);
+  EXPECT_EQ(RP_Corriente, grilla.TextMatrix(1, filas_animales::kCol_RP));
+  EXPECT_TRUE(animales.cmdModificar->isEnabled());
 }
 
 // Closing the session with the animal list open while other computers

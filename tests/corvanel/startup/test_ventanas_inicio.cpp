@@ -157,7 +157,9 @@ TEST_F(DialogoPais, AcceptingStoresTheCountryAndItsWords) {
   EXPECT_EQ(Pais_Guardado(), QStringLiteral("34"));
   EXPECT_EQ(Palabras(), Palabras_Hato());
 
-  // Choosing Argentina gives its words at once; the herd-book flags wait for the next start.
+  // Choosing Argentina gives its words and its herd-book flags at once: the
+  // animal list shows the RC and HBA columns in this very session, as in
+  // every later one.
   frmSeleccion_Conf_Inicial otro;
   otro.show();
   De(otro).pais->setCurrentIndex(De(otro).pais->findData(54));
@@ -165,8 +167,8 @@ TEST_F(DialogoPais, AcceptingStoresTheCountryAndItsWords) {
   EXPECT_EQ(Codigo_Pais, 54);
   EXPECT_EQ(Pais_Guardado(), QStringLiteral("54"));
   EXPECT_EQ(Palabras(), Palabras_Tambo());
-  EXPECT_FALSE(Usar_RC);
-  EXPECT_FALSE(Usar_HBA);
+  EXPECT_TRUE(Usar_RC);
+  EXPECT_TRUE(Usar_HBA);
 }
 
 TEST_F(DialogoPais, AcceptingWithoutAChoiceAsksAgain) {
