@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRadioButton>
@@ -1888,6 +1889,10 @@ TEST_F(RedTraspaso, TheWizardsReturnShowsHowFarItIsAndCancelLeavesTheServerShare
     return servidor_->Sql(QStringLiteral("SELECT datacl FROM pg_database WHERE datname = '%1'").arg(base_));
   };
   const QString derechosAntes = derechos();
+  // The rows of the server, which every text gives as the total.
+  qint64 filas = 0;
+  for (const qint64 deLaTabla : Traspaso_Servidor::Filas_Servidor(En_Base())) filas += deLaTabla;
+  const QString deTodas = QStringLiteral(" de %1 filas copiadas").arg(QLocale(QLocale::Spanish).toString(filas));
   Conexion_Servidor::Guardar(En_Base());
   Modo_Red = 1;
   const Ventana_Espera ventana_espera;
@@ -1908,6 +1913,7 @@ TEST_F(RedTraspaso, TheWizardsReturnShowsHowFarItIsAndCancelLeavesTheServerShare
           if (cancelar) a.cmdCancelar->setValue(true);
         });
     if (HasFailure()) return;
+    for (const QString& texto : mostrado) EXPECT_TRUE(texto.contains(deTodas)) << texto.toStdString();
     if (cancelar) {
       EXPECT_TRUE(a.isVisible());
       EXPECT_EQ(a.lblEstadoRetiro->text(),
@@ -1921,7 +1927,6 @@ TEST_F(RedTraspaso, TheWizardsReturnShowsHowFarItIsAndCancelLeavesTheServerShare
       EXPECT_TRUE(a.cmdTerminar->isEnabled());
       EXPECT_TRUE(a.optUsarEnRed->isEnabled());
     } else {
-      EXPECT_GE(mostrado.size(), 3) << mostrado.join(u'|').toStdString();
       EXPECT_FALSE(a.isVisible());
       EXPECT_EQ(Modo_Red, 0);
       EXPECT_EQ(Entidades(Local(), 42), 1);
