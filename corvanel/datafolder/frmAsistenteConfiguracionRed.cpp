@@ -123,6 +123,8 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
   optUsarEnRed = Control_Con_Texto<QRadioButton>(pasos[1], QStringLiteral("optUsarEnRed"),
                                                  QStringLiteral("&Usar en red"), 600, 1560, 4500, 375);
   optNoUsarEnRed->setChecked(true);
+  lblEstadoRetiro = Texto(pasos[1], QStringLiteral("lblEstadoRetiro"), QString(), 120, 2160, 6240, 2280);
+  Negrita_Azul(lblEstadoRetiro);
   optServidor = Control_Con_Texto<QRadioButton>(pasos[2], QStringLiteral("optServidor"),
                                                 QStringLiteral("&Este equipo es el servidor"), 600, 960, 4500, 375);
   optCliente = Control_Con_Texto<QRadioButton>(pasos[2], QStringLiteral("optCliente"),
@@ -443,33 +445,43 @@ void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
 }
 
 QString frmAsistenteConfiguracionRed::Mover_Con_Avance(const Conexion_Servidor::Datos& datos) {
+  return Copiar_Con_Avance(lblEstadoMover, QStringLiteral("Pasando la base de datos al servidor"),
+                           [&](const Traspaso_Servidor::Avance_Mover& avance) {
+                             return Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Archivo_Base_Trabajo(), datos,
+                                                                        avance);
+                           });
+}
+
+QString frmAsistenteConfiguracionRed::Copiar_Con_Avance(
+    QLabel* estado, const QString& copia, const std::function<QString(const Traspaso_Servidor::Avance_Mover&)>& hacer) {
   // A large database takes a while: the window shows how far the copy is
-  // and is drawn again meanwhile; "Cancelar" (the only step left open)
-  // gives the move up.
+  // and is drawn again meanwhile; "Cancelar" (the only control left open)
+  // gives the copy up.
   Moviendo = true;
   Cancelar_Movida = false;
-  const bool atras = cmdAtras->isEnabled();
-  for (QWidget* boton : {static_cast<QWidget*>(cmdAtras), static_cast<QWidget*>(cmdTerminar),
-                         static_cast<QWidget*>(cmdMoverBase)})
-    boton->setEnabled(false);
+  QList<QWidget*> cerrados;
+  for (QWidget* control : std::initializer_list<QWidget*>{cmdAtras, cmdSiguiente, cmdTerminar, cmdMoverBase,
+                                                          optNoUsarEnRed, optUsarEnRed})
+    if (control->isEnabled()) {
+      control->setEnabled(false);
+      cerrados << control;
+    }
   QApplication::setOverrideCursor(Qt::BusyCursor);
   const QLocale numeros(QLocale::Spanish);
   QElapsedTimer dibujado;
   const auto avance = [&](const QString& tabla, qint64 filas, qint64 total) {
     if (!dibujado.isValid() || dibujado.elapsed() >= kDibujarMs) {
-      lblEstadoMover->setText(QStringLiteral("Pasando la base de datos al servidor: %1 de %2 filas copiadas "
-                                             "(tabla %3). \"Cancelar\" lo deja como estaba.")
+      estado->setText(copia + QStringLiteral(": %1 de %2 filas copiadas (tabla %3). \"Cancelar\" lo deja como "
+                                             "estaba.")
                                   .arg(numeros.toString(filas), numeros.toString(total), tabla));
       QCoreApplication::processEvents();
       dibujado.start();
     }
     return !Cancelar_Movida;
   };
-  const QString error =
-      Traspaso_Servidor::Mover_A_Servidor(Funciones::Ruta_Archivo_Base_Trabajo(), datos, avance);
+  const QString error = hacer(avance);
   QApplication::restoreOverrideCursor();
-  cmdAtras->setEnabled(atras);
-  cmdMoverBase->setEnabled(true);
+  for (QWidget* control : cerrados) control->setEnabled(true);
   Moviendo = false;
   return error;
 }
@@ -505,10 +517,16 @@ bool frmAsistenteConfiguracionRed::Dejar_De_Ser_Servidor() {
                                 "usarla.\r\n\r\n¿Continúa?"),
                  vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2, Titulo()) == vb::vbCancel)
     return false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Retiro_Servidor::Resultado resultado = Retiro_Servidor::Traer_Y_Dejar_De_Compartir(
-      Base_Del_Servidor(), Funciones::Ruta_Archivo_Base_Trabajo(), Funciones::Ruta_Plantilla_Trabajo());
-  QApplication::restoreOverrideCursor();
+  Retiro_Servidor::Resultado resultado;
+  lblEstadoRetiro->setText(Copiar_Con_Avance(
+      lblEstadoRetiro, QStringLiteral("Trayendo la base de datos del servidor a este equipo"),
+      [&](const Traspaso_Servidor::Avance_Mover& avance) {
+        resultado = Retiro_Servidor::Traer_Y_Dejar_De_Compartir(
+            Base_Del_Servidor(), Funciones::Ruta_Archivo_Base_Trabajo(), Funciones::Ruta_Plantilla_Trabajo(), avance);
+        // Given up, the label says so and the wizard stays as it was.
+        return Cancelar_Movida && !resultado.traida ? resultado.error : QString();
+      }));
+  if (!lblEstadoRetiro->text().isEmpty()) return false;
   if (resultado.error.isEmpty()) {
     vb::MsgBox(QStringLiteral("La base de datos del servidor está ahora en este equipo, y el servidor ya no la "
                               "comparte."),

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
 
 class QLabel;
 class QLineEdit;
@@ -73,6 +74,7 @@ class frmAsistenteConfiguracionRed : public QDialog {
   QLabel* lblAdvertencia;
   QRadioButton* optNoUsarEnRed;
   QRadioButton* optUsarEnRed;
+  QLabel* lblEstadoRetiro;  // how far the server's database is brought back
   QRadioButton* optServidor;
   QRadioButton* optCliente;
   // The server step.
@@ -124,6 +126,12 @@ class frmAsistenteConfiguracionRed : public QDialog {
   // Moves the working database to the server of `datos`, showing how far
   // it is; what went wrong, or empty.
   QString Mover_Con_Avance(const Conexion_Servidor::Datos& datos);
+  // Runs `hacer`, a copy of the database told how far it is through the
+  // function it is given, showing in `estado` `copia` and how far; the
+  // control but "Cancelar" closed meanwhile, and "Cancelar" gives it up.
+  // What `hacer` answers.
+  QString Copiar_Con_Avance(QLabel* estado, const QString& copia,
+                            const std::function<QString(const Traspaso_Servidor::Avance_Mover&)>& hacer);
 
   bool Cargando = false;
   bool Red_Configurada = false;

@@ -88,7 +88,7 @@ bool Mismas_Filas(const QMap<QString, qint64>& servidor, const QMap<QString, qin
 }  // namespace
 
 Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, const QString& baseLocal,
-                                     const QString& plantilla) {
+                                     const QString& plantilla, const Traspaso_Servidor::Avance_Mover& avance) {
   Resultado resultado;
   const dao::ServerAddress direccion = Conexion_Servidor::Direccion(datos);
   dao::Database servidor;
@@ -136,7 +136,8 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
   const QString copia = baseLocal + QStringLiteral(".servidor");
   QDir().mkpath(QFileInfo(baseLocal).absolutePath());
   QMap<QString, qint64> filas;
-  resultado.error = Traspaso_Servidor::Exportar_Abierta(&servidor, datos, plantilla, copia, Ventana::Asistente, &filas);
+  resultado.error = Traspaso_Servidor::Exportar_Abierta(&servidor, datos, plantilla, copia, Ventana::Asistente, &filas,
+                                                        avance);
   if (resultado.error.isEmpty() &&
       (!Copia_Seguridad::Base_Del_Programa_Sana(copia) ||
        !Mismas_Filas(filas, Traspaso_Servidor::Filas_Archivo(copia))))

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "corvanel/datafolder/conexion_servidor.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
 
 namespace Retiro_Servidor {
 
@@ -38,8 +39,10 @@ struct Resultado {
 //     that has it, in one transaction.
 // A failure before 5 leaves `baseLocal` as it was; one at 6 leaves the
 // server shared (the file of this computer is then a newer copy of it).
-// The server keeps its copy of the database.
+// The server keeps its copy of the database. `avance` is told how far the
+// copy of 3 is (Traspaso_Servidor::Exportar_Abierta); when it answers
+// false, the copy is given up and nothing changed.
 Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, const QString& baseLocal,
-                                     const QString& plantilla);
+                                     const QString& plantilla, const Traspaso_Servidor::Avance_Mover& avance = {});
 
 }  // namespace Retiro_Servidor

@@ -86,6 +86,17 @@ QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
   return filas;
 }
 
+// The progress of a copy for Copiar, told to `avance` with the `total`
+// rows; when `avance` answers false the copy is given up with the message
+// `cancelada`. None without `avance`.
+std::function<void(const QString&, qint64)> Con_Avance(const Avance_Mover& avance, qint64 total,
+                                                      const QString& cancelada) {
+  if (!avance) return {};
+  return [avance, total, cancelada](const QString& tabla, qint64 copiadas) {
+    if (!avance(tabla, copiadas, total)) throw Fallo{cancelada};
+  };
+}
+
 QString Ejecutar(const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana,
                  const std::function<void()>& accion) {
   try {
@@ -188,14 +199,11 @@ QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Dato
                                  "equipo, para no reemplazarlos. Si quiere reemplazarlos, restablezca en el servidor "
                                  "una copia de seguridad de esta base de datos.")};
     // Given up, the copy's transaction is undone: the server stays empty.
-    Copiar(
-        local, servidor,
-        !avance ? std::function<void(const QString&, qint64)>() : [&](const QString& tabla, qint64 copiadas) {
-          if (!avance(tabla, copiadas, total))
-            throw Fallo{QStringLiteral("Se canceló el paso de la base de datos al servidor: el servidor quedó como "
-                                       "estaba y este equipo sigue usando su archivo.")};
-        },
-        &contadas);
+    Copiar(local, servidor,
+           Con_Avance(avance, total,
+                      QStringLiteral("Se canceló el paso de la base de datos al servidor: el servidor quedó como "
+                                     "estaba y este equipo sigue usando su archivo.")),
+           &contadas);
     servidor.Close();
     local.Close();
   });
@@ -245,7 +253,8 @@ QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& 
 }
 
 QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,
-                         const QString& destino, Conexion_Servidor::Ventana ventana, QMap<QString, qint64>* filas) {
+                         const QString& destino, Conexion_Servidor::Ventana ventana, QMap<QString, qint64>* filas,
+                         const Avance_Mover& avance) {
   QFile::remove(destino);
   if (!QFile::copy(plantilla, destino)) return QStringLiteral("No se pudo crear el archivo de la copia ") + destino;
   QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -259,7 +268,16 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
     servidor.BeginSnapshot();
     QMap<QString, qint64> copiadas;
     try {
-      copiadas = Copiar(servidor, archivo);
+      // Counted once in the snapshot: for the progress, and for the check
+      // of the copy.
+      qint64 total = 0;
+      const QMap<QString, qint64> contadas = Contar(servidor, &total);
+      copiadas = Copiar(servidor, archivo,
+                        Con_Avance(avance, total,
+                                   QStringLiteral("Se canceló la copia de la base de datos del servidor a este "
+                                                  "equipo: el servidor la sigue compartiendo y el archivo de este "
+                                                  "equipo quedó como estaba.")),
+                        &contadas);
     } catch (...) {
       servidor.Rollback();
       throw;

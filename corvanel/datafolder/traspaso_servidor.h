@@ -84,10 +84,12 @@ QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& 
 // The same over the connection `abierta` to the server's database of
 // `datos` when given (else one of its own); a failure's message gives the
 // advice of `ventana`, and the rows copied of each table (by its name in
-// lower case) go to `filas` when given.
+// lower case) go to `filas` when given. `avance` is told how far the copy
+// is, as for Mover_A_Servidor (the total is the rows of the snapshot);
+// when it answers false the copy is given up and `destino` removed.
 QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,
                          const QString& destino, Conexion_Servidor::Ventana ventana,
-                         QMap<QString, qint64>* filas = nullptr);
+                         QMap<QString, qint64>* filas = nullptr, const Avance_Mover& avance = {});
 
 // Replaces the server's database by the SQLite file `copia`, in one
 // transaction. Refused while another computer uses the server's database

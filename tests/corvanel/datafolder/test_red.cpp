@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRadioButton>
@@ -1794,6 +1795,36 @@ void Hasta_Mover(frmAsistenteConfiguracionRed& asistente) {
   asistente.cmdSiguiente->setValue(true);
 }
 
+// The texts of `etiqueta` that start with `copia` while `hacer` runs, each
+// once (a timer of the test's own: it fires only while the window thread
+// answers); `al_ver` runs at each new one. Each must say how far the copy
+// is and that "Cancelar" leaves it as it was; the windows must go on
+// being drawn meanwhile.
+QStringList Avance_Mostrado(const QLabel& etiqueta, const QString& copia, const std::function<void()>& hacer,
+                            const std::function<void()>& al_ver) {
+  QStringList mostrado;
+  QTimer mira;
+  QObject::connect(&mira, &QTimer::timeout, [&] {
+    const QString texto = etiqueta.text();
+    if (!texto.startsWith(copia + QStringLiteral(": ")) || mostrado.contains(texto)) return;
+    mostrado << texto;
+    al_ver();
+  });
+  mira.start(5);
+  {
+    testing_support::WindowThreadWatch ventanas;
+    hacer();
+    EXPECT_LT(ventanas.LongestGapMs(), 500);
+  }
+  mira.stop();
+  EXPECT_FALSE(mostrado.isEmpty());
+  const QRegularExpression forma(u'^' + QRegularExpression::escape(copia) +
+                                 QStringLiteral(": [0-9.]+ de [0-9.]+ filas copiadas \\(tabla \\w+\\)\\. "
+                                                "\"Cancelar\" lo deja como estaba\\.$"));
+  for (const QString& texto : mostrado) EXPECT_TRUE(forma.match(texto).hasMatch()) << texto.toStdString();
+  return mostrado;
+}
+
 // Moving a large database, the wizard shows how far the copy is and is
 // drawn again meanwhile; its Cancelar gives the move up and leaves the
 // server empty and this computer's file as it was, and the move made again
@@ -1813,27 +1844,13 @@ TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas
   ASSERT_EQ(a.Paso(), frmAsistenteConfiguracionRed::kFinServidor);
   for (const bool cancelar : {true, false}) {
     SCOPED_TRACE(cancelar ? "cancelled" : "whole");
-    // What the window shows while the move goes on (a timer of the test's
-    // own: it fires only while the window thread answers).
-    QStringList mostrado;
-    QTimer mira;
-    QObject::connect(&mira, &QTimer::timeout, [&] {
-      const QString texto = a.lblEstadoMover->text();
-      if (!texto.startsWith(QStringLiteral("Pasando la base de datos al servidor: ")) || mostrado.contains(texto))
-        return;
-      mostrado << texto;
-      if (cancelar) a.cmdCancelar->setValue(true);
-    });
-    mira.start(5);
-    testing_support::WindowThreadWatch ventanas;
-    a.cmdMoverBase->setValue(true);
-    EXPECT_LT(ventanas.LongestGapMs(), 500);
-    mira.stop();
-    ASSERT_FALSE(mostrado.isEmpty());
-    const QRegularExpression forma(
-        QStringLiteral("^Pasando la base de datos al servidor: [0-9.]+ de [0-9.]+ filas copiadas \\(tabla "
-                       "\\w+\\)\\. \"Cancelar\" lo deja como estaba\\.$"));
-    for (const QString& texto : mostrado) EXPECT_TRUE(forma.match(texto).hasMatch()) << texto.toStdString();
+    const QStringList mostrado = Avance_Mostrado(
+        *a.lblEstadoMover, QStringLiteral("Pasando la base de datos al servidor"),
+        [&] { a.cmdMoverBase->setValue(true); },
+        [&] {
+          if (cancelar) a.cmdCancelar->setValue(true);
+        });
+    if (HasFailure()) return;
     EXPECT_TRUE(a.isVisible());
     if (cancelar) {
       EXPECT_EQ(a.lblEstadoMover->text(),
@@ -1852,6 +1869,69 @@ TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas
       EXPECT_TRUE(a.cmdTerminar->isEnabled());
     }
     EXPECT_EQ(contenido(), antes);
+  }
+}
+
+// Leaving network use with a large database on the server, the wizard
+// shows how far the copy to this computer is and is drawn again
+// meanwhile; its Cancelar gives the copy up and leaves the server shared
+// as it was and this computer's file untouched.
+TEST_F(RedTraspaso, TheWizardsReturnShowsHowFarItIsAndCancelLeavesTheServerShared) {
+  Agrandar_Base();
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("INSERT INTO entidades (n_entidad) VALUES (42)"), base_).isNull());
+  const auto contenido = [&] {
+    QFile f(Local());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray antes = contenido();
+  const auto derechos = [&] {
+    return servidor_->Sql(QStringLiteral("SELECT datacl FROM pg_database WHERE datname = '%1'").arg(base_));
+  };
+  const QString derechosAntes = derechos();
+  // The rows of the server, which every text gives as the total.
+  qint64 filas = 0;
+  for (const qint64 deLaTabla : Traspaso_Servidor::Filas_Servidor(En_Base())) filas += deLaTabla;
+  const QString deTodas = QStringLiteral(" de %1 filas copiadas").arg(QLocale(QLocale::Spanish).toString(filas));
+  Conexion_Servidor::Guardar(En_Base());
+  Modo_Red = 1;
+  const Ventana_Espera ventana_espera;
+  frmAsistenteConfiguracionRed a;
+  a.show();
+  a.optNoUsarEnRed->setChecked(true);
+  for (const bool cancelar : {true, false}) {
+    SCOPED_TRACE(cancelar ? "cancelled" : "whole");
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Este equipo deja de ser el servidor"), vb::vbOK);
+    if (!cancelar)
+      d.Expect(DialogKind::MessageBox, QStringLiteral("La base de datos del servidor está ahora en este equipo"),
+               vb::vbOK);
+    const QStringList mostrado = Avance_Mostrado(
+        *a.lblEstadoRetiro, QStringLiteral("Trayendo la base de datos del servidor a este equipo"),
+        [&] { a.cmdTerminar->setValue(true); },
+        [&] {
+          if (cancelar) a.cmdCancelar->setValue(true);
+        });
+    if (HasFailure()) return;
+    for (const QString& texto : mostrado) EXPECT_TRUE(texto.contains(deTodas)) << texto.toStdString();
+    if (cancelar) {
+      EXPECT_TRUE(a.isVisible());
+      EXPECT_EQ(a.lblEstadoRetiro->text(),
+                QStringLiteral("Se canceló la copia de la base de datos del servidor a este equipo: el servidor la "
+                               "sigue compartiendo y el archivo de este equipo quedó como estaba."));
+      EXPECT_EQ(Modo_Red, 1);
+      EXPECT_EQ(contenido(), antes);
+      EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
+      EXPECT_EQ(derechos(), derechosAntes);
+      EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Conectada);
+      EXPECT_TRUE(a.cmdTerminar->isEnabled());
+      EXPECT_TRUE(a.optUsarEnRed->isEnabled());
+    } else {
+      EXPECT_FALSE(a.isVisible());
+      EXPECT_EQ(Modo_Red, 0);
+      EXPECT_EQ(Entidades(Local(), 42), 1);
+      EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+    }
   }
 }
 
