@@ -74,7 +74,7 @@ class EventHold final : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::WindowDeactivate) {
-      activations_.erase(std::remove(activations_.begin(), activations_.end(), receiver), activations_.end());
+      std::erase(activations_, receiver);
       return false;
     }
     if (QThread::currentThread()->loopLevel() != level_) return false;

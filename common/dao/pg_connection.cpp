@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -133,11 +134,17 @@ constexpr int kHeldLock = 3;  // the database held for one session (HoldDatabase
 // connection of the process deletes it as it closes deliberately; a
 // recorded session that holds no presence lock is a program that has not
 // come back (the server restarted since) or that ended without closing.
-// Whether this session may record itself there:
-constexpr const char* kSessionsUsable =
-    "EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'corvanel' "
-    "AND c.relname = 'sesiones' AND has_schema_privilege(n.oid, 'USAGE') AND has_table_privilege(c.oid, "
-    "'INSERT') AND has_table_privilege(c.oid, 'DELETE'))";
+// Whether that table is there for this user with every one of `rights`.
+QString SessionsTableWith(std::initializer_list<const char*> rights) {
+  QString sql = QStringLiteral(
+      "EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'corvanel' "
+      "AND c.relname = 'sesiones' AND has_schema_privilege(n.oid, 'USAGE')");
+  for (const char* right : rights)
+    sql += QStringLiteral(" AND has_table_privilege(c.oid, '%1')").arg(QLatin1String(right));
+  return sql + u')';
+}
+// Whether this session may record itself there.
+QString SessionsUsable() { return SessionsTableWith({"INSERT", "DELETE"}); }
 constexpr const char* kRecordSession =
     "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name')) ON CONFLICT DO NOTHING";
 // Deleted in a transaction of its own, whatever the session's read-only
@@ -812,11 +819,7 @@ namespace {
 
 // Whether `db`'s server has the table of sessions for this user to read.
 bool HasSessionsTable(Database& db) {
-  return db.IsServer() &&
-         db.Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                                  "c.relnamespace WHERE n.nspname = 'corvanel' AND c.relname = 'sesiones' AND "
-                                  "has_schema_privilege(n.oid, 'USAGE') AND has_table_privilege(c.oid, 'SELECT'))"))
-             .toBool();
+  return db.IsServer() && db.Scalar(QStringLiteral("SELECT ") + SessionsTableWith({"SELECT"})).toBool();
 }
 
 // Whether the process `pid` runs on this computer.
@@ -919,7 +922,7 @@ void PgConnection::StartSession() {
           .arg(kLockClass)
           .arg(kPresenceLock)
           .arg(kHeldLock)
-          .arg(QString::fromLatin1(kSessionsUsable));
+          .arg(SessionsUsable());
   PgResult r = Run(lock, {}, SqlOp::Other);
   const char answer = PQgetvalue(r.get(), 0, 0)[0];
   if (answer == 'h')
@@ -982,7 +985,7 @@ void PgConnection::SetUpDatabase() {
     rowNotices_ = farmNotices_ = true;
     // This session, begun before the table was there, is recorded now.
     if (!sessionsRecorded_) {
-      const PgResult usable = Run(QStringLiteral("SELECT ") + QString::fromLatin1(kSessionsUsable), {}, SqlOp::Read);
+      const PgResult usable = Run(QStringLiteral("SELECT ") + SessionsUsable(), {}, SqlOp::Read);
       sessionsRecorded_ = PQgetvalue(usable.get(), 0, 0)[0] == 't';
       if (sessionsRecorded_) Run(QByteArray(kRecordSession), 0, {}, SqlOp::Other);
     }
