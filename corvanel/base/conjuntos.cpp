@@ -44,7 +44,22 @@ bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, con
   return true;
 }
 
-quint64 Veces_Soltados() { return Soltados; }
+Lectura Lectura::Antes_De_Leer(const QString& sql, const QVariantList& valores) {
+  Lectura lectura;
+  lectura.tomada_ = true;
+  lectura.cuenta_ = Base_Datos.ChangeCount();
+  lectura.soltados_ = Soltados;
+  lectura.base_ = Base_Datos.Name();
+  lectura.sql_ = sql;
+  lectura.valores_ = valores;
+  return lectura;
+}
+
+bool Lectura::Vigente(const QString& sql, const QVariantList& valores, std::initializer_list<const char*> tablas,
+                      const QString& grupo) const {
+  return tomada_ && soltados_ == Soltados && sql_ == sql && valores_ == valores && base_ == Base_Datos.Name() &&
+         Sin_Cambios(cuenta_, tablas, grupo);
+}
 
 Apertura::Apertura() { Aperturas().push_back(this); }
 
@@ -52,7 +67,7 @@ Apertura::~Apertura() { std::erase(Aperturas(), this); }
 
 void Apertura::Soltar() {
   abierto_ = dao::Recordset();
-  cuenta_ = 0;
+  lectura_ = {};
 }
 
 void Soltar_Aperturas() {
@@ -62,8 +77,7 @@ void Soltar_Aperturas() {
 
 void Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
                      const QString& grupo) {
-  if (!abierto_.IsNothing() && sql_ == sql && valores_ == valores &&
-      base_ == Base_Datos.Name() && Sin_Cambios(cuenta_, {tabla}, grupo)) {
+  if (!abierto_.IsNothing() && lectura_.Vigente(sql, valores, {tabla}, grupo)) {
     try {
       // As a new opening leaves it: on its first row.
       if (abierto_.RecordCount() > 0) abierto_.MoveFirst();
@@ -74,13 +88,11 @@ void Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, 
     }
   }
   abierto_ = dao::Recordset();
-  const quint64 cuenta = Base_Datos.ChangeCount();
+  lectura_ = {};
+  const Lectura lectura = Lectura::Antes_De_Leer(sql, valores);
   rs = conjuntos::Abrir(sql, valores);
   abierto_ = rs;
-  cuenta_ = cuenta;
-  base_ = Base_Datos.Name();
-  sql_ = sql;
-  valores_ = valores;
+  lectura_ = lectura;
 }
 
 }  // namespace conjuntos

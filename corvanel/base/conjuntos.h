@@ -212,9 +212,28 @@ QString Grupo_Tambo();
 // `lectura`, by this program or another user; false when the count is below
 // `lectura` now (another database).
 bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, const QString& grupo = {});
-// How many times the shared result sets were let go (Soltar_Conjuntos): what
-// was read before a change of it belongs to a working database gone.
-quint64 Veces_Soltados();
+
+// What a kept read was read with: its statement and values, the working
+// database, the change count just before the read and how many times the
+// shared result sets had been let go. A new read gives the same rows while
+// all of these stand and no row of its tables was written since.
+class Lectura {
+ public:
+  // The mark of a read of `sql` with `valores` about to be made now.
+  static Lectura Antes_De_Leer(const QString& sql, const QVariantList& valores);
+  // Whether a read of `sql` with `valores` now would give what the marked
+  // read gave (rows of `tablas` of group `grupo` alone count as written when
+  // a group is given). False for a mark never taken.
+  bool Vigente(const QString& sql, const QVariantList& valores, std::initializer_list<const char*> tablas,
+               const QString& grupo = {}) const;
+
+ private:
+  bool tomada_ = false;
+  quint64 cuenta_ = 0;
+  quint64 soltados_ = 0;
+  QString base_, sql_;
+  QVariantList valores_;
+};
 
 // One opener's result set, kept for its next opening: a new opening would
 // hold the same rows while it is of the same statement and values on the
@@ -237,9 +256,7 @@ class Apertura {
   void Soltar();
 
  private:
-  quint64 cuenta_ = 0;  // the change count when it was opened
-  QString base_, sql_;
-  QVariantList valores_;
+  Lectura lectura_;
   dao::Recordset abierto_;
 };
 // Lets every kept result set go (CL_Rutinas::Soltar_Conjuntos).

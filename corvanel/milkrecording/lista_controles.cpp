@@ -15,17 +15,12 @@ namespace {
 // Test days on or before this day are old (36 months before today).
 vb::Date Limite_Antiguo(const vb::Date& hoy) { return vb::DateAdd(QStringLiteral("m"), -36, hoy.DatePart()); }
 
-// What Produccion_Reciente last read, and for which farm and day: while the
-// farm's production rows stand as they were, a new read gives the same.
-struct Lectura {
-  QString base;
-  QVariantList valores;  // the farm's numbers and the old limit's serial
-  quint64 cuenta = 0;    // the change count when it was read
-  quint64 soltados = 0;
+// What Produccion_Reciente last read, and the mark of that read.
+struct Ultima {
+  conjuntos::Lectura lectura;
   std::map<qint32, Produccion_Control> produccion;
-  bool hecha = false;
 };
-Lectura Ultima_Lectura;
+Ultima Ultima_Lectura;
 }  // namespace
 
 bool Es_Antiguo(const vb::Date& fecha, const vb::Date& hoy) { return fecha.DatePart() <= Limite_Antiguo(hoy); }
@@ -41,13 +36,11 @@ std::map<qint32, Produccion_Control> Produccion_Reciente(const vb::Date& hoy) {
   sql += QStringLiteral(" FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
                         "AND Fecha_Control > ? GROUP BY Fecha_Control");
   const vb::Date limite = Limite_Antiguo(hoy);
-  const QVariantList valores = conjuntos::EPT() << limite.serial;
-  Lectura& ultima = Ultima_Lectura;
-  if (ultima.hecha && ultima.soltados == conjuntos::Veces_Soltados() && ultima.base == Base_Datos.Name() &&
-      ultima.valores == valores && conjuntos::Sin_Cambios(ultima.cuenta, {"Produccion"}, conjuntos::Grupo_Tambo()))
-    return ultima.produccion;
-  ultima.hecha = false;
-  const quint64 cuenta = Base_Datos.ChangeCount();
+  const QVariantList valores = conjuntos::EPT() << limite.serial;  // as the mark compares them
+  Ultima& ultima = Ultima_Lectura;
+  if (ultima.lectura.Vigente(sql, valores, {"Produccion"}, conjuntos::Grupo_Tambo())) return ultima.produccion;
+  ultima = {};
+  const conjuntos::Lectura lectura = conjuntos::Lectura::Antes_De_Leer(sql, valores);
   std::map<qint32, Produccion_Control> leidas;
   Base_Datos.ReadRows(sql, conjuntos::EPT() << QVariant::fromValue(limite), [&](const QVariantList& fila) {
     const vb::Date dia = CL_Rutinas::Campo_Fecha(fila[0]);
@@ -55,7 +48,7 @@ std::map<qint32, Produccion_Control> Produccion_Reciente(const vb::Date& hoy) {
     p.Filas += fila[1].toLongLong();
     for (size_t a = 0; a < kAnalisis.size(); ++a) p.Analisis[a] = p.Analisis[a] || fila[2 + int(a)].toLongLong() != 0;
   });
-  ultima = {Base_Datos.Name(), valores, cuenta, conjuntos::Veces_Soltados(), leidas, true};
+  ultima = {lectura, leidas};
   return leidas;
 }
 
