@@ -45,7 +45,7 @@
 #                    red". Sin usuarios. También se niega, y los nombra,
 #                    si el programa de otros equipos tenía abierta la base
 #                    y no volvió a conectarse (el servidor se reinició, o
-#                    el programa terminó sin cerrarse), salvo con --forzar
+#                    el programa terminó sin cerrarse), salvo con --forzar.
 #   --forzar         con --dejar-de-compartir: sigue aunque haya equipos que
 #                    no volvieron a conectarse, y borra su anotación (no
 #                    sigue mientras otro equipo esté conectado)
