@@ -147,9 +147,9 @@ QString SessionsTableWith(std::initializer_list<const char*> rights) {
 QString SessionsUsable() { return SessionsTableWith({"INSERT", "DELETE"}); }
 constexpr const char* kRecordSession =
     "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name')) ON CONFLICT DO NOTHING";
-// The recorded sessions no connected program holds the presence lock
-// under, but this one's (named as the connection is), in order; `also`, a
-// further condition on s.nombre.
+// The recorded sessions under whose name no connected program holds the
+// presence lock, in order, leaving out the name of the connection that
+// asks; `also`, a further condition on s.nombre.
 QString AwaySessionsSql(const QString& also = {}) {
   return QStringLiteral("SELECT s.nombre FROM corvanel.sesiones s WHERE s.nombre <> "
                         "current_setting('application_name') %3 AND NOT EXISTS (SELECT 1 "
