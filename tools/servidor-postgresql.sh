@@ -7,7 +7,7 @@
 # ejecuta una sola vez, como administrador:
 #
 #   sudo tools/servidor-postgresql.sh [--red 192.168.1.0/24] USUARIO...
-#   sudo tools/servidor-postgresql.sh --dejar-de-compartir
+#   sudo tools/servidor-postgresql.sh --dejar-de-compartir [--forzar]
 #
 # Cada USUARIO es el usuario de base de datos de una persona que usará el
 # programa (se pide la contraseña de cada usuario nuevo). Puede volver a
@@ -42,7 +42,13 @@
 #                    pg_hba.conf.anterior) y el anuncio en la red (Avahi);
 #                    la base, sus usuarios y el acceso desde este equipo
 #                    quedan, para que su programa la traiga con "No usar en
-#                    red". Sin usuarios.
+#                    red". Sin usuarios. También se niega, y los nombra,
+#                    si el programa de otros equipos tenía abierta la base
+#                    y no volvió a conectarse (el servidor se reinició, o
+#                    el programa terminó sin cerrarse), salvo con --forzar.
+#   --forzar         con --dejar-de-compartir: sigue aunque haya equipos que
+#                    no volvieron a conectarse, y borra su anotación (no
+#                    sigue mientras otro equipo esté conectado)
 # Para pruebas sobre un servidor ya en marcha (no instala ni reinicia nada):
 #   --sin-instalar --host CARPETA_O_MAQUINA --hba ARCHIVO_PG_HBA
 # con, si hace falta, CORVANEL_REINICIAR (la orden que reinicia ese
@@ -63,6 +69,7 @@ ADMIN=corvanelo_admin
 CERTIFICADO=
 CLAVE_CERTIFICADO=
 DEJAR=0
+FORZAR=0
 
 error() { echo "servidor-postgresql: $*" >&2; exit 1; }
 
@@ -85,6 +92,7 @@ while (($#)); do
     --host) HOST="${2:?falta el host}"; shift 2 ;;
     --hba) HBA="${2:?falta el archivo}"; shift 2 ;;
     --dejar-de-compartir) DEJAR=1; shift ;;
+    --forzar) FORZAR=1; shift ;;
     -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) error "opción desconocida: $1" ;;
     *) USUARIOS+=("$1"); shift ;;
@@ -101,6 +109,7 @@ for u in "${USUARIOS[@]}"; do
   nombre_valido "$u" || error "nombre de usuario no válido: $u (minúsculas, cifras y _)"
 done
 ((!DEJAR || ${#USUARIOS[@]} == 0)) || error "--dejar-de-compartir no lleva usuarios: ${USUARIOS[*]}"
+((DEJAR || !FORZAR)) || error "--forzar solo va con --dejar-de-compartir"
 red_valida() { [[ "$1" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}/[0-9]{1,2}$ || "$1" =~ ^[0-9a-fA-F:]+/[0-9]{1,3}$ ]]; }
 for r in "${REDES[@]}"; do
   red_valida "$r" || error "red no válida: $r (por ejemplo 192.168.1.0/24)"
@@ -179,6 +188,9 @@ la acepta legible a lo sumo por su grupo (chmod 640 $clave)."
 }
 # A key given is checked before anything is changed.
 [[ -z "$CLAVE_CERTIFICADO" ]] || comprobar_clave "$CLAVE_CERTIFICADO"
+
+# A psql command that sets the variable $1 to the text $2, quoted.
+variable() { printf '\\set %s '\''%s'\''\n' "$1" "$(printf '%s' "$2" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"; }
 
 # Restarts or reloads the server: through systemd when it runs the system,
 # else with the cluster's own tool (a server of the tests: its reload, or
@@ -291,6 +303,50 @@ if ((DEJAR)); then
   [[ -z "$otros" ]] || error "el programa de estos equipos tiene abierta la base \"$BASE\":$otros
 Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
 
+  # The program of another computer may have it open without being
+  # connected (the server restarted since, and it connects again at its
+  # next statement), or may have ended without closing: each program
+  # records itself in the database (corvanel.sesiones, made by
+  # preparacion-servidor.sql) as it connects and deletes the record as it
+  # closes. Those recorded and not connected are named; with --forzar the
+  # script goes on and deletes their records. This computer's keep their
+  # way in.
+  no_conectadas="FROM corvanel.sesiones s WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
+    WHERE a.datname = current_database() AND a.application_name = s.nombre)"
+  existe_base="$(printf '\\set base %s\nSELECT count(*) FROM pg_database WHERE datname = :'"'"'base'"'"';\n' "$BASE" |
+    "${PSQL[@]}" -At)" || error "no se pudo saber si existe la base \"$BASE\""
+  anotadas=""
+  if [[ "$existe_base" == 1 ]]; then
+    anotadas="$({
+      echo "SELECT to_regclass('corvanel.sesiones') IS NOT NULL AS hay_sesiones \\gset"
+      echo "\\if :hay_sesiones"
+      echo "SELECT s.nombre $no_conectadas ORDER BY 1;"
+      echo "\\endif"
+    } | "${PSQL[@]}" -At -d "$BASE")" || error "no se pudo saber qué equipos tenían abierta la base \"$BASE\""
+  fi
+  declare -A nombrados=()
+  ausentes=""
+  olvidar=()
+  while IFS= read -r nombre; do
+    [[ "$nombre" == Corvanelo/*/* ]] || continue
+    equipo="${nombre#Corvanelo/}"
+    equipo="${equipo%/*}"
+    [[ "$equipo" != "$maquina" ]] || continue
+    olvidar+=("$nombre")
+    [[ -z "${nombrados[$equipo]:-}" ]] || continue
+    nombrados[$equipo]=1
+    ausentes+="
+    $equipo"
+  done <<<"$anotadas"
+  if [[ -n "$ausentes" ]] && ((!FORZAR)); then
+    error "el programa de estos equipos tenía abierta la base \"$BASE\" y no volvió a conectarse desde entonces
+(por ejemplo, porque el servidor se reinició):$ausentes
+Si el programa sigue abierto en alguno de ellos, guarde allí lo que tenga escrito y ciérrelo: una vez
+que este equipo deje de compartir la base, ese equipo ya no podrá guardar nada en ella. Luego, o si ya
+no lo tienen abierto (lo cerraron, se apagaron o se cortó la luz), vuelva a ejecutar este programa
+con --forzar. No se cambió nada."
+  fi
+
   # The announcement goes first: no computer finds the server any more.
   anuncio="no estaba anunciado"
   if [[ -n "$servicios" && -e "$servicios/corvanelo.service" ]]; then
@@ -326,11 +382,32 @@ Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
   fi
   servicio reload
 
+  # The records of the programs not back go once no other computer can
+  # come in (each only while it is still not connected).
+  anotaciones=""
+  if ((${#olvidar[@]})); then
+    if {
+      echo "BEGIN;"
+      for nombre in "${olvidar[@]}"; do
+        variable nombre "$nombre"
+        echo "DELETE $no_conectadas AND s.nombre = :'nombre';"
+      done
+      echo "COMMIT;"
+    } | "${PSQL[@]}" -d "$BASE"; then
+      anotaciones="
+ - Se borró que el programa seguía abierto en:$ausentes"
+    else
+      anotaciones="
+ - No se pudo borrar que el programa seguía abierto en:$ausentes
+   (\"No usar en red\" volverá a preguntar por ellos)."
+    fi
+  fi
+
   cat <<EOT
 
 Se dejó de compartir la base de datos "$BASE" de la máquina "$maquina":
  - Acceso desde la red local: $reglas.
- - Anuncio en la red local (Avahi): $anuncio.
+ - Anuncio en la red local (Avahi): $anuncio.$anotaciones
  - La base de datos "$BASE", sus usuarios y el acceso desde este equipo
    quedan como estaban.
 
@@ -400,9 +477,6 @@ verificador_scram() {
       $b64->(hmac_sha256("Server Key", $salada)), "\n";
   '
 }
-
-# A psql command that sets the variable $1 to the text $2, quoted.
-variable() { printf '\\set %s '\''%s'\''\n' "$1" "$(printf '%s' "$2" | sed "s/\\\\/\\\\\\\\/g; s/'/\\\\'/g")"; }
 
 if ((${#REDES[@]} == 0)); then
   # The private IPv4 networks this computer is on.

@@ -60,12 +60,27 @@ void Database::Close() {
   engine_->Close();
 }
 
-qint64 Database::Execute(const QString& sql, const QVariantList& values) {
-  recordsAffected_ = engine()->Execute(sql, values);
+Database::Database(const Database& other)
+    : engine_(other.engine_),
+      recordsAffected_(other.recordsAffected_ ? std::make_shared<RowCount>(*other.recordsAffected_) : nullptr) {}
+
+Database& Database::operator=(const Database& other) {
+  if (this != &other) *this = Database(other);
+  return *this;
+}
+
+std::shared_ptr<Database::RowCount> Database::RowCountForCall() {
+  if (!recordsAffected_) recordsAffected_ = std::make_shared<RowCount>();
   return recordsAffected_;
 }
 
-qint64 Database::RecordsAffected() const { return recordsAffected_; }
+qint64 Database::Execute(const QString& sql, const QVariantList& values) {
+  const std::shared_ptr<RowCount> count = RowCountForCall();
+  const Call e = engine();
+  return count->value = e->Execute(sql, values);
+}
+
+qint64 Database::RecordsAffected() const { return recordsAffected_ ? recordsAffected_->value : 0; }
 
 void Database::ExecuteScript(const QString& sql) { engine()->ExecuteScript(sql); }
 

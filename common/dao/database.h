@@ -51,6 +51,12 @@ class PreparedStatement {
 class Database {
  public:
   Database() = default;  // Nothing: every use raises 91
+  // A copy shares the connection, not the row count (RecordsAffected).
+  Database(const Database& other);
+  Database& operator=(const Database& other);
+  Database(Database&&) noexcept = default;
+  Database& operator=(Database&&) noexcept = default;
+  ~Database() = default;
   bool IsNothing() const { return !engine_; }
   bool IsOpen() const;
   QString Name() const;  // the file's full path; on a server, its address (server.h)
@@ -212,8 +218,17 @@ class Database {
   // The engine: 91 for Nothing, 3420 once closed.
   Call engine() const;
 
+  // The row count of this object's last Execute, which a call holds in its
+  // own frame while it runs: a call that waited while this object was
+  // destroyed (a copy or a result set keeping the connection) writes its
+  // count there, never into the object gone. Made at the first Execute.
+  struct RowCount {
+    qint64 value = 0;
+  };
+  std::shared_ptr<RowCount> RowCountForCall();
+
   std::shared_ptr<Engine> engine_;
-  qint64 recordsAffected_ = 0;
+  std::shared_ptr<RowCount> recordsAffected_;
 };
 
 class Workspace {

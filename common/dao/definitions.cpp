@@ -201,8 +201,12 @@ void Engine::RedefineTable(const QString&, const TableDef&, const Database::Fiel
 
 // ---------------------------------------------------------------- rows
 
+// These two read definitions and then write: the call and its row count are
+// held throughout, since this object may be destroyed while it waits.
 qint64 Database::DeleteRowsWithNull(const QString& table, const QStringList& fields) {
-  const TableDef def = GetTableDef(table);
+  const std::shared_ptr<RowCount> count = RowCountForCall();
+  const Call e = engine();
+  const TableDef def = ReadTableDef(*e, table);
   if (fields.isEmpty()) vb::Raise(DbInvalidArgument);
   QStringList conditions;
   for (const QString& f : fields) {
@@ -210,13 +214,15 @@ qint64 Database::DeleteRowsWithNull(const QString& table, const QStringList& fie
     if (!field) RaiseWithDetail(ItemNotInCollection, f);
     conditions << QuoteName(field->name) + QStringLiteral(" IS NULL");
   }
-  return Execute(QStringLiteral("DELETE FROM ") + QuoteName(def.name) + QStringLiteral(" WHERE ") +
-                 conditions.join(QStringLiteral(" OR ")));
+  return count->value = e->Execute(QStringLiteral("DELETE FROM ") + QuoteName(def.name) + QStringLiteral(" WHERE ") +
+                                   conditions.join(QStringLiteral(" OR ")));
 }
 
 qint64 Database::DeleteUnmatchedRows(const RelationDef& relation) {
-  const TableDef parent = GetTableDef(relation.table);
-  const TableDef child = GetTableDef(relation.foreignTable);
+  const std::shared_ptr<RowCount> count = RowCountForCall();
+  const Call e = engine();
+  const TableDef parent = ReadTableDef(*e, relation.table);
+  const TableDef child = ReadTableDef(*e, relation.foreignTable);
   if (relation.fields.isEmpty()) vb::Raise(DbInvalidArgument);
   QStringList present, match;
   for (const RelationField& f : relation.fields) {
@@ -229,7 +235,8 @@ qint64 Database::DeleteUnmatchedRows(const RelationDef& relation) {
     // for the relation itself.
     match << QStringLiteral("p.") + QuoteName(p->name) + QStringLiteral(" = f.") + QuoteName(k->name);
   }
-  return Execute(QStringLiteral("DELETE FROM ") + QuoteName(child.name) + QStringLiteral(" WHERE rowid IN (SELECT f.rowid FROM ") +
+  return count->value = e->Execute(
+             QStringLiteral("DELETE FROM ") + QuoteName(child.name) + QStringLiteral(" WHERE rowid IN (SELECT f.rowid FROM ") +
                  QuoteName(child.name) + QStringLiteral(" AS f WHERE ") + present.join(QStringLiteral(" AND ")) +
                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + QuoteName(parent.name) + QStringLiteral(" AS p WHERE ") +
                  match.join(QStringLiteral(" AND ")) + QStringLiteral("))"));

@@ -147,6 +147,38 @@ QString SessionsTableWith(std::initializer_list<const char*> rights) {
 QString SessionsUsable() { return SessionsTableWith({"INSERT", "DELETE"}); }
 constexpr const char* kRecordSession =
     "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name')) ON CONFLICT DO NOTHING";
+// The recorded sessions under whose name no connected program holds the
+// presence lock, in order, leaving out the name of the connection that
+// asks; `also`, a further condition on s.nombre.
+QString AwaySessionsSql(const QString& also = {}) {
+  return QStringLiteral("SELECT s.nombre FROM corvanel.sesiones s WHERE s.nombre <> "
+                        "current_setting('application_name') %3 AND NOT EXISTS (SELECT 1 "
+                        "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = "
+                        "'advisory' AND l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
+                        "l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "
+                        "a.application_name = s.nombre) ORDER BY 1")
+      .arg(kLockClass)
+      .arg(kPresenceLock)
+      .arg(also);
+}
+// How this computer's programs name their sessions, up to the process.
+QString NamedHere() {
+  return QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/';
+}
+// Whether the process `pid` runs on this computer.
+bool ProcessRuns(qint64 pid) {
+  return pid > 0 && pid <= INT_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+}
+// Whether a session away is one of a program of this computer whose process
+// no longer runs: it ended without closing (killed, a crash, a power cut).
+bool EndedHere(const QString& name) {
+  const QString here = NamedHere();
+  if (!name.startsWith(here)) return false;
+  bool number = false;
+  const qint64 pid = QStringView(name).mid(here.size()).toLongLong(&number);
+  return number && !ProcessRuns(pid);
+}
+constexpr const char* kForgetRecord = "DELETE FROM corvanel.sesiones WHERE nombre = ?";
 // Deleted in a transaction of its own, whatever the session's read-only
 // default (a transaction the session had open is rolled back first: its end
 // undoes it anyway). Nothing in it may make the server say anything before
@@ -766,6 +798,7 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
     throw;
   }
   c->SetUpDatabase();
+  c->ForgetEndedHere();
   if (readOnly) {
     c->Execute(QStringLiteral("SET default_transaction_read_only = on"));
     c->readOnly_ = true;
@@ -822,34 +855,16 @@ bool HasSessionsTable(Database& db) {
   return db.IsServer() && db.Scalar(QStringLiteral("SELECT ") + SessionsTableWith({"SELECT"})).toBool();
 }
 
-// Whether the process `pid` runs on this computer.
-bool ProcessRuns(qint64 pid) {
-  return pid > 0 && pid <= INT_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
-}
-
 }  // namespace
 
 QStringList SessionsAway(Database& db) {
   QStringList away;
   if (!HasSessionsTable(db)) return away;
   // This process's own are named as `db`'s connection is.
-  db.ReadRows(QStringLiteral("SELECT s.nombre FROM corvanel.sesiones s WHERE s.nombre <> "
-                             "current_setting('application_name') AND NOT EXISTS (SELECT 1 "
-                             "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = "
-                             "'advisory' AND l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
-                             "l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "
-                             "a.application_name = s.nombre) ORDER BY 1")
-                  .arg(kLockClass)
-                  .arg(kPresenceLock),
-              {}, [&away](const QVariantList& row) { away << row.value(0).toString(); });
-  // A program of this PC whose process is gone ended without closing.
-  const QString here = QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/';
+  db.ReadRows(AwaySessionsSql(), {}, [&away](const QVariantList& row) { away << row.value(0).toString(); });
   for (qsizetype i = away.size() - 1; i >= 0; --i) {
-    if (!away[i].startsWith(here)) continue;
-    bool number = false;
-    const qint64 pid = QStringView(away[i]).mid(here.size()).toLongLong(&number);
-    if (!number || ProcessRuns(pid)) continue;
-    db.Execute(QStringLiteral("DELETE FROM corvanel.sesiones WHERE nombre = ?"), {away[i]});
+    if (!EndedHere(away[i])) continue;
+    db.Execute(QString::fromLatin1(kForgetRecord), {away[i]});
     away.removeAt(i);
   }
   return away;
@@ -949,6 +964,23 @@ void PgConnection::StartSession() {
                .toUtf8(),
            0, nullptr, nullptr, nullptr, true);
   if (!set.get() || PQresultStatus(set.get()) != PGRES_COMMAND_OK) RaiseFromResult(set.get(), SqlOp::Other);
+}
+
+void PgConnection::ForgetEndedHere() {
+  if (!sessionsRecorded_) return;
+  try {
+    QStringList ended;
+    ReadRows(AwaySessionsSql(QStringLiteral("AND starts_with(s.nombre, ?)")), {NamedHere()},
+             [&ended](const QVariantList& row) {
+               const QString name = row.value(0).toString();
+               if (EndedHere(name)) ended << name;
+             });
+    for (const QString& name : ended) Run(QString::fromLatin1(kForgetRecord), {name}, SqlOp::Other);
+  } catch (const vb::RuntimeError& e) {
+    // Left for the next start; the session works on.
+    if (e.Number() == server_error::NotAnswering) throw;
+    qCInfo(ServerNotices, "%s", e.Description().toUtf8().constData());
+  }
 }
 
 void PgConnection::SetUpDatabase() {

@@ -247,6 +247,10 @@ class PgConnection final : public Engine {
  private:
   PgConnection() = default;
   void SetUpDatabase();
+  // Deletes the records of sessions of this computer's programs whose
+  // process no longer runs (ended without closing), so that a program
+  // started again here is not taken for one still open.
+  void ForgetEndedHere();
   // What every session of the connection needs (the first and each one
   // made again): the presence lock, the waits' time-outs, the change feed.
   void StartSession();

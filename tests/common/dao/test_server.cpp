@@ -771,5 +771,57 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
   EXPECT_TRUE(recorded().isEmpty());
 }
 
+// A program of this computer that ended without closing (killed) left its
+// record: the next session the program starts here deletes it, and keeps
+// those of other computers, of this computer's programs still running, and
+// of any name still connected.
+TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatEnded) {
+  const auto recorded = [&] { return ReadAside(server, "SELECT nombre FROM corvanel.sesiones ORDER BY 1"); };
+  const auto child = [] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      pause();
+      _exit(0);
+    }
+    return pid;
+  };
+  const pid_t killed = child(), running = child();
+  ASSERT_GT(killed, 0);
+  ASSERT_GT(running, 0);
+  kill(killed, SIGKILL);
+  waitpid(killed, nullptr, 0);
+  const QString here = QStringLiteral("Corvanelo/%1/").arg(platform::ComputerName());
+  const QString ended = here + QString::number(killed), alive = here + QString::number(running),
+                elsewhere = QStringLiteral("Corvanelo/ordene-2/%1").arg(killed);
+  // A record of the same name held by a connected program (another PC that
+  // bears this one's name).
+  const pid_t unused = child();
+  ASSERT_GT(unused, 0);
+  kill(unused, SIGKILL);
+  waitpid(unused, nullptr, 0);
+  const QString connected = here + QString::number(unused);
+  for (const QString& name : {ended, alive, elsewhere, connected})
+    db.Execute(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES (?)"), {name});
+  const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                   base = server.database.toUtf8(), user = server.user.toUtf8(), name = connected.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
+  const char* values[] = {host.constData(), port.constData(), base.constData(),
+                          user.isEmpty() ? nullptr : user.constData(), name.constData(), nullptr};
+  PGconn* holder = PQconnectdbParams(keys, values, 0);
+  ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+  PQclear(PQexec(holder, "SELECT pg_advisory_lock_shared(1131377270, 1)"));
+  ASSERT_TRUE(recorded().contains(ended));
+
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  QStringList expected{dao::ApplicationName(), alive, elsewhere, connected}, now = recorded();
+  expected.sort();
+  now.sort();
+  EXPECT_EQ(now, expected);
+  PQfinish(holder);
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
+  dao::ForgetSessions(db);
+}
+
 }  // namespace
 }  // namespace dao_test

@@ -7,10 +7,14 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <thread>
 
 #include "common/dao/network_wait.h"
@@ -792,6 +796,92 @@ TEST_F(ServerTest, ADatabaseDestroyedWhileItsStatementWaitsEndsThatCallWithAnErr
       return admin.Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0;
     }));
     EXPECT_EQ(Count(), 8);
+  }
+}
+
+// The same while a copy of that Database, or a result set on its
+// connection, lives on: the connection is still in use, so the waiting
+// call ends as it would have and nothing is written into the object gone
+// (its memory, filled with a mark once destroyed, keeps the mark); what
+// lives on works as before.
+TEST_F(ServerTest, ADatabaseDestroyedWhileItsStatementWaitsLeavesItsCopyOrResultSetWorking) {
+  LoadAnimals();
+  struct Action {
+    const char* name;
+    std::function<qint64(Database&, const QString&)> run;
+    const char* rows;  // how many rows it changes, counted before
+    int sign;          // +1 when it adds them, -1 when it deletes them
+  };
+  const Action actions[] = {
+      {"write",
+       [](Database& d, const QString& rp) {
+         return d.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre) VALUES (1, ?, 'Nueva')"), {rp});
+       },
+       "SELECT 1", 1},
+      {"definitions read, then a write",
+       [](Database& d, const QString&) {
+         return d.DeleteRowsWithNull(QStringLiteral("Animales"), {QStringLiteral("Nombre")});
+       },
+       "SELECT COUNT(*) FROM Animales WHERE Nombre IS NULL", -1},
+  };
+  constexpr unsigned char kMark = 0xA5;
+  int n = 0;
+  for (const Action& action : actions) {
+    for (const bool keepCopy : {true, false}) {
+      SCOPED_TRACE(std::string(action.name) + (keepCopy ? ", a copy alive" : ", a result set alive"));
+      const QString rp = QStringLiteral("R9%1").arg(++n);
+      // The row a deletion of rows without a name takes.
+      if (action.sign < 0) WriteAside(server, "INSERT INTO animales (n_tambo, rp) VALUES (1, 'SIN')");
+      const qint64 before = Count();
+      const qint64 rows = db.Scalar(QString::fromLatin1(action.rows)).toLongLong();
+      const qint64 after = before + action.sign * rows;
+      LinkRelay relay(server.port);
+      ASSERT_NE(relay.port(), 0);
+      alignas(Database) unsigned char storage[sizeof(Database)];
+      Database* linked = new (storage) Database(DefaultWorkspace().OpenServerDatabase(Through(relay, server)));
+      std::optional<Database> copy;
+      std::optional<dao::Recordset> rs;
+      if (keepCopy) copy.emplace(*linked);
+      else rs.emplace(linked->OpenRecordset(QStringLiteral("SELECT RP FROM Animales ORDER BY RP")));
+      WaitWindowsForTest windows;
+      QTimer destroy, release;
+      destroy.setSingleShot(true);
+      release.setSingleShot(true);
+      bool destroyed = false;
+      QObject::connect(&destroy, &QTimer::timeout, [&] {
+        linked->~Database();
+        std::memset(storage, kMark, sizeof storage);
+        destroyed = true;
+      });
+      QObject::connect(&release, &QTimer::timeout, [&] { relay.Freeze(false); });
+      relay.Freeze(true);
+      destroy.start(50);
+      release.start(400);
+      qint64 changed = -1;
+      QString error;
+      try {
+        changed = action.run(*linked, rp);
+      } catch (const vb::RuntimeError& e) {
+        error = e.Description();
+      }
+      if (!destroyed) linked->~Database();
+      EXPECT_TRUE(destroyed);
+      EXPECT_EQ(error, QString()) << error.toStdString();
+      EXPECT_EQ(changed, rows);
+      EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage), [](unsigned char b) { return b == kMark; }));
+      EXPECT_EQ(Count(), after);
+      if (keepCopy) {
+        EXPECT_EQ(copy->Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toLongLong(), after);
+        EXPECT_EQ(copy->Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Sigue' WHERE RP = ?"), {rp}),
+                  action.sign > 0 ? 1 : 0);
+        EXPECT_EQ(copy->RecordsAffected(), action.sign > 0 ? 1 : 0);
+      } else {
+        rs->MoveLast();
+        rs->MoveFirst();
+        EXPECT_FALSE(rs->Eof());
+        EXPECT_FALSE(rs->Value(QStringLiteral("RP")).toString().isEmpty());
+      }
+    }
   }
 }
 

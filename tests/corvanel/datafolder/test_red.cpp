@@ -497,6 +497,16 @@ TEST_F(Red, AnInterruptedRewriteOfTheAccessRulesLeavesThemAsTheyWere) {
   EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
 }
 
+// The program of computer `equipo` connected to `servidor`'s database
+// "corvanelo" as "ana", named as the program names itself.
+PGconn* Programa_De(const ServidorPrueba& servidor, const QString& equipo) {
+  const QByteArray cadena = QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=ana password=%2 sslmode=require "
+                                           "application_name=Corvanelo/%3/4242")
+                                .arg(QString::number(servidor.Puerto()), Citado(kClave), equipo)
+                                .toUtf8();
+  return PQconnectdb(cadena.constData());
+}
+
 // Stopping sharing: refused, naming them, while the program of another
 // computer has the database open; then the rules of the office networks
 // and the announcement go (the rules before stay beside them), and the
@@ -524,17 +534,8 @@ TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisO
   ASSERT_TRUE(QFile::exists(servicio));
   const QByteArray compartido = Leer_Archivo(propio.Hba());
   ASSERT_TRUE(compartido.contains("10.9.8.0/24"));
-  // The program of a computer, connected as it names itself.
-  const auto conectar = [&](const QString& equipo) {
-    const QByteArray cadena =
-        QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=ana password=%2 sslmode=require "
-                       "application_name=Corvanelo/%3/4242")
-            .arg(QString::number(propio.Puerto()), Citado(kClave), equipo)
-            .toUtf8();
-    return PQconnectdb(cadena.constData());
-  };
-  PGconn* otro = conectar(QStringLiteral("PC-B"));
-  PGconn* este = conectar(platform::ComputerName());
+  PGconn* otro = Programa_De(propio, QStringLiteral("PC-B"));
+  PGconn* este = Programa_De(propio, platform::ComputerName());
   ASSERT_EQ(PQstatus(otro), CONNECTION_OK) << PQerrorMessage(otro);
   ASSERT_EQ(PQstatus(este), CONNECTION_OK) << PQerrorMessage(este);
   const QStringList dejar{QStringLiteral("--dejar-de-compartir")};
@@ -570,6 +571,66 @@ TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisO
   ASSERT_EQ(propio.Preparar(dejar, {}, &salida), 0) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("no tenía reglas para otras redes"))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("no estaba anunciado"))) << salida.toStdString();
+}
+
+// Stopping sharing after a server restart, when programs recorded as open
+// on other computers have not connected since: refused, naming those
+// computers and saying how to go on; with --forzar it goes on and deletes
+// their records. This computer's are never named, and a computer connected
+// is refused even with --forzar.
+TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsTheirRecords) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  QString salida;
+  EXPECT_NE(propio.Preparar({QStringLiteral("--forzar")}, {}, &salida), 0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("--forzar solo va con --dejar-de-compartir"))) << salida.toStdString();
+  const QByteArray entrada = kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  ASSERT_EQ(propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("--red"),
+                             QStringLiteral("10.9.8.0/24"), QStringLiteral("ana")},
+                            entrada, &salida),
+            0)
+      << salida.toStdString();
+  const QString aqui = QStringLiteral("Corvanelo/%1/4242").arg(platform::ComputerName());
+  const auto anotadas = [&] {
+    return propio.Sql(QStringLiteral("SELECT string_agg(nombre, ',' ORDER BY nombre COLLATE \"C\") FROM corvanel.sesiones"),
+                      QStringLiteral("corvanelo"));
+  };
+  ASSERT_FALSE(propio.Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-C/4242'), "
+                                         "('Corvanelo/PC-C/4343'), ('Corvanelo/PC-D/1'), ('%1')")
+                              .arg(aqui),
+                          QStringLiteral("corvanelo"))
+                   .isNull());
+  const QString todas = anotadas();
+  ASSERT_EQ(todas.count(u','), 3) << todas.toStdString();
+  const QByteArray compartido = Leer_Archivo(propio.Hba());
+  const QStringList dejar{QStringLiteral("--dejar-de-compartir")},
+      forzando{QStringLiteral("--dejar-de-compartir"), QStringLiteral("--forzar")};
+
+  PGconn* otro = Programa_De(propio, QStringLiteral("PC-B"));
+  ASSERT_EQ(PQstatus(otro), CONNECTION_OK) << PQerrorMessage(otro);
+  EXPECT_NE(propio.Preparar(forzando, {}, &salida), 0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("PC-B (127.0.0.1)"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("no se cambió nada"))) << salida.toStdString();
+  PQfinish(otro);
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    return propio.Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name LIKE "
+                                     "'Corvanelo/PC-B/%'")) == QStringLiteral("0");
+  }));
+
+  EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
+  EXPECT_TRUE(salida.contains(QStringLiteral("no volvió a conectarse"))) << salida.toStdString();
+  EXPECT_EQ(salida.count(QStringLiteral("\n    PC-C\n")), 1) << salida.toStdString();
+  EXPECT_EQ(salida.count(QStringLiteral("\n    PC-D\n")), 1) << salida.toStdString();
+  EXPECT_FALSE(salida.contains(QStringLiteral("\n    ") + platform::ComputerName())) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("con --forzar. No se cambió nada."))) << salida.toStdString();
+  EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
+  EXPECT_EQ(anotadas(), todas);
+
+  ASSERT_EQ(propio.Preparar(forzando, {}, &salida), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Se borró que el programa seguía abierto en:\n    PC-C\n    PC-D\n")))
+      << salida.toStdString();
+  EXPECT_FALSE(Leer_Archivo(propio.Hba()).contains("10.9.8.0/24"));
+  EXPECT_EQ(anotadas(), aqui);
 }
 
 // A server of its own whose certificate the test changes: "ana" on its
