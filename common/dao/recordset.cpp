@@ -1041,86 +1041,88 @@ void RecordsetImpl::Invalidate() {
 void Recordset::RaiseNothing() { vb::Raise(vb::err::ObjectVariableNotSet); }
 
 RecordsetType Recordset::Type() const {
-  impl().CheckOpen();
-  return impl().type();
+  impl()->CheckOpen();
+  return impl()->type();
 }
 bool Recordset::Updatable() const {
-  impl().CheckOpen();
-  return impl().updatable();
+  impl()->CheckOpen();
+  return impl()->updatable();
 }
 int Recordset::FieldCount() const {
-  impl().CheckOpen();
-  return impl().FieldCount();
+  impl()->CheckOpen();
+  return impl()->FieldCount();
 }
-const FieldInfo& Recordset::FieldAt(int index) const { return impl().FieldAt(index); }
+const FieldInfo& Recordset::FieldAt(int index) const { return impl()->FieldAt(index); }
 int Recordset::FieldIndex(const QString& name) const {
-  impl().CheckOpen();
-  return impl().FieldIndex(name);
+  impl()->CheckOpen();
+  return impl()->FieldIndex(name);
 }
 Field Recordset::Fields(int index) const {
-  impl().FieldAt(index);
+  impl()->FieldAt(index);
   return Field(d_, index);
 }
-Field Recordset::Fields(const QString& name) const { return Field(d_, impl().FieldIndexOrRaise(name)); }
+Field Recordset::Fields(const QString& name) const { return Field(d_, impl()->FieldIndexOrRaise(name)); }
 QVariant Recordset::Value(int index) const {
-  lastRead = {&impl(), index};
-  return d_->Value(index);
+  const std::shared_ptr<RecordsetImpl> held = impl();
+  lastRead = {held.get(), index};
+  return held->Value(index);
 }
 QVariant Recordset::Value(const QString& name) const {
-  const int index = impl().FieldIndexOrRaise(name);
-  lastRead = {d_.get(), index};
-  return d_->Value(index);
+  const std::shared_ptr<RecordsetImpl> held = impl();
+  const int index = held->FieldIndexOrRaise(name);
+  lastRead = {held.get(), index};
+  return held->Value(index);
 }
-void Recordset::SetValue(int index, const QVariant& value) { impl().SetValue(index, value); }
+void Recordset::SetValue(int index, const QVariant& value) { impl()->SetValue(index, value); }
 void Recordset::SetValue(const QString& name, const QVariant& value) {
-  impl().SetValue(impl().FieldIndexOrRaise(name), value);
+  impl()->SetValue(impl()->FieldIndexOrRaise(name), value);
 }
-bool Recordset::Bof() const { return impl().Bof(); }
-bool Recordset::Eof() const { return impl().Eof(); }
-void Recordset::MoveFirst() { impl().MoveFirst(); }
-void Recordset::MoveLast() { impl().MoveLast(); }
-void Recordset::MoveNext() { impl().MoveNext(); }
-void Recordset::MovePrevious() { impl().MovePrevious(); }
-void Recordset::Move(qint64 rows) { impl().Move(rows); }
-qint64 Recordset::RecordCount() const { return impl().RecordCount(); }
-qint64 Recordset::AbsolutePosition() const { return impl().AbsolutePosition(); }
-void Recordset::SetAbsolutePosition(qint64 position) { impl().SetAbsolutePosition(position); }
-Bookmark Recordset::GetBookmark() const { return impl().GetBookmark(); }
-void Recordset::SetBookmark(const Bookmark& bookmark) { impl().SetBookmark(bookmark); }
-Bookmark Recordset::LastModified() const { return impl().LastModified(); }
+bool Recordset::Bof() const { return impl()->Bof(); }
+bool Recordset::Eof() const { return impl()->Eof(); }
+void Recordset::MoveFirst() { impl()->MoveFirst(); }
+void Recordset::MoveLast() { impl()->MoveLast(); }
+void Recordset::MoveNext() { impl()->MoveNext(); }
+void Recordset::MovePrevious() { impl()->MovePrevious(); }
+void Recordset::Move(qint64 rows) { impl()->Move(rows); }
+qint64 Recordset::RecordCount() const { return impl()->RecordCount(); }
+qint64 Recordset::AbsolutePosition() const { return impl()->AbsolutePosition(); }
+void Recordset::SetAbsolutePosition(qint64 position) { impl()->SetAbsolutePosition(position); }
+Bookmark Recordset::GetBookmark() const { return impl()->GetBookmark(); }
+void Recordset::SetBookmark(const Bookmark& bookmark) { impl()->SetBookmark(bookmark); }
+Bookmark Recordset::LastModified() const { return impl()->LastModified(); }
 QString Recordset::Index() const {
-  impl().CheckOpen();
-  return impl().Index();
+  impl()->CheckOpen();
+  return impl()->Index();
 }
-void Recordset::SetIndex(const QString& name) { impl().SetIndex(name); }
-void Recordset::Seek(const QString& comparison, const QVariantList& key) { impl().Seek(comparison, key); }
-void Recordset::FindFirst(const QString& c, const QVariantList& v) { impl().Find(RecordsetImpl::FindKind::First, c, v); }
-void Recordset::FindLast(const QString& c, const QVariantList& v) { impl().Find(RecordsetImpl::FindKind::Last, c, v); }
-void Recordset::FindNext(const QString& c, const QVariantList& v) { impl().Find(RecordsetImpl::FindKind::Next, c, v); }
+void Recordset::SetIndex(const QString& name) { impl()->SetIndex(name); }
+void Recordset::Seek(const QString& comparison, const QVariantList& key) { impl()->Seek(comparison, key); }
+void Recordset::FindFirst(const QString& c, const QVariantList& v) { impl()->Find(RecordsetImpl::FindKind::First, c, v); }
+void Recordset::FindLast(const QString& c, const QVariantList& v) { impl()->Find(RecordsetImpl::FindKind::Last, c, v); }
+void Recordset::FindNext(const QString& c, const QVariantList& v) { impl()->Find(RecordsetImpl::FindKind::Next, c, v); }
 void Recordset::FindPrevious(const QString& c, const QVariantList& v) {
-  impl().Find(RecordsetImpl::FindKind::Previous, c, v);
+  impl()->Find(RecordsetImpl::FindKind::Previous, c, v);
 }
 bool Recordset::NoMatch() const {
-  impl().CheckOpen();
-  return impl().NoMatch();
+  impl()->CheckOpen();
+  return impl()->NoMatch();
 }
 EditMode Recordset::GetEditMode() const {
-  impl().CheckOpen();
-  return impl().editMode();
+  impl()->CheckOpen();
+  return impl()->editMode();
 }
-void Recordset::AddNew() { impl().AddNew(); }
-void Recordset::Edit() { impl().Edit(); }
-void Recordset::Update() { impl().Update(); }
-void Recordset::CancelUpdate() { impl().CancelUpdate(); }
-void Recordset::Delete() { impl().Delete(); }
-void Recordset::Requery() { impl().Requery(); }
-void Recordset::Close() { impl().Close(); }
-Recordset Recordset::CurrentRowAlone() const { return Recordset(impl().CurrentRowAlone()); }
+void Recordset::AddNew() { impl()->AddNew(); }
+void Recordset::Edit() { impl()->Edit(); }
+void Recordset::Update() { impl()->Update(); }
+void Recordset::CancelUpdate() { impl()->CancelUpdate(); }
+void Recordset::Delete() { impl()->Delete(); }
+void Recordset::Requery() { impl()->Requery(); }
+void Recordset::Close() { impl()->Close(); }
+Recordset Recordset::CurrentRowAlone() const { return Recordset(impl()->CurrentRowAlone()); }
 Recordset::RowIdentity Recordset::CurrentRowIdentity() const {
-  const auto [table, rowid] = impl().CurrentRowTable();
-  return {table, QStringLiteral(" WHERE ") + rowid + QStringLiteral(" = ?"), impl().CurrentRowId(), rowid};
+  const auto [table, rowid] = impl()->CurrentRowTable();
+  return {table, QStringLiteral(" WHERE ") + rowid + QStringLiteral(" = ?"), impl()->CurrentRowId(), rowid};
 }
-size_t Recordset::HeldBytes() const { return impl().HeldBytes(); }
+size_t Recordset::HeldBytes() const { return impl()->HeldBytes(); }
 
 // Typed reads: a cell of the kind asked for is read as it is; anything else
 // goes through the value's conversion (Null as the type's default).
@@ -1234,17 +1236,17 @@ typename Read::T ReadTyped(RecordsetImpl& rs, int index) {
 
 }  // namespace
 
-bool Recordset::IsNullValue(int index) const { return IsNullCell(impl(), index); }
-qint32 Recordset::IntValue(int index) const { return ReadTyped<IntRead>(impl(), index); }
-qint64 Recordset::Int64Value(int index) const { return ReadTyped<Int64Read>(impl(), index); }
-double Recordset::DoubleValue(int index) const { return ReadTyped<DoubleRead>(impl(), index); }
-bool Recordset::BoolValue(int index) const { return ReadTyped<BoolRead>(impl(), index); }
-QString Recordset::TextValue(int index) const { return ReadTyped<TextRead>(impl(), index); }
-vb::Date Recordset::DateValue(int index) const { return ReadTyped<DateRead>(impl(), index); }
+bool Recordset::IsNullValue(int index) const { return IsNullCell(*impl(), index); }
+qint32 Recordset::IntValue(int index) const { return ReadTyped<IntRead>(*impl(), index); }
+qint64 Recordset::Int64Value(int index) const { return ReadTyped<Int64Read>(*impl(), index); }
+double Recordset::DoubleValue(int index) const { return ReadTyped<DoubleRead>(*impl(), index); }
+bool Recordset::BoolValue(int index) const { return ReadTyped<BoolRead>(*impl(), index); }
+QString Recordset::TextValue(int index) const { return ReadTyped<TextRead>(*impl(), index); }
+vb::Date Recordset::DateValue(int index) const { return ReadTyped<DateRead>(*impl(), index); }
 
 std::optional<QString> Recordset::DamagedText(int index) const {
   const QVariant* edited = nullptr;
-  const std::optional<RowStore::Cell> cell = impl().ReadCell(index, &edited);
+  const std::optional<RowStore::Cell> cell = impl()->ReadCell(index, &edited);
   if (!cell || cell->kind() != RowStore::kDamaged) return std::nullopt;
   const auto [p, n] = cell->bytes();
   return QString::fromUtf8(p, n);
@@ -1266,7 +1268,8 @@ size_t HashNumber(RowStore::Kind kind, T v, size_t seed) {
 }  // namespace
 
 size_t Recordset::ValueHash(int index, size_t seed) const {
-  RecordsetImpl& rs = impl();
+  const std::shared_ptr<RecordsetImpl> held = impl();
+  RecordsetImpl& rs = *held;
   const QVariant* edited = nullptr;
   const std::optional<RowStore::Cell> cell = rs.ReadCell(index, &edited);
   if (cell) {

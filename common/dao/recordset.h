@@ -217,9 +217,12 @@ class Recordset {
  private:
   friend class Database;
   explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
-  RecordsetImpl& impl() const {
+  // The result set itself, held for the whole call: a call that waits on
+  // the server lets the window thread run, and a window may let this handle
+  // go meanwhile (the last one, or the one the call was made on).
+  std::shared_ptr<RecordsetImpl> impl() const {
     if (!d_) RaiseNothing();
-    return *d_;
+    return d_;
   }
   [[noreturn]] static void RaiseNothing();
   std::shared_ptr<RecordsetImpl> d_;

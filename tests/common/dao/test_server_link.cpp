@@ -883,6 +883,37 @@ TEST_F(ServerTest, ADatabaseDestroyedWhileItsStatementWaitsLeavesItsCopyOrResult
       }
     }
   }
+
+// A result set let go by the window thread while one of its own calls
+// waits on the server (its last handle, the one the call was made on): the
+// call goes on with the result set it was made on, and ends as it would
+// have; the connection serves on.
+TEST_F(ServerTest, AResultSetLetGoWhileItsCallWaitsEndsThatCallAsItWouldHave) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  Database linked = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+  auto rs = std::make_unique<dao::Recordset>(
+      linked.OpenRecordset(QStringLiteral("SELECT RP, Nombre FROM Animales ORDER BY RP"), dao::RecordsetType::Dynaset));
+  WaitWindowsForTest windows;
+  QTimer release, letGo;
+  release.setSingleShot(true);
+  letGo.setSingleShot(true);
+  QObject::connect(&letGo, &QTimer::timeout, [&] { rs.reset(); });
+  QObject::connect(&release, &QTimer::timeout, [&] { relay.Freeze(false); });
+  relay.Freeze(true);
+  letGo.start(50);
+  release.start(400);
+  dao::Recordset& waiting = *rs;
+  QString error;
+  try {
+    waiting.Requery();
+  } catch (const vb::RuntimeError& e) {
+    error = e.Description();
+  }
+  EXPECT_EQ(rs, nullptr);
+  EXPECT_EQ(error, QString()) << error.toStdString();
+  EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toLongLong(), 8);
 }
 
 // A server given by its name: the name is looked up on a thread of its own
