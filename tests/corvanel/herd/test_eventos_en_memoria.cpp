@@ -65,6 +65,30 @@ TEST_F(Cache, LaCargaCopiaCadaFilaEnSuAnimal) {
   EXPECT_EQ(En_Memoria(QStringLiteral("3")).Cantidad_Eventos, 1);
 }
 
+// Rows another computer deleted after the farm's events were opened are no
+// longer the farm's events: the load leaves them out and keeps every other
+// row, instead of failing on the first one it meets.
+TEST_F(Cache, RowsDeletedSinceTheOpeningAreLeftOutOfTheLoad) {
+  Animales({"1", "2", "3"});
+  Agregar_Evento({QStringLiteral("1"), Dia(2023, 1, 1), 2});
+  Agregar_Evento({QStringLiteral("1"), Dia(2023, 2, 1), 3});
+  Agregar_Evento({QStringLiteral("2"), Dia(2023, 3, 1), 4});
+  Agregar_Evento({QStringLiteral("3"), Dia(2023, 4, 1), 5});
+  CL_Rutinas::Abrir_Animales(true, true);
+  CL_Rutinas::Abrir_Eventos(false, false);
+  Ejecutar(QStringLiteral("DELETE FROM Eventos WHERE RP = ? OR (RP = ? AND Cod_Evento = ?)"),
+           {QStringLiteral("2"), QStringLiteral("1"), 2});
+  CL_Rutinas::Cargar_Eventos_En_Memoria();
+
+  const Animal_En_Memoria& uno = En_Memoria(QStringLiteral("1"));
+  ASSERT_EQ(uno.Cantidad_Eventos, 1);
+  EXPECT_EQ(uno.Eventos[0].Cod_Evento, 3);
+  EXPECT_EQ(En_Memoria(QStringLiteral("2")).Cantidad_Eventos, 0);
+  EXPECT_TRUE(En_Memoria(QStringLiteral("2")).Eventos.empty());
+  ASSERT_EQ(En_Memoria(QStringLiteral("3")).Cantidad_Eventos, 1);
+  EXPECT_EQ(En_Memoria(QStringLiteral("3")).Eventos[0].Cod_Evento, 5);
+}
+
 TEST_F(Cache, DespuesDeLaCargaElIndiceQuedaEnElUltimoAnimalConEventos) {
   Animales({"1", "2", "3"});
   Agregar_Evento({QStringLiteral("2")});
