@@ -883,6 +883,7 @@ TEST_F(ServerTest, ADatabaseDestroyedWhileItsStatementWaitsLeavesItsCopyOrResult
       }
     }
   }
+}
 
 // A result set let go by the window thread while one of its own calls
 // waits on the server (its last handle, the one the call was made on): the
