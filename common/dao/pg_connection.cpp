@@ -937,11 +937,16 @@ void PgConnection::StartSession() {
   // idle inside a transaction (a PC gone silent) is ended by the server
   // after two minutes, and one whose PC stops answering on the network
   // within half a minute (the server's own keepalives and time-out for
-  // unacknowledged data), so that it does not hold the others.
+  // unacknowledged data), so that it does not hold the others. No
+  // parallel workers: the rows of a read come out in order through this
+  // session's process all the same, and workers that sort apart and merge
+  // there only add their start and the merge (a large farm's events took a
+  // third longer with them).
   const PgResult set =
       Exec(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = 120000; "
                           "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
-                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; LISTEN %2%3%4")
+                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; "
+                          "SET max_parallel_workers_per_gather = 0; LISTEN %2%3%4")
                .arg(busyTimeoutMs_)
                .arg(QString::fromLatin1(farmNotices_ ? kFarmChannel : kChannel),
                     sessionsRecorded_ ? QStringLiteral("; ") + QString::fromLatin1(kRecordSession) : QString(),
