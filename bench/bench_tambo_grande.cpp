@@ -367,8 +367,16 @@ void BM_Resumen_Controles(benchmark::State& state) {
     return std::pair{accion, bare};
   });
 }
+// With the session open on the same database, as the program has it: on
+// the server, the summary's load finds the session's connection to it
+// there. Each database's first summary reads what later ones find ready
+// (the code tables' forms, the pages of the file or of the server's tables
+// in memory): it comes first, untimed, on each, so that the summaries timed
+// on both are alike.
 void BM_Resumen_Controles_Servidor(benchmark::State& state) {
   Comparar_Con_Archivo(state, [](const QString& base, int veces) {
+    Abrir_Sesion(base);
+    Resumen_En_Raiz_Nueva(base);
     std::vector<double> tiempos;
     for (int i = 0; i < veces; ++i) tiempos.push_back(Resumen_En_Raiz_Nueva(base));
     return tiempos;

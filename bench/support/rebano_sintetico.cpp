@@ -330,7 +330,10 @@ QString En_Servidor(const QString& archivo) {
     dao::Database origen = dao::DefaultWorkspace().OpenDatabase(archivo, false, true);
     dao::Database destino = dao::DefaultWorkspace().OpenServerDatabase(c->servidor);
     dao::CopyDatabase(origen, destino);
-    destino.Execute(QStringLiteral("ANALYZE"));
+    // As a server's autovacuum leaves a database (the test server runs
+    // none): its statistics, and its rows marked as seen by all, so that the
+    // first reads timed do not write every page they read.
+    destino.Execute(QStringLiteral("VACUUM ANALYZE"));
     copia = copias.emplace(archivo, std::move(c)).first;
   }
   return dao::ServerAddressText(copia->second->servidor);

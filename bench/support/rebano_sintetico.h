@@ -66,7 +66,7 @@ const QString& Con_Tipos_Evento(const QString& ruta);
 // The database file `archivo` copied, once per run, into a database of its
 // own on the server that CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT and
 // CORVANEL_TEST_PGUSER name (tools/test_server.sh starts a throwaway one),
-// its statistics gathered; its address, which opens it as a file's path
+// vacuumed and its statistics gathered; its address, which opens it as a file's path
 // would. Empty when no server is named. The database goes when the program
 // ends.
 QString En_Servidor(const QString& archivo);

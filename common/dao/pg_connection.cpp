@@ -744,10 +744,91 @@ OpenConnections& Connections() {
   return *c;
 }
 
+// Read-only sessions let go while the process still has their database
+// open, kept for the next read-only opening of it with the same login (a
+// farm's load opens one each time): it finds the session started, its
+// process on the server and what that read kept, instead of a new
+// connection, login and session. They listen to nothing while kept (the
+// server would pile up for them what others change), and go when the
+// process's last connection to their database closes. The newest few.
+struct KeptSession {
+  PGconn* conn = nullptr;
+  ServerAddress server;
+  int busyTimeoutMs = 0;
+  bool rowNotices = false, farmNotices = false, sessionsRecorded = false;
+};
+constexpr size_t kKeptSessions = 2;
+
+struct KeptSessions {
+  QMutex mutex;
+  std::vector<KeptSession> of;  // the oldest first
+};
+KeptSessions& Kept() {
+  static KeptSessions* k = new KeptSessions;
+  return *k;
+}
+
+bool SameLogin(const ServerAddress& a, const ServerAddress& b) {
+  return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user &&
+         a.password == b.password;
+}
+
+// Of the same database: its name and port, reached over the socket or the
+// network alike.
+bool SameDatabase(const ServerAddress& a, const ServerAddress& b) {
+  return a.database == b.database && a.port == b.port;
+}
+
+// Ends the kept sessions of the database of `server`.
+void EndKeptSessions(const ServerAddress& server) {
+  std::vector<PGconn*> ending;
+  {
+    KeptSessions& kept = Kept();
+    QMutexLocker lock(&kept.mutex);
+    std::erase_if(kept.of, [&](const KeptSession& k) {
+      if (!SameDatabase(k.server, server)) return false;
+      ending.push_back(k.conn);
+      return true;
+    });
+  }
+  for (PGconn* c : ending) Finish(c);
+}
+
+// Whether the server ended the session (a restart, an administrator): it
+// has closed its end.
+bool ClosedByServer(PGconn* c) {
+  pollfd hangup{PQsocket(c), POLLIN | POLLRDHUP, 0};
+  return hangup.fd < 0 || (::poll(&hangup, 1, 0) > 0 && (hangup.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+}
+
+// A kept session for `server`, taken out of those kept, its link open (the
+// answer to the UNLISTEN it was let go with may be still to come); nullopt
+// when there is none (one whose link closed meanwhile ends).
+std::optional<KeptSession> TakeKeptSession(const ServerAddress& server, int busyTimeoutMs) {
+  for (;;) {
+    KeptSession taken;
+    {
+      KeptSessions& kept = Kept();
+      QMutexLocker lock(&kept.mutex);
+      auto it = std::find_if(kept.of.rbegin(), kept.of.rend(), [&](const KeptSession& k) {
+        return SameLogin(k.server, server) && k.busyTimeoutMs == busyTimeoutMs;
+      });
+      if (it == kept.of.rend()) return std::nullopt;
+      taken = *it;
+      kept.of.erase(std::next(it).base());
+    }
+    PGconn* c = taken.conn;
+    if (PQconsumeInput(c) && PQstatus(c) == CONNECTION_OK && !ClosedByServer(c)) return taken;
+    Finish(c);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bool exclusive, int busyTimeoutMs,
                                                  bool readOnly) {
+  if (readOnly && !exclusive)
+    if (std::shared_ptr<PgConnection> c = OpenKept(server, busyTimeoutMs)) return c;
   ConnectAttempt a;
   for (;;) {
     bool cancelled = false;
@@ -810,6 +891,65 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
   return c;
 }
 
+std::shared_ptr<PgConnection> PgConnection::OpenKept(const ServerAddress& server, int busyTimeoutMs) {
+  for (;;) {
+    std::optional<KeptSession> kept = TakeKeptSession(server, busyTimeoutMs);
+    if (!kept) return nullptr;
+    std::shared_ptr<PgConnection> c(new PgConnection);
+    c->conn_ = kept->conn;
+    c->server_ = server;
+    c->name_ = ServerAddressText(server);
+    c->busyTimeoutMs_ = busyTimeoutMs;
+    c->readOnly_ = true;
+    c->rowNotices_ = kept->rowNotices;
+    c->farmNotices_ = kept->farmNotices;
+    c->sessionsRecorded_ = kept->sessionsRecorded;
+    // Not registered yet: one that fails here ends, and is not kept again.
+    const PgResult unlisten = c->Answer();
+    if (!c->conn_ || !unlisten.get() || PQresultStatus(unlisten.get()) != PGRES_COMMAND_OK ||
+        PQtransactionStatus(c->conn_) != PQTRANS_IDLE)
+      continue;
+    const PgResult listen = c->Exec(
+        QByteArrayLiteral("LISTEN ") + (c->farmNotices_ ? kFarmChannel : kChannel), 0, nullptr, nullptr, nullptr, true);
+    if (!c->conn_ || PQstatus(c->conn_) != CONNECTION_OK || !listen.get() ||
+        PQresultStatus(listen.get()) != PGRES_COMMAND_OK)
+      continue;
+    // What others changed before it listened again is no news to it.
+    while (PGnotify* n = PQnotifies(c->conn_)) PQfreemem(n);
+    c->database_ = server.host + u'\n' + QString::number(server.port) + u'\n' + server.database;
+    OpenConnections& open = Connections();
+    QMutexLocker registered(&open.mutex);
+    open.of.insert(c->database_, c.get());
+    return c;
+  }
+}
+
+bool PgConnection::Keep() {
+  PGconn* c = conn_;
+  if (!readOnly_ || exclusive_ || sessionBound_ || inTransaction_ || transactionLost_ || silent_ || cancelled_ ||
+      gaveUp_ || waiting_ || reconnecting_ || PQstatus(c) != CONNECTION_OK ||
+      PQtransactionStatus(c) != PQTRANS_IDLE)
+    return false;
+  // Listening to nothing from now on; the answer is read when it is taken.
+  PQsetnonblocking(c, 1);
+  if (!PQsendQuery(c, "UNLISTEN *") || PQflush(c) != 0) return false;
+  KeptSession k{c, server_, busyTimeoutMs_, rowNotices_, farmNotices_, sessionsRecorded_};
+  std::vector<PGconn*> ending;
+  {
+    KeptSessions& kept = Kept();
+    QMutexLocker lock(&kept.mutex);
+    kept.of.push_back(k);
+    size_t same = 0;
+    for (auto it = kept.of.rbegin(); it != kept.of.rend(); ++it)
+      if (SameDatabase(it->server, server_) && ++same > kKeptSessions) ending.push_back(it->conn);
+    std::erase_if(kept.of, [&](const KeptSession& s) {
+      return std::find(ending.begin(), ending.end(), s.conn) != ending.end();
+    });
+  }
+  for (PGconn* e : ending) Finish(e);
+  return true;
+}
+
 QList<int> ProcessBackends(const ServerAddress& server) {
   const QString database = server.host + u'\n' + QString::number(server.port) + u'\n' + server.database;
   OpenConnections& open = Connections();
@@ -817,6 +957,11 @@ QList<int> ProcessBackends(const ServerAddress& server) {
   QList<int> backends;
   for (PgConnection* c : open.of.values(database))
     if (c->IsOpen()) backends << PQbackendPID(c->conn());
+  KeptSessions& kept = Kept();
+  QMutexLocker lock(&kept.mutex);
+  for (const KeptSession& k : kept.of)
+    if (k.server.host == server.host && k.server.port == server.port && k.server.database == server.database)
+      backends << PQbackendPID(k.conn);
   return backends;
 }
 
@@ -887,7 +1032,7 @@ void PgConnection::Close() {
 }
 
 void PgConnection::CloseNow() {
-  bool last = false;
+  bool last = false, kept = false;
   if (!database_.isEmpty()) {
     OpenConnections& open = Connections();
     QMutexLocker lock(&open.mutex);
@@ -896,8 +1041,11 @@ void PgConnection::CloseNow() {
     // Of the same database (its name and port: reached over the socket or
     // the network alike).
     last = std::none_of(open.of.cbegin(), open.of.cend(), [this](const PgConnection* c) {
-      return c->server_.database == server_.database && c->server_.port == server_.port;
+      return SameDatabase(c->server_, server_);
     });
+    // While the process has it open through another, the session may
+    // serve its next read-only opening.
+    kept = !last && conn_ && Keep();
   }
   // The process's last connection to the database ends deliberately: its
   // program no longer has the database open. Sent without waiting for the
@@ -912,7 +1060,8 @@ void PgConnection::CloseNow() {
   const std::vector<RecordsetImpl*> open = std::move(recordsets_);
   recordsets_.clear();
   for (RecordsetImpl* rs : open) rs->Invalidate();
-  Finish(conn_);
+  if (last) EndKeptSessions(server_);
+  if (!kept) Finish(conn_);
   conn_ = nullptr;
   inTransaction_ = false;
 }
@@ -952,11 +1101,16 @@ void PgConnection::StartSession() {
   // idle inside a transaction (a PC gone silent) is ended by the server
   // after two minutes, and one whose PC stops answering on the network
   // within half a minute (the server's own keepalives and time-out for
-  // unacknowledged data), so that it does not hold the others.
+  // unacknowledged data), so that it does not hold the others. No
+  // parallel workers: the rows of a read come out in order through this
+  // session's process all the same, and workers that sort apart and merge
+  // there only add their start and the merge (a large farm's events took a
+  // third longer with them).
   const PgResult set =
       Exec(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = 120000; "
                           "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
-                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; LISTEN %2%3%4")
+                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; "
+                          "SET max_parallel_workers_per_gather = 0; LISTEN %2%3%4")
                .arg(busyTimeoutMs_)
                .arg(QString::fromLatin1(farmNotices_ ? kFarmChannel : kChannel),
                     sessionsRecorded_ ? QStringLiteral("; ") + QString::fromLatin1(kRecordSession) : QString(),
@@ -1112,6 +1266,11 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
                           : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
   if (!sent) return {};
   statements_.fetch_add(1, std::memory_order_relaxed);
+  return Answer();
+}
+
+PgResult PgConnection::Answer() const {
+  PGconn* c = conn_;
   NetworkWait wait(QStringLiteral("Esperando la respuesta del servidor de datos de %1...").arg(MachineOf(server_.host)));
   // While the windows answer, nothing else is sent over this connection.
   waiting_ = true;
@@ -1725,11 +1884,7 @@ bool HoldDatabase(Database& db) {
 
 bool PgConnection::HungUp() const {
   PGconn* c = conn();
-  if (PQstatus(c) != CONNECTION_OK) return true;
-  // A server that ended the session (a restart, an administrator) has
-  // closed its end.
-  pollfd hangup{PQsocket(c), POLLIN | POLLRDHUP, 0};
-  return hangup.fd < 0 || (::poll(&hangup, 1, 0) > 0 && (hangup.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+  return PQstatus(c) != CONNECTION_OK || ClosedByServer(c);
 }
 
 QString PgConnection::WriterLockHolder() const {

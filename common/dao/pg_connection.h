@@ -24,6 +24,14 @@
 // server does not answer); made again outside a transaction, a lost
 // transaction raised until it is rolled back.
 //
+// Kept sessions: a read-only connection let go while the process still has
+// its database open through another (a farm's load opens one each time)
+// leaves its session on the server, listening to nothing, for the next
+// read-only opening of the same database with the same login, which takes
+// it instead of connecting and starting a session again. The few kept go
+// with the process's last connection to their database; one the server
+// ended meanwhile is left for a new connection.
+//
 // Change feed: each table created here has statement-level triggers that
 // send a notification on the channel `cambios` naming the table and the
 // rows a statement added, changed or deleted (the table alone when they are
@@ -246,6 +254,13 @@ class PgConnection final : public Engine {
 
  private:
   PgConnection() = default;
+  // A read-only session of `server` kept since its connection was let go
+  // (Keep), listening again; null when none is kept.
+  static std::shared_ptr<PgConnection> OpenKept(const ServerAddress& server, int busyTimeoutMs);
+  // Keeps the session of a read-only connection let go while the process
+  // still has the database open through another, for OpenKept: false
+  // (nothing done) when it is not in a state to be used again as it is.
+  bool Keep();
   void SetUpDatabase();
   // Deletes the records of sessions of this computer's programs whose
   // process no longer runs (ended without closing), so that a program
@@ -258,6 +273,9 @@ class PgConnection final : public Engine {
   // the last result, or the first error; none when it could not be sent.
   PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
                 const int* formats, bool script) const;
+  // Waits for the answer of what was sent last and reads it: the last
+  // result, or the first error.
+  PgResult Answer() const;
   // Waits until the server's answer can be read (while `sending`, until
   // the socket takes more of the statement), under `wait` (the windows keep
   // answering, and the user may cancel). When nothing moves for the

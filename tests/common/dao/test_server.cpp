@@ -823,5 +823,62 @@ TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatE
   dao::ForgetSessions(db);
 }
 
+// Whether the server still runs the session of process `backend`.
+bool SessionRuns(const dao::ServerAddress& server, int backend) {
+  const QByteArray sql = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend).toUtf8();
+  return ReadAside(server, sql.constData()) == QStringList{QStringLiteral("1")};
+}
+
+// A farm's load opens a read-only connection each time: the next one takes
+// the session the last one let go, listening again, while a writing
+// opening makes its own.
+TEST_F(ServerTest, AReadOnlyOpeningTakesTheSessionOfOneLetGo) {
+  LoadAnimals();
+  int backend = 0;
+  {
+    std::shared_ptr<dao::PgConnection> load = dao::PgConnection::Open(server, false, 2000, true);
+    backend = load->BackendPid();
+  }
+  EXPECT_TRUE(dao::ProcessBackends(server).contains(backend));
+  std::shared_ptr<dao::PgConnection> again = dao::PgConnection::Open(server, false, 2000, true);
+  EXPECT_EQ(again->BackendPid(), backend);
+  EXPECT_TRUE(again->ReadOnly());
+  EXPECT_EQ(ErrorOf([&] { again->Execute(QStringLiteral("DELETE FROM Animales")); }), vb::err::DbReadOnly);
+  WriteAside(server, "UPDATE animales SET nombre = 'Nata' WHERE n_animal = 1");
+  QSet<QString> tables;
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    again->PollForeignChanges(&tables);
+    return tables.contains(QStringLiteral("animales"));
+  }));
+  again.reset();
+  std::shared_ptr<dao::PgConnection> writer = dao::PgConnection::Open(server, false, 2000, false);
+  EXPECT_NE(writer->BackendPid(), backend);
+  EXPECT_FALSE(writer->ReadOnly());
+}
+
+// A session kept goes with the process's last connection to its database;
+// one the server ended meanwhile is not taken again.
+TEST_F(ServerTest, AKeptSessionEndsWithTheDatabaseAndIsNotTakenOnceEnded) {
+  LoadAnimals();
+  int backend = 0;
+  {
+    std::shared_ptr<dao::PgConnection> load = dao::PgConnection::Open(server, false, 2000, true);
+    backend = load->BackendPid();
+  }
+  EXPECT_TRUE(admin.Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {backend}).toBool());
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !SessionRuns(server, backend); }));
+  int second = 0;
+  {
+    std::shared_ptr<dao::PgConnection> load = dao::PgConnection::Open(server, false, 2000, true);
+    second = load->BackendPid();
+    EXPECT_NE(second, backend);
+    EXPECT_EQ(load->Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales"), {}).toInt(), 8);
+  }
+  EXPECT_TRUE(SessionRuns(server, second));
+  db.Close();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !SessionRuns(server, second); }));
+  EXPECT_FALSE(dao::ProcessBackends(server).contains(second));
+}
+
 }  // namespace
 }  // namespace dao_test
