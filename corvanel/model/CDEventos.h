@@ -4,7 +4,7 @@
 // an end flag and a beginning flag: MoveFirst skips a first event dated
 // after the as-of date, MoveNext has no date test, MovePrevious and MoveLast
 // stop on events dated on or before it. The names behind an event's codes
-// are looked up on first demand, once per row.
+// are looked up on first demand, once per row and name.
 
 #include <QString>
 #include <array>
@@ -62,7 +62,7 @@ class CDEventos : public CDTabla {
   vb::Date FechaAlta() const { return fila().FechaAlta; }
   void setFechaAlta(const vb::Date& nValor) { fila().FechaAlta = nValor; }
 
-  // --- Names behind the codes (looked up once per row) -----------------------
+  // --- Names behind the codes (looked up once per row and name) --------------
   QString NombreResponsable();
   QString NombreInseminador();
   QString Comentario();
@@ -131,17 +131,21 @@ class CDEventos : public CDTabla {
     bool IniciaNuevaLactancia = false;
     vb::Date FechaAlta;
   };
-  // The names of a row, made when first asked for.
+  // The names of a row, each part made when first asked for.
   struct Nombres {
     QString Responsable, Inseminador, Comentario, AbreviaturaComentario;
     std::array<QString, 5> Tipificaciones, Abreviaturas;
+    unsigned hechas = 0;  // the parts looked up, one bit each (Parte)
   };
+  // The parts of a row's names: the persons, the comment, typification n
+  // (kTipificacion + n - 1).
+  enum Parte : unsigned { kPersonas, kComentario, kTipificacion };
 
   static int Ranura(int n);
   Fila& fila() { return filas_[cursor_]; }
   const Fila& fila() const { return filas_[cursor_]; }
-  const Nombres& NombresDeFila();
-  void CargarNombres();
+  const Nombres& NombresDeFila(unsigned parte);
+  void CargarNombres(Nombres& nombres, unsigned parte);
   bool PosteriorALaFecha(int fila) const;
 
   CDAnimales* parent_ = nullptr;
