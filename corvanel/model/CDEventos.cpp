@@ -22,6 +22,15 @@ int CDEventos::Ranura(int n) {
 
 void CDEventos::setFechaEvento(const vb::Date& nValor) { fila().FechaEvento = vb::RoundHalfEven(nValor.serial); }
 
+void CDEventos::setTexto(QString Textos::*texto, const QString& nValor) {
+  Fila& f = fila();
+  if (!f.textos) {
+    if (nValor.isNull()) return;
+    f.textos = std::make_unique<Textos>();
+  }
+  f.textos.get()->*texto = nValor;
+}
+
 // --- Cursor --------------------------------------------------------------------
 
 bool CDEventos::PosteriorALaFecha(int fila) const { return vb::Date(filas_[fila].FechaEvento) > FechaRaiz(); }
@@ -78,7 +87,7 @@ void CDEventos::setParent(CDAnimales* nValor) {
 // --- Names -------------------------------------------------------------------------
 
 const CDEventos::Nombres& CDEventos::NombresDeFila(unsigned parte) {
-  std::unique_ptr<Nombres>& nombres = nombres_[cursor_];
+  std::unique_ptr<Nombres>& nombres = fila().nombres;
   if (!nombres) nombres = std::make_unique<Nombres>();
   if (!(nombres->hechas & (1u << parte))) {
     CargarNombres(*nombres, parte);
@@ -174,9 +183,9 @@ QString CDEventos::DescripciónEvento() {
       const CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
       const AjustesTambo ajustes = tambo ? tambo->AjustesDeFila(parent_->FilaTambo()) : AjustesTambo{};
       if (ajustes.LLevaStockSemen) {
-        return t + QStringLiteral(" toro: ") + (f.ApodoToro.isEmpty() ? numeroToro : f.ApodoToro);
+        return t + QStringLiteral(" toro: ") + (ApodoToro().isEmpty() ? numeroToro : ApodoToro());
       }
-      if (ajustes.HaceServicioNatural) return t + QStringLiteral(" toro: ") + f.NombreToro;
+      if (ajustes.HaceServicioNatural) return t + QStringLiteral(" toro: ") + NombreToro();
       return t + (Usar_HBA ? QStringLiteral(" HBA toro: ") : QStringLiteral(" toro: ")) + numeroToro;
     }
     case Codigo_Evento::Alta:
@@ -185,10 +194,10 @@ QString CDEventos::DescripciónEvento() {
       const int crias =
           Cantidad_Crias_A_Registrar ? Cantidad_Crias_A_Registrar(f.Tipificaciones[0], f.Tipificaciones[2]) : 0;
       auto pendiente = [](const QString& rp, const QString& texto) { return rp.startsWith(u'?') ? texto : rp; };
-      if (crias == 1) return t + QStringLiteral(" RP cría: ") + pendiente(f.RPCría1, QStringLiteral("Pendiente"));
+      if (crias == 1) return t + QStringLiteral(" RP cría: ") + pendiente(RPCría1(), QStringLiteral("Pendiente"));
       if (crias == 2) {
-        return t + QStringLiteral(" RP crías: ") + pendiente(f.RPCría1, QStringLiteral("RP cría 1 pendiente")) +
-               QStringLiteral(" y ") + pendiente(f.RPCría2, QStringLiteral("RP cria 2 pendiente"));
+        return t + QStringLiteral(" RP crías: ") + pendiente(RPCría1(), QStringLiteral("RP cría 1 pendiente")) +
+               QStringLiteral(" y ") + pendiente(RPCría2(), QStringLiteral("RP cria 2 pendiente"));
       }
       return t;
     }

@@ -298,6 +298,7 @@ void CDTambos::Cargar_Datos_Tambo() {
               origen = f.Campo(QStringLiteral("Cod_Origen"));
     const bool loteDos = ajustes.LoteAnimalesActual == 2;
     CDAnimales& animales = *lista.Animal;
+    animales.Reservar(static_cast<int>(c.cantidadAnimales));
     for (; !f.Fin(); f.Siguiente()) {
       animales.AddNew();
       animales.setNombre(f.Texto(nombre));
@@ -488,6 +489,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       const double v = f.Doble(campo);
       return f.Danado(campo) ? -1.0 : v;
     };
+    produccion.Reservar(static_cast<int>(c.cantidadProduccion));
     for (; !f.Fin(); f.Siguiente()) {
       produccion.AddNew();
       produccion.setRP(f.Texto(rp));
