@@ -317,6 +317,8 @@ class CDAnimales : public CDTabla {
   void MoveNext() override;
   int Cantidad() override;
   void AddNew();
+  // Internal to the load: room for `filas` more rows.
+  void Reservar(int filas) { ReservarFilas(Filas() + filas); }
   // Puts the cursor on a row without looking at dates (0 to rows + 1; 352
   // otherwise).
   void setPosición(int nValor);

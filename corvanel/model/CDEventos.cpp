@@ -22,6 +22,15 @@ int CDEventos::Ranura(int n) {
 
 void CDEventos::setFechaEvento(const vb::Date& nValor) { fila().FechaEvento = vb::RoundHalfEven(nValor.serial); }
 
+void CDEventos::setTexto(QString Textos::*texto, const QString& nValor) {
+  Fila& f = fila();
+  if (!f.textos) {
+    if (nValor.isNull()) return;
+    f.textos = std::make_unique<Textos>();
+  }
+  f.textos.get()->*texto = nValor;
+}
+
 // --- Cursor --------------------------------------------------------------------
 
 bool CDEventos::PosteriorALaFecha(int fila) const { return vb::Date(filas_[fila].FechaEvento) > FechaRaiz(); }
@@ -77,17 +86,28 @@ void CDEventos::setParent(CDAnimales* nValor) {
 
 // --- Names -------------------------------------------------------------------------
 
-const CDEventos::Nombres& CDEventos::NombresDeFila() {
-  if (!nombres_[cursor_]) CargarNombres();
-  return *nombres_[cursor_];
+const CDEventos::Nombres& CDEventos::NombresDeFila(unsigned parte) {
+  std::unique_ptr<Nombres>& nombres = fila().nombres;
+  if (!nombres) nombres = std::make_unique<Nombres>();
+  if (!(nombres->hechas & (1u << parte))) {
+    CargarNombres(*nombres, parte);
+    nombres->hechas |= 1u << parte;
+  }
+  return *nombres;
 }
 
-QString CDEventos::NombreResponsable() { return NombresDeFila().Responsable; }
-QString CDEventos::NombreInseminador() { return NombresDeFila().Inseminador; }
-QString CDEventos::Comentario() { return NombresDeFila().Comentario; }
-QString CDEventos::AbreviaturaComentario() { return NombresDeFila().AbreviaturaComentario; }
-QString CDEventos::Tipificacion(int n) { return NombresDeFila().Tipificaciones.at(Ranura(n)); }
-QString CDEventos::AbreviaturaTipificacion(int n) { return NombresDeFila().Abreviaturas.at(Ranura(n)); }
+QString CDEventos::NombreResponsable() { return NombresDeFila(kPersonas).Responsable; }
+QString CDEventos::NombreInseminador() { return NombresDeFila(kPersonas).Inseminador; }
+QString CDEventos::Comentario() { return NombresDeFila(kComentario).Comentario; }
+QString CDEventos::AbreviaturaComentario() { return NombresDeFila(kComentario).AbreviaturaComentario; }
+QString CDEventos::Tipificacion(int n) {
+  const int i = Ranura(n);
+  return NombresDeFila(kTipificacion + i).Tipificaciones[i];
+}
+QString CDEventos::AbreviaturaTipificacion(int n) {
+  const int i = Ranura(n);
+  return NombresDeFila(kTipificacion + i).Abreviaturas[i];
+}
 
 namespace {
 
@@ -103,54 +123,58 @@ void BuscarCodigo(CDTablas& tablas, int tabla, int codigo, QString& descripcion,
 
 }  // namespace
 
-// The names of the row under the cursor. The look-ups run without messages;
-// a name not found stays empty. An event code missing from the catalogue
-// raises its error and the row stays without names.
-void CDEventos::CargarNombres() {
-  auto nombres = std::make_unique<Nombres>();
+// One part of the names of the row under the cursor. The look-ups run
+// without messages; a name not found stays empty. An event code missing
+// from the catalogue raises its error and the part stays without names.
+void CDEventos::CargarNombres(Nombres& nombres, unsigned parte) {
   const Fila& f = fila();
-  if (f.CódigoEvento < Codigo_Evento::Alta) {
+  if (f.CódigoEvento >= Codigo_Evento::Alta) return;
+  if (parte == kPersonas) {
+    QString responsable, inseminador;
     CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
     const int filaTambo = parent_ ? parent_->FilaTambo() : 0;
     if (f.NúmeroResponsable > 0 && tambo) {
       CDResponsables& responsables = *tambo->ColeccionesDeFila(filaTambo).Responsable;
-      if (responsables.Buscar(f.NúmeroResponsable, false)) nombres->Responsable = responsables.NombreResponsable();
+      if (responsables.Buscar(f.NúmeroResponsable, false)) responsable = responsables.NombreResponsable();
     }
     if (f.CódigoEvento == Codigo_Evento::Servicio && f.NúmeroInseminador > 0 && tambo) {
       CDInseminadores& inseminadores = *tambo->ColeccionesDeFila(filaTambo).Inseminador;
-      if (inseminadores.Buscar(f.NúmeroInseminador, false)) nombres->Inseminador = inseminadores.NombreInseminador();
+      if (inseminadores.Buscar(f.NúmeroInseminador, false)) inseminador = inseminadores.NombreInseminador();
     }
-    CEventos& tipos = Tipos_Evento();
-    tipos.BuscarCodigo(f.CódigoEvento);
-    if (raiz_) {
-      for (int i = 1; i <= 5; ++i) {
-        const std::shared_ptr<CTabla> tabla = tipos.Tabla(i);
-        if (!tabla) continue;
-        BuscarCodigo(raiz_->Tabla(), tabla->Numero, f.Tipificaciones[i - 1], nombres->Tipificaciones[i - 1],
-                     nombres->Abreviaturas[i - 1]);
-      }
-      if (f.CódigoComentario > 0) {
-        BuscarCodigo(raiz_->TablaComentarios(), f.CódigoEvento + 100, f.CódigoComentario, nombres->Comentario,
-                     nombres->AbreviaturaComentario);
-      }
-    }
+    Tipos_Evento().BuscarCodigo(f.CódigoEvento);
+    nombres.Responsable = std::move(responsable);
+    nombres.Inseminador = std::move(inseminador);
+    return;
   }
-  nombres_[cursor_] = std::move(nombres);
+  CEventos& tipos = Tipos_Evento();
+  tipos.BuscarCodigo(f.CódigoEvento);
+  if (!raiz_) return;
+  if (parte == kComentario) {
+    if (f.CódigoComentario > 0) {
+      BuscarCodigo(raiz_->TablaComentarios(), f.CódigoEvento + 100, f.CódigoComentario, nombres.Comentario,
+                   nombres.AbreviaturaComentario);
+    }
+    return;
+  }
+  const unsigned i = parte - kTipificacion;
+  const std::shared_ptr<CTabla> tabla = tipos.Tabla(static_cast<int>(i) + 1);
+  if (tabla) BuscarCodigo(raiz_->Tabla(), tabla->Numero, f.Tipificaciones[i], nombres.Tipificaciones[i], nombres.Abreviaturas[i]);
 }
 
 QString CDEventos::DescripciónEvento() {
-  const Nombres& nombres = NombresDeFila();
   const Fila& f = fila();
+  // An event code missing from the catalogue raises its error.
+  if (f.CódigoEvento < Codigo_Evento::Alta) Tipos_Evento().BuscarCodigo(f.CódigoEvento);
   QString t = Tipos_Evento().NombrePorCod_Evento(f.CódigoEvento, false);
   if (f.CódigoEvento == Codigo_Evento::Indicacion_Especial) t += u':';
   if (f.Tipificaciones[0] > 0) {
-    const QString& tip1 = nombres.Tipificaciones[0];
+    const QString tip1 = Tipificacion(1);
     if (tip1.left(t.size()).compare(t, Qt::CaseInsensitive) == 0) t = tip1;
     else t += u' ' + tip1;
   }
-  if (f.Tipificaciones[1] > 0) t += u' ' + nombres.Abreviaturas[1];
+  if (f.Tipificaciones[1] > 0) t += u' ' + AbreviaturaTipificacion(2);
   for (int i = 3; i <= 5; ++i) {
-    if (f.Tipificaciones[i - 1] > 0) t += u' ' + nombres.Tipificaciones[i - 1];
+    if (f.Tipificaciones[i - 1] > 0) t += u' ' + Tipificacion(i);
   }
   const QString numeroToro = QString::number(f.HBAToro);
   switch (f.CódigoEvento) {
@@ -159,9 +183,9 @@ QString CDEventos::DescripciónEvento() {
       const CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
       const AjustesTambo ajustes = tambo ? tambo->AjustesDeFila(parent_->FilaTambo()) : AjustesTambo{};
       if (ajustes.LLevaStockSemen) {
-        return t + QStringLiteral(" toro: ") + (f.ApodoToro.isEmpty() ? numeroToro : f.ApodoToro);
+        return t + QStringLiteral(" toro: ") + (ApodoToro().isEmpty() ? numeroToro : ApodoToro());
       }
-      if (ajustes.HaceServicioNatural) return t + QStringLiteral(" toro: ") + f.NombreToro;
+      if (ajustes.HaceServicioNatural) return t + QStringLiteral(" toro: ") + NombreToro();
       return t + (Usar_HBA ? QStringLiteral(" HBA toro: ") : QStringLiteral(" toro: ")) + numeroToro;
     }
     case Codigo_Evento::Alta:
@@ -170,10 +194,10 @@ QString CDEventos::DescripciónEvento() {
       const int crias =
           Cantidad_Crias_A_Registrar ? Cantidad_Crias_A_Registrar(f.Tipificaciones[0], f.Tipificaciones[2]) : 0;
       auto pendiente = [](const QString& rp, const QString& texto) { return rp.startsWith(u'?') ? texto : rp; };
-      if (crias == 1) return t + QStringLiteral(" RP cría: ") + pendiente(f.RPCría1, QStringLiteral("Pendiente"));
+      if (crias == 1) return t + QStringLiteral(" RP cría: ") + pendiente(RPCría1(), QStringLiteral("Pendiente"));
       if (crias == 2) {
-        return t + QStringLiteral(" RP crías: ") + pendiente(f.RPCría1, QStringLiteral("RP cría 1 pendiente")) +
-               QStringLiteral(" y ") + pendiente(f.RPCría2, QStringLiteral("RP cria 2 pendiente"));
+        return t + QStringLiteral(" RP crías: ") + pendiente(RPCría1(), QStringLiteral("RP cría 1 pendiente")) +
+               QStringLiteral(" y ") + pendiente(RPCría2(), QStringLiteral("RP cria 2 pendiente"));
       }
       return t;
     }

@@ -4,7 +4,7 @@
 // an end flag and a beginning flag: MoveFirst skips a first event dated
 // after the as-of date, MoveNext has no date test, MovePrevious and MoveLast
 // stop on events dated on or before it. The names behind an event's codes
-// are looked up on first demand, once per row.
+// are looked up on first demand, once per row and name.
 
 #include <QString>
 #include <array>
@@ -33,10 +33,10 @@ class CDEventos : public CDTabla {
   void setCódigoEvento(int nValor) { fila().CódigoEvento = nValor; }
   int HBAToro() const { return fila().HBAToro; }
   void setHBAToro(int nValor) { fila().HBAToro = nValor; }
-  QString NombreToro() const { return fila().NombreToro; }
-  void setNombreToro(const QString& nValor) { fila().NombreToro = nValor; }
-  QString ApodoToro() const { return fila().ApodoToro; }
-  void setApodoToro(const QString& nValor) { fila().ApodoToro = nValor; }
+  QString NombreToro() const { return Texto(&Textos::NombreToro); }
+  void setNombreToro(const QString& nValor) { setTexto(&Textos::NombreToro, nValor); }
+  QString ApodoToro() const { return Texto(&Textos::ApodoToro); }
+  void setApodoToro(const QString& nValor) { setTexto(&Textos::ApodoToro, nValor); }
   // Typifications 1 to 5.
   int CódigoTipificacion(int n) const { return fila().Tipificaciones.at(Ranura(n)); }
   void setCódigoTipificacion(int n, int nValor) { fila().Tipificaciones.at(Ranura(n)) = nValor; }
@@ -47,10 +47,10 @@ class CDEventos : public CDTabla {
   int CódigoTipificacion5() const { return CódigoTipificacion(5); }
   int CódigoComentario() const { return fila().CódigoComentario; }
   void setCódigoComentario(int nValor) { fila().CódigoComentario = nValor; }
-  QString RPCría1() const { return fila().RPCría1; }
-  void setRPCría1(const QString& nValor) { fila().RPCría1 = nValor; }
-  QString RPCría2() const { return fila().RPCría2; }
-  void setRPCría2(const QString& nValor) { fila().RPCría2 = nValor; }
+  QString RPCría1() const { return Texto(&Textos::RPCría1); }
+  void setRPCría1(const QString& nValor) { setTexto(&Textos::RPCría1, nValor); }
+  QString RPCría2() const { return Texto(&Textos::RPCría2); }
+  void setRPCría2(const QString& nValor) { setTexto(&Textos::RPCría2, nValor); }
   int N_Parto() const { return fila().N_Parto; }
   void setN_Parto(int nValor) { fila().N_Parto = nValor; }
   int NúmeroResponsable() const { return fila().NúmeroResponsable; }
@@ -62,7 +62,7 @@ class CDEventos : public CDTabla {
   vb::Date FechaAlta() const { return fila().FechaAlta; }
   void setFechaAlta(const vb::Date& nValor) { fila().FechaAlta = nValor; }
 
-  // --- Names behind the codes (looked up once per row) -----------------------
+  // --- Names behind the codes (looked up once per row and name) --------------
   QString NombreResponsable();
   QString NombreInseminador();
   QString Comentario();
@@ -114,39 +114,52 @@ class CDEventos : public CDTabla {
   static inline std::function<int(int sexo, int estado)> Cantidad_Crias_A_Registrar;
 
  private:
-  struct Fila {
-    QString RP;
-    double FechaEvento = 0;
-    int CódigoEvento = 0;
-    int HBAToro = 0;
-    QString NombreToro;
-    QString ApodoToro;
-    std::array<int, 5> Tipificaciones{};
-    int CódigoComentario = 0;
-    QString RPCría1;
-    QString RPCría2;
-    int N_Parto = 0;
-    int NúmeroResponsable = 0;
-    int NúmeroInseminador = 0;
-    bool IniciaNuevaLactancia = false;
-    vb::Date FechaAlta;
+  // The texts few events have (a service's bull, a calving's calves), made
+  // when one is first written.
+  struct Textos {
+    QString NombreToro, ApodoToro, RPCría1, RPCría2;
   };
-  // The names of a row, made when first asked for.
+  // The names of a row, each part made when first asked for.
   struct Nombres {
     QString Responsable, Inseminador, Comentario, AbreviaturaComentario;
     std::array<QString, 5> Tipificaciones, Abreviaturas;
+    unsigned hechas = 0;  // the parts looked up, one bit each (Parte)
   };
+  // A row: what the walks of a state read first, so that an animal's events
+  // lie close together.
+  struct Fila {
+    double FechaEvento = 0;
+    int CódigoEvento = 0;
+    bool IniciaNuevaLactancia = false;
+    std::array<int, 5> Tipificaciones{};
+    int N_Parto = 0;
+    int HBAToro = 0;
+    int CódigoComentario = 0;
+    int NúmeroResponsable = 0;
+    int NúmeroInseminador = 0;
+    vb::Date FechaAlta;
+    QString RP;
+    std::unique_ptr<Textos> textos;
+    std::unique_ptr<Nombres> nombres;
+  };
+  // The parts of a row's names: the persons, the comment, typification n
+  // (kTipificacion + n - 1).
+  enum Parte : unsigned { kPersonas, kComentario, kTipificacion };
 
   static int Ranura(int n);
   Fila& fila() { return filas_[cursor_]; }
   const Fila& fila() const { return filas_[cursor_]; }
-  const Nombres& NombresDeFila();
-  void CargarNombres();
+  QString Texto(QString Textos::*texto) const {
+    const Fila& f = fila();
+    return f.textos ? f.textos.get()->*texto : QString();
+  }
+  void setTexto(QString Textos::*texto, const QString& nValor);
+  const Nombres& NombresDeFila(unsigned parte);
+  void CargarNombres(Nombres& nombres, unsigned parte);
   bool PosteriorALaFecha(int fila) const;
 
   CDAnimales* parent_ = nullptr;
   bool bof_ = false;
   int cantidad_ = -1;
   arbol::Columna<Fila> filas_{*this};
-  arbol::Columna<std::unique_ptr<Nombres>> nombres_{*this};
 };

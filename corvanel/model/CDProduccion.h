@@ -60,6 +60,8 @@ class CDProduccion : public CDTabla {
 
   // --- Cursor of the active view -------------------------------------------------
   void AddNew();
+  // Internal to the load: room for `filas` more rows.
+  void Reservar(int filas) { ReservarFilas(Filas() + filas); }
   void MoveFirst() override;
   void MoveNext() override;
   void MovePrevious();

@@ -441,7 +441,8 @@ class CDTambos : public CDTablaCompleta {
   // date and the figures of the last `controles` controls up to the as-of
   // date need: the animals, the events that change the herd or a lactation
   // (calvings and other lactation starts, dry-offs, entries, abortions,
-  // sales, deaths), the controls, and the production of those controls. At
+  // sales, deaths) with only the fields the summary reads, the controls,
+  // and the production of those controls. At
   // its end such a row's records count as not loaded again: their next use
   // loads them whole. A row loaded already is left as it is.
   class CargaParaResumen {

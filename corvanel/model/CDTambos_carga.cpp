@@ -37,6 +37,10 @@ const QString kDelTambo = QStringLiteral(" WHERE N_Entidad = ? AND N_Productor =
 const QString kCamposEvento = QStringLiteral(
     "Codigo_Comentario, RP, RP_Cria, RP_Cria_2, Fecha_Evento, Cod_Evento, HBA_Toro, N_Inseminador, N_Partos, "
     "N_Responsable, Fecha_Alta, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3, Codigo4, Codigo5");
+// Those the controls summary reads: the herd at a date and the calvings'
+// calves. The others stay at their defaults in such a load.
+const QString kCamposEventoResumen =
+    QStringLiteral("RP, Fecha_Evento, Cod_Evento, N_Partos, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3");
 
 }  // namespace
 
@@ -139,7 +143,8 @@ void CDTambos::Abrir_Datos_Tambo() {
     c.animales.emplace(base, QStringLiteral("SELECT * FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
     c.eventos.emplace(base,
-                      QStringLiteral("SELECT ") + kCamposEvento + QStringLiteral(" FROM Eventos") + kDelTambo +
+                      QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
+                          QStringLiteral(" FROM Eventos") + kDelTambo +
                           filtroEventos +
                           QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento"),
                       valoresEventos);
@@ -293,6 +298,7 @@ void CDTambos::Cargar_Datos_Tambo() {
               origen = f.Campo(QStringLiteral("Cod_Origen"));
     const bool loteDos = ajustes.LoteAnimalesActual == 2;
     CDAnimales& animales = *lista.Animal;
+    animales.Reservar(static_cast<int>(c.cantidadAnimales));
     for (; !f.Fin(); f.Siguiente()) {
       animales.AddNew();
       animales.setNombre(f.Texto(nombre));
@@ -346,14 +352,19 @@ void CDTambos::Cargar_Datos_Tambo() {
   c.fase = 1;
   {
     LecturaFilas& f = *c.eventos;
-    const int comentario = f.Campo(QStringLiteral("Codigo_Comentario")), rp = f.Campo(QStringLiteral("RP")),
-              cria = f.Campo(QStringLiteral("RP_Cria")), cria2 = f.Campo(QStringLiteral("RP_Cria_2")),
-              fecha = f.Campo(QStringLiteral("Fecha_Evento")), codigo = f.Campo(QStringLiteral("Cod_Evento")),
-              hbaToro = f.Campo(QStringLiteral("HBA_Toro")), inseminador = f.Campo(QStringLiteral("N_Inseminador")),
-              partos = f.Campo(QStringLiteral("N_Partos")), responsable = f.Campo(QStringLiteral("N_Responsable")),
-              alta = f.Campo(QStringLiteral("Fecha_Alta")), inicia = f.Campo(QStringLiteral("IniciaNuevaLactancia"));
+    const int rp = f.Campo(QStringLiteral("RP")), fecha = f.Campo(QStringLiteral("Fecha_Evento")),
+              codigo = f.Campo(QStringLiteral("Cod_Evento")), partos = f.Campo(QStringLiteral("N_Partos")),
+              inicia = f.Campo(QStringLiteral("IniciaNuevaLactancia"));
+    // A field the statement does not read (the summary's load) leaves the
+    // event's value at its default.
+    const auto opcional = [&f](const QString& nombre) { return f.Presente(nombre) ? f.Campo(nombre) : -1; };
+    const int comentario = opcional(QStringLiteral("Codigo_Comentario")), cria = opcional(QStringLiteral("RP_Cria")),
+              cria2 = opcional(QStringLiteral("RP_Cria_2")), hbaToro = opcional(QStringLiteral("HBA_Toro")),
+              inseminador = opcional(QStringLiteral("N_Inseminador")),
+              responsable = opcional(QStringLiteral("N_Responsable")), alta = opcional(QStringLiteral("Fecha_Alta"));
     int codigos[5];
-    for (int i = 0; i < 5; ++i) codigos[i] = f.Campo(QStringLiteral("Codigo%1").arg(i + 1));
+    for (int i = 0; i < 5; ++i) codigos[i] = opcional(QStringLiteral("Codigo%1").arg(i + 1));
+    const auto entero = [&f](int campo) { return campo < 0 ? 0 : f.Entero(campo); };
     CDAnimales& animales = *lista.Animal;
     CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
     dao::Recordset& registro = raiz_->T_Aux_Toros;
@@ -389,15 +400,15 @@ void CDTambos::Cargar_Datos_Tambo() {
         CDEventos& eventos = animales.Evento();
         if (nuevoRP) eventos.Reservar(*seguida);
         eventos.AddNew();
-        eventos.setCódigoComentario(f.Entero(comentario));
+        eventos.setCódigoComentario(entero(comentario));
         eventos.setRP(rpEvento);
-        eventos.setRPCría1(f.Texto(cria));
-        eventos.setRPCría2(f.Texto(cria2));
+        if (cria >= 0) eventos.setRPCría1(f.Texto(cria));
+        if (cria2 >= 0) eventos.setRPCría2(f.Texto(cria2));
         eventos.setFechaEvento(f.Fecha(fecha));
         eventos.setCódigoEvento(f.Entero(codigo));
-        const int toro = f.Entero(hbaToro);
+        const int toro = entero(hbaToro);
         eventos.setHBAToro(toro);
-        if (eventos.CódigoEvento() == Codigo_Evento::Servicio) {
+        if (eventos.CódigoEvento() == Codigo_Evento::Servicio && hbaToro >= 0) {
           if (toro < -1) {
             if (toros.Buscar(toro, false)) eventos.setNombreToro(toros.Nombre());
           } else {
@@ -414,12 +425,12 @@ void CDTambos::Cargar_Datos_Tambo() {
             eventos.setNombreToro(*nombre);
             if (ajustes.LLevaStockSemen) eventos.setApodoToro(c.apodos.value(toro));
           }
-          eventos.setNúmeroInseminador(f.Entero(inseminador));
+          eventos.setNúmeroInseminador(entero(inseminador));
         }
         eventos.setN_Parto(f.Entero(partos));
-        eventos.setNúmeroResponsable(f.Entero(responsable));
-        for (int i = 0; i < 5; ++i) eventos.setCódigoTipificacion(i + 1, f.Entero(codigos[i]));
-        eventos.setFechaAlta(f.Fecha(alta));
+        eventos.setNúmeroResponsable(entero(responsable));
+        for (int i = 0; i < 5; ++i) eventos.setCódigoTipificacion(i + 1, entero(codigos[i]));
+        if (alta >= 0) eventos.setFechaAlta(f.Fecha(alta));
         eventos.setIniciaNuevaLactancia(f.Logico(inicia));
       } else {
         ++sinAnimal;
@@ -478,6 +489,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       const double v = f.Doble(campo);
       return f.Danado(campo) ? -1.0 : v;
     };
+    produccion.Reservar(static_cast<int>(c.cantidadProduccion));
     for (; !f.Fin(); f.Siguiente()) {
       produccion.AddNew();
       produccion.setRP(f.Texto(rp));

@@ -24,6 +24,8 @@ class LecturaFilas {
   void Primera() { filas_.MoveFirst(); }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
+  // Whether the rows have that field.
+  bool Presente(const QString& nombre) const { return filas_.FieldIndex(nombre) >= 0; }
   QVariant Valor(int campo) const { return filas_.Value(campo); }
 
   // The field's value as text, as a 32-bit whole number (a fraction rounded

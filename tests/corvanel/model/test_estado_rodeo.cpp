@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <functional>
 
 #include "arbol_prueba.h"
 #include "common/platform/vb_error.h"
@@ -13,6 +14,8 @@
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/model/CEventos.h"
+#include "corvanel/model/CTablas.h"
 #include "corvanel/model/codigos_evento.h"
 #include "tambo_prueba.h"
 
@@ -613,3 +616,66 @@ TEST_F(ControlRodeo, ConsistencyReportOfAControlDate) {
 }
 
 }  // namespace
+
+// The names behind an event's codes: each is that of its code in the code
+// table its event type gives for the slot, and the farm's responsible
+// person by number, whichever of them is asked for first.
+class NombresEvento : public bases_arbol::TamboConTiposEvento {};
+
+TEST_F(NombresEvento, EachNameIsThatOfItsCodeWhicheverIsAskedFirst) {
+  TamboUno();
+  Insertar(QStringLiteral("Responsables"), DelTambo({{"N_Responsable", 2}, {"Nombre_Responsable", "Juana"}}));
+  Animal(QStringLiteral("A1"));
+  const int codigos[] = {5, 1, 2};
+  Evento(QStringLiteral("A1"), Antes(30), Codigo::Parto,
+         {{"IniciaNuevaLactancia", 1}, {"Codigo1", codigos[0]}, {"Codigo2", codigos[1]}, {"Codigo3", codigos[2]},
+          {"N_Responsable", 2}});
+  // What the code tables hold for each slot of a calving.
+  CEventos& tipos = Tipos_Evento();
+  tipos.BuscarCodigo(Codigo::Parto);
+  QStringList descripciones, abreviaturas;
+  for (int n = 1; n <= 3; ++n) {
+    const std::shared_ptr<CTabla> tabla = tipos.Tabla(n);
+    ASSERT_TRUE(tabla) << n;
+    dao::Recordset fila = base_.OpenRecordset(
+        QStringLiteral("SELECT Descripcion, Descrip_Abreviada FROM Tablas WHERE Tabla = ? AND Codigo = ?"),
+        {tabla->Numero, codigos[n - 1]});
+    ASSERT_FALSE(fila.Eof()) << n;
+    descripciones << fila.TextValue(0);
+    abreviaturas << fila.TextValue(1);
+  }
+  // The event under the cursor of a new root.
+  const auto evento = [&]() -> CDEventos& {
+    CDAnimales& animales = Abrir(kD).Animal();
+    EXPECT_TRUE(animales.Buscar(QStringLiteral("A1"), false, true));
+    CDEventos& e = animales.Evento();
+    e.MoveFirst();
+    return e;
+  };
+  const QString descripcion = evento().DescripciónEvento();
+  for (const QString& parte : {descripciones[0], abreviaturas[1], descripciones[2]})
+    EXPECT_TRUE(descripcion.contains(parte)) << descripcion.toStdString();
+  using Pregunta = std::function<QString(CDEventos&)>;
+  const std::vector<std::pair<QString, Pregunta>> preguntas = {
+      {descripciones[0], [](CDEventos& e) { return e.Tipificacion1(); }},
+      {abreviaturas[0], [](CDEventos& e) { return e.AbreviaturaTipificacion1(); }},
+      {descripciones[1], [](CDEventos& e) { return e.Tipificacion2(); }},
+      {abreviaturas[1], [](CDEventos& e) { return e.AbreviaturaTipificacion2(); }},
+      {descripciones[2], [](CDEventos& e) { return e.Tipificacion3(); }},
+      {abreviaturas[2], [](CDEventos& e) { return e.AbreviaturaTipificacion3(); }},
+      {QString(), [](CDEventos& e) { return e.Tipificacion4(); }},
+      {QStringLiteral("Juana"), [](CDEventos& e) { return e.NombreResponsable(); }},
+      {QString(), [](CDEventos& e) { return e.Comentario(); }},
+      {descripcion, [](CDEventos& e) { return e.DescripciónEvento(); }},
+  };
+  // Each question first on a new root, then all the others, twice.
+  for (std::size_t primera = 0; primera < preguntas.size(); ++primera) {
+    CDEventos& e = evento();
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+      for (std::size_t k = 0; k < preguntas.size(); ++k) {
+        const auto& [esperada, pregunta] = preguntas[(primera + k) % preguntas.size()];
+        EXPECT_EQ(pregunta(e), esperada) << primera << ", " << k;
+      }
+    }
+  }
+}

@@ -16,6 +16,7 @@
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/model/codigos_evento.h"
 #include "test_support.h"
 
 using arbol_prueba::Dia;
@@ -171,6 +172,36 @@ TEST_F(TamboRegistros, EventsOfAnAnimalWalkAroundTheAsOfDate) {
   eventos.setPosición(3);
   eventos.MovePrevious();
   EXPECT_EQ(eventos.FechaEvento().toQDate(), QDate(2024, 3, 1));
+}
+
+// The texts only some events carry (the calves of a calving, the bull of a
+// service) belong to their own event: the others read them empty, and a
+// text written later changes that event alone.
+TEST_F(TamboRegistros, CalvesAndBullBelongToTheirOwnEvent) {
+  TamboUno();
+  Animal(QStringLiteral("A1"));
+  Insertar(QStringLiteral("Toros_Servicio_Natural"), DelTambo({{"N_Toro", -5}, {"Nombre", "Toro Cinco"}}));
+  Evento(QStringLiteral("A1"), Fecha(2023, 3, 1), Codigo_Evento::Parto, {{"RP_Cria", "C1"}, {"RP_Cria_2", "C2"}});
+  Evento(QStringLiteral("A1"), Fecha(2023, 5, 1), Codigo_Evento::Celo);
+  Evento(QStringLiteral("A1"), Fecha(2023, 6, 1), Codigo_Evento::Servicio, {{"HBA_Toro", -5}});
+  Evento(QStringLiteral("A1"), Fecha(2024, 3, 1), Codigo_Evento::Parto, {{"RP_Cria", ""}});
+  CDAnimales& animales = Abrir(Dia(2024, 6, 1)).Animal();
+  ASSERT_TRUE(animales.Buscar(QStringLiteral("A1"), false, true));
+  CDEventos& eventos = animales.Evento();
+  const auto leer = [&] {
+    QStringList leidos;
+    for (eventos.MoveFirst(); !eventos.Eof(); eventos.MoveNext())
+      leidos << QStringList{eventos.RPCría1(), eventos.RPCría2(), eventos.NombreToro(), eventos.ApodoToro()}.join(u'|');
+    return leidos;
+  };
+  EXPECT_EQ(leer(), (QStringList{"C1|C2||", "|||", "||Toro Cinco|", "|||"}));
+  eventos.setPosición(2);
+  eventos.setRPCría2(QStringLiteral("X"));
+  eventos.setPosición(4);
+  eventos.setApodoToro(QStringLiteral("Apodo"));
+  eventos.setPosición(1);
+  eventos.setRPCría1(QString());
+  EXPECT_EQ(leer(), (QStringList{"|C2||", "|X||", "||Toro Cinco|", "|||Apodo"}));
 }
 
 TEST_F(TamboRegistros, EventsWithoutTheirAnimalAreCountedAndLeftOut) {
