@@ -83,8 +83,9 @@ Animal_En_Memoria* Animal_Posicionado(const QString& RP) {
   return Buscar_Animal(RP) ? &Animales_En_Memoria[static_cast<size_t>(Indice_Animal_En_Memoria)] : nullptr;
 }
 
-void Cargar_Eventos_En_Memoria() {
-  dao::Recordset& rs = Rs_Eventos;
+void Cargar_Eventos_En_Memoria() { Cargar_Eventos_En_Memoria(Rs_Eventos); }
+
+void Cargar_Eventos_En_Memoria(dao::Recordset& rs) {
   const int cRP = Columna(rs, "RP");
   const int cFecha = Columna(rs, "Fecha_Evento");
   const int cCod = Columna(rs, "Cod_Evento");

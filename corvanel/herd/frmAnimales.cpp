@@ -446,13 +446,17 @@ bool frmAnimales::Hay_Animal_Seleccionado() {
   return hay;
 }
 
-void frmAnimales::Recargar_Listado(bool releer_animales) {
+void frmAnimales::Recargar_Listado(bool solo_cambios) {
   setEnabled(false);
   if (Primera_Activacion) {
     CL_Rutinas::Abrir_Eventos(false, false);
   } else {
-    CL_Rutinas::Abrir_Animales(true, releer_animales);
-    CL_Rutinas::Abrir_Eventos(true, false);
+    if (solo_cambios) {
+      CL_Rutinas::Releer_Cambios_En_Memoria();
+    } else {
+      CL_Rutinas::Abrir_Animales(true, false);
+      CL_Rutinas::Abrir_Eventos(true, false);
+    }
     if (ObjetoDatoGlobal)
       ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
   }
@@ -489,10 +493,12 @@ void frmAnimales::Releer_Si_Cambio() {
   }
   Proteger([this] {
     CL_Rutinas::Abrir_Animales(false, false);
-    if (CL_Rutinas::Animales_Cambiados()) Recargar_Listado();
-    // Another user changed what an animal's row shows (its name, a date):
-    // what the event cache keeps of the animals is read again with it.
-    else if (CL_Rutinas::Firma_Animales() != Firma_Listada) Recargar_Listado(true);
+    // Another user added, removed or changed animals (what a row shows:
+    // its name, a date) or events of the farm: what changed is read again
+    // into the event cache, and the list shown again.
+    if (!CL_Rutinas::Memoria_Al_Dia() || CL_Rutinas::Animales_Cambiados() ||
+        CL_Rutinas::Firma_Animales() != Firma_Listada)
+      Recargar_Listado(true);
     else if (Fila_Resaltada_ != 0) Posicionar(Grilla_Animales->TextMatrix(Fila_Resaltada_, kCol_RP));
   });
 }
