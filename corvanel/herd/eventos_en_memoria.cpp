@@ -110,23 +110,11 @@ void Cargar_Eventos_En_Memoria(dao::Recordset& rs) {
   std::vector<char> cargado(static_cast<size_t>(std::max<qint32>(Cantidad_Animales_En_Memoria, 0)), 0);
   if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
   while (!rs.Eof()) {
-    const QString RP = Campo_Texto(rs.Value(cRP));
-    if (primera || RP != anterior) {
-      primera = false;
-      animal = nullptr;
-      if (Buscar_Animal(RP)) {
-        const size_t i = static_cast<size_t>(Indice_Animal_En_Memoria);
-        animal = &Animales_En_Memoria[i];
-        if (!cargado[i]) {
-          cargado[i] = 1;
-          animal->Eventos.clear();
-          animal->Cantidad_Eventos = 0;
-        }
-      }
-      anterior = RP;
-    }
-    if (animal) {
-      Evento_En_Memoria& e = animal->Eventos.emplace_back();
+    QString RP;
+    Evento_En_Memoria e;
+    bool leida = true;
+    try {
+      RP = Campo_Texto(rs.Value(cRP));
       e.Fecha_Evento = Campo_Fecha(rs.Value(cFecha));
       e.Cod_Evento = Campo_Integer(rs.Value(cCod));
       qint16* codigos[5] = {&e.Codigo1, &e.Codigo2, &e.Codigo3, &e.Codigo4, &e.Codigo5};
@@ -142,6 +130,29 @@ void Cargar_Eventos_En_Memoria(dao::Recordset& rs) {
       e.N_Partos = Campo_Integer(rs.Value(cPartos));
       e.IniciaNuevaLactancia = Campo_Booleano(rs.Value(cLactancia));
       e.N_Evento = Campo_Long(rs.Value(cEvento));
+    } catch (const vb::RuntimeError& error) {
+      // A row another user deleted while the load read the farm is left
+      // out: the deletion came after the load began, so the cache's change
+      // count tells its readers to read that animal's events again.
+      if (error.Number() != vb::err::RecordDeleted) throw;
+      leida = false;
+    }
+    if (leida && (primera || RP != anterior)) {
+      primera = false;
+      animal = nullptr;
+      if (Buscar_Animal(RP)) {
+        const size_t i = static_cast<size_t>(Indice_Animal_En_Memoria);
+        animal = &Animales_En_Memoria[i];
+        if (!cargado[i]) {
+          cargado[i] = 1;
+          animal->Eventos.clear();
+          animal->Cantidad_Eventos = 0;
+        }
+      }
+      anterior = RP;
+    }
+    if (leida && animal) {
+      animal->Eventos.push_back(e);
       animal->Cantidad_Eventos = static_cast<qint32>(animal->Eventos.size());
     }
     rs.MoveNext();
