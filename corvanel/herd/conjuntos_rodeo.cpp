@@ -243,7 +243,7 @@ void Releer_Cambios_En_Memoria() {
 
   // The animals whose events are read again: those the cache gave a row
   // named (it may have gone, or gone to another animal), those new to it,
-  // and, in the statement, those the rows named now belong to.
+  // and those the rows named belong to now.
   std::set<QString> releer;
   const bool animales = !Sin_Cambios(Lectura_Animales, {"Animales"});
   if (animales) {
@@ -263,26 +263,23 @@ void Releer_Cambios_En_Memoria() {
           break;
         }
     }
+    QVariantList valores = conjuntos::EPT();
+    for (const qint64 fila : filas) valores << fila;
+    Base_Datos.ReadRows(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                       "N_Tambo = ? AND N_Evento IN (") +
+                            Marcas(filas.size()) + u')',
+                        valores, [&releer](const QVariantList& fila) { releer.insert(Campo_Texto(fila.value(0))); });
   }
   if (releer.size() > kCambios_Por_Animal) return todo();
 
-  if (!releer.empty() || !filas.empty()) {
-    QStringList cuales;
+  if (!releer.empty()) {
     QVariantList valores = conjuntos::EPT();
-    if (!releer.empty()) {
-      cuales << QStringLiteral("RP IN (") + Marcas(releer.size()) + u')';
-      for (const QString& rp : releer) valores << rp;
-    }
-    if (!filas.empty()) {
-      cuales << QStringLiteral("RP IN (SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
-                               "N_Tambo = ? AND N_Evento IN (") +
-                    Marcas(filas.size()) + QStringLiteral("))");
-      valores << conjuntos::EPT();
-      for (const qint64 fila : filas) valores << fila;
-    }
+    for (const QString& rp : releer) valores << rp;
+    // The animals' rows by the farm's index, each spelling of an RP with
+    // them (as a load of the farm reads them).
     dao::Recordset eventos = Base_Datos.OpenRecordset(
-        QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND (") +
-            cuales.join(QStringLiteral(" OR ")) + u')' + QLatin1String(kOrden_Eventos),
+        QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP IN (") +
+            Marcas(releer.size()) + u')' + QLatin1String(kOrden_Eventos),
         dao::RecordsetType::Snapshot, valores);
     // Recorded once the load went through: a load cut short leaves the
     // cache to be read whole by the next call.
