@@ -479,14 +479,16 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
 // The start's and the animal list's times through a link that holds what
 // passes 1 ms each way, with nobody else and with two other computers
 // writing on another farm or on the same farm, on a farm of 4,800 animals
-// with 35 events each; printed (run by hand: times are no test).
+// with 35 events each (whose statistics the server has, as its autovacuum
+// gathers them after such a load); printed (run by hand: times are no
+// test).
 TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
   Otro_Tambo(red_, datos_, 4800);
   if (HasFatalFailure()) return;
   ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, "
                                                "fecha_evento, cod_evento) SELECT 1, 1, 1, 'R' || i, date "
                                                "'2015-01-01' + 60 * k, 2 FROM generate_series(1, 4800) i, "
-                                               "generate_series(1, 34) k"))
+                                               "generate_series(1, 34) k; ANALYZE eventos"))
                    .isNull());
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
