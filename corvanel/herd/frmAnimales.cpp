@@ -450,6 +450,8 @@ void frmAnimales::Recargar_Listado(bool solo_cambios) {
   setEnabled(false);
   if (Primera_Activacion) {
     CL_Rutinas::Abrir_Eventos(false, false);
+    // Others' writes since the event cache read the farm are read into it.
+    if (!CL_Rutinas::Memoria_Al_Dia()) CL_Rutinas::Releer_Cambios_En_Memoria();
   } else {
     if (solo_cambios) {
       CL_Rutinas::Releer_Cambios_En_Memoria();
