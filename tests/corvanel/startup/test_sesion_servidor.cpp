@@ -337,10 +337,12 @@ TEST_F(SesionServidor, SecondComputer) {
   espera.exec();  // until killed
 }
 
-// Farm 1 with `animales` more animals, each with a service, and farm 2 of
-// the server's database, with 20 animals and a test day, for other
-// computers to write on.
-void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int animales) {
+// Farm 1 with `animales` more animals, each with `servicios` services 60
+// days apart from 1 May 2023, and farm 2 of the server's database, with 20
+// animals and a test day, for other computers to write on; the server has
+// the statistics of the events (as its autovacuum gathers them after a
+// load).
+void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int animales, int servicios = 1) {
   ASSERT_FALSE(red.Sql(datos, QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est, "
                                              "minimo_gestacion, maximo_gestacion) VALUES (1, 1, 2, 'Otro', 268, "
                                              "298); INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
@@ -352,9 +354,11 @@ void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int ani
                                              "fecha_nacimiento, n_evento_alta) SELECT 1, 1, 1, 'R' || i, "
                                              "'2020-01-01', -1 FROM generate_series(1, %1) i;"
                                              "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, fecha_evento, "
-                                             "cod_evento) SELECT 1, 1, 1, 'R' || i, '2023-05-01', 2 FROM "
-                                             "generate_series(1, %1) i")
-                                  .arg(animales))
+                                             "cod_evento) SELECT 1, 1, 1, 'R' || i, date '2023-05-01' + 60 * k, 2 "
+                                             "FROM generate_series(1, %1) i, generate_series(0, %2) k; ANALYZE "
+                                             "eventos")
+                                  .arg(animales)
+                                  .arg(servicios - 1))
                    .isNull());
 }
 
@@ -416,15 +420,12 @@ TEST_F(SesionServidor, AnotherComputersWritesOnTheSameFarmShowOnceTheAnimalListI
 // the load window, and shows, holds and lists what a load of the whole
 // farm does.
 TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAnimalsAlone) {
-  Otro_Tambo(red_, datos_, 300);
-  if (HasFatalFailure()) return;
-  // A second service of each animal (the farm's load goes behind the load
+  // Two services of each animal (the farm's load goes behind the load
   // window), and a sale of R7.
+  Otro_Tambo(red_, datos_, 300, 2);
+  if (HasFatalFailure()) return;
   ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, "
-                                               "fecha_evento, cod_evento) SELECT 1, 1, 1, 'R' || i, '2023-08-01', 2 "
-                                               "FROM generate_series(1, 300) i; INSERT INTO eventos (n_entidad, "
-                                               "n_productor, n_tambo, rp, fecha_evento, cod_evento) VALUES (1, 1, 1, "
-                                               "'R7', '2024-01-10', 9)"))
+                                               "fecha_evento, cod_evento) VALUES (1, 1, 1, 'R7', '2024-01-10', 9)"))
                    .isNull());
   Iniciar();
   if (HasFatalFailure()) return;
@@ -447,7 +448,7 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
                                                "fecha_evento, cod_evento) VALUES (1, 1, 1, 'R3', '2024-02-01', 9), "
                                                "(1, 1, 2, 'Z2', '2024-02-01', 16); UPDATE eventos SET cod_evento = "
                                                "16, fecha_evento = '2024-01-20' WHERE n_tambo = 1 AND rp = 'R5' AND "
-                                               "fecha_evento = '2023-08-01'; DELETE FROM eventos WHERE n_tambo = 1 "
+                                               "fecha_evento > '2023-05-01'; DELETE FROM eventos WHERE n_tambo = 1 "
                                                "AND rp = 'R7' AND cod_evento = 9; COMMIT"))
                    .isNull());
   ASSERT_TRUE(testing_support::WaitUntil(
@@ -479,17 +480,10 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
 // The start's and the animal list's times through a link that holds what
 // passes 1 ms each way, with nobody else and with two other computers
 // writing on another farm or on the same farm, on a farm of 4,800 animals
-// with 35 events each (whose statistics the server has, as its autovacuum
-// gathers them after such a load); printed (run by hand: times are no
-// test).
+// with 35 events each; printed (run by hand: times are no test).
 TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
-  Otro_Tambo(red_, datos_, 4800);
+  Otro_Tambo(red_, datos_, 4800, 35);
   if (HasFatalFailure()) return;
-  ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, "
-                                               "fecha_evento, cod_evento) SELECT 1, 1, 1, 'R' || i, date "
-                                               "'2015-01-01' + 60 * k, 2 FROM generate_series(1, 4800) i, "
-                                               "generate_series(1, 34) k; ANALYZE eventos"))
-                   .isNull());
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
   enlace.Delay(1000);
