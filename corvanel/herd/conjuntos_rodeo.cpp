@@ -9,6 +9,7 @@
 
 #include "common/dao/database.h"
 #include "common/platform/vb_date.h"
+#include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/cl_funciones.h"
@@ -218,9 +219,25 @@ void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
   }
 }
 
+// Releer_Cambios_En_Memoria, once.
+void Releer_Cambios();
+
 }  // namespace
 
 void Releer_Cambios_En_Memoria() {
+  try {
+    Releer_Cambios();
+  } catch (const vb::RuntimeError& error) {
+    // A row another user deleted while it was read (a notice that came in
+    // meanwhile): read once more, from the farm as it is now.
+    if (error.Number() != vb::err::RecordDeleted) throw;
+    Releer_Cambios();
+  }
+}
+
+namespace {
+
+void Releer_Cambios() {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
   const quint64 lectura = Base_Datos.ChangeCount();
   Abrir_Animales(false, false);
@@ -299,5 +316,7 @@ void Releer_Cambios_En_Memoria() {
   }
   Lectura_Eventos = lectura;
 }
+
+}  // namespace
 
 }  // namespace CL_Rutinas
