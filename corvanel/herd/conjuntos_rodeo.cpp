@@ -240,12 +240,13 @@ namespace {
 void Releer_Cambios() {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
   const quint64 lectura = Base_Datos.ChangeCount();
-  Abrir_Animales(false, false);
   // What the cache holds of the farm is read whole again when it holds
   // another farm, was never read whole, or when the changes of its events
-  // cannot be told row by row or are many.
+  // cannot be told row by row or are many. (What changed is looked at
+  // before the animals are opened: they are read right after, with no look
+  // for others' changes in between that could make a row read gone.)
   std::vector<qint64> filas;
-  const bool por_filas = Hay_Animales && Hay_Eventos && Tambo_Animales_En_Memoria == tambo &&
+  const bool por_filas = Hay_Eventos && Tambo_Animales_En_Memoria == tambo &&
                          Tambo_Eventos_En_Memoria == tambo && Lectura_Animales != 0 && Lectura_Eventos != 0 &&
                          Base_Datos.ChangeCount() >= std::max(Lectura_Animales, Lectura_Eventos) &&
                          Base_Datos.ChangedRows(QStringLiteral("Eventos"), Lectura_Eventos, conjuntos::Grupo_Tambo(),
@@ -256,13 +257,14 @@ void Releer_Cambios() {
     Abrir_Animales(true, true);
     Abrir_Eventos(true, false);
   };
-  if (!por_filas) return todo();
+  const bool animales = !Sin_Cambios(Lectura_Animales, {"Animales"});
+  Abrir_Animales(false, false);
+  if (!por_filas || !Hay_Animales) return todo();
 
   // The animals whose events are read again: those the cache gave a row
   // named (it may have gone, or gone to another animal), those new to it,
   // and those the rows named belong to now.
   std::set<QString> releer;
-  const bool animales = !Sin_Cambios(Lectura_Animales, {"Animales"});
   if (animales) {
     Tambo_Animales_En_Memoria.clear();
     Lectura_Animales = 0;

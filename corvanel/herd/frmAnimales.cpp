@@ -494,11 +494,14 @@ void frmAnimales::Releer_Si_Cambio() {
     return;
   }
   Proteger([this] {
-    CL_Rutinas::Abrir_Animales(false, false);
     // Another user added, removed or changed animals (what a row shows:
     // its name, a date) or events of the farm: what changed is read again
-    // into the event cache, and the list shown again.
-    if (!CL_Rutinas::Memoria_Al_Dia() || CL_Rutinas::Animales_Cambiados() ||
+    // into the event cache, and the list shown again. (The animals are
+    // read right after they are opened, with no look for others' changes
+    // in between that could make a row read gone.)
+    const bool al_dia = CL_Rutinas::Memoria_Al_Dia();
+    CL_Rutinas::Abrir_Animales(false, false);
+    if (!al_dia || CL_Rutinas::Animales_Cambiados() ||
         CL_Rutinas::Firma_Animales() != Firma_Listada)
       Recargar_Listado(true);
     else if (Fila_Resaltada_ != 0) Posicionar(Grilla_Animales->TextMatrix(Fila_Resaltada_, kCol_RP));
