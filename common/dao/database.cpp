@@ -42,15 +42,24 @@ QString Database::Name() const { return engine()->Name(); }
 quint64 Database::ChangeCount() const { return engine()->GenerationCounter().load(std::memory_order_acquire); }
 
 bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group) const {
+  std::vector<qint64> rows;
+  return !ChangedRows(table, since, group, &rows) || !rows.empty();
+}
+
+bool Database::ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const {
+  rows->clear();
   const Call e = engine();
   e->PollChangesNow();
-  if (e->GenerationCounter().load(std::memory_order_acquire) == since) return false;
-  std::vector<RowChange> rows;
+  if (e->GenerationCounter().load(std::memory_order_acquire) == since) return true;
+  std::vector<RowChange> changes;
   bool wholeTable = false;
-  if (!e->ChangesSince(since, e->TableId(table), &rows, &wholeTable)) return true;
-  if (wholeTable || group.isEmpty()) return wholeTable || !rows.empty();
-  const int id = e->GroupId(group);
-  return std::any_of(rows.begin(), rows.end(), [id](const RowChange& r) { return r.group == 0 || r.group == id; });
+  if (!e->ChangesSince(since, e->TableId(table), &changes, &wholeTable) || wholeTable) return false;
+  const int id = group.isEmpty() ? 0 : e->GroupId(group);
+  for (const RowChange& r : changes)
+    if (group.isEmpty() || r.group == 0 || r.group == id) rows->push_back(r.rowid);
+  std::sort(rows->begin(), rows->end());
+  rows->erase(std::unique(rows->begin(), rows->end()), rows->end());
+  return true;
 }
 bool Database::ReadOnly() const { return engine()->ReadOnly(); }
 bool Database::Exclusive() const { return engine()->Exclusive(); }

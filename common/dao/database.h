@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/dao/dao_types.h"
 #include "common/dao/definitions.h"
@@ -75,6 +76,11 @@ class Database {
   // tools/preparacion-servidor.sql); a row of no group told counts.
   quint64 ChangeCount() const;
   bool MayHaveChanged(const QString& table, quint64 since, const QString& group = {}) const;
+  // The ids of the rows of `table` (its row id: the autonumber where it has
+  // one) that may have changed since the count was `since`, of `group` or of
+  // no group told, in *rows (each once); false when the changes cannot be
+  // told row by row (the whole table, or anything, may have changed).
+  bool ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const;
   bool ReadOnly() const;
   bool Exclusive() const;
   // Closes the database and every result set opened on it.

@@ -1,9 +1,15 @@
 #include "corvanel/herd/conjuntos_rodeo.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <vector>
 
+#include "common/dao/database.h"
 #include "common/platform/vb_date.h"
+#include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/cl_funciones.h"
@@ -18,6 +24,14 @@ namespace {
 
 // From this many events on, the cache is loaded behind the load window.
 constexpr qint64 kEventos_Con_Aviso = 400;
+// From more event rows changed than this, or more animals whose events
+// changed, the farm's events are read whole again.
+constexpr size_t kCambios_Por_Animal = 1000;
+
+// The order of the farm's events as the cache takes them: an animal's in
+// date, then event code order (the row id settles a tie, so that a load of
+// some animals orders theirs as a load of the farm does).
+constexpr char kOrden_Eventos[] = " ORDER BY RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST, N_Evento";
 
 // The database's change count when the animals, and the events, were last
 // read into the cache (0: never, or a read that did not end).
@@ -121,7 +135,7 @@ void Abrir_Eventos(bool reconstruir, bool forzar) {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
   Apertura_Eventos.Abrir(Rs_Eventos, "Eventos",
                          QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                        "N_Tambo = ? ORDER BY RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST"),
+                                        "N_Tambo = ?") + QLatin1String(kOrden_Eventos),
                          conjuntos::EPT(), conjuntos::Grupo_Tambo());
   const qint64 eventos = Rs_Eventos.RecordCount();
   if (eventos == 0) {
@@ -168,5 +182,143 @@ void Abrir_Eventos(bool reconstruir, bool forzar) {
   Lectura_Eventos = lectura;
   Rs_Eventos.MoveFirst();
 }
+
+bool Memoria_Al_Dia() {
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  return Tambo_Animales_En_Memoria == tambo && Tambo_Eventos_En_Memoria == tambo &&
+         Sin_Cambios(Lectura_Animales, {"Animales"}) && Sin_Cambios(Lectura_Eventos, {"Eventos"});
+}
+
+namespace {
+
+// `cuantas` bound values in a list: "?, ?, ?".
+QString Marcas(size_t cuantas) {
+  QString marcas;
+  for (size_t i = 0; i < cuantas; ++i) marcas += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+  return marcas;
+}
+
+// The animal records made again from Rs_Animales, each keeping the events
+// the cache held for its RP; the RPs the cache did not hold go to `nuevas`.
+void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
+  std::map<QString, std::vector<Evento_En_Memoria>> eventos;
+  for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
+    Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
+    eventos[animal.RP] = std::move(animal.Eventos);
+  }
+  Recrear_Animales_En_Memoria(Rs_Animales);
+  for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
+    Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
+    const auto tenia = eventos.find(animal.RP);
+    if (tenia == eventos.end()) {
+      nuevas.insert(animal.RP);
+      continue;
+    }
+    animal.Eventos = std::move(tenia->second);
+    animal.Cantidad_Eventos = static_cast<qint32>(animal.Eventos.size());
+  }
+}
+
+// Releer_Cambios_En_Memoria, once.
+void Releer_Cambios();
+
+}  // namespace
+
+void Releer_Cambios_En_Memoria() {
+  try {
+    Releer_Cambios();
+  } catch (const vb::RuntimeError& error) {
+    // A row another user deleted while it was read (a notice that came in
+    // meanwhile): read once more, from the farm as it is now.
+    if (error.Number() != vb::err::RecordDeleted) throw;
+    Releer_Cambios();
+  }
+}
+
+namespace {
+
+void Releer_Cambios() {
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  const quint64 lectura = Base_Datos.ChangeCount();
+  // What the cache holds of the farm is read whole again when it holds
+  // another farm, was never read whole, or when the changes of its events
+  // cannot be told row by row or are many. (What changed is looked at
+  // before the animals are opened: they are read right after, with no look
+  // for others' changes in between that could make a row read gone.)
+  std::vector<qint64> filas;
+  const bool por_filas = Hay_Eventos && Tambo_Animales_En_Memoria == tambo &&
+                         Tambo_Eventos_En_Memoria == tambo && Lectura_Animales != 0 && Lectura_Eventos != 0 &&
+                         Base_Datos.ChangeCount() >= std::max(Lectura_Animales, Lectura_Eventos) &&
+                         Base_Datos.ChangedRows(QStringLiteral("Eventos"), Lectura_Eventos, conjuntos::Grupo_Tambo(),
+                                                &filas) &&
+                         filas.size() <= kCambios_Por_Animal;
+  const auto todo = [] {
+    Tambo_Eventos_En_Memoria.clear();
+    Abrir_Animales(true, true);
+    Abrir_Eventos(true, false);
+  };
+  const bool animales = !Sin_Cambios(Lectura_Animales, {"Animales"});
+  Abrir_Animales(false, false);
+  if (!por_filas || !Hay_Animales) return todo();
+
+  // The animals whose events are read again: those the cache gave a row
+  // named (it may have gone, or gone to another animal), those new to it,
+  // and those the rows named belong to now.
+  std::set<QString> releer;
+  if (animales) {
+    Tambo_Animales_En_Memoria.clear();
+    Lectura_Animales = 0;
+    Recrear_Animales_Con_Sus_Eventos(releer);
+    Tambo_Animales_En_Memoria = tambo;
+    Lectura_Animales = lectura;
+    Rs_Animales.MoveFirst();
+  }
+  if (!filas.empty()) {
+    for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
+      const Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
+      for (const Evento_En_Memoria& e : animal.Eventos)
+        if (std::binary_search(filas.begin(), filas.end(), static_cast<qint64>(e.N_Evento))) {
+          releer.insert(animal.RP);
+          break;
+        }
+    }
+    QVariantList valores = conjuntos::EPT();
+    for (const qint64 fila : filas) valores << fila;
+    Base_Datos.ReadRows(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                       "N_Tambo = ? AND N_Evento IN (") +
+                            Marcas(filas.size()) + u')',
+                        valores, [&releer](const QVariantList& fila) { releer.insert(Campo_Texto(fila.value(0))); });
+  }
+  if (releer.size() > kCambios_Por_Animal) return todo();
+
+  if (!releer.empty()) {
+    QVariantList valores = conjuntos::EPT();
+    for (const QString& rp : releer) valores << rp;
+    // The animals' rows by the farm's index, each spelling of an RP with
+    // them (as a load of the farm reads them).
+    dao::Recordset eventos = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP IN (") +
+            Marcas(releer.size()) + u')' + QLatin1String(kOrden_Eventos),
+        dao::RecordsetType::Snapshot, valores);
+    // Recorded once the load went through: a load cut short leaves the
+    // cache to be read whole by the next call.
+    Tambo_Eventos_En_Memoria.clear();
+    Lectura_Eventos = 0;
+    for (const QString& rp : releer)
+      if (Animal_En_Memoria* animal = Animal_Posicionado(rp)) {
+        animal->Eventos.clear();
+        animal->Cantidad_Eventos = 0;
+      }
+    Carga_Con_Aviso = false;
+    Cargar_Eventos_En_Memoria(eventos);
+    Tambo_Eventos_En_Memoria = tambo;
+  } else if (animales) {
+    Armar_Listado_Animales();
+    RP_Animal_En_Memoria.clear();
+  }
+  Lectura_Eventos = lectura;
+}
+
+}  // namespace
 
 }  // namespace CL_Rutinas

@@ -29,4 +29,21 @@ QByteArray Firma_Animales();
 // arguments say.
 void Abrir_Eventos(bool reconstruir, bool forzar);
 
+// Whether the event cache holds the current farm's animals and events as
+// they are stored now, as far as the change count tells (writes of other
+// users on other farms leave it so).
+bool Memoria_Al_Dia();
+// Brings the event cache to what the current farm's stored animals and
+// events are now, as a load of the farm would leave it, reading again only
+// what changed since the cache read it: the animal records when the farm's
+// animals changed (each keeps its events), and the events of the animals
+// new to the cache and of those a changed event row belonged to or belongs
+// to now (the rows the database's change count names). The farm's events
+// are read whole again when the cache holds another farm or was never
+// loaded, when the changes cannot be told row by row, or when they are
+// many (more than 1,000 rows or animals). Rs_Animales is opened again
+// (Abrir_Animales), Rs_Eventos only by a whole read; the animal list is
+// rebuilt when anything was read.
+void Releer_Cambios_En_Memoria();
+
 }  // namespace CL_Rutinas

@@ -83,8 +83,9 @@ Animal_En_Memoria* Animal_Posicionado(const QString& RP) {
   return Buscar_Animal(RP) ? &Animales_En_Memoria[static_cast<size_t>(Indice_Animal_En_Memoria)] : nullptr;
 }
 
-void Cargar_Eventos_En_Memoria() {
-  dao::Recordset& rs = Rs_Eventos;
+void Cargar_Eventos_En_Memoria() { Cargar_Eventos_En_Memoria(Rs_Eventos); }
+
+void Cargar_Eventos_En_Memoria(dao::Recordset& rs) {
   const int cRP = Columna(rs, "RP");
   const int cFecha = Columna(rs, "Fecha_Evento");
   const int cCod = Columna(rs, "Cod_Evento");
@@ -107,11 +108,36 @@ void Cargar_Eventos_En_Memoria() {
   // comes back (after rows of another spelling of it) is added to the rows
   // the animal already got instead of replacing them.
   std::vector<char> cargado(static_cast<size_t>(std::max<qint32>(Cantidad_Animales_En_Memoria, 0)), 0);
-  // One row: read whole before it joins its animal's events, so that a row
-  // found deleted halfway leaves nothing of it behind.
-  const auto fila = [&] {
-    const QString RP = Campo_Texto(rs.Value(cRP));
-    if (primera || RP != anterior) {
+  if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
+  while (!rs.Eof()) {
+    QString RP;
+    Evento_En_Memoria e;
+    bool leida = true;
+    try {
+      RP = Campo_Texto(rs.Value(cRP));
+      e.Fecha_Evento = Campo_Fecha(rs.Value(cFecha));
+      e.Cod_Evento = Campo_Integer(rs.Value(cCod));
+      qint16* codigos[5] = {&e.Codigo1, &e.Codigo2, &e.Codigo3, &e.Codigo4, &e.Codigo5};
+      for (int k = 0; k < 5; ++k) *codigos[k] = Campo_Integer(rs.Value(cCodigo[k]));
+      e.N_Responsable = Campo_Integer(rs.Value(cResponsable));
+      e.N_Inseminador = Campo_Long(rs.Value(cInseminador));
+      e.Codigo_Comentario = Campo_Integer(rs.Value(cComentario));
+      e.HBA_Toro = Campo_Long(rs.Value(cToro));
+      for (auto [columna, destino] : {std::pair{cCria, &e.RP_Cria}, std::pair{cCria2, &e.RP_Cria_2}}) {
+        const QVariant cria = rs.Value(columna);
+        if (cria.isValid() && !vb::IsNull(cria)) *destino = RP_Cria_Fijo(cria.toString());
+      }
+      e.N_Partos = Campo_Integer(rs.Value(cPartos));
+      e.IniciaNuevaLactancia = Campo_Booleano(rs.Value(cLactancia));
+      e.N_Evento = Campo_Long(rs.Value(cEvento));
+    } catch (const vb::RuntimeError& error) {
+      // A row another user deleted while the load read the farm is left
+      // out: the deletion came after the load began, so the cache's change
+      // count tells its readers to read that animal's events again.
+      if (error.Number() != vb::err::RecordDeleted) throw;
+      leida = false;
+    }
+    if (leida && (primera || RP != anterior)) {
       primera = false;
       animal = nullptr;
       if (Buscar_Animal(RP)) {
@@ -125,34 +151,9 @@ void Cargar_Eventos_En_Memoria() {
       }
       anterior = RP;
     }
-    if (!animal) return;
-    Evento_En_Memoria e;
-    e.Fecha_Evento = Campo_Fecha(rs.Value(cFecha));
-    e.Cod_Evento = Campo_Integer(rs.Value(cCod));
-    qint16* codigos[5] = {&e.Codigo1, &e.Codigo2, &e.Codigo3, &e.Codigo4, &e.Codigo5};
-    for (int k = 0; k < 5; ++k) *codigos[k] = Campo_Integer(rs.Value(cCodigo[k]));
-    e.N_Responsable = Campo_Integer(rs.Value(cResponsable));
-    e.N_Inseminador = Campo_Long(rs.Value(cInseminador));
-    e.Codigo_Comentario = Campo_Integer(rs.Value(cComentario));
-    e.HBA_Toro = Campo_Long(rs.Value(cToro));
-    for (auto [columna, destino] : {std::pair{cCria, &e.RP_Cria}, std::pair{cCria2, &e.RP_Cria_2}}) {
-      const QVariant cria = rs.Value(columna);
-      if (cria.isValid() && !vb::IsNull(cria)) *destino = RP_Cria_Fijo(cria.toString());
-    }
-    e.N_Partos = Campo_Integer(rs.Value(cPartos));
-    e.IniciaNuevaLactancia = Campo_Booleano(rs.Value(cLactancia));
-    e.N_Evento = Campo_Long(rs.Value(cEvento));
-    animal->Eventos.push_back(e);
-    animal->Cantidad_Eventos = static_cast<qint32>(animal->Eventos.size());
-  };
-  if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
-  while (!rs.Eof()) {
-    try {
-      fila();
-    } catch (const vb::RuntimeError& error) {
-      // Another computer deleted the row after the set was opened: it is no
-      // longer one of the farm's events, and the rows after it still are.
-      if (error.Number() != vb::err::RecordDeleted) throw;
+    if (leida && animal) {
+      animal->Eventos.push_back(e);
+      animal->Cantidad_Eventos = static_cast<qint32>(animal->Eventos.size());
     }
     rs.MoveNext();
     if (Carga_Con_Aviso) controls::Carga_Con_Progreso::Ceder();

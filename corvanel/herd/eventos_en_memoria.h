@@ -89,6 +89,9 @@ void Vaciar_Animales_En_Memoria();
 // Then rebuilds the animal list (Armar_Listado_Animales). No error
 // handling: an error leaves the cache filled up to the failing row.
 void Cargar_Eventos_En_Memoria();
+// The same from `eventos`, rows of Eventos in that order: the animals that
+// get rows from it get those as their events, the others keep theirs.
+void Cargar_Eventos_En_Memoria(dao::Recordset& eventos);
 
 // Makes the cached animal with that RP current, searching in a circle from
 // the current one; when none has it, everything stays as it was.

@@ -446,13 +446,19 @@ bool frmAnimales::Hay_Animal_Seleccionado() {
   return hay;
 }
 
-void frmAnimales::Recargar_Listado(bool releer_animales) {
+void frmAnimales::Recargar_Listado(bool solo_cambios) {
   setEnabled(false);
   if (Primera_Activacion) {
     CL_Rutinas::Abrir_Eventos(false, false);
+    // Others' writes since the event cache read the farm are read into it.
+    if (!CL_Rutinas::Memoria_Al_Dia()) CL_Rutinas::Releer_Cambios_En_Memoria();
   } else {
-    CL_Rutinas::Abrir_Animales(true, releer_animales);
-    CL_Rutinas::Abrir_Eventos(true, false);
+    if (solo_cambios) {
+      CL_Rutinas::Releer_Cambios_En_Memoria();
+    } else {
+      CL_Rutinas::Abrir_Animales(true, false);
+      CL_Rutinas::Abrir_Eventos(true, false);
+    }
     if (ObjetoDatoGlobal)
       ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
   }
@@ -488,11 +494,16 @@ void frmAnimales::Releer_Si_Cambio() {
     return;
   }
   Proteger([this] {
+    // Another user added, removed or changed animals (what a row shows:
+    // its name, a date) or events of the farm: what changed is read again
+    // into the event cache, and the list shown again. (The animals are
+    // read right after they are opened, with no look for others' changes
+    // in between that could make a row read gone.)
+    const bool al_dia = CL_Rutinas::Memoria_Al_Dia();
     CL_Rutinas::Abrir_Animales(false, false);
-    if (CL_Rutinas::Animales_Cambiados()) Recargar_Listado();
-    // Another user changed what an animal's row shows (its name, a date):
-    // what the event cache keeps of the animals is read again with it.
-    else if (CL_Rutinas::Firma_Animales() != Firma_Listada) Recargar_Listado(true);
+    if (!al_dia || CL_Rutinas::Animales_Cambiados() ||
+        CL_Rutinas::Firma_Animales() != Firma_Listada)
+      Recargar_Listado(true);
     else if (Fila_Resaltada_ != 0) Posicionar(Grilla_Animales->TextMatrix(Fila_Resaltada_, kCol_RP));
   });
 }

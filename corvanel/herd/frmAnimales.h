@@ -42,8 +42,9 @@ class frmAnimales : public QDialog {
   // Refills the grid.
   void Mostrar_Animales();
   // Shown again (the window activated once more): when the farm's stored
-  // animals are no longer those listed (another user added, removed or
-  // changed some), the list and the event cache are read again.
+  // animals or events are no longer those listed (another user added,
+  // removed or changed some), what changed is read again into the event
+  // cache and the list is shown again.
   void Releer_Si_Cambio();
 
   // Handlers, run from code as a user's action would run them.
@@ -85,9 +86,9 @@ class frmAnimales : public QDialog {
   void done(int resultado) override;
 
  private:
-  // With `releer_animales`, the event cache's animals are built again even
-  // when the farm keeps the same RPs.
-  void Recargar_Listado(bool releer_animales = false);
+  // With `solo_cambios`, the event cache reads again only what other users
+  // changed since it read the farm (CL_Rutinas::Releer_Cambios_En_Memoria).
+  void Recargar_Listado(bool solo_cambios = false);
   void Ubicar_Animal_Corriente();
   bool Hay_Animal_Seleccionado();
   void Ubicar_Controles();

@@ -1,5 +1,6 @@
 #include "motor_prueba.h"
 
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -58,6 +59,32 @@ QString Falta_Servidor() {
     return e.Description();
   }
   return {};
+}
+
+Sesion_Aparte::Sesion_Aparte(const dao::ServerAddress& s) {
+  const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
+                   user = s.user.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const char* values[] = {host.constData(), port.constData(), db.constData(),
+                          user.isEmpty() ? nullptr : user.constData(), nullptr};
+  conexion_ = PQconnectdbParams(keys, values, 0);
+}
+
+Sesion_Aparte::~Sesion_Aparte() { PQfinish(conexion_); }
+
+QByteArray Sesion_Aparte::Valor(const char* sql, const QByteArray& parametro) {
+  const char* valores[] = {parametro.constData()};
+  PGresult* r = PQexecParams(conexion_, sql, parametro.isNull() ? 0 : 1, nullptr, valores, nullptr, nullptr, 0);
+  const QByteArray v = PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+  PQclear(r);
+  return v;
+}
+
+bool Sesion_Aparte::Ejecutar(const QString& sql) {
+  PGresult* r = PQexec(conexion_, sql.toUtf8().constData());
+  const ExecStatusType estado = PQresultStatus(r);
+  PQclear(r);
+  return estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
 }
 
 void Esperar_Cambios_De_Otro() {

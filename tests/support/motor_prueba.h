@@ -13,6 +13,8 @@
 #include "common/dao/database.h"
 #include "common/dao/server.h"
 
+struct pg_conn;  // libpq's connection
+
 namespace testing_support {
 
 // Whether this run's working databases live on the server.
@@ -65,6 +67,26 @@ QByteArray Huella(const QString& ruta);
 // transaction that locks every table against writes.
 void Tomar_Base(dao::Database& otra);
 void Soltar_Base(dao::Database& otra);
+
+// A session of the test server's own beside the program's, as libpq gives
+// it (also for a thread of the test): its writes come to the program's
+// connections as another computer's, through the change feed's notices.
+class Sesion_Aparte {
+ public:
+  explicit Sesion_Aparte(const dao::ServerAddress& servidor);
+  ~Sesion_Aparte();
+  Sesion_Aparte(const Sesion_Aparte&) = delete;
+  Sesion_Aparte& operator=(const Sesion_Aparte&) = delete;
+  // The first value of the answer to `sql` with its parameter (none when
+  // null); null when there is none.
+  QByteArray Valor(const char* sql, const QByteArray& parametro = {});
+  // Runs `sql`, statements separated by ";" (one transaction when it says
+  // so); false when the server refused it.
+  bool Ejecutar(const QString& sql);
+
+ private:
+  ::pg_conn* conexion_ = nullptr;
+};
 
 // A database of the test server made from a database file: every table
 // with its rows and relations copied. Dropped with the object (connections

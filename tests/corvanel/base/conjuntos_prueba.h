@@ -32,6 +32,44 @@ struct Evento {
   bool iniciaLactancia = false;
 };
 
+// What the event cache holds and the animal list it makes, one line per
+// animal (its record, then every field of each of its events), then the
+// list: two caches that give the same lines read the same.
+inline QStringList Volcado_Memoria() {
+  QStringList lineas;
+  for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
+    const Animal_En_Memoria& a = Animales_En_Memoria[static_cast<size_t>(i)];
+    QString linea = QStringLiteral("%1 %2 %3 %4 %5:")
+                        .arg(a.RP)
+                        .arg(a.Fecha_Nacimiento.serial)
+                        .arg(a.Origen)
+                        .arg(a.Alta_Por_Parto)
+                        .arg(a.Cantidad_Eventos);
+    for (const Evento_En_Memoria& e : a.Eventos)
+      linea += QStringLiteral(" [%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14 %15 %16 %17]")
+                   .arg(e.Fecha_Evento.serial)
+                   .arg(e.Cod_Evento)
+                   .arg(e.Codigo1)
+                   .arg(e.Codigo2)
+                   .arg(e.Codigo3)
+                   .arg(e.Codigo4)
+                   .arg(e.Codigo5)
+                   .arg(e.HBA_Toro)
+                   .arg(e.N_Responsable)
+                   .arg(e.Codigo_Comentario)
+                   .arg(Texto_RP_Cria(e.RP_Cria).toUtf8().toHex(), Texto_RP_Cria(e.RP_Cria_2).toUtf8().toHex())
+                   .arg(e.N_Partos)
+                   .arg(e.IniciaNuevaLactancia)
+                   .arg(e.N_Inseminador)
+                   .arg(e.N_Evento);
+    lineas << linea;
+  }
+  QString listado = QStringLiteral("listado %1 %2:").arg(Cantidad_Listado_Sin_Bajas).arg(Cantidad_Listado_En_Lactancia);
+  for (qint32 i = 0; i < Listado_Animales.Columnas(); ++i)
+    listado += u' ' + Listado_Animales(Tabla_Listado_Animales::kFila_RP, i);
+  return lineas << listado;
+}
+
 // Counts the times a window of that name is shown.
 class Ventanas_Mostradas : public QObject {
  public:

@@ -259,3 +259,89 @@ TEST_F(Cache, TheAnimalsDigestFollowsEveryFieldOfEveryAnimal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another user's writes on the farm, as the database's change count names
+// their rows: the cache brought up to date reads again only the events of
+// the animals those rows belong or belonged to (no load of the farm behind
+// the load window), unless the rows are too many to name, and holds and
+// lists exactly what a load of the whole farm does.
+TEST_F(Cache, ReadingAgainWhatOthersChangedGivesWhatAWholeLoadGives) {
+  Tambo(1, 1, 2, QStringLiteral("Otro"));
+  const QStringList rps{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                        QStringLiteral("5")};
+  Animales(rps);
+  Animal(QStringLiteral("Z1"), Dia(2020, 1, 1), vb::Null(), -1, 2);
+  Eventos_Repartidos(rps, 1500);
+  Abrir_Organizacion();
+  Vista_Listado_Animales = 1;
+  Cargar();
+  ASSERT_EQ(Cantidad_Animales_En_Memoria, 5);
+
+  const char* evento = "INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento) VALUES ";
+  const struct {
+    const char* que;
+    QStringList sentencias;
+    bool todo;  // the farm's events read whole again
+  } casos[] = {
+      {"an event added", {evento + QStringLiteral("(1, 1, 1, '2', '2019-06-01', 9)")}, false},
+      {"an event changed",
+       {QStringLiteral("UPDATE Eventos SET Cod_Evento = 16, Fecha_Evento = '2019-01-01' WHERE N_Evento = (SELECT "
+                       "MIN(N_Evento) FROM Eventos WHERE RP = '3')")},
+       false},
+      {"an event deleted",
+       {QStringLiteral("DELETE FROM Eventos WHERE N_Evento = (SELECT MAX(N_Evento) FROM Eventos WHERE RP = '4')")},
+       false},
+      {"an event moved to another animal",
+       {QStringLiteral("UPDATE Eventos SET RP = '5' WHERE N_Evento = (SELECT MIN(N_Evento) FROM Eventos WHERE RP = "
+                       "'1')")},
+       false},
+      {"an event of another farm", {evento + QStringLiteral("(1, 1, 2, 'Z1', '2019-06-01', 9)")}, false},
+      {"an animal added with an event, another's birth changed",
+       {QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, N_Evento_Alta) "
+                       "VALUES (1, 1, 1, '6', '2021-01-01', -1)"),
+        evento + QStringLiteral("(1, 1, 1, '6', '2022-03-01', 2)"),
+        QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '2019-02-02' WHERE N_Tambo = 1 AND RP = '2'")},
+       false},
+      {"an animal deleted with its events",
+       {QStringLiteral("DELETE FROM Eventos WHERE N_Tambo = 1 AND RP = '5'"),
+        QStringLiteral("DELETE FROM Animales WHERE N_Tambo = 1 AND RP = '5'")},
+       false},
+      {"more events changed than are read by animal", {QStringLiteral("UPDATE Eventos SET Codigo1 = 7")}, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    const quint64 antes = Base_Datos.ChangeCount();
+    if (prueba_bases::Base_Servidor_Actual) {
+      // Another computer's session: the server's notices name its rows.
+      testing_support::Sesion_Aparte otro(prueba_bases::Base_Servidor_Actual->Servidor());
+      ASSERT_TRUE(otro.Ejecutar(QStringLiteral("BEGIN; ") + c.sentencias.join(QStringLiteral("; ")) +
+                                QStringLiteral("; COMMIT")));
+      ASSERT_TRUE(testing_support::WaitUntil([&] {
+        return Base_Datos.MayHaveChanged(QStringLiteral("Eventos"), antes) ||
+               Base_Datos.MayHaveChanged(QStringLiteral("Animales"), antes);
+      }));
+    } else {
+      // On the file, the writes of the program's own connection name their rows.
+      for (const QString& sentencia : c.sentencias) Ejecutar(sentencia);
+    }
+    prueba_conjuntos::Ventanas_Mostradas carga(QStringLiteral("frmAviso_Carga"));
+    CL_Rutinas::Releer_Cambios_En_Memoria();
+    EXPECT_EQ(carga.veces, c.todo ? 1 : 0);
+    EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
+    const QStringList releida = prueba_conjuntos::Volcado_Memoria();
+
+    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+    Cargar();
+    EXPECT_EQ(releida, prueba_conjuntos::Volcado_Memoria());
+  }
+  // What the writes left, seen: the sale added, the death that replaced a
+  // service, the animal added with its event.
+  EXPECT_EQ(RPs_En_Memoria(), (QStringList{"1", "2", "3", "4", "6"}));
+  EXPECT_EQ(Listado(Cantidad_Listado_Sin_Bajas), (QStringList{"1", "4", "6"}));
+  EXPECT_EQ(En_Memoria(QStringLiteral("6")).Cantidad_Eventos, 1);
+}
+
+}  // namespace

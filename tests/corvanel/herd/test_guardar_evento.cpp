@@ -4,7 +4,6 @@
 // what a failure leaves.
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <atomic>
 #include <thread>
@@ -553,31 +552,7 @@ TEST_F(GuardarEvento, AnEventAnotherUserChangedOrDeletedSinceItWasShownIsNotWrit
 
 namespace {
 
-// A session of the test server's own, beside the program's, as libpq gives
-// it (for a thread of the test).
-class Sesion_Aparte {
- public:
-  explicit Sesion_Aparte(const dao::ServerAddress& s) {
-    const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
-                     user = s.user.toUtf8();
-    const char* keys[] = {"host", "port", "dbname", "user", nullptr};
-    const char* values[] = {host.constData(), port.constData(), db.constData(),
-                            user.isEmpty() ? nullptr : user.constData(), nullptr};
-    c_ = PQconnectdbParams(keys, values, 0);
-  }
-  ~Sesion_Aparte() { PQfinish(c_); }
-  // The first value of the answer to `sql` with its parameters.
-  QByteArray Valor(const char* sql, const QByteArray& parametro = {}) {
-    const char* valores[] = {parametro.constData()};
-    PGresult* r = PQexecParams(c_, sql, parametro.isNull() ? 0 : 1, nullptr, valores, nullptr, nullptr, 0);
-    const QByteArray v = PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
-    PQclear(r);
-    return v;
-  }
-
- private:
-  PGconn* c_ = nullptr;
-};
+using testing_support::Sesion_Aparte;
 
 // On a server, the answer to a save's COMMIT lost on the way (the relay
 // passes the COMMIT on and drops its answer): the save is made once, never

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QStatusBar>
@@ -48,6 +49,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/sesion.h"
 #include "entorno_sesion.h"
+#include "tests/corvanel/base/conjuntos_prueba.h"
 #include "tests/corvanel/datafolder/red_prueba.h"
 #include "link_relay.h"
 #include "test_support.h"
@@ -233,13 +235,14 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
         .toLongLong();
   }
 
-  // The statements and the time of a start and of opening the animal
-  // list of farm 1 after it; the session is closed again. With `otros`
-  // writing, the list opens once they wrote again after the start, and
-  // their writes during each are counted.
+  // The statements and the time of a start, of opening the animal list of
+  // farm 1 after it and of activating the list again; the session is
+  // closed again. With `otros` writing, the list opens once they wrote
+  // again after the start, and is activated again once they wrote again
+  // after that; their writes during the start and the opening are counted.
   struct Medida {
-    quint64 sentencias_inicio = 0, sentencias_lista = 0, sentencias_cierre = 0;
-    qint64 ms_inicio = 0, ms_lista = 0, ms_cierre = 0;
+    quint64 sentencias_inicio = 0, sentencias_lista = 0, sentencias_activacion = 0, sentencias_cierre = 0;
+    qint64 ms_inicio = 0, ms_lista = 0, ms_activacion = 0, ms_cierre = 0;
     int escrituras_inicio = 0, escrituras_lista = 0;
   };
   Medida Medir(const Otros_Equipos* otros = nullptr) {
@@ -262,9 +265,17 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
       animales.Form_Activate();
       m.ms_lista = reloj.elapsed();
       EXPECT_TRUE(animales.Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales")));
+      m.sentencias_lista = dao::PgConnection::StatementsSent() - antes;
+      m.escrituras_lista = escrituras() - escritas;
+      escritas = escrituras();
+      if (otros) testing_support::WaitUntil([&] { return escrituras() >= escritas + 5; });
+      antes = dao::PgConnection::StatementsSent();
+      reloj.restart();
+      QEvent activada(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(&animales, &activada);
+      m.ms_activacion = reloj.elapsed();
+      m.sentencias_activacion = dao::PgConnection::StatementsSent() - antes;
     }
-    m.sentencias_lista = dao::PgConnection::StatementsSent() - antes;
-    m.escrituras_lista = escrituras() - escritas;
     antes = dao::PgConnection::StatementsSent();
     reloj.restart();
     if (menu_) menu_->close();
@@ -326,10 +337,12 @@ TEST_F(SesionServidor, SecondComputer) {
   espera.exec();  // until killed
 }
 
-// Farm 1 with `animales` more animals, each with a service, and farm 2 of
-// the server's database, with 20 animals and a test day, for other
-// computers to write on.
-void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int animales) {
+// Farm 1 with `animales` more animals, each with `servicios` services 60
+// days apart from 1 May 2023, and farm 2 of the server's database, with 20
+// animals and a test day, for other computers to write on; the server has
+// the statistics of the events (as its autovacuum gathers them after a
+// load).
+void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int animales, int servicios = 1) {
   ASSERT_FALSE(red.Sql(datos, QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est, "
                                              "minimo_gestacion, maximo_gestacion) VALUES (1, 1, 2, 'Otro', 268, "
                                              "298); INSERT INTO animales (n_entidad, n_productor, n_tambo, rp, "
@@ -341,9 +354,11 @@ void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int ani
                                              "fecha_nacimiento, n_evento_alta) SELECT 1, 1, 1, 'R' || i, "
                                              "'2020-01-01', -1 FROM generate_series(1, %1) i;"
                                              "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, fecha_evento, "
-                                             "cod_evento) SELECT 1, 1, 1, 'R' || i, '2023-05-01', 2 FROM "
-                                             "generate_series(1, %1) i")
-                                  .arg(animales))
+                                             "cod_evento) SELECT 1, 1, 1, 'R' || i, date '2023-05-01' + 60 * k, 2 "
+                                             "FROM generate_series(1, %1) i, generate_series(0, %2) k; ANALYZE "
+                                             "eventos")
+                                  .arg(animales)
+                                  .arg(servicios - 1))
                    .isNull());
 }
 
@@ -398,12 +413,76 @@ TEST_F(SesionServidor, AnotherComputersWritesOnTheSameFarmShowOnceTheAnimalListI
   }));
 }
 
+// Another computer's events on this computer's farm (one added, one
+// changed, one deleted, and one added on another farm) while the animal
+// list is open: activated again, the list reads again only the events of
+// those animals, in a few statements and without loading the farm behind
+// the load window, and shows, holds and lists what a load of the whole
+// farm does.
+TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAnimalsAlone) {
+  // Two services of each animal (the farm's load goes behind the load
+  // window), and a sale of R7.
+  Otro_Tambo(red_, datos_, 300, 2);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, "
+                                               "fecha_evento, cod_evento) VALUES (1, 1, 1, 'R7', '2024-01-10', 9)"))
+                   .isNull());
+  Iniciar();
+  if (HasFatalFailure()) return;
+  frmAnimales animales;
+  animales.Form_Activate();
+  const controls::FlexGrid& grilla = *animales.Grilla_Animales;
+  const auto celdas = [](const controls::FlexGrid& g) {
+    QStringList filas;
+    for (int r = 1; r < g.Rows(); ++r) {
+      QStringList fila;
+      for (int c = 0; c < g.Cols(); ++c) fila << g.TextMatrix(r, c);
+      filas << fila.join(u'|');
+    }
+    return filas;
+  };
+  const QStringList antes = celdas(grilla);
+
+  const quint64 cuenta = Base_Datos.ChangeCount();
+  ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("BEGIN; INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, "
+                                               "fecha_evento, cod_evento) VALUES (1, 1, 1, 'R3', '2024-02-01', 9), "
+                                               "(1, 1, 2, 'Z2', '2024-02-01', 16); UPDATE eventos SET cod_evento = "
+                                               "16, fecha_evento = '2024-01-20' WHERE n_tambo = 1 AND rp = 'R5' AND "
+                                               "fecha_evento > '2023-05-01'; DELETE FROM eventos WHERE n_tambo = 1 "
+                                               "AND rp = 'R7' AND cod_evento = 9; COMMIT"))
+                   .isNull());
+  ASSERT_TRUE(testing_support::WaitUntil(
+      [&] { return Base_Datos.MayHaveChanged(QStringLiteral("Eventos"), cuenta, conjuntos::Grupo_Tambo()); }));
+  prueba_conjuntos::Ventanas_Mostradas carga(QStringLiteral("frmAviso_Carga"));
+  const quint64 sentencias = dao::PgConnection::StatementsSent();
+  QEvent activada(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&animales, &activada);
+  EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 4u);
+  EXPECT_EQ(carga.veces, 0);
+  const QStringList releidas = celdas(grilla);
+  const QStringList memoria = prueba_conjuntos::Volcado_Memoria();
+  // R3 sold and R5 dead leave the list of animals neither sold nor dead,
+  // R7 no longer sold comes back.
+  EXPECT_NE(releidas, antes);
+  EXPECT_EQ(releidas.filter(QRegularExpression(QStringLiteral("^R[357]\\|"))).size(), 1);
+
+  CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+  CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+  CL_Rutinas::Abrir_Animales(true, true);
+  CL_Rutinas::Abrir_Eventos(true, true);
+  EXPECT_EQ(carga.veces, 1);
+  EXPECT_EQ(prueba_conjuntos::Volcado_Memoria(), memoria);
+  frmAnimales cargada;
+  cargada.Form_Activate();
+  EXPECT_EQ(celdas(*cargada.Grilla_Animales), releidas);
+}
+
 // The start's and the animal list's times through a link that holds what
 // passes 1 ms each way, with nobody else and with two other computers
-// writing on another farm or on the same farm; printed (run by hand: times
-// are no test).
+// writing on another farm or on the same farm, on a farm of 4,800 animals
+// with 35 events each; printed (run by hand: times are no test).
 TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
-  Otro_Tambo(red_, datos_, 4800);
+  Otro_Tambo(red_, datos_, 4800, 35);
   if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
@@ -415,12 +494,14 @@ TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite)
     std::unique_ptr<Otros_Equipos> equipos;
     if (tambo) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, 2, tambo);
     const Medida m = Medir(equipos.get());
-    std::printf("%s: inicio %lld ms (%llu sentencias), lista de animales %lld ms (%llu), cierre %lld ms (%llu)\n",
+    std::printf("%s: inicio %lld ms (%llu sentencias), lista de animales %lld ms (%llu), activada de nuevo %lld ms "
+                "(%llu), cierre %lld ms (%llu)\n",
                 tambo == 0   ? "nadie escribe"
                 : tambo == 2 ? "2 equipos escriben en otro tambo"
                              : "2 equipos escriben en el mismo tambo",
                 m.ms_inicio, static_cast<unsigned long long>(m.sentencias_inicio), m.ms_lista,
-                static_cast<unsigned long long>(m.sentencias_lista), m.ms_cierre,
+                static_cast<unsigned long long>(m.sentencias_lista), m.ms_activacion,
+                static_cast<unsigned long long>(m.sentencias_activacion), m.ms_cierre,
                 static_cast<unsigned long long>(m.sentencias_cierre));
   }
 }
