@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "common/controls/command_button.h"
 #include "common/controls/common_dialog_control.h"
@@ -471,6 +473,19 @@ void frmMenu::tmrAjustarTamano_Timer() {
 // Deferred completion of a context change, and the one-shot timers
 
 void frmMenu::Timer_Seleccion_Timer() {
+  // A wait on the server runs the event loop, and an activation meanwhile
+  // arms the timer again: that tick does not run inside this one, but once
+  // after it.
+  if (Seleccion_En_Curso_) {
+    Timer_Seleccion->stop();
+    Seleccion_Pendiente_ = true;
+    return;
+  }
+  Seleccion_En_Curso_ = true;
+  const auto fin = qScopeGuard([this] {
+    Seleccion_En_Curso_ = false;
+    if (std::exchange(Seleccion_Pendiente_, false)) Timer_Seleccion->start();
+  });
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   setEnabled(false);
   Funciones::Reintentos reintentos;

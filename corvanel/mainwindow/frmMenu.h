@@ -258,6 +258,10 @@ class frmMenu : public QMainWindow {
   Superficie_Escritorio* Contenedor;
   QTimer* tmrAjustarTamano;
   QTimer* Timer_Seleccion;
+  // Timer_Seleccion_Timer is running, and it was asked to run again
+  // meanwhile (an activation while it waited on the server).
+  bool Seleccion_En_Curso_ = false;
+  bool Seleccion_Pendiente_ = false;
   QTimer* Timer1;
   QTimer* tmrIcono;
   // Header (children of Contenedor).

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
+#include "common/platform/dialogs.h"
 #include "common/platform/vb_values.h"
 #include "common/util/colores_entorno.h"
 #include "common/util/rutinas.h"
@@ -460,6 +462,39 @@ TEST_F(Menu, TheDeferredCompletionRunsOnceAndGivesTheWindowBack) {
   EXPECT_EQ(CL_Rutinas::Tambo_Animales_En_Memoria, QStringLiteral("< 001 - 0001 - 01 >"));
   EXPECT_TRUE(Visible("Loteo"));
   EXPECT_TRUE(Habilitado("Controles"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// An activation while the deferred completion waits (here, on its message)
+// arms it again: the second run does not run inside the first (the window
+// stays disabled until the first ends), but once after it.
+TEST_F(Menu, TheDeferredCompletionArmedAgainWhileItRunsRunsOnceAfterIt) {
+  Tambo_Corriente();
+  Tambo_Con("Actualizar_loteo = 1, Realiza_Loteo_SiNo = 1, Llevar_Prod_Reprod = 2", {});
+  Animales({QStringLiteral("7")});
+  int abiertos = 0, mas_abiertos = 0, mensajes = 0;
+  bool habilitada_dentro = false;
+  const platform::DialogHandler previo = platform::SetDialogHandler([&](const platform::DialogRequest&) {
+    ++mensajes;
+    mas_abiertos = std::max(mas_abiertos, ++abiertos);
+    if (mensajes == 1) {
+      menu_->Timer_Seleccion->start();
+      testing_support::WaitUntil([&] { return !menu_->Timer_Seleccion->isActive(); });
+      habilitada_dentro = menu_->isEnabled();
+    }
+    --abiertos;
+    return platform::DialogAnswer{vb::vbOK, {}};
+  });
+  menu_->Mostrar_Tambo_Actual();
+  ASSERT_TRUE(menu_->Timer_Seleccion->isActive());
+  testing_support::WaitUntil([&] { return mensajes > 0 && !menu_->Timer_Seleccion->isActive(); });
+  platform::SetDialogHandler(previo);
+  EXPECT_EQ(mas_abiertos, 1);
+  EXPECT_FALSE(habilitada_dentro);
+  // The run after it found the lotting asked for no more.
+  EXPECT_EQ(mensajes, 1);
+  EXPECT_FALSE(CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Actualizar_loteo"))));
+  EXPECT_TRUE(menu_->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
