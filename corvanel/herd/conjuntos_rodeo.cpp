@@ -1,6 +1,7 @@
 #include "corvanel/herd/conjuntos_rodeo.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -193,9 +194,7 @@ namespace {
 
 // `cuantas` bound values in a list: "?, ?, ?".
 QString Marcas(size_t cuantas) {
-  QString marcas;
-  for (size_t i = 0; i < cuantas; ++i) marcas += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-  return marcas;
+  return QStringList(static_cast<qsizetype>(cuantas), QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 // The animal records made again from Rs_Animales, each keeping the events
