@@ -28,10 +28,12 @@ namespace arbol {
 // A value kept to two decimals: Int(x × 100 + 0.5) / 100.
 float DosDecimales(float valor);
 
-// The values that follow from an animal's events as of the tree's date (its
-// event state, reproductive state and palpation conditions). A default
-// value is what an animal with nothing to derive it from gets.
-struct EstadoAnimal {
+// What places an animal in the herd as of the tree's date, from her events up
+// to that date: her sale or death, her calvings and lactation starts, her
+// culling indication, her category, and the days of her current and
+// previous lactation and dry period. The herd's counts (CDAnimales::Rodeo)
+// need only this; the rest of her state (EstadoAnimal) is worked out on it.
+struct EstadoRodeoAnimal {
   bool EsTernera = false;
   bool EsVaquillona = false;
   bool EsVaca = false;
@@ -45,16 +47,47 @@ struct EstadoAnimal {
   int DíasSeca = -1;
   int DíasSecaAnterior = -1;
   int DíasLactanciaAnterior = -1;
-  int CódigoTipoÚltimoParto = 0;
-  QString SexoCríaÚltimoParto;
-  int CantidadAbortos = 0;
-  float IPP = -2;
   bool Descartada = false;
   vb::Date FechaDescarte;
   bool Muerta = false;
   bool Vendida = false;
   bool IndicadaRechazo = false;
   int FechaIndicaciónRechazo = 0;
+  // Positions among her events (0: none): the last lactation start, the
+  // last culling indication, and the latest calving among her last three
+  // lactation starts and dry-offs (the one whose calf is told).
+  int PosicionUltimoInicio = 0;
+  int PosicionUltimoRechazo = 0;
+  int PosicionPartoCria = 0;
+  // The lactation start before the last one, when she has two.
+  bool DosInicios = false;
+  vb::Date InicioAnterior;
+};
+
+// The herd of a farm as of the tree's date as the walk of its animals with
+// the discarded ones hidden shows it: the animals, those of each category,
+// the cows in milk and dry, and the means of the days of lactation,
+// previous lactation, dry period and previous dry period over the animals
+// whose value is above 0 (with their number).
+struct RodeoALaFecha {
+  int CantidadAnimalesRodeo = 0;
+  int CantidadTerneras = 0;
+  int CantidadVaquillonas = 0;
+  int CantidadVacas = 0;
+  int CantidadVacasEnLactancia = 0;
+  int CantidadVacasSecas = 0;
+  std::array<int, 4> PromedioDías{};
+  std::array<int, 4> CantidadPromedioDías{};
+};
+
+// The rest of an animal's state as of the tree's date (her reproductive
+// state and palpation conditions), worked out on her EstadoRodeoAnimal. A
+// default value is what an animal with nothing to derive it from gets.
+struct EstadoAnimal {
+  int CódigoTipoÚltimoParto = 0;
+  QString SexoCríaÚltimoParto;
+  int CantidadAbortos = 0;
+  float IPP = -2;
   QString CausaRechazo;
   int CantidadServicios = 0;
   vb::Date FechaUltimoServicio;
@@ -171,31 +204,30 @@ class CDAnimales : public CDTabla {
   void setAltaPorNacimiento(bool nValor) { datos().AltaPorNacimiento = nValor; }
 
   // --- Values derived from the events (as of the tree's date) -----------------
-  bool EsTernera() { return Estado().EsTernera; }
-  bool EsVaquillona() { return Estado().EsVaquillona; }
-  bool EsVaca() { return Estado().EsVaca; }
-  bool TieneEventoParto() { return Estado().TieneEventoParto; }
-  int CantidadPartos() { return Estado().CantidadPartos; }
-  vb::Date FechaÚltimoParto() { return Estado().FechaÚltimoParto; }
-  vb::Date FechaPrimerParto() { return Estado().FechaPrimerParto; }
-  int DíasLactancia() { return Estado().DíasLactancia; }
-  bool EstaEnLactancia() { return Estado().EstaEnLactancia; }
-  vb::Date FechaÚltimoSecado() { return Estado().FechaÚltimoSecado; }
-  int DíasSeca() { return Estado().DíasSeca; }
-  int DíasSecaAnterior() { return Estado().DíasSecaAnterior; }
-  int DíasLactanciaAnterior() { return Estado().DíasLactanciaAnterior; }
+  bool EsTernera() { return EstadoRodeo().EsTernera; }
+  bool EsVaquillona() { return EstadoRodeo().EsVaquillona; }
+  bool EsVaca() { return EstadoRodeo().EsVaca; }
+  bool TieneEventoParto() { return EstadoRodeo().TieneEventoParto; }
+  int CantidadPartos() { return EstadoRodeo().CantidadPartos; }
+  vb::Date FechaÚltimoParto() { return EstadoRodeo().FechaÚltimoParto; }
+  vb::Date FechaPrimerParto() { return EstadoRodeo().FechaPrimerParto; }
+  int DíasLactancia() { return EstadoRodeo().DíasLactancia; }
+  bool EstaEnLactancia() { return EstadoRodeo().EstaEnLactancia; }
+  vb::Date FechaÚltimoSecado() { return EstadoRodeo().FechaÚltimoSecado; }
+  int DíasSeca() { return EstadoRodeo().DíasSeca; }
+  int DíasSecaAnterior() { return EstadoRodeo().DíasSecaAnterior; }
+  int DíasLactanciaAnterior() { return EstadoRodeo().DíasLactanciaAnterior; }
   int CódigoTipoÚltimoParto() { return Estado().CódigoTipoÚltimoParto; }
   QString SexoCríaÚltimoParto() { return Estado().SexoCríaÚltimoParto; }
   int CantidadAbortos() { return Estado().CantidadAbortos; }
   float IPP() { return Estado().IPP; }
-  // Whether a sale or death of hers is dated up to the root's date; known
-  // from her events alone while her state at that date is not worked out.
-  bool Descartada();
-  vb::Date FechaDescarte() { return Estado().FechaDescarte; }
-  bool Muerta() { return Estado().Muerta; }
-  bool Vendida() { return Estado().Vendida; }
-  bool IndicadaRechazo() { return Estado().IndicadaRechazo; }
-  int FechaIndicaciónRechazo() { return Estado().FechaIndicaciónRechazo; }
+  // Whether a sale or death of hers is dated up to the root's date.
+  bool Descartada() { return EstadoRodeo().Descartada; }
+  vb::Date FechaDescarte() { return EstadoRodeo().FechaDescarte; }
+  bool Muerta() { return EstadoRodeo().Muerta; }
+  bool Vendida() { return EstadoRodeo().Vendida; }
+  bool IndicadaRechazo() { return EstadoRodeo().IndicadaRechazo; }
+  int FechaIndicaciónRechazo() { return EstadoRodeo().FechaIndicaciónRechazo; }
   QString CausaRechazo() { return Estado().CausaRechazo; }
   int CantidadServicios() { return Estado().CantidadServicios; }
   vb::Date FechaUltimoServicio() { return Estado().FechaUltimoServicio; }
@@ -312,6 +344,11 @@ class CDAnimales : public CDTabla {
   double NumeroCampo(int indice) override;
   QString TextoCampo(int indice) override;
 
+  // The farm's herd as of the root's date (the walk with the discarded
+  // animals hidden, whatever the farm's switch), worked out once per as-of
+  // date and switch for entry dates; the cursor stays.
+  const arbol::RodeoALaFecha& Rodeo();
+
   // --- Cursor ------------------------------------------------------------------------
   void MoveFirst() override;
   void MoveNext() override;
@@ -367,6 +404,15 @@ class CDAnimales : public CDTabla {
   Datos& datos() { return datos_[cursor_]; }
   const Datos& datos() const { return datos_[cursor_]; }
   Derivados& derivados();
+  // What places the row in the herd, kept per row with its date number.
+  struct EstadoRodeoFila {
+    int nFecha = 0;
+    arbol::EstadoRodeoAnimal estado;
+  };
+  const arbol::EstadoRodeoAnimal& EstadoRodeo() {
+    CalcularEstadoRodeo();
+    return rodeoFila_[cursor_].estado;
+  }
   const arbol::EstadoAnimal& Estado() {
     CalcularEstadoAnimal();
     return derivados().estado;
@@ -381,9 +427,10 @@ class CDAnimales : public CDTabla {
   }
   int NFechaRaiz() const;
 
-  // The three computations of the derived values of the row under the
-  // cursor; each returns at once when its values are of the root's current
-  // date number.
+  // The computations of the derived values of the row under the cursor;
+  // each returns at once when its values are of the root's current date
+  // number.
+  void CalcularEstadoRodeo();
   void CalcularEstadoAnimal();
   void CalcularUltimoControl();
   void CalcularProduccionLactancia();
@@ -400,6 +447,12 @@ class CDAnimales : public CDTabla {
   arbol::Columna<Datos> datos_{*this};
   // Made at the first derived value a row is asked for.
   arbol::Columna<std::unique_ptr<Derivados>> derivados_{*this};
+  arbol::Columna<EstadoRodeoFila> rodeoFila_{*this};
+  // The herd of Rodeo, with the date number and the entry-date switch it
+  // was worked out at (0: never).
+  arbol::RodeoALaFecha rodeo_;
+  int nFechaRodeo_ = 0;
+  bool ignorarAltasRodeo_ = false;
   arbol::Columna<QString> origen_{*this};
   arbol::Columna<bool> origenCargado_{*this};
 };

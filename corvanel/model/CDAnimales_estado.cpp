@@ -1,17 +1,19 @@
-// The state of an animal as of the tree's date, derived from its events in
-// three walks: the first finds calvings (lactation starts), dry-offs,
-// discard and culling indication; the second follows reproduction since the
-// last lactation start (services, heats, palpations, abortions) and the
-// palpation conditions of the veterinarian's list; the third measures the
-// previous lactation and dry period. Then category, lactation, repeat
-// breeding and the intervals. And the animal's record in the farm's last
-// control up to that date.
+// The state of an animal as of the tree's date, derived from her events.
+// What places her in the herd comes first, on its own (CalcularEstadoRodeo):
+// a walk that finds calvings (lactation starts), dry-offs, discard and
+// culling indication, then her dry-off in her current lactation and the
+// previous lactation and dry period. The rest (CalcularEstadoAnimal) is
+// worked out on it: a walk that follows reproduction since the last
+// lactation start (services, heats, palpations, abortions) and the
+// palpation conditions of the veterinarian's list; then repeat breeding and
+// the intervals. And the animal's record in the farm's last control up to
+// that date; and the herd of the farm counted from her first part.
 //
 // This is the tree's own state engine; the event cache of the entry windows
 // keeps one of its own with rules of its own.
 
 #include <QDate>
-#include <vector>
+#include <optional>
 
 #include "common/platform/vb_values.h"
 #include "corvanel/model/CDAnimales.h"
@@ -69,27 +71,102 @@ QString AbreviaturaLibrada(CDEventos& ev, CDObjeto* raiz) {
 
 }  // namespace
 
-bool CDAnimales::Descartada() {
-  if (const std::unique_ptr<Derivados>& hechos = derivados_[cursor_]; hechos && hechos->nFechaEstado == NFechaRaiz())
-    return hechos->estado.Descartada;
-  // As the first walk of her state finds it.
+void CDAnimales::CalcularEstadoRodeo() {
+  EstadoRodeoFila& fila = rodeoFila_[cursor_];
+  const int nFecha = NFechaRaiz();
+  if (fila.nFecha == nFecha) return;
+  arbol::EstadoRodeoAnimal e;
   const vb::Date d = FechaRaiz();
   CDEventos& ev = Evento();
   arbol::CursorGuardado<CDEventos> cursor(ev);
+
+  // The calvings, discard and culling indication; the last three lactation
+  // starts or dry-offs, the last first.
+  std::array<int, 3> iniciosOSecados{};
+  int cuantos = 0;
   const int cantidad = ev.Cantidad();
   for (int p = 1; p <= cantidad; ++p) {
     ev.setPosición(p);
-    if (ev.FechaEvento() > d) continue;
+    const vb::Date fecha = ev.FechaEvento();
+    if (fecha > d) continue;
     const int codigo = ev.CódigoEvento();
-    if (codigo == Codigo_Evento::Muerte || codigo == Codigo_Evento::Venta) return true;
+    const bool inicia = ev.IniciaNuevaLactancia();
+    if (inicia || codigo == Codigo_Evento::Secado) {
+      iniciosOSecados = {p, iniciosOSecados[0], iniciosOSecados[1]};
+      cuantos = std::min(cuantos + 1, 3);
+    }
+    if (codigo == Codigo_Evento::Muerte || codigo == Codigo_Evento::Venta) {
+      e.Descartada = true;
+      e.FechaDescarte = fecha;
+      (codigo == Codigo_Evento::Venta ? e.Vendida : e.Muerta) = true;
+    }
+    if (codigo == Codigo_Evento::Alta) e.CantidadPartos += ev.N_Parto();
+    if (inicia) {
+      e.TieneEventoParto = true;
+      if (e.CantidadPartos == 0) e.FechaPrimerParto = fecha;
+      ++e.CantidadPartos;
+      if (e.PosicionUltimoInicio != 0) {
+        e.InicioAnterior = e.FechaÚltimoParto;
+        e.DosInicios = true;
+      }
+      e.FechaÚltimoParto = fecha;
+      e.PosicionUltimoInicio = p;
+    }
+    if (codigo == Codigo_Evento::Rechazo) {
+      e.IndicadaRechazo = true;
+      e.FechaIndicaciónRechazo = Dia(fecha);
+      e.PosicionUltimoRechazo = p;
+    }
   }
-  return false;
+
+  // A dry-off since the last lactation start ends it.
+  for (int p = e.PosicionUltimoInicio + 1; p <= cantidad; ++p) {
+    ev.setPosición(p);
+    if (ev.CódigoEvento() != Codigo_Evento::Secado) continue;
+    const vb::Date fecha = ev.FechaEvento();
+    if (fecha > d) continue;
+    e.DíasLactancia = -2;
+    e.FechaÚltimoSecado = fecha;
+  }
+
+  // The previous lactation and dry period.
+  vb::Date fechaSiguiente;
+  for (int k = 0; k < cuantos; ++k) {
+    const int p = iniciosOSecados[static_cast<std::size_t>(k)];
+    ev.setPosición(p);
+    const vb::Date fecha = ev.FechaEvento();
+    const int codigo = ev.CódigoEvento();
+    const bool parto = codigo == Codigo_Evento::Parto || codigo == Codigo_Evento::Aborto;
+    if (k == 0) {
+      if (!parto) e.DíasSeca = Dias(d, fecha);
+    } else if (parto) {
+      e.DíasLactanciaAnterior = Dias(fechaSiguiente, fecha);
+    } else {
+      e.DíasSecaAnterior = Dias(fechaSiguiente, fecha);
+    }
+    if (e.PosicionPartoCria == 0 && codigo == Codigo_Evento::Parto) e.PosicionPartoCria = p;
+    fechaSiguiente = fecha;
+  }
+
+  // Category and lactation.
+  if (e.CantidadPartos < 1) {
+    (Dias(d, FechaNacimiento()) < 450 ? e.EsTernera : e.EsVaquillona) = true;
+  } else {
+    e.EsVaca = true;
+  }
+  if (e.EsVaca) e.EstaEnLactancia = e.DíasLactancia != -2;
+  if (e.PosicionUltimoInicio != 0 && e.DíasLactancia == -1) e.DíasLactancia = Dias(d, e.FechaÚltimoParto);
+
+  EstadoRodeoFila& actual = rodeoFila_[cursor_];
+  actual.estado = e;
+  actual.nFecha = nFecha;
 }
 
 void CDAnimales::CalcularEstadoAnimal() {
   Derivados& fila = derivados();
   const int nFecha = NFechaRaiz();
   if (fila.nFechaEstado == nFecha) return;
+  const arbol::EstadoRodeoAnimal b = EstadoRodeo();
   arbol::EstadoAnimal e;
   const vb::Date d = FechaRaiz();
   const int hoy = Dia(d);
@@ -102,42 +179,10 @@ void CDAnimales::CalcularEstadoAnimal() {
 
   CDEventos& ev = Evento();
   arbol::CursorGuardado<CDEventos> cursor(ev);
-
-  // First walk.
-  std::vector<int> iniciosOSecados;
-  int ultimoInicio = 0;
-  bool dosInicios = false;
-  vb::Date inicioAnterior;
-  int cantidad = ev.Cantidad();
-  for (int p = 1; p <= cantidad; ++p) {
-    ev.setPosición(p);
-    const vb::Date fecha = ev.FechaEvento();
-    if (fecha > d) continue;
-    const int codigo = ev.CódigoEvento();
-    const bool inicia = ev.IniciaNuevaLactancia();
-    if (inicia || codigo == Codigo_Evento::Secado) iniciosOSecados.push_back(p);
-    if (codigo == Codigo_Evento::Muerte || codigo == Codigo_Evento::Venta) {
-      e.Descartada = true;
-      e.FechaDescarte = fecha;
-      (codigo == Codigo_Evento::Venta ? e.Vendida : e.Muerta) = true;
-    }
-    if (codigo == Codigo_Evento::Alta) e.CantidadPartos += ev.N_Parto();
-    if (inicia) {
-      e.TieneEventoParto = true;
-      if (e.CantidadPartos == 0) e.FechaPrimerParto = fecha;
-      ++e.CantidadPartos;
-      if (ultimoInicio != 0) {
-        inicioAnterior = e.FechaÚltimoParto;
-        dosInicios = true;
-      }
-      e.FechaÚltimoParto = fecha;
-      ultimoInicio = p;
-    }
-    if (codigo == Codigo_Evento::Rechazo) {
-      e.IndicadaRechazo = true;
-      e.FechaIndicaciónRechazo = Dia(fecha);
-      e.CausaRechazo = ev.Tipificacion1();
-    }
+  const int ultimoInicio = b.PosicionUltimoInicio;
+  if (b.PosicionUltimoRechazo != 0) {
+    ev.setPosición(b.PosicionUltimoRechazo);
+    e.CausaRechazo = ev.Tipificacion1();
   }
 
   // The last lactation start and the puerperal examination.
@@ -149,10 +194,10 @@ void CDAnimales::CalcularEstadoAnimal() {
     } else {
       e.CódigoTipoÚltimoParto = ev.CódigoTipificacion2();
     }
-    if (ajustes.ExamenPuerp && Dias(d, e.FechaÚltimoParto) >= ajustes.DíasExamenPuerpVacas) {
-      QString texto = QStringLiteral("Parto ") + Corta(e.FechaÚltimoParto);
+    if (ajustes.ExamenPuerp && Dias(d, b.FechaÚltimoParto) >= ajustes.DíasExamenPuerpVacas) {
+      QString texto = QStringLiteral("Parto ") + Corta(b.FechaÚltimoParto);
       if (ev.CódigoTipificacion2() > 1) texto += u' ' + ev.Tipificacion2();
-      cond(0).Poner(texto, Dia(e.FechaÚltimoParto));
+      cond(0).Poner(texto, Dia(b.FechaÚltimoParto));
     }
   }
 
@@ -161,7 +206,7 @@ void CDAnimales::CalcularEstadoAnimal() {
   vb::Date primerServicio, primerCelo, ultimoPositivo;
   int ultimoServicio = 0, ultimoDiagnostico = 0;
   QString textoDiagnostico;
-  cantidad = ev.Cantidad();
+  int cantidad = ev.Cantidad();
   for (int p = ultimoInicio + 1; p <= cantidad; ++p) {
     ev.setPosición(p);
     const vb::Date fecha = ev.FechaEvento();
@@ -184,10 +229,6 @@ void CDAnimales::CalcularEstadoAnimal() {
       ++e.CantidadAbortos;
       e.EstadoReproductivo = QStringLiteral("V");
       e.FechaProbablePróximoParto = vb::Date::Zero();
-    }
-    if (codigo == Codigo_Evento::Secado) {
-      e.DíasLactancia = -2;
-      e.FechaÚltimoSecado = fecha;
     }
     if (codigo == Codigo_Evento::Servicio) {
       ++e.CantidadServicios;
@@ -289,7 +330,7 @@ void CDAnimales::CalcularEstadoAnimal() {
   if (e.LibradaAServicio && Igual(e.ResultadoÚltimoDiagnósticoDePreñez, "P")) e.LibradaAServicio = false;
   e.EnCondiciónDeServicio = !Igual(e.ResultadoÚltimoDiagnósticoDePreñez, "P") && !e.EnCondiciónTacto[3] &&
                             (e.CantidadServicios > 0 || Igual(e.EstadoReproductivo, "V") || e.LibradaAServicio ||
-                             Dia(e.FechaÚltimoParto) + ajustes.DíasLibradoServicio <= hoy);
+                             Dia(b.FechaÚltimoParto) + ajustes.DíasLibradoServicio <= hoy);
   if (servida) {
     ev.setPosición(ultimoServicio);
     e.HBAToroUltimoServicio = ev.HBAToro();
@@ -298,9 +339,9 @@ void CDAnimales::CalcularEstadoAnimal() {
     if (Dia(e.FechaUltimoServicio) + ajustes.DíasNoRetornoServicio <= hoy) {
       const QString texto = QStringLiteral("Servicio ") + Corta(e.FechaUltimoServicio) + QStringLiteral(" (") +
                             QString::number(e.DiasUltimoServicio) + QStringLiteral(" días)");
-      Condicion chequeo = e.CantidadPartos < 1 ? condVaq(0) : cond(1);
+      Condicion chequeo = b.CantidadPartos < 1 ? condVaq(0) : cond(1);
       chequeo.Poner(texto, Dia(e.FechaUltimoServicio));
-      if (e.CantidadPartos >= 1 && ultimoServicio < ultimoDiagnostico && e.CódigoÚltimoTactoÚtero == 5) {
+      if (b.CantidadPartos >= 1 && ultimoServicio < ultimoDiagnostico && e.CódigoÚltimoTactoÚtero == 5) {
         chequeo.texto += QStringLiteral(" dudosa");
       }
       cantidad = ev.Cantidad();
@@ -311,41 +352,20 @@ void CDAnimales::CalcularEstadoAnimal() {
         if (r == 1 || r == 2 || r == 4) chequeo.Quitar();
       }
     }
-  } else if (ultimoInicio != 0 && Dia(e.FechaÚltimoParto) + ajustes.DíasAbiertos <= hoy) {
-    cond(2).Poner(QStringLiteral("Días abiertos: ") + QString::number(Dias(d, e.FechaÚltimoParto)) +
+  } else if (ultimoInicio != 0 && Dia(b.FechaÚltimoParto) + ajustes.DíasAbiertos <= hoy) {
+    cond(2).Poner(QStringLiteral("Días abiertos: ") + QString::number(Dias(d, b.FechaÚltimoParto)) +
                       QStringLiteral(" días"),
-                  Dia(e.FechaÚltimoParto) + 1);
+                  Dia(b.FechaÚltimoParto) + 1);
   }
 
-  // Third walk: the previous lactation and dry period.
-  bool sexoHallado = false;
-  vb::Date fechaSiguiente;
-  for (int k = 0; k < 3 && k < static_cast<int>(iniciosOSecados.size()); ++k) {
-    ev.setPosición(iniciosOSecados[iniciosOSecados.size() - 1 - static_cast<std::size_t>(k)]);
-    const vb::Date fecha = ev.FechaEvento();
-    const int codigo = ev.CódigoEvento();
-    const bool parto = codigo == Codigo_Evento::Parto || codigo == Codigo_Evento::Aborto;
-    if (k == 0) {
-      if (!parto) e.DíasSeca = Dias(d, fecha);
-    } else if (parto) {
-      e.DíasLactanciaAnterior = Dias(fechaSiguiente, fecha);
-    } else {
-      e.DíasSecaAnterior = Dias(fechaSiguiente, fecha);
-    }
-    if (!sexoHallado && codigo == Codigo_Evento::Parto) {
-      e.SexoCríaÚltimoParto = ev.AbreviaturaTipificacion1();
-      sexoHallado = true;
-    }
-    fechaSiguiente = fecha;
+  // The calf of the latest calving.
+  if (b.PosicionPartoCria != 0) {
+    ev.setPosición(b.PosicionPartoCria);
+    e.SexoCríaÚltimoParto = ev.AbreviaturaTipificacion1();
   }
 
-  // Category and the heifers' pre-service examination.
-  if (e.CantidadPartos < 1) {
-    (Dias(d, FechaNacimiento()) < 450 ? e.EsTernera : e.EsVaquillona) = true;
-  } else {
-    e.EsVaca = true;
-  }
-  if (e.EsVaquillona && !servida && ajustes.ExamenPreservVaquillonas) {
+  // The heifers' pre-service examination.
+  if (b.EsVaquillona && !servida && ajustes.ExamenPreservVaquillonas) {
     const QDate nacimiento = FechaNacimiento().toQDate(), fechaD = d.toQDate();
     const int meses = (fechaD.year() * 12 + fechaD.month()) - (nacimiento.year() * 12 + nacimiento.month());
     if (meses >= ajustes.ExamenPreservVaquillonasEdad) {
@@ -353,7 +373,6 @@ void CDAnimales::CalcularEstadoAnimal() {
                        Dia(FechaNacimiento()));
     }
   }
-  if (e.EsVaca) e.EstaEnLactancia = e.DíasLactancia != -2;
 
   // Repeat breeding.
   e.EsRepetidora = !Igual(e.EstadoReproductivo, "P") && e.CantidadServicios >= ajustes.VacaRepetidora;
@@ -369,17 +388,16 @@ void CDAnimales::CalcularEstadoAnimal() {
     repetidora.SubirDia(Dia(e.FechaUltimoServicio));
   }
 
-  // Lactation days and calving interval.
+  // Calving interval.
   if (ultimoInicio != 0) {
-    if (e.DíasLactancia == -1) e.DíasLactancia = Dias(d, e.FechaÚltimoParto);
-    e.IPP = dosInicios ? static_cast<float>(Dias(e.FechaÚltimoParto, inicioAnterior)) : -2.0f;
+    e.IPP = b.DosInicios ? static_cast<float>(Dias(b.FechaÚltimoParto, b.InicioAnterior)) : -2.0f;
   } else {
     e.IPP = -2;
   }
 
   // Service intervals and gestation. A doubtful pregnancy without an
   // expected calving keeps IPPF at 0.
-  const vb::Date c = e.FechaÚltimoParto;
+  const vb::Date c = b.FechaÚltimoParto;
   if (servida) {
     if (ultimoInicio != 0) e.IPPs = static_cast<float>(Dias(primerServicio, c));
     if (Igual(e.EstadoReproductivo, "D") || Igual(e.EstadoReproductivo, "P")) {
@@ -392,7 +410,7 @@ void CDAnimales::CalcularEstadoAnimal() {
   } else {
     e.IPPs = -2;
   }
-  if (e.CantidadPartos < 1 || !conCelo) {
+  if (b.CantidadPartos < 1 || !conCelo) {
     e.IPPc = -2;
   } else if (ultimoInicio != 0) {
     e.IPPc = static_cast<float>(Dias(primerCelo, c));
@@ -400,6 +418,48 @@ void CDAnimales::CalcularEstadoAnimal() {
 
   fila.estado = std::move(e);
   fila.nFechaEstado = nFecha;
+}
+
+const arbol::RodeoALaFecha& CDAnimales::Rodeo() {
+  const int nFecha = NFechaRaiz();
+  const bool ignorarAltas = parent_ && parent_->IgnorarFechasDeAltaDeAnimalesDeFila(filaTambo_);
+  // Before the root has a date (number 0) nothing is worked out, as for
+  // every derived value.
+  if (nFecha == 0 || (nFechaRodeo_ == nFecha && ignorarAltasRodeo_ == ignorarAltas)) return rodeo_;
+  arbol::RodeoALaFecha r;
+  std::array<double, 4> sumaDias{};
+  {
+    arbol::CursorGuardado<CDAnimales> cursor(*this);
+    std::optional<arbol::DescartadosProvisorio> descartados;
+    if (parent_) descartados.emplace(*parent_, filaTambo_, false);
+    for (MoveFirst(); !Eof(); MoveNext()) {
+      const arbol::EstadoRodeoAnimal& e = EstadoRodeo();
+      ++r.CantidadAnimalesRodeo;
+      if (e.EsTernera) ++r.CantidadTerneras;
+      if (e.EsVaquillona) ++r.CantidadVaquillonas;
+      if (e.EsVaca) {
+        ++r.CantidadVacas;
+        ++(e.EstaEnLactancia ? r.CantidadVacasEnLactancia : r.CantidadVacasSecas);
+      }
+      const std::array<int, 4> dias = {e.DíasLactancia, e.DíasLactanciaAnterior, e.DíasSeca, e.DíasSecaAnterior};
+      for (std::size_t i = 0; i < dias.size(); ++i) {
+        if (dias[i] > 0) {
+          sumaDias[i] += dias[i];
+          ++r.CantidadPromedioDías[i];
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < sumaDias.size(); ++i) {
+    if (r.CantidadPromedioDías[i] > 0) {
+      const double media = vb::Int(sumaDias[i] / r.CantidadPromedioDías[i] * 100 + 0.5) / 100;
+      r.PromedioDías[i] = static_cast<int>(vb::RoundHalfEven(media));
+    }
+  }
+  rodeo_ = r;
+  nFechaRodeo_ = nFecha;
+  ignorarAltasRodeo_ = ignorarAltas;
+  return rodeo_;
 }
 
 void CDAnimales::CalcularUltimoControl() {

@@ -28,16 +28,11 @@ struct Expresion;
 
 namespace arbol {
 
-// The herd indicators of one farm as of the tree's date, filled together by
-// one walk over the farm's animals (CDTambos::CalcularIndicadoresTambo). A
-// new or reset farm has them all 0 and the lists empty.
+// The herd indicators of one farm as of the tree's date that need the
+// animals' whole state, filled together by one walk over the farm's animals
+// (CDTambos::CalcularIndicadoresTambo); the herd's counts are in
+// RodeoALaFecha. A new or reset farm has them all 0 and the lists empty.
 struct IndicadoresTambo {
-  int CantidadAnimalesRodeo = 0;
-  int CantidadTerneras = 0;
-  int CantidadVaquillonas = 0;
-  int CantidadVacas = 0;
-  int CantidadVacasEnLactancia = 0;
-  int CantidadVacasSecas = 0;
   int CantidadPreñadasTotal = 0;
   int CantidadVacasPreñadas = 0;
   int CantidadVacasPreñadasEnLactancia = 0;
@@ -59,15 +54,10 @@ struct IndicadoresTambo {
   int CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez_Preñadas = 0;
   int ServiciosVacasPreñadas = 0;
   int ServiciosVaquillonasPreñadas = 0;
-  // Lactation days, previous lactation days, dry days, previous dry days:
-  // the mean over the animals whose value is above 0, and their number.
-  std::array<int, 4> PromedioDías{};
-  std::array<int, 4> CantidadPromedioDías{};
   // IPP, IPPs, IPPc, IPC: the unrounded mean over the cows whose value is
   // above 0, and their number.
   std::array<float, 4> Intervalo{};
   std::array<int, 4> CantidadIntervalo{};
-  float CargaAnimal = 0;
   float NúmeroDeLactanciaPromedio = 0;
   QString PromedioDeEdadAlPrimerParto;
   vb::Date FechaÚltimoDiagnósticoDePreñez;
@@ -289,14 +279,16 @@ class CDTambos : public CDTablaCompleta {
   bool IgnorarFechasDeAltaDeAnimales() const { return ignorarFechasAlta_[cursor_]; }
   void setIgnorarFechasDeAltaDeAnimales(bool nValor);
 
-  // --- Herd indicators as of the tree's date (one walk over the animals per
-  // as-of date, kept until the date changes or the farm is invalidated) ---
-  int CantidadAnimalesRodeo() { return Indicadores().CantidadAnimalesRodeo; }
-  int CantidadTerneras() { return Indicadores().CantidadTerneras; }
-  int CantidadVaquillonas() { return Indicadores().CantidadVaquillonas; }
-  int CantidadVacas() { return Indicadores().CantidadVacas; }
-  int CantidadVacasEnLactancia() { return Indicadores().CantidadVacasEnLactancia; }
-  int CantidadVacasSecas() { return Indicadores().CantidadVacasSecas; }
+  // --- Herd indicators as of the tree's date. The herd's counts and mean
+  // days come from the animals' place in the herd alone (CDAnimales::Rodeo);
+  // the rest from one walk over the animals' whole state. Each is kept per
+  // as-of date until the farm is invalidated ----------------------------------
+  int CantidadAnimalesRodeo() { return Animal().Rodeo().CantidadAnimalesRodeo; }
+  int CantidadTerneras() { return Animal().Rodeo().CantidadTerneras; }
+  int CantidadVaquillonas() { return Animal().Rodeo().CantidadVaquillonas; }
+  int CantidadVacas() { return Animal().Rodeo().CantidadVacas; }
+  int CantidadVacasEnLactancia() { return Animal().Rodeo().CantidadVacasEnLactancia; }
+  int CantidadVacasSecas() { return Animal().Rodeo().CantidadVacasSecas; }
   int CantidadPreñadasTotal() { return Indicadores().CantidadPreñadasTotal; }
   int CantidadVacasPreñadas() { return Indicadores().CantidadVacasPreñadas; }
   int CantidadVacasPreñadasEnLactancia() { return Indicadores().CantidadVacasPreñadasEnLactancia; }
@@ -325,14 +317,14 @@ class CDTambos : public CDTablaCompleta {
   int CantidadAnimalesConsiderados_IPPc() { return Indicadores().CantidadIntervalo[2]; }
   int CantidadAnimalesConsiderados_IPC() { return Indicadores().CantidadIntervalo[3]; }
   int CantidadAnimalesConsiderados_IPPF() { return CantidadAnimalesConsiderados_IPC(); }
-  int PromedioDíasLactancia() { return Indicadores().PromedioDías[0]; }
-  int PromedioDíasLactanciaAnterior() { return Indicadores().PromedioDías[1]; }
-  int PromedioDíasSeca() { return Indicadores().PromedioDías[2]; }
-  int PromedioDíasSecaAnterior() { return Indicadores().PromedioDías[3]; }
-  int CantAnimPromDíasLact() { return Indicadores().CantidadPromedioDías[0]; }
-  int CantAnimPromDíasLactAnt() { return Indicadores().CantidadPromedioDías[1]; }
-  int CantAnimPromDíasSeca() { return Indicadores().CantidadPromedioDías[2]; }
-  int CantAnimPromDíasSecaAnt() { return Indicadores().CantidadPromedioDías[3]; }
+  int PromedioDíasLactancia() { return Animal().Rodeo().PromedioDías[0]; }
+  int PromedioDíasLactanciaAnterior() { return Animal().Rodeo().PromedioDías[1]; }
+  int PromedioDíasSeca() { return Animal().Rodeo().PromedioDías[2]; }
+  int PromedioDíasSecaAnterior() { return Animal().Rodeo().PromedioDías[3]; }
+  int CantAnimPromDíasLact() { return Animal().Rodeo().CantidadPromedioDías[0]; }
+  int CantAnimPromDíasLactAnt() { return Animal().Rodeo().CantidadPromedioDías[1]; }
+  int CantAnimPromDíasSeca() { return Animal().Rodeo().CantidadPromedioDías[2]; }
+  int CantAnimPromDíasSecaAnt() { return Animal().Rodeo().CantidadPromedioDías[3]; }
   // The interval means, made whole: Int(mean + 0.5). IPPF is IPC + 282.
   float IPP() { return MediaEntera(0); }
   float IPPs() { return MediaEntera(1); }
@@ -341,7 +333,9 @@ class CDTambos : public CDTablaCompleta {
   float IPPF() { return IPC() + 282; }
   float NúmeroDeLactanciaPromedio() { return Indicadores().NúmeroDeLactanciaPromedio; }
   QString PromedioDeEdadAlPrimerParto() { return Indicadores().PromedioDeEdadAlPrimerParto; }
-  float CargaAnimal() { return Indicadores().CargaAnimal; }
+  // The herd's animals per hectare for milk production, to two decimals;
+  // 0 without hectares.
+  float CargaAnimal();
   vb::Date FechaÚltimoDiagnósticoDePreñez() { return Indicadores().FechaÚltimoDiagnósticoDePreñez; }
   // Services per pregnancy (Int(x × 100) / 100); -1 without pregnant ones.
   float ServiciosPorPreñezVacas();

@@ -1,7 +1,9 @@
 // The herd indicators of a farm as of the tree's date: one walk over the
-// animals in the herd fills every count, mean and date list; the percentages
-// and rates are made from them on each read, and the reference dates of the
-// twenty-one-day rates from the lists, once per as-of date.
+// animals in the herd fills every count, mean and date list that needs the
+// animals' whole state (the herd's own counts and mean days are the animal
+// list's, CDAnimales::Rodeo); the percentages and rates are made from them
+// on each read, and the reference dates of the twenty-one-day rates from
+// the lists, once per as-of date.
 
 #include <QDate>
 #include <algorithm>
@@ -54,111 +56,88 @@ void CDTambos::CalcularIndicadoresTambo() {
   arbol::IndicadoresTambo r;
   double sumaEdad = 0, sumaPartos = 0;
   int cuentaEdad = 0, cuentaPartos = 0;
-  std::array<double, 4> sumaDias{};
   std::array<float, 4> sumaIntervalo{};
 
   CDAnimales& a = Animal();
   {
     arbol::CursorGuardado<CDAnimales> cursor(a);
     arbol::DescartadosProvisorio descartados(*this, fila, false);
-    r.CantidadAnimalesRodeo = a.Cantidad();
-    if (r.CantidadAnimalesRodeo >= 1) {
-      for (a.MoveFirst(); !a.Eof(); a.MoveNext()) {
-        const bool preñada = EsPreñada(a.EstadoReproductivo());
-        const int servicios = a.CantidadServicios();
-        if (a.EsTernera()) ++r.CantidadTerneras;
-        if (a.EsVaquillona()) {
-          ++r.CantidadVaquillonas;
-          if (preñada) {
-            ++r.CantidadVaquillonasPreñadas;
-            r.ServiciosVaquillonasPreñadas += servicios == 0 ? 1 : servicios;
-          }
+    for (a.MoveFirst(); !a.Eof(); a.MoveNext()) {
+      const bool preñada = EsPreñada(a.EstadoReproductivo());
+      const int servicios = a.CantidadServicios();
+      if (a.EsVaquillona() && preñada) {
+        ++r.CantidadVaquillonasPreñadas;
+        r.ServiciosVaquillonasPreñadas += servicios == 0 ? 1 : servicios;
+      }
+      if (a.EsVaca()) {
+        if (a.FechaPrimerParto().serial > 0) {
+          sumaEdad += Dia(a.FechaPrimerParto()) - Dia(a.FechaNacimiento());
+          ++cuentaEdad;
         }
-        if (a.EsVaca()) {
-          ++r.CantidadVacas;
-          if (a.FechaPrimerParto().serial > 0) {
-            sumaEdad += Dia(a.FechaPrimerParto()) - Dia(a.FechaNacimiento());
-            ++cuentaEdad;
-          }
-          if (a.EstaEnLactancia()) {
-            ++r.CantidadVacasEnLactancia;
-            if (preñada) ++r.CantidadVacasPreñadasEnLactancia;
-            if (a.CódigoTipoÚltimoParto() > 1) ++r.CantidadVacasProblemaParto;
-            if (a.CódigoÚltimoTactoÚtero() > 4) ++r.CantidadVacasProblemaPuerperio;
-            sumaPartos += a.CantidadPartos();
-            ++cuentaPartos;
-          } else {
-            ++r.CantidadVacasSecas;
-            if (preñada) ++r.CantidadVacasPreñadasSecas;
-          }
-          if (a.EnCondiciónTacto3()) ++r.CantidadVacasDíasAbiertosExcesivos;
-          if (preñada) {
-            ++r.CantidadVacasPreñadas;
-            r.ServiciosVacasPreñadas += servicios == 0 ? 1 : servicios;
-          }
-          if (a.EsRepetidora()) ++r.CantidadVacasRepetidoras;
-          const double ultimoServicio = Dia(a.FechaUltimoServicio());
-          if (servicios > 0) {
-            if (ultimoServicio >= desde21) ++r.CantidadVacasServidasUltimos21Dias;
-            r.FechasUltimoServicio.push_back(ultimoServicio);
-          }
-          if (a.CantidadCelos() > 0 && Dia(a.FechaÚltimoCelo()) >= desde21) ++r.CantidadVacasConCeloUltimos21Dias;
-          if (a.LibradaAServicio()) ++r.CantidadVacasLibradasAServicio;
-          if (a.EnCondiciónDeServicio()) ++r.CantidadVacasEnCondiciónDeServicio;
-          const QString resultado = a.ResultadoÚltimoDiagnósticoDePreñezAFuturo();
-          const vb::Date diagnostico = a.FechaÚltimoDiagnósticoDePreñezAFuturo();
-          if (!resultado.isEmpty() && diagnostico.serial != 0) {
-            if (diagnostico > r.FechaÚltimoDiagnósticoDePreñez) r.FechaÚltimoDiagnósticoDePreñez = diagnostico;
-            r.FechasDiagnósticoDePreñez.push_back(Dia(diagnostico));
-            r.FechasServicioConDiagnóstico.push_back(ultimoServicio);
-            if (ultimoServicio >= desde21) {
-              ++r.CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez;
-              if (EsPreñada(resultado)) ++r.CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez_Preñadas;
-            }
-          }
-          const std::array<float, 4> intervalos = {a.IPP(), a.IPPs(), a.IPPc(), a.IPC()};
-          for (std::size_t i = 0; i < intervalos.size(); ++i) {
-            if (intervalos[i] > 0) {
-              sumaIntervalo[i] += intervalos[i];
-              ++r.CantidadIntervalo[i];
-            }
-          }
+        if (a.EstaEnLactancia()) {
+          if (preñada) ++r.CantidadVacasPreñadasEnLactancia;
+          if (a.CódigoTipoÚltimoParto() > 1) ++r.CantidadVacasProblemaParto;
+          if (a.CódigoÚltimoTactoÚtero() > 4) ++r.CantidadVacasProblemaPuerperio;
+          sumaPartos += a.CantidadPartos();
+          ++cuentaPartos;
+        } else if (preñada) {
+          ++r.CantidadVacasPreñadasSecas;
         }
+        if (a.EnCondiciónTacto3()) ++r.CantidadVacasDíasAbiertosExcesivos;
         if (preñada) {
-          ++r.CantidadPreñadasTotal;
-          if (servicios == 1) ++r.CantidadPreñadasPrimerServicio;
+          ++r.CantidadVacasPreñadas;
+          r.ServiciosVacasPreñadas += servicios == 0 ? 1 : servicios;
         }
-        if (a.IndicadaRechazo()) ++r.CantidadConIndicaciónRechazo;
-        r.CantidadAbortos += a.CantidadAbortos();
-        if (a.TieneEventoParto()) ++r.CantidadVacasConEventoParto;
-        const std::array<int, 4> dias = {a.DíasLactancia(), a.DíasLactanciaAnterior(), a.DíasSeca(),
-                                         a.DíasSecaAnterior()};
-        for (std::size_t i = 0; i < dias.size(); ++i) {
-          if (dias[i] > 0) {
-            sumaDias[i] += dias[i];
-            ++r.CantidadPromedioDías[i];
+        if (a.EsRepetidora()) ++r.CantidadVacasRepetidoras;
+        const double ultimoServicio = Dia(a.FechaUltimoServicio());
+        if (servicios > 0) {
+          if (ultimoServicio >= desde21) ++r.CantidadVacasServidasUltimos21Dias;
+          r.FechasUltimoServicio.push_back(ultimoServicio);
+        }
+        if (a.CantidadCelos() > 0 && Dia(a.FechaÚltimoCelo()) >= desde21) ++r.CantidadVacasConCeloUltimos21Dias;
+        if (a.LibradaAServicio()) ++r.CantidadVacasLibradasAServicio;
+        if (a.EnCondiciónDeServicio()) ++r.CantidadVacasEnCondiciónDeServicio;
+        const QString resultado = a.ResultadoÚltimoDiagnósticoDePreñezAFuturo();
+        const vb::Date diagnostico = a.FechaÚltimoDiagnósticoDePreñezAFuturo();
+        if (!resultado.isEmpty() && diagnostico.serial != 0) {
+          if (diagnostico > r.FechaÚltimoDiagnósticoDePreñez) r.FechaÚltimoDiagnósticoDePreñez = diagnostico;
+          r.FechasDiagnósticoDePreñez.push_back(Dia(diagnostico));
+          r.FechasServicioConDiagnóstico.push_back(ultimoServicio);
+          if (ultimoServicio >= desde21) {
+            ++r.CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez;
+            if (EsPreñada(resultado)) ++r.CantidadVacasServidasUltimos21Dias_ConDiagnósticoDePreñez_Preñadas;
+          }
+        }
+        const std::array<float, 4> intervalos = {a.IPP(), a.IPPs(), a.IPPc(), a.IPC()};
+        for (std::size_t i = 0; i < intervalos.size(); ++i) {
+          if (intervalos[i] > 0) {
+            sumaIntervalo[i] += intervalos[i];
+            ++r.CantidadIntervalo[i];
           }
         }
       }
-      for (std::size_t i = 0; i < sumaDias.size(); ++i) {
-        if (r.CantidadPromedioDías[i] > 0) {
-          const double media = vb::Int(sumaDias[i] / r.CantidadPromedioDías[i] * 100 + 0.5) / 100;
-          r.PromedioDías[i] = static_cast<int>(vb::RoundHalfEven(media));
-        }
+      if (preñada) {
+        ++r.CantidadPreñadasTotal;
+        if (servicios == 1) ++r.CantidadPreñadasPrimerServicio;
       }
+      if (a.IndicadaRechazo()) ++r.CantidadConIndicaciónRechazo;
+      r.CantidadAbortos += a.CantidadAbortos();
+      if (a.TieneEventoParto()) ++r.CantidadVacasConEventoParto;
     }
   }
   if (cuentaEdad > 0) r.PromedioDeEdadAlPrimerParto = arbol::TextoEdadEnDias(vb::RoundHalfEven(sumaEdad / cuentaEdad));
   if (cuentaPartos > 0) r.NúmeroDeLactanciaPromedio = Truncar2(sumaPartos / cuentaPartos);
-  const double hectareas = Ajustes().HectareasVacasLecheras;
-  if (hectareas > 0) {
-    r.CargaAnimal = static_cast<float>(vb::Int(r.CantidadAnimalesRodeo / hectareas * 100 + 0.5) / 100);
-  }
   for (std::size_t i = 0; i < sumaIntervalo.size(); ++i) {
     if (r.CantidadIntervalo[i] > 0) r.Intervalo[i] = sumaIntervalo[i] / static_cast<float>(r.CantidadIntervalo[i]);
   }
   indicadores_[fila] = std::move(r);
   nFechaIndicadores_[fila] = nFecha;
+}
+
+float CDTambos::CargaAnimal() {
+  const double hectareas = Ajustes().HectareasVacasLecheras;
+  if (hectareas <= 0) return 0;
+  return static_cast<float>(vb::Int(CantidadAnimalesRodeo() / hectareas * 100 + 0.5) / 100);
 }
 
 float CDTambos::MediaEntera(int i) {

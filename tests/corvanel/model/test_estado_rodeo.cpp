@@ -591,19 +591,38 @@ TEST_F(ControlRodeo, HerdCountsAtTheControlsDateLeaveDateAndSwitchAsTheyWere) {
 }
 
 TEST_F(ControlRodeo, HerdCountsPutDateAndSwitchBackWhenTheyFail) {
-  // A lactation start of a type the catalogue does not know fails when the
-  // state reads its calving type.
+  // The farm was invalidated and its records read again for the counts
+  // fail: a table the load reads is gone.
+  Tambo();
+  Control(Antes(10));
+  Vaca(QStringLiteral("A1"));
+  CDTambos& tambo = Abrir(kD);
+  tambo.setMostrarAnimalesDescartados(false);
+  CDControles& controles = tambo.Control();
+  controles.MoveLast();
+  tambo.Invalidar(0);
+  base_.Execute(QStringLiteral("DROP TABLE Inseminadores"));
+  EXPECT_ANY_THROW(controles.CantidadVacas());
+  EXPECT_EQ(raiz_->Fecha(), kD);
+  EXPECT_FALSE(tambo.MostrarAnimalesDescartados());
+}
+
+// The herd's counts at a control need no code names: a lactation start of a
+// type the catalogue does not know, whose calving type fails to be named in
+// the cow's whole state, still counts her.
+TEST_F(ControlRodeo, HerdCountsNeedNoCodeNames) {
   Tambo({{"Exa_Puerp_SiNo", 1}, {"Exa_Puerp_Vacas", 0}});
   Control(Antes(10));
   Vaca(QStringLiteral("A1"));
   Evento(QStringLiteral("A1"), Antes(20), 99, {{"IniciaNuevaLactancia", 1}, {"Codigo2", 2}});
   CDTambos& tambo = Abrir(kD);
-  tambo.setMostrarAnimalesDescartados(false);
   CDControles& controles = tambo.Control();
   controles.MoveLast();
-  EsperarError([&] { controles.CantidadVacas(); }, 6578);
+  EXPECT_EQ(controles.CantidadVacas(), 1);
+  EXPECT_EQ(controles.CantidadVacasEnLactancia(), 1);
   EXPECT_EQ(raiz_->Fecha(), kD);
-  EXPECT_FALSE(tambo.MostrarAnimalesDescartados());
+  ASSERT_TRUE(tambo.Animal().Buscar(QStringLiteral("A1"), false, true));
+  EsperarError([&] { tambo.Animal().CódigoTipoÚltimoParto(); }, 6578);
 }
 
 TEST_F(ControlRodeo, ConsistencyReportOfAControlDate) {
