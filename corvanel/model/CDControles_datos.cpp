@@ -139,6 +139,7 @@ void CDControles::CalcularDatosControl() {
     if (a.HayFilaActual() && !a.Eof()) cursorEventos.emplace(a.Evento());
     hayAnimales = a.Cantidad() > 0;
     if (hayAnimales) {
+      calc.inconsistencias.Entradas.reserve(calc.inconsistencias.Entradas.size() + static_cast<std::size_t>(a.Cantidad()));
       for (a.MoveFirst(); !a.Eof(); a.MoveNext()) {
         CDEventos& ev = a.Evento();
         if (a.Descartada()) {

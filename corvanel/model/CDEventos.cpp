@@ -68,8 +68,16 @@ void CDEventos::MoveLast() {
   }
 }
 
+// What the walk counts, without walking: MoveFirst skips the first row
+// when it is after the as-of date and MoveNext steps on every row after it.
+// A table whose cursor stands before its rows counts none, as every list's
+// kept count.
 int CDEventos::Cantidad() {
-  return arbol::CantidadGuardada(*this, cantidad_, cursor_);
+  if (cantidad_ == -1) {
+    const int filas = Filas();
+    cantidad_ = cursor_ == 0 || filas == 0 ? 0 : filas - (PosteriorALaFecha(1) ? 1 : 0);
+  }
+  return cantidad_;
 }
 
 void CDEventos::AddNew() {
