@@ -225,6 +225,175 @@ TEST_F(CalculosSegundo, ControlsSummaryOfAFarmNotLoadedIsThatOfTheWholeFarm) {
   }
 }
 
+// A farm whose herd changes between its three last controls, each change
+// on its own animal: a cow sold, a heifer that calves, a cow dried off, a
+// dry cow that aborts and starts a lactation, a calf born after the first
+// control, a calf that turns heifer, a cow entered after the second control
+// with calvings at her entry, a cow dead before the first, an event after
+// today and an animal born after the last control.
+class ResumenRodeo : public CalculosSegundo {
+ protected:
+  static QVariant F(int a, int m, int d) { return Fecha(a, m, d); }
+  void Granja() {
+    TamboUno({{"Hectareas_Vac_Lech", 10}});
+    for (const QVariant& f : {F(2023, 11, 1), F(2024, 1, 10), F(2024, 3, 10), F(2024, 5, 10)}) Control(f);
+    const auto parto = [&](const char* rp, const QVariant& f, QVariantMap otros = {}) {
+      otros.insert(QStringLiteral("IniciaNuevaLactancia"), 1);
+      Evento(QString::fromLatin1(rp), f, Codigo_Evento::Parto, otros);
+    };
+    const auto nacida = [&](const char* rp, const QVariant& f, QVariantMap otros = {}) {
+      otros.insert(QStringLiteral("Fecha_Nacimiento"), f);
+      Animal(QString::fromLatin1(rp), otros);
+    };
+    nacida("V1", F(2020, 1, 1));
+    parto("V1", F(2022, 10, 1));
+    parto("V1", F(2023, 11, 10), {{"Codigo1", 1}});
+    nacida("V2", F(2020, 1, 1));
+    parto("V2", F(2023, 6, 1));
+    Evento(QStringLiteral("V2"), F(2024, 2, 1), Codigo_Evento::Venta);
+    nacida("V3", F(2019, 5, 5));
+    parto("V3", F(2023, 3, 1));
+    Evento(QStringLiteral("V3"), F(2024, 4, 1), Codigo_Evento::Secado);
+    nacida("Q1", F(2021, 6, 1));
+    parto("Q1", F(2024, 2, 15), {{"Codigo1", 2}});
+    nacida("T1", F(2024, 2, 1), {{"AltaPorNacimiento", true}});
+    nacida("T2", F(2022, 12, 20));
+    nacida("E1", F(2020, 1, 1), {{"Fecha_Alta", F(2024, 4, 1)}, {"Fecha_Ingreso", F(2024, 4, 1)}});
+    Evento(QStringLiteral("E1"), F(2024, 4, 1), Codigo_Evento::Alta, {{"N_Partos", 2}});
+    nacida("M1", F(2019, 1, 1));
+    parto("M1", F(2022, 1, 1));
+    Evento(QStringLiteral("M1"), F(2023, 12, 1), Codigo_Evento::Muerte);
+    nacida("X1", F(2020, 1, 1));
+    parto("X1", F(2023, 1, 1));
+    Evento(QStringLiteral("X1"), F(2023, 10, 1), Codigo_Evento::Secado);
+    Evento(QStringLiteral("X1"), F(2024, 4, 20), Codigo_Evento::Aborto, {{"IniciaNuevaLactancia", 1}});
+    nacida("F1", F(2020, 1, 1));
+    parto("F1", F(2024, 1, 1), {{"Codigo1", 5}, {"Codigo3", 1}});
+    Evento(QStringLiteral("F1"), F(2024, 7, 1), Codigo_Evento::Secado);
+    nacida("N1", F(2024, 5, 20), {{"AltaPorNacimiento", true}});
+  }
+
+  // The rows of the summary that tell the herd and the events of each
+  // control's window (in milk, dry, heifers, calves, herd, cows calved,
+  // heifers calved, dead, sold, dried off, abortions, female, male and dead
+  // calves, mean lactation and dry days, hectares, stocking rate).
+  static constexpr int kFilas[] = {1, 2, 4, 5, 7, 9, 10, 11, 12, 13, 14, 17, 18, 19, 27, 28, 29, 30};
+  using Columna = std::array<const char*, std::size(kFilas)>;
+
+  // The summary's column of each control, the latest first.
+  static void Comparar(const Hoja_Celdas& h, const std::array<Columna, 3>& esperadas) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      for (std::size_t i = 0; i < std::size(kFilas); ++i) {
+        EXPECT_EQ(h.Texto(kFilas[i], 2 * static_cast<int>(c) + 1).toStdString(), esperadas[c][i])
+            << "control " << c << ", " << h.Texto(kFilas[i], 2 * static_cast<int>(c)).toStdString();
+      }
+    }
+  }
+};
+
+// Whatever the farm's switches for discarded animals and entry dates, the
+// herd at each control is the one the walk with the discarded hidden shows:
+// the switch for entry dates counts a cow before her entry (without the
+// calvings her entry brings, a heifer then).
+TEST_F(ResumenRodeo, EachControlShowsTheHerdAtItsDate) {
+  Granja();
+  const Columna c3 = {"5", "1", "1", "1", "8", "0", "0", "0", "0", "1", "1", "0", "0", "0", "104", "39", "10", "0,8"};
+  const Columna c2 = {"4", "1", "0", "2", "7", "0", "1", "0", "1", "0", "0", "2", "0", "0", "147", "161", "10", "0,7"};
+  const Columna c1 = {"4", "1", "1", "1", "7", "1", "1", "1", "0", "0", "0", "1", "1", "1", "152", "101", "10", "0,7"};
+  Columna c2Altas = c2, c1Altas = c1;
+  c2Altas[2] = "1";
+  c2Altas[4] = "8";
+  c2Altas[17] = "0,8";
+  c1Altas[2] = "2";
+  c1Altas[4] = "8";
+  c1Altas[17] = "0,8";
+  struct Caso {
+    bool mostrarDescartados, ignorarAltas;
+    std::array<Columna, 3> columnas;
+  };
+  const Caso casos[] = {{false, false, {c3, c2, c1}},
+                        {true, false, {c3, c2, c1}},
+                        {false, true, {c3, c2Altas, c1Altas}},
+                        {true, true, {c3, c2Altas, c1Altas}}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::Message() << caso.mostrarDescartados << ' ' << caso.ignorarAltas);
+    CDTambos& tambo = Abrir(kHoy);
+    tambo.setMostrarAnimalesDescartados(caso.mostrarDescartados);
+    tambo.setIgnorarFechasDeAltaDeAnimales(caso.ignorarAltas);
+    // Twice on the same tree: the second finds what the first kept.
+    for (int vez = 0; vez < 2; ++vez) {
+      const std::optional<Hoja_Celdas> h = Resumen_Controles::Construir(tambo);
+      ASSERT_TRUE(h);
+      Comparar(*h, caso.columnas);
+      EXPECT_EQ(raiz_->Fecha(), kHoy);
+      EXPECT_EQ(tambo.MostrarAnimalesDescartados(), caso.mostrarDescartados);
+    }
+  }
+}
+
+// Each figure of the herd at a control is the one the farm gives with the
+// tree at that date; the same tree moved between the dates and the switches
+// in any order never gives the figures of another date or switch.
+TEST_F(ResumenRodeo, FiguresAtAControlAreThoseOfTheTreeAtItsDate) {
+  Granja();
+  const vb::Date fechas[] = {Dia(2024, 5, 10), Dia(2024, 3, 10), Dia(2024, 1, 10)};
+  struct Cifras {
+    int lactancia, secas, vaquillonas, terneras, rodeo, diasLactancia, diasSeca;
+    float carga;
+    bool operator==(const Cifras&) const = default;
+  };
+  const auto delTambo = [](CDTambos& t) {
+    return Cifras{t.CantidadVacasEnLactancia(), t.CantidadVacasSecas(), t.CantidadVaquillonas(), t.CantidadTerneras(),
+                  t.CantidadAnimalesRodeo(), t.PromedioDíasLactancia(), t.PromedioDíasSeca(), t.CargaAnimal()};
+  };
+  const auto delControl = [](CDControles& k) {
+    return Cifras{k.CantidadVacasEnLactancia(), k.CantidadVacasSecas(), k.CantidadVaquillonas(), k.CantidadTerneras(),
+                  k.CantidadAnimalesRodeo(), k.PromedioDíasLactancia(), k.PromedioDíasSeca(), k.CargaAnimal()};
+  };
+  for (const bool ignorarAltas : {false, true}) {
+    std::vector<Cifras> esperadas;
+    for (const vb::Date& f : fechas) {
+      CDTambos& tambo = Abrir(f);
+      tambo.setIgnorarFechasDeAltaDeAnimales(ignorarAltas);
+      esperadas.push_back(delTambo(tambo));
+    }
+    CDTambos& tambo = Abrir(kHoy);
+    tambo.setIgnorarFechasDeAltaDeAnimales(ignorarAltas);
+    CDControles& controles = tambo.Control();
+    // The controls in an order that moves the date both ways, the farm's
+    // own figures at today and the other switch read in between.
+    for (const int k : {0, 2, 1, 0, 1, 2}) {
+      for (controles.MoveFirst(); !controles.Eof() && controles.FechaControl() != fechas[k];) controles.MoveNext();
+      ASSERT_FALSE(controles.Eof());
+      tambo.setMostrarAnimalesDescartados(k % 2 == 0);
+      EXPECT_TRUE(delControl(controles) == esperadas[static_cast<std::size_t>(k)]) << k << ' ' << ignorarAltas;
+      tambo.setIgnorarFechasDeAltaDeAnimales(!ignorarAltas);
+      delTambo(tambo);
+      tambo.setIgnorarFechasDeAltaDeAnimales(ignorarAltas);
+    }
+  }
+}
+
+// A farm read again after its data changed gives the figures of the new
+// data at the same dates.
+TEST_F(ResumenRodeo, DataReadAgainGiveNewFigures) {
+  Granja();
+  CDTambos& tambo = Abrir(kHoy);
+  std::optional<Hoja_Celdas> h = Resumen_Controles::Construir(tambo);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->Texto(1, 1), QStringLiteral("5"));
+  Evento(QStringLiteral("V1"), Fecha(2024, 4, 15), Codigo_Evento::Muerte);
+  tambo.Invalidar(0);
+  h = Resumen_Controles::Construir(tambo);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->Texto(1, 1), QStringLiteral("4"));
+  EXPECT_EQ(h->Texto(7, 1), QStringLiteral("7"));
+  EXPECT_EQ(h->Texto(11, 1), QStringLiteral("1"));
+  EXPECT_EQ(h->Texto(27, 1), QStringLiteral("78"));
+  EXPECT_EQ(h->Texto(1, 3), QStringLiteral("4"));
+  EXPECT_EQ(h->Texto(1, 5), QStringLiteral("4"));
+}
+
 TEST_F(CalculosSegundo, ControlsSummaryOfAFarmWithoutControlsIsNothing) {
   TamboUno();
   EXPECT_FALSE(Resumen_Controles::Construir(Abrir(kHoy)));
