@@ -350,26 +350,28 @@ TEST_F(ResumenRodeo, FiguresAtAControlAreThoseOfTheTreeAtItsDate) {
     return Cifras{k.CantidadVacasEnLactancia(), k.CantidadVacasSecas(), k.CantidadVaquillonas(), k.CantidadTerneras(),
                   k.CantidadAnimalesRodeo(), k.PromedioDíasLactancia(), k.PromedioDíasSeca(), k.CargaAnimal()};
   };
+  // By the switch for entry dates, then by date.
+  std::array<std::vector<Cifras>, 2> esperadas;
   for (const bool ignorarAltas : {false, true}) {
-    std::vector<Cifras> esperadas;
     for (const vb::Date& f : fechas) {
       CDTambos& tambo = Abrir(f);
       tambo.setIgnorarFechasDeAltaDeAnimales(ignorarAltas);
-      esperadas.push_back(delTambo(tambo));
+      esperadas[ignorarAltas].push_back(delTambo(tambo));
     }
-    CDTambos& tambo = Abrir(kHoy);
-    tambo.setIgnorarFechasDeAltaDeAnimales(ignorarAltas);
-    CDControles& controles = tambo.Control();
-    // The controls in an order that moves the date both ways, the farm's
-    // own figures at today and the other switch read in between.
-    for (const int k : {0, 2, 1, 0, 1, 2}) {
-      for (controles.MoveFirst(); !controles.Eof() && controles.FechaControl() != fechas[k];) controles.MoveNext();
-      ASSERT_FALSE(controles.Eof());
-      tambo.setMostrarAnimalesDescartados(k % 2 == 0);
-      EXPECT_TRUE(delControl(controles) == esperadas[static_cast<std::size_t>(k)]) << k << ' ' << ignorarAltas;
-      tambo.setIgnorarFechasDeAltaDeAnimales(!ignorarAltas);
-      delTambo(tambo);
+  }
+  ASSERT_FALSE(esperadas[0][2] == esperadas[1][2]);
+  CDTambos& tambo = Abrir(kHoy);
+  CDControles& controles = tambo.Control();
+  // The controls in an order that moves the date both ways, each read under
+  // both switches with the farm's own figures at today read in between.
+  for (const int k : {0, 2, 1, 0, 1, 2}) {
+    for (controles.MoveFirst(); !controles.Eof() && controles.FechaControl() != fechas[k];) controles.MoveNext();
+    ASSERT_FALSE(controles.Eof());
+    for (const bool ignorarAltas : {false, true, false}) {
       tambo.setIgnorarFechasDeAltaDeAnimales(ignorarAltas);
+      tambo.setMostrarAnimalesDescartados(k % 2 == 0);
+      EXPECT_TRUE(delControl(controles) == esperadas[ignorarAltas][static_cast<std::size_t>(k)]) << k << ' ' << ignorarAltas;
+      delTambo(tambo);
     }
   }
 }
