@@ -174,6 +174,34 @@ TEST_F(TamboRegistros, EventsOfAnAnimalWalkAroundTheAsOfDate) {
   EXPECT_EQ(eventos.FechaEvento().toQDate(), QDate(2024, 3, 1));
 }
 
+// An animal's event count is the number of rows her walk visits: MoveFirst
+// passes over the first row when it is after the as-of date, MoveNext steps
+// on every row after it. Counted again when the date moves.
+TEST_F(TamboRegistros, EventCountIsWhatTheWalkVisits) {
+  TamboUno();
+  Animal(QStringLiteral("A1"));
+  Animal(QStringLiteral("A2"));
+  for (const QVariant& f : {Fecha(2024, 2, 1), Fecha(2024, 3, 1), Fecha(2024, 5, 1)})
+    Evento(QStringLiteral("A1"), f, Codigo_Evento::Celo);
+  struct Caso {
+    vb::Date fecha;
+    int cantidad;
+  };
+  const Caso casos[] = {{Dia(2024, 1, 1), 2}, {Dia(2024, 2, 1), 3}, {Dia(2024, 4, 1), 3}, {Dia(2024, 6, 1), 3}};
+  CDAnimales& animales = Abrir(Dia(2024, 6, 1)).Animal();
+  for (const Caso& caso : casos) {
+    raiz_->setFecha(caso.fecha);
+    ASSERT_TRUE(animales.Buscar(QStringLiteral("A1"), false, true));
+    CDEventos& eventos = animales.Evento();
+    int visitados = 0;
+    for (eventos.MoveFirst(); !eventos.Eof(); eventos.MoveNext()) ++visitados;
+    EXPECT_EQ(visitados, caso.cantidad);
+    EXPECT_EQ(eventos.Cantidad(), caso.cantidad);
+    ASSERT_TRUE(animales.Buscar(QStringLiteral("A2"), false, true));
+    EXPECT_EQ(animales.Evento().Cantidad(), 0);
+  }
+}
+
 // The texts only some events carry (the calves of a calving, the bull of a
 // service) belong to their own event: the others read them empty, and a
 // text written later changes that event alone.
