@@ -7,7 +7,7 @@
 // lactation start (services, heats, palpations, abortions) and the
 // palpation conditions of the veterinarian's list; then repeat breeding and
 // the intervals. And the animal's record in the farm's last control up to
-// that date; and the herd of the farm counted from her first part.
+// that date; and the farm's herd, counted from each animal's place in it.
 //
 // This is the tree's own state engine; the event cache of the entry windows
 // keeps one of its own with rules of its own.

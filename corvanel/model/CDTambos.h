@@ -282,7 +282,7 @@ class CDTambos : public CDTablaCompleta {
   // --- Herd indicators as of the tree's date. The herd's counts and mean
   // days come from the animals' place in the herd alone (CDAnimales::Rodeo);
   // the rest from one walk over the animals' whole state. Each is kept per
-  // as-of date until the farm is invalidated ----------------------------------
+  // as-of date and switch for entry dates until the farm is invalidated -----
   int CantidadAnimalesRodeo() { return Animal().Rodeo().CantidadAnimalesRodeo; }
   int CantidadTerneras() { return Animal().Rodeo().CantidadTerneras; }
   int CantidadVaquillonas() { return Animal().Rodeo().CantidadVaquillonas; }
@@ -363,7 +363,8 @@ class CDTambos : public CDTablaCompleta {
   float TasaDeDetecciónDeCelos();
   float TasaDeConcepción();
   float TasaDePreñez();
-  // The reference dates for the rates, kept per as-of date.
+  // The reference dates for the rates, kept per as-of date and switch for
+  // entry dates.
   vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeImportancia() { return FechaTasa(0); }
   int FechaUltimoServicioParaCalculoDeTasasA21Dias_CantidadToros1_PorOrdenDeImportancia() { return CantidadTasa(0); }
   vb::Date FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha2_PorOrdenDeImportancia() { return FechaTasa(1); }
@@ -524,6 +525,10 @@ class CDTambos : public CDTablaCompleta {
   // The date number of the reference dates (-1: never computed).
   arbol::Columna<int> nFechaTasas21Dias_{*this, -1};
   arbol::Columna<arbol::FechasTasas21Dias> tasas21Dias_{*this};
+  // The switch for entry dates the indicators and the reference dates were
+  // worked out under, along with their date numbers.
+  arbol::Columna<bool> ignorarAltasIndicadores_{*this};
+  arbol::Columna<bool> ignorarAltasTasas21Dias_{*this};
   std::unique_ptr<EstadoCarga> carga_;
   // The row whose load reads for the controls summary, and the number of
   // last controls whose production it reads (0: none such).

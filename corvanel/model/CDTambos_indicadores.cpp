@@ -49,7 +49,9 @@ void CDTambos::setMostrarAnimalesDescartadosDeFila(int fila, bool nValor) {
 
 void CDTambos::CalcularIndicadoresTambo() {
   const int nFecha = raiz_ ? raiz_->NFecha() : 0;
-  if (nFechaIndicadores_[cursor_] == nFecha) return;
+  const bool ignorarAltas = ignorarFechasAlta_[cursor_];
+  // Before the root has a date (number 0) nothing is worked out.
+  if (nFecha == 0 || (nFechaIndicadores_[cursor_] == nFecha && ignorarAltasIndicadores_[cursor_] == ignorarAltas)) return;
   const int fila = cursor_;
   const vb::Date fecha = FechaRaiz();
   const double desde21 = Dia(fecha) - 21;
@@ -132,6 +134,7 @@ void CDTambos::CalcularIndicadoresTambo() {
   }
   indicadores_[fila] = std::move(r);
   nFechaIndicadores_[fila] = nFecha;
+  ignorarAltasIndicadores_[fila] = ignorarAltas;
 }
 
 float CDTambos::CargaAnimal() {
@@ -302,7 +305,8 @@ arbol::FechasTasas21Dias arbol::CalcularFechasTasas21Dias(std::vector<double> se
 
 void CDTambos::CalcularFechasTasas21Dias() {
   const int nFecha = raiz_ ? raiz_->NFecha() : 0;
-  if (nFechaTasas21Dias_[cursor_] == nFecha) return;
+  const bool ignorarAltas = ignorarFechasAlta_[cursor_];
+  if (nFechaTasas21Dias_[cursor_] == nFecha && ignorarAltasTasas21Dias_[cursor_] == ignorarAltas) return;
   tasas21Dias_[cursor_] = arbol::FechasTasas21Dias{};
   nFechaTasas21Dias_[cursor_] = -1;
   const arbol::IndicadoresTambo& r = Indicadores();
@@ -311,6 +315,7 @@ void CDTambos::CalcularFechasTasas21Dias() {
                                        r.FechasServicioConDiagnóstico, r.FechaÚltimoDiagnósticoDePreñez,
                                        Ajustes().DíasNoRetornoServicio);
   nFechaTasas21Dias_[cursor_] = nFecha;
+  ignorarAltasTasas21Dias_[cursor_] = ignorarAltas;
 }
 
 vb::Date CDTambos::FechaTasa(int i) {

@@ -449,6 +449,48 @@ TEST_F(EstadoRodeo, InvalidationRecomputesTheReferenceDatesAtTheSameDate) {
   EXPECT_EQ(despues, Abrir(kD).FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeImportancia());
 }
 
+// The indicators and the reference dates of the rates at one date follow
+// the farm's switch for entry dates: a cow entered after the date counts
+// only while the switch disregards entry dates, whichever was read first.
+TEST_F(EstadoRodeo, IndicatorsAndReferenceDatesFollowTheEntryDateSwitch) {
+  Tambo({{"No_Retorno_Servicio", 40}});
+  const std::pair<int, int> vacas[] = {{60, 10}, {55, 8}, {50, 0}, {70, 30}};  // served, palpated pregnant (0: not)
+  for (const auto& [servida, tacto] : vacas) {
+    const QString rp = QStringLiteral("V%1").arg(servida);
+    // The last one entered ten days after the as-of date.
+    QVariantMap animal{{"Fecha_Nacimiento", Antes(3 * 365)}};
+    if (servida == 70) animal.insert({{"Fecha_Alta", Antes(-10)}, {"Fecha_Ingreso", Antes(-10)}});
+    Animal(rp, animal);
+    Parto(rp, 200);
+    Evento(rp, Antes(servida), Codigo::Servicio);
+    if (tacto > 0) Tacto(rp, tacto, 4);
+  }
+  struct Cifras {
+    int preñadas;
+    float servicios;
+    vb::Date referencia;
+    bool operator==(const Cifras&) const = default;
+  };
+  const auto leer = [](CDTambos& t) {
+    return Cifras{t.CantidadVacasPreñadas(), t.ServiciosPorPreñezVacas(),
+                  t.FechaUltimoServicioParaCalculoDeTasasA21Dias_Fecha1_PorOrdenDeImportancia()};
+  };
+  std::array<Cifras, 2> esperadas;
+  for (const bool ignorar : {false, true}) {
+    CDTambos& tambo = Abrir(kD);
+    tambo.setIgnorarFechasDeAltaDeAnimales(ignorar);
+    esperadas[ignorar] = leer(tambo);
+  }
+  EXPECT_EQ(esperadas[0].preñadas, 2);
+  EXPECT_EQ(esperadas[1].preñadas, 3);
+  EXPECT_NE(esperadas[0].referencia, esperadas[1].referencia);
+  CDTambos& tambo = Abrir(kD);
+  for (const bool ignorar : {false, true, false, true}) {
+    tambo.setIgnorarFechasDeAltaDeAnimales(ignorar);
+    EXPECT_TRUE(leer(tambo) == esperadas[ignorar]) << ignorar;
+  }
+}
+
 TEST(TasasVeintiunDias, RatesFromTheCounts) {
   EXPECT_FLOAT_EQ(arbol::TasaDeDetecciónDeCelos(8, 3), 37.5f);
   EXPECT_FLOAT_EQ(arbol::TasaDeDetecciónDeCelos(3, 1), 33.33f);
