@@ -649,6 +649,34 @@ TEST_F(ServerTest, AWriteNamesItsRowsAndTheirFarm) {
   }
 }
 
+// A database whose change feed's functions a version before made: the
+// next opening by a user who may prepare it puts those of now in their
+// place, and the tables' triggers call them from then on.
+TEST_F(ServerTest, AnOpeningPutsTheChangeFeedOfNowInADatabasePreparedBefore) {
+  LoadAnimals();
+  db.Close();
+  admin.Close();
+  {
+    Database owner = DefaultWorkspace().OpenServerDatabase(server);
+    owner.ExecuteScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN PERFORM pg_notify('cambios_tambos', 'anterior'); RETURN NULL; END$$;"
+        "COMMENT ON FUNCTION corvanel_aviso_tambos() IS NULL;"));
+    owner.Close();
+  }
+  dao::ServerAddress maintenance = server;
+  maintenance.database = QStringLiteral("postgres");
+  admin = DefaultWorkspace().OpenServerDatabase(maintenance);
+  db = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT obj_description(CAST('corvanel_aviso_tambos()' AS regprocedure), "
+                                     "'pg_proc')"))
+                .toString(),
+            QStringLiteral("corvanel avisos 2"));
+  EXPECT_FALSE(db.Scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'corvanel_aviso_tambos'"))
+                   .toString()
+                   .contains(QLatin1String("anterior")));
+}
+
 // What the server tells besides its answers (here, that it shortened a
 // name too long for it, as a move's index names can be) is no message for
 // the user: nothing reaches the program's error output.
