@@ -481,21 +481,25 @@ TEST_F(ServerTest, AnotherClientsWritesAreReadAgainOnlyForTheRowsTheyName) {
   }
 }
 
+// A table with a farm on the server of `db`: Visitas, its rows 1 on farm
+// 1/1/1 and 2 and 3 on 1/1/2.
+void LoadVisits(Database& db, const testing_support::TempFolder& folder) {
+  Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Visitas.db")));
+  file.ExecuteScript(QStringLiteral("CREATE TABLE Visitas (N_Visita INTEGER PRIMARY KEY AUTOINCREMENT, N_Entidad "
+                                    "INTEGER, N_Productor INTEGER, N_Tambo INTEGER, Nota TEXT(20));"
+                                    "INSERT INTO Visitas (N_Entidad, N_Productor, N_Tambo) VALUES (1, 1, 1), "
+                                    "(1, 1, 2), (1, 1, 2)"));
+  dao::CopyDatabase(file, db);
+  file.Close();
+}
+
 // Whether rows of a table with a farm (entity, producer and farm numbers)
 // may have changed for one farm: the change feed names the farm of the rows
 // another client wrote, so that writes on another farm do not count, and a
 // notice that names no farm counts for every farm.
 TEST_F(ServerTest, AnotherClientsWritesCountForTheFarmTheyWereOn) {
   LoadAnimals();
-  {
-    Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Visitas.db")));
-    file.ExecuteScript(QStringLiteral("CREATE TABLE Visitas (N_Visita INTEGER PRIMARY KEY AUTOINCREMENT, N_Entidad "
-                                      "INTEGER, N_Productor INTEGER, N_Tambo INTEGER, Nota TEXT(20));"
-                                      "INSERT INTO Visitas (N_Entidad, N_Productor, N_Tambo) VALUES (1, 1, 1), "
-                                      "(1, 1, 2), (1, 1, 2)"));
-    dao::CopyDatabase(file, db);
-    file.Close();
-  }
+  LoadVisits(db, folder);
   const struct {
     const char* what;
     const char* writes;  // by another client
@@ -535,15 +539,7 @@ TEST_F(ServerTest, AnotherClientsWritesCountForTheFarmTheyWereOn) {
 // its table alone when it cannot (ids changed, more than a thousand rows).
 TEST_F(ServerTest, AWriteNamesItsRowsAndTheirFarm) {
   LoadAnimals();
-  {
-    Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Visitas.db")));
-    file.ExecuteScript(QStringLiteral("CREATE TABLE Visitas (N_Visita INTEGER PRIMARY KEY AUTOINCREMENT, N_Entidad "
-                                      "INTEGER, N_Productor INTEGER, N_Tambo INTEGER, Nota TEXT(20));"
-                                      "INSERT INTO Visitas (N_Entidad, N_Productor, N_Tambo) VALUES (1, 1, 1), "
-                                      "(1, 1, 2), (1, 1, 2)"));
-    dao::CopyDatabase(file, db);
-    file.Close();
-  }
+  LoadVisits(db, folder);
   const int animal = db.Scalar(QStringLiteral("SELECT N_Animal FROM Animales WHERE N_Tambo = 1 AND RP = '100'")).toInt();
   // A listener of both channels, outside the layer.
   const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
