@@ -21,33 +21,33 @@ CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
 -- o D por filas agregadas, cambiadas o borradas; ids, separados por comas,
 -- de la columna que identifica las filas, el argumento del disparador), o la
 -- tabla sola cuando no caben en un aviso o una actualización cambió ids.
+-- Una sola consulta lee los ids de la sentencia (los viejos y los nuevos de
+-- una actualización): cada sentencia de los que escriben paga poco, y con
+-- ella el tiempo que tienen el turno de escribir.
 CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgsql AS
   $$DECLARE
     columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
-    ids text;
-    filas bigint;
-    mismas boolean := true;
+    consulta text;
+    ids bigint ARRAY;     -- las filas escritas (las nuevas de una actualización), en orden
+    viejas bigint ARRAY;  -- las de antes de una actualización
   BEGIN
     -- Más de mil filas se avisan como la tabla: no se juntan sus ids.
-    IF TG_OP = 'INSERT' THEN
-      EXECUTE format('SELECT string_agg(i::text, '',''), count(*) FROM (SELECT %I AS i FROM corvanel_nuevas '
-                     'LIMIT 1001) f', columna) INTO ids, filas;
-    ELSIF TG_OP = 'DELETE' THEN
-      EXECUTE format('SELECT string_agg(i::text, '',''), count(*) FROM (SELECT %I AS i FROM corvanel_viejas '
-                     'LIMIT 1001) f', columna) INTO ids, filas;
+    consulta := format('SELECT array_agg(i ORDER BY i) FROM (SELECT %I::bigint AS i FROM %%s LIMIT 1001) f', columna);
+    IF TG_OP = 'UPDATE' THEN
+      EXECUTE format('SELECT (%s), (%s)', format(consulta, 'corvanel_nuevas'), format(consulta, 'corvanel_viejas'))
+        INTO ids, viejas;
     ELSE
-      EXECUTE format('SELECT string_agg(n::text, '',''), count(*), bool_and(n IS NOT NULL AND v IS NOT NULL) FROM '
-                     '(SELECT n.%1$I AS n, v.%1$I AS v FROM corvanel_nuevas n FULL JOIN corvanel_viejas v ON '
-                     'v.%1$I = n.%1$I LIMIT 1001) f', columna) INTO ids, filas, mismas;
+      EXECUTE format(consulta, CASE TG_OP WHEN 'DELETE' THEN 'corvanel_viejas' ELSE 'corvanel_nuevas' END) INTO ids;
     END IF;
-    IF filas = 0 THEN
+    IF ids IS NULL THEN
       RETURN NULL;
-    ELSIF filas > 1000 OR mismas IS FALSE OR length(ids) > 7800 - length(TG_TABLE_NAME) THEN
+    ELSIF cardinality(ids) > 1000 OR (TG_OP = 'UPDATE' AND viejas IS DISTINCT FROM ids) OR
+          length(array_to_string(ids, ',')) > 7800 - length(TG_TABLE_NAME) THEN
       PERFORM pg_notify('cambios', TG_TABLE_NAME);
       PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME);
     ELSE
-      PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || ids);
-      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || ids);
+      PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
+      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
     END IF;
     RETURN NULL;
   END$$;
@@ -58,44 +58,54 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgs
 CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpgsql AS
   $$DECLARE
     columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
-    ids text;
-    filas bigint;
-    mismas boolean := true;
-    grupo record;
     consulta text;
+    ids bigint ARRAY;     -- las filas escritas (las nuevas de una actualización), en orden
+    de text ARRAY;        -- el tambo de cada una
+    tambo text;           -- el primero y el último de esos tambos
+    ultimo text;
+    viejas bigint ARRAY;  -- las de antes de una actualización, y sus tambos
+    de_viejas text ARRAY;
+    grupo record;
   BEGIN
-    IF TG_OP = 'INSERT' THEN
-      consulta := format('SELECT %I AS i, concat_ws(''/'', n_entidad, n_productor, n_tambo) AS t FROM '
-                         'corvanel_nuevas', columna);
-    ELSIF TG_OP = 'DELETE' THEN
-      consulta := format('SELECT %I AS i, concat_ws(''/'', n_entidad, n_productor, n_tambo) AS t FROM '
-                         'corvanel_viejas', columna);
+    consulta := format('SELECT array_agg(i ORDER BY i) AS ids, array_agg(t ORDER BY i) AS de, min(t) AS tambo, '
+                       'max(t) AS ultimo FROM (SELECT %I::bigint AS i, concat_ws(''/'', n_entidad, '
+                       'n_productor, n_tambo) AS t FROM %%s LIMIT 1001) f', columna);
+    IF TG_OP = 'UPDATE' THEN
+      EXECUTE format('SELECT n.ids, n.de, n.tambo, n.ultimo, v.ids, v.de FROM (%s) n, (%s) v',
+                     format(consulta, 'corvanel_nuevas'), format(consulta, 'corvanel_viejas'))
+        INTO ids, de, tambo, ultimo, viejas, de_viejas;
     ELSE
-      -- Si las filas conservaron su id (si no, se avisa sólo la tabla).
-      EXECUTE format('SELECT bool_and(n IS NOT NULL AND v IS NOT NULL) FROM (SELECT n.%1$I AS n, v.%1$I AS v '
-                     'FROM corvanel_nuevas n FULL JOIN corvanel_viejas v ON v.%1$I = n.%1$I LIMIT 1001) f',
-                     columna) INTO mismas;
-      consulta := format('SELECT %1$I AS i, concat_ws(''/'', n_entidad, n_productor, n_tambo) AS t FROM '
-                         'corvanel_nuevas UNION SELECT %1$I, concat_ws(''/'', n_entidad, n_productor, n_tambo) '
-                         'FROM corvanel_viejas', columna);
+      EXECUTE format(consulta, CASE TG_OP WHEN 'DELETE' THEN 'corvanel_viejas' ELSE 'corvanel_nuevas' END)
+        INTO ids, de, tambo, ultimo;
     END IF;
-    EXECUTE format('SELECT string_agg(i::text, '',''), count(*) FROM (SELECT DISTINCT i FROM (%s) f LIMIT 1001) g',
-                   consulta) INTO ids, filas;
-    IF filas = 0 THEN
+    IF ids IS NULL THEN
       RETURN NULL;
-    ELSIF filas > 1000 OR mismas IS FALSE OR length(ids) > 7800 - length(TG_TABLE_NAME) THEN
+    ELSIF cardinality(ids) > 1000 OR (TG_OP = 'UPDATE' AND viejas IS DISTINCT FROM ids) OR
+          length(array_to_string(ids, ',')) > 7800 - length(TG_TABLE_NAME) THEN
       PERFORM pg_notify('cambios', TG_TABLE_NAME);
       PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME);
       RETURN NULL;
     END IF;
-    PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || ids);
-    FOR grupo IN EXECUTE format('SELECT t, string_agg(i::text, '','' ORDER BY i) AS ids FROM (%s) f GROUP BY t',
-                                consulta) LOOP
-      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || grupo.t || ' ' ||
-                                          grupo.ids);
-    END LOOP;
+    PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
+    IF tambo = ultimo AND (TG_OP <> 'UPDATE' OR de_viejas = de) THEN
+      -- Las filas de un tambo, que siguen en él (lo de casi toda sentencia).
+      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || tambo || ' ' ||
+                                          array_to_string(ids, ','));
+    ELSE
+      FOR grupo IN SELECT t, string_agg(i::text, ',' ORDER BY i) AS l
+                     FROM (SELECT * FROM unnest(ids, de) AS n(i, t) UNION
+                           SELECT * FROM unnest(viejas, de_viejas) AS v(i, t)) f
+                    GROUP BY t LOOP
+        PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || grupo.t || ' ' ||
+                                            grupo.l);
+      END LOOP;
+    END IF;
     RETURN NULL;
   END$$;
+-- La versión de esos avisos, por la que el programa sabe si una base
+-- preparada antes los tiene ya así (si no, un usuario que puede prepararla
+-- los pone al abrirla).
+COMMENT ON FUNCTION corvanel_aviso_tambos() IS 'corvanel avisos 2';
 -- Los disparadores de ese aviso en una tabla; `columna` identifica sus filas.
 CREATE OR REPLACE FUNCTION corvanel_poner_avisos(tabla regclass, columna text) RETURNS void LANGUAGE plpgsql AS
   $$DECLARE

@@ -44,6 +44,12 @@ QVariant Dia(const QDate& dia) {
   return QVariant::fromValue(vb::Date::FromQDate(dia));
 }
 
+// An RP fits the program's field (five characters): animals numbered from
+// 10000, calves "C" and four base-36 digits of their calving's number.
+constexpr int kLargoRP = 5;
+QString RP_Animal(int i) { return QString::number(10000 + i); }
+QString RP_Cria(int numero) { return QStringLiteral("C%1").arg(numero, kLargoRP - 1, 36, QLatin1Char('0')).toUpper(); }
+
 QString Crear(const QString& archivo, int animales, int eventos) {
   QFile::copy(Funciones::Ruta_Plantilla_Trabajo(), archivo);
   QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -54,6 +60,12 @@ QString Crear(const QString& archivo, int animales, int eventos) {
       "INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod) VALUES (1, 1, 'Productor')"));
   db.Execute(QStringLiteral(
       "INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est) VALUES (1, 1, 1, 'Tambo')"));
+  // The persons responsible (1 to 4) and inseminators (1 to 3) the events
+  // name (0 names none).
+  for (int n = 1; n <= 4; ++n)
+    db.Execute(QStringLiteral("INSERT INTO Responsables VALUES (1, 1, 1, ?, ?)"), {n, QStringLiteral("Responsable %1").arg(n)});
+  for (int n = 1; n <= 3; ++n)
+    db.Execute(QStringLiteral("INSERT INTO Inseminadores VALUES (1, 1, 1, ?, ?)"), {n, QStringLiteral("Inseminador %1").arg(n)});
   std::mt19937 rng(20240315);
   QStringList rps;
   for (int i = 0; i < animales; ++i) {
@@ -74,7 +86,7 @@ QString Crear(const QString& archivo, int animales, int eventos) {
                        "VALUES (1, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?, 0, ?, ?, ?)"),
         {rps[int(rng() % animales)], Dia(QDate(2014, 1, 1).addDays(rng() % 3650)), codigo, int(rng() % 6),
          int(rng() % 20), codigo == 2 ? int(100000 + rng() % 5000) : -1,
-         parto ? QVariant(QString::number(5000 + i)) : vb::Null(),
+         parto ? QVariant(RP_Cria(i)) : vb::Null(),
          rng() % 3 == 0 ? QVariant(int(rng() % 5)) : vb::Null(),
          codigo == 2 ? QVariant(int(rng() % 4)) : vb::Null(), parto || (codigo == 15 && rng() % 2 == 0)});
   }
@@ -145,8 +157,9 @@ void CrearTambo(const QString& archivo, int animales, int anios) {
   const QDate inicio = fin.addYears(-anios);
   // Each cow's lactations: calving day and dry-off day, to place the test days.
   std::vector<std::vector<std::pair<QDate, QDate>>> lactancias(animales);
+  int partos_hechos = 0;
   for (int i = 0; i < animales; ++i) {
-    const QString rp = QString::number(100000 + i);
+    const QString rp = RP_Animal(i);
     const QDate nacimiento = inicio.addDays(static_cast<int>(rng() % (anios * 365 - 6 * 365 + 1)));
     Insertar(animal, {rp, QStringLiteral("Vaca %1").arg(i), Iso(nacimiento), int(rng() % 100000),
                       int(1000000 + i), int(200000 + rng() % 500), QStringLiteral("Lote 1"),
@@ -154,7 +167,7 @@ void CrearTambo(const QString& archivo, int animales, int anios) {
     QDate parto = nacimiento.addDays(720 + static_cast<int>(rng() % 120));
     const int partos = 3 + static_cast<int>(rng() % 3);
     for (int p = 0; p < partos && parto < fin; ++p) {
-      Insertar(evento, {rp, Iso(parto), 0, int(1 + rng() % 5), 2, QVariant(), QStringLiteral("C%1-%2").arg(i).arg(p),
+      Insertar(evento, {rp, Iso(parto), 0, int(1 + rng() % 5), 2, QVariant(), RP_Cria(partos_hechos++),
                         int(1 + rng() % 3), QVariant(), 1, Iso(parto)});
       QDate dia = parto.addDays(45);
       for (int s = 0; s < 3 && dia < fin; ++s, dia = dia.addDays(21)) {
@@ -176,7 +189,7 @@ void CrearTambo(const QString& archivo, int animales, int anios) {
       for (const auto& [parto, secado] : lactancias[i]) {
         if (parto <= mes && mes < secado) {
           const double leche = 10 + (rng() % 250) / 10.0;
-          Insertar(produccion, {Iso(mes), QString::number(100000 + i), leche, leche * 0.8,
+          Insertar(produccion, {Iso(mes), RP_Animal(i), leche, leche * 0.8,
                                 3 + (rng() % 15) / 10.0, 3 + (rng() % 8) / 10.0, double(100 + rng() % 900)});
           break;
         }
@@ -184,8 +197,12 @@ void CrearTambo(const QString& archivo, int animales, int anios) {
     }
   }
   sqlite3_exec(db,
-               "INSERT INTO Responsables VALUES (1, 1, 1, 1, 'Responsable 1'), (1, 1, 1, 2, 'Responsable 2');"
-               "INSERT INTO Inseminadores VALUES (1, 1, 1, 1, 'Inseminador 1'), (1, 1, 1, 2, 'Inseminador 2');"
+               "INSERT INTO Responsables VALUES (1, 1, 1, 1, 'Responsable 1'), (1, 1, 1, 2, 'Responsable 2'), "
+               "(1, 1, 1, 3, 'Responsable 3');"
+               "INSERT INTO Inseminadores VALUES (1, 1, 1, 1, 'Inseminador 1'), (1, 1, 1, 2, 'Inseminador 2'), "
+               "(1, 1, 1, 3, 'Inseminador 3');"
+               "INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, 'Inspector 1');"
+               "INSERT INTO Laboratoristas (N_Laboratorista, Nombre_Lab) VALUES (1, 'Laboratorista 1');"
                "COMMIT",
                nullptr, nullptr, nullptr);
   for (sqlite3_stmt* st : {animal, evento, control, produccion}) sqlite3_finalize(st);

@@ -23,7 +23,10 @@ extern const char* const kSelectAnimales;
 extern const char* const kSelectEventos;
 
 // The database of `animales` animals and `eventos` events, made from the
-// blank template once per run (and per size) in a temporary folder.
+// blank template once per run (and per size) in a temporary folder, with
+// the persons responsible and inseminators the events name. RPs (of the
+// animals and of the calves) are of five characters at most, as the
+// program's own fields take them, for up to 10,000 animals.
 const QString& Base(int animales, int eventos);
 
 // Opens that database into Base_Datos (when it is not open) and makes farm
@@ -33,8 +36,10 @@ void Abrir_Tambo(int animales, int eventos);
 // A farm of `animales` cows with `anios` years of their history up to the
 // end of 2024 (each cow 3 to 5 lactations: calving, heats, services with
 // register bulls, palpations, dry-off), a monthly test day in each year
-// with a production row for every cow in milk then, and a few responsible
-// persons and inseminators: entity 1, producer 1, farm 1 in a working
+// with a production row for every cow in milk then, and the persons
+// responsible and inseminators (three of each), inspector and laboratory
+// person its rows name (RPs of five characters at most, as the program's
+// fields take them, for up to 89,999 animals): entity 1, producer 1, farm 1 in a working
 // database of the data folder made in a temporary folder, once per run and
 // size. Written with bare prepared statements, in one transaction.
 // Returns the data folder's working database.

@@ -204,6 +204,10 @@ bool BindsSession(const QByteArray& text, PGresult* result) {
 
 constexpr const char* kChannel = "cambios";
 constexpr const char* kFarmChannel = "cambios_tambos";  // with the rows' farm
+// The mark of the change feed's functions as the preparation script makes
+// them now (the comment of corvanel_aviso_tambos): a database prepared
+// before has them slower, and a user who may prepare it replaces them.
+constexpr const char* kFeedVersion = "corvanel avisos 2";
 
 // The server's notices, off unless asked for (QT_LOGGING_RULES).
 Q_LOGGING_CATEGORY(ServerNotices, "corvanel.servidor.avisos", QtWarningMsg)
@@ -1144,8 +1148,9 @@ void PgConnection::SetUpDatabase() {
   // A database prepared by an older version lacks only the change feed's
   // functions for rows: its tables' feed names tables, and a user who may
   // not add them works on (the owner's CreateTable adds them). One that
-  // lacks those naming the rows' farm gets them from a user who may add
-  // them; the session then listens to their channel.
+  // lacks those naming the rows' farm, or has them of an older version
+  // (slower), gets them from a user who may add them; the session then
+  // listens to their channel.
   // The table of the sessions is made by a role that may make it (the
   // database's owner).
   const PgResult found = Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'es') AND "
@@ -1154,13 +1159,15 @@ void PgConnection::SetUpDatabase() {
                                             "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos' AND "
                                             "pg_has_role(proowner, 'USAGE')), EXISTS (SELECT 1 FROM pg_namespace WHERE "
                                             "nspname = 'corvanel') OR NOT has_database_privilege(current_database(), "
-                                            "'CREATE')"),
-                             {}, SqlOp::Read);
+                                            "'CREATE'), EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
+                                            "'corvanel_aviso_tambos' AND obj_description(oid, 'pg_proc') = ?)"),
+                             {QString::fromLatin1(kFeedVersion)}, SqlOp::Read);
   const bool missing = PQgetvalue(found.get(), 0, 0)[0] != 't';
   rowNotices_ = PQgetvalue(found.get(), 0, 1)[0] == 't';
   const bool mayPrepare = PQgetvalue(found.get(), 0, 2)[0] == 't';
   const bool sessionsDone = PQgetvalue(found.get(), 0, 3)[0] == 't';
-  if (!missing && rowNotices_ && (farmNotices_ || !mayPrepare) && sessionsDone) return;
+  const bool feedCurrent = PQgetvalue(found.get(), 0, 4)[0] == 't';
+  if (!missing && rowNotices_ && ((farmNotices_ && feedCurrent) || !mayPrepare) && sessionsDone) return;
   Begin();
   try {
     ExecuteScript(ServerPreparationScript() +

@@ -39,7 +39,7 @@ LinkRelay::~LinkRelay() {
   if (worker_.joinable()) worker_.join();
   for (const Pair& p : pairs_) {
     ::close(p.client);
-    ::close(p.server);
+    if (p.server >= 0) ::close(p.server);
   }
   ::close(listener_);
 }
@@ -73,12 +73,22 @@ void LinkRelay::Relay() {
       for (const Pair& p : pairs_) {
         forget(p);
         ::shutdown(p.client, SHUT_RDWR);
-        ::shutdown(p.server, SHUT_RDWR);
         ::close(p.client);
+        if (p.server < 0) continue;
+        ::shutdown(p.server, SHUT_RDWR);
         ::close(p.server);
       }
       pairs_.clear();
     }
+    // The server gives up on a session that has not answered for a while.
+    const auto now = std::chrono::steady_clock::now();
+    for (Pair& p : pairs_)
+      if (p.swallowed && p.server >= 0 && now - p.since >= std::chrono::milliseconds(givesUpMs_.load())) {
+        forget(p);
+        ::shutdown(p.server, SHUT_RDWR);
+        ::close(p.server);
+        p.server = -1;
+      }
     if (frozen_) {
       lock.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

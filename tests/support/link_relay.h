@@ -9,6 +9,9 @@
 // lost its state, a PC that changed its address; neither end hears an
 // answer or a reset). A new connection after a cut goes through again.
 // What passes may be held a while each way (a link across a network).
+// A swallowed connection ends at the server's end once the server would
+// have given up on it (its keepalives unanswered), the client hearing
+// nothing still; stopped, the relay closes every connection it carries.
 
 #include <atomic>
 #include <chrono>
@@ -41,8 +44,17 @@ class LinkRelay {
   // The connections made so far pass nothing from now on.
   void BlackHoleExisting() {
     const std::lock_guard<std::mutex> lock(mutex_);
-    for (Pair& p : pairs_) p.swallowed = true;
+    const auto now = std::chrono::steady_clock::now();
+    for (Pair& p : pairs_)
+      if (!p.swallowed) {
+        p.swallowed = true;
+        p.since = now;
+      }
   }
+  // How long after it is swallowed a connection's server end is closed, as
+  // the server ends a session whose keepalives go unanswered (the
+  // program's sessions ask for 10 s idle and 3 probes 5 s apart).
+  void ServerGivesUpAfter(std::chrono::milliseconds wait) { givesUpMs_ = wait.count(); }
   void Freeze(bool frozen) { frozen_ = frozen; }
   // Closes every link it carries now (the server sees its clients go).
   void Cut() { cut_ = true; }
@@ -69,8 +81,9 @@ class LinkRelay {
     std::vector<char> bytes;
   };
   struct Pair {
-    int client, server;
+    int client, server;  // server -1 once its end is closed
     bool swallowed = false;
+    std::chrono::steady_clock::time_point since;  // swallowed since
   };
   // Sends what is held and due; the milliseconds until the next is due
   // (at most `longest`).
@@ -83,6 +96,7 @@ class LinkRelay {
   std::atomic<bool> stop_{false}, frozen_{false}, cut_{false}, dropReply_{false}, dropRequest_{false},
       refusing_{false};
   std::atomic<int> dropped_{0}, delay_{0};
+  std::atomic<long long> givesUpMs_{25'000};
   std::deque<Held> held_;  // in the order received; the worker's alone
   std::mutex mutex_;  // pairs_ and their marks
   std::vector<Pair> pairs_;

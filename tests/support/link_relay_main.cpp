@@ -3,7 +3,8 @@
 //   link_relay LISTEN_PORT TARGET_PORT
 // relays 127.0.0.1:LISTEN_PORT to 127.0.0.1:TARGET_PORT and reads orders,
 // one a line, on its standard input: "freeze", "thaw", "blackhole" (the
-// links made so far pass nothing more), "cut", "refuse", "accept",
+// links made so far pass nothing more; their server ends close 25 s later,
+// as the server gives up on them), "cut", "refuse", "accept",
 // "delay MICROSECONDS" (each way), "quit". It says "ready" once it listens.
 
 #include <cstdio>

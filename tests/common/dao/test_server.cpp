@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -480,21 +481,25 @@ TEST_F(ServerTest, AnotherClientsWritesAreReadAgainOnlyForTheRowsTheyName) {
   }
 }
 
+// A table with a farm on the server of `db`: Visitas, its rows 1 on farm
+// 1/1/1 and 2 and 3 on 1/1/2.
+void LoadVisits(Database& db, const testing_support::TempFolder& folder) {
+  Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Visitas.db")));
+  file.ExecuteScript(QStringLiteral("CREATE TABLE Visitas (N_Visita INTEGER PRIMARY KEY AUTOINCREMENT, N_Entidad "
+                                    "INTEGER, N_Productor INTEGER, N_Tambo INTEGER, Nota TEXT(20));"
+                                    "INSERT INTO Visitas (N_Entidad, N_Productor, N_Tambo) VALUES (1, 1, 1), "
+                                    "(1, 1, 2), (1, 1, 2)"));
+  dao::CopyDatabase(file, db);
+  file.Close();
+}
+
 // Whether rows of a table with a farm (entity, producer and farm numbers)
 // may have changed for one farm: the change feed names the farm of the rows
 // another client wrote, so that writes on another farm do not count, and a
 // notice that names no farm counts for every farm.
 TEST_F(ServerTest, AnotherClientsWritesCountForTheFarmTheyWereOn) {
   LoadAnimals();
-  {
-    Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Visitas.db")));
-    file.ExecuteScript(QStringLiteral("CREATE TABLE Visitas (N_Visita INTEGER PRIMARY KEY AUTOINCREMENT, N_Entidad "
-                                      "INTEGER, N_Productor INTEGER, N_Tambo INTEGER, Nota TEXT(20));"
-                                      "INSERT INTO Visitas (N_Entidad, N_Productor, N_Tambo) VALUES (1, 1, 1), "
-                                      "(1, 1, 2), (1, 1, 2)"));
-    dao::CopyDatabase(file, db);
-    file.Close();
-  }
+  LoadVisits(db, folder);
   const struct {
     const char* what;
     const char* writes;  // by another client
@@ -526,6 +531,146 @@ TEST_F(ServerTest, AnotherClientsWritesCountForTheFarmTheyWereOn) {
     // Asked without a farm, any row counts.
     EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("Visitas"), before));
   }
+}
+
+// The change feed's notices of a write, on both channels, and what a
+// client reads from them: each statement names its rows (a table with a
+// farm, by farm: a row moved to another farm in the notices of both), or
+// its table alone when it cannot (ids changed, more than a thousand rows).
+TEST_F(ServerTest, AWriteNamesItsRowsAndTheirFarm) {
+  LoadAnimals();
+  LoadVisits(db, folder);
+  const int animal = db.Scalar(QStringLiteral("SELECT N_Animal FROM Animales WHERE N_Tambo = 1 AND RP = '100'")).toInt();
+  // A listener of both channels, outside the layer.
+  const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                   name = server.database.toUtf8(), user = server.user.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const char* values[] = {host.constData(), port.constData(), name.constData(),
+                          user.isEmpty() ? nullptr : user.constData(), nullptr};
+  PGconn* listener = PQconnectdbParams(keys, values, 0);
+  const auto closeListener = qScopeGuard([&] { PQfinish(listener); });
+  PQclear(PQexec(listener, "LISTEN cambios; LISTEN cambios_tambos"));
+  // A notice as "channel: table op [farm] ids", its ids in order.
+  const auto notice = [](const PGnotify* n) {
+    QStringList parts = QString::fromUtf8(n->extra).split(u' ');
+    if (parts.size() >= 3) {
+      QStringList ids = parts.last().split(u',');
+      std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+      parts.last() = ids.join(u',');
+    }
+    return QString::fromUtf8(n->relname) + QStringLiteral(": ") + parts.join(u' ');
+  };
+  const QString a = QString::number(animal);
+  const struct {
+    const char* what;
+    QString writes;           // by another client
+    QStringList notices;      // in any order
+    const char* farm1;        // what ChangedRows names of Visitas for farm 1/1/1 ("*": the whole table)
+    const char* farm2;        // … and for 1/1/2
+  } cases[] = {
+      {"a row added", QStringLiteral("INSERT INTO visitas (n_visita, n_entidad, n_productor, n_tambo) VALUES (10, 1, 1, 1)"),
+       {QStringLiteral("cambios: visitas I 10"), QStringLiteral("cambios_tambos: visitas I 1/1/1 10")}, "10", ""},
+      {"a row moved to another farm", QStringLiteral("UPDATE visitas SET n_tambo = 1 WHERE n_visita = 2"),
+       {QStringLiteral("cambios: visitas U 2"), QStringLiteral("cambios_tambos: visitas U 1/1/1 2"),
+        QStringLiteral("cambios_tambos: visitas U 1/1/2 2")},
+       "2", "2"},
+      {"a row deleted", QStringLiteral("DELETE FROM visitas WHERE n_visita = 3"),
+       {QStringLiteral("cambios: visitas D 3"), QStringLiteral("cambios_tambos: visitas D 1/1/2 3")}, "", "3"},
+      {"rows of two farms in one statement",
+       QStringLiteral("INSERT INTO visitas (n_visita, n_entidad, n_productor, n_tambo) VALUES (22, 1, 1, 2), "
+                      "(20, 1, 1, 1), (21, 1, 1, 2)"),
+       {QStringLiteral("cambios: visitas I 20,21,22"), QStringLiteral("cambios_tambos: visitas I 1/1/1 20"),
+        QStringLiteral("cambios_tambos: visitas I 1/1/2 21,22")},
+       "20", "21,22"},
+      {"rows changed in place, of two farms",
+       QStringLiteral("UPDATE visitas SET nota = 'x' WHERE n_visita IN (20, 21, 22)"),
+       {QStringLiteral("cambios: visitas U 20,21,22"), QStringLiteral("cambios_tambos: visitas U 1/1/1 20"),
+        QStringLiteral("cambios_tambos: visitas U 1/1/2 21,22")},
+       "20", "21,22"},
+      {"a statement that writes nothing", QStringLiteral("UPDATE visitas SET nota = 'y' WHERE n_visita = 999"), {}, "",
+       ""},
+      {"a transaction of several tables",
+       QStringLiteral("BEGIN; UPDATE visitas SET nota = 't' WHERE n_visita IN (10, 21); UPDATE animales SET nombre = "
+                      "'Otra' WHERE n_animal = %1; DELETE FROM visitas WHERE n_visita = 22; COMMIT")
+           .arg(animal),
+       {QStringLiteral("cambios: visitas U 10,21"), QStringLiteral("cambios_tambos: visitas U 1/1/1 10"),
+        QStringLiteral("cambios_tambos: visitas U 1/1/2 21"), QStringLiteral("cambios: animales U ") + a,
+        QStringLiteral("cambios_tambos: animales U ") + a, QStringLiteral("cambios: visitas D 22"),
+        QStringLiteral("cambios_tambos: visitas D 1/1/2 22")},
+       "10", "21,22"},
+      {"a row whose id changed", QStringLiteral("UPDATE visitas SET n_visita = 110 WHERE n_visita = 10"),
+       {QStringLiteral("cambios: visitas"), QStringLiteral("cambios_tambos: visitas")}, "*", "*"},
+      {"more rows than a notice names",
+       QStringLiteral("INSERT INTO visitas (n_visita, n_entidad, n_productor, n_tambo) SELECT 1000 + i, 1, 1, 2 "
+                      "FROM generate_series(1, 1001) i"),
+       {QStringLiteral("cambios: visitas"), QStringLiteral("cambios_tambos: visitas")}, "*", "*"},
+      {"a table emptied", QStringLiteral("TRUNCATE visitas"),
+       {QStringLiteral("cambios: visitas"), QStringLiteral("cambios_tambos: visitas")}, "*", "*"},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const quint64 before = db.ChangeCount();
+    WriteAside(server, c.writes.toUtf8().constData());
+    // Notices come in the order of the commits: once the marker's is read,
+    // the writes' have been.
+    const QString marker = QStringLiteral("marca%1").arg(++round);
+    WriteAside(server, QStringLiteral("SELECT pg_notify('cambios', '%1'), pg_notify('cambios_tambos', '%1')")
+                           .arg(marker)
+                           .toUtf8()
+                           .constData());
+    QStringList seen;
+    bool marked = false;
+    EXPECT_TRUE(testing_support::WaitUntil([&] {
+      PQconsumeInput(listener);
+      while (PGnotify* n = PQnotifies(listener)) {
+        if (QString::fromUtf8(n->extra) == marker) marked = true;
+        else seen << notice(n);
+        PQfreemem(n);
+      }
+      return marked;
+    }));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return db.MayHaveChanged(marker, before); }));
+    QStringList expected = c.notices;
+    seen.sort();
+    expected.sort();
+    EXPECT_EQ(seen.join(u" | ").toStdString(), expected.join(u" | ").toStdString());
+    for (const auto& [farm, rows] : {std::pair{"1/1/1", c.farm1}, std::pair{"1/1/2", c.farm2}}) {
+      std::vector<qint64> named;
+      const bool told = db.ChangedRows(QStringLiteral("Visitas"), before, QString::fromLatin1(farm), &named);
+      QStringList ids;
+      for (qint64 id : named) ids << QString::number(id);
+      EXPECT_EQ(told ? ids.join(u',').toStdString() : std::string("*"), rows) << farm;
+    }
+  }
+}
+
+// A database whose change feed's functions a version before made: the
+// next opening by a user who may prepare it puts those of now in their
+// place, and the tables' triggers call them from then on.
+TEST_F(ServerTest, AnOpeningPutsTheChangeFeedOfNowInADatabasePreparedBefore) {
+  LoadAnimals();
+  db.Close();
+  admin.Close();
+  {
+    Database owner = DefaultWorkspace().OpenServerDatabase(server);
+    owner.ExecuteScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN PERFORM pg_notify('cambios_tambos', 'anterior'); RETURN NULL; END$$;"
+        "COMMENT ON FUNCTION corvanel_aviso_tambos() IS NULL;"));
+    owner.Close();
+  }
+  dao::ServerAddress maintenance = server;
+  maintenance.database = QStringLiteral("postgres");
+  admin = DefaultWorkspace().OpenServerDatabase(maintenance);
+  db = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT obj_description(CAST('corvanel_aviso_tambos()' AS regprocedure), "
+                                     "'pg_proc')"))
+                .toString(),
+            QStringLiteral("corvanel avisos 2"));
+  EXPECT_FALSE(db.Scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'corvanel_aviso_tambos'"))
+                   .toString()
+                   .contains(QLatin1String("anterior")));
 }
 
 // What the server tells besides its answers (here, that it shortened a

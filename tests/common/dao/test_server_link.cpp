@@ -3,7 +3,10 @@
 // until rolled back, a silent link is noticed, and a database held by
 // another session names its holder.
 
+#include <poll.h>
+
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
@@ -1041,6 +1044,56 @@ TEST_F(ServerTest, ABlackHoledConnectionIsGivenUpAndTheReadMadeAgain) {
   EXPECT_TRUE(windows.captions().contains(
       QStringLiteral("Comprobando si el servidor de datos de 127.0.0.1 sigue respondiendo...")))
       << windows.captions().join(u'|').toStdString();
+}
+
+// The test relay, stopped, closes every link it carries at both ends, those
+// it swallows what passes on included: the server sees those sessions go
+// then (over a real network its keepalives end them within half a minute),
+// so that a test leaves no session of its own behind on the server.
+using TestRelay = ServerTest;
+TEST_F(TestRelay, StoppedItClosesEveryLinkItCarriesSwallowedOnesToo) {
+  LoadAnimals();
+  std::vector<int> sessions;
+  Database passing;  // open still when the relay stops
+  {
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+    sessions.push_back(SessionOf(other));
+    relay.BlackHoleExisting();
+    passing = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+    sessions.push_back(SessionOf(passing));
+  }
+  for (const int session : sessions)
+    EXPECT_TRUE(testing_support::WaitUntil([&] {
+      return admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {session}).toInt() == 0;
+    }))
+        << session;
+}
+
+// A link that swallows what passes ends at the server's end once the
+// server would have given up on it (as its keepalives go unanswered on a
+// real network), while its client still hears nothing; a new connection
+// goes through.
+TEST_F(TestRelay, ASwallowedLinkEndsAtTheServerAloneOnceTheServerWouldHaveGivenUp) {
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  relay.ServerGivesUpAfter(std::chrono::milliseconds(300));
+  const QByteArray text = dao::ConnectionText(relay.Address(server), 5), password = server.password.toUtf8();
+  const char* keys[] = {"dbname", "password", nullptr};
+  const char* values[] = {text.constData(), password.isEmpty() ? nullptr : password.constData(), nullptr};
+  PGconn* client = PQconnectdbParams(keys, values, 1);
+  const auto finish = qScopeGuard([&] { PQfinish(client); });
+  ASSERT_EQ(PQstatus(client), CONNECTION_OK) << PQerrorMessage(client);
+  const int session = PQbackendPID(client);
+  relay.BlackHoleExisting();
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    return admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {session}).toInt() == 0;
+  }));
+  pollfd heard{PQsocket(client), POLLIN, 0};
+  EXPECT_EQ(::poll(&heard, 1, 0), 0);
+  Database again = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+  EXPECT_EQ(again.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
 // Opening the database while the server does not answer asks the handler,

@@ -87,7 +87,8 @@ class Otros_Equipos {
     PGconn* c = PQconnectdbParams(claves, valores, 0);
     for (int i = 0; seguir_ && PQstatus(c) == CONNECTION_OK; ++i) {
       // A name changed, an event registered and one deleted, a test-day
-      // row, under the writers' lock as the program writes. (Not the
+      // row, under the writers' lock and by the rows' keys as the program
+      // writes (a farm's rows found by its three numbers, through the index). (Not the
       // operations log, which every farm shares: a start trims it once
       // others' rows take it over its length, as designed.)
       const int rp = 1 + (i + 7 * equipo) % 20;
@@ -100,11 +101,11 @@ class Otros_Equipos {
                                          : QString();
       const QByteArray sql =
           (QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(1131377270, 2);"
-                          "UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_tambo = %4 AND rp = '%2';"
+                          "UPDATE animales SET nombre_animal = 'Otra %1' WHERE n_entidad = 1 AND n_productor = 1 AND n_tambo = %4 AND rp = '%2';"
                           "INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, cod_evento) VALUES (1, 1, %4, "
                           "'%2', 2);") +
            control +
-           QStringLiteral("DELETE FROM eventos WHERE n_tambo = %4 AND rp = '%3' AND cod_evento = 2 AND "
+           QStringLiteral("DELETE FROM eventos WHERE n_entidad = 1 AND n_productor = 1 AND n_tambo = %4 AND rp = '%3' AND cod_evento = 2 AND "
                           "fecha_evento IS NULL; COMMIT"))
               .arg(i)
               .arg(animal + QString::number(rp))
