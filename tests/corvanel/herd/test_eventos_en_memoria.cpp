@@ -2,7 +2,9 @@
 // the rows per animal, and the positioning on an RP.
 
 #include <QSet>
+#include <functional>
 
+#include "common/dao/pg_connection.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
@@ -342,6 +344,72 @@ TEST_F(Cache, ReadingAgainWhatOthersChangedGivesWhatAWholeLoadGives) {
   EXPECT_EQ(RPs_En_Memoria(), (QStringList{"1", "2", "3", "4", "6"}));
   EXPECT_EQ(Listado(Cantidad_Listado_Sin_Bajas), (QStringList{"1", "4", "6"}));
   EXPECT_EQ(En_Memoria(QStringLiteral("6")).Cantidad_Eventos, 1);
+}
+
+// This computer's own writes on the farm (through its own connection: an
+// event added, one changed through the farm's events as the event entry
+// changes it, one deleted with the animal's name in one transaction): they
+// name their rows as another computer's do, so that the cache brought up
+// to date reads again the events of those animals alone (no load of the
+// farm behind the load window; on a server a few statements) and holds
+// what a load of the whole farm does.
+TEST_F(Cache, ReadingAgainThisComputersOwnWritesReadsTheirAnimalsAlone) {
+  const QStringList rps{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+  Animales(rps);
+  Eventos_Repartidos(rps, 1200);
+  Abrir_Organizacion();
+  Vista_Listado_Animales = 1;
+  Cargar();
+  // What a connection reads once of a statement's columns, read before.
+  Ejecutar(QStringLiteral("UPDATE Eventos SET Codigo1 = Codigo1 WHERE RP = '1'"));
+  CL_Rutinas::Releer_Cambios_En_Memoria();
+  const struct {
+    const char* que;
+    std::function<void()> escribir;
+  } casos[] = {
+      {"an event added",
+       [] {
+         Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, "
+                                 "Cod_Evento) VALUES (1, 1, 1, '2', '2019-06-01', 9)"));
+       }},
+      {"an event changed through the farm's events",
+       [] {
+         CL_Rutinas::Abrir_Eventos(false, false);
+         Rs_Eventos.FindFirst(QStringLiteral("RP = ?"), {QStringLiteral("3")});
+         ASSERT_FALSE(Rs_Eventos.NoMatch());
+         Rs_Eventos.Edit();
+         Rs_Eventos.SetValue(QStringLiteral("Cod_Evento"), 16);
+         Rs_Eventos.Update();
+       }},
+      {"an event deleted and a name changed in one transaction",
+       [] {
+         Base_Datos.BeginTrans();
+         Ejecutar(QStringLiteral("DELETE FROM Eventos WHERE N_Evento = (SELECT MAX(N_Evento) FROM Eventos WHERE "
+                                 "RP = '4')"));
+         Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Lucera' WHERE RP = '1'"));
+         Base_Datos.CommitTrans();
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    c.escribir();
+    if (HasFatalFailure()) return;
+    prueba_conjuntos::Ventanas_Mostradas carga(QStringLiteral("frmAviso_Carga"));
+    const quint64 sentencias = dao::PgConnection::StatementsSent();
+    CL_Rutinas::Releer_Cambios_En_Memoria();
+    if (prueba_bases::Base_Servidor_Actual) {
+      EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 3u);
+    }
+    EXPECT_EQ(carga.veces, 0);
+    EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
+    const QStringList releida = prueba_conjuntos::Volcado_Memoria();
+
+    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+    Cargar();
+    EXPECT_EQ(releida, prueba_conjuntos::Volcado_Memoria());
+  }
+  EXPECT_EQ(Listado(Cantidad_Listado_Sin_Bajas), (QStringList{"1", "4"}));
 }
 
 }  // namespace
