@@ -60,6 +60,32 @@ Firma_Hecha Ultima_Firma;
 // could hold other rows: another farm, or rows of the table written since.
 conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 
+// The farm's animals as kept follow the changes of their rows `filas` in
+// place when each is an animal they hold that is still of the farm and
+// keeps its RP (so its place in the RP order), as the event cache, which
+// holds the same animals in the same order, tells: those rows alone are
+// read again. An animal added, deleted, moved to another farm or given
+// another RP has the farm's animals opened again.
+bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas) {
+  using CL_Rutinas::Campo_Long, CL_Rutinas::Campo_Texto;
+  if (filas.size() > kCambios_Por_Animal ||
+      CL_Rutinas::Tambo_Animales_En_Memoria != CL_Funciones::Codigo_Tambo_Actual(false) ||
+      Lectura_Animales == 0 || animales.RecordCount() != Cantidad_Animales_En_Memoria)
+    return false;
+  std::vector<qint64> posiciones;
+  if (!animales.ReadRowsAgain(filas, &posiciones)) return false;
+  const QVariantList tambo = conjuntos::EPT();
+  const char* claves[] = {"N_Entidad", "N_Productor", "N_Tambo"};
+  for (const qint64 p : posiciones) {
+    animales.SetAbsolutePosition(p);
+    for (int i = 0; i < 3; ++i)
+      if (Campo_Long(animales.Value(QString::fromLatin1(claves[i]))) != tambo[i].toInt()) return false;
+    if (Campo_Texto(animales.Value(QStringLiteral("RP"))) != Animales_En_Memoria[static_cast<size_t>(p)].RP)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace CL_Rutinas {
@@ -69,7 +95,7 @@ void Abrir_Animales(bool reconstruir, bool forzar) {
   Apertura_Animales.Abrir(Rs_Animales, "Animales",
                           QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
                                          "N_Tambo = ? ORDER BY RP"),
-                          conjuntos::EPT(), conjuntos::Grupo_Tambo());
+                          conjuntos::EPT(), conjuntos::Grupo_Tambo(), &Seguir_Animales);
   if (Rs_Animales.RecordCount() == 0) {
     // A farm without animals: the cache holds none either, so that no
     // reader finds the animals of the farm before.

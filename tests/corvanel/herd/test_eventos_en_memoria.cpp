@@ -346,6 +346,74 @@ TEST_F(Cache, ReadingAgainWhatOthersChangedGivesWhatAWholeLoadGives) {
   EXPECT_EQ(En_Memoria(QStringLiteral("6")).Cantidad_Eventos, 1);
 }
 
+// Every stored field of every row of `rs`, from its first row on, as the
+// digests of their values.
+QList<QList<size_t>> Filas(dao::Recordset& rs) {
+  QList<QList<size_t>> filas;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    QList<size_t> fila;
+    for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.ValueHash(i, 0);
+    filas << fila;
+  }
+  rs.MoveFirst();
+  return filas;
+}
+
+// Another computer's changes of the farm's animals: the animals kept follow
+// a change of the fields of animals they hold in place, reading those rows
+// alone, and are opened again when an animal is added, deleted, renumbered
+// or moved to another farm; either way they, and the event cache brought up
+// to date, hold what a new opening and a whole load do.
+TEST_F(Cache, TheFarmsAnimalsFollowOthersChangesOfTheirRowsAndAreOpenedAgainForNewOrGoneOnes) {
+  Tambo(1, 1, 2, QStringLiteral("Otro"));
+  Animales({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+  Animal(QStringLiteral("Z1"), Dia(2020, 1, 1), vb::Null(), -1, 2);
+  Agregar_Evento({QStringLiteral("2")});
+  Abrir_Organizacion();
+  Cargar();
+  const char* animal = "INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, N_Evento_Alta) ";
+  const struct {
+    const char* que;
+    QStringList sentencias;
+    bool seguidos;  // the animals kept follow them
+  } casos[] = {
+      {"a name changed", {QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Lucera' WHERE N_Tambo = 1 AND RP = '2'")},
+       true},
+      {"birth dates and the registration by a calving changed",
+       {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '2019-02-02', N_Evento_Alta = 7 WHERE N_Tambo = 1 AND "
+                       "RP IN ('1', '4')")},
+       true},
+      {"an animal added", {animal + QStringLiteral("VALUES (1, 1, 1, '5', '2021-01-01', -1)")}, false},
+      {"an animal deleted", {QStringLiteral("DELETE FROM Animales WHERE N_Tambo = 1 AND RP = '5'")}, false},
+      {"an animal renumbered", {QStringLiteral("UPDATE Animales SET RP = '0' WHERE N_Tambo = 1 AND RP = '4'")}, false},
+      {"an animal moved to another farm",
+       {QStringLiteral("UPDATE Animales SET N_Tambo = 2 WHERE N_Tambo = 1 AND RP = '0'")}, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    dao::Recordset antes = Rs_Animales;
+    Escribir_Como_Otro(c.sentencias);
+    if (HasFatalFailure()) return;
+    CL_Rutinas::Releer_Cambios_En_Memoria();
+    EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
+    // The same result set moves with the one kept before; a new one does not.
+    antes.MoveLast();
+    EXPECT_EQ(Rs_Animales.AbsolutePosition() == antes.AbsolutePosition(), c.seguidos);
+    const QList<QList<size_t>> seguidas = Filas(Rs_Animales);
+    const QStringList memoria = prueba_conjuntos::Volcado_Memoria();
+
+    dao::Recordset nueva = conjuntos::Abrir(
+        QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY RP"),
+        conjuntos::EPT());
+    EXPECT_EQ(seguidas, Filas(nueva));
+    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+    Cargar();
+    EXPECT_EQ(memoria, prueba_conjuntos::Volcado_Memoria());
+  }
+  EXPECT_EQ(RPs_En_Memoria(), (QStringList{"1", "2", "3"}));
+}
+
 // This computer's own writes on the farm (through its own connection: an
 // event added, one changed through the farm's events as the event entry
 // changes it, one deleted with the animal's name in one transaction): they
