@@ -244,6 +244,13 @@ void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
   }
 }
 
+// The rows of a statement on the farm's events, read-only, read as the
+// farm's events are (the columns the connection knows from them: no look at
+// the table's definitions).
+dao::Recordset Leer(const QString& sql, const QVariantList& valores) {
+  return Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, valores, dao::RecordsetOption::ReadOnly);
+}
+
 // Releer_Cambios_En_Memoria, once.
 void Releer_Cambios();
 
@@ -309,10 +316,18 @@ void Releer_Cambios() {
     }
     QVariantList valores = conjuntos::EPT();
     for (const qint64 fila : filas) valores << fila;
-    Base_Datos.ReadRows(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                       "N_Tambo = ? AND N_Evento IN (") +
-                            Marcas(filas.size()) + u')',
-                        valores, [&releer](const QVariantList& fila) { releer.insert(Campo_Texto(fila.value(0))); });
+    dao::Recordset duenios = Leer(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                                 "N_Tambo = ? AND N_Evento IN (") +
+                                      Marcas(filas.size()) + u')',
+                                  valores);
+    for (; !duenios.Eof(); duenios.MoveNext()) {
+      try {
+        releer.insert(Campo_Texto(duenios.Value(0)));
+      } catch (const vb::RuntimeError& error) {
+        // Deleted since: the change count names it to the next reading.
+        if (error.Number() != vb::err::RecordDeleted) throw;
+      }
+    }
   }
   if (releer.size() > kCambios_Por_Animal) return todo();
 
@@ -321,10 +336,10 @@ void Releer_Cambios() {
     for (const QString& rp : releer) valores << rp;
     // The animals' rows by the farm's index, each spelling of an RP with
     // them (as a load of the farm reads them).
-    dao::Recordset eventos = Base_Datos.OpenRecordset(
+    dao::Recordset eventos = Leer(
         QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP IN (") +
             Marcas(releer.size()) + u')' + QLatin1String(kOrden_Eventos),
-        dao::RecordsetType::Snapshot, valores);
+        valores);
     // Recorded once the load went through: a load cut short leaves the
     // cache to be read whole by the next call.
     Tambo_Eventos_En_Memoria.clear();

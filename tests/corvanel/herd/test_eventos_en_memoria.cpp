@@ -419,7 +419,8 @@ TEST_F(Cache, TheFarmsAnimalsFollowOthersChangesOfTheirRowsAndAreOpenedAgainForN
 // changes it, one deleted with the animal's name in one transaction): they
 // name their rows as another computer's do, so that the cache brought up
 // to date reads again the events of those animals alone (no load of the
-// farm behind the load window; on a server a few statements) and holds
+// farm behind the load window; on a server two statements, and one more
+// for the animal renamed) and holds
 // what a load of the whole farm does.
 TEST_F(Cache, ReadingAgainThisComputersOwnWritesReadsTheirAnimalsAlone) {
   const QStringList rps{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
@@ -428,9 +429,6 @@ TEST_F(Cache, ReadingAgainThisComputersOwnWritesReadsTheirAnimalsAlone) {
   Abrir_Organizacion();
   Vista_Listado_Animales = 1;
   Cargar();
-  // What a connection reads once of a statement's columns, read before.
-  Ejecutar(QStringLiteral("UPDATE Eventos SET Codigo1 = Codigo1 WHERE RP = '1'"));
-  CL_Rutinas::Releer_Cambios_En_Memoria();
   const struct {
     const char* que;
     std::function<void()> escribir;

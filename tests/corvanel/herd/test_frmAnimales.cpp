@@ -313,9 +313,9 @@ QStringList Celdas(const controls::FlexGrid& g) {
 // Another computer's events and a name on the farm since the event cache
 // read it (the main window's load): the list's first showing reads into the
 // cache the events of those animals alone, without the load window and
-// without opening the farm's events again (a read of every one of them; on
-// a server a few statements), and shows and holds what a load of the whole
-// farm gives.
+// without opening the farm's events again (a read of every one of them),
+// reads the animal renamed alone (on a server, three statements in all), and
+// shows and holds what a load of the whole farm gives.
 TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShowsWhatAWholeLoadShows) {
   Base_Datos.BeginTrans();
   for (int a = 1; a <= 30; ++a) {
@@ -326,10 +326,6 @@ TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShows
   Base_Datos.CommitTrans();
   Abrir_Organizacion();
   Cargar();
-  // What a connection reads once of a statement's columns, read before.
-  Escribir_Como_Otro({QStringLiteral("UPDATE Eventos SET Codigo1 = Codigo1 WHERE RP = '1'")});
-  if (HasFatalFailure()) return;
-  CL_Rutinas::Releer_Cambios_En_Memoria();
   // Where the farm's events stand: an opening again would leave them on
   // their first row.
   Rs_Eventos.MoveLast();
