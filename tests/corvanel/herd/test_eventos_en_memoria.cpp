@@ -24,6 +24,15 @@ class Cache : public Conjuntos {
     CL_Rutinas::Abrir_Animales(true, true);
     CL_Rutinas::Abrir_Eventos(true, true);
   }
+  // The cache brought up to date holds and lists what a load of the whole
+  // farm gives (which it is loaded with then).
+  static void Igual_A_Una_Carga() {
+    const QStringList releida = prueba_conjuntos::Volcado_Memoria();
+    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+    Cargar();
+    EXPECT_EQ(releida, prueba_conjuntos::Volcado_Memoria());
+  }
 };
 
 TEST_F(Cache, LaCargaCopiaCadaFilaEnSuAnimal) {
@@ -332,12 +341,7 @@ TEST_F(Cache, ReadingAgainWhatOthersChangedGivesWhatAWholeLoadGives) {
     CL_Rutinas::Releer_Cambios_En_Memoria();
     EXPECT_EQ(carga.veces, c.todo ? 1 : 0);
     EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
-    const QStringList releida = prueba_conjuntos::Volcado_Memoria();
-
-    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
-    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
-    Cargar();
-    EXPECT_EQ(releida, prueba_conjuntos::Volcado_Memoria());
+    Igual_A_Una_Carga();
   }
   // What the writes left, seen: the sale added, the death that replaced a
   // service, the animal added with its event.
@@ -399,17 +403,11 @@ TEST_F(Cache, TheFarmsAnimalsFollowOthersChangesOfTheirRowsAndAreOpenedAgainForN
     // The same result set moves with the one kept before; a new one does not.
     antes.MoveLast();
     EXPECT_EQ(Rs_Animales.AbsolutePosition() == antes.AbsolutePosition(), c.seguidos);
-    const QList<QList<size_t>> seguidas = Filas(Rs_Animales);
-    const QStringList memoria = prueba_conjuntos::Volcado_Memoria();
-
     dao::Recordset nueva = conjuntos::Abrir(
         QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY RP"),
         conjuntos::EPT());
-    EXPECT_EQ(seguidas, Filas(nueva));
-    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
-    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
-    Cargar();
-    EXPECT_EQ(memoria, prueba_conjuntos::Volcado_Memoria());
+    EXPECT_EQ(Filas(Rs_Animales), Filas(nueva));
+    Igual_A_Una_Carga();
   }
   EXPECT_EQ(RPs_En_Memoria(), (QStringList{"1", "2", "3"}));
 }
@@ -468,12 +466,7 @@ TEST_F(Cache, ReadingAgainThisComputersOwnWritesReadsTheirAnimalsAlone) {
     }
     EXPECT_EQ(carga.veces, 0);
     EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
-    const QStringList releida = prueba_conjuntos::Volcado_Memoria();
-
-    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
-    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
-    Cargar();
-    EXPECT_EQ(releida, prueba_conjuntos::Volcado_Memoria());
+    Igual_A_Una_Carga();
   }
   EXPECT_EQ(Listado(Cantidad_Listado_Sin_Bajas), (QStringList{"1", "4"}));
 }

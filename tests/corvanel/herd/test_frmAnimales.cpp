@@ -20,6 +20,7 @@
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/registry/lista_registro.h"
+#include "grilla_prueba.h"
 #include "rebano_prueba.h"
 
 using testing_support::ScriptedDialogs;
@@ -299,17 +300,6 @@ TEST_F(ListaAnimales, ActivatedWhileASelectionReadsTheListStaysShownAndFollowsOt
   EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), QStringLiteral("B2"));
 }
 
-// The grid's cells, row by row.
-QStringList Celdas(const controls::FlexGrid& g) {
-  QStringList filas;
-  for (int r = 1; r < g.Rows(); ++r) {
-    QStringList fila;
-    for (int c = 0; c < g.Cols(); ++c) fila << g.TextMatrix(r, c);
-    filas << fila.join(u'|');
-  }
-  return filas;
-}
-
 // Another computer's events and a name on the farm since the event cache
 // read it (the main window's load): the list's first showing reads into the
 // cache the events of those animals alone, without the load window and
@@ -348,7 +338,7 @@ TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShows
   }
   EXPECT_EQ(carga.veces, 0);
   EXPECT_EQ(Rs_Eventos.AbsolutePosition(), ultima);
-  const QStringList mostradas = Celdas(Grilla());
+  const QStringList mostradas = testing_support::Celdas(Grilla());
   const QStringList memoria = prueba_conjuntos::Volcado_Memoria();
   EXPECT_EQ(mostradas.filter(QRegularExpression(QStringLiteral("^[35]\\|"))).size(), 0);  // sold, dead
   EXPECT_EQ(Grilla().TextMatrix(Fila_De(QStringLiteral("9")), filas_animales::kCol_Nombre), QStringLiteral("Lucera"));
@@ -359,7 +349,7 @@ TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShows
   Cargar();
   EXPECT_EQ(prueba_conjuntos::Volcado_Memoria(), memoria);
   Abrir_Ventana();
-  EXPECT_EQ(Celdas(Grilla()), mostradas);
+  EXPECT_EQ(testing_support::Celdas(Grilla()), mostradas);
 }
 
 // Shows the list for a look (run by hand on a display).
