@@ -72,6 +72,15 @@ bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas)
       CL_Rutinas::Tambo_Animales_En_Memoria != CL_Funciones::Codigo_Tambo_Actual(false) ||
       Lectura_Animales == 0 || animales.RecordCount() != Cantidad_Animales_En_Memoria)
     return false;
+  // As many animals on the farm as it holds: none deleted or added there
+  // since, whose notice would only come later (a new opening would not
+  // hold such a row, which reading it later would find gone).
+  if (Base_Datos
+          .Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                 "N_Tambo = ?"),
+                  conjuntos::EPT())
+          .toLongLong() != animales.RecordCount())
+    return false;
   std::vector<qint64> posiciones;
   if (!animales.ReadRowsAgain(filas, &posiciones)) return false;
   const QVariantList tambo = conjuntos::EPT();
