@@ -1,6 +1,8 @@
 #include "common/dao/change_log.h"
 
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace dao {
 
@@ -33,6 +35,32 @@ void ChangeLog::Rows(quint64 generation, const std::vector<RowChange>& rows) {
 void ChangeLog::Table(quint64 generation, int table) { Add({generation, table, kWholeTable, 0, 0}); }
 
 void ChangeLog::Everything(quint64 generation) { Add({generation, kEveryTable, 0, 0, 0}); }
+
+void ChangeLog::NameRows(const std::vector<std::pair<quint64, int>>& marks, const std::vector<RowChange>& rows) {
+  if (marks.empty() || rows.empty()) return;
+  quint64 first = marks.front().first;
+  for (const auto& m : marks) first = std::min(first, m.first);
+  // The log from the first mark on, made again.
+  auto from = log_.end();
+  while (from != log_.begin() && std::prev(from)->generation >= first) --from;
+  std::vector<Entry> tail(from, log_.end());
+  std::vector<Entry> named;
+  for (const Entry& e : tail) {
+    const bool marked = e.op == kWholeTable && e.table != kEveryTable &&
+                        std::find(marks.begin(), marks.end(), std::make_pair(e.generation, e.table)) != marks.end();
+    size_t ofTable = 0;
+    if (marked)
+      for (const RowChange& r : rows) ofTable += r.table == e.table ? 1 : 0;
+    if (ofTable == 0 || ofTable > kRowsPerChange) {
+      named.push_back(e);
+      continue;
+    }
+    for (const RowChange& r : rows)
+      if (r.table == e.table) named.push_back({e.generation, r.table, r.op, r.rowid, r.group});
+  }
+  log_.erase(from, log_.end());
+  for (const Entry& e : named) Add(e);
+}
 
 bool ChangeLog::ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const {
   *wholeTable = false;

@@ -5,6 +5,7 @@
 // the change count and guards it with its own lock.
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "common/dao/engine.h"
@@ -23,6 +24,12 @@ class ChangeLog {
   void Table(quint64 generation, int table);
   // Anything may have changed.
   void Everything(quint64 generation);
+  // The changes of whole tables `marks` names (each by its change count and
+  // table, as Table recorded it) become changes of the rows `rows` of that
+  // table (each mark gets them all): a write that counted as one of its
+  // whole table until it could tell which rows it wrote. Marks that left
+  // the log, and tables `rows` does not name, stay as they are.
+  void NameRows(const std::vector<std::pair<quint64, int>>& marks, const std::vector<RowChange>& rows);
   // Engine::ChangesSince from the changes kept.
   bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const;
 

@@ -1748,6 +1748,7 @@ void PgConnection::Begin() {
                              "anidadas."));
   txWritten_.clear();
   txWroteAll_ = false;
+  txMarks_.clear();
   for (;;) {
     // BEGIN counts as a read: cut short, it is simply run again.
     Run(QStringLiteral("BEGIN"), {}, SqlOp::Read);
@@ -1807,7 +1808,9 @@ void PgConnection::Commit() {
     for (const QString& table : std::as_const(txWritten_)) NoteChange(&table);
     if (txWroteAll_) NoteChange(nullptr);
   }
+  const std::vector<std::pair<quint64, int>> marks = std::exchange(txMarks_, {});
   EndWrites(true);
+  if (stored) NameOwnRows(marks);
   if (r.get() && PQstatus(conn_) == CONNECTION_OK) {
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaiseFromResult(r.get(), SqlOp::Other);
     // The server answers a COMMIT of a transaction that one of its
@@ -2136,9 +2139,13 @@ void PgConnection::PollForeignChangesSoon() {
 }
 
 void PgConnection::NoteWrite(const QString& table) {
-  NoteChange(&table);
-  if (inTransaction_) txWritten_.insert(table.toLower());
-  else TellOthers(&table);
+  const quint64 mark = NoteChange(&table);
+  if (inTransaction_) {
+    txWritten_.insert(table.toLower());
+    txMarks_.emplace_back(mark, TableId(table));
+  } else {
+    TellOthers(&table);
+  }
 }
 
 void PgConnection::NoteWrite() {
@@ -2153,6 +2160,7 @@ void PgConnection::NoteWrite(const QStringList& tables) {
 }
 
 void PgConnection::EndWrites(bool committed) {
+  txMarks_.clear();
   const QSet<QString> tables = std::exchange(txWritten_, {});
   const bool all = std::exchange(txWroteAll_, false);
   if (all) {
@@ -2166,7 +2174,35 @@ void PgConnection::EndWrites(bool committed) {
   }
 }
 
-void PgConnection::NoteChange(const QString* table, const std::vector<RowChange>* rows, const QString& group) {
+void PgConnection::NameOwnRows(const std::vector<std::pair<quint64, int>>& marks) {
+  if (marks.empty() || !conn_) return;
+  std::vector<RowChange> rows;
+  QSet<int> whole;
+  const int self = PQbackendPID(conn_);
+  while (PGnotify* n = PQnotifies(conn_)) {
+    const ForeignChange change = ReadNotice(QString::fromUtf8(n->extra));
+    if (n->be_pid != self) {
+      NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
+    } else {
+      QMutexLocker lock(&changesMutex_);
+      const int table = TableIdLocked(change.table);
+      const int group = change.group.isEmpty() ? 0 : GroupIdLocked(change.group);
+      if (change.rows.empty()) whole.insert(table);
+      for (RowChange r : change.rows) {
+        r.table = table;
+        r.group = group;
+        rows.push_back(r);
+      }
+    }
+    PQfreemem(n);
+  }
+  // A table one of whose notices named no rows stays changed whole.
+  std::erase_if(rows, [&](const RowChange& r) { return whole.contains(r.table); });
+  QMutexLocker lock(&changesMutex_);
+  changes_.NameRows(marks, rows);
+}
+
+quint64 PgConnection::NoteChange(const QString* table, const std::vector<RowChange>* rows, const QString& group) {
   QMutexLocker lock(&changesMutex_);
   const quint64 now = generation_.load(std::memory_order_relaxed) + 1;
   if (!table) {
@@ -2184,6 +2220,7 @@ void PgConnection::NoteChange(const QString* table, const std::vector<RowChange>
     changes_.Rows(now, named);
   }
   generation_.store(now, std::memory_order_release);
+  return now;
 }
 
 void PgConnection::TellOthers(const QString* table) {

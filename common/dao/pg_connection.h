@@ -335,7 +335,14 @@ class PgConnection final : public Engine {
   // Records a change of `table` (of anything when null), or of its rows
   // `rows` when given (of group `group` when the feed named one), and moves
   // the change count.
-  void NoteChange(const QString* table, const std::vector<RowChange>* rows = nullptr, const QString& group = {});
+  // The change count it recorded.
+  quint64 NoteChange(const QString* table, const std::vector<RowChange>* rows = nullptr, const QString& group = {});
+  // After a commit stored: the rows the server's notices of this session
+  // name (which it sends with the commit's answer) become the changes the
+  // transaction's writes recorded as of their whole tables (`marks`), where
+  // every notice of a table named its rows. Others' notices read meanwhile
+  // are recorded as PollForeignChanges records them.
+  void NameOwnRows(const std::vector<std::pair<quint64, int>>& marks);
   int TableIdLocked(const QString& table) const;  // TableId under changesMutex_
   int GroupIdLocked(const QString& group) const;  // GroupId under changesMutex_
   // The id of `name` in `names` (its place + 1), added when not there.
@@ -402,6 +409,7 @@ class PgConnection final : public Engine {
   // What the open transaction wrote: these tables, or anything.
   QSet<QString> txWritten_;
   bool txWroteAll_ = false;
+  std::vector<std::pair<quint64, int>> txMarks_;  // the changes its writes recorded: change count, table
   mutable QStringList tableIds_;                 // TableId: the table (lower case) of id i + 1
   mutable QStringList groupIds_;                 // GroupId: the group of id i + 1
   // Statements sent to servers by this process (tests count them).

@@ -381,8 +381,30 @@ bool RecordsetImpl::BlockRow(qint64 rowid, const RowStore** store, qint64* row) 
 
 // Reads the held rows to be read from `position` on into the held rows.
 void RecordsetImpl::FillHeld(qint64 position, bool forward, bool alone) {
-  const auto wanted = Ahead(rowids_, position, forward, alone, kBlockRows,
-                            [&](qint64 p) { return heldRow_[static_cast<size_t>(SeqAt(p))] == kToRead; });
+  ReadHeld(Ahead(rowids_, position, forward, alone, kBlockRows,
+                 [&](qint64 p) { return heldRow_[static_cast<size_t>(SeqAt(p))] == kToRead; }));
+}
+
+bool RecordsetImpl::ReadRowsAgain(const std::vector<qint64>& rowids, std::vector<qint64>* positions) {
+  positions->clear();
+  Refresh();
+  if (!keyed_ || !holding_ || heldRow_.empty()) return false;
+  std::vector<std::pair<qint64, qint64>> wanted;
+  for (const qint64 rowid : rowids) {
+    const qint64 p = PositionOf(rowid);
+    if (p < 0 || heldRow_[static_cast<size_t>(SeqAt(p))] == kUnheld) return false;
+    positions->push_back(p);
+    wanted.emplace_back(rowid, p);
+  }
+  for (const qint64 rowid : rowids) StaleRow(rowid, false);
+  std::sort(wanted.begin(), wanted.end());
+  ReadHeld(wanted);
+  for (const qint64 p : *positions)
+    if (heldRow_[static_cast<size_t>(SeqAt(p))] < 0) return false;
+  return true;
+}
+
+void RecordsetImpl::ReadHeld(const std::vector<std::pair<qint64, qint64>>& wanted) {
   // Rows read again are added to the store: when it holds twice what it
   // shows, it starts again (not while a search goes through its indexes).
   if (!finding_ &&
@@ -1123,6 +1145,10 @@ Recordset::RowIdentity Recordset::CurrentRowIdentity() const {
   return {table, QStringLiteral(" WHERE ") + rowid + QStringLiteral(" = ?"), impl()->CurrentRowId(), rowid};
 }
 size_t Recordset::HeldBytes() const { return impl()->HeldBytes(); }
+
+bool Recordset::ReadRowsAgain(const std::vector<qint64>& rowids, std::vector<qint64>* positions) {
+  return impl()->ReadRowsAgain(rowids, positions);
+}
 
 // Typed reads: a cell of the kind asked for is read as it is; anything else
 // goes through the value's conversion (Null as the type's default).

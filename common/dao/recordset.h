@@ -32,6 +32,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include "common/dao/dao_types.h"
@@ -209,6 +210,14 @@ class Recordset {
     QString column;  // what the condition compares with the row id
   };
   RowIdentity CurrentRowIdentity() const;
+
+  // A result set that holds its rows over one table (a dynaset on a
+  // server): reads again at once, in one statement, its rows whose row ids
+  // are `rowids` (ascending), and gives their positions, in the order of
+  // `rowids`. False when one of them is not among its rows (added to the
+  // table since it was opened) or no longer in the table, or when it does
+  // not hold its rows: it then reads them again as it goes, as ever.
+  bool ReadRowsAgain(const std::vector<qint64>& rowids, std::vector<qint64>* positions);
 
   // The memory the result set holds for its rows (and its keyset and
   // indexes), in bytes.

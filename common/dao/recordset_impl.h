@@ -124,6 +124,8 @@ class RecordsetImpl {
   void Close();
   void CheckOpen() const;
 
+  bool ReadRowsAgain(const std::vector<qint64>& rowids, std::vector<qint64>* positions);
+
   // Memory the result set holds for its rows, keyset and indexes.
   size_t HeldBytes() const;
 
@@ -193,6 +195,8 @@ class RecordsetImpl {
   bool BlockRow(qint64 rowid, const RowStore** store, qint64* row);
   void FetchBlock(qint64 position, bool forward, bool alone);
   void FillHeld(qint64 position, bool forward, bool alone);
+  // Reads the held rows `wanted` (row id, position; by row id) into the held rows.
+  void ReadHeld(const std::vector<std::pair<qint64, qint64>>& wanted);
   Block& FreshBlock(const std::vector<qint64>& wanted);
   void ReadAgain(Block& block, size_t index);
   qint32 ReadOne(qint64 rowid, RowStore& store);

@@ -57,8 +57,11 @@ Lectura Lectura::Antes_De_Leer(const QString& sql, const QVariantList& valores) 
 
 bool Lectura::Vigente(const QString& sql, const QVariantList& valores, std::initializer_list<const char*> tablas,
                       const QString& grupo) const {
-  return tomada_ && soltados_ == Soltados && sql_ == sql && valores_ == valores && base_ == Base_Datos.Name() &&
-         Sin_Cambios(cuenta_, tablas, grupo);
+  return Misma(sql, valores) && Sin_Cambios(cuenta_, tablas, grupo);
+}
+
+bool Lectura::Misma(const QString& sql, const QVariantList& valores) const {
+  return tomada_ && soltados_ == Soltados && sql_ == sql && valores_ == valores && base_ == Base_Datos.Name();
 }
 
 Apertura::Apertura() { Aperturas().push_back(this); }
@@ -76,13 +79,24 @@ void Soltar_Aperturas() {
 }
 
 void Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
-                     const QString& grupo) {
-  if (!abierto_.IsNothing() && lectura_.Vigente(sql, valores, {tabla}, grupo)) {
+                     const QString& grupo, const Seguir& seguir) {
+  if (!abierto_.IsNothing() && lectura_.Misma(sql, valores)) {
+    // Its rows written since, named: the count before they are named (what
+    // comes after is followed at the next opening).
+    const bool escrito = !Sin_Cambios(lectura_.Cuenta(), {tabla}, grupo);
+    const quint64 ahora = Base_Datos.ChangeCount();
+    std::vector<qint64> filas;
+    const bool nombradas = escrito && seguir && ahora >= lectura_.Cuenta() &&
+                           Base_Datos.ChangedRows(QString::fromLatin1(tabla), lectura_.Cuenta(), grupo, &filas);
     try {
-      // As a new opening leaves it: on its first row.
-      if (abierto_.RecordCount() > 0) abierto_.MoveFirst();
-      rs = abierto_;
-      return;
+      const bool sirve = !escrito || (nombradas && seguir(abierto_, filas));
+      if (sirve) {
+        if (escrito) lectura_.Al_Dia(ahora);
+        // As a new opening leaves it: on its first row.
+        if (abierto_.RecordCount() > 0) abierto_.MoveFirst();
+        rs = abierto_;
+        return;
+      }
     } catch (const vb::RuntimeError&) {
       // A result set its connection no longer serves is opened anew.
     }

@@ -226,6 +226,14 @@ class Lectura {
   // a group is given). False for a mark never taken.
   bool Vigente(const QString& sql, const QVariantList& valores, std::initializer_list<const char*> tablas,
                const QString& grupo = {}) const;
+  // Whether it marks a read of `sql` with `valores` on the working database
+  // as it is, whatever was written since; and the change count it was taken
+  // at.
+  bool Misma(const QString& sql, const QVariantList& valores) const;
+  quint64 Cuenta() const { return cuenta_; }
+  // The read stands as of change count `cuenta` (what was written before
+  // was read again).
+  void Al_Dia(quint64 cuenta) { cuenta_ = cuenta; }
 
  private:
   bool tomada_ = false;
@@ -250,8 +258,13 @@ class Apertura {
   // `rs` becomes the dynaset of `sql` with `valores`, on its first row: the
   // one kept, when it would be the same (rows of `tabla` of group `grupo`
   // alone count as written when a group is given), else a new opening.
+  // With `seguir`, a kept one whose table's rows were written since (of
+  // group `grupo` when one is given), when the change count names them, is
+  // given to `seguir` with their row ids (ascending): it stays, as of now,
+  // when `seguir` answers that it follows them (having read them again).
+  using Seguir = std::function<bool(dao::Recordset& rs, const std::vector<qint64>& filas)>;
   void Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
-             const QString& grupo = {});
+             const QString& grupo = {}, const Seguir& seguir = {});
   // Lets the kept result set go.
   void Soltar();
 

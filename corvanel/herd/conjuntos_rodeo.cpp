@@ -60,6 +60,41 @@ Firma_Hecha Ultima_Firma;
 // could hold other rows: another farm, or rows of the table written since.
 conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 
+// The farm's animals as kept follow the changes of their rows `filas` in
+// place when each is an animal they hold that is still of the farm and
+// keeps its RP (so its place in the RP order), as the event cache, which
+// holds the same animals in the same order, tells: those rows alone are
+// read again. An animal added, deleted, moved to another farm or given
+// another RP has the farm's animals opened again.
+bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas) {
+  using CL_Rutinas::Campo_Long, CL_Rutinas::Campo_Texto;
+  if (filas.size() > kCambios_Por_Animal ||
+      CL_Rutinas::Tambo_Animales_En_Memoria != CL_Funciones::Codigo_Tambo_Actual(false) ||
+      Lectura_Animales == 0 || animales.RecordCount() != Cantidad_Animales_En_Memoria)
+    return false;
+  // As many animals on the farm as it holds: none deleted or added there
+  // since, whose notice would only come later (a new opening would not
+  // hold such a row, which reading it later would find gone).
+  if (Base_Datos
+          .Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                 "N_Tambo = ?"),
+                  conjuntos::EPT())
+          .toLongLong() != animales.RecordCount())
+    return false;
+  std::vector<qint64> posiciones;
+  if (!animales.ReadRowsAgain(filas, &posiciones)) return false;
+  const QVariantList tambo = conjuntos::EPT();
+  const char* claves[] = {"N_Entidad", "N_Productor", "N_Tambo"};
+  for (const qint64 p : posiciones) {
+    animales.SetAbsolutePosition(p);
+    for (int i = 0; i < 3; ++i)
+      if (Campo_Long(animales.Value(QString::fromLatin1(claves[i]))) != tambo[i].toInt()) return false;
+    if (Campo_Texto(animales.Value(QStringLiteral("RP"))) != Animales_En_Memoria[static_cast<size_t>(p)].RP)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace CL_Rutinas {
@@ -69,7 +104,7 @@ void Abrir_Animales(bool reconstruir, bool forzar) {
   Apertura_Animales.Abrir(Rs_Animales, "Animales",
                           QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
                                          "N_Tambo = ? ORDER BY RP"),
-                          conjuntos::EPT(), conjuntos::Grupo_Tambo());
+                          conjuntos::EPT(), conjuntos::Grupo_Tambo(), &Seguir_Animales);
   if (Rs_Animales.RecordCount() == 0) {
     // A farm without animals: the cache holds none either, so that no
     // reader finds the animals of the farm before.
@@ -218,6 +253,13 @@ void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
   }
 }
 
+// The rows of a statement on the farm's events, read-only, read as the
+// farm's events are (the columns the connection knows from them: no look at
+// the table's definitions).
+dao::Recordset Leer(const QString& sql, const QVariantList& valores) {
+  return Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, valores, dao::RecordsetOption::ReadOnly);
+}
+
 // Releer_Cambios_En_Memoria, once.
 void Releer_Cambios();
 
@@ -283,10 +325,18 @@ void Releer_Cambios() {
     }
     QVariantList valores = conjuntos::EPT();
     for (const qint64 fila : filas) valores << fila;
-    Base_Datos.ReadRows(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                       "N_Tambo = ? AND N_Evento IN (") +
-                            Marcas(filas.size()) + u')',
-                        valores, [&releer](const QVariantList& fila) { releer.insert(Campo_Texto(fila.value(0))); });
+    dao::Recordset duenios = Leer(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                                 "N_Tambo = ? AND N_Evento IN (") +
+                                      Marcas(filas.size()) + u')',
+                                  valores);
+    for (; !duenios.Eof(); duenios.MoveNext()) {
+      try {
+        releer.insert(Campo_Texto(duenios.Value(0)));
+      } catch (const vb::RuntimeError& error) {
+        // Deleted since: the change count names it to the next reading.
+        if (error.Number() != vb::err::RecordDeleted) throw;
+      }
+    }
   }
   if (releer.size() > kCambios_Por_Animal) return todo();
 
@@ -295,10 +345,10 @@ void Releer_Cambios() {
     for (const QString& rp : releer) valores << rp;
     // The animals' rows by the farm's index, each spelling of an RP with
     // them (as a load of the farm reads them).
-    dao::Recordset eventos = Base_Datos.OpenRecordset(
+    dao::Recordset eventos = Leer(
         QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP IN (") +
             Marcas(releer.size()) + u')' + QLatin1String(kOrden_Eventos),
-        dao::RecordsetType::Snapshot, valores);
+        valores);
     // Recorded once the load went through: a load cut short leaves the
     // cache to be read whole by the next call.
     Tambo_Eventos_En_Memoria.clear();

@@ -6,7 +6,10 @@
 
 namespace CL_Rutinas {
 
-// The current farm's animals by RP; with `reconstruir`, the animal part of
+// The current farm's animals by RP (the result set kept from the last
+// opening when no animal was written since, or when the animals written are
+// all animals it holds, still of the farm with the same RP: those rows
+// alone are read again); with `reconstruir`, the animal part of
 // the event cache is built again when the farm changed since its last build,
 // when the farm's animals are no longer those of the cache (another user
 // added or removed some: Animales_Cambiados) or when `forzar`. A farm
@@ -38,12 +41,12 @@ bool Memoria_Al_Dia();
 // what changed since the cache read it: the animal records when the farm's
 // animals changed (each keeps its events), and the events of the animals
 // new to the cache and of those a changed event row belonged to or belongs
-// to now (the rows the database's change count names). The farm's events
-// are read whole again when the cache holds another farm or was never
-// loaded, when the changes cannot be told row by row, or when they are
-// many (more than 1,000 rows or animals). Rs_Animales is opened again
-// (Abrir_Animales), Rs_Eventos only by a whole read; the animal list is
-// rebuilt when anything was read.
+// to now (the rows the database's change count names). The farm's events are read whole again when the cache holds another farm
+// or was never loaded, when the changes cannot be told row by row, or when
+// they are many (more than 1,000 rows or animals). Rs_Animales is opened
+// again (Abrir_Animales, which reads again only the animals changed in
+// place), Rs_Eventos only by a whole read; the animal list is rebuilt when
+// anything was read.
 void Releer_Cambios_En_Memoria();
 
 }  // namespace CL_Rutinas

@@ -449,8 +449,11 @@ bool frmAnimales::Hay_Animal_Seleccionado() {
 void frmAnimales::Recargar_Listado(bool solo_cambios) {
   setEnabled(false);
   if (Primera_Activacion) {
-    CL_Rutinas::Abrir_Eventos(false, false);
-    // Others' writes since the event cache read the farm are read into it.
+    // Others' writes since the event cache read the farm are read into it
+    // (the farm's events whole when it holds another farm). The farm's
+    // event result set is not opened again here: the list shows the cache,
+    // and the event entry, which saves through that result set, opens it
+    // when it loads.
     if (!CL_Rutinas::Memoria_Al_Dia()) CL_Rutinas::Releer_Cambios_En_Memoria();
   } else {
     if (solo_cambios) {

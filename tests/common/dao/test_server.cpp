@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "common/dao/copy.h"
@@ -671,6 +672,65 @@ TEST_F(ServerTest, AnOpeningPutsTheChangeFeedOfNowInADatabasePreparedBefore) {
   EXPECT_FALSE(db.Scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'corvanel_aviso_tambos'"))
                    .toString()
                    .contains(QLatin1String("anterior")));
+}
+
+// This connection's own writes, once committed, are changes of the rows
+// they wrote, as another client's are (the server's notices of its own
+// session name them): whoever keeps rows of the table reads again those
+// alone. A transaction one of whose notices names no rows, and one undone,
+// still count as a change of their whole table.
+TEST_F(ServerTest, ThisConnectionsCommittedWritesAreChangesOfTheRowsTheyWrote) {
+  LoadAnimals();
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    std::vector<qint64> rows;  // none: the whole table
+  } cases[] = {
+      {"a row added", [&] { db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, '104')")); },
+       {9}},
+      {"a row changed through a result set",
+       [&] {
+         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal = 2"));
+         rs.Edit();
+         rs.SetValue(QStringLiteral("Nombre"), QStringLiteral("Lucera"));
+         rs.Update();
+       },
+       {2}},
+      {"rows changed and deleted in one transaction",
+       [&] {
+         db.BeginTrans();
+         db.Execute(QStringLiteral("UPDATE Animales SET Peso = 3 WHERE N_Animal IN (3, 6)"));
+         db.Execute(QStringLiteral("DELETE FROM Animales WHERE N_Animal = 4"));
+         db.CommitTrans();
+       },
+       {3, 4, 6}},
+      {"a transaction with a notice of the whole table",
+       [&] {
+         db.BeginTrans();
+         db.Execute(QStringLiteral("UPDATE Animales SET Peso = 4 WHERE N_Animal = 5"));
+         db.Scalar(QStringLiteral("SELECT pg_notify('cambios_tambos', 'animales')"));
+         db.CommitTrans();
+       },
+       {}},
+      {"a transaction undone",
+       [&] {
+         db.BeginTrans();
+         db.Execute(QStringLiteral("UPDATE Animales SET Peso = 5 WHERE N_Animal = 7"));
+         db.Rollback();
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const quint64 before = db.ChangeCount();
+    c.write();
+    std::vector<qint64> rows;
+    EXPECT_EQ(db.ChangedRows(QStringLiteral("Animales"), before, {}, &rows), !c.rows.empty());
+    if (!c.rows.empty()) {
+      EXPECT_EQ(rows, c.rows);
+    }
+    EXPECT_FALSE(db.MayHaveChanged(QStringLiteral("Tambos"), before));
+  }
 }
 
 // What the server tells besides its answers (here, that it shortened a

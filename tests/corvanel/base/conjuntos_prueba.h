@@ -176,6 +176,27 @@ class Conjuntos : public prueba_bases::BaseTrabajo {
     Base_Datos.CommitTrans();
   }
 
+  // Another computer's writes, in one transaction: on a server through a
+  // session of its own, whose notices name its rows (waited for until
+  // they are read); on a file, which no other computer shares, through the
+  // program's own connection, whose writes name their rows too.
+  static void Escribir_Como_Otro(const QStringList& sentencias) {
+    if (prueba_bases::Base_Servidor_Actual) {
+      const quint64 antes = Base_Datos.ChangeCount();
+      testing_support::Sesion_Aparte otro(prueba_bases::Base_Servidor_Actual->Servidor());
+      ASSERT_TRUE(otro.Ejecutar(QStringLiteral("BEGIN; ") + sentencias.join(QStringLiteral("; ")) +
+                                QStringLiteral("; COMMIT")));
+      ASSERT_TRUE(testing_support::WaitUntil([&] {
+        return Base_Datos.MayHaveChanged(QStringLiteral("Eventos"), antes) ||
+               Base_Datos.MayHaveChanged(QStringLiteral("Animales"), antes);
+      }));
+      return;
+    }
+    Base_Datos.BeginTrans();
+    for (const QString& sentencia : sentencias) Ejecutar(sentencia);
+    Base_Datos.CommitTrans();
+  }
+
   // The RPs of the cached animals, in cache order.
   static QStringList RPs_En_Memoria() {
     QStringList rps;

@@ -2,7 +2,9 @@
 // the rows per animal, and the positioning on an RP.
 
 #include <QSet>
+#include <functional>
 
+#include "common/dao/pg_connection.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 
@@ -21,6 +23,15 @@ class Cache : public Conjuntos {
   static void Cargar() {
     CL_Rutinas::Abrir_Animales(true, true);
     CL_Rutinas::Abrir_Eventos(true, true);
+  }
+  // The cache brought up to date holds and lists what a load of the whole
+  // farm gives (which it is loaded with then).
+  static void Igual_A_Una_Carga() {
+    const QStringList releida = prueba_conjuntos::Volcado_Memoria();
+    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+    Cargar();
+    EXPECT_EQ(releida, prueba_conjuntos::Volcado_Memoria());
   }
 };
 
@@ -330,18 +341,134 @@ TEST_F(Cache, ReadingAgainWhatOthersChangedGivesWhatAWholeLoadGives) {
     CL_Rutinas::Releer_Cambios_En_Memoria();
     EXPECT_EQ(carga.veces, c.todo ? 1 : 0);
     EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
-    const QStringList releida = prueba_conjuntos::Volcado_Memoria();
-
-    CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
-    CL_Rutinas::Tambo_Animales_En_Memoria.clear();
-    Cargar();
-    EXPECT_EQ(releida, prueba_conjuntos::Volcado_Memoria());
+    Igual_A_Una_Carga();
   }
   // What the writes left, seen: the sale added, the death that replaced a
   // service, the animal added with its event.
   EXPECT_EQ(RPs_En_Memoria(), (QStringList{"1", "2", "3", "4", "6"}));
   EXPECT_EQ(Listado(Cantidad_Listado_Sin_Bajas), (QStringList{"1", "4", "6"}));
   EXPECT_EQ(En_Memoria(QStringLiteral("6")).Cantidad_Eventos, 1);
+}
+
+// Every stored field of every row of `rs`, from its first row on, as the
+// digests of their values.
+QList<QList<size_t>> Filas(dao::Recordset& rs) {
+  QList<QList<size_t>> filas;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    QList<size_t> fila;
+    for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.ValueHash(i, 0);
+    filas << fila;
+  }
+  rs.MoveFirst();
+  return filas;
+}
+
+// Another computer's changes of the farm's animals: the animals kept follow
+// a change of the fields of animals they hold in place, reading those rows
+// alone, and are opened again when an animal is added, deleted, renumbered
+// or moved to another farm; either way they, and the event cache brought up
+// to date, hold what a new opening and a whole load do.
+TEST_F(Cache, TheFarmsAnimalsFollowOthersChangesOfTheirRowsAndAreOpenedAgainForNewOrGoneOnes) {
+  Tambo(1, 1, 2, QStringLiteral("Otro"));
+  Animales({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+  Animal(QStringLiteral("Z1"), Dia(2020, 1, 1), vb::Null(), -1, 2);
+  Agregar_Evento({QStringLiteral("2")});
+  Abrir_Organizacion();
+  Cargar();
+  const char* animal = "INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, N_Evento_Alta) ";
+  const struct {
+    const char* que;
+    QStringList sentencias;
+    bool seguidos;  // the animals kept follow them
+  } casos[] = {
+      {"a name changed", {QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Lucera' WHERE N_Tambo = 1 AND RP = '2'")},
+       true},
+      {"birth dates and the registration by a calving changed",
+       {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '2019-02-02', N_Evento_Alta = 7 WHERE N_Tambo = 1 AND "
+                       "RP IN ('1', '4')")},
+       true},
+      {"an animal added", {animal + QStringLiteral("VALUES (1, 1, 1, '5', '2021-01-01', -1)")}, false},
+      {"an animal deleted", {QStringLiteral("DELETE FROM Animales WHERE N_Tambo = 1 AND RP = '5'")}, false},
+      {"an animal renumbered", {QStringLiteral("UPDATE Animales SET RP = '0' WHERE N_Tambo = 1 AND RP = '4'")}, false},
+      {"an animal moved to another farm",
+       {QStringLiteral("UPDATE Animales SET N_Tambo = 2 WHERE N_Tambo = 1 AND RP = '0'")}, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    dao::Recordset antes = Rs_Animales;
+    Escribir_Como_Otro(c.sentencias);
+    if (HasFatalFailure()) return;
+    CL_Rutinas::Releer_Cambios_En_Memoria();
+    EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
+    // The same result set moves with the one kept before; a new one does not.
+    antes.MoveLast();
+    EXPECT_EQ(Rs_Animales.AbsolutePosition() == antes.AbsolutePosition(), c.seguidos);
+    dao::Recordset nueva = conjuntos::Abrir(
+        QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY RP"),
+        conjuntos::EPT());
+    EXPECT_EQ(Filas(Rs_Animales), Filas(nueva));
+    Igual_A_Una_Carga();
+  }
+  EXPECT_EQ(RPs_En_Memoria(), (QStringList{"1", "2", "3"}));
+}
+
+// This computer's own writes on the farm (through its own connection: an
+// event added, one changed through the farm's events as the event entry
+// changes it, one deleted with the animal's name in one transaction): they
+// name their rows as another computer's do, so that the cache brought up
+// to date reads again the events of those animals alone (no load of the
+// farm behind the load window; on a server two statements, and two more
+// for the animal renamed) and holds
+// what a load of the whole farm does.
+TEST_F(Cache, ReadingAgainThisComputersOwnWritesReadsTheirAnimalsAlone) {
+  const QStringList rps{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+  Animales(rps);
+  Eventos_Repartidos(rps, 1200);
+  Abrir_Organizacion();
+  Vista_Listado_Animales = 1;
+  Cargar();
+  const struct {
+    const char* que;
+    std::function<void()> escribir;
+  } casos[] = {
+      {"an event added",
+       [] {
+         Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, "
+                                 "Cod_Evento) VALUES (1, 1, 1, '2', '2019-06-01', 9)"));
+       }},
+      {"an event changed through the farm's events",
+       [] {
+         CL_Rutinas::Abrir_Eventos(false, false);
+         Rs_Eventos.FindFirst(QStringLiteral("RP = ?"), {QStringLiteral("3")});
+         ASSERT_FALSE(Rs_Eventos.NoMatch());
+         Rs_Eventos.Edit();
+         Rs_Eventos.SetValue(QStringLiteral("Cod_Evento"), 16);
+         Rs_Eventos.Update();
+       }},
+      {"an event deleted and a name changed in one transaction",
+       [] {
+         Base_Datos.BeginTrans();
+         Ejecutar(QStringLiteral("DELETE FROM Eventos WHERE N_Evento = (SELECT MAX(N_Evento) FROM Eventos WHERE "
+                                 "RP = '4')"));
+         Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Lucera' WHERE RP = '1'"));
+         Base_Datos.CommitTrans();
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    c.escribir();
+    if (HasFatalFailure()) return;
+    prueba_conjuntos::Ventanas_Mostradas carga(QStringLiteral("frmAviso_Carga"));
+    const quint64 sentencias = dao::PgConnection::StatementsSent();
+    CL_Rutinas::Releer_Cambios_En_Memoria();
+    if (prueba_bases::Base_Servidor_Actual) {
+      EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 4u);
+    }
+    EXPECT_EQ(carga.veces, 0);
+    EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());
+    Igual_A_Una_Carga();
+  }
+  EXPECT_EQ(Listado(Cantidad_Listado_Sin_Bajas), (QStringList{"1", "4"}));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/dao/pg_connection.h"
 #include "common/platform/vb_format.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/configuracion.h"
@@ -18,6 +20,7 @@
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/registry/lista_registro.h"
+#include "grilla_prueba.h"
 #include "rebano_prueba.h"
 
 using testing_support::ScriptedDialogs;
@@ -39,6 +42,10 @@ class ListaAnimales : public prueba_rebano::Rebano {
   void Abrir() {
     Abrir_Organizacion();
     Cargar();
+    Abrir_Ventana();
+  }
+  // The window opened and activated over the result sets as they are.
+  void Abrir_Ventana() {
     ventana = std::make_unique<frmAnimales>();
     ventana->Form_Activate();
   }
@@ -291,6 +298,58 @@ TEST_F(ListaAnimales, ActivatedWhileASelectionReadsTheListStaysShownAndFollowsOt
   EXPECT_EQ(durante.filas, 2);
   EXPECT_TRUE(testing_support::WaitUntil([&] { return Grilla().Rows() - 1 == 3; }));
   EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), QStringLiteral("B2"));
+}
+
+// Another computer's events and a name on the farm since the event cache
+// read it (the main window's load): the list's first showing reads into the
+// cache the events of those animals alone, without the load window and
+// without opening the farm's events again (a read of every one of them),
+// reads the animal renamed alone (on a server, four statements in all), and
+// shows and holds what a load of the whole farm gives.
+TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShowsWhatAWholeLoadShows) {
+  Base_Datos.BeginTrans();
+  for (int a = 1; a <= 30; ++a) {
+    const QString rp = QString::number(a);
+    Animal_De(rp, 900);
+    for (int e = 0; e < 15; ++e) Agregar({rp, prueba_rebano::Hace(800 - 40 * e), 2});
+  }
+  Base_Datos.CommitTrans();
+  Abrir_Organizacion();
+  Cargar();
+  // Where the farm's events stand: an opening again would leave them on
+  // their first row.
+  Rs_Eventos.MoveLast();
+  const qint64 ultima = Rs_Eventos.AbsolutePosition();
+  ASSERT_GT(ultima, 400);
+  Escribir_Como_Otro(
+      {QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento) VALUES "
+                      "(1, 1, 1, '3', '2024-05-20', 9)"),
+       QStringLiteral("UPDATE Eventos SET Cod_Evento = 16 WHERE N_Evento = (SELECT MAX(N_Evento) FROM Eventos "
+                      "WHERE RP = '5')"),
+       QStringLiteral("DELETE FROM Eventos WHERE N_Evento = (SELECT MIN(N_Evento) FROM Eventos WHERE RP = '7')"),
+       QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Lucera' WHERE RP = '9'")});
+  if (HasFatalFailure()) return;
+
+  prueba_conjuntos::Ventanas_Mostradas carga(QStringLiteral("frmAviso_Carga"));
+  const quint64 sentencias = dao::PgConnection::StatementsSent();
+  Abrir_Ventana();
+  if (prueba_bases::Base_Servidor_Actual) {
+    EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 4u);
+  }
+  EXPECT_EQ(carga.veces, 0);
+  EXPECT_EQ(Rs_Eventos.AbsolutePosition(), ultima);
+  const QStringList mostradas = testing_support::Celdas(Grilla());
+  const QStringList memoria = prueba_conjuntos::Volcado_Memoria();
+  EXPECT_EQ(mostradas.filter(QRegularExpression(QStringLiteral("^[35]\\|"))).size(), 0);  // sold, dead
+  EXPECT_EQ(Grilla().TextMatrix(Fila_De(QStringLiteral("9")), filas_animales::kCol_Nombre), QStringLiteral("Lucera"));
+  ventana.reset();
+
+  CL_Rutinas::Tambo_Eventos_En_Memoria.clear();
+  CL_Rutinas::Tambo_Animales_En_Memoria.clear();
+  Cargar();
+  EXPECT_EQ(prueba_conjuntos::Volcado_Memoria(), memoria);
+  Abrir_Ventana();
+  EXPECT_EQ(testing_support::Celdas(Grilla()), mostradas);
 }
 
 // Shows the list for a look (run by hand on a display).

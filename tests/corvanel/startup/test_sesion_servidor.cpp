@@ -49,6 +49,7 @@
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/sesion.h"
 #include "entorno_sesion.h"
+#include "grilla_prueba.h"
 #include "tests/corvanel/base/conjuntos_prueba.h"
 #include "tests/corvanel/datafolder/red_prueba.h"
 #include "link_relay.h"
@@ -433,16 +434,7 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
   frmAnimales animales;
   animales.Form_Activate();
   const controls::FlexGrid& grilla = *animales.Grilla_Animales;
-  const auto celdas = [](const controls::FlexGrid& g) {
-    QStringList filas;
-    for (int r = 1; r < g.Rows(); ++r) {
-      QStringList fila;
-      for (int c = 0; c < g.Cols(); ++c) fila << g.TextMatrix(r, c);
-      filas << fila.join(u'|');
-    }
-    return filas;
-  };
-  const QStringList antes = celdas(grilla);
+  const QStringList antes = testing_support::Celdas(grilla);
 
   const quint64 cuenta = Base_Datos.ChangeCount();
   ASSERT_FALSE(red_.Sql(datos_, QStringLiteral("BEGIN; INSERT INTO eventos (n_entidad, n_productor, n_tambo, rp, "
@@ -460,7 +452,7 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
   QCoreApplication::sendEvent(&animales, &activada);
   EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 4u);
   EXPECT_EQ(carga.veces, 0);
-  const QStringList releidas = celdas(grilla);
+  const QStringList releidas = testing_support::Celdas(grilla);
   const QStringList memoria = prueba_conjuntos::Volcado_Memoria();
   // R3 sold and R5 dead leave the list of animals neither sold nor dead,
   // R7 no longer sold comes back.
@@ -475,7 +467,7 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
   EXPECT_EQ(prueba_conjuntos::Volcado_Memoria(), memoria);
   frmAnimales cargada;
   cargada.Form_Activate();
-  EXPECT_EQ(celdas(*cargada.Grilla_Animales), releidas);
+  EXPECT_EQ(testing_support::Celdas(*cargada.Grilla_Animales), releidas);
 }
 
 // The start's and the animal list's times through a link that holds what
