@@ -22,6 +22,8 @@ class LecturaFilas {
   void Siguiente() { filas_.MoveNext(); }
   // Back to the first row.
   void Primera() { filas_.MoveFirst(); }
+  // To row `fila`, from 0.
+  void Ir(qint64 fila) { filas_.SetAbsolutePosition(fila); }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
   // Whether the rows have that field.
@@ -44,6 +46,7 @@ class LecturaFilas {
   // dao::Recordset::IntValue).
   QString Texto(int campo) const { return filas_.TextValue(campo); }
   int Entero(int campo) const { return filas_.IntValue(campo); }
+  qint64 Entero64(int campo) const { return filas_.Int64Value(campo); }
   double Doble(int campo) const { return filas_.DoubleValue(campo); }
   bool Logico(int campo) const { return filas_.BoolValue(campo); }
   vb::Date Fecha(int campo) const { return filas_.DateValue(campo); }
