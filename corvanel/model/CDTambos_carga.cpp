@@ -612,19 +612,23 @@ void CDTambos::Cargar_Datos_Tambo() {
         ++c.posEventos;
         Ceder();
       }
-      std::sort(leidos.begin(), leidos.end());
-      for (auto e = leidos.begin(); e != leidos.end(); ++e) {
-        if (e->animal == 0) {
+      std::vector<std::uint32_t> orden(leidos.size());
+      for (std::uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
+      std::sort(orden.begin(), orden.end(),
+                [&leidos](std::uint32_t a, std::uint32_t b) { return leidos[a] < leidos[b]; });
+      for (auto i = orden.cbegin(); i != orden.cend(); ++i) {
+        const EventoLeido& e = leidos[*i];
+        if (e.animal == 0) {
           ++sinAnimal;
           continue;
         }
-        if (animales.Posición() != e->animal) {
-          animales.setPosición(e->animal);
-          auto fin = e;
-          while (fin != leidos.end() && fin->animal == e->animal) ++fin;
-          animales.Evento().Reservar(static_cast<int>(fin - e));
+        if (animales.Posición() != e.animal) {
+          animales.setPosición(e.animal);
+          auto fin = i;
+          while (fin != orden.cend() && leidos[*fin].animal == e.animal) ++fin;
+          animales.Evento().Reservar(static_cast<int>(fin - i));
         }
-        agregar(*e);
+        agregar(e);
       }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;
