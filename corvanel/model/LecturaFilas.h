@@ -20,10 +20,6 @@ class LecturaFilas {
 
   bool Fin() const { return filas_.Eof(); }
   void Siguiente() { filas_.MoveNext(); }
-  // Back to the first row.
-  void Primera() { filas_.MoveFirst(); }
-  // To row `fila`, from 0.
-  void Ir(qint64 fila) { filas_.SetAbsolutePosition(fila); }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
   // Whether the rows have that field.
