@@ -8,6 +8,9 @@
 //
 // - BM_Resumen_Controles: "Resumen de controles" on a new root: the farm's
 //   controls and the three latest summarised.
+// - BM_Resumen_Controles_Por_Dia: the same on the farm with its events
+//   stored day by day for the whole herd, as a farm's records are entered
+//   (the synthetic farm stores them animal by animal).
 //
 // - BM_Resumen_Controles_Cargado: the same with the farm loaded already.
 // - BM_General_Controles: "General Controles", the list of the farm's test
@@ -35,6 +38,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QFile>
 
 #include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
@@ -84,11 +88,37 @@ const QString& Servidor() {
   return servidor;
 }
 
+// The farm of Base() with its events stored again in the order of their
+// dates.
+const QString& Base_Por_Dia() {
+  static const QString base = [] {
+    const QString ruta = Base() + QStringLiteral("-por-dia.db");
+    QFile::copy(Base(), ruta);
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sqlite3* db = nullptr;
+    sqlite3_open(ruta.toUtf8().constData(), &db);
+    const char* const campos =
+        "N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, Codigo2, Codigo3, Codigo4, "
+        "Codigo5, Codigo_Comentario, HBA_Toro, RP_Cria, RP_Cria_2, N_Partos, N_Responsable, N_Inseminador, "
+        "IniciaNuevaLactancia, Fecha_Alta";
+    const QByteArray sql = QStringLiteral(
+                               "PRAGMA foreign_keys = OFF; BEGIN; CREATE TEMP TABLE Por_Dia AS SELECT %1 FROM Eventos "
+                               "ORDER BY Fecha_Evento, RP; DELETE FROM Eventos; INSERT INTO Eventos (%1) SELECT %1 "
+                               "FROM Por_Dia; COMMIT; VACUUM;")
+                               .arg(QLatin1String(campos))
+                               .toUtf8();
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ruta;
+  }();
+  return base;
+}
+
 // The bare read of `sql` (three `?`: the farm's numbers) on a connection of
-// its own.
-std::int64_t Leer_Sin_Capas(const char* sql) {
+// its own to `base`.
+std::int64_t Leer_Sin_Capas(const char* sql, const QString& base = Base()) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(Base().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   const std::int64_t suma = rebano_sintetico::Leer(db, sql);
   sqlite3_close(db);
   return suma;
@@ -353,20 +383,23 @@ double Resumen_En_Raiz_Nueva(const QString& base) {
   return accion;
 }
 
-void BM_Resumen_Controles(benchmark::State& state) {
-  Base();
-  rebano_sintetico::Informar_Razon(state, [] {
-    const double accion = Resumen_En_Raiz_Nueva(Base());
+// Against the bare read of the rows it shows.
+void Resumen_Contra_Lectura(benchmark::State& state, const QString& base) {
+  rebano_sintetico::Informar_Razon(state, [&base] {
+    const double accion = Resumen_En_Raiz_Nueva(base);
     // The summary shows the herd and its production at each control: the
     // animals, their events and the production rows read.
-    const double bare = rebano_sintetico::Segundos([] {
-      benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales));
-      benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectEventos));
-      benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectProduccion));
+    const double bare = rebano_sintetico::Segundos([&base] {
+      benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales, base));
+      benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectEventos, base));
+      benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectProduccion, base));
     });
     return std::pair{accion, bare};
   });
 }
+
+void BM_Resumen_Controles(benchmark::State& state) { Resumen_Contra_Lectura(state, Base()); }
+void BM_Resumen_Controles_Por_Dia(benchmark::State& state) { Resumen_Contra_Lectura(state, Base_Por_Dia()); }
 // With the session open on the same database, as the program has it: on
 // the server, the summary's load finds the session's connection to it
 // there. Each database's first summary reads what later ones find ready
@@ -415,6 +448,7 @@ void BM_Resumen_Controles_Cargado_Servidor(benchmark::State& state) {
 
 BENCHMARK(BM_Resumen_Controles_Cargado)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Resumen_Controles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Resumen_Controles_Por_Dia)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_General_Controles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Cerrar_Hoja)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Lista_Animales)->Unit(benchmark::kMillisecond)->Iterations(3);

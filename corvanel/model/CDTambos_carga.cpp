@@ -8,6 +8,8 @@
 // production.
 
 #include <QHash>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -41,6 +43,107 @@ const QString kCamposEvento = QStringLiteral(
 // calves. The others stay at their defaults in such a load.
 const QString kCamposEventoResumen =
     QStringLiteral("RP, Fecha_Evento, Cod_Evento, N_Partos, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3");
+// The order of an animal's events.
+const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento");
+
+// The animals of a load by their RP as the events name it: the same text,
+// or else the same without regard to case (the first such animal in the
+// animals' order). Rows from 1; 0 for none.
+class AnimalesPorRP {
+ public:
+  void Reservar(qsizetype animales) { exacto_.reserve(animales); }
+  void Agregar(const QString& rp, int fila) {
+    if (!exacto_.contains(rp)) exacto_.insert(rp, fila);
+    filas_.emplace_back(rp, fila);
+  }
+  int Buscar(const QString& rp) {
+    const auto exacto = exacto_.constFind(rp);
+    if (exacto != exacto_.cend()) return *exacto;
+    // The same without regard to case: made when first needed.
+    if (plegado_.isEmpty()) {
+      for (const auto& [texto, fila] : filas_) {
+        const QString plegado = texto.toCaseFolded();
+        if (!plegado_.contains(plegado)) plegado_.insert(plegado, fila);
+      }
+    }
+    return plegado_.value(rp.toCaseFolded(), 0);
+  }
+
+ private:
+  QHash<QString, int> exacto_, plegado_;
+  std::vector<std::pair<QString, int>> filas_;  // each animal's RP and row
+};
+
+// A date's place in the events' order. A file orders the values it holds
+// as they are stored: Nulls, numbers by value, texts by their bytes, then
+// bytes; the server orders dates, the Nulls first.
+struct ClaveFecha {
+  int clase = 0;  // 0 Null, 1 a number (or a server's date, as its day), 2 a text, 3 bytes
+  double numero = 0;
+  QString texto;  // a text, or bytes one character each
+
+  static ClaveFecha DeGuardado(const QVariant& valor) {
+    ClaveFecha c;
+    switch (valor.typeId()) {
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::Double:
+        c.clase = 1;
+        c.numero = valor.toDouble();
+        break;
+      case QMetaType::QString:
+        c.clase = 2;
+        c.texto = valor.toString();
+        break;
+      case QMetaType::QByteArray:
+        c.clase = 3;
+        c.texto = QString::fromLatin1(valor.toByteArray());
+        break;
+      default:
+        break;
+    }
+    return c;
+  }
+};
+
+// Texts in the order of their UTF-8 bytes (that of their code points): a
+// character after a surrogate pair's halves in UTF-16 comes before them.
+int CompararPorBytes(QStringView a, QStringView b) {
+  const auto punto = [](char16_t x) {
+    return x >= 0xE000 ? x - 0x800 : x >= 0xD800 ? x + 0x2000 : static_cast<int>(x);
+  };
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return punto(a[i].unicode()) < punto(b[i].unicode()) ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
+  if (a.clase != b.clase) return a.clase < b.clase;
+  if (a.clase == 1) return a.numero < b.numero;
+  return a.clase > 1 && CompararPorBytes(a.texto, b.texto) < 0;
+}
+
+// An event as read, with its place in the load: its animal (a row from
+// 1; 0 for none), its date as its file or server orders it, N_Evento.
+struct EventoLeido {
+  QString rp, cria1, cria2;
+  int animal = 0;
+  ClaveFecha orden;
+  qint64 numero = 0;
+  vb::Date fecha, alta;
+  int codigo = 0, toro = 0, inseminador = 0, partos = 0, responsable = 0, comentario = 0;
+  std::array<int, 5> codigos{};
+  bool inicia = false;
+
+  bool operator<(const EventoLeido& o) const {
+    if (animal != o.animal) return animal < o.animal;
+    if (orden < o.orden) return true;
+    if (o.orden < orden) return false;
+    return numero < o.numero;
+  }
+};
 
 }  // namespace
 
@@ -55,6 +158,7 @@ struct CDTambos::EstadoCarga {
   std::optional<LecturaFilas> animales, eventos, controles, produccion, responsables, inseminadores, toros;
   QHash<int, QString> apodos;
   std::map<double, std::uint16_t> indicadores;  // by control date
+  bool eventosEnOrden = false;                  // the events are read in the lists' order
   int fase = 0;
   qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
   qint64 posAnimales = 0, posEventos = 0, posProduccion = 0;
@@ -75,6 +179,26 @@ namespace {
 qint64 Contar(dao::Database& base, const QString& sql, const QVariantList& valores) {
   LecturaFilas filas(base, sql, valores);
   return filas.Fin() ? 0 : filas.Entero(0);
+}
+
+// Whether the farm's first events in the index's order lie near each other
+// in the file: three steps in four from a row to one at most 64 rows away.
+bool EnOrdenDelIndice(dao::Database& base, const QVariantList& claves) {
+  LecturaFilas f(base,
+                 QStringLiteral("SELECT N_Evento FROM Eventos") + kDelTambo + kOrdenEventos +
+                     QStringLiteral(" LIMIT 512"),
+                 claves);
+  qint64 anterior = 0;
+  int pasos = 0, cerca = 0;
+  for (bool primera = true; !f.Fin(); f.Siguiente(), primera = false) {
+    const qint64 numero = f.Entero64(0);
+    if (!primera) {
+      ++pasos;
+      if (std::abs(numero - anterior) <= 64) ++cerca;
+    }
+    anterior = numero;
+  }
+  return 4 * cerca >= 3 * pasos;
 }
 
 }  // namespace
@@ -142,12 +266,29 @@ void CDTambos::Abrir_Datos_Tambo() {
 
     c.animales.emplace(base, QStringLiteral("SELECT * FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
-    c.eventos.emplace(base,
-                      QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
-                          QStringLiteral(" FROM Eventos") + kDelTambo +
-                          filtroEventos +
-                          QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento"),
-                      valoresEventos);
+    // The events of a file whose rows lie as the index orders them (a
+    // farm's events loaded animal by animal) are read through the index, in
+    // the order of the tree's lists (by RP, Fecha_Evento with the Nulls
+    // first, N_Evento). Otherwise (events entered day by day for the whole
+    // herd, whose rows the index would read from all over the file; the
+    // server) they come in no order, and the load puts them in that order
+    // itself; a file most of whose animals are this farm's is then read in
+    // the table's order, and its stored dates come also as they are, to
+    // order them as the file orders them.
+    const bool archivo = !base.IsServer();
+    c.eventosEnOrden = archivo && EnOrdenDelIndice(base, c.claves);
+    QString eventos = QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
+                      QStringLiteral(", N_Evento");
+    if (c.eventosEnOrden) {
+      eventos += QStringLiteral(" FROM Eventos") + kDelTambo + filtroEventos + kOrdenEventos;
+    } else {
+      const bool porTabla = archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <=
+                                           8 * c.animales->Cantidad();
+      if (archivo) eventos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
+      eventos += QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
+                 kDelTambo + filtroEventos;
+    }
+    c.eventos.emplace(base, eventos, valoresEventos);
     c.controles.emplace(base,
                         QStringLiteral("SELECT * FROM Controles") + kDelTambo + ventana +
                             QStringLiteral(" ORDER BY Fecha_Control"),
@@ -283,6 +424,7 @@ void CDTambos::Cargar_Datos_Tambo() {
 
   // Animals.
   c.fase = 0;
+  AnimalesPorRP porRP;
   {
     LecturaFilas& f = *c.animales;
     const int nombre = f.Campo(QStringLiteral("Nombre_Animal")), rp = f.Campo(QStringLiteral("RP")),
@@ -299,10 +441,12 @@ void CDTambos::Cargar_Datos_Tambo() {
     const bool loteDos = ajustes.LoteAnimalesActual == 2;
     CDAnimales& animales = *lista.Animal;
     animales.Reservar(static_cast<int>(c.cantidadAnimales));
+    porRP.Reservar(c.cantidadAnimales);
     for (; !f.Fin(); f.Siguiente()) {
       animales.AddNew();
       animales.setNombre(f.Texto(nombre));
       animales.setRP(f.Texto(rp));
+      porRP.Agregar(animales.RP(), animales.Posición());
       animales.setRC(f.Entero(rc));
       animales.setFechaNacimiento(f.Fecha(nacimiento));
       animales.setFechaIngreso(f.Fecha(ingreso));
@@ -368,75 +512,124 @@ void CDTambos::Cargar_Datos_Tambo() {
     CDAnimales& animales = *lista.Animal;
     CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
     dao::Recordset& registro = raiz_->T_Aux_Toros;
-    int sinAnimal = 0;
     QHash<int, QString> nombresToros;
-    // The events of an animal come together: the rows of each RP are
-    // counted first, and her list makes room for them at once.
-    std::vector<int> seguidas;
-    QString anterior;
-    for (; !f.Fin(); f.Siguiente()) {
-      QString rpEvento = f.Texto(rp);
-      if (seguidas.empty() || rpEvento != anterior) {
-        seguidas.push_back(0);
-        anterior = std::move(rpEvento);
-      }
-      ++seguidas.back();
-    }
-    if (!seguidas.empty()) f.Primera();
-    auto seguida = seguidas.cbegin();
-    anterior.clear();
-    for (bool primera = true; !f.Fin(); f.Siguiente()) {
-      // The events of one animal share her RP's text.
-      QString rpLeido = f.Texto(rp);
-      const bool nuevoRP = primera || rpLeido != anterior;
-      if (nuevoRP) {
-        if (!primera) ++seguida;
-        primera = false;
-        anterior = std::move(rpLeido);
-      }
-      const QString& rpEvento = anterior;
-      const bool conAnimal = !rpEvento.isEmpty() && animales.Posición() > 0 && animales.Buscar(rpEvento, false, true);
-      if (conAnimal) {
-        CDEventos& eventos = animales.Evento();
-        if (nuevoRP) eventos.Reservar(*seguida);
-        eventos.AddNew();
-        eventos.setCódigoComentario(entero(comentario));
-        eventos.setRP(rpEvento);
-        if (cria >= 0) eventos.setRPCría1(f.Texto(cria));
-        if (cria2 >= 0) eventos.setRPCría2(f.Texto(cria2));
-        eventos.setFechaEvento(f.Fecha(fecha));
-        eventos.setCódigoEvento(f.Entero(codigo));
-        const int toro = entero(hbaToro);
-        eventos.setHBAToro(toro);
-        if (eventos.CódigoEvento() == Codigo_Evento::Servicio && hbaToro >= 0) {
-          if (toro < -1) {
-            if (toros.Buscar(toro, false)) eventos.setNombreToro(toros.Nombre());
-          } else {
-            // Each bull is sought in the register once per load.
-            auto nombre = nombresToros.find(toro);
-            if (nombre == nombresToros.end()) {
-              QString hallado;
-              if (!registro.IsNothing()) {
-                registro.Seek(QStringLiteral("="), {toro});
-                if (!registro.NoMatch()) hallado = registro.TextValue(registro.FieldIndex(QStringLiteral("Nombre_Toro")));
-              }
-              nombre = nombresToros.insert(toro, hallado);
-            }
-            eventos.setNombreToro(*nombre);
-            if (ajustes.LLevaStockSemen) eventos.setApodoToro(c.apodos.value(toro));
-          }
-          eventos.setNúmeroInseminador(entero(inseminador));
-        }
-        eventos.setN_Parto(f.Entero(partos));
-        eventos.setNúmeroResponsable(entero(responsable));
-        for (int i = 0; i < 5; ++i) eventos.setCódigoTipificacion(i + 1, entero(codigos[i]));
-        if (alta >= 0) eventos.setFechaAlta(f.Fecha(alta));
-        eventos.setIniciaNuevaLactancia(f.Logico(inicia));
+    const int numero = f.Campo(QStringLiteral("N_Evento"));
+    const int guardada =
+        f.Presente(QStringLiteral("Fecha_Guardada")) ? f.Campo(QStringLiteral("Fecha_Guardada")) : -1;
+    // The event of the current row, its animal found by its RP (the
+    // events of an animal come together as a rule).
+    QString ultimoRP;
+    int ultimoAnimal = 0;
+    const auto leer = [&](EventoLeido& e) {
+      e.rp = f.Texto(rp);
+      if (e.rp != ultimoRP || e.rp.isEmpty()) {
+        ultimoRP = e.rp;
+        ultimoAnimal = e.rp.isEmpty() ? 0 : porRP.Buscar(e.rp);
       } else {
-        ++sinAnimal;
+        e.rp = ultimoRP;  // one text for the whole run
       }
-      ++c.posEventos;
-      Ceder();
+      e.animal = ultimoAnimal;
+      e.numero = f.Entero64(numero);
+      if (e.animal == 0) return;
+      e.comentario = entero(comentario);
+      if (cria >= 0) e.cria1 = f.Texto(cria);
+      if (cria2 >= 0) e.cria2 = f.Texto(cria2);
+      e.fecha = f.Fecha(fecha);
+      e.codigo = f.Entero(codigo);
+      e.toro = entero(hbaToro);
+      if (e.codigo == Codigo_Evento::Servicio && hbaToro >= 0) e.inseminador = entero(inseminador);
+      e.partos = f.Entero(partos);
+      e.responsable = entero(responsable);
+      for (int i = 0; i < 5; ++i) e.codigos[static_cast<size_t>(i)] = entero(codigos[i]);
+      if (alta >= 0) e.alta = f.Fecha(alta);
+      e.inicia = f.Logico(inicia);
+    };
+    // Appends an event to the list of its animal, put under the cursor.
+    const auto agregar = [&](const EventoLeido& e) {
+      CDEventos& eventos = animales.Evento();
+      eventos.AddNew();
+      eventos.setCódigoComentario(e.comentario);
+      eventos.setRP(e.rp);
+      if (cria >= 0) eventos.setRPCría1(e.cria1);
+      if (cria2 >= 0) eventos.setRPCría2(e.cria2);
+      eventos.setFechaEvento(e.fecha);
+      eventos.setCódigoEvento(e.codigo);
+      const int toro = e.toro;
+      eventos.setHBAToro(toro);
+      if (e.codigo == Codigo_Evento::Servicio && hbaToro >= 0) {
+        if (toro < -1) {
+          if (toros.Buscar(toro, false)) eventos.setNombreToro(toros.Nombre());
+        } else {
+          // Each bull is sought in the register once per load.
+          auto nombre = nombresToros.find(toro);
+          if (nombre == nombresToros.end()) {
+            QString hallado;
+            if (!registro.IsNothing()) {
+              registro.Seek(QStringLiteral("="), {toro});
+              if (!registro.NoMatch())
+                hallado = registro.TextValue(registro.FieldIndex(QStringLiteral("Nombre_Toro")));
+            }
+            nombre = nombresToros.insert(toro, hallado);
+          }
+          eventos.setNombreToro(*nombre);
+          if (ajustes.LLevaStockSemen) eventos.setApodoToro(c.apodos.value(toro));
+        }
+        eventos.setNúmeroInseminador(e.inseminador);
+      }
+      eventos.setN_Parto(e.partos);
+      eventos.setNúmeroResponsable(e.responsable);
+      for (int i = 0; i < 5; ++i) eventos.setCódigoTipificacion(i + 1, e.codigos[static_cast<size_t>(i)]);
+      if (alta >= 0) eventos.setFechaAlta(e.alta);
+      eventos.setIniciaNuevaLactancia(e.inicia);
+    };
+    int sinAnimal = 0;
+    if (c.eventosEnOrden) {
+      EventoLeido e;
+      for (; !f.Fin(); f.Siguiente()) {
+        leer(e);
+        if (e.animal > 0) {
+          if (animales.Posición() != e.animal) animales.setPosición(e.animal);
+          agregar(e);
+        } else {
+          ++sinAnimal;
+        }
+        ++c.posEventos;
+        Ceder();
+      }
+    } else {
+      // All are read, with their place in that order, then put in it.
+      std::vector<EventoLeido> leidos;
+      leidos.reserve(static_cast<size_t>(c.cantidadEventos));
+      for (; !f.Fin(); f.Siguiente()) {
+        EventoLeido& e = leidos.emplace_back();
+        leer(e);
+        if (guardada >= 0) {
+          e.orden = ClaveFecha::DeGuardado(f.Valor(guardada));
+        } else if (!f.Nulo(fecha)) {
+          e.orden.clase = 1;
+          e.orden.numero = f.Fecha(fecha).serial;
+        }
+        ++c.posEventos;
+        Ceder();
+      }
+      std::vector<std::uint32_t> orden(leidos.size());
+      for (std::uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
+      std::sort(orden.begin(), orden.end(),
+                [&leidos](std::uint32_t a, std::uint32_t b) { return leidos[a] < leidos[b]; });
+      for (auto i = orden.cbegin(); i != orden.cend(); ++i) {
+        const EventoLeido& e = leidos[*i];
+        if (e.animal == 0) {
+          ++sinAnimal;
+          continue;
+        }
+        if (animales.Posición() != e.animal) {
+          animales.setPosición(e.animal);
+          auto fin = i;
+          while (fin != orden.cend() && leidos[*fin].animal == e.animal) ++fin;
+          animales.Evento().Reservar(static_cast<int>(fin - i));
+        }
+        agregar(e);
+      }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;
   }

@@ -20,8 +20,6 @@ class LecturaFilas {
 
   bool Fin() const { return filas_.Eof(); }
   void Siguiente() { filas_.MoveNext(); }
-  // Back to the first row.
-  void Primera() { filas_.MoveFirst(); }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
   // Whether the rows have that field.
@@ -44,6 +42,7 @@ class LecturaFilas {
   // dao::Recordset::IntValue).
   QString Texto(int campo) const { return filas_.TextValue(campo); }
   int Entero(int campo) const { return filas_.IntValue(campo); }
+  qint64 Entero64(int campo) const { return filas_.Int64Value(campo); }
   double Doble(int campo) const { return filas_.DoubleValue(campo); }
   bool Logico(int campo) const { return filas_.BoolValue(campo); }
   vb::Date Fecha(int campo) const { return filas_.DateValue(campo); }

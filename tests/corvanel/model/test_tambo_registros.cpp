@@ -16,6 +16,7 @@
 #include "corvanel/model/CDEstablecimientos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
+#include "common/platform/vb_variant.h"
 #include "corvanel/model/codigos_evento.h"
 #include "test_support.h"
 
@@ -248,6 +249,60 @@ TEST_F(TamboRegistros, EventsWithoutTheirAnimalAreCountedAndLeftOut) {
   ASSERT_TRUE(animales.Buscar(QStringLiteral("B2"), false, true));
   EXPECT_EQ(animales.Evento().Cantidad(), 0);
   EsperarError([&] { animales.Evento().MoveLast(); }, 367);
+}
+
+// Each animal's events come in the order of the statement that reads them
+// by RP, Fecha_Evento with the Nulls first, N_Evento: those whose RP differs
+// from hers by letter case only among hers, equal dates by their number,
+// an RP with an accent another animal's. Stored with their numbers one
+// after another as the index orders them (read in that order), or far
+// apart in another order (read as the table lies, and put in that order).
+TEST_F(TamboRegistros, EventsOfEachAnimalInTheOrderOfTheirStatementWhereverTheirRowsLie) {
+  struct Caso {
+    const char* nombre;
+    bool dispersos;
+  };
+  for (const Caso& caso : {Caso{"one after another", false}, Caso{"far apart", true}}) {
+    SCOPED_TRACE(caso.nombre);
+    base_.Execute(QStringLiteral("DELETE FROM Eventos"));
+    base_.Execute(QStringLiteral("DELETE FROM Animales"));
+    base_.Execute(QStringLiteral("DELETE FROM Tambos"));
+    TamboUno();
+    const QStringList rps{QStringLiteral("AB1"), QStringLiteral("\u00C12"), QStringLiteral("A2"), QStringLiteral("B3")};
+    for (const QString& rp : rps) Animal(rp);
+    struct Fila {
+      const char* rp;
+      QVariant fecha;
+    };
+    const QVariant nula = vb::Null();
+    const std::vector<Fila> filas{
+        {"AB1", Fecha(2024, 3, 1)}, {"ab1", Fecha(2024, 2, 1)}, {"Ab1", nula},
+        {"AB1", Fecha(2024, 3, 1)}, {"ab1", nula},              {"\u00C12", Fecha(2024, 1, 5)},
+        {"A2", Fecha(2024, 1, 5)},  {"a2", Fecha(2023, 12, 31)}, {"\u00C12", Fecha(2024, 1, 5)},
+        {"B3", Fecha(2024, 1, 1)},  {"b3", Fecha(2024, 1, 1)},  {"A2", nula}};
+    // Far apart: numbers a thousand apart, the later rows first.
+    for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+      QVariantMap otros{{"N_Partos", i + 1}};
+      if (caso.dispersos) otros[QStringLiteral("N_Evento")] = 1000 * (static_cast<int>(filas.size()) - i) + 7 * (i % 3);
+      Evento(QString::fromUtf8(filas[static_cast<size_t>(i)].rp), filas[static_cast<size_t>(i)].fecha, 3, otros);
+    }
+    std::vector<std::pair<QString, int>> esperado;
+    base_.ReadRows(QStringLiteral("SELECT RP, N_Partos FROM Eventos ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento"),
+                   {}, [&](const QVariantList& fila) { esperado.emplace_back(fila[0].toString(), fila[1].toInt()); });
+    CDAnimales& animales = Abrir(Dia(2030, 1, 1)).Animal();
+    for (const QString& rp : rps) {
+      SCOPED_TRACE(rp.toStdString());
+      std::vector<int> suyos, leidos;
+      for (const auto& [rpEvento, marca] : esperado) {
+        if (QString::compare(rpEvento, rp, Qt::CaseInsensitive) == 0) suyos.push_back(marca);
+      }
+      ASSERT_TRUE(animales.Buscar(rp, false, true));
+      ASSERT_EQ(animales.RP(), rp);
+      CDEventos& eventos = animales.Evento();
+      for (eventos.MoveFirst(); !eventos.Eof(); eventos.MoveNext()) leidos.push_back(eventos.N_Parto());
+      EXPECT_EQ(leidos, suyos);
+    }
+  }
 }
 
 TEST_F(TamboRegistros, ProductionBelongsToItsAnimalWhateverTheLetterCase) {
