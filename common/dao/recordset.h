@@ -109,6 +109,8 @@ class Recordset {
  public:
   Recordset() = default;
   bool IsNothing() const { return !d_; }
+  // Whether both handles are of the same result set (VB's Is).
+  bool Is(const Recordset& other) const { return d_ == other.d_; }
   RecordsetType Type() const;
   bool Updatable() const;
 

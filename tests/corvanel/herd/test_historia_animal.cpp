@@ -184,6 +184,26 @@ TEST_F(HistoriaAnimal, TheEventsResultSetGoesBackToItsRow) {
   EXPECT_NE(Rs_Eventos.AbsolutePosition(), 0);
 }
 
+// Events written since the farm's events were opened (by another window or
+// computer) are shown: the history reads them again first. The result set
+// still goes back to its row when nothing was written since.
+TEST_F(HistoriaAnimal, EventsWrittenSinceTheOpeningAreShown) {
+  Animal(QStringLiteral("2"));
+  for (int i = 0; i < 3; ++i) Agregar({.rp = "2", .fecha = QDate(2023, 1, 1).addDays(i), .cod = 3});
+  Mostrar(QStringLiteral("2"));
+  ASSERT_EQ(grilla_.Rows(), 4);
+  const qint32 nuevo = Agregar({.rp = "2", .fecha = QDate(2023, 2, 1), .cod = 3});
+  QString rp = QStringLiteral("2");
+  CL_Rutinas::Mostrar_Historia_Animal(grilla_, rp);
+  ASSERT_EQ(grilla_.Rows(), 5);
+  EXPECT_EQ(Fila(4), QStringLiteral("01/02/23|Celo||%1").arg(nuevo));
+  Rs_Eventos.MoveFirst();
+  Rs_Eventos.Move(1);
+  CL_Rutinas::Mostrar_Historia_Animal(grilla_, rp);
+  EXPECT_EQ(Rs_Eventos.AbsolutePosition(), 1);
+  EXPECT_EQ(grilla_.Rows(), 5);
+}
+
 // An empty RP is the current animal's; Rs_Eventos is opened when it is not.
 TEST_F(HistoriaAnimal, EmptyRPIsTheCurrentAnimal) {
   Agregar({.rp = "1", .cod = 3});
