@@ -68,6 +68,12 @@ Apertura::Apertura() { Aperturas().push_back(this); }
 
 Apertura::~Apertura() { std::erase(Aperturas(), this); }
 
+bool Apertura::Al_Dia(const dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
+                      const QString& grupo) const {
+  return !abierto_.IsNothing() && rs.Is(abierto_) && lectura_.Misma(sql, valores) &&
+         Sin_Cambios(lectura_.Cuenta(), {tabla}, grupo);
+}
+
 void Apertura::Soltar() {
   abierto_ = dao::Recordset();
   lectura_ = {};

@@ -265,6 +265,11 @@ class Apertura {
   using Seguir = std::function<bool(dao::Recordset& rs, const std::vector<qint64>& filas)>;
   void Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
              const QString& grupo = {}, const Seguir& seguir = {});
+  // Whether `rs` is the kept result set, of `sql` with `valores`, and no
+  // row of `tabla` (of group `grupo` when one is given) was written since
+  // it was read.
+  bool Al_Dia(const dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
+              const QString& grupo = {}) const;
   // Lets the kept result set go.
   void Soltar();
 

@@ -167,12 +167,21 @@ QByteArray Firma_Animales() {
   return Ultima_Firma.firma;
 }
 
+namespace {
+// The statement of Rs_Eventos: the current farm's events.
+QString Sql_Eventos() {
+  return QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?") +
+         QLatin1String(kOrden_Eventos);
+}
+}  // namespace
+
+bool Eventos_Al_Dia() {
+  return Apertura_Eventos.Al_Dia(Rs_Eventos, "Eventos", Sql_Eventos(), conjuntos::EPT(), conjuntos::Grupo_Tambo());
+}
+
 void Abrir_Eventos(bool reconstruir, bool forzar) {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
-  Apertura_Eventos.Abrir(Rs_Eventos, "Eventos",
-                         QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                        "N_Tambo = ?") + QLatin1String(kOrden_Eventos),
-                         conjuntos::EPT(), conjuntos::Grupo_Tambo());
+  Apertura_Eventos.Abrir(Rs_Eventos, "Eventos", Sql_Eventos(), conjuntos::EPT(), conjuntos::Grupo_Tambo());
   const qint64 eventos = Rs_Eventos.RecordCount();
   if (eventos == 0) {
     Hay_Eventos = false;

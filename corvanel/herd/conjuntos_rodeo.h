@@ -31,6 +31,9 @@ QByteArray Firma_Animales();
 // on). A farm without events rebuilds the animal list whatever the
 // arguments say.
 void Abrir_Eventos(bool reconstruir, bool forzar);
+// Whether Rs_Eventos holds the current farm's events as stored now, as far
+// as the change count tells; it is neither read nor moved.
+bool Eventos_Al_Dia();
 
 // Whether the event cache holds the current farm's animals and events as
 // they are stored now, as far as the change count tells (writes of other

@@ -145,14 +145,12 @@ namespace CL_Rutinas {
 void Mostrar_Historia_Animal(controls::FlexGrid& grilla, QString& RP) {
   CL_Funciones::Completar_RP(RP);
   grilla.Clear();
+  // Events written since the farm's events were opened (by this program or
+  // another computer) are shown: they are opened again then.
+  if (Rs_Eventos.IsNothing() || !Eventos_Al_Dia()) Abrir_Eventos(false, false);
   dao::Recordset& rs = Rs_Eventos;
   std::optional<dao::Bookmark> volver;
-  if (!rs.IsNothing() && rs.AbsolutePosition() > 0) volver = rs.GetBookmark();
-  // Events written since the farm's events were opened (by this program or
-  // another computer) are shown: the kept opening is read again only then.
-  const dao::Recordset antes = rs;
-  Abrir_Eventos(false, false);
-  if (!rs.Is(antes)) volver.reset();
+  if (rs.AbsolutePosition() > 0) volver = rs.GetBookmark();
 
   grilla.setRows(1);
   grilla.setVisible(false);
