@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
@@ -245,7 +246,92 @@ ForeignChange ReadNotice(const QString& notice) {
 
 // Server types by oid (pg_type.h).
 constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700,
-              kFloat8Oid = 701, kNumericOid = 1700;
+              kFloat8Oid = 701, kNumericOid = 1700, kNameOid = 19, kTextOid = 25, kOidOid = 26, kBpcharOid = 1042,
+              kVarcharOid = 1043, kVoidOid = 2278;
+
+// Whether the layer reads a value of this type in binary form: whole
+// numbers, floats, numeric (as its text), yes/no, bytes, and the texts,
+// whose binary form is their text.
+bool ReadableInBinary(Oid type) {
+  switch (type) {
+    case kBoolOid:
+    case kByteaOid:
+    case kInt8Oid:
+    case kInt2Oid:
+    case kInt4Oid:
+    case kOidOid:
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid:
+    case kNameOid:
+    case kTextOid:
+    case kBpcharOid:
+    case kVarcharOid:
+    case kVoidOid: return true;
+    default: return false;
+  }
+}
+
+// A big-endian whole number of `n` bytes (2, 4 or 8), signed.
+std::int64_t BigEndian(const char* p, int n) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+  if (n < 8 && (v >> (8 * n - 1)) != 0) v |= ~std::uint64_t(0) << (8 * n);  // the sign
+  return static_cast<std::int64_t>(v);
+}
+
+// The text the server gives for a numeric in binary form (as its output
+// function writes it: every digit of its scale).
+std::string NumericText(const char* p, int n) {
+  if (n < 8) return {};
+  const int count = static_cast<int>(BigEndian(p, 2)), weight = static_cast<int>(BigEndian(p + 2, 2));
+  const auto sign = static_cast<std::uint16_t>(BigEndian(p + 4, 2));
+  const int scale = static_cast<int>(BigEndian(p + 6, 2));
+  if (sign == 0xC000) return "NaN";
+  if (sign == 0xD000) return "Infinity";
+  if (sign == 0xF000) return "-Infinity";
+  auto digit = [&](int d) { return d >= 0 && d < count && 8 + 2 * d + 2 <= n ? static_cast<int>(BigEndian(p + 8 + 2 * d, 2)) : 0; };
+  std::string out;
+  if (sign == 0x4000) out += '-';
+  int d = 0;
+  if (weight < 0) {
+    d = weight + 1;
+    out += '0';
+  } else {
+    for (; d <= weight; ++d) {
+      const int group = digit(d);
+      char four[4] = {char('0' + group / 1000), char('0' + group / 100 % 10), char('0' + group / 10 % 10),
+                      char('0' + group % 10)};
+      int from = 0;
+      if (d == 0)
+        while (from < 3 && four[from] == '0') ++from;  // no leading zeros
+      out.append(four + from, static_cast<size_t>(4 - from));
+    }
+  }
+  if (scale > 0) {
+    out += '.';
+    for (int written = 0; written < scale; ++d) {
+      const int group = digit(d);
+      const char four[4] = {char('0' + group / 1000), char('0' + group / 100 % 10), char('0' + group / 10 % 10),
+                            char('0' + group % 10)};
+      const int take = std::min(4, scale - written);
+      out.append(four, static_cast<size_t>(take));
+      written += take;
+    }
+  }
+  return out;
+}
+
+// The statements whose rows come in text form (RunForRows), by their text
+// for the server: a few, kept for the process.
+struct TextStatements {
+  QMutex mutex;
+  QSet<QByteArray> of;
+};
+TextStatements& InText() {
+  static TextStatements* t = new TextStatements;
+  return *t;
+}
 
 // The value a float4 column holds. The server prints a single as the
 // shortest text that reads back as that single ("15.2"), which read as a
@@ -1223,7 +1309,8 @@ PgResult PgConnection::Run(const QString& sql, const QVariantList& values, SqlOp
   return Run(text, parameters, values, op);
 }
 
-PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVariantList& values, SqlOp op) const {
+PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVariantList& values, SqlOp op,
+                           bool binary) const {
   conn();  // 3420 once closed
   if (values.size() < parameters)
     vb::Raise(vb::err::DbTooFewParameters, vb::ErrorDescription(vb::err::DbTooFewParameters) +
@@ -1243,7 +1330,7 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
   if (op == SqlOp::Schema) ForgetStructure();
   for (;;) {
     Ready();
-    PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false);
+    PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false, binary);
     const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
       if (!sessionBound_ && BindsSession(text, r.get())) sessionBound_ = true;
@@ -1256,14 +1343,37 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
   }
 }
 
+PgResult PgConnection::RunForRows(const QString& sql, const QVariantList& values) const {
+  int parameters = 0;
+  const QByteArray text = TranslateForServer(sql, &parameters);
+  TextStatements& inText = InText();
+  bool binary = false;
+  {
+    const QMutexLocker lock(&inText.mutex);
+    binary = !inText.of.contains(text);
+  }
+  if (binary) {
+    PgResult r = Run(text, parameters, values, SqlOp::Read, true);
+    bool readable = true;
+    for (int i = 0; i < PQnfields(r.get()) && readable; ++i) readable = ReadableInBinary(PQftype(r.get(), i));
+    if (readable) return r;
+    // A read has no effect of its own: it is run again in text form.
+    const QMutexLocker lock(&inText.mutex);
+    if (inText.of.size() >= 1000) inText.of.clear();
+    inText.of.insert(text);
+  }
+  return Run(text, parameters, values, SqlOp::Read);
+}
+
 PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
-                            const int* formats, bool script) const {
+                            const int* formats, bool script, bool binary) const {
   PGconn* c = conn_;
   // Never blocks on the link: what the socket does not take at once (a
   // long text or picture) goes out below, as the link takes it.
   PQsetnonblocking(c, 1);
   const int sent = script ? PQsendQuery(c, text.constData())
-                          : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
+                          : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats,
+                                              binary ? 1 : 0);
   if (!sent) return {};
   statements_.fetch_add(1, std::memory_order_relaxed);
   return Answer();
@@ -2217,9 +2327,89 @@ QString PgConnection::TableName(Oid table) const {
   return name;
 }
 
+qint64 PgConnection::WholeCell(PGresult* result, int row, int column) {
+  if (PQgetisnull(result, row, column)) return 0;
+  const char* p = PQgetvalue(result, row, column);
+  if (PQfformat(result, column) == 0) return std::atoll(p);
+  const int n = PQgetlength(result, row, column);
+  return n == 2 || n == 4 || n == 8 ? BigEndian(p, n) : 0;
+}
+
 qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store) {
   constexpr size_t kFew = 64;
   const size_t n = columns.size();
+  if (PQbinaryTuples(result)) {
+    using Given = RowStore::Given;
+    Given cellsFew[kFew];
+    std::vector<Given> cellsMany;
+    Given* cells = cellsFew;
+    if (n > kFew) {
+      cellsMany.resize(n);
+      cells = cellsMany.data();
+    }
+    std::vector<std::string> numerics;  // the cells point into it
+    for (size_t i = 0; i < n; ++i) {
+      const int column = columns[i];
+      Given& g = cells[i];
+      g = Given{};
+      if (PQgetisnull(result, row, column)) continue;
+      const char* p = PQgetvalue(result, row, column);
+      const int length = PQgetlength(result, row, column);
+      switch (PQftype(result, column)) {
+        case kInt2Oid:
+        case kInt4Oid:
+        case kInt8Oid:
+          if (length != 2 && length != 4 && length != 8) vb::Raise(vb::err::DbEngineError);
+          g.kind = Given::kWhole;
+          g.whole = BigEndian(p, length);
+          break;
+        case kOidOid:
+          if (length != 4) vb::Raise(vb::err::DbEngineError);
+          g.kind = Given::kWhole;
+          g.whole = BigEndian(p, 4) & 0xFFFFFFFF;
+          break;
+        case kFloat4Oid: {
+          if (length != 4) vb::Raise(vb::err::DbEngineError);
+          const auto bits = static_cast<std::uint32_t>(BigEndian(p, 4));
+          float f = 0;
+          std::memcpy(&f, &bits, sizeof f);
+          g.kind = Given::kSingle;
+          g.number = static_cast<double>(f);
+          break;
+        }
+        case kFloat8Oid: {
+          if (length != 8) vb::Raise(vb::err::DbEngineError);
+          const auto bits = static_cast<std::uint64_t>(BigEndian(p, 8));
+          std::memcpy(&g.number, &bits, sizeof g.number);
+          g.kind = Given::kDouble;
+          break;
+        }
+        case kBoolOid:
+          g.kind = Given::kText;
+          g.p = length > 0 && p[0] ? "t" : "f";
+          g.n = 1;
+          break;
+        case kNumericOid:
+          if (numerics.empty()) numerics.resize(n);
+          numerics[i] = NumericText(p, length);
+          g.kind = Given::kText;
+          g.p = numerics[i].data();
+          g.n = static_cast<int>(numerics[i].size());
+          break;
+        case kByteaOid:
+          g.kind = Given::kBlob;
+          g.p = p;
+          g.n = length;
+          break;
+        default:  // a text: its bytes
+          g.kind = Given::kText;
+          g.p = p;
+          g.n = length;
+          break;
+      }
+    }
+    return store.AppendGiven(cells);
+  }
   const char* textsFew[kFew] = {};
   int lengthsFew[kFew] = {};
   bool blobFew[kFew] = {};

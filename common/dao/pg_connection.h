@@ -130,7 +130,14 @@ class PgConnection final : public Engine {
 
   // Runs one statement; its result (rows or none). Failures raise.
   PgResult Run(const QString& sql, const QVariantList& values, SqlOp op) const;
-  PgResult Run(const QByteArray& translated, int parameters, const QVariantList& values, SqlOp op) const;
+  // `binary`: the rows come in binary form (AppendRow and WholeCell read it).
+  PgResult Run(const QByteArray& translated, int parameters, const QVariantList& values, SqlOp op,
+               bool binary = false) const;
+  // A read whose rows a result set keeps (AppendRow): in binary form, which
+  // costs the server and this end less than text, unless a column has a type
+  // whose binary form the layer does not read; then (and from then on for
+  // that statement) in text form.
+  PgResult RunForRows(const QString& sql, const QVariantList& values) const;
   qint64 Execute(const QString& sql, const QVariantList& values = {}) override;
   // Several statements without parameters.
   void ExecuteScript(const QString& sql) override;
@@ -250,7 +257,10 @@ class PgConnection final : public Engine {
   QString TableName(Oid table) const;
   // Appends row `row` of a result to `store`: store column i from result
   // column columns[i].
+  // In either form: both read the same.
   static qint64 AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store);
+  // A whole-number cell (a row id) of a result in either form; 0 for a Null.
+  static qint64 WholeCell(PGresult* result, int row, int column);
 
  private:
   PgConnection() = default;
@@ -272,7 +282,7 @@ class PgConnection final : public Engine {
   // Sends a statement (a script when `script`) and waits for its answer:
   // the last result, or the first error; none when it could not be sent.
   PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
-                const int* formats, bool script) const;
+                const int* formats, bool script, bool binary = false) const;
   // Waits for the answer of what was sent last and reads it: the last
   // result, or the first error.
   PgResult Answer() const;
