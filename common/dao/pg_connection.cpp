@@ -2335,27 +2335,32 @@ qint64 PgConnection::WholeCell(PGresult* result, int row, int column) {
   return n == 2 || n == 4 || n == 8 ? BigEndian(p, n) : 0;
 }
 
-qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store) {
-  constexpr size_t kFew = 64;
-  const size_t n = columns.size();
-  if (PQbinaryTuples(result)) {
+ResultRows::ResultRows(PGresult* result, std::vector<int> columns)
+    : result_(result), columns_(std::move(columns)), binary_(PQbinaryTuples(result) != 0) {
+  const size_t n = columns_.size();
+  types_.reserve(n);
+  for (int column : columns_) types_.push_back(PQftype(result, column));
+  if (binary_) {
+    given_.resize(n);
+  } else {
+    texts_.resize(n);
+    lengths_.resize(n);
+    blob_ = std::make_unique<bool[]>(n);
+  }
+}
+
+qint64 ResultRows::Append(int row, RowStore& store) {
+  const size_t n = columns_.size();
+  if (binary_) {
     using Given = RowStore::Given;
-    Given cellsFew[kFew];
-    std::vector<Given> cellsMany;
-    Given* cells = cellsFew;
-    if (n > kFew) {
-      cellsMany.resize(n);
-      cells = cellsMany.data();
-    }
-    std::vector<std::string> numerics;  // the cells point into it
     for (size_t i = 0; i < n; ++i) {
-      const int column = columns[i];
-      Given& g = cells[i];
-      g = Given{};
-      if (PQgetisnull(result, row, column)) continue;
-      const char* p = PQgetvalue(result, row, column);
-      const int length = PQgetlength(result, row, column);
-      switch (PQftype(result, column)) {
+      const int column = columns_[i];
+      Given& g = given_[i];
+      g.kind = Given::kNull;
+      if (PQgetisnull(result_, row, column)) continue;
+      const char* p = PQgetvalue(result_, row, column);
+      const int length = PQgetlength(result_, row, column);
+      switch (types_[i]) {
         case kInt2Oid:
         case kInt4Oid:
         case kInt8Oid:
@@ -2390,11 +2395,11 @@ qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>
           g.n = 1;
           break;
         case kNumericOid:
-          if (numerics.empty()) numerics.resize(n);
-          numerics[i] = NumericText(p, length);
+          if (numerics_.empty()) numerics_.resize(n);  // the cells point into it
+          numerics_[i] = NumericText(p, length);
           g.kind = Given::kText;
-          g.p = numerics[i].data();
-          g.n = static_cast<int>(numerics[i].size());
+          g.p = numerics_[i].data();
+          g.n = static_cast<int>(numerics_[i].size());
           break;
         case kByteaOid:
           g.kind = Given::kBlob;
@@ -2408,56 +2413,38 @@ qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>
           break;
       }
     }
-    return store.AppendGiven(cells);
+    return store.AppendGiven(given_.data());
   }
-  const char* textsFew[kFew] = {};
-  int lengthsFew[kFew] = {};
-  bool blobFew[kFew] = {};
-  std::vector<const char*> textsMany;
-  std::vector<int> lengthsMany;
-  std::unique_ptr<bool[]> blobMany;
-  const char** texts = textsFew;
-  int* lengths = lengthsFew;
-  bool* blob = blobFew;
-  if (n > kFew) {
-    textsMany.resize(n);
-    lengthsMany.resize(n);
-    blobMany.reset(new bool[n]);
-    texts = textsMany.data();
-    lengths = lengthsMany.data();
-    blob = blobMany.get();
-  }
-  std::vector<QByteArray> bytes;
-  std::vector<std::array<char, 32>> singles;  // float4 cells as the text of their exact value
+  bytes_.clear();
   for (size_t i = 0; i < n; ++i) {
-    const int column = columns[i];
-    blob[i] = false;
-    if (PQgetisnull(result, row, column)) {
-      texts[i] = nullptr;
-      lengths[i] = 0;
+    const int column = columns_[i];
+    blob_[i] = false;
+    if (PQgetisnull(result_, row, column)) {
+      texts_[i] = nullptr;
+      lengths_[i] = 0;
       continue;
     }
-    texts[i] = PQgetvalue(result, row, column);
-    lengths[i] = PQgetlength(result, row, column);
-    const Oid oid = PQftype(result, column);
+    texts_[i] = PQgetvalue(result_, row, column);
+    lengths_[i] = PQgetlength(result_, row, column);
+    const Oid oid = types_[i];
     if (oid == kFloat4Oid) {
-      if (singles.empty()) singles.resize(n);  // the texts point into it
-      std::array<char, 32>& text = singles[i];
-      const auto written = std::to_chars(text.data(), text.data() + text.size(), SingleValue(texts[i], lengths[i]));
-      texts[i] = text.data();
-      lengths[i] = static_cast<int>(written.ptr - text.data());
+      if (singles_.empty()) singles_.resize(n);  // the texts point into it
+      std::array<char, 32>& text = singles_[i];
+      const auto written = std::to_chars(text.data(), text.data() + text.size(), SingleValue(texts_[i], lengths_[i]));
+      texts_[i] = text.data();
+      lengths_[i] = static_cast<int>(written.ptr - text.data());
     } else if (oid == kByteaOid) {
       size_t length = 0;
-      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts[i]), &length);
-      if (bytes.capacity() == 0) bytes.reserve(n);  // the texts point into it
-      bytes.emplace_back(reinterpret_cast<const char*>(b), static_cast<qsizetype>(length));
+      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts_[i]), &length);
+      if (bytes_.capacity() < n) bytes_.reserve(n);  // the texts point into it
+      bytes_.emplace_back(reinterpret_cast<const char*>(b), static_cast<qsizetype>(length));
       PQfreemem(b);
-      texts[i] = bytes.back().constData();
-      lengths[i] = static_cast<int>(bytes.back().size());
-      blob[i] = true;
+      texts_[i] = bytes_.back().constData();
+      lengths_[i] = static_cast<int>(bytes_.back().size());
+      blob_[i] = true;
     }
   }
-  return store.AppendTexts(texts, lengths, blob);
+  return store.AppendTexts(texts_.data(), lengths_.data(), blob_.get());
 }
 
 // ---------------------------------------------------------------- what a database asks

@@ -110,7 +110,8 @@ void ServerCursor::LoadSnapshot() {
   rs.keyed_ = false;
   rs.updatable_ = false;
   rs.snap_.Reset(rs.types_);
-  for (int i = 0; i < PQntuples(result); ++i) PgConnection::AppendRow(result, i, resultColumns_, rs.snap_);
+  ResultRows rows(result, resultColumns_);
+  for (int i = 0; i < PQntuples(result); ++i) rows.Append(i, rs.snap_);
 }
 
 void ServerCursor::OpenTable(const QString& source) {
@@ -220,12 +221,13 @@ bool ServerCursor::ReadKeyset(const QVariantList& values, bool) {
   }
   const int rows = PQntuples(result);
   rs.rowids_.reserve(static_cast<size_t>(rows));
+  ResultRows held(result, resultColumns_);
   qint64 previous = std::numeric_limits<qint64>::min();
   for (int i = 0; i < rows; ++i) {
     const qint64 rowid = PgConnection::WholeCell(result, i, rs.keysetRowidColumn_);
     if (rowid <= previous) rs.keysAscending_ = false;
     previous = rowid;
-    PgConnection::AppendRow(result, i, resultColumns_, rs.held_);
+    held.Append(i, rs.held_);
     rs.rowids_.push_back(rowid);
   }
   return true;
@@ -331,10 +333,11 @@ void ServerCursor::ReadRows(const std::vector<qint64>& rowids, RowStore& store,
                           {u'{' + ids.join(u',') + u'}'});
   std::vector<int> at(rs.fields_.size());
   std::iota(at.begin(), at.end(), 1);
+  ResultRows read(r.get(), std::move(at));
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     const qint64 rowid = PgConnection::WholeCell(r.get(), i, 0);
     if (!std::binary_search(rowids.begin(), rowids.end(), rowid)) continue;
-    got->emplace_back(rowid, static_cast<qint32>(PgConnection::AppendRow(r.get(), i, at, store)));
+    got->emplace_back(rowid, static_cast<qint32>(read.Append(i, store)));
   }
 }
 

@@ -136,9 +136,9 @@ void ExpectBothFormsAlike(dao::PgConnection& server, const QString& sql) {
   RowStore fromText, fromBinary;
   fromText.Reset(types);
   fromBinary.Reset(types);
-  for (int i = 0; i < PQntuples(asText.get()); ++i) dao::PgConnection::AppendRow(asText.get(), i, columns, fromText);
-  for (int i = 0; i < PQntuples(asBinary.get()); ++i)
-    dao::PgConnection::AppendRow(asBinary.get(), i, columns, fromBinary);
+  dao::ResultRows textRows(asText.get(), columns), binaryRows(asBinary.get(), columns);
+  for (int i = 0; i < PQntuples(asText.get()); ++i) textRows.Append(i, fromText);
+  for (int i = 0; i < PQntuples(asBinary.get()); ++i) binaryRows.Append(i, fromBinary);
   ExpectSameCells(fromText, fromBinary, sql);
 }
 
