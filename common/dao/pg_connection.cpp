@@ -842,6 +842,16 @@ struct KeptSession {
   ServerAddress server;
   int busyTimeoutMs = 0;
   bool rowNotices = false, farmNotices = false, sessionsRecorded = false;
+  // What it had looked up of the structure, and the count of the process's
+  // changes of structures it holds at: the next connection to take the
+  // session finds them, instead of asking the server again.
+  quint64 structureSeen = 0;
+  QHash<QString, bool> tablesFound;
+  QHash<QString, std::vector<ColumnInfo>> columns;
+  QHash<QString, QString> rowIdColumns;
+  QHash<quint64, QString> columnNames;
+  QHash<Oid, QString> tableNames;
+  QHash<quint64, ColumnType> declared;
 };
 constexpr size_t kKeptSessions = 2;
 
@@ -990,6 +1000,14 @@ std::shared_ptr<PgConnection> PgConnection::OpenKept(const ServerAddress& server
     c->rowNotices_ = kept->rowNotices;
     c->farmNotices_ = kept->farmNotices;
     c->sessionsRecorded_ = kept->sessionsRecorded;
+    // Its look-ups, which KeepStructure drops when a structure changed since.
+    c->structureSeen_ = kept->structureSeen;
+    c->tablesFound_ = std::move(kept->tablesFound);
+    c->columns_ = std::move(kept->columns);
+    c->rowIdColumns_ = std::move(kept->rowIdColumns);
+    c->columnNames_ = std::move(kept->columnNames);
+    c->tableNames_ = std::move(kept->tableNames);
+    c->declared_ = std::move(kept->declared);
     // Not registered yet: one that fails here ends, and is not kept again.
     const PgResult unlisten = c->Answer();
     if (!c->conn_ || !unlisten.get() || PQresultStatus(unlisten.get()) != PGRES_COMMAND_OK ||
@@ -1019,7 +1037,20 @@ bool PgConnection::Keep() {
   // Listening to nothing from now on; the answer is read when it is taken.
   PQsetnonblocking(c, 1);
   if (!PQsendQuery(c, "UNLISTEN *") || PQflush(c) != 0) return false;
-  KeptSession k{c, server_, busyTimeoutMs_, rowNotices_, farmNotices_, sessionsRecorded_};
+  KeptSession k;
+  k.conn = c;
+  k.server = server_;
+  k.busyTimeoutMs = busyTimeoutMs_;
+  k.rowNotices = rowNotices_;
+  k.farmNotices = farmNotices_;
+  k.sessionsRecorded = sessionsRecorded_;
+  k.structureSeen = structureSeen_;
+  k.tablesFound = tablesFound_;
+  k.columns = columns_;
+  k.rowIdColumns = rowIdColumns_;
+  k.columnNames = columnNames_;
+  k.tableNames = tableNames_;
+  k.declared = declared_;
   std::vector<PGconn*> ending;
   {
     KeptSessions& kept = Kept();
