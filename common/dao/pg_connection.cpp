@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
@@ -249,7 +250,92 @@ ForeignChange ReadNotice(const QString& notice) {
 
 // Server types by oid (pg_type.h).
 constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700,
-              kFloat8Oid = 701, kNumericOid = 1700;
+              kFloat8Oid = 701, kNumericOid = 1700, kNameOid = 19, kTextOid = 25, kOidOid = 26, kBpcharOid = 1042,
+              kVarcharOid = 1043, kVoidOid = 2278;
+
+// Whether the layer reads a value of this type in binary form: whole
+// numbers, floats, numeric (as its text), yes/no, bytes, and the texts,
+// whose binary form is their text.
+bool ReadableInBinary(Oid type) {
+  switch (type) {
+    case kBoolOid:
+    case kByteaOid:
+    case kInt8Oid:
+    case kInt2Oid:
+    case kInt4Oid:
+    case kOidOid:
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid:
+    case kNameOid:
+    case kTextOid:
+    case kBpcharOid:
+    case kVarcharOid:
+    case kVoidOid: return true;
+    default: return false;
+  }
+}
+
+// A big-endian whole number of `n` bytes (2, 4 or 8), signed.
+std::int64_t BigEndian(const char* p, int n) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+  if (n < 8 && (v >> (8 * n - 1)) != 0) v |= ~std::uint64_t(0) << (8 * n);  // the sign
+  return static_cast<std::int64_t>(v);
+}
+
+// The text the server gives for a numeric in binary form (as its output
+// function writes it: every digit of its scale).
+std::string NumericText(const char* p, int n) {
+  if (n < 8) return {};
+  const int count = static_cast<int>(BigEndian(p, 2)), weight = static_cast<int>(BigEndian(p + 2, 2));
+  const auto sign = static_cast<std::uint16_t>(BigEndian(p + 4, 2));
+  const int scale = static_cast<int>(BigEndian(p + 6, 2));
+  if (sign == 0xC000) return "NaN";
+  if (sign == 0xD000) return "Infinity";
+  if (sign == 0xF000) return "-Infinity";
+  auto digit = [&](int d) { return d >= 0 && d < count && 8 + 2 * d + 2 <= n ? static_cast<int>(BigEndian(p + 8 + 2 * d, 2)) : 0; };
+  std::string out;
+  if (sign == 0x4000) out += '-';
+  int d = 0;
+  if (weight < 0) {
+    d = weight + 1;
+    out += '0';
+  } else {
+    for (; d <= weight; ++d) {
+      const int group = digit(d);
+      char four[4] = {char('0' + group / 1000), char('0' + group / 100 % 10), char('0' + group / 10 % 10),
+                      char('0' + group % 10)};
+      int from = 0;
+      if (d == 0)
+        while (from < 3 && four[from] == '0') ++from;  // no leading zeros
+      out.append(four + from, static_cast<size_t>(4 - from));
+    }
+  }
+  if (scale > 0) {
+    out += '.';
+    for (int written = 0; written < scale; ++d) {
+      const int group = digit(d);
+      const char four[4] = {char('0' + group / 1000), char('0' + group / 100 % 10), char('0' + group / 10 % 10),
+                            char('0' + group % 10)};
+      const int take = std::min(4, scale - written);
+      out.append(four, static_cast<size_t>(take));
+      written += take;
+    }
+  }
+  return out;
+}
+
+// The statements whose rows come in text form (RunForRows), by their text
+// for the server: a few, kept for the process.
+struct TextStatements {
+  QMutex mutex;
+  QSet<QByteArray> of;
+};
+TextStatements& InText() {
+  static TextStatements* t = new TextStatements;
+  return *t;
+}
 
 // The value a float4 column holds. The server prints a single as the
 // shortest text that reads back as that single ("15.2"), which read as a
@@ -760,6 +846,16 @@ struct KeptSession {
   ServerAddress server;
   int busyTimeoutMs = 0;
   bool rowNotices = false, farmNotices = false, sessionsRecorded = false;
+  // What it had looked up of the structure, and the count of the process's
+  // changes of structures it holds at: the next connection to take the
+  // session finds them, instead of asking the server again.
+  quint64 structureSeen = 0;
+  QHash<QString, bool> tablesFound;
+  QHash<QString, std::vector<ColumnInfo>> columns;
+  QHash<QString, QString> rowIdColumns;
+  QHash<quint64, QString> columnNames;
+  QHash<Oid, QString> tableNames;
+  QHash<quint64, ColumnType> declared;
 };
 constexpr size_t kKeptSessions = 2;
 
@@ -908,6 +1004,14 @@ std::shared_ptr<PgConnection> PgConnection::OpenKept(const ServerAddress& server
     c->rowNotices_ = kept->rowNotices;
     c->farmNotices_ = kept->farmNotices;
     c->sessionsRecorded_ = kept->sessionsRecorded;
+    // Its look-ups, which KeepStructure drops when a structure changed since.
+    c->structureSeen_ = kept->structureSeen;
+    c->tablesFound_ = std::move(kept->tablesFound);
+    c->columns_ = std::move(kept->columns);
+    c->rowIdColumns_ = std::move(kept->rowIdColumns);
+    c->columnNames_ = std::move(kept->columnNames);
+    c->tableNames_ = std::move(kept->tableNames);
+    c->declared_ = std::move(kept->declared);
     // Not registered yet: one that fails here ends, and is not kept again.
     const PgResult unlisten = c->Answer();
     if (!c->conn_ || !unlisten.get() || PQresultStatus(unlisten.get()) != PGRES_COMMAND_OK ||
@@ -937,7 +1041,20 @@ bool PgConnection::Keep() {
   // Listening to nothing from now on; the answer is read when it is taken.
   PQsetnonblocking(c, 1);
   if (!PQsendQuery(c, "UNLISTEN *") || PQflush(c) != 0) return false;
-  KeptSession k{c, server_, busyTimeoutMs_, rowNotices_, farmNotices_, sessionsRecorded_};
+  KeptSession k;
+  k.conn = c;
+  k.server = server_;
+  k.busyTimeoutMs = busyTimeoutMs_;
+  k.rowNotices = rowNotices_;
+  k.farmNotices = farmNotices_;
+  k.sessionsRecorded = sessionsRecorded_;
+  k.structureSeen = structureSeen_;
+  k.tablesFound = tablesFound_;
+  k.columns = columns_;
+  k.rowIdColumns = rowIdColumns_;
+  k.columnNames = columnNames_;
+  k.tableNames = tableNames_;
+  k.declared = declared_;
   std::vector<PGconn*> ending;
   {
     KeptSessions& kept = Kept();
@@ -1230,7 +1347,8 @@ PgResult PgConnection::Run(const QString& sql, const QVariantList& values, SqlOp
   return Run(text, parameters, values, op);
 }
 
-PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVariantList& values, SqlOp op) const {
+PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVariantList& values, SqlOp op,
+                           bool binary) const {
   conn();  // 3420 once closed
   if (values.size() < parameters)
     vb::Raise(vb::err::DbTooFewParameters, vb::ErrorDescription(vb::err::DbTooFewParameters) +
@@ -1250,7 +1368,7 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
   if (op == SqlOp::Schema) ForgetStructure();
   for (;;) {
     Ready();
-    PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false);
+    PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false, binary);
     const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
       if (!sessionBound_ && BindsSession(text, r.get())) sessionBound_ = true;
@@ -1263,14 +1381,37 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
   }
 }
 
+PgResult PgConnection::RunForRows(const QString& sql, const QVariantList& values) const {
+  int parameters = 0;
+  const QByteArray text = TranslateForServer(sql, &parameters);
+  TextStatements& inText = InText();
+  bool binary = false;
+  {
+    const QMutexLocker lock(&inText.mutex);
+    binary = !inText.of.contains(text);
+  }
+  if (binary) {
+    PgResult r = Run(text, parameters, values, SqlOp::Read, true);
+    bool readable = true;
+    for (int i = 0; i < PQnfields(r.get()) && readable; ++i) readable = ReadableInBinary(PQftype(r.get(), i));
+    if (readable) return r;
+    // A read has no effect of its own: it is run again in text form.
+    const QMutexLocker lock(&inText.mutex);
+    if (inText.of.size() >= 1000) inText.of.clear();
+    inText.of.insert(text);
+  }
+  return Run(text, parameters, values, SqlOp::Read);
+}
+
 PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
-                            const int* formats, bool script) const {
+                            const int* formats, bool script, bool binary) const {
   PGconn* c = conn_;
   // Never blocks on the link: what the socket does not take at once (a
   // long text or picture) goes out below, as the link takes it.
   PQsetnonblocking(c, 1);
   const int sent = script ? PQsendQuery(c, text.constData())
-                          : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats, 0);
+                          : PQsendQueryParams(c, text.constData(), parameters, nullptr, values, lengths, formats,
+                                              binary ? 1 : 0);
   if (!sent) return {};
   statements_.fetch_add(1, std::memory_order_relaxed);
   return Answer();
@@ -2261,57 +2402,124 @@ QString PgConnection::TableName(Oid table) const {
   return name;
 }
 
-qint64 PgConnection::AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store) {
-  constexpr size_t kFew = 64;
-  const size_t n = columns.size();
-  const char* textsFew[kFew] = {};
-  int lengthsFew[kFew] = {};
-  bool blobFew[kFew] = {};
-  std::vector<const char*> textsMany;
-  std::vector<int> lengthsMany;
-  std::unique_ptr<bool[]> blobMany;
-  const char** texts = textsFew;
-  int* lengths = lengthsFew;
-  bool* blob = blobFew;
-  if (n > kFew) {
-    textsMany.resize(n);
-    lengthsMany.resize(n);
-    blobMany.reset(new bool[n]);
-    texts = textsMany.data();
-    lengths = lengthsMany.data();
-    blob = blobMany.get();
+qint64 PgConnection::WholeCell(PGresult* result, int row, int column) {
+  if (PQgetisnull(result, row, column)) return 0;
+  const char* p = PQgetvalue(result, row, column);
+  if (PQfformat(result, column) == 0) return std::atoll(p);
+  const int n = PQgetlength(result, row, column);
+  return n == 2 || n == 4 || n == 8 ? BigEndian(p, n) : 0;
+}
+
+ResultRows::ResultRows(PGresult* result, std::vector<int> columns)
+    : result_(result), columns_(std::move(columns)), binary_(PQbinaryTuples(result) != 0) {
+  const size_t n = columns_.size();
+  types_.reserve(n);
+  for (int column : columns_) types_.push_back(PQftype(result, column));
+  if (binary_) {
+    given_.resize(n);
+  } else {
+    texts_.resize(n);
+    lengths_.resize(n);
+    blob_ = std::make_unique<bool[]>(n);
   }
-  std::vector<QByteArray> bytes;
-  std::vector<std::array<char, 32>> singles;  // float4 cells as the text of their exact value
+}
+
+qint64 ResultRows::Append(int row, RowStore& store) {
+  const size_t n = columns_.size();
+  if (binary_) {
+    using Given = RowStore::Given;
+    for (size_t i = 0; i < n; ++i) {
+      const int column = columns_[i];
+      Given& g = given_[i];
+      g.kind = Given::kNull;
+      if (PQgetisnull(result_, row, column)) continue;
+      const char* p = PQgetvalue(result_, row, column);
+      const int length = PQgetlength(result_, row, column);
+      switch (types_[i]) {
+        case kInt2Oid:
+        case kInt4Oid:
+        case kInt8Oid:
+          if (length != 2 && length != 4 && length != 8) vb::Raise(vb::err::DbEngineError);
+          g.kind = Given::kWhole;
+          g.whole = BigEndian(p, length);
+          break;
+        case kOidOid:
+          if (length != 4) vb::Raise(vb::err::DbEngineError);
+          g.kind = Given::kWhole;
+          g.whole = BigEndian(p, 4) & 0xFFFFFFFF;
+          break;
+        case kFloat4Oid: {
+          if (length != 4) vb::Raise(vb::err::DbEngineError);
+          const auto bits = static_cast<std::uint32_t>(BigEndian(p, 4));
+          float f = 0;
+          std::memcpy(&f, &bits, sizeof f);
+          g.kind = Given::kSingle;
+          g.number = static_cast<double>(f);
+          break;
+        }
+        case kFloat8Oid: {
+          if (length != 8) vb::Raise(vb::err::DbEngineError);
+          const auto bits = static_cast<std::uint64_t>(BigEndian(p, 8));
+          std::memcpy(&g.number, &bits, sizeof g.number);
+          g.kind = Given::kDouble;
+          break;
+        }
+        case kBoolOid:
+          g.kind = Given::kText;
+          g.p = length > 0 && p[0] ? "t" : "f";
+          g.n = 1;
+          break;
+        case kNumericOid:
+          if (numerics_.empty()) numerics_.resize(n);  // the cells point into it
+          numerics_[i] = NumericText(p, length);
+          g.kind = Given::kText;
+          g.p = numerics_[i].data();
+          g.n = static_cast<int>(numerics_[i].size());
+          break;
+        case kByteaOid:
+          g.kind = Given::kBlob;
+          g.p = p;
+          g.n = length;
+          break;
+        default:  // a text: its bytes
+          g.kind = Given::kText;
+          g.p = p;
+          g.n = length;
+          break;
+      }
+    }
+    return store.AppendGiven(given_.data());
+  }
+  bytes_.clear();
   for (size_t i = 0; i < n; ++i) {
-    const int column = columns[i];
-    blob[i] = false;
-    if (PQgetisnull(result, row, column)) {
-      texts[i] = nullptr;
-      lengths[i] = 0;
+    const int column = columns_[i];
+    blob_[i] = false;
+    if (PQgetisnull(result_, row, column)) {
+      texts_[i] = nullptr;
+      lengths_[i] = 0;
       continue;
     }
-    texts[i] = PQgetvalue(result, row, column);
-    lengths[i] = PQgetlength(result, row, column);
-    const Oid oid = PQftype(result, column);
+    texts_[i] = PQgetvalue(result_, row, column);
+    lengths_[i] = PQgetlength(result_, row, column);
+    const Oid oid = types_[i];
     if (oid == kFloat4Oid) {
-      if (singles.empty()) singles.resize(n);  // the texts point into it
-      std::array<char, 32>& text = singles[i];
-      const auto written = std::to_chars(text.data(), text.data() + text.size(), SingleValue(texts[i], lengths[i]));
-      texts[i] = text.data();
-      lengths[i] = static_cast<int>(written.ptr - text.data());
+      if (singles_.empty()) singles_.resize(n);  // the texts point into it
+      std::array<char, 32>& text = singles_[i];
+      const auto written = std::to_chars(text.data(), text.data() + text.size(), SingleValue(texts_[i], lengths_[i]));
+      texts_[i] = text.data();
+      lengths_[i] = static_cast<int>(written.ptr - text.data());
     } else if (oid == kByteaOid) {
       size_t length = 0;
-      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts[i]), &length);
-      if (bytes.capacity() == 0) bytes.reserve(n);  // the texts point into it
-      bytes.emplace_back(reinterpret_cast<const char*>(b), static_cast<qsizetype>(length));
+      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(texts_[i]), &length);
+      if (bytes_.capacity() < n) bytes_.reserve(n);  // the texts point into it
+      bytes_.emplace_back(reinterpret_cast<const char*>(b), static_cast<qsizetype>(length));
       PQfreemem(b);
-      texts[i] = bytes.back().constData();
-      lengths[i] = static_cast<int>(bytes.back().size());
-      blob[i] = true;
+      texts_[i] = bytes_.back().constData();
+      lengths_[i] = static_cast<int>(bytes_.back().size());
+      blob_[i] = true;
     }
   }
-  return store.AppendTexts(texts, lengths, blob);
+  return store.AppendTexts(texts_.data(), lengths_.data(), blob_.get());
 }
 
 // ---------------------------------------------------------------- what a database asks

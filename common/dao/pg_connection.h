@@ -52,10 +52,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/dao/change_log.h"
@@ -130,7 +132,14 @@ class PgConnection final : public Engine {
 
   // Runs one statement; its result (rows or none). Failures raise.
   PgResult Run(const QString& sql, const QVariantList& values, SqlOp op) const;
-  PgResult Run(const QByteArray& translated, int parameters, const QVariantList& values, SqlOp op) const;
+  // `binary`: the rows come in binary form (ResultRows and WholeCell read it).
+  PgResult Run(const QByteArray& translated, int parameters, const QVariantList& values, SqlOp op,
+               bool binary = false) const;
+  // A read whose rows a result set keeps (ResultRows): in binary form, which
+  // costs the server and this end less than text, unless a column has a type
+  // whose binary form the layer does not read; then (and from then on for
+  // that statement) in text form.
+  PgResult RunForRows(const QString& sql, const QVariantList& values) const;
   qint64 Execute(const QString& sql, const QVariantList& values = {}) override;
   // Several statements without parameters.
   void ExecuteScript(const QString& sql) override;
@@ -248,9 +257,8 @@ class PgConnection final : public Engine {
   QString ColumnName(Oid table, int column) const;
   // The name of the table with that oid (lower case, as the server keeps it).
   QString TableName(Oid table) const;
-  // Appends row `row` of a result to `store`: store column i from result
-  // column columns[i].
-  static qint64 AppendRow(PGresult* result, int row, const std::vector<int>& columns, RowStore& store);
+  // A whole-number cell (a row id) of a result in either form; 0 for a Null.
+  static qint64 WholeCell(PGresult* result, int row, int column);
 
  private:
   PgConnection() = default;
@@ -272,7 +280,7 @@ class PgConnection final : public Engine {
   // Sends a statement (a script when `script`) and waits for its answer:
   // the last result, or the first error; none when it could not be sent.
   PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
-                const int* formats, bool script) const;
+                const int* formats, bool script, bool binary = false) const;
   // Waits for the answer of what was sent last and reads it: the last
   // result, or the first error.
   PgResult Answer() const;
@@ -415,6 +423,29 @@ class PgConnection final : public Engine {
   // Statements sent to servers by this process (tests count them).
   static inline std::atomic<quint64> statements_{0};
 
+};
+
+// The rows of a result appended to row stores, in either form (both read
+// alike): store column i from result column columns[i]. The types of the
+// columns are looked at once; the result outlives it.
+class ResultRows {
+ public:
+  ResultRows(PGresult* result, std::vector<int> columns);
+  // Appends row `row`; the store's new row.
+  qint64 Append(int row, RowStore& store);
+
+ private:
+  PGresult* result_;
+  std::vector<int> columns_;
+  std::vector<Oid> types_;
+  bool binary_;
+  std::vector<RowStore::Given> given_;  // binary form: the cells of the row
+  std::vector<std::string> numerics_;   // … numeric cells as their text
+  std::vector<const char*> texts_;      // text form: the cells of the row
+  std::vector<int> lengths_;
+  std::unique_ptr<bool[]> blob_;
+  std::vector<QByteArray> bytes_;                // … bytea cells unescaped
+  std::vector<std::array<char, 32>> singles_;  // … float4 cells as the text of their exact value
 };
 
 }  // namespace dao

@@ -548,6 +548,22 @@ int RecordsetImpl::FieldIndex(const QString& name) const {
   // A field named as the result names it is found without a lower-case copy.
   const auto exacto = byExactName_.constFind(name);
   if (exacto != byExactName_.cend()) return *exacto;
+  // A plain ASCII name in another case (a server names its columns in
+  // lower case) is lowered on the stack: reads by name in a loop allocate
+  // nothing.
+  constexpr qsizetype kShort = 64;
+  const qsizetype n = name.size();
+  if (n > 0 && n <= kShort && name.front() > u' ' && name.back() > u' ' && name.front() != u'[' &&
+      name.front() != u'"' && name.front() != u'`') {
+    char16_t lower[kShort];
+    bool plain = true;
+    for (qsizetype i = 0; i < n && plain; ++i) {
+      const char16_t c = name[i].unicode();
+      plain = c < 0x80;
+      lower[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    }
+    if (plain) return byName_.value(QString::fromRawData(reinterpret_cast<const QChar*>(lower), n), -1);
+  }
   return byName_.value(UnquoteName(name).toLower(), -1);
 }
 

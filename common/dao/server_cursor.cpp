@@ -85,7 +85,7 @@ std::unique_ptr<Cursor> PgConnection::MakeCursor(RecordsetImpl& rs) {
 
 void ServerCursor::LoadSnapshot() {
   RecordsetImpl& rs = rs_;
-  PgResult r = server_->Run(rs.sql_, rs.params_, SqlOp::Read);
+  PgResult r = server_->RunForRows(rs.sql_, rs.params_);
   PGresult* result = r.get();
   if (rs.fields_.empty()) {
     const std::vector<ColumnType> types = server_->ColumnTypes(result);
@@ -110,7 +110,8 @@ void ServerCursor::LoadSnapshot() {
   rs.keyed_ = false;
   rs.updatable_ = false;
   rs.snap_.Reset(rs.types_);
-  for (int i = 0; i < PQntuples(result); ++i) PgConnection::AppendRow(result, i, resultColumns_, rs.snap_);
+  ResultRows rows(result, resultColumns_);
+  for (int i = 0; i < PQntuples(result); ++i) rows.Append(i, rs.snap_);
 }
 
 void ServerCursor::OpenTable(const QString& source) {
@@ -161,7 +162,7 @@ bool ServerCursor::OpenKeyset(const QString& sql) {
       sql.left(shape.listEnd).trimmed() + QStringLiteral(", ") + QuoteName(rowid) + u' ' + sql.mid(shape.listEnd);
   PgResult r;
   try {
-    r = server_->Guarded([&] { return server_->Run(keysetSql, rs.params_, SqlOp::Read); });
+    r = server_->Guarded([&] { return server_->RunForRows(keysetSql, rs.params_); });
   } catch (const vb::RuntimeError& e) {
     // The connection's trouble (the server away, the user's Cancelar, the
     // database held) is the opening's: read again as a snapshot, it would
@@ -215,17 +216,18 @@ bool ServerCursor::ReadKeyset(const QVariantList& values, bool) {
   if (readyKeyset_) {
     result = readyKeyset_->get();  // the opening ran it
   } else {
-    run = server_->Run(rs.keysetSql_, values, SqlOp::Read);
+    run = server_->RunForRows(rs.keysetSql_, values);
     result = run.get();
   }
   const int rows = PQntuples(result);
   rs.rowids_.reserve(static_cast<size_t>(rows));
+  ResultRows held(result, resultColumns_);
   qint64 previous = std::numeric_limits<qint64>::min();
   for (int i = 0; i < rows; ++i) {
-    const qint64 rowid = std::atoll(PQgetvalue(result, i, rs.keysetRowidColumn_));
+    const qint64 rowid = PgConnection::WholeCell(result, i, rs.keysetRowidColumn_);
     if (rowid <= previous) rs.keysAscending_ = false;
     previous = rowid;
-    PgConnection::AppendRow(result, i, resultColumns_, rs.held_);
+    held.Append(i, rs.held_);
     rs.rowids_.push_back(rowid);
   }
   return true;
@@ -325,15 +327,17 @@ void ServerCursor::ReadRows(const std::vector<qint64>& rowids, RowStore& store,
   for (qint64 id : rowids) ids << QString::number(id);
   QStringList columns;
   for (const FieldMeta& f : rs.fields_) columns << QuoteName(f.column);
-  PgResult r = server_->Run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ANY(CAST(? AS bigint ARRAY))")
-                                .arg(QuoteName(rowidColumn_), columns.join(u", "), QuoteName(rs.table_)),
-                            {u'{' + ids.join(u',') + u'}'}, SqlOp::Read);
+  PgResult r =
+      server_->RunForRows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ANY(CAST(? AS bigint ARRAY))")
+                              .arg(QuoteName(rowidColumn_), columns.join(u", "), QuoteName(rs.table_)),
+                          {u'{' + ids.join(u',') + u'}'});
   std::vector<int> at(rs.fields_.size());
   std::iota(at.begin(), at.end(), 1);
+  ResultRows read(r.get(), std::move(at));
   for (int i = 0; i < PQntuples(r.get()); ++i) {
-    const qint64 rowid = std::atoll(PQgetvalue(r.get(), i, 0));
+    const qint64 rowid = PgConnection::WholeCell(r.get(), i, 0);
     if (!std::binary_search(rowids.begin(), rowids.end(), rowid)) continue;
-    got->emplace_back(rowid, static_cast<qint32>(PgConnection::AppendRow(r.get(), i, at, store)));
+    got->emplace_back(rowid, static_cast<qint32>(read.Append(i, store)));
   }
 }
 

@@ -933,38 +933,123 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
   return rows_++;
 }
 
+RowStore::Payload RowStore::TextPayload(int i, const char* p, int n, bool blob) {
+  const Plan plan = plans_[i];
+  if (!p) return Payload::Of(kNull);
+  if (blob) return plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutColumnBytes(i, p, n)) : Damaged(p, n);
+  switch (plan) {
+    case Plan::Boolean:
+      if (n == 1 && (*p == 't' || *p == 'f')) return Payload::Of(*p == 't' ? kTrue : kFalse);
+      return TextInNumberField(plan, p, n);
+    case Plan::Date: {
+      double d = 0;
+      if (ParseStoredDate(p, n, &d)) return Payload::Number(kDate, d);
+      return Damaged(p, n);
+    }
+    case Plan::Text:
+    case Plan::Any: return Payload::Whole(kText, PutColumnBytes(i, p, n));
+    default: return TextInNumberField(plan, p, n);
+  }
+}
+
 qint64 RowStore::AppendTexts(const char* const* texts, const int* lengths, const bool* blob) {
   if (rows_ == capacity_) Grow();
   Target target = LastRow();
+  for (int i = 0; i < columns_; ++i) Put(target, i, TextPayload(i, texts[i], lengths[i], blob[i]));
+  return rows_++;
+}
+
+// A number goes straight to a field that holds it as a number; anything
+// else is read from the text the server would have given.
+qint64 RowStore::AppendGiven(const Given* cells) {
+  if (rows_ == capacity_) Grow();
+  Target target = LastRow();
   for (int i = 0; i < columns_; ++i) {
-    const char* p = texts[i];
-    const int n = lengths[i];
+    const Given& g = cells[i];
     const Plan plan = plans_[i];
     Payload cell;
-    if (!p) {
-      cell = Payload::Of(kNull);
-    } else if (blob[i]) {
-      cell = plan == Plan::Text || plan == Plan::Any ? Payload::Whole(kBlob, PutColumnBytes(i, p, n)) : Damaged(p, n);
-    } else {
-      switch (plan) {
-        case Plan::Boolean:
-          if (n == 1 && (*p == 't' || *p == 'f')) cell = Payload::Of(*p == 't' ? kTrue : kFalse);
-          else cell = TextInNumberField(plan, p, n);
-          break;
-        case Plan::Date: {
-          double d = 0;
-          if (ParseStoredDate(p, n, &d)) cell = Payload::Number(kDate, d);
-          else cell = Damaged(p, n);
-          break;
+    bool direct = false;
+    switch (g.kind) {
+      case Given::kNull:
+        cell = Payload::Of(kNull);
+        direct = true;
+        break;
+      case Given::kText:
+      case Given::kBlob:
+        cell = TextPayload(i, g.p, g.n, g.kind == Given::kBlob);
+        direct = true;
+        break;
+      case Given::kWhole: {
+        const double d = static_cast<double>(g.whole);
+        if (IsWhole(plan) && Fits(plan, d)) {
+          cell = Payload::Whole(kInt, g.whole);
+          direct = true;
+        } else if ((plan == Plan::Boolean || IsReal(plan)) && Fits(plan, d)) {
+          cell = plan == Plan::Boolean ? Payload::Of(d != 0.0 ? kTrue : kFalse) : Payload::Number(kDouble, d);
+          direct = true;
         }
-        case Plan::Text:
-        case Plan::Any: cell = Payload::Whole(kText, PutColumnBytes(i, p, n)); break;
-        default: cell = TextInNumberField(plan, p, n); break;
+        break;
       }
+      case Given::kDouble:
+      case Given::kSingle:
+        if (IsReal(plan) && Fits(plan, g.number)) {
+          cell = Payload::Number(kDouble, g.number);
+          direct = true;
+        }
+        break;
+    }
+    if (!direct) {
+      char text[40];
+      int n = 0;
+      if (g.kind == Given::kWhole) {
+        n = static_cast<int>(std::to_chars(text, text + sizeof text, g.whole).ptr - text);
+      } else if (g.kind == Given::kDouble) {
+        n = ServerDoubleText(g.number, text);
+      } else {
+        // Any NaN reads as the one the text "NaN" gives.
+        const double d = std::isnan(g.number) ? std::numeric_limits<double>::quiet_NaN() : g.number;
+        n = static_cast<int>(std::to_chars(text, text + sizeof text, d).ptr - text);
+      }
+      cell = TextPayload(i, text, n, false);
     }
     Put(target, i, cell);
   }
   return rows_++;
+}
+
+int ServerDoubleText(double d, char* out) {
+  if (std::isnan(d)) return static_cast<int>(std::strlen(std::strcpy(out, "NaN")));
+  if (std::isinf(d)) return static_cast<int>(std::strlen(std::strcpy(out, d < 0 ? "-Infinity" : "Infinity")));
+  // The shortest exact digits, in exponent notation: [-]d[.ddd]e±XX.
+  char sci[32];
+  const char* end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+  const char* e = std::find(static_cast<const char*>(sci), end, 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+  if (exponent < -4 || exponent >= 15) {
+    std::memcpy(out, sci, static_cast<size_t>(end - sci));
+    return static_cast<int>(end - sci);
+  }
+  char digits[20];
+  int count = 0;
+  const char* p = sci;
+  char* o = out;
+  if (*p == '-') *o++ = *p++;
+  for (; p < e; ++p)
+    if (*p != '.') digits[count++] = *p;
+  if (exponent < 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int z = 0; z < -exponent - 1; ++z) *o++ = '0';
+    for (int k = 0; k < count; ++k) *o++ = digits[k];
+  } else {
+    for (int k = 0; k <= exponent; ++k) *o++ = k < count ? digits[k] : '0';
+    if (count > exponent + 1) {
+      *o++ = '.';
+      for (int k = exponent + 1; k < count; ++k) *o++ = digits[k];
+    }
+  }
+  return static_cast<int>(o - out);
 }
 
 QVariant RowStore::Cell::Value() const {

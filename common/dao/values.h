@@ -61,6 +61,12 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value, bool timeOn
 // they are (*isBytes: to be sent in binary form).
 QByteArray ParameterText(const QVariant& value, bool* isNull, bool* isBytes);
 
+// The text a PostgreSQL server gives for a double precision value: its
+// shortest exact digits, in fixed notation for exponents from -4 to 14
+// ("0.0001", "123.5"), else in exponent notation ("1e-05", "1e+15"); "NaN",
+// "Infinity", "-Infinity". Writes at most 32 characters; their count.
+int ServerDoubleText(double d, char* out);
+
 // The SQL literal of a value, for the few places SQL cannot take a parameter
 // (a column's DEFAULT): numbers, quoted text with quotes doubled, NULL.
 QString SqlLiteral(const QVariant& value, bool timeOnly = false);
@@ -129,6 +135,21 @@ class RowStore {
   // Appends a row given in a server's text form, read as the store's types:
   // texts[i] null for a Null, blob[i] when its bytes are a blob's.
   qint64 AppendTexts(const char* const* texts, const int* lengths, const bool* blob);
+  // A cell as a server gives it in binary form: a Null, text, bytes, or a
+  // number (a single as its value widened).
+  struct Given {
+    enum Kind : std::uint8_t { kNull, kText, kBlob, kWhole, kDouble, kSingle };
+    Kind kind = kNull;
+    const char* p = nullptr;  // kText, kBlob: the bytes
+    int n = 0;
+    std::int64_t whole = 0;  // kWhole
+    double number = 0;       // kDouble, kSingle
+  };
+  // Appends a row of such cells, read as AppendTexts reads the text the
+  // server gives for each in text form (ServerDoubleText for a double; for a
+  // single, as the layer reads that text: the shortest text of its value
+  // widened).
+  qint64 AppendGiven(const Given* cells);
   // Where a row is, to read several of its cells; good until a row is
   // appended or the store emptied.
   struct RowRef {
@@ -244,6 +265,8 @@ class RowStore {
   // A text stored in a number or yes/no field: the number it spells, when
   // it is one the field holds; else a damaged value.
   Payload TextInNumberField(Plan plan, const char* p, int n);
+  // A cell given in a server's text form (bytes of a blob when `blob`).
+  Payload TextPayload(int column, const char* p, int n, bool blob);
 
   int columns_ = 0;
   std::vector<Plan> plans_;

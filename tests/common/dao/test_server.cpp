@@ -1061,6 +1061,41 @@ TEST_F(ServerTest, AReadOnlyOpeningTakesTheSessionOfOneLetGo) {
   EXPECT_FALSE(writer->ReadOnly());
 }
 
+// The session taken again comes with what its last connection looked up of
+// the tables' structure: a read asks the server for its rows alone, until a
+// structure changes.
+TEST_F(ServerTest, ASessionTakenAgainKnowsTheStructureLookedUpThrough) {
+  LoadAnimals();
+  const QString sql = QStringLiteral("SELECT * FROM Animales WHERE N_Animal = 1");
+  auto firstRow = [&](dao::PgConnection& c) {
+    QVariantList first;
+    c.ReadRows(sql, {}, [&](const QVariantList& row) { first = row; });
+    return first;
+  };
+  QVariantList before;
+  {
+    std::shared_ptr<dao::PgConnection> load = dao::PgConnection::Open(server, false, 2000, true);
+    before = firstRow(*load);
+  }
+  {
+    std::shared_ptr<dao::PgConnection> again = dao::PgConnection::Open(server, false, 2000, true);
+    const quint64 sent = dao::PgConnection::StatementsSent();
+    EXPECT_EQ(firstRow(*again), before);
+    EXPECT_EQ(dao::PgConnection::StatementsSent() - sent, 1u);
+  }
+  dao::FieldDef marcada;
+  marcada.name = QStringLiteral("Marcada");
+  marcada.type = dao::DataType::Boolean;
+  db.AddField(QStringLiteral("Animales"), marcada);
+  db.Execute(QStringLiteral("UPDATE Animales SET Marcada = 1"));
+  std::shared_ptr<dao::PgConnection> after = dao::PgConnection::Open(server, false, 2000, true);
+  const QVariantList row = firstRow(*after);
+  ASSERT_EQ(row.size(), before.size() + 1);
+  // Read as the yes/no field it is declared.
+  EXPECT_EQ(row.back().typeId(), QMetaType::Bool);
+  EXPECT_TRUE(row.back().toBool());
+}
+
 // A session kept goes with the process's last connection to its database;
 // one the server ended meanwhile is not taken again.
 TEST_F(ServerTest, AKeptSessionEndsWithTheDatabaseAndIsNotTakenOnceEnded) {
