@@ -121,7 +121,7 @@ void LinkRelay::Relay() {
         const int at_once = 1;
         ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &at_once, sizeof at_once);
         ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &at_once, sizeof at_once);
-        pairs_.push_back({client, server, false});
+        pairs_.push_back({client, server, false, {}});
       } else {
         ::close(client);
         ::close(server);
