@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
+#include <vector>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -20,6 +21,7 @@
 #include "common/util/listas.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/model/codigos_evento.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/model/CEventos.h"
 
@@ -124,6 +126,14 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   if (Posicion_Evento_Mostrado < static_cast<int>(Posiciones_Mantenidas.size()))
     Posiciones_Mantenidas[Posicion_Evento_Mostrado].fill(-1);
   if (Rs_Eventos.IsNothing()) vb::Raise(3167, QString());
+  // An event of the history (read as stored when it was shown) that
+  // Rs_Eventos, opened before others wrote on the farm, may lack or hold
+  // as it was: the row is read again, or the farm's events opened again
+  // when it does not hold it.
+  if (!CL_Rutinas::Eventos_Al_Dia()) {
+    std::vector<qint64> posiciones;
+    if (!Rs_Eventos.ReadRowsAgain({N_Evento}, &posiciones)) CL_Rutinas::Abrir_Eventos(false, false);
+  }
   Rs_Eventos.FindFirst(QStringLiteral("N_evento = ?"), {N_Evento});
   if (Rs_Eventos.NoMatch()) vb::Raise(3167, QString());
   evento_mostrado_ = guardar_evento::Leer_Mostrado(Rs_Eventos);
