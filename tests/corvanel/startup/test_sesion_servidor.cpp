@@ -520,6 +520,7 @@ TEST_F(SesionServidor, DISABLED_TimesOfAnAnimalsHistoryWhileOthersWriteOnTheFarm
   controls::FlexGrid grilla;
   grilla.setCols(4);
   constexpr int kVeces = 20;
+  bool escribieron = false;
   for (const bool escriben : {false, true, false, true}) {
     std::unique_ptr<Otros_Equipos> equipos;
     if (escriben) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, 2, 1);
@@ -528,7 +529,9 @@ TEST_F(SesionServidor, DISABLED_TimesOfAnAnimalsHistoryWhileOthersWriteOnTheFarm
     for (int i = 0; i < kVeces; ++i) {
       // Animals the others do not write on (theirs are R1 to R20).
       QString rp = QStringLiteral("R%1").arg(100 + 197 * i);
-      if (escriben) ASSERT_TRUE(testing_support::WaitUntil([] { return !CL_Rutinas::Eventos_Al_Dia(); }));
+      if (escriben) {
+        ASSERT_TRUE(testing_support::WaitUntil([] { return !CL_Rutinas::Eventos_Al_Dia(); }));
+      }
       const quint64 antes = dao::PgConnection::StatementsSent();
       QElapsedTimer reloj;
       reloj.start();
@@ -539,10 +542,16 @@ TEST_F(SesionServidor, DISABLED_TimesOfAnAnimalsHistoryWhileOthersWriteOnTheFarm
     }
     std::sort(tiempos.begin(), tiempos.end());
     std::printf("%s: historia de un animal mediana %.2f ms, peor %.2f ms (%.1f sentencias cada una)\n",
-                escriben ? "2 equipos escriben en el mismo tambo" : "nadie escribe",
+                escriben        ? "2 equipos escriben en el mismo tambo"
+                : escribieron ? "nadie escribe (otros escribieron antes)"
+                                : "nadie escribe",
                 tiempos[tiempos.size() / 2] / 1000.0, tiempos.back() / 1000.0,
                 static_cast<double>(sentencias) / kVeces);
+    escribieron = escribieron || escriben;
   }
+  // Closed while the link passes.
+  menu_->close();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return menu_.isNull(); }, 120000));
 }
 
 // Giving up the wait of an animal's selection in the list (the link to the
