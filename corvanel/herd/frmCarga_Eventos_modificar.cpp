@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
-#include <vector>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -126,15 +125,14 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   if (Posicion_Evento_Mostrado < static_cast<int>(Posiciones_Mantenidas.size()))
     Posiciones_Mantenidas[Posicion_Evento_Mostrado].fill(-1);
   if (Rs_Eventos.IsNothing()) vb::Raise(3167, QString());
-  // An event of the history (read as stored when it was shown) that
-  // Rs_Eventos, opened before others wrote on the farm, may lack or hold
-  // as it was: the row is read again, or the farm's events opened again
-  // when it does not hold it.
-  if (!CL_Rutinas::Eventos_Al_Dia()) {
-    std::vector<qint64> posiciones;
-    if (!Rs_Eventos.ReadRowsAgain({N_Evento}, &posiciones)) CL_Rutinas::Abrir_Eventos(false, false);
-  }
   Rs_Eventos.FindFirst(QStringLiteral("N_evento = ?"), {N_Evento});
+  // An event of the history (read as stored when it was shown) written by
+  // another computer after Rs_Eventos was opened: the farm's events are
+  // opened again. (The rows it holds are read as stored when visited.)
+  if (Rs_Eventos.NoMatch() && !CL_Rutinas::Eventos_Al_Dia()) {
+    CL_Rutinas::Abrir_Eventos(false, false);
+    Rs_Eventos.FindFirst(QStringLiteral("N_evento = ?"), {N_Evento});
+  }
   if (Rs_Eventos.NoMatch()) vb::Raise(3167, QString());
   evento_mostrado_ = guardar_evento::Leer_Mostrado(Rs_Eventos);
   auto Numero = [](const char* campo) { return CL_Rutinas::Campo_Long(Rs_Eventos.Value(QString::fromLatin1(campo))); };
