@@ -289,6 +289,11 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     return m;
   }
 
+  // Farm 1 made of 4,800 animals with 35 events each (and farm 2), the
+  // session's database reached through `enlace`, which holds what passes
+  // 1 ms each way.
+  void Tambo_Grande_Por(testing_support::LinkRelay& enlace);
+
   QPointer<frmMenu> menu_;
   Datos datos_;
   static inline prueba_red::Servidor_Red red_;
@@ -364,6 +369,14 @@ void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int ani
                                   .arg(animales)
                                   .arg(servicios - 1))
                    .isNull());
+}
+
+void SesionServidor::Tambo_Grande_Por(testing_support::LinkRelay& enlace) {
+  Otro_Tambo(red_, datos_, 4800, 35);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(1000);
+  Por_El_Enlace(enlace);
 }
 
 // Another computer writes on another farm while this one starts and lists
@@ -477,12 +490,8 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
 // writing on another farm or on the same farm, on a farm of 4,800 animals
 // with 35 events each; printed (run by hand: times are no test).
 TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
-  Otro_Tambo(red_, datos_, 4800, 35);
-  if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
-  ASSERT_NE(enlace.port(), 0);
-  enlace.Delay(1000);
-  Por_El_Enlace(enlace);
+  Tambo_Grande_Por(enlace);
   if (HasFatalFailure()) return;
   Medir();
   for (const int tambo : {0, 2, 1, 0, 2, 1}) {
@@ -508,12 +517,8 @@ TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite)
 // of 4,800 animals with 35 events each; printed (run by hand: times are no
 // test).
 TEST_F(SesionServidor, DISABLED_TimesOfAnAnimalsHistoryWhileOthersWriteOnTheFarm) {
-  Otro_Tambo(red_, datos_, 4800, 35);
-  if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
-  ASSERT_NE(enlace.port(), 0);
-  enlace.Delay(1000);
-  Por_El_Enlace(enlace);
+  Tambo_Grande_Por(enlace);
   if (HasFatalFailure()) return;
   Iniciar();
   if (HasFatalFailure()) return;
