@@ -141,7 +141,8 @@ void frmCarga_Eventos::Mostrar_Historia() {
   Ajustar_Columnas_Historia();
   Grilla_Historia->setLeftCol(0);
   // Whether the animal has events, as its history just shown tells:
-  // Rs_Eventos holds none another computer wrote since it was opened.
+  // Rs_Eventos may lack those another computer wrote since it was opened,
+  // and hold some it deleted.
   if (Grilla_Historia->Rows() <= 1) {
     Barra_Estado->showMessage(QStringLiteral("No registra eventos"));
     Barra_Estado->show();
