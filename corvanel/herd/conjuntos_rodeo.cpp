@@ -168,12 +168,32 @@ QByteArray Firma_Animales() {
 }
 
 namespace {
-// The statement of Rs_Eventos: the current farm's events.
-QString Sql_Eventos() {
-  return QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?") +
-         QLatin1String(kOrden_Eventos);
+// `cuantas` bound values in a list: "?, ?, ?".
+QString Marcas(size_t cuantas) {
+  return QStringList(static_cast<qsizetype>(cuantas), QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// The statement of Rs_Eventos: the current farm's events; with `animales`,
+// those of that many RPs alone (their values after the farm's), in the same
+// order and with the same columns, found by the farm's index with each
+// spelling of an RP the column's comparison takes for it.
+QString Sql_Eventos(size_t animales = 0) {
+  QString sql = QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?");
+  if (animales > 0) sql += QStringLiteral(" AND RP IN (") + Marcas(animales) + u')';
+  return sql + QLatin1String(kOrden_Eventos);
+}
+
+// The rows of a statement on the farm's events, read-only, read as the
+// farm's events are (the columns the connection knows from them: no look at
+// the table's definitions).
+dao::Recordset Leer(const QString& sql, const QVariantList& valores) {
+  return Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, valores, dao::RecordsetOption::ReadOnly);
 }
 }  // namespace
+
+dao::Recordset Eventos_Del_Animal(const QString& RP) {
+  return Leer(Sql_Eventos(1), conjuntos::EPT() << RP);
+}
 
 bool Eventos_Al_Dia() {
   return Apertura_Eventos.Al_Dia(Rs_Eventos, "Eventos", Sql_Eventos(), conjuntos::EPT(), conjuntos::Grupo_Tambo());
@@ -236,11 +256,6 @@ bool Memoria_Al_Dia() {
 
 namespace {
 
-// `cuantas` bound values in a list: "?, ?, ?".
-QString Marcas(size_t cuantas) {
-  return QStringList(static_cast<qsizetype>(cuantas), QStringLiteral("?")).join(QStringLiteral(", "));
-}
-
 // The animal records made again from Rs_Animales, each keeping the events
 // the cache held for its RP; the RPs the cache did not hold go to `nuevas`.
 void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
@@ -260,13 +275,6 @@ void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
     animal.Eventos = std::move(tenia->second);
     animal.Cantidad_Eventos = static_cast<qint32>(animal.Eventos.size());
   }
-}
-
-// The rows of a statement on the farm's events, read-only, read as the
-// farm's events are (the columns the connection knows from them: no look at
-// the table's definitions).
-dao::Recordset Leer(const QString& sql, const QVariantList& valores) {
-  return Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, valores, dao::RecordsetOption::ReadOnly);
 }
 
 // Releer_Cambios_En_Memoria, once.
@@ -352,12 +360,9 @@ void Releer_Cambios() {
   if (!releer.empty()) {
     QVariantList valores = conjuntos::EPT();
     for (const QString& rp : releer) valores << rp;
-    // The animals' rows by the farm's index, each spelling of an RP with
-    // them (as a load of the farm reads them).
-    dao::Recordset eventos = Leer(
-        QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP IN (") +
-            Marcas(releer.size()) + u')' + QLatin1String(kOrden_Eventos),
-        valores);
+    // The animals' rows, each spelling of an RP with them (as a load of
+    // the farm reads them).
+    dao::Recordset eventos = Leer(Sql_Eventos(releer.size()), valores);
     // Recorded once the load went through: a load cut short leaves the
     // cache to be read whole by the next call.
     Tambo_Eventos_En_Memoria.clear();

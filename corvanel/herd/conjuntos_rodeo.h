@@ -3,6 +3,9 @@
 // event cache in step with the farm.
 
 #include <QByteArray>
+#include <QString>
+
+#include "common/dao/recordset.h"
 
 namespace CL_Rutinas {
 
@@ -34,6 +37,12 @@ void Abrir_Eventos(bool reconstruir, bool forzar);
 // Whether Rs_Eventos holds the current farm's events as stored now, as far
 // as the change count tells; it is neither read nor moved.
 bool Eventos_Al_Dia();
+// The current farm's events of animal `RP` as stored now, as a new opening
+// of Rs_Eventos would hold them (the same rows in the same order, with the
+// same columns), read into a read-only result set of their own: an animal's
+// rows alone, without reading the farm's. Rs_Eventos is neither read nor
+// moved.
+dao::Recordset Eventos_Del_Animal(const QString& RP);
 
 // Whether the event cache holds the current farm's animals and events as
 // they are stored now, as far as the change count tells (writes of other

@@ -140,8 +140,10 @@ void frmCarga_Eventos::Mostrar_Historia() {
   // Long names of the farm's own codes widen their columns; the grid then scrolls sideways.
   Ajustar_Columnas_Historia();
   Grilla_Historia->setLeftCol(0);
-  Rs_Eventos.FindFirst(QStringLiteral("RP = ?"), {RP_Actual});
-  if (Rs_Eventos.NoMatch()) {
+  // Whether the animal has events, as its history just shown tells:
+  // Rs_Eventos may lack those another computer wrote since it was opened,
+  // and hold some it deleted.
+  if (Grilla_Historia->Rows() <= 1) {
     Barra_Estado->showMessage(QStringLiteral("No registra eventos"));
     Barra_Estado->show();
   } else if (Permitir_Modificar_Eventos_SiNo) {

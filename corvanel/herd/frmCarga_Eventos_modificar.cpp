@@ -20,6 +20,7 @@
 #include "common/util/listas.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/model/codigos_evento.h"
+#include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/model/CEventos.h"
 
@@ -125,6 +126,13 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
     Posiciones_Mantenidas[Posicion_Evento_Mostrado].fill(-1);
   if (Rs_Eventos.IsNothing()) vb::Raise(3167, QString());
   Rs_Eventos.FindFirst(QStringLiteral("N_evento = ?"), {N_Evento});
+  // An event of the history (read as stored when it was shown) written by
+  // another computer after Rs_Eventos was opened: the farm's events are
+  // opened again. (The rows it holds are read as stored when visited.)
+  if (Rs_Eventos.NoMatch() && !CL_Rutinas::Eventos_Al_Dia()) {
+    CL_Rutinas::Abrir_Eventos(false, false);
+    Rs_Eventos.FindFirst(QStringLiteral("N_evento = ?"), {N_Evento});
+  }
   if (Rs_Eventos.NoMatch()) vb::Raise(3167, QString());
   evento_mostrado_ = guardar_evento::Leer_Mostrado(Rs_Eventos);
   auto Numero = [](const char* campo) { return CL_Rutinas::Campo_Long(Rs_Eventos.Value(QString::fromLatin1(campo))); };

@@ -70,7 +70,7 @@ QString Apodo_Toro(qint32 hba) {
   return (Usar_HBA ? QStringLiteral("HBA: ") : QStringLiteral("Toro: ")) + QString::number(hba);
 }
 
-// The bull of a service at the current row of Rs_Eventos.
+// The bull of a service, by its number.
 QString Texto_Toro(qint32 hba) {
   if (hba > 0) return Apodo_Toro(hba);
   if (hba < -1) {
@@ -81,9 +81,8 @@ QString Texto_Toro(qint32 hba) {
   return QStringLiteral("Sin Inf. de toro");
 }
 
-// The detail of the event at the current row of Rs_Eventos, described as `descripcion`.
-QString Detalle(const QString& descripcion) {
-  const dao::Recordset& rs = Rs_Eventos;
+// The detail of the event at the current row of `rs`, described as `descripcion`.
+QString Detalle(const dao::Recordset& rs, const QString& descripcion) {
   switch (Campo(rs, "Cod_Evento")) {
     case Codigo_Evento::Parto:
       if (descripcion == QStringLiteral("Aborto")) return {};
@@ -118,10 +117,10 @@ QString Detalle(const QString& descripcion) {
   }
 }
 
-// The event's description; a service with an inseminator gets his name.
-QString Descripcion() {
-  QString texto = CL_Funciones::Descripcion_Evento();
-  const dao::Recordset& rs = Rs_Eventos;
+// The description of the event at the current row of `rs`; a service with
+// an inseminator gets his name.
+QString Descripcion(const dao::Recordset& rs) {
+  QString texto = CL_Funciones::Descripcion_Evento(rs);
   const qint32 inseminador = Campo(rs, "N_Inseminador");
   if (Campo(rs, "Cod_Evento") == Codigo_Evento::Servicio && Campo(rs, "HBA_Toro") > -1 && inseminador > 0) {
     if (Rs_Inseminadores.IsNothing()) CL_Rutinas::Abrir_Inseminadores();
@@ -145,12 +144,16 @@ namespace CL_Rutinas {
 void Mostrar_Historia_Animal(controls::FlexGrid& grilla, QString& RP) {
   CL_Funciones::Completar_RP(RP);
   grilla.Clear();
+  if (Rs_Eventos.IsNothing()) Abrir_Eventos(false, false);
   // Events written since the farm's events were opened (by this program or
-  // another computer) are shown: they are opened again then.
-  if (Rs_Eventos.IsNothing() || !Eventos_Al_Dia()) Abrir_Eventos(false, false);
-  dao::Recordset& rs = Rs_Eventos;
+  // another computer) are shown: the animal's own are then read, alone, and
+  // Rs_Eventos stays as it stands, on its row, for its other users (who
+  // open it again when they need what was written since: Eventos_Al_Dia
+  // tells them).
+  const bool al_dia = Eventos_Al_Dia();
+  dao::Recordset rs = al_dia ? Rs_Eventos : Eventos_Del_Animal(RP);
   std::optional<dao::Bookmark> volver;
-  if (rs.AbsolutePosition() > 0) volver = rs.GetBookmark();
+  if (al_dia && rs.AbsolutePosition() > 0) volver = rs.GetBookmark();
 
   grilla.setRows(1);
   grilla.setVisible(false);
@@ -165,9 +168,9 @@ void Mostrar_Historia_Animal(controls::FlexGrid& grilla, QString& RP) {
     const QVariant fecha = rs.Value(QStringLiteral("Fecha_Evento"));
     Celda(grilla, n, 0, kAlineacion_Centro,
           vb::IsNull(fecha) ? QString() : vb::Format(Campo_Fecha(fecha), QStringLiteral("dd/mm/yy")));
-    const QString descripcion = Descripcion();
+    const QString descripcion = Descripcion(rs);
     Celda(grilla, n, 1, kAlineacion_Izquierda, descripcion);
-    Celda(grilla, n, 2, kAlineacion_Izquierda, Detalle(descripcion));
+    Celda(grilla, n, 2, kAlineacion_Izquierda, Detalle(rs, descripcion));
     Celda(grilla, n, 3, -1, QString::number(Campo(rs, "N_Evento")));
     ++n;
   };

@@ -1,7 +1,8 @@
 #pragma once
 // The event history of one animal in a grid: one row per event with its
 // date, its description and a detail, from the farm's events result set
-// (Rs_Eventos). Event entry and the animal card show it, each in a grid of
+// (Rs_Eventos), or the animal's own rows when the farm's were written since
+// it was opened. Event entry and the animal card show it, each in a grid of
 // its own with at least four columns.
 
 #include <QString>
@@ -25,8 +26,11 @@ namespace CL_Rutinas {
 // An empty RP becomes, in the caller's variable too, the RP of the current
 // row of Rs_Animales. Opens Rs_Eventos (without loading the event cache),
 // Rs_Inseminadores, Rs_Stock_Semen and Rs_Toros_Servicio_Natural when they
-// are not open; Rs_Eventos is put back on the row it stood on, unless that
-// was its first row or none. Errors go to the caller.
+// are not open. The rows come from Rs_Eventos, put back on the row it stood
+// on unless that was its first row or none; when events were written since
+// it was opened (Eventos_Al_Dia), from the animal's rows alone, read as
+// stored now (Eventos_Del_Animal), and Rs_Eventos is left as it stands.
+// Errors go to the caller.
 void Mostrar_Historia_Animal(controls::FlexGrid& grilla, QString& RP);
 
 }  // namespace CL_Rutinas

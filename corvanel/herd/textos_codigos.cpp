@@ -75,12 +75,16 @@ QString Texto_Codigo(CTablas& catalogo, qint32 tabla, qint32 codigo, qint16 modo
 }
 
 QVariant Texto_Tipificacion(qint32 Tabla, qint32 Codigo, qint16 Modo, bool Forzar) {
+  return Texto_Tipificacion(Tabla, Codigo, Modo, Forzar, Rs_Eventos);
+}
+
+QVariant Texto_Tipificacion(qint32 Tabla, qint32 Codigo, qint16 Modo, bool Forzar, const dao::Recordset& Eventos) {
   if (Tabla == -1 || Codigo == -1) return {};
   try {
     if (Codigo != 0 || Forzar || Tabla == 11 || Tabla == 25)
       return Como_Variant(Buscar_Texto(Tablas_Codigos(), Tabla, Codigo, Modo));
     // No information: named after the event's type.
-    const dao::Recordset& eventos = Texto_Evento_Desde_Animal ? Rs_Eventos_Animal : Rs_Eventos;
+    const dao::Recordset& eventos = Texto_Evento_Desde_Animal ? Rs_Eventos_Animal : Eventos;
     const qint32 tipo = Campo(eventos, "Cod_Evento");
     if (Modo == 0) return Tipos_Evento().NombrePorCod_Evento(tipo, true) + QStringLiteral(" S/inf.");
     return Tipos_Evento().NombrePorCod_Evento(tipo, false).left(3) + QStringLiteral(" S/inf.");
@@ -95,18 +99,20 @@ QVariant Texto_Comentario(qint16 Cod_Evento, qint16 Codigo, qint16 Modo) {
   return Modo == 0 || Modo == 1 ? Como_Variant(texto) : QVariant();
 }
 
-QString Descripcion_Evento() {
-  const dao::Recordset& rs = Rs_Eventos;
+QString Descripcion_Evento() { return Descripcion_Evento(Rs_Eventos); }
+
+QString Descripcion_Evento(const dao::Recordset& Eventos) {
+  const dao::Recordset& rs = Eventos;
   const qint32 tipo = Campo(rs, "Cod_Evento");
   const qint32 c1 = Campo(rs, "Codigo1");
   const qint32 c2 = Campo(rs, "Codigo2");
   const qint32 c3 = Campo(rs, "Codigo3");
   const qint32 c4 = Campo(rs, "Codigo4");
-  const auto descripcion = [](qint32 tabla, qint32 codigo) {
-    return Texto_Tipificacion(tabla, codigo, 0).toString();
+  const auto descripcion = [&rs](qint32 tabla, qint32 codigo) {
+    return Texto_Tipificacion(tabla, codigo, 0, false, rs).toString();
   };
-  const auto abreviatura = [](qint32 tabla, qint32 codigo) {
-    return Texto_Tipificacion(tabla, codigo, 1).toString();
+  const auto abreviatura = [&rs](qint32 tabla, qint32 codigo) {
+    return Texto_Tipificacion(tabla, codigo, 1, false, rs).toString();
   };
   const auto nombre = [tipo] { return Tipos_Evento().NombrePorCod_Evento(tipo, false); };
   switch (tipo) {

@@ -22,6 +22,9 @@
 #include "corvanel/base/nombres_codigos.h"
 
 class CTablas;
+namespace dao {
+class Recordset;
+}
 
 namespace CL_Funciones {
 
@@ -40,6 +43,9 @@ qint16 Grado_Por_Celulas(qint32 celulas);
 // Texto_Evento_Desde_Animal, else of Rs_Eventos; unless `Forzar` or tables
 // 11 and 25, where code 0 is looked up like any other.
 QVariant Texto_Tipificacion(qint32 Tabla, qint32 Codigo, qint16 Modo, bool Forzar = false);
+// The same, with `Eventos` read in place of Rs_Eventos (a result set of
+// rows of the farm's events of its own, at the row described).
+QVariant Texto_Tipificacion(qint32 Tabla, qint32 Codigo, qint16 Modo, bool Forzar, const dao::Recordset& Eventos);
 
 // The description (`Modo` 0) or abbreviation (1) of a comment code of event
 // type `Cod_Evento` (table Cod_Evento + 100 of Tablas_Comentarios); Empty for
@@ -57,6 +63,9 @@ QString Texto_Codigo(CTablas& catalogo, qint32 tabla, qint32 codigo, qint16 modo
 // disease, medication, analysis or special indication by its code, any
 // other event by its type's name). 3451 for a type the catalogue lacks.
 QString Descripcion_Evento();
+// The same of the current row of `Eventos`, a result set of rows of the
+// farm's events of its own, read in place of Rs_Eventos.
+QString Descripcion_Evento(const dao::Recordset& Eventos);
 
 // The code of the current producer's origin whose description is
 // `Descripcion` trimmed (the caller's variable gets the trimmed text),

@@ -315,6 +315,57 @@ TEST_F(CargaEventos, ASoldAnimalIsRefusedUnlessModifying) {
   EXPECT_GE(ventana->Grilla_Historia->Rows(), 3);
 }
 
+// Events another computer wrote after the window opened the farm's events:
+// the history shows them, so an animal whose only event that is has events
+// (no "No registra eventos", modification offered) and one whose events
+// that computer deleted has none; picked for a change, an event that
+// computer wrote or changed is shown as stored.
+TEST_F(CargaEventos, AnotherComputersEventsAreShownAndPickedForAChangeAsStored) {
+  Animal_De(QStringLiteral("M1"), 1200);
+  Animal_De(QStringLiteral("M2"), 1200);
+  Animal_De(QStringLiteral("M3"), 1200);
+  Ev servicio{QStringLiteral("M2"), Hace(50), 2};
+  servicio.toro = 111;
+  const qint32 cambiado = Agregar(servicio);
+  Agregar(Ev{QStringLiteral("M3"), Hace(50), 3});
+  Abrir();
+  ventana->RP->setText(QStringLiteral("M1"));
+  ASSERT_EQ(ventana->Barra_Estado->currentMessage(), "No registra eventos");
+
+  qint64 nuevo = 0;
+  {
+    dao::Database otra = Conexion();
+    otra.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                                "HBA_Toro) VALUES (1, 1, 1, 'M1', ?, 2, 321)"),
+                 {prueba_rebano::Valor(Hace(20))});
+    nuevo = otra.LastInsertId();
+    otra.Execute(QStringLiteral("UPDATE Eventos SET HBA_Toro = 654 WHERE N_Evento = ?"), {cambiado});
+    otra.Execute(QStringLiteral("DELETE FROM Eventos WHERE RP = 'M3'"));
+    otra.Close();
+  }
+  testing_support::Esperar_Cambios_De_Otro();
+  ASSERT_FALSE(CL_Rutinas::Eventos_Al_Dia());
+
+  const struct {
+    const char* rp;
+    int filas;
+    const char* estado;
+  } casos[] = {{"M3", 1, "No registra eventos"}, {"M1", 2, ""}, {"M2", 2, ""}};
+  for (const auto& c : casos) {
+    ventana->RP->setText(QString::fromLatin1(c.rp));
+    EXPECT_EQ(ventana->Grilla_Historia->Rows(), c.filas) << c.rp;
+    EXPECT_EQ(ventana->Barra_Estado->currentMessage(), QString::fromLatin1(c.estado)) << c.rp;
+    EXPECT_EQ(ventana->chkModificar->isHidden(), c.filas == 1) << c.rp;
+  }
+  Mostrar(QStringLiteral("M1"), static_cast<qint32>(nuevo));
+  EXPECT_FALSE(ventana->Contenedor_Principal->isHidden());
+  EXPECT_EQ(ventana->HBA_Toro->text(), QStringLiteral("321"));
+  ventana->chkModificar->setChecked(false);
+  Mostrar(QStringLiteral("M2"), cambiado);
+  EXPECT_FALSE(ventana->Contenedor_Principal->isHidden());
+  EXPECT_EQ(ventana->HBA_Toro->text(), QStringLiteral("654"));
+}
+
 TEST_F(CargaEventos, AnApostropheInTheRpFindsNothing) {
   Animal_De(QStringLiteral("A1"), 900);
   Abrir();

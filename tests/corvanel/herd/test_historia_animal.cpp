@@ -1,6 +1,9 @@
 // The event history of an animal in a grid: order, date, description and
 // detail of each row, and the scrolling and the events result set afterwards.
 
+#include <initializer_list>
+#include <tuple>
+
 #include "common/controls/flex_grid.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/historia_animal.h"
@@ -202,6 +205,87 @@ TEST_F(HistoriaAnimal, EventsWrittenSinceTheOpeningAreShown) {
   CL_Rutinas::Mostrar_Historia_Animal(grilla_, rp);
   EXPECT_EQ(Rs_Eventos.AbsolutePosition(), 1);
   EXPECT_EQ(grilla_.Rows(), 5);
+}
+
+// Another computer's event on the animal (written through a connection of
+// its own) is shown by the next history, read from the animal's rows alone:
+// Rs_Eventos is not opened again (it keeps its rows and its row for its
+// other users) and the descriptions read the rows shown. A palpation
+// without any information is named after its own type, not after the type
+// of Rs_Eventos's row.
+TEST_F(HistoriaAnimal, AnotherConnectionsEventIsShownFromTheAnimalsRowsAlone) {
+  Animal(QStringLiteral("2"));
+  for (int i = 0; i < 3; ++i) Agregar({.rp = "1", .fecha = QDate(2023, 1, 1).addDays(i), .cod = 3});
+  const qint32 celo = Agregar({.rp = "2", .fecha = QDate(2023, 1, 1), .cod = 3});
+  Mostrar(QStringLiteral("2"));
+  ASSERT_EQ(grilla_.Rows(), 2);
+  const dao::Recordset abierto = Rs_Eventos;
+  Rs_Eventos.MoveLast();
+  const qint64 filas = Rs_Eventos.RecordCount();
+  const qint64 fila = Rs_Eventos.AbsolutePosition();
+
+  qint64 tacto = 0;
+  {
+    dao::Database otra = Conexion();
+    otra.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                                "Codigo1, Codigo2, Codigo3, Codigo4) VALUES (1, 1, 1, '2', ?, 5, 0, 0, 0, 0)"),
+                 {prueba_rebano::Valor(QDate(2023, 2, 1))});
+    tacto = otra.LastInsertId();
+    otra.Close();
+  }
+  testing_support::Esperar_Cambios_De_Otro();
+  ASSERT_FALSE(CL_Rutinas::Eventos_Al_Dia());
+
+  QString rp = QStringLiteral("2");
+  CL_Rutinas::Mostrar_Historia_Animal(grilla_, rp);
+  ASSERT_EQ(grilla_.Rows(), 3);
+  EXPECT_EQ(Fila(1), QStringLiteral("01/01/23|Celo||%1").arg(celo));
+  EXPECT_EQ(Fila(2), QStringLiteral("01/02/23|Tacto rectal S/inf.||%1").arg(tacto));
+  EXPECT_TRUE(Rs_Eventos.Is(abierto));
+  EXPECT_EQ(Rs_Eventos.RecordCount(), filas);
+  EXPECT_EQ(Rs_Eventos.AbsolutePosition(), fila);
+  EXPECT_FALSE(CL_Rutinas::Eventos_Al_Dia());
+}
+
+// The events of one animal as a new opening of the farm's events holds
+// them: the same rows (an RP spelled in other letter case is the same
+// animal; other animals' and other farms' rows are not), in the same
+// order (date with an event without a date first, code, then number) and
+// with the same columns.
+TEST_F(HistoriaAnimal, AnAnimalsEventsAreTheFarmsEventsOfItsRP) {
+  Tambo(1, 1, 2, QStringLiteral("Otro"));
+  Animal(QStringLiteral("A1"));
+  Animal(QStringLiteral("A10"));
+  Animal(QStringLiteral("A1"), prueba_conjuntos::Dia(2020, 1, 1), vb::Null(), -1, 2);
+  for (const auto& [rp, fecha, cod] : std::initializer_list<std::tuple<const char*, QDate, int>>{
+           {"A1", QDate(2023, 3, 1), 3}, {"A1", QDate(2023, 3, 1), 2}, {"A1", QDate(2023, 3, 1), 2},
+           {"A1", QDate(2023, 1, 1), 100}, {"A10", QDate(2023, 1, 1), 3}})
+    Agregar({.rp = rp, .fecha = fecha, .cod = cod});
+  for (const int tambo : {1, 2})
+    Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Cod_Evento) "
+                            "VALUES (1, 1, ?, 'A1', 3)"),
+             {tambo});
+  // Every field of each row, in order.
+  const auto volcado = [](dao::Recordset rs, const QString& rp) {
+    QStringList lineas;
+    QStringList nombres;
+    for (int c = 0; c < rs.FieldCount(); ++c) nombres << rs.FieldAt(c).name;
+    lineas << nombres.join(u',');
+    for (rs.FindFirst(QStringLiteral("[RP] = ?"), {rp}); !rs.NoMatch(); rs.FindNext(QStringLiteral("[RP] = ?"), {rp})) {
+      QStringList valores;
+      for (int c = 0; c < rs.FieldCount(); ++c) valores << rs.Value(c).toString();
+      lineas << valores.join(u'|');
+    }
+    return lineas;
+  };
+  CL_Rutinas::Abrir_Eventos(false, false);
+  const QStringList del_tambo = volcado(Rs_Eventos, QStringLiteral("A1"));
+  ASSERT_EQ(del_tambo.size(), 1 + 5);
+  for (const char* rp : {"A1", "a1"}) {
+    const dao::Recordset propios = CL_Rutinas::Eventos_Del_Animal(QString::fromLatin1(rp));
+    EXPECT_EQ(propios.RecordCount(), 5) << rp;
+    EXPECT_EQ(volcado(propios, QStringLiteral("A1")), del_tambo) << rp;
+  }
 }
 
 // An empty RP is the current animal's; Rs_Eventos is opened when it is not.

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -45,6 +46,7 @@
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/guardar_evento.h"
+#include "corvanel/herd/historia_animal.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/sesion.h"
@@ -287,6 +289,11 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     return m;
   }
 
+  // Farm 1 made of 4,800 animals with 35 events each (and farm 2), the
+  // session's database reached through `enlace`, which holds what passes
+  // 1 ms each way.
+  void Tambo_Grande_Por(testing_support::LinkRelay& enlace);
+
   QPointer<frmMenu> menu_;
   Datos datos_;
   static inline prueba_red::Servidor_Red red_;
@@ -362,6 +369,14 @@ void Otro_Tambo(const prueba_red::Servidor_Red& red, const Datos& datos, int ani
                                   .arg(animales)
                                   .arg(servicios - 1))
                    .isNull());
+}
+
+void SesionServidor::Tambo_Grande_Por(testing_support::LinkRelay& enlace) {
+  Otro_Tambo(red_, datos_, 4800, 35);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(1000);
+  Por_El_Enlace(enlace);
 }
 
 // Another computer writes on another farm while this one starts and lists
@@ -475,12 +490,8 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
 // writing on another farm or on the same farm, on a farm of 4,800 animals
 // with 35 events each; printed (run by hand: times are no test).
 TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite) {
-  Otro_Tambo(red_, datos_, 4800, 35);
-  if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
-  ASSERT_NE(enlace.port(), 0);
-  enlace.Delay(1000);
-  Por_El_Enlace(enlace);
+  Tambo_Grande_Por(enlace);
   if (HasFatalFailure()) return;
   Medir();
   for (const int tambo : {0, 2, 1, 0, 2, 1}) {
@@ -497,6 +508,55 @@ TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite)
                 static_cast<unsigned long long>(m.sentencias_activacion), m.ms_cierre,
                 static_cast<unsigned long long>(m.sentencias_cierre));
   }
+}
+
+// The time of an animal's history shown (as the animal card and the event
+// entry show it) through a link that holds what passes 1 ms each way, with
+// nobody else writing and with two other computers writing on the same
+// farm (each history shown once they wrote since the last one), on a farm
+// of 4,800 animals with 35 events each; printed (run by hand: times are no
+// test).
+TEST_F(SesionServidor, DISABLED_TimesOfAnAnimalsHistoryWhileOthersWriteOnTheFarm) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  Tambo_Grande_Por(enlace);
+  if (HasFatalFailure()) return;
+  Iniciar();
+  if (HasFatalFailure()) return;
+  controls::FlexGrid grilla;
+  grilla.setCols(4);
+  constexpr int kVeces = 20;
+  bool escribieron = false;
+  for (const bool escriben : {false, true, false, true}) {
+    std::unique_ptr<Otros_Equipos> equipos;
+    if (escriben) equipos = std::make_unique<Otros_Equipos>(red_.Servidor(), datos_.base, 2, 1);
+    std::vector<qint64> tiempos;
+    quint64 sentencias = 0;
+    for (int i = 0; i < kVeces; ++i) {
+      // Animals the others do not write on (theirs are R1 to R20).
+      QString rp = QStringLiteral("R%1").arg(100 + 197 * i);
+      if (escriben) {
+        ASSERT_TRUE(testing_support::WaitUntil([] { return !CL_Rutinas::Eventos_Al_Dia(); }));
+      }
+      const quint64 antes = dao::PgConnection::StatementsSent();
+      QElapsedTimer reloj;
+      reloj.start();
+      CL_Rutinas::Mostrar_Historia_Animal(grilla, rp);
+      tiempos.push_back(reloj.nsecsElapsed() / 1000);
+      sentencias += dao::PgConnection::StatementsSent() - antes;
+      ASSERT_EQ(grilla.Rows(), 36) << rp.toStdString();
+    }
+    std::sort(tiempos.begin(), tiempos.end());
+    std::printf("%s: historia de un animal mediana %.2f ms, peor %.2f ms (%.1f sentencias cada una)\n",
+                escriben        ? "2 equipos escriben en el mismo tambo"
+                : escribieron ? "nadie escribe (otros escribieron antes)"
+                                : "nadie escribe",
+                tiempos[tiempos.size() / 2] / 1000.0, tiempos.back() / 1000.0,
+                static_cast<double>(sentencias) / kVeces);
+    escribieron = escribieron || escriben;
+  }
+  // Closed while the link passes.
+  menu_->close();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return menu_.isNull(); }, 120000));
 }
 
 // Giving up the wait of an animal's selection in the list (the link to the
