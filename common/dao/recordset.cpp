@@ -347,7 +347,7 @@ const RowStore* RecordsetImpl::RowAt(qint64 position, bool forward, bool alone, 
   const qint64 rowid = rowids_[static_cast<size_t>(position)];
   if (!heldRow_.empty()) {
     const size_t seq = static_cast<size_t>(SeqAt(position));
-    if (heldRow_[seq] == kToRead) FillHeld(position, forward, alone);
+    if (heldRow_[seq] == kToRead) FillHeld(position, forward);
     const qint32 h = heldRow_[seq];
     if (h >= 0) {
       *row = h;
@@ -379,9 +379,12 @@ bool RecordsetImpl::BlockRow(qint64 rowid, const RowStore** store, qint64* row) 
   return false;
 }
 
-// Reads the held rows to be read from `position` on into the held rows.
-void RecordsetImpl::FillHeld(qint64 position, bool forward, bool alone) {
-  ReadHeld(Ahead(rowids_, position, forward, alone, kBlockRows,
+// Reads the held rows to be read from `position` on into the held rows: a
+// run of them after a jump too, since every one of them was held and is
+// wanted again (rows read one by one would cost a round trip each, which a
+// walk by bookmarks after every row went stale pays for every row).
+void RecordsetImpl::FillHeld(qint64 position, bool forward) {
+  ReadHeld(Ahead(rowids_, position, forward, false, kBlockRows,
                  [&](qint64 p) { return heldRow_[static_cast<size_t>(SeqAt(p))] == kToRead; }));
 }
 

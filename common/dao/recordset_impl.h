@@ -189,12 +189,13 @@ class RecordsetImpl {
   // The store and row of the current row: 3021 without one, 3167 when it is gone.
   const RowStore* CurrentRowIn(qint64* row);
   // The store and row of the row at `position`, read when it is not at hand
-  // (with the rows after it in the direction `forward`, or alone); nothing
-  // when it is gone.
+  // (with the rows after it in the direction `forward`, or alone after a
+  // jump, except a held row read again: with the held rows after it to be
+  // read again); nothing when it is gone.
   const RowStore* RowAt(qint64 position, bool forward, bool alone, qint64* row);
   bool BlockRow(qint64 rowid, const RowStore** store, qint64* row);
   void FetchBlock(qint64 position, bool forward, bool alone);
-  void FillHeld(qint64 position, bool forward, bool alone);
+  void FillHeld(qint64 position, bool forward);
   // Reads the held rows `wanted` (row id, position; by row id) into the held rows.
   void ReadHeld(const std::vector<std::pair<qint64, qint64>>& wanted);
   Block& FreshBlock(const std::vector<qint64>& wanted);

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
 #include "common/controls/common_dialog.h"
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/file_copy.h"
 #include "common/platform/file_safety.h"
@@ -187,13 +189,25 @@ QString Leer_Fecha(const QString& ruta) {
 }
 
 // Whether the unpacked database opens, is one of this program (it has the
-// settings table) and passes the integrity check.
-bool Base_Sana(const QString& ruta) {
+// settings table) and passes the integrity check. The check of a large
+// file takes a second or more: it runs on a thread of its own while the
+// windows keep answering, under the wait window whose "Cancelar" gives it
+// up (*cancelada, when given, then says so, and the answer is no).
+bool Base_Sana(const QString& ruta, bool* cancelada = nullptr) {
+  if (cancelada) *cancelada = false;
   try {
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
     const bool delPrograma = base.TableExists(QStringLiteral("Valores_Configuracion"));
     base.Close();
-    return delPrograma && dao::DefaultWorkspace().IntegrityCheck(ruta).isEmpty();
+    if (!delPrograma) return false;
+    auto problemas = std::make_shared<QStringList>();
+    dao::NetworkWait espera(QStringLiteral("Comprobando la base de datos copiada..."));
+    if (espera.Run([ruta, problemas] { *problemas = dao::DefaultWorkspace().IntegrityCheck(ruta); }) !=
+        dao::NetworkWait::Ready) {
+      if (cancelada) *cancelada = true;
+      return false;
+    }
+    return problemas->isEmpty();
   } catch (const vb::RuntimeError&) {
     return false;
   }
@@ -202,7 +216,7 @@ bool Base_Sana(const QString& ruta) {
 }  // namespace
 
 void Poner_Base_En_Lugar(const QString& copia, const QString& base) { Poner_En_Lugar(copia, base, [] {}); }
-bool Base_Del_Programa_Sana(const QString& ruta) { return Base_Sana(ruta); }
+bool Base_Del_Programa_Sana(const QString& ruta, bool* cancelada) { return Base_Sana(ruta, cancelada); }
 
 QString Ruta_Archivo_Fecha() { return Funciones::Carpeta_Bases() + u'/' + QLatin1String(kArchivo_Fecha); }
 
@@ -409,10 +423,13 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
                    vb::vbInformation | vb::vbOKCancel) == vb::vbCancel)
       return terminar(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);
   }
-  if (!Base_Sana(copia))
+  bool cancelada = false;
+  if (!Base_Sana(copia, &cancelada)) {
+    if (cancelada) return terminar(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);
     return terminar(QStringLiteral("El archivo de la base de datos de la copia de seguridad está dañado o no es una "
                                    "base de datos del programa, no se restableció la copia de seguridad"),
                     vb::vbCritical);
+  }
   Paso(avisos, "verificado");
   if (avisos.Limpiar_Motivos) avisos.Limpiar_Motivos();
   const QString fecha = Leer_Fecha(fechaCopia);

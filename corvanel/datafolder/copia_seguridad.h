@@ -68,8 +68,10 @@ QString Ruta_Archivo_Fecha();
 // error when it cannot.
 void Poner_Base_En_Lugar(const QString& copia, const QString& base);
 // Whether `ruta` is a sound working database of the program (it holds the
-// settings table and passes the integrity check).
-bool Base_Del_Programa_Sana(const QString& ruta);
+// settings table and passes the integrity check, made while the windows
+// keep answering: *cancelada, when given, says whether the user gave the
+// check up, and the answer is then no).
+bool Base_Del_Programa_Sana(const QString& ruta, bool* cancelada = nullptr);
 
 // What the window shows while an operation runs; each may be left unset.
 struct Avisos_Backup {

@@ -138,11 +138,14 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
   QMap<QString, qint64> filas;
   resultado.error = Traspaso_Servidor::Exportar_Abierta(&servidor, datos, plantilla, copia, Ventana::Asistente, &filas,
                                                         avance);
+  bool cancelada = false;
   if (resultado.error.isEmpty() &&
-      (!Copia_Seguridad::Base_Del_Programa_Sana(copia) ||
+      (!Copia_Seguridad::Base_Del_Programa_Sana(copia, &cancelada) ||
        !Mismas_Filas(filas, Traspaso_Servidor::Filas_Archivo(copia))))
-    resultado.error = QStringLiteral("La copia de la base de datos del servidor no se pudo leer entera; no se cambió "
-                                     "nada.");
+    resultado.error = cancelada ? QStringLiteral("Se canceló la comprobación de la copia de la base de datos del "
+                                                 "servidor; no se cambió nada.")
+                                : QStringLiteral("La copia de la base de datos del servidor no se pudo leer entera; "
+                                                 "no se cambió nada.");
   if (resultado.error.isEmpty()) {
     try {
       Copia_Seguridad::Poner_Base_En_Lugar(copia, baseLocal);

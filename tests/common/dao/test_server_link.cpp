@@ -1205,4 +1205,32 @@ TEST_F(ServerTest, ATcpConnectionIsEncryptedAndItsCertificateCheckedFirst) {
   EXPECT_EQ(seen.size(), 2);
 }
 
+// Once the session is made again every row a result set held is read again
+// (notices may have been missed): a walk by bookmarks, which jumps from row
+// to row, reads them in runs, not one statement (one round trip) per row,
+// and sees what another program wrote while the session was away.
+TEST_F(ServerTest, AWalkByBookmarksAfterTheSessionWasMadeAgainReadsItsRowsInRuns) {
+  LoadAnimals();
+  for (int k = 0; k < 100; ++k)
+    db.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP, Nombre) VALUES (1, ?, 'Otra')"),
+               {QStringLiteral("9%1").arg(k, 2, 10, QChar(u'0'))});
+  dao::Recordset rs =
+      db.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY RP DESC"), dao::RecordsetType::Dynaset);
+  std::vector<dao::Bookmark> marks;
+  for (; !rs.Eof(); rs.MoveNext()) marks.push_back(rs.GetBookmark());
+  ASSERT_EQ(marks.size(), 108u);
+  EndSession(admin, SessionOf(db));
+  WriteAside(server, "UPDATE Animales SET Nombre = 'Vuelta' WHERE RP = '950'");
+  (void)db.Scalar(QStringLiteral("SELECT 1"));  // the session made again
+  const quint64 before = dao::PgConnection::StatementsSent();
+  QStringList names;
+  for (const dao::Bookmark& m : marks) {
+    rs.SetBookmark(m);
+    names << rs["Nombre"].Value().toString();
+  }
+  EXPECT_LE(dao::PgConnection::StatementsSent() - before, 4u);
+  EXPECT_EQ(names.count(QStringLiteral("Vuelta")), 1);
+  EXPECT_EQ(names.count(QStringLiteral("Otra")), 99);
+}
+
 }  // namespace dao_test

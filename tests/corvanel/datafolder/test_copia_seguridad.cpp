@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/file_safety.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
@@ -20,6 +21,7 @@
 #include "common/platform/vb_format.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/ventana_espera_red.h"
 #include "corvanel/datafolder/contadores_backup.h"
 #include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/zip_archivo.h"
@@ -532,6 +534,31 @@ TEST(ContadoresBackup, EachKindCountsItsOwnChangesAndOtherKindsNothing) {
   CL_Rutinas::Reiniciar_Contadores_Backup();
   for (int tipo = 1; tipo <= 4; ++tipo)
     EXPECT_EQ(vb::GetSetting(Aviso_Backup::kSeccion, Aviso_Backup::Clave_Contador(tipo)), QStringLiteral("0"));
+}
+
+// The check of a large database (a second or more of it) runs while the
+// windows keep answering, under the wait window; its answer is the same.
+TEST_F(CopiaSeguridad, TheCheckOfALargeDatabaseKeepsTheWindowsAnswering) {
+  const QString grande = carpeta_.file(QStringLiteral("grande.db"));
+  {
+    dao::Database base = dao::DefaultWorkspace().CreateDatabase(grande);
+    base.Execute(QStringLiteral("CREATE TABLE Valores_Configuracion (Nombre_Valor TEXT)"));
+    base.Execute(QStringLiteral("CREATE TABLE Relleno (Texto TEXT)"));
+    base.Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 300000) "
+                                "INSERT INTO Relleno SELECT hex(randomblob(60)) FROM s"));
+    base.Execute(QStringLiteral("CREATE INDEX Relleno_Texto ON Relleno (Texto)"));
+    base.Close();
+  }
+  const dao::WaitWindowMaker anterior = dao::SetWaitWindowMaker({});
+  frmEspera_Red::Instalar();
+  {
+    testing_support::WindowThreadWatch ventanas;
+    bool cancelada = true;
+    EXPECT_TRUE(Copia_Seguridad::Base_Del_Programa_Sana(grande, &cancelada));
+    EXPECT_FALSE(cancelada);
+    EXPECT_LT(ventanas.LongestGapMs(), 500);
+  }
+  dao::SetWaitWindowMaker(anterior);
 }
 
 }  // namespace
