@@ -1935,6 +1935,7 @@ TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas
       EXPECT_TRUE(a.cmdMoverBase->isEnabled());
     } else {
       EXPECT_GE(mostrado.size(), 3) << mostrado.join(u'|').toStdString();
+      EXPECT_FALSE(a.cmdMoverBase->isEnabled());
       EXPECT_EQ(a.lblEstadoMover->text(),
                 QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
                                "resguardo."));
