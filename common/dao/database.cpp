@@ -37,6 +37,7 @@ Database::Call Database::engine() const {
 
 bool Database::IsOpen() const { return engine_ && engine_->IsOpen(); }
 bool Database::IsServer() const { return engine_ && engine_->IsServer(); }
+bool Database::LinkGivenUp() const { return engine_ && engine_->LinkGivenUp(); }
 QString Database::Name() const { return engine()->Name(); }
 
 quint64 Database::ChangeCount() const { return engine()->GenerationCounter().load(std::memory_order_acquire); }

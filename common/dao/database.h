@@ -83,6 +83,11 @@ class Database {
   bool ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const;
   bool ReadOnly() const;
   bool Exclusive() const;
+  // Whether the user gave up waiting on the server's link ("Cancelar") and
+  // no statement made it again since: what only refreshes what a window
+  // shows leaves it for the next operation the user starts, which makes the
+  // connection again (a refresh would wait on the link the user gave up).
+  bool LinkGivenUp() const;
   // Closes the database and every result set opened on it.
   void Close();
 

@@ -73,6 +73,9 @@ class Engine : public std::enable_shared_from_this<Engine> {
   virtual QString Name() const = 0;
   virtual bool ReadOnly() const = 0;
   virtual bool Exclusive() const = 0;
+  // Whether the user gave up waiting on its link and it was not made again
+  // since (a server's; a file has no link).
+  virtual bool LinkGivenUp() const { return false; }
   // Closes every result set opened on it, then the connection.
   virtual void Close() = 0;
 

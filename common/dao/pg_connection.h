@@ -116,6 +116,7 @@ class PgConnection final : public Engine {
 
   bool IsOpen() const override { return conn_ != nullptr; }
   bool IsServer() const override { return true; }
+  bool LinkGivenUp() const override { return gaveUp_; }
   PGconn* conn() const;  // 3420 once closed
   // The session's process on the server (tests end it to lose the connection).
   int BackendPid() const { return PQbackendPID(conn()); }

@@ -437,7 +437,11 @@ void frmAsistenteConfiguracionRed::cmdMoverBase_Click() {
   } else {
     error = QStringLiteral("No se pudo guardar la contraseña en el archivo ") + Conexion_Servidor::Archivo_Contrasenas();
   }
-  if (error.isEmpty()) Base_Movida = datos;
+  if (error.isEmpty()) {
+    Base_Movida = datos;
+    // Moved once: the server's database is no longer empty.
+    cmdMoverBase->setEnabled(false);
+  }
   if (Paso() == kFinServidor) cmdTerminar->setEnabled(Base_En_Servidor());
   lblEstadoMover->setText(error.isEmpty() ? QStringLiteral("La base de datos está en el servidor. El archivo de "
                                                            "este equipo quedó como copia de resguardo.")

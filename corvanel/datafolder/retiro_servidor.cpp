@@ -101,6 +101,17 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
       servidor = Traspaso_Servidor::Abrir_Como_Dueno(
           direccion, false, QStringLiteral("traer la base de datos del servidor a este equipo y dejar de compartirla"));
     }
+    // Other computers connected refuse it: told before the question below,
+    // so that the user does not answer it to be refused then (and looked at
+    // again once the database is held, when none can connect any more).
+    const auto conectados = [&] {
+      if (Otras_Conexiones(servidor, datos) == 0) return false;
+      resultado.error = QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
+                                       "programa en ellos y vuelva a intentarlo; no se cambió nada.") +
+                        Traspaso_Servidor::Equipos_Conectados(direccion);
+      return true;
+    };
+    if (conectados()) return resultado;
     // Programs open on other computers that have not connected again
     // since the server restarted are seen by their record only.
     const QString ausentes = Traspaso_Servidor::Equipos_De(dao::SessionsAway(servidor));
@@ -115,12 +126,7 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
                                        "termine; no se cambió nada.");
       return resultado;
     }
-    if (Otras_Conexiones(servidor, datos) > 0) {
-      resultado.error = QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
-                                       "programa en ellos y vuelva a intentarlo; no se cambió nada.") +
-                        Traspaso_Servidor::Equipos_Conectados(direccion);
-      return resultado;
-    }
+    if (conectados()) return resultado;
   } catch (const vb::RuntimeError& e) {
     resultado.sin_conexion = !alcanzado;
     resultado.error = e.Number() == Traspaso_Servidor::kSin_Permiso

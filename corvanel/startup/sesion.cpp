@@ -509,25 +509,33 @@ void Activar(frmMenu& menu) {
     primera = true;
   }
 
-  // The header and menus, rebuilt out of sight; a failing database step is
-  // tried again by the convention.
-  Funciones::Reintentos reintentos;
-  reintentos.Ejecutar([&menu] {
-    menu.Contenedor->hide();
-    menu.Mostrar_Tambo_Actual();
-    CL_Rutinas::Seleccionar_Impresora();
-    menu.Conf_Pantalla();
-    menu.Ajustar_Colores_Encabezado();
-    CL_Rutinas::Marcar_Tipificaciones_Ocultas();
-  });
-  menu.Contenedor->show();
+  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  // Shown again after the user gave up a wait on the server's link (a
+  // window's read cancelled, then closed), with the same farm: what it
+  // shows stays, and is read again at a later activation; reading it now
+  // would wait on the link the user gave up. The next operation the user
+  // starts makes the connection again.
+  const bool refrescar = primera || tambo != menu.Tambo_Mostrado || !Base_Datos.LinkGivenUp();
+  if (refrescar) {
+    // The header and menus, rebuilt out of sight; a failing database step
+    // is tried again by the convention.
+    Funciones::Reintentos reintentos;
+    reintentos.Ejecutar([&menu] {
+      menu.Contenedor->hide();
+      menu.Mostrar_Tambo_Actual();
+      CL_Rutinas::Seleccionar_Impresora();
+      menu.Conf_Pantalla();
+      menu.Ajustar_Colores_Encabezado();
+      CL_Rutinas::Marcar_Tipificaciones_Ocultas();
+    });
+    menu.Contenedor->show();
+  }
 
   Rs_Provincias = dao::Recordset();
   Rs_Localidades = dao::Recordset();
   Texto_Evento_Desde_Animal = true;
-  if (menu.Cargar_Menú_Listados) menu.Cargar_Accesos_Directos();
-  if (menu.Actualizar_Accesos_Directos) menu.Cargar_Accesos_Directos();
-  const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
+  if (refrescar && menu.Cargar_Menú_Listados) menu.Cargar_Accesos_Directos();
+  if (refrescar && menu.Actualizar_Accesos_Directos) menu.Cargar_Accesos_Directos();
   if (tambo != menu.Tambo_Mostrado) {
     menu.Tambo_Mostrado = tambo;
     RP_Corriente.clear();

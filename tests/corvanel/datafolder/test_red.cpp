@@ -1707,6 +1707,18 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
   const QString equipo = platform::ComputerName();
   {
+    // Another computer connected refuses it before the question about the
+    // one away, which the user would answer to be refused then.
+    prueba_red::Otro_Equipo conectado(*servidor_, base_);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return conectado.Conectado(); }, 10000));
+    ScriptedDialogs ninguno;
+    const Retiro_Servidor::Resultado r =
+        Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Otros equipos están conectados a la base de datos del servidor.")))
+        << r.error.toStdString();
+    EXPECT_FALSE(r.traida);
+  }
+  {
     ScriptedDialogs d;
     d.Expect(DialogKind::MessageBox,
              QStringLiteral("no volvieron a conectarse desde entonces (por ejemplo, porque el servidor se reinició): ") +
@@ -1923,6 +1935,7 @@ TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas
       EXPECT_TRUE(a.cmdMoverBase->isEnabled());
     } else {
       EXPECT_GE(mostrado.size(), 3) << mostrado.join(u'|').toStdString();
+      EXPECT_FALSE(a.cmdMoverBase->isEnabled());
       EXPECT_EQ(a.lblEstadoMover->text(),
                 QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
                                "resguardo."));

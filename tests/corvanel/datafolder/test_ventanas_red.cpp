@@ -601,6 +601,8 @@ TEST_F(Asistente, TheServerOfThisComputerIsCheckedAndTheDatabaseMovedAfterAConne
   EXPECT_EQ(a->lblEstadoMover->text(),
             QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
                            "resguardo."));
+  // Moved once: not again.
+  EXPECT_FALSE(a->cmdMoverBase->isEnabled());
   // Now this computer may finish as the server.
   vb::SaveSetting(QStringLiteral("Inicio"), QStringLiteral("PathRed"), QStringLiteral("//establo/Da_corva/"));
   ASSERT_TRUE(a->cmdTerminar->isEnabled());

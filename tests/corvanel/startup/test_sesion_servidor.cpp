@@ -619,6 +619,63 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
   EXPECT_TRUE(animales.cmdModificar->isEnabled());
 }
 
+// The main window shown again after the user gave up a wait on the link
+// (a window's read cancelled, the window then closed) keeps what it shows
+// and waits on nothing; once the user starts an operation, which makes the
+// connection again, the next activation reads the header again.
+TEST_F(SesionServidor, TheMainWindowShownAgainAfterAWaitGivenUpWaitsOnNothing) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  ASSERT_NE(enlace.port(), 0);
+  Por_El_Enlace(enlace);
+  if (HasFatalFailure()) return;
+  Iniciar();
+  if (HasFatalFailure()) return;
+  const auto cerrar = qScopeGuard([&] {
+    if (menu_) menu_->close();
+    testing_support::WaitUntil([&] { return menu_.isNull(); });
+  });
+  struct Espera final : dao::WaitWindow {
+    void SetCaption(const QString&) override {}
+  };
+  int esperas = 0;
+  const dao::WaitWindowMaker ventana_anterior =
+      dao::SetWaitWindowMaker([&](const QString&, std::function<void()> cancelar) -> std::unique_ptr<dao::WaitWindow> {
+        ++esperas;
+        QTimer::singleShot(200, [cancelar] { cancelar(); });  // the user's Cancelar
+        return std::make_unique<Espera>();
+      });
+  const dao::ConnectionTroubleHandler manejador_anterior =
+      dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble&) {
+        ADD_FAILURE() << "asked about a link the user gave up";
+        return false;
+      });
+  const auto restaurar = qScopeGuard([&] {
+    dao::SetWaitWindowMaker(ventana_anterior);
+    dao::SetConnectionTroubleHandler(manejador_anterior);
+  });
+  enlace.Freeze(true);
+  EXPECT_THROW(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")), vb::RuntimeError);
+  ASSERT_EQ(esperas, 1);
+  ASSERT_TRUE(Base_Datos.LinkGivenUp());
+  {
+    testing_support::WindowThreadWatch reloj;
+    menu_->Form_Activate();
+    EXPECT_LT(reloj.LongestGapMs(), 500);
+  }
+  EXPECT_EQ(esperas, 1);
+  EXPECT_TRUE(menu_->isEnabled());
+  EXPECT_TRUE(menu_->Contenedor->isVisible() || !menu_->isVisible());
+  // The user's next operation makes the connection again; the activation
+  // after it reads the header again (from the server: nothing waits).
+  enlace.Freeze(false);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Tambos WHERE N_Tambo = ?"), {1}).toInt(), 1);
+  EXPECT_FALSE(Base_Datos.LinkGivenUp());
+  const quint64 antes = dao::PgConnection::StatementsSent();
+  menu_->Form_Activate();
+  EXPECT_GT(dao::PgConnection::StatementsSent(), antes);
+  EXPECT_EQ(esperas, 1);
+}
+
 // Closing the session with the animal list open while other computers
 // write on another farm: the windows that unload do not open the farm's
 // result sets again for the main window that goes with them (each opening
