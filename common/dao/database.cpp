@@ -41,15 +41,16 @@ QString Database::Name() const { return engine()->Name(); }
 
 quint64 Database::ChangeCount() const { return engine()->GenerationCounter().load(std::memory_order_acquire); }
 
-bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group) const {
+bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group, bool look) const {
   std::vector<qint64> rows;
-  return !ChangedRows(table, since, group, &rows) || !rows.empty();
+  return !ChangedRows(table, since, group, &rows, look) || !rows.empty();
 }
 
-bool Database::ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const {
+bool Database::ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows,
+                           bool look) const {
   rows->clear();
   const Call e = engine();
-  e->PollChangesNow();
+  if (look) e->PollChangesNow();
   if (e->GenerationCounter().load(std::memory_order_acquire) == since) return true;
   std::vector<RowChange> changes;
   bool wholeTable = false;

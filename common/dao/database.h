@@ -73,14 +73,18 @@ class Database {
   // that cannot be told apart counts as one. With `group`, a change of rows
   // the change feed says are of another group does not count (on a server
   // the group of a table with a farm is its numbers, "entity/producer/farm",
-  // tools/preparacion-servidor.sql); a row of no group told counts.
+  // tools/preparacion-servidor.sql); a row of no group told counts. Both
+  // look for others' changes come since first, unless `look` is false: then
+  // the changes known already alone count (a look makes the rows it names
+  // of result sets read before be read again when next wanted).
   quint64 ChangeCount() const;
-  bool MayHaveChanged(const QString& table, quint64 since, const QString& group = {}) const;
+  bool MayHaveChanged(const QString& table, quint64 since, const QString& group = {}, bool look = true) const;
   // The ids of the rows of `table` (its row id: the autonumber where it has
   // one) that may have changed since the count was `since`, of `group` or of
   // no group told, in *rows (each once); false when the changes cannot be
   // told row by row (the whole table, or anything, may have changed).
-  bool ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const;
+  bool ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows,
+                   bool look = true) const;
   bool ReadOnly() const;
   bool Exclusive() const;
   // Closes the database and every result set opened on it.

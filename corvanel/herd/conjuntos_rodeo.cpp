@@ -43,8 +43,9 @@ quint64 Lectura_Eventos = 0;
 // change count `lectura`: a rebuild asked for after a window closed would
 // read what the cache holds. Another user's writes on another farm leave
 // them as they were (on a server that names the farm of the rows written).
-bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
-  return lectura != 0 && conjuntos::Sin_Cambios(lectura, tablas, conjuntos::Grupo_Tambo());
+// Without `mirar`, as far as the changes known already tell.
+bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, bool mirar = true) {
+  return lectura != 0 && conjuntos::Sin_Cambios(lectura, tablas, conjuntos::Grupo_Tambo(), mirar);
 }
 
 // The digest of the farm's animals Firma_Animales last made, the farm and
@@ -66,20 +67,18 @@ conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 // holds the same animals in the same order, tells: those rows alone are
 // read again. An animal added, deleted, moved to another farm or given
 // another RP has the farm's animals opened again.
+//
+// A row deleted or added by another user whose notice has not come yet is
+// held as it was, or missing, as the rows stand at the change count known:
+// the next opening, which the notice names it to, opens them again. Until
+// then nothing that walks them looks for others' changes (Firma_Animales
+// tells by the changes known), so that no row held is read again and found
+// gone.
 bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas) {
   using CL_Rutinas::Campo_Long, CL_Rutinas::Campo_Texto;
   if (filas.size() > kCambios_Por_Animal ||
       CL_Rutinas::Tambo_Animales_En_Memoria != CL_Funciones::Codigo_Tambo_Actual(false) ||
       Lectura_Animales == 0 || animales.RecordCount() != Cantidad_Animales_En_Memoria)
-    return false;
-  // As many animals on the farm as it holds: none deleted or added there
-  // since, whose notice would only come later (a new opening would not
-  // hold such a row, which reading it later would find gone).
-  if (Base_Datos
-          .Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                 "N_Tambo = ?"),
-                  conjuntos::EPT())
-          .toLongLong() != animales.RecordCount())
     return false;
   std::vector<qint64> posiciones;
   if (!animales.ReadRowsAgain(filas, &posiciones)) return false;
@@ -145,9 +144,11 @@ bool Animales_Cambiados() {
 QByteArray Firma_Animales() {
   if (!Hay_Animales || Rs_Animales.IsNothing()) return {};
   // The animals stand as they were when the last digest was made: the same
-  // digest, without reading them again.
+  // digest, without reading them again. The digest is of the rows as they
+  // were opened: no look for others' changes come since, which would have
+  // rows read again (one gone would be found deleted in the middle of it).
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
-  if (Ultima_Firma.tambo == tambo && Sin_Cambios(Ultima_Firma.lectura, {"Animales"})) {
+  if (Ultima_Firma.tambo == tambo && Sin_Cambios(Ultima_Firma.lectura, {"Animales"}, false)) {
     Rs_Animales.MoveFirst();
     return Ultima_Firma.firma;
   }
