@@ -41,16 +41,23 @@ QString Database::Name() const { return engine()->Name(); }
 
 quint64 Database::ChangeCount() const { return engine()->GenerationCounter().load(std::memory_order_acquire); }
 
-bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group, bool look) const {
+namespace {
+thread_local int knownChangesOnly = 0;
+}  // namespace
+
+Database::KnownChangesOnly::KnownChangesOnly() { ++knownChangesOnly; }
+Database::KnownChangesOnly::~KnownChangesOnly() { --knownChangesOnly; }
+bool Database::KnownChangesOnly::Held() { return knownChangesOnly > 0; }
+
+bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group) const {
   std::vector<qint64> rows;
-  return !ChangedRows(table, since, group, &rows, look) || !rows.empty();
+  return !ChangedRows(table, since, group, &rows) || !rows.empty();
 }
 
-bool Database::ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows,
-                           bool look) const {
+bool Database::ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const {
   rows->clear();
   const Call e = engine();
-  if (look) e->PollChangesNow();
+  if (!KnownChangesOnly::Held()) e->PollChangesNow();
   if (e->GenerationCounter().load(std::memory_order_acquire) == since) return true;
   std::vector<RowChange> changes;
   bool wholeTable = false;

@@ -73,18 +73,28 @@ class Database {
   // that cannot be told apart counts as one. With `group`, a change of rows
   // the change feed says are of another group does not count (on a server
   // the group of a table with a farm is its numbers, "entity/producer/farm",
-  // tools/preparacion-servidor.sql); a row of no group told counts. Both
-  // look for others' changes come since first, unless `look` is false: then
-  // the changes known already alone count (a look makes the rows it names
-  // of result sets read before be read again when next wanted).
+  // tools/preparacion-servidor.sql); a row of no group told counts.
   quint64 ChangeCount() const;
-  bool MayHaveChanged(const QString& table, quint64 since, const QString& group = {}, bool look = true) const;
+  bool MayHaveChanged(const QString& table, quint64 since, const QString& group = {}) const;
   // The ids of the rows of `table` (its row id: the autonumber where it has
   // one) that may have changed since the count was `since`, of `group` or of
   // no group told, in *rows (each once); false when the changes cannot be
   // told row by row (the whole table, or anything, may have changed).
-  bool ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows,
-                   bool look = true) const;
+  bool ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const;
+  // While one lives, what runs on its thread tells changes by those known
+  // already: nothing looks for others' changes come since (a look, which
+  // the two above and the moves of a result set make, has the rows it
+  // names of result sets read before be read again when next wanted; one
+  // gone would be found deleted in the middle of a walk). Others' changes
+  // come meanwhile are seen by the first look after it.
+  class KnownChangesOnly {
+   public:
+    KnownChangesOnly();
+    ~KnownChangesOnly();
+    KnownChangesOnly(const KnownChangesOnly&) = delete;
+    KnownChangesOnly& operator=(const KnownChangesOnly&) = delete;
+    static bool Held();
+  };
   bool ReadOnly() const;
   bool Exclusive() const;
   // Closes the database and every result set opened on it.

@@ -37,10 +37,10 @@ quint64 Soltados = 0;
 
 }  // namespace
 
-bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, const QString& grupo, bool mirar) {
+bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, const QString& grupo) {
   if (Base_Datos.ChangeCount() < lectura) return false;
   for (const char* tabla : tablas)
-    if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura, grupo, mirar)) return false;
+    if (Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), lectura, grupo)) return false;
   return true;
 }
 

@@ -210,11 +210,8 @@ QString Grupo_Tambo();
 // Whether no row of `tablas` (of group `grupo` alone when one is given) may
 // have been written in the working database since its change count was
 // `lectura`, by this program or another user; false when the count is below
-// `lectura` now (another database). Without `mirar`, only the changes known
-// already count: no look for others' changes come since, which would have
-// rows of result sets read before be read again when next wanted.
-bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, const QString& grupo = {},
-                 bool mirar = true);
+// `lectura` now (another database).
+bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, const QString& grupo = {});
 
 // What a kept read was read with: its statement and values, the working
 // database, the change count just before the read and how many times the

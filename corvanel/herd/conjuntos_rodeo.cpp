@@ -43,9 +43,8 @@ quint64 Lectura_Eventos = 0;
 // change count `lectura`: a rebuild asked for after a window closed would
 // read what the cache holds. Another user's writes on another farm leave
 // them as they were (on a server that names the farm of the rows written).
-// Without `mirar`, as far as the changes known already tell.
-bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas, bool mirar = true) {
-  return lectura != 0 && conjuntos::Sin_Cambios(lectura, tablas, conjuntos::Grupo_Tambo(), mirar);
+bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
+  return lectura != 0 && conjuntos::Sin_Cambios(lectura, tablas, conjuntos::Grupo_Tambo());
 }
 
 // The digest of the farm's animals Firma_Animales last made, the farm and
@@ -71,9 +70,9 @@ conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 // A row deleted or added by another user whose notice has not come yet is
 // held as it was, or missing, as the rows stand at the change count known:
 // the next opening, which the notice names it to, opens them again. Until
-// then nothing that walks them looks for others' changes (Firma_Animales
-// tells by the changes known), so that no row held is read again and found
-// gone.
+// then what walks them does not look for others' changes (Firma_Animales,
+// and the animal list, read under dao::Database::KnownChangesOnly), so that
+// no row held is read again and found gone.
 bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas) {
   using CL_Rutinas::Campo_Long, CL_Rutinas::Campo_Texto;
   if (filas.size() > kCambios_Por_Animal ||
@@ -147,8 +146,9 @@ QByteArray Firma_Animales() {
   // digest, without reading them again. The digest is of the rows as they
   // were opened: no look for others' changes come since, which would have
   // rows read again (one gone would be found deleted in the middle of it).
+  const dao::Database::KnownChangesOnly sabidos;
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
-  if (Ultima_Firma.tambo == tambo && Sin_Cambios(Ultima_Firma.lectura, {"Animales"}, false)) {
+  if (Ultima_Firma.tambo == tambo && Sin_Cambios(Ultima_Firma.lectura, {"Animales"})) {
     Rs_Animales.MoveFirst();
     return Ultima_Firma.firma;
   }
@@ -316,19 +316,27 @@ void Releer_Cambios() {
   // named (it may have gone, or gone to another animal), those new to it,
   // and those the rows named belong to now.
   std::set<QString> releer;
+  // Others' changes of what the animal records do not take (a name, say)
+  // leave them, and the list of animals made of them, as they are.
+  bool recreados = false;
   if (animales) {
     Tambo_Animales_En_Memoria.clear();
     Lectura_Animales = 0;
-    Recrear_Animales_Con_Sus_Eventos(releer);
+    recreados = !Animales_En_Memoria_Como(Rs_Animales);
+    if (recreados) Recrear_Animales_Con_Sus_Eventos(releer);
     Tambo_Animales_En_Memoria = tambo;
     Lectura_Animales = lectura;
     Rs_Animales.MoveFirst();
   }
   if (!filas.empty()) {
+    // (Most of the farm's events lie outside the span of the rows named:
+    // those are told apart without a search.)
+    const qint64 primera = filas.front(), ultima = filas.back();
     for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
       const Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
       for (const Evento_En_Memoria& e : animal.Eventos)
-        if (std::binary_search(filas.begin(), filas.end(), static_cast<qint64>(e.N_Evento))) {
+        if (e.N_Evento >= primera && e.N_Evento <= ultima &&
+            std::binary_search(filas.begin(), filas.end(), static_cast<qint64>(e.N_Evento))) {
           releer.insert(animal.RP);
           break;
         }
@@ -371,7 +379,7 @@ void Releer_Cambios() {
     Carga_Con_Aviso = false;
     Cargar_Eventos_En_Memoria(eventos);
     Tambo_Eventos_En_Memoria = tambo;
-  } else if (animales) {
+  } else if (recreados) {
     Armar_Listado_Animales();
     RP_Animal_En_Memoria.clear();
   }
