@@ -153,6 +153,29 @@ TEST_F(Predeterminadas, ALockedDatabaseIsReportedAndLeftAsItWas) {
   EXPECT_FALSE(Base_Datos.InTransaction());
 }
 
+// Code tables that already hold the built-in rows (every start but the
+// first) are looked at without a transaction: another computer's write
+// under way does not make the synchronisation wait for it, nor fail.
+TEST_F(Predeterminadas, TablesThatAlreadyMatchAreLeftWithoutWaitingForAnotherWriter) {
+  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+  Cambios();
+  const int espera = dao::DefaultWorkspace().BusyTimeout();
+  dao::DefaultWorkspace().SetBusyTimeout(30);
+  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
+  otra.BeginTrans();
+  otra.Execute(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'Uno')"));
+  CL_Rutinas::Abrir_Bases();  // with the short wait
+
+  ScriptedDialogs ninguno;  // no message: neither busy nor a network error
+  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+  EXPECT_TRUE(ninguno.Seen().empty());
+  otra.Rollback();
+  otra.Close();
+  dao::DefaultWorkspace().SetBusyTimeout(espera);
+  EXPECT_EQ(Cambios(), QStringList());
+  EXPECT_EQ(Contar(QStringLiteral("Fija = 1")), 155);
+}
+
 TEST_F(Predeterminadas, AnUnexpectedErrorEndsTheProgram) {
   base_.Execute(QStringLiteral("ALTER TABLE Tablas RENAME TO Tablas_Viejas"));
   ScriptedDialogs dialogos;

@@ -89,6 +89,24 @@ TEST_F(Configuracion, MissingSettingsComeAllTogetherOrNotAtAll) {
   EXPECT_EQ(Filas().size(), 38);
 }
 
+// Settings that are all there (every start but the first) are looked at
+// without a transaction: another computer's write under way does not make
+// the check wait for it, nor fail.
+TEST_F(Configuracion, CompleteSettingsAreCheckedWithoutWaitingForAnotherWriter) {
+  frmMenu::Verificar_Configuracion();
+  const int espera = dao::DefaultWorkspace().BusyTimeout();
+  dao::DefaultWorkspace().SetBusyTimeout(30);
+  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
+  otra.BeginTrans();
+  otra.Execute(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'Uno')"));
+  CL_Rutinas::Abrir_Bases();  // with the short wait
+  EXPECT_EQ(testing_support::ErrorOf([] { frmMenu::Verificar_Configuracion(); }), 0);
+  otra.Rollback();
+  otra.Close();
+  dao::DefaultWorkspace().SetBusyTimeout(espera);
+  EXPECT_EQ(Filas().size(), 38);
+}
+
 TEST_F(Configuracion, LoadReadsTheSettingsAndTheStore) {
   Completar();
   Guardar_Valor(QStringLiteral("Diruvar Erezido Oficial Si/No"), QStringLiteral("-1"));
