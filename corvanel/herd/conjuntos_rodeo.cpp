@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <set>
 #include <vector>
@@ -154,14 +155,17 @@ QByteArray Firma_Animales() {
   }
   Ultima_Firma = {};
   const quint64 lectura = Base_Datos.ChangeCount();
-  // Two chains of the fields' hashes from two starts: 128 bits, made from
-  // the values as the result set holds them (a long text is not made a
-  // string to be hashed).
+  // Two chains from two starts: 128 bits, the first of the fields' hashes
+  // made from the values as the result set holds them (a long text is not
+  // made a string to be hashed), the second of the first's steps (each
+  // value read once).
   std::array<size_t, 2> cadenas{0x5bd1e9955bd1e995u, 0x9e3779b97f4a7c15u};
   const int campos = Rs_Animales.FieldCount();
   for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
-    for (int i = 0; i < campos; ++i)
-      for (size_t& cadena : cadenas) cadena = Rs_Animales.ValueHash(i, cadena);
+    for (int i = 0; i < campos; ++i) {
+      cadenas[0] = Rs_Animales.ValueHash(i, cadenas[0]);
+      cadenas[1] = (std::rotl(cadenas[1], 23) ^ cadenas[0]) * 0xff51afd7ed558ccdu;
+    }
   }
   Rs_Animales.MoveFirst();
   Ultima_Firma = {QByteArray(reinterpret_cast<const char*>(cadenas.data()), sizeof cadenas), tambo, lectura};
