@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -345,32 +346,45 @@ void Releer_Cambios() {
           break;
         }
     }
+  }
+  if (releer.size() > kCambios_Por_Animal) return todo();
+
+  // The events of those animals, and of the animals the rows named belong
+  // to now, in one statement: the animals' rows by the farm's index, each
+  // spelling of an RP with them (as a load of the farm reads them).
+  std::optional<dao::Recordset> eventos;
+  if (!releer.empty() || !filas.empty()) {
     QVariantList valores = conjuntos::EPT();
-    for (const qint64 fila : filas) valores << fila;
-    dao::Recordset duenios = Leer(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                                 "N_Tambo = ? AND N_Evento IN (") +
-                                      Marcas(filas.size()) + u')',
-                                  valores);
-    for (; !duenios.Eof(); duenios.MoveNext()) {
+    QString animales_sql;
+    if (!filas.empty()) {
+      animales_sql = QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                    "AND N_Evento IN (") +
+                     Marcas(filas.size()) + u')';
+      valores << conjuntos::EPT();
+      for (const qint64 fila : filas) valores << fila;
+      if (!releer.empty())
+        animales_sql += QStringLiteral(" UNION ALL VALUES ") +
+                        QStringList(static_cast<qsizetype>(releer.size()), QStringLiteral("(?)")).join(u", ");
+    } else {
+      animales_sql = Marcas(releer.size());
+    }
+    for (const QString& rp : releer) valores << rp;
+    eventos = Leer(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                                  "AND RP IN (") +
+                       animales_sql + u')' + QLatin1String(kOrden_Eventos),
+                   valores);
+    const int rp = eventos->FieldIndex(QStringLiteral("RP"));
+    for (; !eventos->Eof(); eventos->MoveNext()) {
       try {
-        releer.insert(Campo_Texto(duenios.Value(0)));
+        releer.insert(Campo_Texto(eventos->Value(rp)));
       } catch (const vb::RuntimeError& error) {
         // Deleted since: the change count names it to the next reading.
         if (error.Number() != vb::err::RecordDeleted) throw;
       }
     }
   }
-  if (releer.size() > kCambios_Por_Animal) return todo();
 
   if (!releer.empty()) {
-    QVariantList valores = conjuntos::EPT();
-    for (const QString& rp : releer) valores << rp;
-    // The animals' rows by the farm's index, each spelling of an RP with
-    // them (as a load of the farm reads them).
-    dao::Recordset eventos = Leer(
-        QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND RP IN (") +
-            Marcas(releer.size()) + u')' + QLatin1String(kOrden_Eventos),
-        valores);
     // Recorded once the load went through: a load cut short leaves the
     // cache to be read whole by the next call.
     Tambo_Eventos_En_Memoria.clear();
@@ -381,7 +395,7 @@ void Releer_Cambios() {
         animal->Cantidad_Eventos = 0;
       }
     Carga_Con_Aviso = false;
-    Cargar_Eventos_En_Memoria(eventos);
+    Cargar_Eventos_En_Memoria(*eventos);
     Tambo_Eventos_En_Memoria = tambo;
   } else if (recreados) {
     Armar_Listado_Animales();
