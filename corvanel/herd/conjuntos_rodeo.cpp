@@ -275,6 +275,19 @@ dao::Recordset Leer(const QString& sql, const QVariantList& valores) {
   return Base_Datos.OpenRecordset(sql, dao::RecordsetType::Dynaset, valores, dao::RecordsetOption::ReadOnly);
 }
 
+// The RPs of the rows of `rs` (its field RP) added to `rps`.
+void Anotar_Animales(dao::Recordset& rs, std::set<QString>& rps) {
+  const int rp = rs.FieldIndex(QStringLiteral("RP"));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    try {
+      rps.insert(Campo_Texto(rs.Value(rp)));
+    } catch (const vb::RuntimeError& error) {
+      // Deleted since: the change count names it to the next reading.
+      if (error.Number() != vb::err::RecordDeleted) throw;
+    }
+  }
+}
+
 // Releer_Cambios_En_Memoria, once.
 void Releer_Cambios();
 
@@ -348,40 +361,40 @@ void Releer_Cambios() {
     }
   }
   if (releer.size() > kCambios_Por_Animal) return todo();
+  // With no animal of the cache to read again, the animals the rows named
+  // belong to now are looked for alone first: as a rule, other users' rows
+  // added and deleted since, none is left, and no animal's rows are read
+  // (nor compared by RP: the first comparison of a session costs the server
+  // more than the look).
+  QVariantList nombradas = conjuntos::EPT();
+  for (const qint64 fila : filas) nombradas << fila;
+  const QString sql_nombradas = QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                               "N_Tambo = ? AND N_Evento IN (") +
+                                Marcas(filas.size()) + u')';
+  if (releer.empty() && !filas.empty()) {
+    dao::Recordset duenios = Leer(sql_nombradas, nombradas);
+    Anotar_Animales(duenios, releer);
+    filas.clear();
+  }
 
   // The events of those animals, and of the animals the rows named belong
   // to now, in one statement: the animals' rows by the farm's index, each
   // spelling of an RP with them (as a load of the farm reads them).
   std::optional<dao::Recordset> eventos;
-  if (!releer.empty() || !filas.empty()) {
+  if (!releer.empty()) {
     QVariantList valores = conjuntos::EPT();
-    QString animales_sql;
+    QString animales = Marcas(releer.size());
     if (!filas.empty()) {
-      animales_sql = QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                                    "AND N_Evento IN (") +
-                     Marcas(filas.size()) + u')';
-      valores << conjuntos::EPT();
-      for (const qint64 fila : filas) valores << fila;
-      if (!releer.empty())
-        animales_sql += QStringLiteral(" UNION ALL VALUES ") +
-                        QStringList(static_cast<qsizetype>(releer.size()), QStringLiteral("(?)")).join(u", ");
-    } else {
-      animales_sql = Marcas(releer.size());
+      animales = sql_nombradas + QStringLiteral(" UNION ALL VALUES ") +
+                 QStringList(static_cast<qsizetype>(releer.size()), QStringLiteral("(?)")).join(u", ");
+      valores << nombradas;
     }
     for (const QString& rp : releer) valores << rp;
     eventos = Leer(QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
                                   "AND RP IN (") +
-                       animales_sql + u')' + QLatin1String(kOrden_Eventos),
+                       animales + u')' + QLatin1String(kOrden_Eventos),
                    valores);
-    const int rp = eventos->FieldIndex(QStringLiteral("RP"));
-    for (; !eventos->Eof(); eventos->MoveNext()) {
-      try {
-        releer.insert(Campo_Texto(eventos->Value(rp)));
-      } catch (const vb::RuntimeError& error) {
-        // Deleted since: the change count names it to the next reading.
-        if (error.Number() != vb::err::RecordDeleted) throw;
-      }
-    }
+    Anotar_Animales(*eventos, releer);
   }
 
   if (!releer.empty()) {
