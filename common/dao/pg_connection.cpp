@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 #include "common/dao/pg_connection.h"
 
 #include <openssl/evp.h>
@@ -1416,14 +1414,7 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
                                               binary ? 1 : 0);
   if (!sent) return {};
   statements_.fetch_add(1, std::memory_order_relaxed);
-  static const bool perfil = qEnvironmentVariableIsSet("CORVANEL_PERFIL");
-  if (!perfil) return Answer();
-  QElapsedTimer t;
-  t.start();
-  PgResult r = Answer();
-  std::fprintf(stderr, "PERFIL %6.2f ms %d filas: %s\n", t.nsecsElapsed() / 1e6, r.get() ? PQntuples(r.get()) : -1,
-               text.left(160).constData());
-  return r;
+  return Answer();
 }
 
 PgResult PgConnection::Answer() const {

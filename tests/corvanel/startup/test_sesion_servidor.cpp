@@ -253,7 +253,6 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     int escritas = escrituras();
     QElapsedTimer reloj;
     quint64 antes = dao::PgConnection::StatementsSent();
-    std::fprintf(stderr, "PERFIL === inicio\n");
     reloj.start();
     Iniciar();
     m.ms_inicio = reloj.elapsed();
@@ -262,7 +261,6 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     escritas = escrituras();
     if (otros) testing_support::WaitUntil([&] { return escrituras() >= escritas + 5; });
     antes = dao::PgConnection::StatementsSent();
-    std::fprintf(stderr, "PERFIL === lista\n");
     reloj.restart();
     {
       frmAnimales animales;
@@ -274,7 +272,6 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
       escritas = escrituras();
       if (otros) testing_support::WaitUntil([&] { return escrituras() >= escritas + 5; });
       antes = dao::PgConnection::StatementsSent();
-      std::fprintf(stderr, "PERFIL === activada\n");
       reloj.restart();
       QEvent activada(QEvent::WindowActivate);
       QCoreApplication::sendEvent(&animales, &activada);
@@ -282,7 +279,6 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
       m.sentencias_activacion = dao::PgConnection::StatementsSent() - antes;
     }
     antes = dao::PgConnection::StatementsSent();
-    std::fprintf(stderr, "PERFIL === cierre\n");
     reloj.restart();
     if (menu_) menu_->close();
     testing_support::WaitUntil([&] { return menu_.isNull(); }, 120000);
