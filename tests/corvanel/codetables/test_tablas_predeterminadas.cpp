@@ -8,6 +8,7 @@
 
 #include "common/platform/dialogs.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
+#include "tests/corvanel/base/otro_escritor.h"
 #include "tests/corvanel/model/bases_arbol.h"
 
 using testing_support::ScriptedDialogs;
@@ -132,22 +133,15 @@ TEST_F(Predeterminadas, ALockedDatabaseIsReportedAndLeftAsItWas) {
   CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
   base_.Execute(QStringLiteral("UPDATE Tablas SET Fija = 0"));
   Cambios();
-  const int espera = dao::DefaultWorkspace().BusyTimeout();
-  dao::DefaultWorkspace().SetBusyTimeout(30);
-  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
-  otra.BeginTrans();
-  otra.Execute(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'Uno')"));
-  CL_Rutinas::Abrir_Bases();  // with the short wait
-
-  ScriptedDialogs dialogos;
-  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("está siendo usado por otro usuario"), vb::vbOK)
-      .Expect(platform::DialogKind::MessageBox, QStringLiteral("Error de red"), vb::vbOK);
-  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-  EXPECT_EQ(dialogos.Seen().back().text, QStringLiteral("Error de red"));
-  EXPECT_TRUE(dialogos.Seen().back().flags & vb::vbCritical);
-  otra.Rollback();
-  otra.Close();
-  dao::DefaultWorkspace().SetBusyTimeout(espera);
+  {
+    prueba_bases::Otro_Escritor otro;
+    ScriptedDialogs dialogos;
+    dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("está siendo usado por otro usuario"), vb::vbOK)
+        .Expect(platform::DialogKind::MessageBox, QStringLiteral("Error de red"), vb::vbOK);
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    EXPECT_EQ(dialogos.Seen().back().text, QStringLiteral("Error de red"));
+    EXPECT_TRUE(dialogos.Seen().back().flags & vb::vbCritical);
+  }
   EXPECT_EQ(Cambios(), QStringList());
   EXPECT_EQ(Contar(QStringLiteral("Fija = 1")), 0);
   EXPECT_FALSE(Base_Datos.InTransaction());
@@ -159,19 +153,12 @@ TEST_F(Predeterminadas, ALockedDatabaseIsReportedAndLeftAsItWas) {
 TEST_F(Predeterminadas, TablesThatAlreadyMatchAreLeftWithoutWaitingForAnotherWriter) {
   CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
   Cambios();
-  const int espera = dao::DefaultWorkspace().BusyTimeout();
-  dao::DefaultWorkspace().SetBusyTimeout(30);
-  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
-  otra.BeginTrans();
-  otra.Execute(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'Uno')"));
-  CL_Rutinas::Abrir_Bases();  // with the short wait
-
-  ScriptedDialogs ninguno;  // no message: neither busy nor a network error
-  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-  EXPECT_TRUE(ninguno.Seen().empty());
-  otra.Rollback();
-  otra.Close();
-  dao::DefaultWorkspace().SetBusyTimeout(espera);
+  {
+    prueba_bases::Otro_Escritor otro;
+    ScriptedDialogs ninguno;  // no message: neither busy nor a network error
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    EXPECT_TRUE(ninguno.Seen().empty());
+  }
   EXPECT_EQ(Cambios(), QStringList());
   EXPECT_EQ(Contar(QStringLiteral("Fija = 1")), 155);
 }

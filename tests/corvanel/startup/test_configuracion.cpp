@@ -9,6 +9,7 @@
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/startup/entrada.h"
 #include "tests/corvanel/base/base_prueba.h"
+#include "tests/corvanel/base/otro_escritor.h"
 
 namespace {
 
@@ -94,16 +95,10 @@ TEST_F(Configuracion, MissingSettingsComeAllTogetherOrNotAtAll) {
 // the check wait for it, nor fail.
 TEST_F(Configuracion, CompleteSettingsAreCheckedWithoutWaitingForAnotherWriter) {
   frmMenu::Verificar_Configuracion();
-  const int espera = dao::DefaultWorkspace().BusyTimeout();
-  dao::DefaultWorkspace().SetBusyTimeout(30);
-  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
-  otra.BeginTrans();
-  otra.Execute(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'Uno')"));
-  CL_Rutinas::Abrir_Bases();  // with the short wait
-  EXPECT_EQ(testing_support::ErrorOf([] { frmMenu::Verificar_Configuracion(); }), 0);
-  otra.Rollback();
-  otra.Close();
-  dao::DefaultWorkspace().SetBusyTimeout(espera);
+  {
+    prueba_bases::Otro_Escritor otro;
+    EXPECT_EQ(testing_support::ErrorOf([] { frmMenu::Verificar_Configuracion(); }), 0);
+  }
   EXPECT_EQ(Filas().size(), 38);
 }
 
