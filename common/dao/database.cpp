@@ -42,6 +42,14 @@ QString Database::Name() const { return engine()->Name(); }
 
 quint64 Database::ChangeCount() const { return engine()->GenerationCounter().load(std::memory_order_acquire); }
 
+namespace {
+thread_local int knownChangesOnly = 0;
+}  // namespace
+
+Database::KnownChangesOnly::KnownChangesOnly() { ++knownChangesOnly; }
+Database::KnownChangesOnly::~KnownChangesOnly() { --knownChangesOnly; }
+bool Database::KnownChangesOnly::Held() { return knownChangesOnly > 0; }
+
 bool Database::MayHaveChanged(const QString& table, quint64 since, const QString& group) const {
   std::vector<qint64> rows;
   return !ChangedRows(table, since, group, &rows) || !rows.empty();
@@ -50,7 +58,7 @@ bool Database::MayHaveChanged(const QString& table, quint64 since, const QString
 bool Database::ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const {
   rows->clear();
   const Call e = engine();
-  e->PollChangesNow();
+  if (!KnownChangesOnly::Held()) e->PollChangesNow();
   if (e->GenerationCounter().load(std::memory_order_acquire) == since) return true;
   std::vector<RowChange> changes;
   bool wholeTable = false;

@@ -81,6 +81,20 @@ class Database {
   // no group told, in *rows (each once); false when the changes cannot be
   // told row by row (the whole table, or anything, may have changed).
   bool ChangedRows(const QString& table, quint64 since, const QString& group, std::vector<qint64>* rows) const;
+  // While one lives, what runs on its thread tells changes by those known
+  // already: nothing looks for others' changes come since (a look, which
+  // the two above and the moves of a result set make, has the rows it
+  // names of result sets read before be read again when next wanted; one
+  // gone would be found deleted in the middle of a walk). Others' changes
+  // come meanwhile are seen by the first look after it.
+  class KnownChangesOnly {
+   public:
+    KnownChangesOnly();
+    ~KnownChangesOnly();
+    KnownChangesOnly(const KnownChangesOnly&) = delete;
+    KnownChangesOnly& operator=(const KnownChangesOnly&) = delete;
+    static bool Held();
+  };
   bool ReadOnly() const;
   bool Exclusive() const;
   // Whether the user gave up waiting on the server's link ("Cancelar") and

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/dao/database.h"
 #include "common/dao/engine.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
@@ -246,7 +247,7 @@ void RecordsetImpl::EnsureKeyset() {
 void RecordsetImpl::Refresh() {
   CheckOpen();
   if (!keyed_) return;
-  engine_->PollChanges();
+  if (!Database::KnownChangesOnly::Held()) engine_->PollChanges();
   CatchUp();
   EnsureKeyset();
   ResolvePosition();

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVariantList>
+#include <vector>
 
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_variant.h"
@@ -203,50 +205,69 @@ bool MismoTexto(const QVariant& guardado, const QString& predeterminado) {
   return !vb::IsNull(guardado) && guardado.toString() == predeterminado;
 }
 
-// One synchronisation, all or nothing: reads Tablas, then writes what
-// differs. The open transaction is rolled back when a step fails.
-void Sincronizar_En_Transaccion(dao::Database& base) {
-  dao::RunInTransaction(base, [&] {
-    QHash<Clave, FilaGuardada> guardadas;
-    {
-      arbol::LecturaFilas filas(base, QStringLiteral("SELECT Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija "
-                                                     "FROM Tablas"));
-      const int tabla = filas.Campo(QStringLiteral("Tabla"));
-      const int codigo = filas.Campo(QStringLiteral("Codigo"));
-      const int descripcion = filas.Campo(QStringLiteral("Descripcion"));
-      const int abreviatura = filas.Campo(QStringLiteral("Descrip_Abreviada"));
-      const int fija = filas.Campo(QStringLiteral("Fija"));
-      for (; !filas.Fin(); filas.Siguiente()) {
-        guardadas.insert({filas.Entero(tabla), filas.Entero(codigo)},
-                         {filas.Valor(descripcion), filas.Valor(abreviatura), filas.Logico(fija)});
-      }
-    }
+// A write of the synchronisation: its statement and values.
+struct Escritura {
+  QString sql;
+  QVariantList valores;
+};
 
-    QSet<Clave> incorporadas;
-    for (const FilaPredeterminada& p : Tablas_Predeterminadas()) {
-      const Clave clave{p.Tabla, p.Codigo};
-      incorporadas.insert(clave);
-      const auto guardada = guardadas.constFind(clave);
-      if (guardada == guardadas.constEnd()) {
-        base.Execute(QStringLiteral("INSERT INTO Tablas (Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija) "
-                                    "VALUES (?, ?, ?, ?, 1)"),
-                     {p.Tabla, p.Codigo, p.Descripcion, p.Descrip_Abreviada});
-      } else if (!MismoTexto(guardada->Descripcion, p.Descripcion) ||
-                 !MismoTexto(guardada->Descrip_Abreviada, p.Descrip_Abreviada)) {
-        base.Execute(QStringLiteral("UPDATE Tablas SET Descripcion = ?, Descrip_Abreviada = ?, Fija = 1 "
-                                    "WHERE Tabla = ? AND Codigo = ?"),
-                     {p.Descripcion, p.Descrip_Abreviada, p.Tabla, p.Codigo});
-      } else if (!guardada->Fija) {
-        base.Execute(QStringLiteral("UPDATE Tablas SET Fija = 1 WHERE Tabla = ? AND Codigo = ?"),
-                     {p.Tabla, p.Codigo});
-      }
+// What the synchronisation writes to Tablas as they stand: the rows that
+// differ from the defaults.
+std::vector<Escritura> Escrituras_Pendientes(dao::Database& base) {
+  QHash<Clave, FilaGuardada> guardadas;
+  {
+    arbol::LecturaFilas filas(base, QStringLiteral("SELECT Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija "
+                                                   "FROM Tablas"));
+    const int tabla = filas.Campo(QStringLiteral("Tabla"));
+    const int codigo = filas.Campo(QStringLiteral("Codigo"));
+    const int descripcion = filas.Campo(QStringLiteral("Descripcion"));
+    const int abreviatura = filas.Campo(QStringLiteral("Descrip_Abreviada"));
+    const int fija = filas.Campo(QStringLiteral("Fija"));
+    for (; !filas.Fin(); filas.Siguiente()) {
+      guardadas.insert({filas.Entero(tabla), filas.Entero(codigo)},
+                       {filas.Valor(descripcion), filas.Valor(abreviatura), filas.Logico(fija)});
     }
-    for (auto guardada = guardadas.constBegin(); guardada != guardadas.constEnd(); ++guardada) {
-      if (guardada->Fija && !incorporadas.contains(guardada.key())) {
-        base.Execute(QStringLiteral("UPDATE Tablas SET Fija = 0 WHERE Tabla = ? AND Codigo = ?"),
-                     {guardada.key().first, guardada.key().second});
-      }
+  }
+
+  std::vector<Escritura> escrituras;
+  QSet<Clave> incorporadas;
+  for (const FilaPredeterminada& p : Tablas_Predeterminadas()) {
+    const Clave clave{p.Tabla, p.Codigo};
+    incorporadas.insert(clave);
+    const auto guardada = guardadas.constFind(clave);
+    if (guardada == guardadas.constEnd()) {
+      escrituras.push_back({QStringLiteral("INSERT INTO Tablas (Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija) "
+                                           "VALUES (?, ?, ?, ?, 1)"),
+                            {p.Tabla, p.Codigo, p.Descripcion, p.Descrip_Abreviada}});
+    } else if (!MismoTexto(guardada->Descripcion, p.Descripcion) ||
+               !MismoTexto(guardada->Descrip_Abreviada, p.Descrip_Abreviada)) {
+      escrituras.push_back({QStringLiteral("UPDATE Tablas SET Descripcion = ?, Descrip_Abreviada = ?, Fija = 1 "
+                                           "WHERE Tabla = ? AND Codigo = ?"),
+                            {p.Descripcion, p.Descrip_Abreviada, p.Tabla, p.Codigo}});
+    } else if (!guardada->Fija) {
+      escrituras.push_back(
+          {QStringLiteral("UPDATE Tablas SET Fija = 1 WHERE Tabla = ? AND Codigo = ?"), {p.Tabla, p.Codigo}});
     }
+  }
+  for (auto guardada = guardadas.constBegin(); guardada != guardadas.constEnd(); ++guardada) {
+    if (guardada->Fija && !incorporadas.contains(guardada.key())) {
+      escrituras.push_back({QStringLiteral("UPDATE Tablas SET Fija = 0 WHERE Tabla = ? AND Codigo = ?"),
+                            {guardada.key().first, guardada.key().second}});
+    }
+  }
+  return escrituras;
+}
+
+// One synchronisation, all or nothing: reads Tablas, then writes what
+// differs. The open transaction is rolled back when a step fails. Tablas
+// are looked at first outside a transaction: as they stand at every start
+// but the first ones, nothing differs, and no transaction is opened (on a
+// server it would wait for the writers' turn of every other computer).
+// What differs is read again and written inside it.
+void Sincronizar_En_Transaccion(dao::Database& base) {
+  if (Escrituras_Pendientes(base).empty()) return;
+  dao::RunInTransaction(base, [&] {
+    for (const Escritura& e : Escrituras_Pendientes(base)) base.Execute(e.sql, e.valores);
   });
 }
 

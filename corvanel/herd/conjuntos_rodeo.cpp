@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -66,20 +68,18 @@ conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 // holds the same animals in the same order, tells: those rows alone are
 // read again. An animal added, deleted, moved to another farm or given
 // another RP has the farm's animals opened again.
+//
+// A row deleted or added by another user whose notice has not come yet is
+// held as it was, or missing, as the rows stand at the change count known:
+// the next opening, which the notice names it to, opens them again. Until
+// then what walks them does not look for others' changes (Firma_Animales,
+// and the animal list, read under dao::Database::KnownChangesOnly), so that
+// no row held is read again and found gone.
 bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas) {
   using CL_Rutinas::Campo_Long, CL_Rutinas::Campo_Texto;
   if (filas.size() > kCambios_Por_Animal ||
       CL_Rutinas::Tambo_Animales_En_Memoria != CL_Funciones::Codigo_Tambo_Actual(false) ||
       Lectura_Animales == 0 || animales.RecordCount() != Cantidad_Animales_En_Memoria)
-    return false;
-  // As many animals on the farm as it holds: none deleted or added there
-  // since, whose notice would only come later (a new opening would not
-  // hold such a row, which reading it later would find gone).
-  if (Base_Datos
-          .Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                 "N_Tambo = ?"),
-                  conjuntos::EPT())
-          .toLongLong() != animales.RecordCount())
     return false;
   std::vector<qint64> posiciones;
   if (!animales.ReadRowsAgain(filas, &posiciones)) return false;
@@ -145,7 +145,10 @@ bool Animales_Cambiados() {
 QByteArray Firma_Animales() {
   if (!Hay_Animales || Rs_Animales.IsNothing()) return {};
   // The animals stand as they were when the last digest was made: the same
-  // digest, without reading them again.
+  // digest, without reading them again. The digest is of the rows as they
+  // were opened: no look for others' changes come since, which would have
+  // rows read again (one gone would be found deleted in the middle of it).
+  const dao::Database::KnownChangesOnly sabidos;
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
   if (Ultima_Firma.tambo == tambo && Sin_Cambios(Ultima_Firma.lectura, {"Animales"})) {
     Rs_Animales.MoveFirst();
@@ -153,14 +156,17 @@ QByteArray Firma_Animales() {
   }
   Ultima_Firma = {};
   const quint64 lectura = Base_Datos.ChangeCount();
-  // Two chains of the fields' hashes from two starts: 128 bits, made from
-  // the values as the result set holds them (a long text is not made a
-  // string to be hashed).
+  // Two chains from two starts: 128 bits, the first of the fields' hashes
+  // made from the values as the result set holds them (a long text is not
+  // made a string to be hashed), the second of the first's steps (each
+  // value read once).
   std::array<size_t, 2> cadenas{0x5bd1e9955bd1e995u, 0x9e3779b97f4a7c15u};
   const int campos = Rs_Animales.FieldCount();
   for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
-    for (int i = 0; i < campos; ++i)
-      for (size_t& cadena : cadenas) cadena = Rs_Animales.ValueHash(i, cadena);
+    for (int i = 0; i < campos; ++i) {
+      cadenas[0] = Rs_Animales.ValueHash(i, cadenas[0]);
+      cadenas[1] = (std::rotl(cadenas[1], 23) ^ cadenas[0]) * 0xff51afd7ed558ccdu;
+    }
   }
   Rs_Animales.MoveFirst();
   Ultima_Firma = {QByteArray(reinterpret_cast<const char*>(cadenas.data()), sizeof cadenas), tambo, lectura};
@@ -173,15 +179,18 @@ QString Marcas(size_t cuantas) {
   return QStringList(static_cast<qsizetype>(cuantas), QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// The statement of Rs_Eventos: the current farm's events; with `animales`,
-// those of that many RPs alone (their values after the farm's), in the same
-// order and with the same columns, found by the farm's index with each
-// spelling of an RP the column's comparison takes for it.
-QString Sql_Eventos(size_t animales = 0) {
+// The statement of Rs_Eventos: the current farm's events; with `animales`
+// (a list of values or a query of RPs, bound after the farm's), those of
+// those RPs alone, in the same order and with the same columns, found by
+// the farm's index with each spelling of an RP the column's comparison
+// takes for it.
+QString Sql_Eventos_De(const QString& animales) {
   QString sql = QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?");
-  if (animales > 0) sql += QStringLiteral(" AND RP IN (") + Marcas(animales) + u')';
+  if (!animales.isEmpty()) sql += QStringLiteral(" AND RP IN (") + animales + u')';
   return sql + QLatin1String(kOrden_Eventos);
 }
+// The same of that many RPs given as values (none: the farm's events).
+QString Sql_Eventos(size_t animales = 0) { return Sql_Eventos_De(animales > 0 ? Marcas(animales) : QString()); }
 
 // The rows of a statement on the farm's events, read-only, read as the
 // farm's events are (the columns the connection knows from them: no look at
@@ -277,6 +286,19 @@ void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
   }
 }
 
+// The RPs of the rows of `rs` (its field RP) added to `rps`.
+void Anotar_Animales(dao::Recordset& rs, std::set<QString>& rps) {
+  const int rp = rs.FieldIndex(QStringLiteral("RP"));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    try {
+      rps.insert(Campo_Texto(rs.Value(rp)));
+    } catch (const vb::RuntimeError& error) {
+      // Deleted since: the change count names it to the next reading.
+      if (error.Number() != vb::err::RecordDeleted) throw;
+    }
+  }
+}
+
 // Releer_Cambios_En_Memoria, once.
 void Releer_Cambios();
 
@@ -323,46 +345,67 @@ void Releer_Cambios() {
   // named (it may have gone, or gone to another animal), those new to it,
   // and those the rows named belong to now.
   std::set<QString> releer;
+  // Others' changes of what the animal records do not take (a name, say)
+  // leave them, and the list of animals made of them, as they are.
+  bool recreados = false;
   if (animales) {
     Tambo_Animales_En_Memoria.clear();
     Lectura_Animales = 0;
-    Recrear_Animales_Con_Sus_Eventos(releer);
+    recreados = !Animales_En_Memoria_Como(Rs_Animales);
+    if (recreados) Recrear_Animales_Con_Sus_Eventos(releer);
     Tambo_Animales_En_Memoria = tambo;
     Lectura_Animales = lectura;
     Rs_Animales.MoveFirst();
   }
   if (!filas.empty()) {
+    // (Most of the farm's events lie outside the span of the rows named:
+    // those are told apart without a search.)
+    const qint64 primera = filas.front(), ultima = filas.back();
     for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
       const Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
       for (const Evento_En_Memoria& e : animal.Eventos)
-        if (std::binary_search(filas.begin(), filas.end(), static_cast<qint64>(e.N_Evento))) {
+        if (e.N_Evento >= primera && e.N_Evento <= ultima &&
+            std::binary_search(filas.begin(), filas.end(), static_cast<qint64>(e.N_Evento))) {
           releer.insert(animal.RP);
           break;
         }
     }
-    QVariantList valores = conjuntos::EPT();
-    for (const qint64 fila : filas) valores << fila;
-    dao::Recordset duenios = Leer(QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                                 "N_Tambo = ? AND N_Evento IN (") +
-                                      Marcas(filas.size()) + u')',
-                                  valores);
-    for (; !duenios.Eof(); duenios.MoveNext()) {
-      try {
-        releer.insert(Campo_Texto(duenios.Value(0)));
-      } catch (const vb::RuntimeError& error) {
-        // Deleted since: the change count names it to the next reading.
-        if (error.Number() != vb::err::RecordDeleted) throw;
-      }
-    }
   }
   if (releer.size() > kCambios_Por_Animal) return todo();
+  // With no animal of the cache to read again, the animals the rows named
+  // belong to now are looked for alone first: as a rule, other users' rows
+  // added and deleted since, none is left, and no animal's rows are read
+  // (nor compared by RP: the first comparison of a session costs the server
+  // more than the look).
+  QVariantList nombradas = conjuntos::EPT();
+  for (const qint64 fila : filas) nombradas << fila;
+  const QString sql_nombradas = QStringLiteral("SELECT RP FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND "
+                                               "N_Tambo = ? AND N_Evento IN (") +
+                                Marcas(filas.size()) + u')';
+  if (releer.empty() && !filas.empty()) {
+    dao::Recordset duenios = Leer(sql_nombradas, nombradas);
+    Anotar_Animales(duenios, releer);
+    filas.clear();
+  }
 
+  // The events of those animals, and of the animals the rows named belong
+  // to now, in one statement: the animals' rows by the farm's index, each
+  // spelling of an RP with them (as a load of the farm reads them).
+  std::optional<dao::Recordset> eventos;
   if (!releer.empty()) {
     QVariantList valores = conjuntos::EPT();
+    QString animales = Marcas(releer.size());
+    if (!filas.empty()) {
+      animales = sql_nombradas + QStringLiteral(" UNION ALL VALUES ") +
+                 QStringList(static_cast<qsizetype>(releer.size()), QStringLiteral("(?)")).join(u", ");
+      valores << nombradas;
+    }
     for (const QString& rp : releer) valores << rp;
-    // The animals' rows, each spelling of an RP with them (as a load of
-    // the farm reads them).
-    dao::Recordset eventos = Leer(Sql_Eventos(releer.size()), valores);
+    eventos = Leer(Sql_Eventos_De(animales), valores);
+    Anotar_Animales(*eventos, releer);
+  }
+
+  if (!releer.empty()) {
     // Recorded once the load went through: a load cut short leaves the
     // cache to be read whole by the next call.
     Tambo_Eventos_En_Memoria.clear();
@@ -373,9 +416,9 @@ void Releer_Cambios() {
         animal->Cantidad_Eventos = 0;
       }
     Carga_Con_Aviso = false;
-    Cargar_Eventos_En_Memoria(eventos);
+    Cargar_Eventos_En_Memoria(*eventos);
     Tambo_Eventos_En_Memoria = tambo;
-  } else if (animales) {
+  } else if (recreados) {
     Armar_Listado_Animales();
     RP_Animal_En_Memoria.clear();
   }

@@ -53,11 +53,32 @@ void Vaciar_Animales_En_Memoria() {
   RP_Animal_En_Memoria.clear();
 }
 
+namespace {
+
+// The columns of the animals' rows an animal record takes.
+struct Columnas_Animal {
+  explicit Columnas_Animal(const dao::Recordset& animales)
+      : rp(Columna(animales, "RP")),
+        nacimiento(Columna(animales, "Fecha_Nacimiento")),
+        origen(Columna(animales, "Cod_Origen")),
+        eventoAlta(Columna(animales, "N_Evento_Alta")) {}
+  int rp, nacimiento, origen, eventoAlta;
+};
+
+// The record's own fields (not its events) from the current row of `animales`.
+void Leer_Animal(dao::Recordset& animales, const Columnas_Animal& c, Animal_En_Memoria& animal) {
+  animal.RP = Campo_Texto(animales.Value(c.rp));
+  animal.Fecha_Nacimiento = Campo_Fecha(animales.Value(c.nacimiento));
+  const qint32 codigo = Campo_Long(animales.Value(c.origen));
+  animal.Origen = codigo > 0 ? CL_Funciones::Descripcion_Origen(codigo) : QString();
+  const QVariant alta = animales.Value(c.eventoAlta);
+  animal.Alta_Por_Parto = !vb::IsNull(alta) && alta.isValid() && Campo_Long(alta) > -1;
+}
+
+}  // namespace
+
 void Recrear_Animales_En_Memoria(dao::Recordset& animales) {
-  const int rp = Columna(animales, "RP");
-  const int nacimiento = Columna(animales, "Fecha_Nacimiento");
-  const int origen = Columna(animales, "Cod_Origen");
-  const int eventoAlta = Columna(animales, "N_Evento_Alta");
+  const Columnas_Animal columnas(animales);
   const qint64 cantidad = animales.RecordCount();
   if (cantidad > 0x7FFFFFFE) vb::Raise(vb::err::Overflow);
 
@@ -66,15 +87,24 @@ void Recrear_Animales_En_Memoria(dao::Recordset& animales) {
   Cantidad_Animales_En_Memoria = static_cast<qint32>(cantidad);
   if (cantidad == 0) return;
   size_t p = 0;
-  for (animales.MoveFirst(); !animales.Eof() && p < static_cast<size_t>(cantidad); animales.MoveNext(), ++p) {
-    Animal_En_Memoria& animal = Animales_En_Memoria[p];
-    animal.RP = Campo_Texto(animales.Value(rp));
-    animal.Fecha_Nacimiento = Campo_Fecha(animales.Value(nacimiento));
-    const qint32 codigo = Campo_Long(animales.Value(origen));
-    if (codigo > 0) animal.Origen = CL_Funciones::Descripcion_Origen(codigo);
-    const QVariant alta = animales.Value(eventoAlta);
-    animal.Alta_Por_Parto = !vb::IsNull(alta) && alta.isValid() && Campo_Long(alta) > -1;
+  for (animales.MoveFirst(); !animales.Eof() && p < static_cast<size_t>(cantidad); animales.MoveNext(), ++p)
+    Leer_Animal(animales, columnas, Animales_En_Memoria[p]);
+}
+
+bool Animales_En_Memoria_Como(dao::Recordset& animales) {
+  if (animales.RecordCount() != Cantidad_Animales_En_Memoria) return false;
+  const Columnas_Animal columnas(animales);
+  Animal_En_Memoria leido;
+  size_t p = 0;
+  for (animales.MoveFirst(); !animales.Eof(); animales.MoveNext(), ++p) {
+    if (p >= static_cast<size_t>(Cantidad_Animales_En_Memoria)) return false;
+    Leer_Animal(animales, columnas, leido);
+    const Animal_En_Memoria& animal = Animales_En_Memoria[p];
+    if (leido.RP != animal.RP || leido.Fecha_Nacimiento != animal.Fecha_Nacimiento || leido.Origen != animal.Origen ||
+        leido.Alta_Por_Parto != animal.Alta_Por_Parto)
+      return false;
   }
+  return p == static_cast<size_t>(Cantidad_Animales_En_Memoria);
 }
 
 void Posicionar_Animal_En_Memoria(const QString& RP) { Buscar_Animal(RP); }

@@ -80,6 +80,10 @@ namespace CL_Rutinas {
 // animal came from a calving (N_Evento_Alta above -1); no events. The
 // current animal becomes the first.
 void Recrear_Animales_En_Memoria(dao::Recordset& animales);
+// Whether the animal records hold what Recrear_Animales_En_Memoria would
+// make of `animales` now: the same animals in the same order, with the same
+// fields (their events aside).
+bool Animales_En_Memoria_Como(dao::Recordset& animales);
 // Empties the cache (no animal).
 void Vaciar_Animales_En_Memoria();
 

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <optional>
 #include <utility>
 
 #include "common/controls/command_button.h"
@@ -17,6 +18,7 @@
 #include "common/controls/grid_helpers.h"
 #include "common/controls/grid_medidas.h"
 #include "common/controls/medidas_twips.h"
+#include "common/dao/database.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
@@ -448,13 +450,18 @@ bool frmAnimales::Hay_Animal_Seleccionado() {
 
 void frmAnimales::Recargar_Listado(bool solo_cambios) {
   setEnabled(false);
+  std::optional<dao::Database::KnownChangesOnly> sabidos;
   if (Primera_Activacion) {
     // Others' writes since the event cache read the farm are read into it
     // (the farm's events whole when it holds another farm). The farm's
     // event result set is not opened again here: the list shows the cache,
     // and the event entry, which saves through that result set, opens it
-    // when it loads.
-    if (!CL_Rutinas::Memoria_Al_Dia()) CL_Rutinas::Releer_Cambios_En_Memoria();
+    // when it loads. Others' writes are looked for once, here: the cache
+    // and the list are made as of the writes known then (the writes of
+    // others that go on meanwhile are read by the next activation).
+    const bool al_dia = CL_Rutinas::Memoria_Al_Dia();
+    sabidos.emplace();
+    if (!al_dia) CL_Rutinas::Releer_Cambios_En_Memoria();
   } else {
     if (solo_cambios) {
       CL_Rutinas::Releer_Cambios_En_Memoria();
@@ -499,10 +506,13 @@ void frmAnimales::Releer_Si_Cambio() {
   Proteger([this] {
     // Another user added, removed or changed animals (what a row shows:
     // its name, a date) or events of the farm: what changed is read again
-    // into the event cache, and the list shown again. (The animals are
-    // read right after they are opened, with no look for others' changes
-    // in between that could make a row read gone.)
+    // into the event cache, and the list shown again. Others' changes are
+    // looked for once, first: what follows reads what those known then
+    // name, with no look for others' changes in between that would have
+    // rows read again (one gone found deleted in the middle of a walk), or
+    // read each time what the others wrote meanwhile.
     const bool al_dia = CL_Rutinas::Memoria_Al_Dia();
+    const dao::Database::KnownChangesOnly sabidos;
     CL_Rutinas::Abrir_Animales(false, false);
     if (!al_dia || CL_Rutinas::Animales_Cambiados() ||
         CL_Rutinas::Firma_Animales() != Firma_Listada)

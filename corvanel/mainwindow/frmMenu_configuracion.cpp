@@ -2,6 +2,7 @@
 // configuration, the regional settings and the user's name. None of them
 // needs the window itself.
 
+#include <algorithm>
 #include <optional>
 
 #include "common/dao/database.h"
@@ -155,12 +156,21 @@ bool Cargar_Valores(Funciones::Reintentos& reintentos) {
 
 void frmMenu::Verificar_Configuracion() {
   dao::Recordset configuracion = Base_Datos.OpenRecordset(Consulta_Configuracion());
+  const auto falta = [&](const Valor_Configuracion& valor) {
+    configuracion.FindFirst(QStringLiteral("Nombre_Valor = ?"), {QString::fromUtf8(valor.nombre)});
+    return configuracion.NoMatch();
+  };
+  // None missing (as at every start but the first): no transaction, nor
+  // the writers' turn it waits for on a server.
+  if (std::none_of(kValores_Configuracion.begin(), kValores_Configuracion.end(), falta)) {
+    configuracion.Close();
+    return;
+  }
   // The missing settings come all together or not at all.
   dao::RunInTransaction(Base_Datos, [&] {
     for (const Valor_Configuracion& valor : kValores_Configuracion) {
+      if (!falta(valor)) continue;
       const QString nombre = QString::fromUtf8(valor.nombre);
-      configuracion.FindFirst(QStringLiteral("Nombre_Valor = ?"), {nombre});
-      if (!configuracion.NoMatch()) continue;
       configuracion.AddNew();
       configuracion.SetValue(QStringLiteral("Nombre_Valor"), nombre);
       configuracion.SetValue(QStringLiteral("Valor"), QString::fromLatin1(valor.predeterminado));

@@ -8,6 +8,7 @@
 
 #include "common/platform/dialogs.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
+#include "tests/corvanel/base/otro_escritor.h"
 #include "tests/corvanel/model/bases_arbol.h"
 
 using testing_support::ScriptedDialogs;
@@ -132,25 +133,34 @@ TEST_F(Predeterminadas, ALockedDatabaseIsReportedAndLeftAsItWas) {
   CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
   base_.Execute(QStringLiteral("UPDATE Tablas SET Fija = 0"));
   Cambios();
-  const int espera = dao::DefaultWorkspace().BusyTimeout();
-  dao::DefaultWorkspace().SetBusyTimeout(30);
-  dao::Database otra = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
-  otra.BeginTrans();
-  otra.Execute(QStringLiteral("INSERT INTO Circuitos (Cod_Circuito, Nombre_Circuito) VALUES (1, 'Uno')"));
-  CL_Rutinas::Abrir_Bases();  // with the short wait
-
-  ScriptedDialogs dialogos;
-  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("está siendo usado por otro usuario"), vb::vbOK)
-      .Expect(platform::DialogKind::MessageBox, QStringLiteral("Error de red"), vb::vbOK);
-  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
-  EXPECT_EQ(dialogos.Seen().back().text, QStringLiteral("Error de red"));
-  EXPECT_TRUE(dialogos.Seen().back().flags & vb::vbCritical);
-  otra.Rollback();
-  otra.Close();
-  dao::DefaultWorkspace().SetBusyTimeout(espera);
+  {
+    prueba_bases::Otro_Escritor otro;
+    ScriptedDialogs dialogos;
+    dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("está siendo usado por otro usuario"), vb::vbOK)
+        .Expect(platform::DialogKind::MessageBox, QStringLiteral("Error de red"), vb::vbOK);
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    EXPECT_EQ(dialogos.Seen().back().text, QStringLiteral("Error de red"));
+    EXPECT_TRUE(dialogos.Seen().back().flags & vb::vbCritical);
+  }
   EXPECT_EQ(Cambios(), QStringList());
   EXPECT_EQ(Contar(QStringLiteral("Fija = 1")), 0);
   EXPECT_FALSE(Base_Datos.InTransaction());
+}
+
+// Code tables that already hold the built-in rows (every start but the
+// first) are looked at without a transaction: another computer's write
+// under way does not make the synchronisation wait for it, nor fail.
+TEST_F(Predeterminadas, TablesThatAlreadyMatchAreLeftWithoutWaitingForAnotherWriter) {
+  CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+  Cambios();
+  {
+    prueba_bases::Otro_Escritor otro;
+    ScriptedDialogs ninguno;  // no message: neither busy nor a network error
+    CL_Rutinas::Sincronizar_Tablas_Predeterminadas();
+    EXPECT_TRUE(ninguno.Seen().empty());
+  }
+  EXPECT_EQ(Cambios(), QStringList());
+  EXPECT_EQ(Contar(QStringLiteral("Fija = 1")), 155);
 }
 
 TEST_F(Predeterminadas, AnUnexpectedErrorEndsTheProgram) {

@@ -417,7 +417,7 @@ TEST_F(Cache, TheFarmsAnimalsFollowOthersChangesOfTheirRowsAndAreOpenedAgainForN
 // changes it, one deleted with the animal's name in one transaction): they
 // name their rows as another computer's do, so that the cache brought up
 // to date reads again the events of those animals alone (no load of the
-// farm behind the load window; on a server two statements, and two more
+// farm behind the load window; on a server one statement, and one more
 // for the animal renamed) and holds
 // what a load of the whole farm does.
 TEST_F(Cache, ReadingAgainThisComputersOwnWritesReadsTheirAnimalsAlone) {
@@ -462,7 +462,7 @@ TEST_F(Cache, ReadingAgainThisComputersOwnWritesReadsTheirAnimalsAlone) {
     const quint64 sentencias = dao::PgConnection::StatementsSent();
     CL_Rutinas::Releer_Cambios_En_Memoria();
     if (prueba_bases::Base_Servidor_Actual) {
-      EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 4u);
+      EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 2u);
     }
     EXPECT_EQ(carga.veces, 0);
     EXPECT_TRUE(CL_Rutinas::Memoria_Al_Dia());

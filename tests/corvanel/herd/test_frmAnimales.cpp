@@ -304,7 +304,7 @@ TEST_F(ListaAnimales, ActivatedWhileASelectionReadsTheListStaysShownAndFollowsOt
 // read it (the main window's load): the list's first showing reads into the
 // cache the events of those animals alone, without the load window and
 // without opening the farm's events again (a read of every one of them),
-// reads the animal renamed alone (on a server, four statements in all), and
+// reads the animal renamed alone (on a server, two statements in all), and
 // shows and holds what a load of the whole farm gives.
 TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShowsWhatAWholeLoadShows) {
   Base_Datos.BeginTrans();
@@ -334,7 +334,7 @@ TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShows
   const quint64 sentencias = dao::PgConnection::StatementsSent();
   Abrir_Ventana();
   if (prueba_bases::Base_Servidor_Actual) {
-    EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 4u);
+    EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 2u);
   }
   EXPECT_EQ(carga.veces, 0);
   EXPECT_EQ(Rs_Eventos.AbsolutePosition(), ultima);

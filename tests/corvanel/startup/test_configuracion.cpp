@@ -9,6 +9,7 @@
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/startup/entrada.h"
 #include "tests/corvanel/base/base_prueba.h"
+#include "tests/corvanel/base/otro_escritor.h"
 
 namespace {
 
@@ -86,6 +87,18 @@ TEST_F(Configuracion, MissingSettingsComeAllTogetherOrNotAtAll) {
 
   testing_support::Quitar_Rechazo(Base_Datos, QStringLiteral("rehusar"), QStringLiteral("Valores_Configuracion"));
   frmMenu::Verificar_Configuracion();
+  EXPECT_EQ(Filas().size(), 38);
+}
+
+// Settings that are all there (every start but the first) are looked at
+// without a transaction: another computer's write under way does not make
+// the check wait for it, nor fail.
+TEST_F(Configuracion, CompleteSettingsAreCheckedWithoutWaitingForAnotherWriter) {
+  frmMenu::Verificar_Configuracion();
+  {
+    prueba_bases::Otro_Escritor otro;
+    EXPECT_EQ(testing_support::ErrorOf([] { frmMenu::Verificar_Configuracion(); }), 0);
+  }
   EXPECT_EQ(Filas().size(), 38);
 }
 

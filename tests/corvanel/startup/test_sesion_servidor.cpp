@@ -433,7 +433,7 @@ TEST_F(SesionServidor, AnotherComputersWritesOnTheSameFarmShowOnceTheAnimalListI
 // Another computer's events on this computer's farm (one added, one
 // changed, one deleted, and one added on another farm) while the animal
 // list is open: activated again, the list reads again only the events of
-// those animals, in a few statements and without loading the farm behind
+// those animals, in one statement and without loading the farm behind
 // the load window, and shows, holds and lists what a load of the whole
 // farm does.
 TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAnimalsAlone) {
@@ -465,7 +465,7 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
   const quint64 sentencias = dao::PgConnection::StatementsSent();
   QEvent activada(QEvent::WindowActivate);
   QCoreApplication::sendEvent(&animales, &activada);
-  EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 4u);
+  EXPECT_LE(dao::PgConnection::StatementsSent() - sentencias, 1u);
   EXPECT_EQ(carga.veces, 0);
   const QStringList releidas = testing_support::Celdas(grilla);
   const QStringList memoria = prueba_conjuntos::Volcado_Memoria();
