@@ -130,6 +130,46 @@ class Otros_Equipos {
   std::vector<std::thread> hilos_;
 };
 
+// While it lives, every wait on the network shows a wait window whose
+// "Cancelar" the user presses after 0.2 s, and a question about a lost link
+// fails the test: the user gave the link up.
+class Esperas_Canceladas {
+ public:
+  Esperas_Canceladas() {
+    ventana_anterior_ = dao::SetWaitWindowMaker(
+        [this](const QString&, std::function<void()> cancelar) -> std::unique_ptr<dao::WaitWindow> {
+          ++mostradas_;
+          QTimer::singleShot(200, [cancelar] { cancelar(); });
+          return std::make_unique<Espera>();
+        });
+    manejador_anterior_ = dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble&) {
+      ADD_FAILURE() << "asked about a link the user gave up";
+      return false;
+    });
+  }
+  ~Esperas_Canceladas() { Terminar(); }
+  Esperas_Canceladas(const Esperas_Canceladas&) = delete;
+  Esperas_Canceladas& operator=(const Esperas_Canceladas&) = delete;
+  // The waits shown so far.
+  int Mostradas() const { return mostradas_; }
+  // Waits and questions as before it.
+  void Terminar() {
+    if (terminado_) return;
+    terminado_ = true;
+    dao::SetWaitWindowMaker(ventana_anterior_);
+    dao::SetConnectionTroubleHandler(manejador_anterior_);
+  }
+
+ private:
+  struct Espera final : dao::WaitWindow {
+    void SetCaption(const QString&) override {}
+  };
+  int mostradas_ = 0;
+  bool terminado_ = false;
+  dao::WaitWindowMaker ventana_anterior_;
+  dao::ConnectionTroubleHandler manejador_anterior_;
+};
+
 class SesionServidor : public prueba_inicio::EntornoSesion {
  public:
   static void SetUpTestSuite() {
@@ -584,20 +624,7 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
   controls::FlexGrid& grilla = *animales.Grilla_Animales;
   ASSERT_GE(grilla.Rows(), 3);
   const QString antes = RP_Corriente;
-  struct Espera final : dao::WaitWindow {
-    void SetCaption(const QString&) override {}
-  };
-  int esperas = 0;
-  const dao::WaitWindowMaker ventana_anterior =
-      dao::SetWaitWindowMaker([&](const QString&, std::function<void()> cancelar) -> std::unique_ptr<dao::WaitWindow> {
-        ++esperas;
-        QTimer::singleShot(200, [cancelar] { cancelar(); });  // the user's Cancelar
-        return std::make_unique<Espera>();
-      });
-  const dao::ConnectionTroubleHandler manejador_anterior = dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble&) {
-    ADD_FAILURE() << "asked about a link the user gave up";
-    return false;
-  });
+  Esperas_Canceladas esperas;
   {
     testing_support::ScriptedDialogs avisos;
     avisos.Expect(platform::DialogKind::MessageBox, QStringLiteral("Se canceló la espera del servidor de datos"),
@@ -608,11 +635,10 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
     grilla.setRow(2);
     EXPECT_EQ(avisos.Seen().size(), 1u);
   }
-  EXPECT_EQ(esperas, 1);
+  EXPECT_EQ(esperas.Mostradas(), 1);
   EXPECT_EQ(RP_Corriente, antes);
   EXPECT_FALSE(animales.cmdModificar->isEnabled());
-  dao::SetWaitWindowMaker(ventana_anterior);
-  dao::SetConnectionTroubleHandler(manejador_anterior);
+  esperas.Terminar();
   enlace.Freeze(false);
   grilla.setRow(1);
   EXPECT_EQ(RP_Corriente, grilla.TextMatrix(1, filas_animales::kCol_RP));
@@ -634,35 +660,17 @@ TEST_F(SesionServidor, TheMainWindowShownAgainAfterAWaitGivenUpWaitsOnNothing) {
     if (menu_) menu_->close();
     testing_support::WaitUntil([&] { return menu_.isNull(); });
   });
-  struct Espera final : dao::WaitWindow {
-    void SetCaption(const QString&) override {}
-  };
-  int esperas = 0;
-  const dao::WaitWindowMaker ventana_anterior =
-      dao::SetWaitWindowMaker([&](const QString&, std::function<void()> cancelar) -> std::unique_ptr<dao::WaitWindow> {
-        ++esperas;
-        QTimer::singleShot(200, [cancelar] { cancelar(); });  // the user's Cancelar
-        return std::make_unique<Espera>();
-      });
-  const dao::ConnectionTroubleHandler manejador_anterior =
-      dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble&) {
-        ADD_FAILURE() << "asked about a link the user gave up";
-        return false;
-      });
-  const auto restaurar = qScopeGuard([&] {
-    dao::SetWaitWindowMaker(ventana_anterior);
-    dao::SetConnectionTroubleHandler(manejador_anterior);
-  });
+  Esperas_Canceladas esperas;
   enlace.Freeze(true);
   EXPECT_THROW(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")), vb::RuntimeError);
-  ASSERT_EQ(esperas, 1);
+  ASSERT_EQ(esperas.Mostradas(), 1);
   ASSERT_TRUE(Base_Datos.LinkGivenUp());
   {
     testing_support::WindowThreadWatch reloj;
     menu_->Form_Activate();
     EXPECT_LT(reloj.LongestGapMs(), 500);
   }
-  EXPECT_EQ(esperas, 1);
+  EXPECT_EQ(esperas.Mostradas(), 1);
   EXPECT_TRUE(menu_->isEnabled());
   EXPECT_TRUE(menu_->Contenedor->isVisible() || !menu_->isVisible());
   // The user's next operation makes the connection again; the activation
@@ -673,7 +681,7 @@ TEST_F(SesionServidor, TheMainWindowShownAgainAfterAWaitGivenUpWaitsOnNothing) {
   const quint64 antes = dao::PgConnection::StatementsSent();
   menu_->Form_Activate();
   EXPECT_GT(dao::PgConnection::StatementsSent(), antes);
-  EXPECT_EQ(esperas, 1);
+  EXPECT_EQ(esperas.Mostradas(), 1);
 }
 
 // Closing the session with the animal list open while other computers
