@@ -220,10 +220,7 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     ASSERT_TRUE(Funciones::Base_En_Servidor());
   }
   void TearDown() override {
-    if (menu_) {
-      menu_->close();
-      testing_support::WaitUntil([&] { return menu_.isNull(); });
-    }
+    Cerrar_Sesion();
     EntornoSesion::TearDown();
     Conexion_Servidor::Fijar_Activa(std::nullopt);
     Modo_Red = 0;
@@ -239,6 +236,19 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
     ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, prueba_red::kClaveAna));
     Conexion_Servidor::Guardar(lejos);
     ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  }
+
+  // The session's main window closed, when open.
+  void Cerrar_Sesion() {
+    if (menu_) menu_->close();
+    testing_support::WaitUntil([&] { return menu_.isNull(); });
+  }
+
+  // The session started through `enlace` (see Por_El_Enlace and Iniciar).
+  void Iniciar_Por(const testing_support::LinkRelay& enlace) {
+    Por_El_Enlace(enlace);
+    if (HasFatalFailure()) return;
+    Iniciar();
   }
 
   // The session's main window, loaded and after its first activation.
@@ -610,15 +620,10 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
   if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
-  Por_El_Enlace(enlace);
-  if (HasFatalFailure()) return;
-  Iniciar();
+  Iniciar_Por(enlace);
   if (HasFatalFailure()) return;
   // The session ends while the link is there.
-  const auto cerrar = qScopeGuard([&] {
-    if (menu_) menu_->close();
-    testing_support::WaitUntil([&] { return menu_.isNull(); });
-  });
+  const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
   frmAnimales animales;
   animales.Form_Activate();
   controls::FlexGrid& grilla = *animales.Grilla_Animales;
@@ -652,14 +657,10 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
 TEST_F(SesionServidor, TheMainWindowShownAgainAfterAWaitGivenUpWaitsOnNothing) {
   testing_support::LinkRelay enlace(datos_.puerto);
   ASSERT_NE(enlace.port(), 0);
-  Por_El_Enlace(enlace);
+  Iniciar_Por(enlace);
   if (HasFatalFailure()) return;
-  Iniciar();
-  if (HasFatalFailure()) return;
-  const auto cerrar = qScopeGuard([&] {
-    if (menu_) menu_->close();
-    testing_support::WaitUntil([&] { return menu_.isNull(); });
-  });
+  // The session ends while the link is there.
+  const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
   Esperas_Canceladas esperas;
   enlace.Freeze(true);
   EXPECT_THROW(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")), vb::RuntimeError);
