@@ -1276,15 +1276,53 @@ typename Read::T ReadTyped(RecordsetImpl& rs, int index) {
   return T();
 }
 
+// A cell of a row at hand read as its kind reads it, or as the type's
+// default for a Null: nothing waits nor raises there, so the result set
+// needs no holding for it. Nothing for anything else.
+template <typename Read>
+std::optional<typename Read::T> ReadAtHand(const std::shared_ptr<RecordsetImpl>& d, int index) {
+  if (!d) return std::nullopt;
+  const std::optional<RowStore::Cell> cell = d->CellAtHand(index);
+  if (!cell) return std::nullopt;
+  if (cell->kind() == RowStore::kNull) return typename Read::T();
+  typename Read::T v;
+  if (Read::Cell(*cell, &v)) return v;
+  return std::nullopt;
+}
+
 }  // namespace
 
-bool Recordset::IsNullValue(int index) const { return IsNullCell(*impl(), index); }
-qint32 Recordset::IntValue(int index) const { return ReadTyped<IntRead>(*impl(), index); }
-qint64 Recordset::Int64Value(int index) const { return ReadTyped<Int64Read>(*impl(), index); }
-double Recordset::DoubleValue(int index) const { return ReadTyped<DoubleRead>(*impl(), index); }
-bool Recordset::BoolValue(int index) const { return ReadTyped<BoolRead>(*impl(), index); }
-QString Recordset::TextValue(int index) const { return ReadTyped<TextRead>(*impl(), index); }
-vb::Date Recordset::DateValue(int index) const { return ReadTyped<DateRead>(*impl(), index); }
+bool Recordset::IsNullValue(int index) const {
+  if (d_) {
+    const std::optional<RowStore::Cell> cell = d_->CellAtHand(index);
+    if (cell && cell->kind() != RowStore::kDamaged) return cell->kind() == RowStore::kNull;
+  }
+  return IsNullCell(*impl(), index);
+}
+qint32 Recordset::IntValue(int index) const {
+  if (const auto v = ReadAtHand<IntRead>(d_, index)) return *v;
+  return ReadTyped<IntRead>(*impl(), index);
+}
+qint64 Recordset::Int64Value(int index) const {
+  if (const auto v = ReadAtHand<Int64Read>(d_, index)) return *v;
+  return ReadTyped<Int64Read>(*impl(), index);
+}
+double Recordset::DoubleValue(int index) const {
+  if (const auto v = ReadAtHand<DoubleRead>(d_, index)) return *v;
+  return ReadTyped<DoubleRead>(*impl(), index);
+}
+bool Recordset::BoolValue(int index) const {
+  if (const auto v = ReadAtHand<BoolRead>(d_, index)) return *v;
+  return ReadTyped<BoolRead>(*impl(), index);
+}
+QString Recordset::TextValue(int index) const {
+  if (auto v = ReadAtHand<TextRead>(d_, index)) return std::move(*v);
+  return ReadTyped<TextRead>(*impl(), index);
+}
+vb::Date Recordset::DateValue(int index) const {
+  if (const auto v = ReadAtHand<DateRead>(d_, index)) return *v;
+  return ReadTyped<DateRead>(*impl(), index);
+}
 
 std::optional<QString> Recordset::DamagedText(int index) const {
   const QVariant* edited = nullptr;

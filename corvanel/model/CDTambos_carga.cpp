@@ -582,20 +582,35 @@ void CDTambos::Cargar_Datos_Tambo() {
       if (alta >= 0) eventos.setFechaAlta(e.alta);
       eventos.setIniciaNuevaLactancia(e.inicia);
     };
+    // The events of one animal, in their order, to her list with room
+    // made for all of them at once.
+    const auto agregarTanda = [&](auto primero, auto fin, auto evento) {
+      if (primero == fin) return;
+      animales.setPosición(evento(*primero).animal);
+      animales.Evento().Reservar(static_cast<int>(fin - primero));
+      for (; primero != fin; ++primero) agregar(evento(*primero));
+    };
     int sinAnimal = 0;
     if (c.eventosEnOrden) {
+      // Each animal's events come together: gathered, then added.
+      std::vector<EventoLeido> tanda;
+      const auto mismo = [](const EventoLeido& e) -> const EventoLeido& { return e; };
       EventoLeido e;
       for (; !f.Fin(); f.Siguiente()) {
         leer(e);
         if (e.animal > 0) {
-          if (animales.Posición() != e.animal) animales.setPosición(e.animal);
-          agregar(e);
+          if (!tanda.empty() && tanda.front().animal != e.animal) {
+            agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
+            tanda.clear();
+          }
+          tanda.push_back(e);
         } else {
           ++sinAnimal;
         }
         ++c.posEventos;
         Ceder();
       }
+      agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
     } else {
       // All are read, with their place in that order, then put in it.
       std::vector<EventoLeido> leidos;
@@ -616,19 +631,13 @@ void CDTambos::Cargar_Datos_Tambo() {
       for (std::uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
       std::sort(orden.begin(), orden.end(),
                 [&leidos](std::uint32_t a, std::uint32_t b) { return leidos[a] < leidos[b]; });
-      for (auto i = orden.cbegin(); i != orden.cend(); ++i) {
-        const EventoLeido& e = leidos[*i];
-        if (e.animal == 0) {
-          ++sinAnimal;
-          continue;
-        }
-        if (animales.Posición() != e.animal) {
-          animales.setPosición(e.animal);
-          auto fin = i;
-          while (fin != orden.cend() && leidos[*fin].animal == e.animal) ++fin;
-          animales.Evento().Reservar(static_cast<int>(fin - i));
-        }
-        agregar(e);
+      const auto leido = [&leidos](std::uint32_t i) -> const EventoLeido& { return leidos[i]; };
+      for (auto i = orden.cbegin(); i != orden.cend();) {
+        auto fin = i;
+        while (fin != orden.cend() && leidos[*fin].animal == leidos[*i].animal) ++fin;
+        if (leidos[*i].animal == 0) sinAnimal += static_cast<int>(fin - i);
+        else agregarTanda(i, fin, leido);
+        i = fin;
       }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;
