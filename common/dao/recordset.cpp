@@ -1324,6 +1324,14 @@ vb::Date Recordset::DateValue(int index) const {
   return ReadTyped<DateRead>(*impl(), index);
 }
 
+std::optional<QByteArrayView> Recordset::StoredBytes(int index) const {
+  if (!d_) return std::nullopt;
+  const std::optional<RowStore::Cell> cell = d_->CellAtHand(index);
+  if (!cell || cell->kind() != RowStore::kText) return std::nullopt;
+  const auto [p, n] = cell->bytes();
+  return QByteArrayView(p, n);
+}
+
 std::optional<QString> Recordset::DamagedText(int index) const {
   const QVariant* edited = nullptr;
   const std::optional<RowStore::Cell> cell = impl()->ReadCell(index, &edited);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -51,9 +52,17 @@ const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS F
 // animals' order). Rows from 1; 0 for none.
 class AnimalesPorRP {
  public:
-  void Reservar(qsizetype animales) { exacto_.reserve(animales); }
-  void Agregar(const QString& rp, int fila) {
-    if (!exacto_.contains(rp)) exacto_.insert(rp, fila);
+  void Reservar(qsizetype animales) {
+    exacto_.reserve(animales);
+    guardado_.reserve(animales);
+  }
+  // An animal's RP, and the bytes it is stored with when they are at hand.
+  void Agregar(const QString& rp, int fila, std::optional<QByteArrayView> bytes) {
+    if (!exacto_.contains(rp)) {
+      exacto_.insert(rp, fila);
+      // The same bytes are the same text: its first animal.
+      if (bytes) guardado_.insert(bytes->toByteArray(), {fila, rp});
+    }
     filas_.emplace_back(rp, fila);
   }
   int Buscar(const QString& rp) {
@@ -68,9 +77,25 @@ class AnimalesPorRP {
     }
     return plegado_.value(rp.toCaseFolded(), 0);
   }
+  // The same for an RP as stored: its text in *rp, shared with the animal's
+  // where it is hers.
+  int Buscar(QByteArrayView bytes, QString* rp) {
+    if (bytes.isEmpty()) {
+      *rp = QString::fromUtf8(bytes);
+      return 0;
+    }
+    const auto guardado = guardado_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (guardado != guardado_.cend()) {
+      *rp = guardado->second;
+      return guardado->first;
+    }
+    *rp = QString::fromUtf8(bytes);
+    return rp->isEmpty() ? 0 : Buscar(*rp);
+  }
 
  private:
   QHash<QString, int> exacto_, plegado_;
+  QHash<QByteArray, std::pair<int, QString>> guardado_;  // by the bytes stored: the row and the text
   std::vector<std::pair<QString, int>> filas_;  // each animal's RP and row
 };
 
@@ -80,10 +105,17 @@ class AnimalesPorRP {
 struct ClaveFecha {
   int clase = 0;  // 0 Null, 1 a number (or a server's date, as its day), 2 a text, 3 bytes
   double numero = 0;
-  QString texto;  // a text, or bytes one character each
+  QByteArrayView bytes;  // a text's (held by the rows read) or bytes'
+  QByteArray propios;    // the bytes of a value made to read them
 
-  static ClaveFecha DeGuardado(const QVariant& valor) {
+  static ClaveFecha DeGuardado(const LecturaFilas& f, int campo) {
     ClaveFecha c;
+    if (const std::optional<QByteArrayView> texto = f.Bytes(campo)) {
+      c.clase = 2;
+      c.bytes = *texto;
+      return c;
+    }
+    const QVariant valor = f.Valor(campo);
     switch (valor.typeId()) {
       case QMetaType::Int:
       case QMetaType::LongLong:
@@ -93,11 +125,13 @@ struct ClaveFecha {
         break;
       case QMetaType::QString:
         c.clase = 2;
-        c.texto = valor.toString();
+        c.propios = valor.toString().toUtf8();
+        c.bytes = c.propios;
         break;
       case QMetaType::QByteArray:
         c.clase = 3;
-        c.texto = QString::fromLatin1(valor.toByteArray());
+        c.propios = valor.toByteArray();
+        c.bytes = c.propios;
         break;
       default:
         break;
@@ -106,23 +140,13 @@ struct ClaveFecha {
   }
 };
 
-// Texts in the order of their UTF-8 bytes (that of their code points): a
-// character after a surrogate pair's halves in UTF-16 comes before them.
-int CompararPorBytes(QStringView a, QStringView b) {
-  const auto punto = [](char16_t x) {
-    return x >= 0xE000 ? x - 0x800 : x >= 0xD800 ? x + 0x2000 : static_cast<int>(x);
-  };
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return punto(a[i].unicode()) < punto(b[i].unicode()) ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
   if (a.clase != b.clase) return a.clase < b.clase;
   if (a.clase == 1) return a.numero < b.numero;
-  return a.clase > 1 && CompararPorBytes(a.texto, b.texto) < 0;
+  if (a.clase < 2) return false;
+  const qsizetype n = std::min(a.bytes.size(), b.bytes.size());
+  const int c = n == 0 ? 0 : std::memcmp(a.bytes.data(), b.bytes.data(), static_cast<size_t>(n));
+  return c != 0 ? c < 0 : a.bytes.size() < b.bytes.size();
 }
 
 // An event as read, with its place in the load: its animal (a row from
@@ -446,7 +470,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       animales.AddNew();
       animales.setNombre(f.Texto(nombre));
       animales.setRP(f.Texto(rp));
-      porRP.Agregar(animales.RP(), animales.Posición());
+      porRP.Agregar(animales.RP(), animales.Posición(), f.Bytes(rp));
       animales.setRC(f.Entero(rc));
       animales.setFechaNacimiento(f.Fecha(nacimiento));
       animales.setFechaIngreso(f.Fecha(ingreso));
@@ -519,14 +543,25 @@ void CDTambos::Cargar_Datos_Tambo() {
     // The event of the current row, its animal found by its RP (the
     // events of an animal come together as a rule).
     QString ultimoRP;
+    std::optional<QByteArrayView> ultimosBytes;
     int ultimoAnimal = 0;
     const auto leer = [&](EventoLeido& e) {
-      e.rp = f.Texto(rp);
-      if (e.rp != ultimoRP || e.rp.isEmpty()) {
-        ultimoRP = e.rp;
-        ultimoAnimal = e.rp.isEmpty() ? 0 : porRP.Buscar(e.rp);
+      if (const std::optional<QByteArrayView> bytes = f.Bytes(rp)) {
+        // As stored: the text made only for a new RP.
+        if (!ultimosBytes || *bytes != *ultimosBytes) {
+          ultimoAnimal = porRP.Buscar(*bytes, &ultimoRP);
+          ultimosBytes = bytes;
+        }
+        e.rp = ultimoRP;
       } else {
-        e.rp = ultimoRP;  // one text for the whole run
+        ultimosBytes.reset();
+        e.rp = f.Texto(rp);
+        if (e.rp != ultimoRP || e.rp.isEmpty()) {
+          ultimoRP = e.rp;
+          ultimoAnimal = e.rp.isEmpty() ? 0 : porRP.Buscar(e.rp);
+        } else {
+          e.rp = ultimoRP;  // one text for the whole run
+        }
       }
       e.animal = ultimoAnimal;
       e.numero = f.Entero64(numero);
@@ -619,7 +654,7 @@ void CDTambos::Cargar_Datos_Tambo() {
         EventoLeido& e = leidos.emplace_back();
         leer(e);
         if (guardada >= 0) {
-          e.orden = ClaveFecha::DeGuardado(f.Valor(guardada));
+          e.orden = ClaveFecha::DeGuardado(f, guardada);
         } else if (!f.Nulo(fecha)) {
           e.orden.clase = 1;
           e.orden.numero = f.Fecha(fecha).serial;
@@ -627,17 +662,23 @@ void CDTambos::Cargar_Datos_Tambo() {
         ++c.posEventos;
         Ceder();
       }
+      // Grouped by animal, each animal's then sorted.
+      int ultimo = 0;
+      for (const EventoLeido& e : leidos) ultimo = std::max(ultimo, e.animal);
+      std::vector<std::uint32_t> inicio(static_cast<size_t>(ultimo) + 2, 0);
+      for (const EventoLeido& e : leidos) ++inicio[static_cast<size_t>(e.animal) + 1];
+      for (size_t a = 1; a < inicio.size(); ++a) inicio[a] += inicio[a - 1];
       std::vector<std::uint32_t> orden(leidos.size());
-      for (std::uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
-      std::sort(orden.begin(), orden.end(),
-                [&leidos](std::uint32_t a, std::uint32_t b) { return leidos[a] < leidos[b]; });
+      {
+        std::vector<std::uint32_t> lugar(inicio.begin(), inicio.end() - 1);
+        for (std::uint32_t i = 0; i < leidos.size(); ++i) orden[lugar[static_cast<size_t>(leidos[i].animal)]++] = i;
+      }
+      sinAnimal = static_cast<int>(inicio[1]);
       const auto leido = [&leidos](std::uint32_t i) -> const EventoLeido& { return leidos[i]; };
-      for (auto i = orden.cbegin(); i != orden.cend();) {
-        auto fin = i;
-        while (fin != orden.cend() && leidos[*fin].animal == leidos[*i].animal) ++fin;
-        if (leidos[*i].animal == 0) sinAnimal += static_cast<int>(fin - i);
-        else agregarTanda(i, fin, leido);
-        i = fin;
+      for (size_t a = 1; a + 1 < inicio.size(); ++a) {
+        const auto primero = orden.begin() + inicio[a], fin = orden.begin() + inicio[a + 1];
+        std::sort(primero, fin, [&leidos](std::uint32_t x, std::uint32_t y) { return leidos[x] < leidos[y]; });
+        agregarTanda(primero, fin, leido);
       }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;

@@ -47,6 +47,9 @@ class LecturaFilas {
   bool Logico(int campo) const { return filas_.BoolValue(campo); }
   vb::Date Fecha(int campo) const { return filas_.DateValue(campo); }
   bool Nulo(int campo) const { return filas_.IsNullValue(campo); }
+  // The UTF-8 bytes of a text as stored, without making the text; good
+  // while these rows live. Nothing for anything but a text.
+  std::optional<QByteArrayView> Bytes(int campo) const { return filas_.StoredBytes(campo); }
   // Whether the field's stored value is damaged (without reporting it).
   bool Danado(int campo) const { return filas_.DamagedText(campo).has_value(); }
   // The number of rows.
