@@ -44,6 +44,10 @@ const QString kCamposEvento = QStringLiteral(
 // calves. The others stay at their defaults in such a load.
 const QString kCamposEventoResumen =
     QStringLiteral("RP, Fecha_Evento, Cod_Evento, N_Partos, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3");
+// Those of an animal the controls summary reads: her place in the herd at a
+// date. The others stay at their defaults in such a load.
+const QString kCamposAnimalResumen =
+    QStringLiteral("RP, Fecha_Nacimiento, Fecha_Ingreso, Fecha_Alta, AltaPorNacimiento");
 // The order of an animal's events.
 const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento");
 
@@ -288,7 +292,9 @@ void CDTambos::Abrir_Datos_Tambo() {
       }
     }
 
-    c.animales.emplace(base, QStringLiteral("SELECT * FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
+    c.animales.emplace(base,
+                       QStringLiteral("SELECT ") + (resumen ? kCamposAnimalResumen : QStringLiteral("*")) +
+                           QStringLiteral(" FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
     // The events of a file whose rows lie as the index orders them (a
     // farm's events loaded animal by animal) are read through the index, in
@@ -451,17 +457,16 @@ void CDTambos::Cargar_Datos_Tambo() {
   AnimalesPorRP porRP;
   {
     LecturaFilas& f = *c.animales;
-    const int nombre = f.Campo(QStringLiteral("Nombre_Animal")), rp = f.Campo(QStringLiteral("RP")),
-              rc = f.Campo(QStringLiteral("RC")), nacimiento = f.Campo(QStringLiteral("Fecha_Nacimiento")),
-              ingreso = f.Campo(QStringLiteral("Fecha_Ingreso")),
-              estimada = f.Campo(QStringLiteral("Fecha_Estimada_SiNo")), hba = f.Campo(QStringLiteral("HBA_Animal")),
-              hbaMadre = f.Campo(QStringLiteral("HBA_Madre")), hbaPadre = f.Campo(QStringLiteral("HBA_Padre")),
-              rcMadre = f.Campo(QStringLiteral("RC_Madre")), rpMadre = f.Campo(QStringLiteral("RP_Madre")),
-              rpPadre = f.Campo(QStringLiteral("RP_Padre")), categoria = f.Campo(QStringLiteral("Categoria")),
-              seccion = f.Campo(QStringLiteral("Seccion")), raza = f.Campo(QStringLiteral("Raza")),
-              alta = f.Campo(QStringLiteral("Fecha_Alta")), porNacimiento = f.Campo(QStringLiteral("AltaPorNacimiento")),
-              lote1 = f.Campo(QStringLiteral("Lote_1")), lote2 = f.Campo(QStringLiteral("Lote_2")),
-              origen = f.Campo(QStringLiteral("Cod_Origen"));
+    // A field the statement does not read (the summary's load) leaves the
+    // animal's value at its default.
+    const auto campo = [&f](const char* nombre) { return f.CampoOpcional(QString::fromLatin1(nombre)); };
+    const int rp = f.Campo(QStringLiteral("RP")), nombre = campo("Nombre_Animal"), rc = campo("RC"),
+              nacimiento = campo("Fecha_Nacimiento"), ingreso = campo("Fecha_Ingreso"),
+              estimada = campo("Fecha_Estimada_SiNo"), hba = campo("HBA_Animal"), hbaMadre = campo("HBA_Madre"),
+              hbaPadre = campo("HBA_Padre"), rcMadre = campo("RC_Madre"), rpMadre = campo("RP_Madre"),
+              rpPadre = campo("RP_Padre"), categoria = campo("Categoria"), seccion = campo("Seccion"),
+              raza = campo("Raza"), alta = campo("Fecha_Alta"), porNacimiento = campo("AltaPorNacimiento"),
+              lote1 = campo("Lote_1"), lote2 = campo("Lote_2"), origen = campo("Cod_Origen");
     const bool loteDos = ajustes.LoteAnimalesActual == 2;
     CDAnimales& animales = *lista.Animal;
     animales.Reservar(static_cast<int>(c.cantidadAnimales));
@@ -525,21 +530,18 @@ void CDTambos::Cargar_Datos_Tambo() {
               inicia = f.Campo(QStringLiteral("IniciaNuevaLactancia"));
     // A field the statement does not read (the summary's load) leaves the
     // event's value at its default.
-    const auto opcional = [&f](const QString& nombre) { return f.Presente(nombre) ? f.Campo(nombre) : -1; };
-    const int comentario = opcional(QStringLiteral("Codigo_Comentario")), cria = opcional(QStringLiteral("RP_Cria")),
-              cria2 = opcional(QStringLiteral("RP_Cria_2")), hbaToro = opcional(QStringLiteral("HBA_Toro")),
-              inseminador = opcional(QStringLiteral("N_Inseminador")),
-              responsable = opcional(QStringLiteral("N_Responsable")), alta = opcional(QStringLiteral("Fecha_Alta"));
+    const auto campo = [&f](const char* nombre) { return f.CampoOpcional(QString::fromLatin1(nombre)); };
+    const int comentario = campo("Codigo_Comentario"), cria = campo("RP_Cria"), cria2 = campo("RP_Cria_2"),
+              hbaToro = campo("HBA_Toro"), inseminador = campo("N_Inseminador"), responsable = campo("N_Responsable"),
+              alta = campo("Fecha_Alta");
     int codigos[5];
-    for (int i = 0; i < 5; ++i) codigos[i] = opcional(QStringLiteral("Codigo%1").arg(i + 1));
-    const auto entero = [&f](int campo) { return campo < 0 ? 0 : f.Entero(campo); };
+    for (int i = 0; i < 5; ++i) codigos[i] = f.CampoOpcional(QStringLiteral("Codigo%1").arg(i + 1));
     CDAnimales& animales = *lista.Animal;
     CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
     dao::Recordset& registro = raiz_->T_Aux_Toros;
     QHash<int, QString> nombresToros;
     const int numero = f.Campo(QStringLiteral("N_Evento"));
-    const int guardada =
-        f.Presente(QStringLiteral("Fecha_Guardada")) ? f.Campo(QStringLiteral("Fecha_Guardada")) : -1;
+    const int guardada = f.CampoOpcional(QStringLiteral("Fecha_Guardada"));
     // The event of the current row, its animal found by its RP (the
     // events of an animal come together as a rule).
     QString ultimoRP;
@@ -566,16 +568,16 @@ void CDTambos::Cargar_Datos_Tambo() {
       e.animal = ultimoAnimal;
       e.numero = f.Entero64(numero);
       if (e.animal == 0) return;
-      e.comentario = entero(comentario);
+      e.comentario = f.Entero(comentario);
       if (cria >= 0) e.cria1 = f.Texto(cria);
       if (cria2 >= 0) e.cria2 = f.Texto(cria2);
       e.fecha = f.Fecha(fecha);
       e.codigo = f.Entero(codigo);
-      e.toro = entero(hbaToro);
-      if (e.codigo == Codigo_Evento::Servicio && hbaToro >= 0) e.inseminador = entero(inseminador);
+      e.toro = f.Entero(hbaToro);
+      if (e.codigo == Codigo_Evento::Servicio && hbaToro >= 0) e.inseminador = f.Entero(inseminador);
       e.partos = f.Entero(partos);
-      e.responsable = entero(responsable);
-      for (int i = 0; i < 5; ++i) e.codigos[static_cast<size_t>(i)] = entero(codigos[i]);
+      e.responsable = f.Entero(responsable);
+      for (int i = 0; i < 5; ++i) e.codigos[static_cast<size_t>(i)] = f.Entero(codigos[i]);
       if (alta >= 0) e.alta = f.Fecha(alta);
       e.inicia = f.Logico(inicia);
     };
