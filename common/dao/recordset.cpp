@@ -1290,6 +1290,14 @@ std::optional<typename Read::T> ReadAtHand(const std::shared_ptr<RecordsetImpl>&
   return std::nullopt;
 }
 
+// A typed read of a row at hand, or else of the result set that `hold`
+// gives, held for the call.
+template <typename Read, typename Hold>
+typename Read::T ReadValue(const std::shared_ptr<RecordsetImpl>& d, int index, Hold hold) {
+  if (std::optional<typename Read::T> v = ReadAtHand<Read>(d, index)) return std::move(*v);
+  return ReadTyped<Read>(*hold(), index);
+}
+
 }  // namespace
 
 bool Recordset::IsNullValue(int index) const {
@@ -1299,30 +1307,12 @@ bool Recordset::IsNullValue(int index) const {
   }
   return IsNullCell(*impl(), index);
 }
-qint32 Recordset::IntValue(int index) const {
-  if (const auto v = ReadAtHand<IntRead>(d_, index)) return *v;
-  return ReadTyped<IntRead>(*impl(), index);
-}
-qint64 Recordset::Int64Value(int index) const {
-  if (const auto v = ReadAtHand<Int64Read>(d_, index)) return *v;
-  return ReadTyped<Int64Read>(*impl(), index);
-}
-double Recordset::DoubleValue(int index) const {
-  if (const auto v = ReadAtHand<DoubleRead>(d_, index)) return *v;
-  return ReadTyped<DoubleRead>(*impl(), index);
-}
-bool Recordset::BoolValue(int index) const {
-  if (const auto v = ReadAtHand<BoolRead>(d_, index)) return *v;
-  return ReadTyped<BoolRead>(*impl(), index);
-}
-QString Recordset::TextValue(int index) const {
-  if (auto v = ReadAtHand<TextRead>(d_, index)) return std::move(*v);
-  return ReadTyped<TextRead>(*impl(), index);
-}
-vb::Date Recordset::DateValue(int index) const {
-  if (const auto v = ReadAtHand<DateRead>(d_, index)) return *v;
-  return ReadTyped<DateRead>(*impl(), index);
-}
+qint32 Recordset::IntValue(int index) const { return ReadValue<IntRead>(d_, index, [this] { return impl(); }); }
+qint64 Recordset::Int64Value(int index) const { return ReadValue<Int64Read>(d_, index, [this] { return impl(); }); }
+double Recordset::DoubleValue(int index) const { return ReadValue<DoubleRead>(d_, index, [this] { return impl(); }); }
+bool Recordset::BoolValue(int index) const { return ReadValue<BoolRead>(d_, index, [this] { return impl(); }); }
+QString Recordset::TextValue(int index) const { return ReadValue<TextRead>(d_, index, [this] { return impl(); }); }
+vb::Date Recordset::DateValue(int index) const { return ReadValue<DateRead>(d_, index, [this] { return impl(); }); }
 
 std::optional<QByteArrayView> Recordset::StoredBytes(int index) const {
   if (!d_) return std::nullopt;
