@@ -1280,15 +1280,51 @@ typename Read::T ReadTyped(RecordsetImpl& rs, int index) {
   return T();
 }
 
+// A cell of a row at hand read as its kind reads it, or as the type's
+// default for a Null: nothing waits nor raises there, so the result set
+// needs no holding for it. Nothing for anything else.
+template <typename Read>
+std::optional<typename Read::T> ReadAtHand(const std::shared_ptr<RecordsetImpl>& d, int index) {
+  if (!d) return std::nullopt;
+  const std::optional<RowStore::Cell> cell = d->CellAtHand(index);
+  if (!cell) return std::nullopt;
+  if (cell->kind() == RowStore::kNull) return typename Read::T();
+  typename Read::T v;
+  if (Read::Cell(*cell, &v)) return v;
+  return std::nullopt;
+}
+
+// A typed read of a row at hand, or else of the result set that `hold`
+// gives, held for the call.
+template <typename Read, typename Hold>
+typename Read::T ReadValue(const std::shared_ptr<RecordsetImpl>& d, int index, Hold hold) {
+  if (std::optional<typename Read::T> v = ReadAtHand<Read>(d, index)) return std::move(*v);
+  return ReadTyped<Read>(*hold(), index);
+}
+
 }  // namespace
 
-bool Recordset::IsNullValue(int index) const { return IsNullCell(*impl(), index); }
-qint32 Recordset::IntValue(int index) const { return ReadTyped<IntRead>(*impl(), index); }
-qint64 Recordset::Int64Value(int index) const { return ReadTyped<Int64Read>(*impl(), index); }
-double Recordset::DoubleValue(int index) const { return ReadTyped<DoubleRead>(*impl(), index); }
-bool Recordset::BoolValue(int index) const { return ReadTyped<BoolRead>(*impl(), index); }
-QString Recordset::TextValue(int index) const { return ReadTyped<TextRead>(*impl(), index); }
-vb::Date Recordset::DateValue(int index) const { return ReadTyped<DateRead>(*impl(), index); }
+bool Recordset::IsNullValue(int index) const {
+  if (d_) {
+    const std::optional<RowStore::Cell> cell = d_->CellAtHand(index);
+    if (cell && cell->kind() != RowStore::kDamaged) return cell->kind() == RowStore::kNull;
+  }
+  return IsNullCell(*impl(), index);
+}
+qint32 Recordset::IntValue(int index) const { return ReadValue<IntRead>(d_, index, [this] { return impl(); }); }
+qint64 Recordset::Int64Value(int index) const { return ReadValue<Int64Read>(d_, index, [this] { return impl(); }); }
+double Recordset::DoubleValue(int index) const { return ReadValue<DoubleRead>(d_, index, [this] { return impl(); }); }
+bool Recordset::BoolValue(int index) const { return ReadValue<BoolRead>(d_, index, [this] { return impl(); }); }
+QString Recordset::TextValue(int index) const { return ReadValue<TextRead>(d_, index, [this] { return impl(); }); }
+vb::Date Recordset::DateValue(int index) const { return ReadValue<DateRead>(d_, index, [this] { return impl(); }); }
+
+std::optional<QByteArrayView> Recordset::StoredBytes(int index) const {
+  if (!d_) return std::nullopt;
+  const std::optional<RowStore::Cell> cell = d_->CellAtHand(index);
+  if (!cell || cell->kind() != RowStore::kText) return std::nullopt;
+  const auto [p, n] = cell->bytes();
+  return QByteArrayView(p, n);
+}
 
 std::optional<QString> Recordset::DamagedText(int index) const {
   const QVariant* edited = nullptr;

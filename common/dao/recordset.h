@@ -28,6 +28,7 @@
 // key, 3200/3201 refused by a relation, 3260 locked, 3314 required field,
 // 3163 text longer than its field, 3421 value that does not convert.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -144,6 +145,12 @@ class Recordset {
   // The stored text of a damaged value (which the reads above give as Null);
   // nothing for any other value.
   std::optional<QString> DamagedText(int index) const;
+  // The UTF-8 bytes of field `index` of the current row when it is a text
+  // held as stored, with no value made on the way; good while the result set
+  // lives and holds its rows as now (a snapshot until Requery). Nothing for
+  // anything else: a Null, a number, a date, bytes, a value being edited, a
+  // row not at hand.
+  std::optional<QByteArrayView> StoredBytes(int index) const;
   // A hash of field `index` of the current row with `seed`, made from the
   // value as it is held (its kind, and a text's bytes as stored, a number's
   // or a date's binary value), with no value made on the way: fast enough

@@ -79,6 +79,16 @@ class RecordsetImpl {
     }
     return ReadCellSlow(index, edited);
   }
+  // The same for a row already at hand alone: nothing otherwise (nothing is
+  // read, nothing raised).
+  [[gnu::always_inline]] std::optional<RowStore::Cell> CellAtHand(int index) const {
+    if (static_cast<unsigned>(index) < static_cast<unsigned>(fieldCount_) && fast_ == at_) {
+      if (!keyed_) return RowStore::At(snapRow_, index);
+      if (current_.rowid == rowid_ && current_.generation == generation_->load(std::memory_order_acquire))
+        return RowStore::At(current_.place, index);
+    }
+    return std::nullopt;
+  }
   QVariant Value(int index) {
     const QVariant* edited = nullptr;
     const std::optional<RowStore::Cell> cell = ReadCell(index, &edited);

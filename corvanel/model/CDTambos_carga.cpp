@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -43,6 +44,10 @@ const QString kCamposEvento = QStringLiteral(
 // calves. The others stay at their defaults in such a load.
 const QString kCamposEventoResumen =
     QStringLiteral("RP, Fecha_Evento, Cod_Evento, N_Partos, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3");
+// Those of an animal the controls summary reads: her place in the herd at a
+// date. The others stay at their defaults in such a load.
+const QString kCamposAnimalResumen =
+    QStringLiteral("RP, Fecha_Nacimiento, Fecha_Ingreso, Fecha_Alta, AltaPorNacimiento");
 // The order of an animal's events.
 const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento");
 
@@ -51,9 +56,17 @@ const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS F
 // animals' order). Rows from 1; 0 for none.
 class AnimalesPorRP {
  public:
-  void Reservar(qsizetype animales) { exacto_.reserve(animales); }
-  void Agregar(const QString& rp, int fila) {
-    if (!exacto_.contains(rp)) exacto_.insert(rp, fila);
+  void Reservar(qsizetype animales) {
+    exacto_.reserve(animales);
+    guardado_.reserve(animales);
+  }
+  // An animal's RP, and the bytes it is stored with when they are at hand.
+  void Agregar(const QString& rp, int fila, std::optional<QByteArrayView> bytes) {
+    if (!exacto_.contains(rp)) {
+      exacto_.insert(rp, fila);
+      // The same bytes are the same text: its first animal.
+      if (bytes) guardado_.insert(bytes->toByteArray(), {fila, rp});
+    }
     filas_.emplace_back(rp, fila);
   }
   int Buscar(const QString& rp) {
@@ -68,9 +81,25 @@ class AnimalesPorRP {
     }
     return plegado_.value(rp.toCaseFolded(), 0);
   }
+  // The same for an RP as stored: its text in *rp, shared with the animal's
+  // where it is hers.
+  int Buscar(QByteArrayView bytes, QString* rp) {
+    if (bytes.isEmpty()) {
+      *rp = QString::fromUtf8(bytes);
+      return 0;
+    }
+    const auto guardado = guardado_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (guardado != guardado_.cend()) {
+      *rp = guardado->second;
+      return guardado->first;
+    }
+    *rp = QString::fromUtf8(bytes);
+    return rp->isEmpty() ? 0 : Buscar(*rp);
+  }
 
  private:
   QHash<QString, int> exacto_, plegado_;
+  QHash<QByteArray, std::pair<int, QString>> guardado_;  // by the bytes stored: the row and the text
   std::vector<std::pair<QString, int>> filas_;  // each animal's RP and row
 };
 
@@ -80,10 +109,17 @@ class AnimalesPorRP {
 struct ClaveFecha {
   int clase = 0;  // 0 Null, 1 a number (or a server's date, as its day), 2 a text, 3 bytes
   double numero = 0;
-  QString texto;  // a text, or bytes one character each
+  QByteArrayView bytes;  // a text's (held by the rows read) or bytes'
+  QByteArray propios;    // the bytes of a value made to read them
 
-  static ClaveFecha DeGuardado(const QVariant& valor) {
+  static ClaveFecha DeGuardado(const LecturaFilas& f, int campo) {
     ClaveFecha c;
+    if (const std::optional<QByteArrayView> texto = f.Bytes(campo)) {
+      c.clase = 2;
+      c.bytes = *texto;
+      return c;
+    }
+    const QVariant valor = f.Valor(campo);
     switch (valor.typeId()) {
       case QMetaType::Int:
       case QMetaType::LongLong:
@@ -93,11 +129,13 @@ struct ClaveFecha {
         break;
       case QMetaType::QString:
         c.clase = 2;
-        c.texto = valor.toString();
+        c.propios = valor.toString().toUtf8();
+        c.bytes = c.propios;
         break;
       case QMetaType::QByteArray:
         c.clase = 3;
-        c.texto = QString::fromLatin1(valor.toByteArray());
+        c.propios = valor.toByteArray();
+        c.bytes = c.propios;
         break;
       default:
         break;
@@ -106,23 +144,13 @@ struct ClaveFecha {
   }
 };
 
-// Texts in the order of their UTF-8 bytes (that of their code points): a
-// character after a surrogate pair's halves in UTF-16 comes before them.
-int CompararPorBytes(QStringView a, QStringView b) {
-  const auto punto = [](char16_t x) {
-    return x >= 0xE000 ? x - 0x800 : x >= 0xD800 ? x + 0x2000 : static_cast<int>(x);
-  };
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return punto(a[i].unicode()) < punto(b[i].unicode()) ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
   if (a.clase != b.clase) return a.clase < b.clase;
   if (a.clase == 1) return a.numero < b.numero;
-  return a.clase > 1 && CompararPorBytes(a.texto, b.texto) < 0;
+  if (a.clase < 2) return false;
+  const qsizetype n = std::min(a.bytes.size(), b.bytes.size());
+  const int c = n == 0 ? 0 : std::memcmp(a.bytes.data(), b.bytes.data(), static_cast<size_t>(n));
+  return c != 0 ? c < 0 : a.bytes.size() < b.bytes.size();
 }
 
 // An event as read, with its place in the load: its animal (a row from
@@ -264,7 +292,9 @@ void CDTambos::Abrir_Datos_Tambo() {
       }
     }
 
-    c.animales.emplace(base, QStringLiteral("SELECT * FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
+    c.animales.emplace(base,
+                       QStringLiteral("SELECT ") + (resumen ? kCamposAnimalResumen : QStringLiteral("*")) +
+                           QStringLiteral(" FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
     // The events of a file whose rows lie as the index orders them (a
     // farm's events loaded animal by animal) are read through the index, in
@@ -427,17 +457,16 @@ void CDTambos::Cargar_Datos_Tambo() {
   AnimalesPorRP porRP;
   {
     LecturaFilas& f = *c.animales;
-    const int nombre = f.Campo(QStringLiteral("Nombre_Animal")), rp = f.Campo(QStringLiteral("RP")),
-              rc = f.Campo(QStringLiteral("RC")), nacimiento = f.Campo(QStringLiteral("Fecha_Nacimiento")),
-              ingreso = f.Campo(QStringLiteral("Fecha_Ingreso")),
-              estimada = f.Campo(QStringLiteral("Fecha_Estimada_SiNo")), hba = f.Campo(QStringLiteral("HBA_Animal")),
-              hbaMadre = f.Campo(QStringLiteral("HBA_Madre")), hbaPadre = f.Campo(QStringLiteral("HBA_Padre")),
-              rcMadre = f.Campo(QStringLiteral("RC_Madre")), rpMadre = f.Campo(QStringLiteral("RP_Madre")),
-              rpPadre = f.Campo(QStringLiteral("RP_Padre")), categoria = f.Campo(QStringLiteral("Categoria")),
-              seccion = f.Campo(QStringLiteral("Seccion")), raza = f.Campo(QStringLiteral("Raza")),
-              alta = f.Campo(QStringLiteral("Fecha_Alta")), porNacimiento = f.Campo(QStringLiteral("AltaPorNacimiento")),
-              lote1 = f.Campo(QStringLiteral("Lote_1")), lote2 = f.Campo(QStringLiteral("Lote_2")),
-              origen = f.Campo(QStringLiteral("Cod_Origen"));
+    // A field the statement does not read (the summary's load) leaves the
+    // animal's value at its default.
+    const auto campo = [&f](const char* nombre) { return f.CampoOpcional(QString::fromLatin1(nombre)); };
+    const int rp = f.Campo(QStringLiteral("RP")), nombre = campo("Nombre_Animal"), rc = campo("RC"),
+              nacimiento = campo("Fecha_Nacimiento"), ingreso = campo("Fecha_Ingreso"),
+              estimada = campo("Fecha_Estimada_SiNo"), hba = campo("HBA_Animal"), hbaMadre = campo("HBA_Madre"),
+              hbaPadre = campo("HBA_Padre"), rcMadre = campo("RC_Madre"), rpMadre = campo("RP_Madre"),
+              rpPadre = campo("RP_Padre"), categoria = campo("Categoria"), seccion = campo("Seccion"),
+              raza = campo("Raza"), alta = campo("Fecha_Alta"), porNacimiento = campo("AltaPorNacimiento"),
+              lote1 = campo("Lote_1"), lote2 = campo("Lote_2"), origen = campo("Cod_Origen");
     const bool loteDos = ajustes.LoteAnimalesActual == 2;
     CDAnimales& animales = *lista.Animal;
     animales.Reservar(static_cast<int>(c.cantidadAnimales));
@@ -446,7 +475,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       animales.AddNew();
       animales.setNombre(f.Texto(nombre));
       animales.setRP(f.Texto(rp));
-      porRP.Agregar(animales.RP(), animales.Posición());
+      porRP.Agregar(animales.RP(), animales.Posición(), f.Bytes(rp));
       animales.setRC(f.Entero(rc));
       animales.setFechaNacimiento(f.Fecha(nacimiento));
       animales.setFechaIngreso(f.Fecha(ingreso));
@@ -501,46 +530,54 @@ void CDTambos::Cargar_Datos_Tambo() {
               inicia = f.Campo(QStringLiteral("IniciaNuevaLactancia"));
     // A field the statement does not read (the summary's load) leaves the
     // event's value at its default.
-    const auto opcional = [&f](const QString& nombre) { return f.Presente(nombre) ? f.Campo(nombre) : -1; };
-    const int comentario = opcional(QStringLiteral("Codigo_Comentario")), cria = opcional(QStringLiteral("RP_Cria")),
-              cria2 = opcional(QStringLiteral("RP_Cria_2")), hbaToro = opcional(QStringLiteral("HBA_Toro")),
-              inseminador = opcional(QStringLiteral("N_Inseminador")),
-              responsable = opcional(QStringLiteral("N_Responsable")), alta = opcional(QStringLiteral("Fecha_Alta"));
+    const auto campo = [&f](const char* nombre) { return f.CampoOpcional(QString::fromLatin1(nombre)); };
+    const int comentario = campo("Codigo_Comentario"), cria = campo("RP_Cria"), cria2 = campo("RP_Cria_2"),
+              hbaToro = campo("HBA_Toro"), inseminador = campo("N_Inseminador"), responsable = campo("N_Responsable"),
+              alta = campo("Fecha_Alta");
     int codigos[5];
-    for (int i = 0; i < 5; ++i) codigos[i] = opcional(QStringLiteral("Codigo%1").arg(i + 1));
-    const auto entero = [&f](int campo) { return campo < 0 ? 0 : f.Entero(campo); };
+    for (int i = 0; i < 5; ++i) codigos[i] = f.CampoOpcional(QStringLiteral("Codigo%1").arg(i + 1));
     CDAnimales& animales = *lista.Animal;
     CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
     dao::Recordset& registro = raiz_->T_Aux_Toros;
     QHash<int, QString> nombresToros;
     const int numero = f.Campo(QStringLiteral("N_Evento"));
-    const int guardada =
-        f.Presente(QStringLiteral("Fecha_Guardada")) ? f.Campo(QStringLiteral("Fecha_Guardada")) : -1;
+    const int guardada = f.CampoOpcional(QStringLiteral("Fecha_Guardada"));
     // The event of the current row, its animal found by its RP (the
     // events of an animal come together as a rule).
     QString ultimoRP;
+    std::optional<QByteArrayView> ultimosBytes;
     int ultimoAnimal = 0;
     const auto leer = [&](EventoLeido& e) {
-      e.rp = f.Texto(rp);
-      if (e.rp != ultimoRP || e.rp.isEmpty()) {
-        ultimoRP = e.rp;
-        ultimoAnimal = e.rp.isEmpty() ? 0 : porRP.Buscar(e.rp);
+      if (const std::optional<QByteArrayView> bytes = f.Bytes(rp)) {
+        // As stored: the text made only for a new RP.
+        if (!ultimosBytes || *bytes != *ultimosBytes) {
+          ultimoAnimal = porRP.Buscar(*bytes, &ultimoRP);
+          ultimosBytes = bytes;
+        }
+        e.rp = ultimoRP;
       } else {
-        e.rp = ultimoRP;  // one text for the whole run
+        ultimosBytes.reset();
+        e.rp = f.Texto(rp);
+        if (e.rp != ultimoRP || e.rp.isEmpty()) {
+          ultimoRP = e.rp;
+          ultimoAnimal = e.rp.isEmpty() ? 0 : porRP.Buscar(e.rp);
+        } else {
+          e.rp = ultimoRP;  // one text for the whole run
+        }
       }
       e.animal = ultimoAnimal;
       e.numero = f.Entero64(numero);
       if (e.animal == 0) return;
-      e.comentario = entero(comentario);
+      e.comentario = f.Entero(comentario);
       if (cria >= 0) e.cria1 = f.Texto(cria);
       if (cria2 >= 0) e.cria2 = f.Texto(cria2);
       e.fecha = f.Fecha(fecha);
       e.codigo = f.Entero(codigo);
-      e.toro = entero(hbaToro);
-      if (e.codigo == Codigo_Evento::Servicio && hbaToro >= 0) e.inseminador = entero(inseminador);
+      e.toro = f.Entero(hbaToro);
+      if (e.codigo == Codigo_Evento::Servicio && hbaToro >= 0) e.inseminador = f.Entero(inseminador);
       e.partos = f.Entero(partos);
-      e.responsable = entero(responsable);
-      for (int i = 0; i < 5; ++i) e.codigos[static_cast<size_t>(i)] = entero(codigos[i]);
+      e.responsable = f.Entero(responsable);
+      for (int i = 0; i < 5; ++i) e.codigos[static_cast<size_t>(i)] = f.Entero(codigos[i]);
       if (alta >= 0) e.alta = f.Fecha(alta);
       e.inicia = f.Logico(inicia);
     };
@@ -582,20 +619,35 @@ void CDTambos::Cargar_Datos_Tambo() {
       if (alta >= 0) eventos.setFechaAlta(e.alta);
       eventos.setIniciaNuevaLactancia(e.inicia);
     };
+    // The events of one animal, in their order, to her list with room
+    // made for all of them at once.
+    const auto agregarTanda = [&](auto primero, auto fin, auto evento) {
+      if (primero == fin) return;
+      animales.setPosición(evento(*primero).animal);
+      animales.Evento().Reservar(static_cast<int>(fin - primero));
+      for (; primero != fin; ++primero) agregar(evento(*primero));
+    };
     int sinAnimal = 0;
     if (c.eventosEnOrden) {
+      // Each animal's events come together: gathered, then added.
+      std::vector<EventoLeido> tanda;
+      const auto mismo = [](const EventoLeido& e) -> const EventoLeido& { return e; };
       EventoLeido e;
       for (; !f.Fin(); f.Siguiente()) {
         leer(e);
         if (e.animal > 0) {
-          if (animales.Posición() != e.animal) animales.setPosición(e.animal);
-          agregar(e);
+          if (!tanda.empty() && tanda.front().animal != e.animal) {
+            agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
+            tanda.clear();
+          }
+          tanda.push_back(e);
         } else {
           ++sinAnimal;
         }
         ++c.posEventos;
         Ceder();
       }
+      agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
     } else {
       // All are read, with their place in that order, then put in it.
       std::vector<EventoLeido> leidos;
@@ -604,7 +656,7 @@ void CDTambos::Cargar_Datos_Tambo() {
         EventoLeido& e = leidos.emplace_back();
         leer(e);
         if (guardada >= 0) {
-          e.orden = ClaveFecha::DeGuardado(f.Valor(guardada));
+          e.orden = ClaveFecha::DeGuardado(f, guardada);
         } else if (!f.Nulo(fecha)) {
           e.orden.clase = 1;
           e.orden.numero = f.Fecha(fecha).serial;
@@ -612,23 +664,23 @@ void CDTambos::Cargar_Datos_Tambo() {
         ++c.posEventos;
         Ceder();
       }
+      // Grouped by animal, each animal's then sorted.
+      int ultimo = 0;
+      for (const EventoLeido& e : leidos) ultimo = std::max(ultimo, e.animal);
+      std::vector<std::uint32_t> inicio(static_cast<size_t>(ultimo) + 2, 0);
+      for (const EventoLeido& e : leidos) ++inicio[static_cast<size_t>(e.animal) + 1];
+      for (size_t a = 1; a < inicio.size(); ++a) inicio[a] += inicio[a - 1];
       std::vector<std::uint32_t> orden(leidos.size());
-      for (std::uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
-      std::sort(orden.begin(), orden.end(),
-                [&leidos](std::uint32_t a, std::uint32_t b) { return leidos[a] < leidos[b]; });
-      for (auto i = orden.cbegin(); i != orden.cend(); ++i) {
-        const EventoLeido& e = leidos[*i];
-        if (e.animal == 0) {
-          ++sinAnimal;
-          continue;
-        }
-        if (animales.Posición() != e.animal) {
-          animales.setPosición(e.animal);
-          auto fin = i;
-          while (fin != orden.cend() && leidos[*fin].animal == e.animal) ++fin;
-          animales.Evento().Reservar(static_cast<int>(fin - i));
-        }
-        agregar(e);
+      {
+        std::vector<std::uint32_t> lugar(inicio.begin(), inicio.end() - 1);
+        for (std::uint32_t i = 0; i < leidos.size(); ++i) orden[lugar[static_cast<size_t>(leidos[i].animal)]++] = i;
+      }
+      sinAnimal = static_cast<int>(inicio[1]);
+      const auto leido = [&leidos](std::uint32_t i) -> const EventoLeido& { return leidos[i]; };
+      for (size_t a = 1; a + 1 < inicio.size(); ++a) {
+        const auto primero = orden.begin() + inicio[a], fin = orden.begin() + inicio[a + 1];
+        std::sort(primero, fin, [&leidos](std::uint32_t x, std::uint32_t y) { return leidos[x] < leidos[y]; });
+        agregarTanda(primero, fin, leido);
       }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;

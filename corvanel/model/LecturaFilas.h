@@ -22,8 +22,10 @@ class LecturaFilas {
   void Siguiente() { filas_.MoveNext(); }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
-  // Whether the rows have that field.
-  bool Presente(const QString& nombre) const { return filas_.FieldIndex(nombre) >= 0; }
+  // The same of a field a reduced reading may leave out: -1 when the rows
+  // lack it, which the reads of a field by number below read as the empty
+  // value of their kind (Nulo as True).
+  int CampoOpcional(const QString& nombre) const { return filas_.FieldIndex(nombre); }
   QVariant Valor(int campo) const { return filas_.Value(campo); }
 
   // The field's value as text, as a 32-bit whole number (a fraction rounded
@@ -40,13 +42,16 @@ class LecturaFilas {
   // The same of a field of the current row, read without making a value on
   // the way (a damaged value as the type's default, see
   // dao::Recordset::IntValue).
-  QString Texto(int campo) const { return filas_.TextValue(campo); }
-  int Entero(int campo) const { return filas_.IntValue(campo); }
-  qint64 Entero64(int campo) const { return filas_.Int64Value(campo); }
-  double Doble(int campo) const { return filas_.DoubleValue(campo); }
-  bool Logico(int campo) const { return filas_.BoolValue(campo); }
-  vb::Date Fecha(int campo) const { return filas_.DateValue(campo); }
-  bool Nulo(int campo) const { return filas_.IsNullValue(campo); }
+  QString Texto(int campo) const { return campo < 0 ? QString() : filas_.TextValue(campo); }
+  int Entero(int campo) const { return campo < 0 ? 0 : filas_.IntValue(campo); }
+  qint64 Entero64(int campo) const { return campo < 0 ? 0 : filas_.Int64Value(campo); }
+  double Doble(int campo) const { return campo < 0 ? 0 : filas_.DoubleValue(campo); }
+  bool Logico(int campo) const { return campo >= 0 && filas_.BoolValue(campo); }
+  vb::Date Fecha(int campo) const { return campo < 0 ? vb::Date::Zero() : filas_.DateValue(campo); }
+  bool Nulo(int campo) const { return campo < 0 || filas_.IsNullValue(campo); }
+  // The UTF-8 bytes of a text as stored, without making the text; good
+  // while these rows live. Nothing for anything but a text.
+  std::optional<QByteArrayView> Bytes(int campo) const { return filas_.StoredBytes(campo); }
   // Whether the field's stored value is damaged (without reporting it).
   bool Danado(int campo) const { return filas_.DamagedText(campo).has_value(); }
   // The number of rows.

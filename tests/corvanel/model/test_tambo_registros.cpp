@@ -305,6 +305,61 @@ TEST_F(TamboRegistros, EventsOfEachAnimalInTheOrderOfTheirStatementWhereverTheir
   }
 }
 
+// A file keeps whatever another program stored as an event's date, and
+// its statement orders those values as stored: the Nulls, numbers, texts by
+// their bytes (a date with a time after the bare date, "T" after a blank).
+// Events whose rows lie far apart (read as the table lies) come in that
+// order too, each to her animal; those of no animal of the farm (an RP
+// without animal, an empty one) are counted and left out.
+TEST_F(TamboRegistros, EventsReadAsTheTableLiesTakeTheOrderOfTheirStoredDates) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "un servidor guarda fechas de su tipo";
+  TamboUno();
+  Animal(QStringLiteral("A1"));
+  Animal(QStringLiteral("B2"));
+  testing_support::Sin_Claves_Foraneas(base_);
+  struct Fila {
+    const char* rp;
+    QVariant fecha;
+  };
+  const std::vector<Fila> filas{{"A1", QStringLiteral("2024-01-05 10:00:00")},
+                                {"B2", QStringLiteral("2024-01-05")},
+                                {"A1", QStringLiteral("2024-01-05T08:00:00")},
+                                {"ZZ9", QStringLiteral("2024-01-05")},
+                                {"A1", 45000},
+                                {"a1", QStringLiteral("2024-01-05")},
+                                {"A1", vb::Null()},
+                                {"", QStringLiteral("2024-01-06")},
+                                {"A1", QStringLiteral("2023-12-31")},
+                                {"B2", 45000.5},
+                                {"A1", QStringLiteral("2024-01-05")},
+                                {"b2", QStringLiteral("2024-01-05 00:00:00")}};
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const Fila& f = filas[static_cast<size_t>(i)];
+    Evento(QString::fromLatin1(f.rp), {}, 3,
+           {{"N_Partos", i + 1}, {"N_Evento", 1000 * (static_cast<int>(filas.size()) - i)}});
+    base_.Execute(QStringLiteral("UPDATE Eventos SET Fecha_Evento = ? WHERE N_Partos = ?"), {f.fecha, i + 1});
+  }
+  QStringList clases;
+  base_.ReadRows(QStringLiteral("SELECT DISTINCT typeof(Fecha_Evento) FROM Eventos ORDER BY 1"), {},
+                 [&](const QVariantList& fila) { clases << fila[0].toString(); });
+  ASSERT_EQ(clases, (QStringList{QStringLiteral("integer"), QStringLiteral("null"), QStringLiteral("real"),
+                                 QStringLiteral("text")}));
+  CDTambos& tambo = Abrir(Dia(2030, 1, 1));
+  CDAnimales& animales = tambo.Animal();
+  EXPECT_EQ(tambo.EventosSinAnimal(), 2);
+  for (const QString& rp : {QStringLiteral("A1"), QStringLiteral("B2")}) {
+    SCOPED_TRACE(rp.toStdString());
+    std::vector<int> esperados, leidos;
+    base_.ReadRows(QStringLiteral("SELECT N_Partos FROM Eventos WHERE RP = ? COLLATE NOCASE "
+                                  "ORDER BY Fecha_Evento NULLS FIRST, N_Evento"),
+                   {rp}, [&](const QVariantList& fila) { esperados.push_back(fila[0].toInt()); });
+    ASSERT_TRUE(animales.Buscar(rp, false, true));
+    CDEventos& eventos = animales.Evento();
+    for (eventos.MoveFirst(); !eventos.Eof(); eventos.MoveNext()) leidos.push_back(eventos.N_Parto());
+    EXPECT_EQ(leidos, esperados);
+  }
+}
+
 TEST_F(TamboRegistros, ProductionBelongsToItsAnimalWhateverTheLetterCase) {
   TamboUno();
   Animal(QStringLiteral("A12"));

@@ -376,6 +376,37 @@ TEST_F(ResumenRodeo, FiguresAtAControlAreThoseOfTheTreeAtItsDate) {
   }
 }
 
+// The summary of a farm not loaded yet, which reads only what it needs,
+// is cell for cell that of the farm loaded whole, the discarded animals
+// shown or not: among the animals, some registered after they entered the
+// herd and some before.
+TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
+  Granja();
+  Animal(QStringLiteral("I1"), {{"Fecha_Nacimiento", F(2020, 1, 1)},
+                                {"Fecha_Ingreso", F(2024, 2, 1)},
+                                {"Fecha_Alta", F(2024, 4, 1)}});
+  Animal(QStringLiteral("I2"), {{"Fecha_Nacimiento", F(2020, 1, 1)},
+                                {"Fecha_Ingreso", F(2024, 4, 1)},
+                                {"Fecha_Alta", F(2024, 2, 1)}});
+  Evento(QStringLiteral("I2"), F(2023, 8, 1), Codigo_Evento::Parto, {{"IniciaNuevaLactancia", 1}});
+  for (const bool mostrarDescartados : {false, true}) {
+    SCOPED_TRACE(mostrarDescartados);
+    std::array<std::optional<Hoja_Celdas>, 2> hojas;
+    for (const bool entero : {false, true}) {
+      CDTambos& tambo = Abrir(kHoy);
+      tambo.setMostrarAnimalesDescartadosDeFila(tambo.Posición(), mostrarDescartados);
+      if (entero) tambo.Animal();
+      ASSERT_EQ(tambo.DatosCargados(), entero);
+      hojas[entero] = Resumen_Controles::Construir(tambo);
+      ASSERT_TRUE(hojas[entero]);
+    }
+    ASSERT_EQ(hojas[0]->filas, hojas[1]->filas);
+    for (int f = 0; f < hojas[1]->filas; ++f) {
+      for (int c = 0; c < hojas[1]->cols; ++c) EXPECT_EQ(hojas[0]->Texto(f, c), hojas[1]->Texto(f, c)) << f << ", " << c;
+    }
+  }
+}
+
 // A farm read again after its data changed gives the figures of the new
 // data at the same dates.
 TEST_F(ResumenRodeo, DataReadAgainGiveNewFigures) {
