@@ -304,9 +304,12 @@ void CDTambos::Abrir_Datos_Tambo() {
     // server) they come in no order, and the load puts them in that order
     // itself; a file most of whose animals are this farm's is then read in
     // the table's order, and its stored dates come also as they are, to
-    // order them as the file orders them.
+    // order them as the file orders them. The summary's load, which keeps
+    // a few kinds of event, reads them so always: through the index it
+    // would visit every event of the farm to keep those (a fifth of them),
+    // in the table's order it reads the pages once.
     const bool archivo = !base.IsServer();
-    c.eventosEnOrden = archivo && EnOrdenDelIndice(base, c.claves);
+    c.eventosEnOrden = archivo && !resumen && EnOrdenDelIndice(base, c.claves);
     QString eventos = QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
                       QStringLiteral(", N_Evento");
     if (c.eventosEnOrden) {
