@@ -850,12 +850,7 @@ struct KeptSession {
   // changes of structures it holds at: the next connection to take the
   // session finds them, instead of asking the server again.
   quint64 structureSeen = 0;
-  QHash<QString, bool> tablesFound;
-  QHash<QString, std::vector<ColumnInfo>> columns;
-  QHash<QString, QString> rowIdColumns;
-  QHash<quint64, QString> columnNames;
-  QHash<Oid, QString> tableNames;
-  QHash<quint64, ColumnType> declared;
+  StructureLookups structure;
 };
 constexpr size_t kKeptSessions = 2;
 
@@ -1006,12 +1001,7 @@ std::shared_ptr<PgConnection> PgConnection::OpenKept(const ServerAddress& server
     c->sessionsRecorded_ = kept->sessionsRecorded;
     // Its look-ups, which KeepStructure drops when a structure changed since.
     c->structureSeen_ = kept->structureSeen;
-    c->tablesFound_ = std::move(kept->tablesFound);
-    c->columns_ = std::move(kept->columns);
-    c->rowIdColumns_ = std::move(kept->rowIdColumns);
-    c->columnNames_ = std::move(kept->columnNames);
-    c->tableNames_ = std::move(kept->tableNames);
-    c->declared_ = std::move(kept->declared);
+    c->structure_ = std::move(kept->structure);
     // Not registered yet: one that fails here ends, and is not kept again.
     const PgResult unlisten = c->Answer();
     if (!c->conn_ || !unlisten.get() || PQresultStatus(unlisten.get()) != PGRES_COMMAND_OK ||
@@ -1049,12 +1039,7 @@ bool PgConnection::Keep() {
   k.farmNotices = farmNotices_;
   k.sessionsRecorded = sessionsRecorded_;
   k.structureSeen = structureSeen_;
-  k.tablesFound = tablesFound_;
-  k.columns = columns_;
-  k.rowIdColumns = rowIdColumns_;
-  k.columnNames = columnNames_;
-  k.tableNames = tableNames_;
-  k.declared = declared_;
+  k.structure = structure_;
   std::vector<PGconn*> ending;
   {
     KeptSessions& kept = Kept();
@@ -1765,7 +1750,7 @@ std::vector<ColumnType> PgConnection::ColumnTypes(PGresult* result) const {
   QList<Oid> unknownTables;
   for (int i = 0; i < n; ++i) {
     const Oid table = PQftable(result, i);
-    if (table != InvalidOid && !declared_.contains(quint64(table) << 16) && !unknownTables.contains(table))
+    if (table != InvalidOid && !structure_.declared.contains(quint64(table) << 16) && !unknownTables.contains(table))
       unknownTables.push_back(table);
   }
   for (Oid table : unknownTables) {
@@ -1773,19 +1758,19 @@ std::vector<ColumnType> PgConnection::ColumnTypes(PGresult* result) const {
     PgResult r = Run(QStringLiteral("SELECT a.attnum, col_description(a.attrelid, a.attnum) FROM pg_attribute a "
                                     "WHERE a.attrelid = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                      {QVariant(static_cast<qint64>(table))}, SqlOp::Read);
-    declared_.insert(quint64(table) << 16, ColumnType{});  // the table is known
+    structure_.declared.insert(quint64(table) << 16, ColumnType{});  // the table is known
     for (int row = 0; row < PQntuples(r.get()); ++row) {
       if (PQgetisnull(r.get(), row, 1)) continue;
       const int attnum = std::atoi(PQgetvalue(r.get(), row, 0));
-      declared_.insert((quint64(table) << 16) | quint64(attnum),
+      structure_.declared.insert((quint64(table) << 16) | quint64(attnum),
                        ClassifyDeclaredType(QString::fromUtf8(PQgetvalue(r.get(), row, 1))));
     }
   }
   for (int i = 0; i < n; ++i) {
     const Oid table = PQftable(result, i);
     if (table != InvalidOid) {
-      const auto it = declared_.constFind((quint64(table) << 16) | quint64(PQftablecol(result, i)));
-      if (it != declared_.constEnd()) {
+      const auto it = structure_.declared.constFind((quint64(table) << 16) | quint64(PQftablecol(result, i)));
+      if (it != structure_.declared.constEnd()) {
         types[i] = *it;
         continue;
       }
@@ -2069,13 +2054,13 @@ QStringList PgConnection::TableNames() const {
 bool PgConnection::TableExists(const QString& name) const {
   KeepStructure();
   const QString key = name.toLower();
-  const auto known = tablesFound_.constFind(key);
-  if (known != tablesFound_.constEnd()) return *known;
+  const auto known = structure_.tablesFound.constFind(key);
+  if (known != structure_.tablesFound.constEnd()) return *known;
   PgResult r = Run(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                                   "AND table_type = 'BASE TABLE' AND table_name = lower(?)"),
                    {key}, SqlOp::Read);
   const bool found = PQntuples(r.get()) > 0;
-  tablesFound_.insert(key, found);
+  structure_.tablesFound.insert(key, found);
   return found;
 }
 
@@ -2094,12 +2079,7 @@ void PgConnection::KeepStructure() const {
 }
 
 void PgConnection::DropStructure() const {
-  tablesFound_.clear();
-  columns_.clear();
-  declared_.clear();
-  rowIdColumns_.clear();
-  columnNames_.clear();
-  tableNames_.clear();
+  structure_ = {};
   referring_.reset();
 }
 
@@ -2381,24 +2361,24 @@ void PgConnection::Savepoint(const char* sql) {
 QString PgConnection::ColumnName(Oid table, int column) const {
   KeepStructure();
   const quint64 key = (quint64(table) << 16) | quint64(column);
-  const auto known = columnNames_.constFind(key);
-  if (known != columnNames_.constEnd()) return *known;
+  const auto known = structure_.columnNames.constFind(key);
+  if (known != structure_.columnNames.constEnd()) return *known;
   PgResult r = Run(QStringLiteral("SELECT attnum, attname::text FROM pg_attribute WHERE attrelid = ? AND attnum > 0"),
                    {QVariant(static_cast<qint64>(table))}, SqlOp::Read);
   for (int i = 0; i < PQntuples(r.get()); ++i)
-    columnNames_.insert((quint64(table) << 16) | quint64(std::atoi(PQgetvalue(r.get(), i, 0))),
+    structure_.columnNames.insert((quint64(table) << 16) | quint64(std::atoi(PQgetvalue(r.get(), i, 0))),
                         QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
-  return columnNames_.value(key);
+  return structure_.columnNames.value(key);
 }
 
 QString PgConnection::TableName(Oid table) const {
   KeepStructure();
-  const auto known = tableNames_.constFind(table);
-  if (known != tableNames_.constEnd()) return *known;
+  const auto known = structure_.tableNames.constFind(table);
+  if (known != structure_.tableNames.constEnd()) return *known;
   PgResult r = Run(QStringLiteral("SELECT relname::text FROM pg_class WHERE oid = ?"),
                    {QVariant(static_cast<qint64>(table))}, SqlOp::Read);
   const QString name = PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
-  tableNames_.insert(table, name);
+  structure_.tableNames.insert(table, name);
   return name;
 }
 

@@ -102,6 +102,17 @@ QByteArray TranslateForServer(const QString& sql, int* parameters);
 // The column definition the server is given for a field.
 QString ServerColumnType(const FieldDef& field);
 
+// What a session looked up of the tables' structure (DropStructure drops
+// it; a kept session hands it to the next connection that takes it).
+struct StructureLookups {
+  QHash<QString, bool> tablesFound;                 // by lower-case name
+  QHash<QString, std::vector<ColumnInfo>> columns;  // by lower-case table name
+  QHash<QString, QString> rowIdColumns;
+  QHash<quint64, QString> columnNames;  // (table oid, column) → name
+  QHash<Oid, QString> tableNames;
+  QHash<quint64, ColumnType> declared;  // (table oid, column) → declared type
+};
+
 class PgConnection final : public Engine {
  public:
   // Raises the numbers of server_error when it cannot connect; 3045 when
@@ -399,13 +410,8 @@ class PgConnection final : public Engine {
   void DropStructure() const;  // this connection's look-ups only
   static inline std::atomic<quint64> structureChanges_{0};
   mutable quint64 structureSeen_ = 0;
-  mutable QHash<QString, bool> tablesFound_;                     // by lower-case name
-  mutable QHash<QString, std::vector<ColumnInfo>> columns_;      // by lower-case table name
-  mutable QHash<QString, QString> rowIdColumns_;
-  mutable QHash<quint64, QString> columnNames_;  // (table oid, column) → name
-  mutable QHash<Oid, QString> tableNames_;
+  mutable StructureLookups structure_;
   std::vector<RecordsetImpl*> recordsets_;
-  mutable QHash<quint64, ColumnType> declared_;  // (table oid, column) → declared type
   // Of each table, the tables whose foreign keys refer to it and the
   // columns they refer to (lower case); read once, again after a change of
   // the structure.

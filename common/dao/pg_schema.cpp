@@ -40,8 +40,8 @@ QString PgConnection::FindTable(const QString& name) const {
 QString PgConnection::RowIdColumn(const QString& table) const {
   KeepStructure();
   const QString key = table.toLower();
-  const auto known = rowIdColumns_.constFind(key);
-  if (known != rowIdColumns_.constEnd()) return *known;
+  const auto known = structure_.rowIdColumns.constFind(key);
+  if (known != structure_.rowIdColumns.constEnd()) return *known;
   // The hidden row id, else the autonumber.
   PgResult r = Run(QStringLiteral("SELECT a.attname::text FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                                   "WHERE c.relname = ? AND c.relnamespace = current_schema()::regnamespace AND "
@@ -49,15 +49,15 @@ QString PgConnection::RowIdColumn(const QString& table) const {
                                   "ORDER BY a.attname <> 'rowid', a.attnum LIMIT 1"),
                    {key}, SqlOp::Read);
   const QString column = PQntuples(r.get()) ? Text(r.get(), 0, 0) : QString();
-  rowIdColumns_.insert(key, column);
+  structure_.rowIdColumns.insert(key, column);
   return column;
 }
 
 std::vector<ColumnInfo> PgConnection::Columns(const QString& table) const {
   KeepStructure();
   const QString key = table.toLower();
-  const auto known = columns_.constFind(key);
-  if (known != columns_.constEnd()) return *known;
+  const auto known = structure_.columns.constFind(key);
+  if (known != structure_.columns.constEnd()) return *known;
   PgResult r = Run(
       QStringLiteral(
           "SELECT a.attname::text, col_description(a.attrelid, a.attnum), a.attnotnull, a.attidentity <> '', "
@@ -87,7 +87,7 @@ std::vector<ColumnInfo> PgConnection::Columns(const QString& table) const {
     col.pk = std::atoi(PQgetvalue(r.get(), i, 6));
     columns.push_back(col);
   }
-  columns_.insert(key, columns);
+  structure_.columns.insert(key, columns);
   return columns;
 }
 
