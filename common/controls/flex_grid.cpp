@@ -924,10 +924,25 @@ void FlexGrid::SortRows(int setting) {
   std::vector<int> order(last - first + 1);
   std::iota(order.begin(), order.end(), first);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compareRows(a, b) < 0; });
-  std::vector<RowRecord> sorted;
-  sorted.reserve(order.size());
-  for (int r : order) sorted.push_back(std::move(rows_[r]));
-  std::move(sorted.begin(), sorted.end(), rows_.begin() + first);
+  PlaceRows(first, order);
+}
+
+void FlexGrid::ArrangeRows(const std::vector<int>& order) {
+  const int first = fixedRows_;
+  std::vector<char> seen(rows_.size(), 0);
+  if (order.size() != static_cast<size_t>(Rows() - first)) RaiseInvalidValue();
+  for (const int r : order) {
+    if (r < first || r >= Rows() || seen[static_cast<size_t>(r)]) RaiseInvalidValue();
+    seen[static_cast<size_t>(r)] = 1;
+  }
+  PlaceRows(first, order);
+}
+
+void FlexGrid::PlaceRows(int first, const std::vector<int>& order) {
+  std::vector<RowRecord> placed;
+  placed.reserve(order.size());
+  for (int r : order) placed.push_back(std::move(rows_[r]));
+  std::move(placed.begin(), placed.end(), rows_.begin() + first);
   ShapeChanged();
 }
 

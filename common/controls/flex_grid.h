@@ -283,6 +283,10 @@ class FlexGrid : public QAbstractScrollArea {
   // their cells, formatting, `RowData`, height and merge flag; equal rows
   // keep their order.
   void setSort(int setting);
+  // Puts the scrollable rows in the order `order` gives (order[i] is the
+  // row that goes i-th of them; each scrollable row once); rows move as a
+  // sort moves them.
+  void ArrangeRows(const std::vector<int>& order);
 
   // --- Printing and export.
   CellInfo CellData(int row, int col) const;
@@ -407,6 +411,8 @@ class FlexGrid : public QAbstractScrollArea {
   int RowBorderAt(const QPoint& pos) const;
   void ApplyPointer();
   void SortRows(int setting);
+  // Moves the rows of `order` (by their numbers before) to rows `first` on, in that order.
+  void PlaceRows(int first, const std::vector<int>& order);
 
   std::vector<RowRecord> rows_;
   std::vector<ColRecord> colRecords_;

@@ -75,16 +75,25 @@ void Copiar_Grilla_Portapapeles(controls::FlexGrid& grilla, bool silencioso) {
   }
 }
 
-void Colorear_Celdas_Grilla(controls::FlexGrid& grilla, bool todasLasColumnas) {
-  for (int c = 0; c < grilla.Cols(); ++c) {
-    const bool hidden = grilla.ColWidth(c) == 0;
-    if (!hidden && !todasLasColumnas) continue;
-    grilla.setCol(c);
-    for (int r = 0; r < grilla.Rows(); ++r) {
-      grilla.setRow(r);
-      grilla.setCellForeColor(hidden ? grilla.BackColor() : grilla.ForeColor());
-    }
+namespace {
+// Paints column `c` of rows `desde` to `hasta` as Colorear_Celdas_Grilla does.
+void Colorear_Columna(controls::FlexGrid& grilla, int c, int desde, int hasta, bool todasLasColumnas) {
+  const bool hidden = grilla.ColWidth(c) == 0;
+  if (!hidden && !todasLasColumnas) return;
+  grilla.setCol(c);
+  for (int r = desde; r <= hasta; ++r) {
+    grilla.setRow(r);
+    grilla.setCellForeColor(hidden ? grilla.BackColor() : grilla.ForeColor());
   }
+}
+}  // namespace
+
+void Colorear_Celdas_Grilla(controls::FlexGrid& grilla, bool todasLasColumnas) {
+  for (int c = 0; c < grilla.Cols(); ++c) Colorear_Columna(grilla, c, 0, grilla.Rows() - 1, todasLasColumnas);
+}
+
+void Colorear_Celdas_Fila(controls::FlexGrid& grilla, int fila, bool todasLasColumnas) {
+  for (int c = 0; c < grilla.Cols(); ++c) Colorear_Columna(grilla, c, fila, fila, todasLasColumnas);
 }
 
 void Restablecer_Colores_Grilla(controls::FlexGrid& grilla) {

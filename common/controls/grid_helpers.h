@@ -24,6 +24,8 @@ void Copiar_Grilla_Portapapeles(controls::FlexGrid& grilla, bool silencioso);
 // Paints the text of zero-width columns in the grid's background colour;
 // with `todasLasColumnas`, every other cell's text in the grid's text colour.
 void Colorear_Celdas_Grilla(controls::FlexGrid& grilla, bool todasLasColumnas);
+// The same for the cells of row `fila` alone.
+void Colorear_Celdas_Fila(controls::FlexGrid& grilla, int fila, bool todasLasColumnas);
 
 // Gives the cells of rows that are not hidden the default text colour and
 // those of hidden rows the background colour.

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -50,13 +51,26 @@ bool Sin_Cambios(quint64 lectura, std::initializer_list<const char*> tablas) {
 }
 
 // The digest of the farm's animals Firma_Animales last made, the farm and
-// the change count when it was made (0: none).
+// the change count when it was made (0: none), and the digest of each
+// animal.
 struct Firma_Hecha {
   QByteArray firma;
   QString tambo;
   quint64 lectura = 0;
+  CL_Rutinas::Firmas_Animales animales;
 };
 Firma_Hecha Ultima_Firma;
+
+// What the last Releer_Cambios_En_Memoria changed in the event cache: the
+// cache's count of changes (Version_Memoria) it found and left, and the
+// animals whose events it read again or which it added; `entera` when it
+// read the farm whole (or did not end).
+struct Releidos {
+  quint64 desde = 0, hasta = 0;
+  bool entera = true;
+  std::set<QString> animales;
+};
+Releidos Ultimos_Releidos;
 
 // The farm's animals and events are opened again only when a new opening
 // could hold other rows: another farm, or rows of the table written since.
@@ -156,21 +170,72 @@ QByteArray Firma_Animales() {
   }
   Ultima_Firma = {};
   const quint64 lectura = Base_Datos.ChangeCount();
-  // Two chains from two starts: 128 bits, the first of the fields' hashes
-  // made from the values as the result set holds them (a long text is not
-  // made a string to be hashed), the second of the first's steps (each
-  // value read once).
+  // Two chains from two starts: 128 bits, the first of the animals' own
+  // digests, each of its fields' hashes made from the values as the result
+  // set holds them (a long text is not made a string to be hashed), the
+  // second of the fields' steps (each value read once).
   std::array<size_t, 2> cadenas{0x5bd1e9955bd1e995u, 0x9e3779b97f4a7c15u};
   const int campos = Rs_Animales.FieldCount();
+  const int campo_rp = Rs_Animales.FieldIndex(QStringLiteral("RP"));
+  auto animales = std::make_shared<Firmas_Por_Animal>();
+  animales->tambo = tambo;
+  animales->filas.reserve(static_cast<size_t>(std::max<qint64>(Rs_Animales.RecordCount(), 0)));
   for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
+    size_t propia = 0x2545f4914f6cdd1du;
     for (int i = 0; i < campos; ++i) {
-      cadenas[0] = Rs_Animales.ValueHash(i, cadenas[0]);
-      cadenas[1] = (std::rotl(cadenas[1], 23) ^ cadenas[0]) * 0xff51afd7ed558ccdu;
+      propia = Rs_Animales.ValueHash(i, propia);
+      cadenas[1] = (std::rotl(cadenas[1], 23) ^ propia) * 0xff51afd7ed558ccdu;
     }
+    cadenas[0] = (std::rotl(cadenas[0], 29) ^ propia) * 0xc4ceb9fe1a85ec53u;
+    animales->filas.push_back({Campo_Texto(Rs_Animales.Value(campo_rp)), propia});
   }
   Rs_Animales.MoveFirst();
-  Ultima_Firma = {QByteArray(reinterpret_cast<const char*>(cadenas.data()), sizeof cadenas), tambo, lectura};
+  Ultima_Firma = {QByteArray(reinterpret_cast<const char*>(cadenas.data()), sizeof cadenas), tambo, lectura,
+                  std::move(animales)};
   return Ultima_Firma.firma;
+}
+
+Firmas_Animales Firmas_De_Los_Animales() {
+  if (Firma_Animales().isEmpty()) return nullptr;
+  return Ultima_Firma.animales;
+}
+
+std::optional<std::set<QString>> Animales_Cambiados_Desde(quint64 version, const Firmas_Animales& firmas,
+                                                          size_t limite) {
+  // The animals whose events the cache changed since.
+  if (!firmas || firmas->tambo != CL_Funciones::Codigo_Tambo_Actual(false) ||
+      Tambo_Animales_En_Memoria != firmas->tambo || Tambo_Eventos_En_Memoria != firmas->tambo)
+    return std::nullopt;
+  std::set<QString> cambiados;
+  if (version != Version_Memoria) {
+    const Releidos& r = Ultimos_Releidos;
+    if (r.entera || r.desde != version || r.hasta != Version_Memoria) return std::nullopt;
+    cambiados = r.animales;
+  }
+  // Those added, removed, or whose stored fields changed since.
+  const Firmas_Animales ahora = Firmas_De_Los_Animales();
+  if (!ahora || ahora->tambo != firmas->tambo) return std::nullopt;
+  const std::vector<Firma_Animal>& antes = firmas->filas;
+  const std::vector<Firma_Animal>& hoy = ahora->filas;
+  const bool mismos = antes.size() == hoy.size() &&
+                      std::equal(antes.begin(), antes.end(), hoy.begin(),
+                                 [](const Firma_Animal& a, const Firma_Animal& b) { return a.RP == b.RP; });
+  if (mismos) {
+    for (size_t i = 0; i < hoy.size() && cambiados.size() <= limite; ++i)
+      if (antes[i].firma != hoy[i].firma) cambiados.insert(hoy[i].RP);
+  } else {
+    std::map<QString, size_t> de_antes;
+    for (const Firma_Animal& a : antes) de_antes.emplace(a.RP, a.firma);
+    for (const Firma_Animal& a : hoy) {
+      const auto tenia = de_antes.find(a.RP);
+      if (tenia == de_antes.end() || tenia->second != a.firma) cambiados.insert(a.RP);
+      if (tenia != de_antes.end()) de_antes.erase(tenia);
+      if (cambiados.size() > limite) break;
+    }
+    for (const auto& [rp, firma] : de_antes) cambiados.insert(rp);
+  }
+  if (cambiados.size() > limite) return std::nullopt;
+  return cambiados;
 }
 
 namespace {
@@ -236,6 +301,7 @@ void Abrir_Eventos(bool reconstruir, bool forzar) {
   const quint64 lectura = Base_Datos.ChangeCount();
   // The animals kept from before lose the events of the last load: an
   // animal whose rows all went has none.
+  ++Version_Memoria;
   for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
     Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
     animal.Eventos.clear();
@@ -268,6 +334,7 @@ namespace {
 // The animal records made again from Rs_Animales, each keeping the events
 // the cache held for its RP; the RPs the cache did not hold go to `nuevas`.
 void Recrear_Animales_Con_Sus_Eventos(std::set<QString>& nuevas) {
+  ++Version_Memoria;
   std::map<QString, std::vector<Evento_En_Memoria>> eventos;
   for (qint32 i = 0; i < Cantidad_Animales_En_Memoria; ++i) {
     Animal_En_Memoria& animal = Animales_En_Memoria[static_cast<size_t>(i)];
@@ -299,25 +366,31 @@ void Anotar_Animales(dao::Recordset& rs, std::set<QString>& rps) {
   }
 }
 
-// Releer_Cambios_En_Memoria, once.
-void Releer_Cambios();
+// Releer_Cambios_En_Memoria, once: the animals whose events it read again
+// or which it added go to `releidas`; `entera` when it read the farm whole.
+void Releer_Cambios(std::set<QString>& releidas, bool& entera);
 
 }  // namespace
 
 void Releer_Cambios_En_Memoria() {
+  const quint64 desde = Version_Memoria;
+  Ultimos_Releidos = {};
+  std::set<QString> releidas;
+  bool entera = false;
   try {
-    Releer_Cambios();
+    Releer_Cambios(releidas, entera);
   } catch (const vb::RuntimeError& error) {
     // A row another user deleted while it was read (a notice that came in
     // meanwhile): read once more, from the farm as it is now.
     if (error.Number() != vb::err::RecordDeleted) throw;
-    Releer_Cambios();
+    Releer_Cambios(releidas, entera);
   }
+  Ultimos_Releidos = {desde, Version_Memoria, entera, std::move(releidas)};
 }
 
 namespace {
 
-void Releer_Cambios() {
+void Releer_Cambios(std::set<QString>& releidas, bool& entera) {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
   const quint64 lectura = Base_Datos.ChangeCount();
   // What the cache holds of the farm is read whole again when it holds
@@ -332,7 +405,8 @@ void Releer_Cambios() {
                          Base_Datos.ChangedRows(QStringLiteral("Eventos"), Lectura_Eventos, conjuntos::Grupo_Tambo(),
                                                 &filas) &&
                          filas.size() <= kCambios_Por_Animal;
-  const auto todo = [] {
+  const auto todo = [&entera] {
+    entera = true;
     Tambo_Eventos_En_Memoria.clear();
     Abrir_Animales(true, true);
     Abrir_Eventos(true, false);
@@ -410,6 +484,7 @@ void Releer_Cambios() {
     // cache to be read whole by the next call.
     Tambo_Eventos_En_Memoria.clear();
     Lectura_Eventos = 0;
+    ++Version_Memoria;
     for (const QString& rp : releer)
       if (Animal_En_Memoria* animal = Animal_Posicionado(rp)) {
         animal->Eventos.clear();
@@ -423,6 +498,7 @@ void Releer_Cambios() {
     RP_Animal_En_Memoria.clear();
   }
   Lectura_Eventos = lectura;
+  releidas.insert(releer.begin(), releer.end());
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "common/dao/recordset.h"
 
@@ -28,6 +32,31 @@ bool Animales_Cambiados();
 // another user changed, added or removed any since it listed them.
 // Rs_Animales is left on its first row.
 QByteArray Firma_Animales();
+// The digest of one animal's stored fields, made by Firma_Animales.
+struct Firma_Animal {
+  QString RP;
+  size_t firma = 0;
+};
+// The digests of a farm's animals in the order of Rs_Animales.
+struct Firmas_Por_Animal {
+  QString tambo;
+  std::vector<Firma_Animal> filas;
+};
+using Firmas_Animales = std::shared_ptr<const Firmas_Por_Animal>;
+// The digest of each animal of Rs_Animales as Firma_Animales makes them
+// (which it calls); none without animals. Rs_Animales is left on its first
+// row.
+Firmas_Animales Firmas_De_Los_Animales();
+// The animals whose row in a list of the farm's animals may read otherwise
+// now than when the list was made with the event cache at `version`
+// (Version_Memoria) and the animals' digests `firmas`
+// (Firmas_De_Los_Animales): the RPs of the animals added, removed or whose
+// stored fields changed since, and of those whose events the cache read
+// again since (Releer_Cambios_En_Memoria). None (nullopt) when that cannot
+// be told: another farm, the cache changed otherwise, or more than `limite`
+// animals.
+std::optional<std::set<QString>> Animales_Cambiados_Desde(quint64 version, const Firmas_Animales& firmas,
+                                                          size_t limite);
 // The current farm's events by RP, date and event code; with `reconstruir`,
 // the events of the cache are loaded again when the farm changed since
 // their last load or when `forzar` (behind the load window from 400 events

@@ -47,6 +47,7 @@ QString Texto_RP_Cria(const RP_Cria_En_Memoria& rp) { return QString(rp.data(), 
 namespace CL_Rutinas {
 
 void Vaciar_Animales_En_Memoria() {
+  ++Version_Memoria;
   Animales_En_Memoria.assign(1, Animal_En_Memoria{});
   Cantidad_Animales_En_Memoria = 0;
   Indice_Animal_En_Memoria = 0;
@@ -116,6 +117,7 @@ Animal_En_Memoria* Animal_Posicionado(const QString& RP) {
 void Cargar_Eventos_En_Memoria() { Cargar_Eventos_En_Memoria(Rs_Eventos); }
 
 void Cargar_Eventos_En_Memoria(dao::Recordset& rs) {
+  ++Version_Memoria;
   const int cRP = Columna(rs, "RP");
   const int cFecha = Columna(rs, "Fecha_Evento");
   const int cCod = Columna(rs, "Cod_Evento");

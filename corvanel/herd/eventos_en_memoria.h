@@ -68,6 +68,10 @@ inline std::vector<Animal_En_Memoria> Animales_En_Memoria(1);
 inline qint32 Cantidad_Animales_En_Memoria = 0;
 inline qint32 Indice_Animal_En_Memoria = 0;  // the current animal
 inline QString RP_Animal_En_Memoria;         // the RP the last positioning found
+// Counts the changes of the cache (each emptying, rebuilding of the animal
+// records and load of events, whole or of some animals): what was made from
+// it stands as the cache does while the count stays.
+inline quint64 Version_Memoria = 0;
 // Set while the load runs behind the load window: the load then lets the
 // window's timers run as it goes.
 inline bool Carga_Con_Aviso = false;

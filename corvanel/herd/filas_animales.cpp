@@ -57,6 +57,8 @@ std::array<int, kColumnas> Anchos_Columnas() {
   return anchos;
 }
 
+qint32 Lote_Actual() { return CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("Lote_animales_Actual"))); }
+
 Fila Fila_Animal_Corriente(const vb::Date& hoy) {
   QString rp = Campo("RP");
   CL_Rutinas::Calcular_Estado_Animal_En_Memoria(rp, hoy);
@@ -71,8 +73,7 @@ Fila Fila_Animal_Corriente(const vb::Date& hoy) {
     CL_Funciones::Tiene_Muerte_O_Venta_En_Memoria(rp, tipo);
     c[kCol_Nacimiento] = tipo == 1 ? kVendida : kMuerta;
   } else {
-    const qint32 actual = CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("Lote_animales_Actual")));
-    c[kCol_Lote] = Campo(actual == 2 ? "Lote_2" : "Lote_1");
+    c[kCol_Lote] = Campo(Lote_Actual() == 2 ? "Lote_2" : "Lote_1");
     const vb::Date fecha = CL_Rutinas::Campo_Fecha(Rs_Animales.Value(QStringLiteral("Fecha_Nacimiento")));
     if (!fecha.IsZero()) {
       c[kCol_Nacimiento] = vb::ShortDateText(fecha);

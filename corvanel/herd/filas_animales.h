@@ -33,6 +33,10 @@ extern const std::array<Columna, kColumnas> kColumnas_Grilla;
 // lotting; without animals only the name of the optional ones.
 std::array<int, kColumnas> Anchos_Columnas();
 
+// Which of an animal's two lots the rows show (the farm's
+// Lote_animales_Actual: 2 the second, the first otherwise).
+qint32 Lote_Actual();
+
 // One animal's row.
 struct Fila {
   QStringList Celdas;  // kColumnas texts

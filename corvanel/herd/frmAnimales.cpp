@@ -1,6 +1,7 @@
 #include "corvanel/herd/frmAnimales.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "common/controls/command_button.h"
@@ -33,6 +35,7 @@
 #include "corvanel/herd/cambios_animales.h"
 #include "corvanel/herd/carga_animales.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/frmCarga_Animales.h"
@@ -230,6 +233,7 @@ void frmAnimales::Mostrar_Animales() {
   const bool hecho = reintentos.Ejecutar([&] {
     Pantalla::Fijar_Puntero(Qt::WaitCursor);
     Cargando_Listado = true;
+    listado_.valido = false;
     g.setVisible(false);
     const QString guardado = RP_Corriente;
     anchos_ = Anchos_Columnas();
@@ -250,13 +254,14 @@ void frmAnimales::Mostrar_Animales() {
     Alto_Encabezado = static_cast<float>(g.RowHeight(0));
     Ancho_Grilla();
     Firma_Listada = CL_Rutinas::Firma_Animales();
+    const CL_Rutinas::Firmas_Animales firmas = CL_Rutinas::Firmas_De_Los_Animales();
+    const vb::Date hoy = vb::Today();
     if (Hay_Animales) {
       g.setEnabled(true);
       int r = 1;
       // The grid takes a row for every animal at once, and gives back those
       // the discarded ones left unused.
       g.setRows(static_cast<int>(std::max<qint64>(2, Rs_Animales.RecordCount() + 1)));
-      const vb::Date hoy = vb::Today();
       for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
         const Fila f = Fila_Animal_Corriente(hoy);
         if (f.Descartada && !Mostrar_Descartados->isChecked()) continue;
@@ -267,9 +272,7 @@ void frmAnimales::Mostrar_Animales() {
       }
       g.setRows(std::max(r, 2));
       Rutinas::Colorear_Celdas_Grilla(g, false);
-      if (Funciones::Necesita_Barra_Vertical(g)) g.setWidth(g.Width() + 240);
-      Barra_Estado->showMessage(g.Rows() == 2 ? QStringLiteral("1 animal")
-                                              : QString::number(g.Rows() - 1) + QStringLiteral(" animales"));
+      Mostrar_Cantidad();
     } else {
       g.setEnabled(false);
       Barra_Estado->showMessage(QStringLiteral("No hay animales"));
@@ -277,19 +280,9 @@ void frmAnimales::Mostrar_Animales() {
     RP_Corriente = guardado;
     if (Hay_Animales) Posicionar(RP_Corriente);
     Ordenar();
-    Centrar_Grilla();
-    Ubicar_Controles();
-    g.setRow(0);
-    Fila_Resaltada_ = 0;
-    g.setVisible(true);
-    Cargando_Listado = false;
-    cmdEliminar->setVisible(false);
-    cmdModificar->setEnabled(Modificando_Animal);
-    tbr1->setVisible(true);
-    Rutinas::Habilitar_Botones_Barra(tbr1, Hay_Animales);
-    if (!Hay_Impresora) tbr1->actions().at(0)->setEnabled(false);
-    Rutinas::Ajustar_Ancho_Grilla(g, 200);
+    Terminar_Listado();
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    Recordar_Listado(hoy, firmas);
   });
   Cargando_Listado = false;
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
@@ -297,6 +290,114 @@ void frmAnimales::Mostrar_Animales() {
     Proteger([] { CL_Rutinas::Abrir_Animales(false, false); });
     QTimer::singleShot(0, this, [this] { reject(); });
   }
+}
+
+void frmAnimales::Mostrar_Cantidad() {
+  FlexGrid& g = *Grilla_Animales;
+  if (Funciones::Necesita_Barra_Vertical(g)) g.setWidth(g.Width() + 240);
+  Barra_Estado->showMessage(g.Rows() == 2 ? QStringLiteral("1 animal")
+                                          : QString::number(g.Rows() - 1) + QStringLiteral(" animales"));
+}
+
+void frmAnimales::Terminar_Listado() {
+  FlexGrid& g = *Grilla_Animales;
+  Centrar_Grilla();
+  Ubicar_Controles();
+  g.setRow(0);
+  Fila_Resaltada_ = 0;
+  g.setVisible(true);
+  Cargando_Listado = false;
+  cmdEliminar->setVisible(false);
+  cmdModificar->setEnabled(Modificando_Animal);
+  tbr1->setVisible(true);
+  Rutinas::Habilitar_Botones_Barra(tbr1, Hay_Animales);
+  if (!Hay_Impresora) tbr1->actions().at(0)->setEnabled(false);
+  Rutinas::Ajustar_Ancho_Grilla(g, 200);
+}
+
+void frmAnimales::Recordar_Listado(const vb::Date& dia, const CL_Rutinas::Firmas_Animales& firmas) {
+  listado_.valido = true;
+  listado_.descartados = Mostrar_Descartados->isChecked();
+  listado_.dia = dia;
+  listado_.version = Version_Memoria;
+  listado_.lote = Hay_Animales ? Lote_Actual() : 0;
+  listado_.firmas = firmas;
+}
+
+bool frmAnimales::Mostrar_Cambios() {
+  FlexGrid& g = *Grilla_Animales;
+  // A grid of one row or none (the blank row of a list that shows no
+  // animal), of another day (the rows show states as of the day they were
+  // made) or made with other settings is filled.
+  if (!listado_.valido || !Hay_Animales || !g.isEnabledTo(this) || g.Rows() <= 2 ||
+      listado_.descartados != Mostrar_Descartados->isChecked() || listado_.dia != vb::Today() ||
+      listado_.lote != Lote_Actual())
+    return false;
+  // More animals than an eighth of the rows shown are as soon filled.
+  const size_t limite = std::max<size_t>(20, static_cast<size_t>(g.Rows() - 1) / 8);
+  std::optional<std::set<QString>> cambiados =
+      CL_Rutinas::Animales_Cambiados_Desde(listado_.version, listado_.firmas, limite);
+  if (!cambiados || Anchos_Columnas() != anchos_) return false;
+  const CL_Rutinas::Firmas_Animales firmas = CL_Rutinas::Firmas_De_Los_Animales();
+  if (!firmas) return false;
+  // The row highlighted is made again too: a fill leaves none.
+  if (Fila_Resaltada_ >= 1 && Fila_Resaltada_ < g.Rows()) cambiados->insert(g.TextMatrix(Fila_Resaltada_, kCol_RP));
+  std::vector<int> quitar;
+  for (int r = 1; r < g.Rows(); ++r)
+    if (cambiados->count(g.TextMatrix(r, kCol_RP)) != 0) quitar.push_back(r);
+  if (static_cast<size_t>(g.Rows() - 1) <= quitar.size()) return false;
+
+  const bool mostrar_descartados = Mostrar_Descartados->isChecked();
+  Cargando_Listado = true;
+  bool hecho = false;
+  try {
+    for (auto r = quitar.rbegin(); r != quitar.rend(); ++r) g.RemoveItem(*r);
+    for (size_t p = 0; p < firmas->filas.size(); ++p) {
+      if (cambiados->count(firmas->filas[p].RP) == 0) continue;
+      Rs_Animales.SetAbsolutePosition(static_cast<qint64>(p));
+      const Fila f = Fila_Animal_Corriente(listado_.dia);
+      if (f.Descartada && !mostrar_descartados) continue;
+      g.AddItem(QString());
+      const int fila = g.Rows() - 1;
+      for (int c = 0; c < kColumnas; ++c) g.setTextMatrix(fila, c, f.Celdas[c]);
+      if (f.Descartada) Pintar_Fila(fila, false);
+      Rutinas::Colorear_Celdas_Fila(g, fila, false);
+    }
+    // The rows in the order of Rs_Animales, in which a fill makes them, for
+    // the sort to keep it among rows of the same key.
+    QHash<QString, int> filas;
+    filas.reserve(g.Rows());
+    for (int r = 1; r < g.Rows(); ++r) filas.insert(g.TextMatrix(r, kCol_RP), r);
+    std::vector<int> orden;
+    orden.reserve(static_cast<size_t>(g.Rows() - 1));
+    for (const CL_Rutinas::Firma_Animal& a : firmas->filas)
+      if (const auto f = filas.constFind(a.RP); f != filas.constEnd()) orden.push_back(*f);
+    // (Rows the animals do not account for: a fill mends them.)
+    hecho = orden.size() == static_cast<size_t>(g.Rows() - 1);
+    if (hecho) {
+      g.ArrangeRows(orden);
+      Firma_Listada = CL_Rutinas::Firma_Animales();
+      // Where a fill leaves the current animal: on the one selected, past
+      // the last when it is gone.
+      Rs_Animales.MoveLast();
+      Rs_Animales.MoveNext();
+      Posicionar(RP_Corriente);
+      Ordenar();
+    }
+  } catch (const vb::RuntimeError&) {
+    // Filled, which reads and reports as ever.
+    hecho = false;
+  }
+  if (!hecho) {
+    Cargando_Listado = false;
+    listado_.valido = false;
+    return false;
+  }
+  Ancho_Grilla();
+  Mostrar_Cantidad();
+  Terminar_Listado();
+  Recordar_Listado(listado_.dia, firmas);
+  return true;
 }
 
 bool frmAnimales::Posicionar(const QString& RP) {
@@ -474,7 +575,7 @@ void frmAnimales::Recargar_Listado(bool solo_cambios) {
   }
   if (!Cargando_Listado) {
     CL_Rutinas::Abrir_Animales(false, false);
-    Mostrar_Animales();
+    if (!solo_cambios || !Mostrar_Cambios()) Mostrar_Animales();
   }
   Grilla_Animales_Seleccion();
   setEnabled(true);

@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+#include "common/platform/vb_date.h"
+
 class QCheckBox;
 class QLabel;
 class QStatusBar;
@@ -22,6 +24,9 @@ class CommandButton;
 }
 namespace controls {
 class FlexGrid;
+}
+namespace CL_Rutinas {
+struct Firmas_Por_Animal;
 }
 
 class frmAnimales : public QDialog {
@@ -89,6 +94,16 @@ class frmAnimales : public QDialog {
   // With `solo_cambios`, the event cache reads again only what other users
   // changed since it read the farm (CL_Rutinas::Releer_Cambios_En_Memoria).
   void Recargar_Listado(bool solo_cambios = false);
+  // Shows what others changed since the grid was filled by making again
+  // only the rows of the animals changed, added or removed, as a fill would
+  // show them; false, with the grid as it was, when that cannot be told per
+  // animal (Mostrar_Animales then fills it).
+  bool Mostrar_Cambios();
+  // The row count in the status bar and the grid's width for it.
+  void Mostrar_Cantidad();
+  // The grid centred and the window's controls placed and enabled for it,
+  // as a fill leaves them.
+  void Terminar_Listado();
   void Ubicar_Animal_Corriente();
   bool Hay_Animal_Seleccionado();
   void Ubicar_Controles();
@@ -117,6 +132,17 @@ class frmAnimales : public QDialog {
   // The stored animals as listed (CL_Rutinas::Firma_Animales).
   QByteArray Firma_Listada;
   std::array<int, 13> anchos_{};
+  // What the rows shown were made from, for Mostrar_Cambios.
+  struct Listado_Hecho {
+    bool valido = false;
+    bool descartados = false;
+    vb::Date dia;
+    quint64 version = 0;  // Version_Memoria
+    qint32 lote = 0;
+    std::shared_ptr<const CL_Rutinas::Firmas_Por_Animal> firmas;
+  };
+  Listado_Hecho listado_;
+  void Recordar_Listado(const vb::Date& dia, const std::shared_ptr<const CL_Rutinas::Firmas_Por_Animal>& firmas);
   // The event history, made at its first use and kept until the unload.
   std::unique_ptr<frmEventos> eventos_;
 };

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
+#include <optional>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
@@ -350,6 +351,133 @@ TEST_F(ListaAnimales, FirstShownAfterOthersWroteItReadsTheirAnimalsAloneAndShows
   EXPECT_EQ(prueba_conjuntos::Volcado_Memoria(), memoria);
   Abrir_Ventana();
   EXPECT_EQ(testing_support::Celdas(Grilla()), mostradas);
+}
+
+// Another user's change of some animals (their records or their events)
+// while the list is open: shown again, the list makes again the rows of
+// those animals alone (the rows of the others keep a mark put on them), and
+// reads as a fill of the list with the same settings does, cell by cell,
+// colour by colour and row by row. A change the rows cannot follow one by
+// one (a column shown that was not, another day) fills the list.
+TEST_F(ListaAnimales, ShownAgainAfterOthersChangedSomeAnimalsOnlyTheirRowsAreMadeAgainAsAFillShowsThem) {
+  const auto evento = [](const char* rp, const char* fecha, int codigo) {
+    return QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, "
+                          "IniciaNuevaLactancia) VALUES (1, 1, 1, '%1', '%2', %3, %4)")
+        .arg(QLatin1String(rp), QLatin1String(fecha))
+        .arg(codigo)
+        .arg(codigo == 0 ? 1 : 0);
+  };
+  constexpr int kParto = 0, kVenta = 9, kSin_Orden = -1;
+  struct Caso {
+    const char* nombre;
+    bool descartados;  // "Mostrar vendidas y muertas" ticked
+    int columna;       // the column whose header sorted the list
+    QStringList otro;  // the other user's statements
+    QStringList rehechas;  // the animals whose rows are made again (besides the one selected); none: a fill
+    bool por_filas = true;
+    int dias_despues = 0;  // shown again that many days later
+  };
+  const Caso casos[] = {
+      {"added", false, kSin_Orden,
+       {QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, N_Evento_Alta, "
+                       "Nombre_Animal) VALUES (1, 1, 1, '5', '2022-01-01', -1, 'Vaca 5')")},
+       {QStringLiteral("5")}},
+      {"deleted", false, kSin_Orden, {QStringLiteral("DELETE FROM Animales WHERE RP = '3'")}, {}},
+      {"the one selected deleted", false, kSin_Orden,
+       {QStringLiteral("DELETE FROM Eventos WHERE RP = '2'"), QStringLiteral("DELETE FROM Animales WHERE RP = '2'")},
+       {}},
+      {"renumbered", false, kSin_Orden, {QStringLiteral("UPDATE Animales SET RP = '7' WHERE RP = '1'")},
+       {QStringLiteral("7")}},
+      {"renamed, sorted by name", false, filas_animales::kCol_Nombre,
+       {QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Aurora' WHERE RP = '100'")}, {QStringLiteral("100")}},
+      {"a calving, sorted by calvings", false, 4, {evento("11", "2024-05-20", kParto)}, {QStringLiteral("11")}},
+      {"a calving, sorted by days in lactation, sold shown", true, 5, {evento("1", "2024-05-20", kParto)},
+       {QStringLiteral("1")}},
+      {"a sale, sold shown, sorted by birth", true, filas_animales::kCol_Nacimiento,
+       {evento("9", "2024-05-25", kVenta)}, {QStringLiteral("9")}},
+      {"a sale, sold hidden, sorted by calvings", false, 4, {evento("9", "2024-05-25", kVenta)},
+       {QStringLiteral("9")}},
+      {"a sale undone, sold hidden", false, kSin_Orden,
+       {QStringLiteral("DELETE FROM Eventos WHERE RP = '20' AND Cod_Evento = 9")}, {QStringLiteral("20")}},
+      {"a dam where no animal had one", false, kSin_Orden,
+       {QStringLiteral("UPDATE Animales SET RP_Madre = 'M1' WHERE RP = '3'")}, {}, false},
+      {"the next day", false, 5, {evento("11", "2024-05-20", kParto)}, {}, false, 1},
+  };
+  // The header of column `c` clicked.
+  const auto ordenar = [](frmAnimales& v, int c) {
+    if (c == kSin_Orden) return;
+    float x = 0;
+    for (int i = 0; i < c; ++i) x += static_cast<float>(v.Grilla_Animales->ColWidth(i));
+    v.Ordenar_Por_Encabezado(x + static_cast<float>(v.Grilla_Animales->ColWidth(c)) / 2);
+  };
+  // What the list shows: cells, colours and the count.
+  const auto vista = [](const frmAnimales& v) {
+    const controls::FlexGrid& g = *v.Grilla_Animales;
+    QStringList colores;
+    for (int r = 0; r < g.Rows(); ++r)
+      for (int c = 0; c < g.Cols(); ++c)
+        colores << QStringLiteral("%1/%2").arg(g.CellData(r, c).foreColor).arg(g.CellData(r, c).backColor);
+    return testing_support::Celdas(g) + colores + QStringList{v.Barra_Estado->currentMessage()};
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecutar(QStringLiteral("DELETE FROM Eventos"));
+    Ejecutar(QStringLiteral("DELETE FROM Animales"));
+    const QStringList rps{"1", "2", "3", "9", "10", "11", "20", "100"};
+    for (int i = 0; i < rps.size(); ++i) Animal_De(rps[i], 700 + 30 * (i % 3));
+    Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Vaca ' || RP"));
+    for (const auto& [rp, dias] : {std::pair{"2", 100}, {"3", 300}, {"9", 400}, {"9", 50}, {"10", 60}, {"100", 200}})
+      Agregar({QString::fromLatin1(rp), prueba_rebano::Hace(dias), kParto, 0, 0, 0, 0, 0, true});
+    Agregar({QStringLiteral("20"), prueba_rebano::Hace(20), kVenta});
+    Abrir();
+    if (c.descartados) {
+      ventana->Mostrar_Descartados->setChecked(true);
+      ventana->Mostrar_Descartados_Click();
+    }
+    ordenar(*ventana, c.columna);
+    Seleccionar(QStringLiteral("2"));
+    ASSERT_EQ(RP_Corriente, "2");
+    for (int r = 1; r < Grilla().Rows(); ++r) Grilla().setRowData(r, 1);
+    Escribir_Como_Otro(c.otro);
+    if (HasFatalFailure()) return;
+
+    std::optional<testing_support::FixedClock> otro_dia;
+    if (c.dias_despues != 0) otro_dia.emplace(prueba_rebano::FechaVb(prueba_rebano::kHoy.addDays(c.dias_despues)));
+    QEvent activada(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(ventana.get(), &activada);
+    const QStringList mostrada = vista(*ventana);
+    QStringList rehechas, marcadas;
+    for (int r = 1; r < Grilla().Rows(); ++r)
+      (Grilla().RowData(r) == 1 ? marcadas : rehechas) << Grilla().TextMatrix(r, filas_animales::kCol_RP);
+    const bool seleccionada_sigue = Fila_De(QStringLiteral("2")) > 0;
+    if (seleccionada_sigue) {
+      EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), QStringLiteral("2"));
+    }
+    if (c.por_filas) {
+      QStringList esperadas = c.rehechas;
+      if (seleccionada_sigue) esperadas << QStringLiteral("2");
+      // (Those of a sale hidden are not shown.)
+      esperadas.removeIf([&](const QString& rp) { return Fila_De(rp) < 0; });
+      esperadas.sort();
+      rehechas.sort();
+      EXPECT_EQ(rehechas, esperadas);
+    } else {
+      // A fill makes every row anew (the first one's record aside).
+      EXPECT_LE(marcadas.size(), 1);
+    }
+    ventana.reset();
+
+    // A fill of a list with the same settings.
+    Abrir_Ventana();
+    if (c.descartados) {
+      ventana->Mostrar_Descartados->setChecked(true);
+      ventana->Mostrar_Descartados_Click();
+    }
+    ordenar(*ventana, c.columna);
+    ventana->Mostrar_Animales();
+    EXPECT_EQ(mostrada, vista(*ventana));
+    ventana.reset();
+  }
 }
 
 // Shows the list for a look (run by hand on a display).
