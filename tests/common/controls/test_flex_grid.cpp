@@ -365,6 +365,34 @@ TEST(FlexGrid, SortedRowsCarryTheirCellsAndValues) {
   EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("b"));
 }
 
+// Rows put in an order given move as a sort moves them; an order that is
+// not each scrollable row once is refused and leaves the rows as they were.
+TEST(FlexGrid, ArrangedRowsCarryTheirCellsAndValuesInTheOrderGiven) {
+  FlexGrid grid;
+  grid.setCols(2);
+  grid.setRows(4);
+  for (int r = 1; r <= 3; ++r) {
+    grid.setTextMatrix(r, 1, QString::number(r));
+    grid.setRowData(r, r * 100);
+  }
+  grid.setRow(3);
+  grid.setCol(1);
+  grid.setCellBackColor(0x123456);
+  const auto filas = [&] {
+    QStringList textos;
+    for (int r = 1; r < grid.Rows(); ++r) textos << grid.TextMatrix(r, 1);
+    return textos;
+  };
+  for (const std::vector<int>& mala : {std::vector<int>{3, 1}, {3, 1, 1}, {0, 1, 2}, {3, 1, 2, 4}})
+    EXPECT_EQ(ErrorOf([&] { grid.ArrangeRows(mala); }), vb::err::InvalidPropertyValue);
+  EXPECT_EQ(filas(), (QStringList{"1", "2", "3"}));
+  grid.ArrangeRows({3, 1, 2});
+  EXPECT_EQ(filas(), (QStringList{"3", "1", "2"}));
+  EXPECT_EQ(grid.RowData(1), 300);
+  EXPECT_EQ(grid.CellData(1, 1).backColor, 0x123456u);
+  EXPECT_EQ(grid.TextMatrix(0, 1), QString());  // the fixed row stays
+}
+
 TEST(FlexGrid, CustomSortAsksTheWindow) {
   FlexGrid grid;
   grid.setRows(5);
