@@ -22,6 +22,9 @@
 //   opening until it is shown.
 // - BM_Cargar_Eventos: "Cargar Eventos", event entry, from its opening until
 //   it is shown.
+// - BM_Lista_Animales_Tras_Cambios: the animal list, open, shown again after
+//   another user named an animal and stored an event of another; "razon"
+//   is its time over a fill of the whole list.
 // - BM_Ficha_Siguiente: the animal card with its chart page in front, the
 //   next animal of its up/down control: from the click until her chart is
 //   drawn.
@@ -292,6 +295,38 @@ void Medir_Apertura(benchmark::State& state) {
 
 void BM_Lista_Animales(benchmark::State& state) { Medir_Apertura<frmAnimales>(state); }
 void BM_Cargar_Eventos(benchmark::State& state) { Medir_Apertura<frmCarga_Eventos>(state); }
+
+// The animal list, open, shown again after another user named an animal and
+// stored an event of another (the list makes their rows again), against a
+// fill of the whole list.
+void BM_Lista_Animales_Tras_Cambios(benchmark::State& state) {
+  Abrir_Sesion();
+  frmAnimales lista;
+  rebano_sintetico::Mostrar(lista);
+  const qint64 animales = Rs_Animales.RecordCount();
+  const auto rp_en = [](qint64 posicion) {
+    Rs_Animales.SetAbsolutePosition(posicion);
+    return CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP")));
+  };
+  qint64 vuelta = 0;
+  rebano_sintetico::Informar_Razon(state, [&] {
+    ++vuelta;
+    const QString nombrada = rp_en(vuelta * 97 % animales);
+    const QString con_evento = rp_en((vuelta * 89 + 1) % animales);
+    const QVariantList tambo = conjuntos::EPT();
+    Base_Datos.Execute(QStringLiteral("UPDATE Animales SET Nombre_Animal = ? WHERE N_Entidad = ? AND N_Productor = ? "
+                                      "AND N_Tambo = ? AND RP = ?"),
+                       QVariantList{QStringLiteral("Vuelta %1").arg(vuelta)} + tambo + QVariantList{nombrada});
+    Base_Datos.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, "
+                                      "Cod_Evento) VALUES (?, ?, ?, ?, ?, 2)"),
+                       tambo + QVariantList{con_evento, QVariant::fromValue(vb::Date::FromQDate(QDate(2024, 12, 20)))});
+    const double activada = rebano_sintetico::Segundos([&] {
+      QEvent activacion(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(&lista, &activacion);
+    });
+    return std::pair{activada, rebano_sintetico::Segundos([&] { lista.Mostrar_Animales(); })};
+  });
+}
 void BM_Lista_Animales_Servidor(benchmark::State& state) {
   Comparar_Con_Archivo(state, En_Sesion(Apertura<frmAnimales>));
 }
@@ -453,6 +488,7 @@ BENCHMARK(BM_General_Controles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Cerrar_Hoja)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Lista_Animales)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Cargar_Eventos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Lista_Animales_Tras_Cambios)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Ficha_Siguiente)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The server variants, last: the copy of the farm on the server is made at
 // the first of them.
