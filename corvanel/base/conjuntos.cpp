@@ -84,7 +84,7 @@ void Soltar_Aperturas() {
   for (Apertura* apertura : Aperturas()) apertura->Soltar();
 }
 
-void Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
+bool Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
                      const QString& grupo, const Seguir& seguir) {
   if (!abierto_.IsNothing() && lectura_.Misma(sql, valores)) {
     // Its rows written since, named: the count before they are named (what
@@ -101,7 +101,7 @@ void Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, 
         // As a new opening leaves it: on its first row.
         if (abierto_.RecordCount() > 0) abierto_.MoveFirst();
         rs = abierto_;
-        return;
+        return true;
       }
     } catch (const vb::RuntimeError&) {
       // A result set its connection no longer serves is opened anew.
@@ -113,6 +113,7 @@ void Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, 
   rs = conjuntos::Abrir(sql, valores);
   abierto_ = rs;
   lectura_ = lectura;
+  return false;
 }
 
 }  // namespace conjuntos

@@ -262,8 +262,9 @@ class Apertura {
   // group `grupo` when one is given), when the change count names them, is
   // given to `seguir` with their row ids (ascending): it stays, as of now,
   // when `seguir` answers that it follows them (having read them again).
+  // True when `rs` is the one kept.
   using Seguir = std::function<bool(dao::Recordset& rs, const std::vector<qint64>& filas)>;
-  void Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
+  bool Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, const QVariantList& valores,
              const QString& grupo = {}, const Seguir& seguir = {});
   // Whether `rs` is the kept result set, of `sql` with `valores`, and no
   // row of `tabla` (of group `grupo` when one is given) was written since

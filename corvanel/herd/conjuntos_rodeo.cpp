@@ -76,6 +76,21 @@ Releidos Ultimos_Releidos;
 // could hold other rows: another farm, or rows of the table written since.
 conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 
+// The statement of Rs_Animales.
+const QString& Sql_Animales() {
+  static const QString sql = QStringLiteral(
+      "SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY RP");
+  return sql;
+}
+
+// Whether Rs_Animales is the opening the last digest read, having followed
+// in place the changes of its rows since (those at `posiciones`).
+struct Desde_La_Firma {
+  bool misma_apertura = false;
+  std::set<qint64> posiciones;
+};
+Desde_La_Firma Desde_Firma;
+
 // The farm's animals as kept follow the changes of their rows `filas` in
 // place when each is an animal they hold that is still of the farm and
 // keeps its RP (so its place in the RP order), as the event cache, which
@@ -89,7 +104,7 @@ conjuntos::Apertura Apertura_Animales, Apertura_Eventos;
 // then what walks them does not look for others' changes (Firma_Animales,
 // and the animal list, read under dao::Database::KnownChangesOnly), so that
 // no row held is read again and found gone.
-bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas) {
+bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas, std::vector<qint64>& seguidas) {
   using CL_Rutinas::Campo_Long, CL_Rutinas::Campo_Texto;
   if (filas.size() > kCambios_Por_Animal ||
       CL_Rutinas::Tambo_Animales_En_Memoria != CL_Funciones::Codigo_Tambo_Actual(false) ||
@@ -106,6 +121,7 @@ bool Seguir_Animales(dao::Recordset& animales, const std::vector<qint64>& filas)
     if (Campo_Texto(animales.Value(QStringLiteral("RP"))) != Animales_En_Memoria[static_cast<size_t>(p)].RP)
       return false;
   }
+  seguidas = std::move(posiciones);
   return true;
 }
 
@@ -115,10 +131,16 @@ namespace CL_Rutinas {
 
 void Abrir_Animales(bool reconstruir, bool forzar) {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
-  Apertura_Animales.Abrir(Rs_Animales, "Animales",
-                          QStringLiteral("SELECT * FROM Animales WHERE N_Entidad = ? AND N_Productor = ? AND "
-                                         "N_Tambo = ? ORDER BY RP"),
-                          conjuntos::EPT(), conjuntos::Grupo_Tambo(), &Seguir_Animales);
+  std::vector<qint64> seguidas;
+  const bool guardado = Apertura_Animales.Abrir(
+      Rs_Animales, "Animales", Sql_Animales(), conjuntos::EPT(), conjuntos::Grupo_Tambo(),
+      [&seguidas](dao::Recordset& animales, const std::vector<qint64>& filas) {
+        return Seguir_Animales(animales, filas, seguidas);
+      });
+  if (guardado)
+    Desde_Firma.posiciones.insert(seguidas.begin(), seguidas.end());
+  else
+    Desde_Firma = {};
   if (Rs_Animales.RecordCount() == 0) {
     // A farm without animals: the cache holds none either, so that no
     // reader finds the animals of the farm before.
@@ -168,30 +190,58 @@ QByteArray Firma_Animales() {
     Rs_Animales.MoveFirst();
     return Ultima_Firma.firma;
   }
+  const Firmas_Animales previa = std::move(Ultima_Firma.animales);
+  const QString tambo_previo = Ultima_Firma.tambo;
   Ultima_Firma = {};
   const quint64 lectura = Base_Datos.ChangeCount();
-  // Two chains from two starts: 128 bits, the first of the animals' own
-  // digests, each of its fields' hashes made from the values as the result
-  // set holds them (a long text is not made a string to be hashed), the
-  // second of the fields' steps (each value read once).
-  std::array<size_t, 2> cadenas{0x5bd1e9955bd1e995u, 0x9e3779b97f4a7c15u};
+  const auto al_dia = [] {
+    return Apertura_Animales.Al_Dia(Rs_Animales, "Animales", Sql_Animales(), conjuntos::EPT(),
+                                    conjuntos::Grupo_Tambo());
+  };
+  // Each animal's two hashes: the first of its fields' hashes made from the
+  // values as the result set holds them (a long text is not made a string
+  // to be hashed), the second of the first's steps (each value read once).
   const int campos = Rs_Animales.FieldCount();
   const int campo_rp = Rs_Animales.FieldIndex(QStringLiteral("RP"));
+  const auto firmar = [&](Firma_Animal& animal) {
+    animal = {Campo_Texto(Rs_Animales.Value(campo_rp)), 0x2545f4914f6cdd1du, 0x9e3779b97f4a7c15u};
+    for (int i = 0; i < campos; ++i) {
+      animal.firma = Rs_Animales.ValueHash(i, animal.firma);
+      animal.segunda = (std::rotl(animal.segunda, 23) ^ animal.firma) * 0xff51afd7ed558ccdu;
+    }
+  };
   auto animales = std::make_shared<Firmas_Por_Animal>();
   animales->tambo = tambo;
-  animales->filas.reserve(static_cast<size_t>(std::max<qint64>(Rs_Animales.RecordCount(), 0)));
-  for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) {
-    size_t propia = 0x2545f4914f6cdd1du;
-    for (int i = 0; i < campos; ++i) {
-      propia = Rs_Animales.ValueHash(i, propia);
-      cadenas[1] = (std::rotl(cadenas[1], 23) ^ propia) * 0xff51afd7ed558ccdu;
+  // The opening the last digest read, which read again in place the rows
+  // changed since: those rows alone are read.
+  bool en_lugar = previa && tambo_previo == tambo && Desde_Firma.misma_apertura && al_dia() &&
+                  static_cast<qint64>(previa->filas.size()) == Rs_Animales.RecordCount();
+  if (en_lugar) {
+    animales->filas = previa->filas;
+    for (const qint64 p : Desde_Firma.posiciones) {
+      Rs_Animales.SetAbsolutePosition(p);
+      Firma_Animal& animal = animales->filas[static_cast<size_t>(p)];
+      const QString rp = animal.RP;
+      firmar(animal);
+      en_lugar = animal.RP == rp;
+      if (!en_lugar) break;
     }
-    cadenas[0] = (std::rotl(cadenas[0], 29) ^ propia) * 0xc4ceb9fe1a85ec53u;
-    animales->filas.push_back({Campo_Texto(Rs_Animales.Value(campo_rp)), propia});
+  }
+  if (!en_lugar) {
+    animales->filas.clear();
+    animales->filas.reserve(static_cast<size_t>(std::max<qint64>(Rs_Animales.RecordCount(), 0)));
+    for (Rs_Animales.MoveFirst(); !Rs_Animales.Eof(); Rs_Animales.MoveNext()) firmar(animales->filas.emplace_back());
   }
   Rs_Animales.MoveFirst();
+  // Two chains from two starts over the animals' hashes: 128 bits.
+  std::array<size_t, 2> cadenas{0x5bd1e9955bd1e995u, 0x9e3779b97f4a7c15u};
+  for (const Firma_Animal& animal : animales->filas) {
+    cadenas[0] = (std::rotl(cadenas[0], 29) ^ animal.firma) * 0xc4ceb9fe1a85ec53u;
+    cadenas[1] = (std::rotl(cadenas[1], 23) ^ animal.segunda) * 0xff51afd7ed558ccdu;
+  }
   Ultima_Firma = {QByteArray(reinterpret_cast<const char*>(cadenas.data()), sizeof cadenas), tambo, lectura,
                   std::move(animales)};
+  Desde_Firma = {al_dia(), {}};
   return Ultima_Firma.firma;
 }
 
@@ -222,13 +272,13 @@ std::optional<std::set<QString>> Animales_Cambiados_Desde(quint64 version, const
                                  [](const Firma_Animal& a, const Firma_Animal& b) { return a.RP == b.RP; });
   if (mismos) {
     for (size_t i = 0; i < hoy.size() && cambiados.size() <= limite; ++i)
-      if (antes[i].firma != hoy[i].firma) cambiados.insert(hoy[i].RP);
+      if (antes[i].firma != hoy[i].firma || antes[i].segunda != hoy[i].segunda) cambiados.insert(hoy[i].RP);
   } else {
-    std::map<QString, size_t> de_antes;
-    for (const Firma_Animal& a : antes) de_antes.emplace(a.RP, a.firma);
+    std::map<QString, std::pair<size_t, size_t>> de_antes;
+    for (const Firma_Animal& a : antes) de_antes.emplace(a.RP, std::pair{a.firma, a.segunda});
     for (const Firma_Animal& a : hoy) {
       const auto tenia = de_antes.find(a.RP);
-      if (tenia == de_antes.end() || tenia->second != a.firma) cambiados.insert(a.RP);
+      if (tenia == de_antes.end() || tenia->second != std::pair{a.firma, a.segunda}) cambiados.insert(a.RP);
       if (tenia != de_antes.end()) de_antes.erase(tenia);
       if (cambiados.size() > limite) break;
     }

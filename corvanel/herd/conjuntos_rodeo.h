@@ -32,10 +32,11 @@ bool Animales_Cambiados();
 // another user changed, added or removed any since it listed them.
 // Rs_Animales is left on its first row.
 QByteArray Firma_Animales();
-// The digest of one animal's stored fields, made by Firma_Animales.
+// The digest of one animal's stored fields (two hashes), made by
+// Firma_Animales.
 struct Firma_Animal {
   QString RP;
-  size_t firma = 0;
+  size_t firma = 0, segunda = 0;
 };
 // The digests of a farm's animals in the order of Rs_Animales.
 struct Firmas_Por_Animal {

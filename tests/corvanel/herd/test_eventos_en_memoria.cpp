@@ -227,18 +227,12 @@ TEST_F(Cache, ReopeningTheSharedSetsReadsWhatWasWrittenSinceAndOnlyThat) {
 
 // The digest of the farm's animals: the same stored rows give the same one,
 // also read afresh after a write that changed nothing; a change of any one
-// field of any animal gives another (a text by its last letter too).
+// field of any animal gives another (a text by its last letter too), the
+// one a digest of the animals opened afresh gives. With the cache loaded,
+// the animals' result set follows such changes in place (on a server),
+// and the digest reads those rows alone.
 TEST_F(Cache, TheAnimalsDigestFollowsEveryFieldOfEveryAnimal) {
-  Animales({"1", "2"});
   const QString largo = QStringLiteral("Nombre muy largo ").repeated(3).left(50);
-  Ejecutar(QStringLiteral("UPDATE Animales SET Lote_1 = ?"), {largo});
-  CL_Rutinas::Abrir_Animales(false, false);
-  const QByteArray antes = CL_Rutinas::Firma_Animales();
-  ASSERT_FALSE(antes.isEmpty());
-  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = Nombre_Animal"));
-  CL_Rutinas::Abrir_Animales(false, false);
-  EXPECT_EQ(CL_Rutinas::Firma_Animales(), antes);
-
   struct Cambio {
     const char* campo;
     QVariant valor;
@@ -253,19 +247,42 @@ TEST_F(Cache, TheAnimalsDigestFollowsEveryFieldOfEveryAnimal) {
       {"RC", 12},
       {"Categoria", 3},
   };
-  QSet<QByteArray> vistas{antes};
-  for (const Cambio& c : cambios) {
-    SCOPED_TRACE(c.campo);
-    const QString campo = QString::fromLatin1(c.campo);
-    const QVariant era = Base_Datos.Scalar(QStringLiteral("SELECT %1 FROM Animales WHERE RP = '2'").arg(campo));
-    Ejecutar(QStringLiteral("UPDATE Animales SET %1 = ? WHERE RP = '2'").arg(campo), {c.valor});
+  // The digest of the farm's animals opened afresh (after a write of one
+  // that changes nothing, so that it is made again).
+  const auto afresh = [] {
+    conjuntos::Soltar_Aperturas();
+    Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = Nombre_Animal WHERE RP = '1'"));
     CL_Rutinas::Abrir_Animales(false, false);
-    const QByteArray firma = CL_Rutinas::Firma_Animales();
-    EXPECT_TRUE(!vistas.contains(firma));
-    vistas.insert(firma);
-    Ejecutar(QStringLiteral("UPDATE Animales SET %1 = ? WHERE RP = '2'").arg(campo), {era});
+    return CL_Rutinas::Firma_Animales();
+  };
+  for (const bool cargada : {false, true}) {
+    SCOPED_TRACE(cargada ? "cache loaded" : "cache not loaded");
+    Ejecutar(QStringLiteral("DELETE FROM Animales"));
+    Animales({"1", "2"});
+    Ejecutar(QStringLiteral("UPDATE Animales SET Lote_1 = ?"), {largo});
+    if (cargada) Cargar();
+    CL_Rutinas::Abrir_Animales(false, false);
+    const QByteArray antes = CL_Rutinas::Firma_Animales();
+    ASSERT_FALSE(antes.isEmpty());
+    Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = Nombre_Animal"));
     CL_Rutinas::Abrir_Animales(false, false);
     EXPECT_EQ(CL_Rutinas::Firma_Animales(), antes);
+
+    QSet<QByteArray> vistas{antes};
+    for (const Cambio& c : cambios) {
+      SCOPED_TRACE(c.campo);
+      const QString campo = QString::fromLatin1(c.campo);
+      const QVariant era = Base_Datos.Scalar(QStringLiteral("SELECT %1 FROM Animales WHERE RP = '2'").arg(campo));
+      Ejecutar(QStringLiteral("UPDATE Animales SET %1 = ? WHERE RP = '2'").arg(campo), {c.valor});
+      CL_Rutinas::Abrir_Animales(false, false);
+      const QByteArray firma = CL_Rutinas::Firma_Animales();
+      EXPECT_TRUE(!vistas.contains(firma));
+      vistas.insert(firma);
+      EXPECT_EQ(afresh(), firma);
+      Ejecutar(QStringLiteral("UPDATE Animales SET %1 = ? WHERE RP = '2'").arg(campo), {era});
+      CL_Rutinas::Abrir_Animales(false, false);
+      EXPECT_EQ(CL_Rutinas::Firma_Animales(), antes);
+    }
   }
 }
 
