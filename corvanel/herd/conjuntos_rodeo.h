@@ -88,7 +88,8 @@ bool Memoria_Al_Dia();
 // they are many (more than 1,000 rows or animals). Rs_Animales is opened
 // again (Abrir_Animales, which reads again only the animals changed in
 // place), Rs_Eventos only by a whole read; the animal list is rebuilt when
-// anything was read.
+// anything was read. The animals whose events it read again are kept for
+// Animales_Cambiados_Desde.
 void Releer_Cambios_En_Memoria();
 
 }  // namespace CL_Rutinas

@@ -333,24 +333,25 @@ bool frmAnimales::Mostrar_Cambios() {
       listado_.descartados != Mostrar_Descartados->isChecked() || listado_.dia != vb::Today() ||
       listado_.lote != Lote_Actual())
     return false;
-  // More animals than an eighth of the rows shown are as soon filled.
-  const size_t limite = std::max<size_t>(20, static_cast<size_t>(g.Rows() - 1) / 8);
-  std::optional<std::set<QString>> cambiados =
-      CL_Rutinas::Animales_Cambiados_Desde(listado_.version, listado_.firmas, limite);
-  if (!cambiados || Anchos_Columnas() != anchos_) return false;
-  const CL_Rutinas::Firmas_Animales firmas = CL_Rutinas::Firmas_De_Los_Animales();
-  if (!firmas) return false;
-  // The row highlighted is made again too: a fill leaves none.
-  if (Fila_Resaltada_ >= 1 && Fila_Resaltada_ < g.Rows()) cambiados->insert(g.TextMatrix(Fila_Resaltada_, kCol_RP));
-  std::vector<int> quitar;
-  for (int r = 1; r < g.Rows(); ++r)
-    if (cambiados->count(g.TextMatrix(r, kCol_RP)) != 0) quitar.push_back(r);
-  if (static_cast<size_t>(g.Rows() - 1) <= quitar.size()) return false;
-
-  const bool mostrar_descartados = Mostrar_Descartados->isChecked();
-  Cargando_Listado = true;
+  // From a sixteenth of the rows on, the rows made again one by one take
+  // about as long as a fill.
+  const size_t limite = std::max<size_t>(10, static_cast<size_t>(g.Rows() - 1) / 16);
   bool hecho = false;
   try {
+    std::optional<std::set<QString>> cambiados =
+        CL_Rutinas::Animales_Cambiados_Desde(listado_.version, listado_.firmas, limite);
+    const CL_Rutinas::Firmas_Animales firmas = CL_Rutinas::Firmas_De_Los_Animales();
+    if (!cambiados || !firmas || Anchos_Columnas() != anchos_) return false;
+    // The row highlighted is made again too: a fill leaves none.
+    if (Fila_Resaltada_ >= 1 && Fila_Resaltada_ < g.Rows())
+      cambiados->insert(g.TextMatrix(Fila_Resaltada_, kCol_RP));
+    std::vector<int> quitar;
+    for (int r = 1; r < g.Rows(); ++r)
+      if (cambiados->count(g.TextMatrix(r, kCol_RP)) != 0) quitar.push_back(r);
+    if (static_cast<size_t>(g.Rows() - 1) <= quitar.size()) return false;
+
+    const bool mostrar_descartados = Mostrar_Descartados->isChecked();
+    Cargando_Listado = true;
     for (auto r = quitar.rbegin(); r != quitar.rend(); ++r) g.RemoveItem(*r);
     for (size_t p = 0; p < firmas->filas.size(); ++p) {
       if (cambiados->count(firmas->filas[p].RP) == 0) continue;
@@ -383,6 +384,10 @@ bool frmAnimales::Mostrar_Cambios() {
       Rs_Animales.MoveNext();
       Posicionar(RP_Corriente);
       Ordenar();
+      Ancho_Grilla();
+      Mostrar_Cantidad();
+      Terminar_Listado();
+      Recordar_Listado(listado_.dia, firmas);
     }
   } catch (const vb::RuntimeError&) {
     // Filled, which reads and reports as ever.
@@ -391,13 +396,8 @@ bool frmAnimales::Mostrar_Cambios() {
   if (!hecho) {
     Cargando_Listado = false;
     listado_.valido = false;
-    return false;
   }
-  Ancho_Grilla();
-  Mostrar_Cantidad();
-  Terminar_Listado();
-  Recordar_Listado(listado_.dia, firmas);
-  return true;
+  return hecho;
 }
 
 bool frmAnimales::Posicionar(const QString& RP) {
