@@ -96,8 +96,9 @@ class frmAnimales : public QDialog {
   void Recargar_Listado(bool solo_cambios = false);
   // Shows what others changed since the grid was filled by making again
   // only the rows of the animals changed, added or removed, as a fill would
-  // show them; false, with the grid as it was, when that cannot be told per
-  // animal (Mostrar_Animales then fills it).
+  // show them (the rows shown keep their scroll); false when that cannot be
+  // told per animal, or on an error meanwhile (Mostrar_Animales then fills
+  // the grid).
   bool Mostrar_Cambios();
   // The row count in the status bar and the grid's width for it.
   void Mostrar_Cantidad();
