@@ -341,7 +341,9 @@ bool frmAnimales::Mostrar_Cambios() {
     std::optional<std::set<QString>> cambiados =
         CL_Rutinas::Animales_Cambiados_Desde(listado_.version, listado_.firmas, limite);
     const CL_Rutinas::Firmas_Animales firmas = CL_Rutinas::Firmas_De_Los_Animales();
-    if (!cambiados || !firmas || Anchos_Columnas() != anchos_) return false;
+    if (!cambiados || !firmas || static_cast<qint64>(firmas->filas.size()) != Rs_Animales.RecordCount() ||
+        Anchos_Columnas() != anchos_)
+      return false;
     // The row highlighted is made again too: a fill leaves none.
     if (Fila_Resaltada_ >= 1 && Fila_Resaltada_ < g.Rows())
       cambiados->insert(g.TextMatrix(Fila_Resaltada_, kCol_RP));
@@ -353,11 +355,13 @@ bool frmAnimales::Mostrar_Cambios() {
     const bool mostrar_descartados = Mostrar_Descartados->isChecked();
     Cargando_Listado = true;
     for (auto r = quitar.rbegin(); r != quitar.rend(); ++r) g.RemoveItem(*r);
-    for (size_t p = 0; p < firmas->filas.size(); ++p) {
+    bool alineadas = true;  // Rs_Animales holds the animals of the digests in their order
+    for (size_t p = 0; p < firmas->filas.size() && alineadas; ++p) {
       if (cambiados->count(firmas->filas[p].RP) == 0) continue;
       Rs_Animales.SetAbsolutePosition(static_cast<qint64>(p));
       const Fila f = Fila_Animal_Corriente(listado_.dia);
-      if (f.Descartada && !mostrar_descartados) continue;
+      alineadas = f.Celdas[kCol_RP] == firmas->filas[p].RP;
+      if (!alineadas || (f.Descartada && !mostrar_descartados)) continue;
       g.AddItem(QString());
       const int fila = g.Rows() - 1;
       for (int c = 0; c < kColumnas; ++c) g.setTextMatrix(fila, c, f.Celdas[c]);
@@ -374,7 +378,7 @@ bool frmAnimales::Mostrar_Cambios() {
     for (const CL_Rutinas::Firma_Animal& a : firmas->filas)
       if (const auto f = filas.constFind(a.RP); f != filas.constEnd()) orden.push_back(*f);
     // (Rows the animals do not account for: a fill mends them.)
-    hecho = orden.size() == static_cast<size_t>(g.Rows() - 1);
+    hecho = alineadas && orden.size() == static_cast<size_t>(g.Rows() - 1);
     if (hecho) {
       g.ArrangeRows(orden);
       Firma_Listada = CL_Rutinas::Firma_Animales();
