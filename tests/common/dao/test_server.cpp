@@ -372,6 +372,28 @@ TEST_F(ServerTest, ACopyContinuesAutonumbersAboveTheHighestEverGiven) {
   file.Close();
 }
 
+// The server plans a statement by what it knows of the tables' rows: a
+// copy leaves it knowing the rows it loaded, without waiting for a
+// background analysis (the test server runs none).
+TEST_F(ServerTest, ACopyToTheServerLeavesItTheFiguresOfTheRowsLoaded) {
+  LoadAnimals();
+  for (const auto& [table, rows] : {std::pair{"animales", 8}, std::pair{"tambos", 2}}) {
+    const QString name = QString::fromLatin1(table);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = ? AND "
+                                       "relnamespace = current_schema()::regnamespace"),
+                        {name})
+                  .toInt(),
+              rows)
+        << table;
+    EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = ? AND "
+                                       "schemaname = current_schema()"),
+                        {name})
+                  .toInt(),
+              0)
+        << table;
+  }
+}
+
 TEST_F(ServerTest, ASnapshotReadsItsRows) {
   LoadAnimals();
   dao::Recordset rs = db.OpenRecordset(
