@@ -650,6 +650,33 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
   EXPECT_TRUE(animales.cmdModificar->isEnabled());
 }
 
+// Giving up the wait of the animal list's first reading (another computer
+// wrote on the farm, the link to the server frozen): the window is not
+// left disabled, its own buttons close it.
+TEST_F(SesionServidor, GivingUpTheWaitOfTheAnimalListsFirstReadingLeavesItsWindowEnabled) {
+  Otro_Tambo(red_, datos_, 20);
+  if (HasFatalFailure()) return;
+  testing_support::LinkRelay enlace(datos_.puerto);
+  ASSERT_NE(enlace.port(), 0);
+  Iniciar_Por(enlace);
+  if (HasFatalFailure()) return;
+  // The session ends while the link is there.
+  const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
+  {
+    Otros_Equipos otro(red_.Servidor(), datos_.base, 1, 1);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Escrituras() > 5; }));
+  }
+  frmAnimales animales;
+  Esperas_Canceladas esperas;
+  enlace.Freeze(true);
+  EXPECT_THROW(animales.Form_Activate(), vb::RuntimeError);
+  EXPECT_EQ(esperas.Mostradas(), 1);
+  EXPECT_TRUE(animales.isEnabled());
+  EXPECT_TRUE(animales.cmdCerrar->isEnabled());
+  esperas.Terminar();
+  enlace.Freeze(false);
+}
+
 // The main window shown again after the user gave up a wait on the link
 // (a window's read cancelled, the window then closed) keeps what it shows
 // and waits on nothing; once the user starts an operation, which makes the
