@@ -100,6 +100,14 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
     }
     for (const RelationDef& r : relations)
       if (created.contains(r.foreignTable.toLower())) to.CreateRelation(r);
+    // A server plans its statements by what it knows of each table's rows,
+    // and knows nothing of rows just loaded until its background analysis
+    // gets to them (never, where that is turned off): it would take a farm
+    // of thousands of events for a handful and read them over and over in
+    // a loop. What the copy loaded is described to it in the same
+    // transaction.
+    if (to.IsServer())
+      for (const QString& table : tables) to.Execute(QStringLiteral("ANALYZE ") + QuoteName(table));
   });
   return copied;
 }

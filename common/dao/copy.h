@@ -20,7 +20,8 @@ struct CopiedTable {
 // of `to`; one of the two is a file, whose definitions and relations are
 // the ones used. A table `to` lacks is created from the file's definition
 // (its relations added once the rows are in); one it has is emptied first.
-// Autonumbers keep their values and go on above the highest. `progress`
+// Autonumbers keep their values and go on above the highest; a server is
+// given the statistics of the rows loaded. `progress`
 // is told each table before it is emptied and before its rows are copied
 // (0 rows), and the rows of the table copied so far as they go. What was copied, table by table, in
 // the order copied; raises what the engines raise (nothing of `to` is

@@ -2244,14 +2244,23 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
     Ready();  // lost: made again, which counts as a change of everything
     c = conn_;
   }
-  while (PGnotify* n = PQnotifies(c)) {
-    // Our own commits are counted already.
-    if (n->be_pid != PQbackendPID(c)) {
-      const ForeignChange change = ReadNotice(QString::fromUtf8(n->extra));
-      NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
-      if (tables) tables->insert(change.table);
+  // One read takes what one receive gives (the room left in the input
+  // buffer, or one TLS record): others' writes made while this program
+  // waited on its user come as a burst of notices that takes several. All
+  // that has come is read at this look, none left for the next one.
+  for (bool taken = true; taken;) {
+    taken = false;
+    while (PGnotify* n = PQnotifies(c)) {
+      taken = true;
+      // Our own commits are counted already.
+      if (n->be_pid != PQbackendPID(c)) {
+        const ForeignChange change = ReadNotice(QString::fromUtf8(n->extra));
+        NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
+        if (tables) tables->insert(change.table);
+      }
+      PQfreemem(n);
     }
-    PQfreemem(n);
+    if (taken && !PQconsumeInput(c)) break;
   }
 }
 

@@ -104,7 +104,10 @@ bool Apertura::Abrir(dao::Recordset& rs, const char* tabla, const QString& sql, 
         return true;
       }
     } catch (const vb::RuntimeError&) {
-      // A result set its connection no longer serves is opened anew.
+      // A result set its connection no longer serves is opened anew; not
+      // once the user gave up the wait on the server's link, which the
+      // opening would wait on again.
+      if (Base_Datos.LinkGivenUp()) throw;
     }
   }
   abierto_ = dao::Recordset();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -555,6 +556,12 @@ bool frmAnimales::Hay_Animal_Seleccionado() {
 
 void frmAnimales::Recargar_Listado(bool solo_cambios) {
   setEnabled(false);
+  // Also when the reading fails or the user gives up its wait on the
+  // server: the window is the user's again, to close or to go on with.
+  const auto al_terminar = qScopeGuard([this] {
+    setEnabled(true);
+    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+  });
   std::optional<dao::Database::KnownChangesOnly> sabidos;
   if (Primera_Activacion) {
     // Others' writes since the event cache read the farm are read into it
@@ -582,8 +589,6 @@ void frmAnimales::Recargar_Listado(bool solo_cambios) {
     if (!solo_cambios || !Mostrar_Cambios()) Mostrar_Animales();
   }
   Grilla_Animales_Seleccion();
-  setEnabled(true);
-  Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 
 // ---- Activation and unload.

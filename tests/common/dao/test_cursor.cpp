@@ -262,7 +262,10 @@ TEST_P(EngineTest, CriteriaFollowTheEngineRules) {
 
 TEST_P(EngineTest, FieldsByNameAndPositionWithTheirTypes) {
   db.Execute(QStringLiteral("UPDATE Animales SET Hora_Alta = '08:30:00', Peso = 412.5, Activo = 0 WHERE N_Animal = 1"));
-  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal IN (1, 4)"));
+  // (In the order asked for: a server gives the rows of a statement without
+  // one in the order its plan reads them, the row changed above last.)
+  dao::Recordset rs =
+      db.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal IN (1, 4) ORDER BY N_Animal"));
   EXPECT_EQ(rs.FieldCount(), 8);
   EXPECT_EQ(rs.FieldIndex(QStringLiteral("[rp]")), 2);
   EXPECT_EQ(rs.FieldAt(2).type, dao::DataType::Text);

@@ -2,6 +2,7 @@
 // transactions, the copy from and to a file, and several clients at once.
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,6 +373,28 @@ TEST_F(ServerTest, ACopyContinuesAutonumbersAboveTheHighestEverGiven) {
   file.Close();
 }
 
+// The server plans a statement by what it knows of the tables' rows: a
+// copy leaves it knowing the rows it loaded, without waiting for a
+// background analysis (the test server runs none).
+TEST_F(ServerTest, ACopyToTheServerLeavesItTheFiguresOfTheRowsLoaded) {
+  LoadAnimals();
+  for (const auto& [table, rows] : {std::pair{"animales", 8}, std::pair{"tambos", 2}}) {
+    const QString name = QString::fromLatin1(table);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = ? AND "
+                                       "relnamespace = current_schema()::regnamespace"),
+                        {name})
+                  .toInt(),
+              rows)
+        << table;
+    EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = ? AND "
+                                       "schemaname = current_schema()"),
+                        {name})
+                  .toInt(),
+              0)
+        << table;
+  }
+}
+
 TEST_F(ServerTest, ASnapshotReadsItsRows) {
   LoadAnimals();
   dao::Recordset rs = db.OpenRecordset(
@@ -430,6 +453,38 @@ TEST_F(ServerTest, AChangeOfOneClientReachesTheOther) {
   watcher->Execute(QStringLiteral("UPDATE Animales SET Nombre = 'Ñata' WHERE N_Animal = 1"));
   watcher->PollForeignChanges(&tables);
   EXPECT_EQ(watcher->Generation(), after + 1);
+}
+
+// Many writes of another client while this one does nothing (its user at
+// another window) come as more notices than one read of the link takes:
+// one look reads them all.
+TEST_F(ServerTest, OneLookReadsEveryNoticeThatCameWhileTheClientWasIdle) {
+  LoadAnimals();
+  std::shared_ptr<dao::PgConnection> watcher = dao::PgConnection::Open(server, false, 2000, false);
+  // Each in a transaction of its own (one transaction tells a notice once),
+  // naming 1,100 rows of a table: on the link its kind, length and sender
+  // (9 bytes), the channel's name and the notice, each closed by a zero.
+  constexpr int kNotices = 12;
+  QString writes;
+  qint64 bytes = 0;
+  for (int i = 0; i < kNotices; ++i) {
+    const QString table = QStringLiteral("tabla_%1").arg(i, 2, 10, QLatin1Char('0'));
+    writes += QStringLiteral("BEGIN; SELECT pg_notify('cambios_tambos', '%1 U ' || string_agg(i::text, ',')) FROM "
+                             "generate_series(100000, 101099) i; COMMIT;")
+                  .arg(table);
+    bytes += 9 + qstrlen("cambios_tambos") + 1 + table.size() + 3 + 1100 * 7 - 1 + 1;
+  }
+  WriteAside(server, writes.toUtf8().constData());
+  // Every notice on this client's link, unread.
+  const int link = PQsocket(watcher->conn());
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    int waiting = 0;
+    return ioctl(link, FIONREAD, &waiting) == 0 && waiting == bytes;
+  }));
+  QSet<QString> tables;
+  watcher->PollForeignChanges(&tables);
+  EXPECT_EQ(tables.size(), kNotices);
+  EXPECT_TRUE(tables.contains(QStringLiteral("tabla_%1").arg(kNotices - 1)));
 }
 
 // Another client's writes are read again only where they name rows a

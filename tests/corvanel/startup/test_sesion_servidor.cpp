@@ -343,6 +343,9 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
   // session's database reached through `enlace`, which holds what passes
   // 1 ms each way.
   void Tambo_Grande_Por(testing_support::LinkRelay& enlace);
+  // Farm 1 with the animals R1 to R20 other computers write on (and farm
+  // 2), the session started through `enlace`.
+  void Otro_Tambo_Por(testing_support::LinkRelay& enlace);
 
   QPointer<frmMenu> menu_;
   Datos datos_;
@@ -427,6 +430,13 @@ void SesionServidor::Tambo_Grande_Por(testing_support::LinkRelay& enlace) {
   ASSERT_NE(enlace.port(), 0);
   enlace.Delay(1000);
   Por_El_Enlace(enlace);
+}
+
+void SesionServidor::Otro_Tambo_Por(testing_support::LinkRelay& enlace) {
+  Otro_Tambo(red_, datos_, 20);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(enlace.port(), 0);
+  Iniciar_Por(enlace);
 }
 
 // Another computer writes on another farm while this one starts and lists
@@ -616,11 +626,8 @@ TEST_F(SesionServidor, DISABLED_TimesOfAnAnimalsHistoryWhileOthersWriteOnTheFarm
 // the list stays, with no animal selected, and once the link passes again
 // a selection reads as ever.
 TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
-  Otro_Tambo(red_, datos_, 20);
-  if (HasFatalFailure()) return;
   testing_support::LinkRelay enlace(datos_.puerto);
-  ASSERT_NE(enlace.port(), 0);
-  Iniciar_Por(enlace);
+  Otro_Tambo_Por(enlace);
   if (HasFatalFailure()) return;
   // The session ends while the link is there.
   const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
@@ -648,6 +655,30 @@ TEST_F(SesionServidor, GivingUpTheWaitOfAnAnimalsSelectionReadsNothingMore) {
   grilla.setRow(1);
   EXPECT_EQ(RP_Corriente, grilla.TextMatrix(1, filas_animales::kCol_RP));
   EXPECT_TRUE(animales.cmdModificar->isEnabled());
+}
+
+// Giving up the wait of the animal list's first reading (another computer
+// wrote on the farm, the link to the server frozen): the window is not
+// left disabled, its own buttons close it.
+TEST_F(SesionServidor, GivingUpTheWaitOfTheAnimalListsFirstReadingLeavesItsWindowEnabled) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  Otro_Tambo_Por(enlace);
+  if (HasFatalFailure()) return;
+  // The session ends while the link is there.
+  const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
+  {
+    Otros_Equipos otro(red_.Servidor(), datos_.base, 1, 1);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Escrituras() > 5; }));
+  }
+  frmAnimales animales;
+  Esperas_Canceladas esperas;
+  enlace.Freeze(true);
+  EXPECT_THROW(animales.Form_Activate(), vb::RuntimeError);
+  EXPECT_EQ(esperas.Mostradas(), 1);
+  EXPECT_TRUE(animales.isEnabled());
+  EXPECT_TRUE(animales.cmdCerrar->isEnabled());
+  esperas.Terminar();
+  enlace.Freeze(false);
 }
 
 // The main window shown again after the user gave up a wait on the link
