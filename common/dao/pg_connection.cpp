@@ -23,6 +23,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
@@ -1462,9 +1463,24 @@ void PgConnection::WaitForAnswer(NetworkWait& wait, bool sending) const {
     } else {
       cancelled_ = true;
     }
+    if (cancelled_) AskServerToStop();
     ::shutdown(fd, SHUT_RDWR);  // the wait ends with the connection lost
     return;
   }
+}
+
+void PgConnection::AskServerToStop() const {
+  // The session would otherwise go on with what the user gave up (holding
+  // its locks) until it tried to answer on the connection closed. The
+  // request goes on a connection of its own, which may take as long as the
+  // link does: a thread of its own sends it, and nothing waits for it.
+  PGcancel* request = PQgetCancel(conn_);
+  if (!request) return;
+  std::thread([request] {
+    std::array<char, 256> error{};
+    PQcancel(request, error.data(), static_cast<int>(error.size()));
+    PQfreeCancel(request);
+  }).detach();
 }
 
 PgConnection::SessionHeard PgConnection::AskAboutSession() const {

@@ -304,8 +304,12 @@ class PgConnection final : public Engine {
   // server does not answer, the session is gone, or the server answered
   // and this end heard nothing: a link that swallows what passes) the
   // session is ended and the connection closed, so that the wait ends with
-  // it lost. A cancel closes it too.
+  // it lost. A cancel closes it too, once the server was asked to stop the
+  // session's statement (AskServerToStop).
   void WaitForAnswer(NetworkWait& wait, bool sending = false) const;
+  // Sends the server the request to stop this session's statement, from a
+  // thread of its own: nothing waits for it.
+  void AskServerToStop() const;
   // What the server says of this session's statement, asked over a new
   // connection: still working on it; or the session had nothing to do (it
   // answered in vain, or waits for this end), and is ended there; or the

@@ -442,6 +442,31 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
   }
 }
 
+// A statement the user gave up waiting for is stopped on the server too:
+// the session would otherwise go on with it, and hold what it holds, until
+// it tried to answer.
+TEST_F(ServerTest, AStatementTheUserGaveUpIsStoppedOnTheServer) {
+  Database linked = DefaultWorkspace().OpenServerDatabase(server);
+  const int pid = SessionOf(linked);
+  TroubleHandlerForTest handler(FailIfAsked);
+  WaitWindowsForTest windows(200);
+  int error = 0;
+  try {
+    linked.Scalar(QStringLiteral("SELECT pg_sleep(120)"));
+  } catch (const vb::RuntimeError& e) {
+    error = e.Number();
+  }
+  EXPECT_EQ(error, dao::server_error::OperationLost);
+  EXPECT_TRUE(testing_support::WaitUntil(
+      [&] {
+        return admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND state = 'active'"),
+                            {pid})
+                   .toInt() == 0;
+      },
+      20000));
+  linked.Close();
+}
+
 // Once the user gave up waiting on a dead link (for a result set's
 // opening), neither the opening nor a look for other programs' changes
 // (what a window shown again makes, as when the message about the
