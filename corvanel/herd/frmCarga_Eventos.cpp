@@ -21,6 +21,7 @@
 #include "common/controls/focus_check.h"
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_error.h"
@@ -461,7 +462,7 @@ void frmCarga_Eventos::Cargar() {
   Grilla_Historia->setRows(1);
   if (Desde_frmCarga_Produccion) cmdGeneralAnimales->hide();
   if (!RP_Corriente.isEmpty()) {
-    RP->setText(RP_Corriente);
+    controls::SetStoredText(RP, RP_Corriente);
     RP->selectAll();
   }
 }
@@ -640,7 +641,7 @@ void frmCarga_Eventos::Form_Activate() {
     Presentar_Evento = false;
     PermitirMantenerDatos = false;
     Tag_RP.clear();
-    RP->setText(RP_Desde_Eventos);
+    controls::SetStoredText(RP, RP_Desde_Eventos);
     chkModificar->setChecked(true);
     RP->setEnabled(false);
     Seleccionar_Animal->hide();
@@ -714,7 +715,7 @@ bool frmCarga_Eventos::Tecla_Ventana(QObject* objeto, QKeyEvent* tecla) {
     return true;
   }
   if (k == Qt::Key_F4) {
-    if (objeto == RP) RP->setText(Ultimo_RP);
+    if (objeto == RP) controls::SetStoredText(RP, Ultimo_RP);
     if (objeto == txtFecha_Evento && !Ultima_Fecha.isEmpty()) txtFecha_Evento->SetText(Ultima_Fecha);
     if (objeto == HBA_Toro || objeto == cmbHba_Toro || (cmbHba_Toro && objeto == cmbHba_Toro->lineEdit()))
       HBA_Toro->setText(Ultimo_Toro);

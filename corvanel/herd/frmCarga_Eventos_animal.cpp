@@ -16,6 +16,7 @@
 #include "common/controls/control_support.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/safe_number.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
@@ -208,7 +209,7 @@ void frmCarga_Eventos::Seleccionar_Animal_Click() {
   Omitir_Validacion = false;
   Presionado_Seleccionar_Animal = false;
   if (!elegido.isEmpty() && elegido != RP->text()) {
-    RP->setText(elegido);
+    controls::SetStoredText(RP, elegido);
   } else if (!RP->text().isEmpty() && !Rs_Animales.IsNothing()) {
     Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {RP_Actual});
   }
@@ -321,7 +322,7 @@ void frmCarga_Eventos::cmdGeneralAnimales_Click() {
   }
   const QString rp = RP_Corriente.trimmed();
   if (!rp.isEmpty() && rp != RP->text())
-    RP->setText(rp);
+    controls::SetStoredText(RP, rp);
   else
     RP_Change();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);

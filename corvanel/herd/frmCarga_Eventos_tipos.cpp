@@ -11,6 +11,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/masked_date_box.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_error.h"
@@ -292,7 +293,7 @@ void frmCarga_Eventos::Habilitar_Controles_Evento(int origen) {
           const bool activa = c == 0 ? (crias == 1 || crias == 2) : crias == 2;
           QLineEdit* caja = RP_Cria[c];
           if (activa) {
-            if (Tag_RP_Cria[c] != QLatin1String("-1")) caja->setText(Tag_RP_Cria[c]);
+            if (Tag_RP_Cria[c] != QLatin1String("-1")) controls::SetStoredText(caja, Tag_RP_Cria[c]);
             caja->setEnabled(true);
             lblRP_Cria[2 * c]->setEnabled(true);
             lblRP_Cria[2 * c + 1]->hide();

@@ -12,6 +12,7 @@
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/controls/up_down.h"
 #include "common/util/cl_funciones.h"
 #include "common/util/globales.h"
@@ -292,8 +293,9 @@ void frmEventos::RP_Change() {
 
 void frmEventos::UpDown1_Change() {
   const int i = UpDown1->Value();
-  RP->setText(i >= 0 && i < Listado_Animales.Columnas() ? Listado_Animales(Tabla_Listado_Animales::kFila_RP, i)
-                                                        : QString());
+  controls::SetStoredText(RP, i >= 0 && i < Listado_Animales.Columnas()
+                                  ? Listado_Animales(Tabla_Listado_Animales::kFila_RP, i)
+                                  : QString());
   RP->setCursorPosition(RP->text().size());
 }
 
@@ -302,7 +304,7 @@ void frmEventos::Seleccionar_Animal_Click() {
   frmSeleccionar_Animal& picker = frmSeleccionar_Animal::Instancia();
   picker.RP_Búsqueda = RP->text();
   picker.exec();
-  if (!picker.Animal_Seleccionado.isEmpty()) RP->setText(picker.Animal_Seleccionado);
+  if (!picker.Animal_Seleccionado.isEmpty()) controls::SetStoredText(RP, picker.Animal_Seleccionado);
   Saltar_Activacion = true;
   RP->setFocus();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
@@ -328,7 +330,7 @@ void frmEventos::Form_Activate() {
   UpDown1->setMax(Vista_Listado_Animales == 0 ? Cantidad_Animales_En_Memoria - 1 : Cantidad_Listado_Sin_Bajas - 1);
   if (!Rs_Animales.IsNothing() && Rs_Animales.RecordCount() > 0 && Rs_Animales.AbsolutePosition() == -1)
     Rs_Animales.MoveFirst();
-  if (Hay_Animal_Corriente()) RP->setText(RP_Animal_Corriente());
+  if (Hay_Animal_Corriente()) controls::SetStoredText(RP, RP_Animal_Corriente());
   if (Desde_Carga_Eventos) {
     cmdModificar->hide();
     UpDown1->hide();

@@ -19,6 +19,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/common_dialog_control.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
@@ -538,7 +539,7 @@ void frmCarga_Produccion::cmdCerrar_Click() {
 void frmCarga_Produccion::cmdCargar_Eventos_Click(int linea) {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   if (!eventos_) eventos_ = std::make_unique<frmCarga_Eventos>(false, true, this);
-  eventos_->RP->setText(Lineas[static_cast<size_t>(linea)].txtRP->text());
+  controls::SetStoredText(eventos_->RP, Lineas[static_cast<size_t>(linea)].txtRP->text());
   Cargando_Eventos = true;
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   eventos_->setWindowModality(Qt::ApplicationModal);

@@ -11,6 +11,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/stored_text.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
@@ -157,7 +158,7 @@ void frmCarga_Produccion::Mostrar_Filas() {
     l.Linea->setVisible(r < Hoja.Cantidad_Filas());
     if (r >= Hoja.Cantidad_Filas()) continue;
     for (int j = 0; j < 15; ++j) l.txtIng[j]->setText(Hoja.Celda(j + 1, r));
-    l.txtRP->setText(Hoja.Celda(0, r));
+    controls::SetStoredText(l.txtRP, Hoja.Celda(0, r));
     Pintar_RP(i);
   }
   Scroll->setValue(Primera_Fila_Visible);

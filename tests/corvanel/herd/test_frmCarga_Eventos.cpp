@@ -99,6 +99,20 @@ class CargaEventos : public prueba_rebano::Rebano {
   std::unique_ptr<frmCarga_Eventos> ventana;
 };
 
+// ---- The animal.
+
+// The RP box takes five characters typed; the current animal stored with a
+// longer RP (an import's) is put in it whole, itself and not the animal of
+// its first five.
+TEST_F(CargaEventos, TheCurrentAnimalWhoseStoredRPIsLongerThanTheBoxTakesIsPutInItWhole) {
+  Animal_De(QStringLiteral("12345"), 900);
+  Animal_De(QStringLiteral("123456"), 900);
+  RP_Corriente = QStringLiteral("123456");
+  Abrir();
+  EXPECT_EQ(ventana->RP->text(), "123456");
+  EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), "123456");
+}
+
 // ---- Settings.
 
 // Every event type's name shows whole in the list ("Indicación especial"

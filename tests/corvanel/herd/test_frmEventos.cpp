@@ -192,6 +192,23 @@ TEST_F(VentanaEventos, TheRPBoxShowsAnotherAnimalOrClearsAndTheStepperFollows) {
   EXPECT_EQ(ventana->RP->maxLength(), 5);
 }
 
+// The box takes five characters typed; an animal stored with a longer RP
+// (an import's) shows whole, itself and not the animal of its first five.
+TEST_F(VentanaEventos, AnAnimalWhoseStoredRPIsLongerThanTheBoxTakesShowsWhole) {
+  for (const char* rp : {"12345", "123456"}) {
+    Animal_De(QString::fromLatin1(rp), 900);
+    Agregar({QString::fromLatin1(rp), Hace(100), 2});
+  }
+  Abrir(QStringLiteral("123456"));
+  EXPECT_EQ(ventana->RP->text(), "123456");
+  EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), "123456");
+  ventana->UpDown1->Bajar();
+  EXPECT_EQ(ventana->RP->text(), "12345");
+  ventana->UpDown1->Subir();
+  EXPECT_EQ(ventana->RP->text(), "123456");
+  EXPECT_EQ(RP_Corriente, "123456");
+}
+
 TEST_F(VentanaEventos, ClickingARowSelectsItsEventOnceAndOnlyInFullMode) {
   Animal_De(QStringLiteral("10"), 900);
   const qint32 primero = Agregar({QStringLiteral("10"), Hace(100), 2});
