@@ -206,11 +206,10 @@ bool WaitSocket(PGconn* c, bool reading, const QDeadlineTimer& deadline, Network
 }
 
 // Looks the server's name up off the window thread, under `wait` (the
-// client library would do it on this thread, which would stop answering),
-// and has the connection made to the addresses found, the name kept for
-// what goes by it. False, with *failure, when the name has no address or
-// the user cancelled.
-bool LookUpHost(ConnectionParameters& parameters, const QString& host, NetworkWait& wait, QString* failure) {
+// client library would do it on this thread, which would stop answering):
+// the addresses found in *addresses. False, with *failure, when the name
+// has no address or the user cancelled.
+bool LookUpHost(const QString& host, NetworkWait& wait, QStringList* addresses, QString* failure) {
   HostResolver resolve;
   {
     const std::lock_guard<std::mutex> lock(resolverMutex);
@@ -230,27 +229,19 @@ bool LookUpHost(ConnectionParameters& parameters, const QString& host, NetworkWa
     *failure = QStringLiteral("no se encontró la dirección de %1: %2").arg(host, found->failure);
     return false;
   }
-  // One name for each address, as the client library pairs them.
-  QStringList names;
-  for (qsizetype i = 0; i < found->addresses.size(); ++i) names << host;
-  parameters.Set("host", names.join(u',').toUtf8());
-  parameters.Set("hostaddr", found->addresses.join(u',').toUtf8());
+  *addresses = found->addresses;
   return true;
 }
 
-// Makes a connection step by step (the client library's non-blocking
-// connection), `seconds` at most. The server's certificate is judged as
-// soon as the link is encrypted, before the server is told anything (the
-// user's name, the database's, let alone a password): `judge` (none: every
-// certificate is taken) may stop the attempt there. Over the network no
-// answer to the server's authentication request ever goes over a link whose
-// certificate was not judged.
-ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int seconds,
-                       const CertificateJudge& judge, Until until) {
+// Makes a connection to the one address of the parameters step by step
+// (the client library's non-blocking connection), until `deadline`. The
+// server's certificate is judged as soon as the link is encrypted, before
+// the server is told anything (the user's name, the database's, let alone
+// a password): `judge` (none: every certificate is taken) may stop the
+// attempt there.
+ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, const QDeadlineTimer& deadline,
+                         NetworkWait& wait, const CertificateJudge& judge, Until until) {
   ConnectAttempt a;
-  const QString host = QString::fromUtf8(parameters.Get("host"));
-  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(host)));
-  if (overNetwork && !IsNumericHost(host) && !LookUpHost(parameters, host, wait, &a.message)) return a;
   a.conn = PQconnectStartParams(parameters.Keys(), parameters.Values(), 0);
   if (!a.conn) {
     a.message = QStringLiteral("sin memoria");
@@ -258,7 +249,6 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
   }
   // The server's refusals then carry their SQLSTATE, whatever its language.
   PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
-  const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
   bool judged = false;
   PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
   while (PQstatus(a.conn) != CONNECTION_BAD && polling != PGRES_POLLING_FAILED) {
@@ -302,6 +292,39 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
     a.message = QString::fromUtf8(PQerrorMessage(a.conn)).trimmed();
     if (a.message.isEmpty()) a.message = QStringLiteral("sin respuesta");
   }
+  return a;
+}
+
+// Makes a connection, `seconds` at most, as AttemptAt. A name is looked up
+// here and its addresses tried one at a time, each attempt on one address:
+// given them all, the client library would go on to the next address
+// after a refusal that comes past the handshake (57P03, as a server
+// answers while it starts or stops), over a link whose certificate nobody
+// judged. Over the network no answer to the server's authentication
+// request ever goes over a link whose certificate was not judged.
+ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int seconds,
+                       const CertificateJudge& judge, Until until) {
+  ConnectAttempt a;
+  const QString host = QString::fromUtf8(parameters.Get("host"));
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(host)));
+  QStringList addresses;
+  if (overNetwork && !IsNumericHost(host) && !LookUpHost(host, wait, &addresses, &a.message)) return a;
+  const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
+  if (addresses.isEmpty()) return AttemptAt(parameters, overNetwork, deadline, wait, judge, until);
+  QStringList messages;
+  for (const QString& address : std::as_const(addresses)) {
+    PQfinish(std::exchange(a.conn, nullptr));
+    // The name kept for what goes by it, the connection made to the address.
+    parameters.Set("hostaddr", address.toUtf8());
+    a = AttemptAt(parameters, overNetwork, deadline, wait, judge, until);
+    if (a.ok || a.answered || a.certificateRefused) return a;
+    messages << a.message;
+    // The next address where the client library would go on to it: this
+    // one did not answer, or its server takes no connections now.
+    const QString state = ConnectionState(a.message);
+    if ((!state.isEmpty() && state != QLatin1String("57P03")) || wait.WasCancelled() || deadline.hasExpired()) break;
+  }
+  a.message = messages.join(u'\n');
   return a;
 }
 

@@ -138,6 +138,11 @@ QStringList ServidorFalso::Contrasenas() const {
   return contrasenas;
 }
 
+void ServidorFalso::Rechazar(const QString& estado) {
+  QMutexLocker cierre(&cerrojo_);
+  rechazo_ = estado;
+}
+
 void ServidorFalso::Anotar(const QString& linea) {
   QMutexLocker cierre(&cerrojo_);
   recibido_ << linea;
@@ -202,6 +207,16 @@ void ServidorFalso::Atender(int cliente) {
   for (int i = 0; i + 1 < partes.size() && !partes[i].isEmpty(); i += 2)
     parametros << QString::fromUtf8(partes[i]) + u'=' + QString::fromUtf8(partes[i + 1]);
   Anotar(QStringLiteral("inicio ") + parametros.join(u' '));
+  QString rechazo;
+  {
+    QMutexLocker cierre(&cerrojo_);
+    rechazo = rechazo_;
+  }
+  if (!rechazo.isEmpty()) {
+    const QByteArray error = QByteArray("SFATAL") + '\0' + "C" + rechazo.toLatin1() + '\0' + "Mno ahora" + '\0' + '\0';
+    canal.Escribir(QByteArray("E") + Entero(static_cast<quint32>(error.size() + 4)) + error);
+    return;
+  }
   // The password, as it stands.
   if (!canal.Escribir(QByteArray("R") + Entero(8) + Entero(3))) return;
   char tipo = 0;

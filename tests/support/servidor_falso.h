@@ -2,7 +2,8 @@
 // A stand-in for a database server that must not be trusted, on a loopback
 // port: it speaks the start of the PostgreSQL protocol, encrypted with a
 // certificate of its own (made for it at start) or, when told, refusing to
-// encrypt, and asks every client for its password as it stands, recording
+// encrypt, and asks every client for its password as it stands (or, when
+// told, refuses the session as a server that cannot take it now), recording
 // whatever each client sends it. It never lets anyone in.
 
 #include <QMutex>
@@ -29,6 +30,11 @@ class ServidorFalso {
   // The SHA-256 fingerprint of its certificate, as openssl prints it.
   QString Huella() const { return huella_; }
 
+  // From now on every start of a session is refused at once with the
+  // SQLSTATE `estado` (57P03: the server is starting or stopping), as a
+  // server does, instead of asking for the password.
+  void Rechazar(const QString& estado);
+
   // How many clients connected.
   int Conexiones() const { return conexiones_; }
   // What they said, in order: "inicio user=… database=… …" for each start
@@ -52,6 +58,7 @@ class ServidorFalso {
   std::atomic<int> conexiones_{0};
   mutable QMutex cerrojo_;
   QStringList recibido_;
+  QString rechazo_;
   std::thread hilo_;
 };
 

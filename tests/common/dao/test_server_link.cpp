@@ -25,6 +25,7 @@
 #include "common/dao/transaction.h"
 #include "common/platform/system_facts.h"
 #include "link_relay.h"
+#include "servidor_falso.h"
 #include "server_fixture.h"
 
 namespace dao_test {
@@ -1228,6 +1229,56 @@ TEST_F(ServerTest, ATcpConnectionIsEncryptedAndItsCertificateCheckedFirst) {
             0);
   local.Close();
   EXPECT_EQ(seen.size(), 2);
+}
+
+// A name with two addresses: each address's certificate is judged before
+// anything goes to it. The first shows the certificate pinned for the
+// server and refuses the session as a server that is starting or stopping
+// (57P03), after which the connection goes on to the second; a second that
+// shows another certificate is told nothing (neither the user's name nor a
+// step of the login), and the try fails as a changed certificate. Taken,
+// its certificate, it is asked to start the session as the first was.
+TEST(ServerLink, EveryAddressOfANameHasItsCertificateJudgedBeforeAnythingGoesToIt) {
+  testing_support::ServidorFalso pinned(true, 0, QStringLiteral("127.0.0.2"));
+  ASSERT_TRUE(pinned.Listo()) << pinned.Error().toStdString();
+  testing_support::ServidorFalso second(true, pinned.Puerto(), QStringLiteral("127.0.0.3"));
+  ASSERT_TRUE(second.Listo()) << second.Error().toStdString();
+  pinned.Rechazar(QStringLiteral("57P03"));
+  second.Rechazar(QStringLiteral("57P03"));
+  struct Restore {
+    dao::HostResolver previous;
+    ~Restore() { dao::SetHostResolver(previous); }
+  } restore{dao::SetHostResolver([](const QString&, QString*) {
+    return QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")};
+  })};
+  dao::ServerAddress named;
+  named.host = QStringLiteral("servidor-de-prueba.invalid");
+  named.port = pinned.Puerto();
+  named.database = QStringLiteral("tambos");
+  named.user = QStringLiteral("ana");
+  named.password = QStringLiteral("secreta");
+  for (const bool secondTaken : {false, true}) {
+    SCOPED_TRACE(secondTaken ? "the second's certificate taken" : "the second's certificate refused");
+    const int startsBefore = second.Recibido().size();
+    QStringList judged;
+    const dao::ConnectionTry result = dao::TryServer(named, 5, [&](const QString& fingerprint) {
+      judged << fingerprint;
+      return fingerprint == pinned.Huella() || secondTaken;
+    });
+    EXPECT_EQ(judged.join(u' ').toStdString(), (pinned.Huella() + u' ' + second.Huella()).toStdString());
+    EXPECT_TRUE(pinned.Recibido().value(0).startsWith(QStringLiteral("inicio user=ana database=tambos")))
+        << pinned.Recibido().join(u'|').toStdString();
+    if (secondTaken) {
+      EXPECT_EQ(second.Recibido().mid(startsBefore).size(), 1) << second.Recibido().join(u'|').toStdString();
+      EXPECT_NE(result.failure, 0);
+    } else {
+      EXPECT_EQ(second.Recibido().mid(startsBefore).join(u'|').toStdString(), "");
+      EXPECT_EQ(result.failure, dao::server_error::CertificateChanged);
+      EXPECT_EQ(result.fingerprint.toStdString(), second.Huella().toStdString());
+    }
+  }
+  EXPECT_TRUE(pinned.Contrasenas().isEmpty());
+  EXPECT_TRUE(second.Contrasenas().isEmpty());
 }
 
 // Once the session is made again every row a result set held is read again
