@@ -308,7 +308,9 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
   const QString host = QString::fromUtf8(parameters.Get("host"));
   NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(host)));
   QStringList addresses;
-  if (overNetwork && !IsNumericHost(host) && !LookUpHost(host, wait, &addresses, &a.message)) return a;
+  if (overNetwork && !IsNumericHost(host) && parameters.Get("hostaddr").isEmpty() &&
+      !LookUpHost(host, wait, &addresses, &a.message))
+    return a;
   const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
   if (addresses.isEmpty()) return AttemptAt(parameters, overNetwork, deadline, wait, judge, until);
   QStringList messages;
@@ -384,10 +386,11 @@ PgResult AskOver(PGconn* c, const char* sql, const QByteArray& parameter, Networ
   return kept;
 }
 
-ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
+ConnectAttempt Connect(const ServerAddress& server, const QString& database, const QString& address) {
   ServerAddress to = server;
   to.database = database;
   ConnectionParameters parameters(to, 5);
+  if (!address.isEmpty()) parameters.Set("hostaddr", address.toUtf8());
   // Nothing is sent over a connection to a server that shows another
   // certificate than the one recorded for it.
   const CertificateCheck check = CertificateChecker();
@@ -405,6 +408,10 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
     a.message = refusal;
   }
   return a;
+}
+
+bool ServerAnswered(const ConnectAttempt& a) {
+  return a.ok || a.certificateRefused || !a.fingerprint.isEmpty() || !ConnectionState(a.message).isEmpty();
 }
 
 ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {

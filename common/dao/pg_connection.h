@@ -313,7 +313,8 @@ class PgConnection final : public Engine {
   // What the server says of this session's statement, asked over a new
   // connection: still working on it; or the session had nothing to do (it
   // answered in vain, or waits for this end), and is ended there; or the
-  // server does not answer a new connection either.
+  // server does not answer a new connection either. A server that answers
+  // the new connection with a refusal is heard: working.
   enum class SessionHeard { Working, Gone, Silent };
   SessionHeard AskAboutSession() const;
   // Raises for a wait the user cancelled: a read is simply not done

@@ -62,7 +62,15 @@ QString MachineOf(const QString& host);
 // own and waits for its answer, `seconds` at most; null when none came.
 PgResult AskOver(PGconn* c, const char* sql, const QByteArray& parameter, NetworkWait& wait, int seconds);
 
-ConnectAttempt Connect(const ServerAddress& server, const QString& database);
+// A connection to `database` of `server`, its certificate judged by the
+// layer's certificate check; to `address` (the server's name kept for what
+// goes by it) instead of the addresses the name has, when given.
+ConnectAttempt Connect(const ServerAddress& server, const QString& database, const QString& address = {});
+
+// Whether the server answered an attempt, refusal or not: the session made,
+// a refusal with its SQLSTATE, or the encryption agreed (its certificate
+// shown, taken or not). Otherwise nothing answered at all.
+bool ServerAnswered(const ConnectAttempt& a);
 
 // Connect, under one wait the user may cancel: then *cancelled is set and
 // nothing is returned.

@@ -105,10 +105,16 @@ void PgConnection::AskServerToStop() const {
 PgConnection::SessionHeard PgConnection::AskAboutSession() const {
   NetworkWait wait(QStringLiteral("Comprobando si el servidor de datos de %1 sigue respondiendo...")
                        .arg(MachineOf(server_.host)));
-  ConnectAttempt a = Connect(server_, server_.database);
+  // To the address the session's link goes to: the name is not looked up
+  // again (a look-up that fails says nothing of that link).
+  ConnectAttempt a = Connect(server_, server_.database, QString::fromUtf8(PQhostaddr(conn_)));
   if (!a.ok) {
     PQfinish(a.conn);
-    return SessionHeard::Silent;
+    // Only no answer at all is silence. A server that refuses the new
+    // connection (too many connections, the role's limit, 57P03 as it
+    // stops, a certificate other than the one recorded) answered over the
+    // link: the wait goes on.
+    return ServerAnswered(a) ? SessionHeard::Working : SessionHeard::Silent;
   }
   const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
   const PgResult r =

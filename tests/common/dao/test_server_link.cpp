@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTimer>
@@ -1022,6 +1023,43 @@ TEST_F(ServerTest, ANameIsLookedUpWhileTheWindowsKeepAnsweringAndCancelEndsIt) {
   EXPECT_EQ(gate->asked, QStringList(2, named.host));
   dao::SetCertificateCheck(previousCheck);
   dao::SetHostResolver(previousResolver);
+}
+
+// A statement longer than the silent-link wait, while the server refuses
+// the new connection that asks about it (the role at its connection limit,
+// or another certificate shown): the server answered, the link works, and
+// the statement is left to finish. Only no answer at all is silence.
+TEST_F(ServerTest, AServerThatRefusesTheSilentLinkProbeLeavesTheStatementToFinish) {
+  const QString role = QStringLiteral("limitada_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+  admin.Execute(QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 1").arg(role));
+  const auto dropRole = qScopeGuard([&] { admin.Execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)); });
+  int checks = 0;
+  struct Restore {
+    dao::CertificateCheck previous;
+    ~Restore() { dao::SetCertificateCheck(previous); }
+  } restore{dao::SetCertificateCheck([&](const dao::ServerAddress&, const QString&) {
+    return ++checks == 1 ? QString() : QStringLiteral("otro certificado");
+  })};
+  const struct {
+    const char* name;
+    bool overTcp;  // else as the role at its limit
+  } cases[] = {{"the role at its connection limit", false}, {"another certificate shown", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dao::ServerAddress to = server;
+    if (c.overTcp) to.host = QStringLiteral("127.0.0.1");
+    else to.user = role;
+    checks = 0;
+    Database linked = DefaultWorkspace().OpenServerDatabase(to);
+    TroubleHandlerForTest handler(FailIfAsked);
+    dao::SetSilentLinkMs(300);
+    EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT 7 FROM pg_sleep(1.5)")).toInt(), 7); }), 0);
+    EXPECT_EQ(linked.LinkGivenUp(), false);
+    if (c.overTcp) {
+      EXPECT_GT(checks, 1);  // the probe was refused
+    }
+    linked.Close();
+  }
 }
 
 // Closing a connection whose link went silent does not wait on the link.
