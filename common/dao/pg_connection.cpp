@@ -318,6 +318,9 @@ void PgConnection::Commit() {
   const qint64 id = std::exchange(transactionId_, 0);
   const int backend = PQbackendPID(conn_);
   PgResult r = Exec(QByteArrayLiteral("COMMIT"), 0, nullptr, nullptr, nullptr, false);
+  // A cancel of that wait is the COMMIT's: what became of it is asked of
+  // the server below and reported; later waits are not cancelled by it.
+  cancelled_ = false;
   const bool stored = r.get() && PQstatus(conn_) == CONNECTION_OK && PQresultStatus(r.get()) == PGRES_COMMAND_OK &&
                       std::strcmp(PQcmdStatus(r.get()), "COMMIT") == 0;
   // Not stored, or not known to be: this connection reads those tables
@@ -394,6 +397,7 @@ void PgConnection::Rollback() {
   transactionLost_ = false;
   if (!lost) {
     PgResult r = Exec(QByteArrayLiteral("ROLLBACK"), 0, nullptr, nullptr, nullptr, false);
+    cancelled_ = false;  // a cancel of that wait is the ROLLBACK's
     // Cut short, it raises nothing (the server undoes the transaction of a
     // session that ends; the connection is made again at the next
     // statement), so that what led to the rollback is what is reported.

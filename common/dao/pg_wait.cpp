@@ -276,6 +276,12 @@ void PgConnection::Reconnect(bool askFirst) {
         ::shutdown(PQsocket(conn_), SHUT_RDWR);
         throw;
       }
+      // The user gave up the wait for the new session: nothing more is
+      // tried now, as for a connection the user cancelled.
+      if (std::exchange(cancelled_, false)) {
+        if (transactionLost_) RaiseLostTransaction();
+        RaiseCancelled(true);
+      }
       trouble.detail = e.Description();
       continue;
     }

@@ -469,6 +469,54 @@ TEST_F(ServerTest, AStatementTheUserGaveUpIsStoppedOnTheServer) {
   linked.Close();
 }
 
+// A user's cancel belongs to the wait it ended. After a COMMIT or a
+// ROLLBACK whose wait the user cancelled (the COMMIT reported as not
+// stored), a later loss of the session is made good as any other: the next
+// read is read again on a new connection, and the link counts as given up
+// no more.
+TEST_F(ServerTest, ACancelledCommitOrRollbackLeavesNoCancelForTheWaitsAfterIt) {
+  LoadAnimals();
+  // A COMMIT the server takes a while over: a deferred check that sleeps.
+  db.ExecuteScript(QStringLiteral(
+      "CREATE FUNCTION lenta() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM pg_sleep(30); RETURN NULL; END$$;"
+      "CREATE CONSTRAINT TRIGGER lenta AFTER INSERT ON animales DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+      "EXECUTE FUNCTION lenta()"));
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "COMMIT" : "ROLLBACK");
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    Database linked = OpenedThrough(relay, server);
+    TroubleHandlerForTest handler(FailIfAsked);
+    const quint64 cancels = dao::UserCancels();
+    {
+      WaitWindowsForTest windows(200);
+      linked.BeginTrans();
+      linked.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, 'Cancelada')"));
+      if (commit) {
+        EXPECT_EQ(ErrorOf([&] { linked.CommitTrans(); }), dao::server_error::OperationLost);
+      } else {
+        relay.Freeze(true);
+        EXPECT_EQ(ErrorOf([&] { linked.Rollback(); }), 0);
+        relay.Freeze(false);
+      }
+      EXPECT_EQ(windows.shown(), 1);
+    }
+    EXPECT_EQ(dao::UserCancels(), cancels + 1);
+    EXPECT_FALSE(linked.InTransaction());
+    // The session is lost later (after the COMMIT's outcome was asked on a
+    // new one; the ROLLBACK's went with its wait).
+    if (commit) EndSession(admin, SessionOf(linked));
+    EXPECT_EQ(ErrorOf([&] {
+                EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE RP = 'Cancelada'")).toInt(),
+                          0);
+              }),
+              0);
+    EXPECT_FALSE(linked.LinkGivenUp());
+    EXPECT_EQ(dao::UserCancels(), cancels + 1);
+    linked.Close();
+  }
+}
+
 // Once the user gave up waiting on a dead link (for a result set's
 // opening), neither the opening nor a look for other programs' changes
 // (what a window shown again makes, as when the message about the
