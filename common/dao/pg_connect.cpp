@@ -1,0 +1,504 @@
+// Connections to a server: the server's name looked up off the window
+// thread, the connection made step by step with its certificate judged
+// before anything is sent, and the checks of a server (TryServer, …).
+
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "common/dao/network_wait.h"
+#include "common/dao/pg_internal.h"
+#include "common/platform/settings_store.h"
+#include "common/platform/system_facts.h"
+#include "common/platform/vb_error.h"
+
+namespace dao {
+
+namespace {
+
+ConnectionTroubleHandler& TroubleHandler() {
+  static ConnectionTroubleHandler handler;
+  return handler;
+}
+
+CertificateCheck& CertificateChecker() {
+  static CertificateCheck check;
+  return check;
+}
+
+QStringList SystemResolve(const QString& host, QString* failure) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int error = ::getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
+  QStringList addresses;
+  if (error != 0) {
+    *failure = QString::fromLocal8Bit(::gai_strerror(error));
+    return addresses;
+  }
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    char text[NI_MAXHOST] = {};
+    if (::getnameinfo(a->ai_addr, a->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0) continue;
+    const QString address = QString::fromLatin1(text);
+    if (!addresses.contains(address)) addresses << address;
+  }
+  ::freeaddrinfo(found);
+  if (addresses.isEmpty()) *failure = QStringLiteral("sin direcciones");
+  return addresses;
+}
+
+std::mutex resolverMutex;
+HostResolver& Resolver() {
+  static HostResolver resolver;
+  return resolver;
+}
+
+// Whether `host` is an address already (nothing to look up).
+bool IsNumericHost(const QString& host) {
+  const QByteArray text = host.toLatin1();
+  unsigned char address[sizeof(in6_addr)];
+  return ::inet_pton(AF_INET, text.constData(), address) == 1 || ::inet_pton(AF_INET6, text.constData(), address) == 1;
+}
+
+// The SHA-256 fingerprint of the certificate the server showed on an
+// encrypted connection; empty when it is not encrypted.
+QString CertificateFingerprint(PGconn* c) {
+  if (!c || !PQsslInUse(c)) return {};
+  auto* ssl = static_cast<SSL*>(PQsslStruct(c, "OpenSSL"));
+  if (!ssl) return {};
+  X509* certificate = SSL_get1_peer_certificate(ssl);
+  if (!certificate) return {};
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  const bool ok = X509_digest(certificate, EVP_sha256(), digest, &length) == 1;
+  X509_free(certificate);
+  if (!ok) return {};
+  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex(':').toUpper());
+}
+
+// The SQLSTATE of a verbose connection message ("FATAL:  28P01: …"); empty
+// when the client library itself wrote the message (nothing answered).
+QString ConnectionState(const QString& message) {
+  for (const QString& line : message.split(u'\n')) {
+    const qsizetype colons = line.indexOf(QStringLiteral(":  "));
+    if (colons < 0) continue;
+    const QString rest = line.mid(colons + 3);
+    if (rest.size() > 6 && rest[5] == u':' && rest.left(5).toUpper() == rest.left(5)) return rest.left(5);
+  }
+  return {};
+}
+
+// The parameters of a connection to a server: the one list every
+// connection is made with (a session's, the checks', the silent-link
+// ping's), so that they do not drift apart.
+class ConnectionParameters {
+ public:
+  ConnectionParameters(const ServerAddress& server, int seconds) {
+    Set("host", server.host.toUtf8());
+    Set("port", QByteArray::number(server.port));
+    Set("dbname", server.database.toUtf8());
+    if (!server.user.isEmpty()) Set("user", server.user.toUtf8());
+    if (!server.password.isEmpty()) Set("password", server.password.toUtf8());
+    Set("connect_timeout", QByteArray::number(qBound(2, seconds, 60)));
+    Set("application_name", ApplicationName().toUtf8());
+    Set("client_encoding", "UTF8");
+    // A link that goes silent is noticed: the system probes an idle
+    // connection after 10 s (3 probes 5 s apart) and gives up on data the
+    // server does not acknowledge within 20 s.
+    Set("keepalives", "1");
+    Set("keepalives_idle", "10");
+    Set("keepalives_interval", "5");
+    Set("keepalives_count", "3");
+    Set("tcp_user_timeout", "20000");
+    if (!IsSocketHost(server.host)) {
+      // Over the network the link is encrypted with TLS (never with
+      // GSSAPI, whose link shows no certificate to judge), and the login is
+      // bound to that link: a password is never sent as it stands, and a
+      // login relayed from another encrypted link fails.
+      Set("sslmode", "require");
+      Set("gssencmode", "disable");
+      Set("channel_binding", "require");
+      // The server's certificate is judged by the fingerprint recorded for
+      // it, never by an authority: the root certificates and the client
+      // certificate the user may keep for other servers (~/.postgresql)
+      // play no part (with a root certificate there the client library
+      // would refuse the server's own, and it would show the client's to
+      // any server). "/dev/null" is no folder: no file can be found there.
+      Set("sslrootcert", "/dev/null/root.crt");
+      Set("sslcert", "/dev/null/postgresql.crt");
+    }
+  }
+  void Set(const char* key, const QByteArray& value) {
+    for (auto& [k, v] : items_)
+      if (k == key) {
+        v = value;
+        return;
+      }
+    items_.emplace_back(QByteArray(key), value);
+  }
+  QByteArray Get(const char* key) const {
+    for (const auto& [k, v] : items_)
+      if (k == key) return v;
+    return {};
+  }
+  void Remove(const char* key) {
+    std::erase_if(items_, [key](const auto& item) { return item.first == key; });
+  }
+  // For the client library: keywords and values, each list ended by a null.
+  const char* const* Keys() {
+    Point();
+    return keys_.data();
+  }
+  const char* const* Values() {
+    Point();
+    return values_.data();
+  }
+  // As the client library's connection text, every value quoted so that no
+  // value can add options of its own; never with the password.
+  QByteArray Text() const {
+    QByteArray text;
+    for (const auto& [k, v] : items_) {
+      if (k == "password") continue;
+      QByteArray quoted = v;
+      quoted.replace('\\', "\\\\").replace('\'', "\\'");
+      text += (text.isEmpty() ? QByteArray() : QByteArray(" ")) + k + "='" + quoted + '\'';
+    }
+    return text;
+  }
+
+ private:
+  void Point() {
+    keys_.clear();
+    values_.clear();
+    for (const auto& [k, v] : items_) {
+      keys_.push_back(k.constData());
+      values_.push_back(v.constData());
+    }
+    keys_.push_back(nullptr);
+    values_.push_back(nullptr);
+  }
+  std::vector<std::pair<QByteArray, QByteArray>> items_;
+  std::vector<const char*> keys_, values_;
+};
+
+// How far a connection attempt goes: until the session is made (logged in),
+// or only until the server answers at all (the link encrypted, or its
+// first answer to a connection in clear), before it is told any password.
+enum class Until { LoggedIn, Answered };
+
+// Waits, until `deadline`, for the socket to be ready as the client library
+// asked, under `wait` (the windows keep answering, and the user may cancel);
+// false when it was not ready in time or the user cancelled.
+bool WaitSocket(PGconn* c, bool reading, const QDeadlineTimer& deadline, NetworkWait& wait) {
+  const int fd = PQsocket(c);
+  if (fd < 0) return false;
+  return wait.Poll(fd, !reading, static_cast<int>(qMax<qint64>(0, deadline.remainingTime()))) == NetworkWait::Ready;
+}
+
+// Looks the server's name up off the window thread, under `wait` (the
+// client library would do it on this thread, which would stop answering),
+// and has the connection made to the addresses found, the name kept for
+// what goes by it. False, with *failure, when the name has no address or
+// the user cancelled.
+bool LookUpHost(ConnectionParameters& parameters, const QString& host, NetworkWait& wait, QString* failure) {
+  HostResolver resolve;
+  {
+    const std::lock_guard<std::mutex> lock(resolverMutex);
+    resolve = Resolver() ? Resolver() : HostResolver(&SystemResolve);
+  }
+  // The look-up owns what it uses: a cancelled one is left to end by itself.
+  struct Found {
+    QStringList addresses;
+    QString failure;
+  };
+  auto found = std::make_shared<Found>();
+  if (wait.Run([found, resolve, host] { found->addresses = resolve(host, &found->failure); }) != NetworkWait::Ready) {
+    *failure = QStringLiteral("se canceló la búsqueda de %1").arg(host);
+    return false;
+  }
+  if (found->addresses.isEmpty()) {
+    *failure = QStringLiteral("no se encontró la dirección de %1: %2").arg(host, found->failure);
+    return false;
+  }
+  // One name for each address, as the client library pairs them.
+  QStringList names;
+  for (qsizetype i = 0; i < found->addresses.size(); ++i) names << host;
+  parameters.Set("host", names.join(u',').toUtf8());
+  parameters.Set("hostaddr", found->addresses.join(u',').toUtf8());
+  return true;
+}
+
+// Makes a connection step by step (the client library's non-blocking
+// connection), `seconds` at most. The server's certificate is judged as
+// soon as the link is encrypted, before the server is told anything (the
+// user's name, the database's, let alone a password): `judge` (none: every
+// certificate is taken) may stop the attempt there. Over the network no
+// answer to the server's authentication request ever goes over a link whose
+// certificate was not judged.
+ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int seconds,
+                       const CertificateJudge& judge, Until until) {
+  ConnectAttempt a;
+  const QString host = QString::fromUtf8(parameters.Get("host"));
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(host)));
+  if (overNetwork && !IsNumericHost(host) && !LookUpHost(parameters, host, wait, &a.message)) return a;
+  a.conn = PQconnectStartParams(parameters.Keys(), parameters.Values(), 0);
+  if (!a.conn) {
+    a.message = QStringLiteral("sin memoria");
+    return a;
+  }
+  // The server's refusals then carry their SQLSTATE, whatever its language.
+  PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
+  const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
+  bool judged = false;
+  PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+  while (PQstatus(a.conn) != CONNECTION_BAD && polling != PGRES_POLLING_FAILED) {
+    if (polling == PGRES_POLLING_OK) {
+      a.ok = true;
+      break;
+    }
+    const ConnStatusType status = PQstatus(a.conn);
+    if (status == CONNECTION_MADE && PQsslInUse(a.conn) && !judged) {
+      // The encryption is agreed and nothing went over the link yet.
+      judged = true;
+      a.fingerprint = CertificateFingerprint(a.conn);
+      if (until == Until::Answered) {
+        a.answered = true;
+        break;
+      }
+      if (judge && !judge(a.fingerprint)) {
+        a.certificateRefused = true;
+        break;
+      }
+    }
+    if (status == CONNECTION_AWAITING_RESPONSE) {
+      // The next step answers what the server asks for. A database server
+      // answers a start in clear with a request to authenticate ('R') or a
+      // refusal ('E'); what only hangs up, or says something else, is none.
+      if (until == Until::Answered) {
+        char first = 0;
+        a.answered = WaitSocket(a.conn, true, deadline, wait) && ::recv(PQsocket(a.conn), &first, 1, MSG_PEEK) == 1 &&
+                     (first == 'R' || first == 'E');
+        break;
+      }
+      if (overNetwork && !judged) {
+        a.message = QStringLiteral("la conexión no quedó cifrada");
+        break;
+      }
+    }
+    if (!WaitSocket(a.conn, polling == PGRES_POLLING_READING, deadline, wait)) break;
+    polling = PQconnectPoll(a.conn);
+  }
+  if (!a.ok && a.message.isEmpty()) {
+    a.message = QString::fromUtf8(PQerrorMessage(a.conn)).trimmed();
+    if (a.message.isEmpty()) a.message = QStringLiteral("sin respuesta");
+  }
+  return a;
+}
+
+// Whether something that answers as a database server is at the host and
+// port of the parameters (over the network: it completes the encryption),
+// asked without logging in: nothing but the request to encrypt, or in
+// clear the user's and database's names, goes to it.
+bool ServerAnswers(ConnectionParameters& parameters, bool overNetwork, int seconds) {
+  ConnectAttempt a = Attempt(parameters, overNetwork, seconds, {}, Until::Answered);
+  PQfinish(a.conn);
+  return a.answered;
+}
+
+}  // namespace
+
+std::atomic<bool> asking{false};
+
+bool AskAgain(const ConnectionTrouble& trouble, bool* gaveUp) {
+  const ConnectionTroubleHandler handler = TroubleHandler();
+  if (!handler || asking) return false;
+  asking = true;
+  struct Done {
+    ~Done() { asking = false; }
+  } done;
+  const bool again = handler(trouble);
+  // Off the window thread the handler cannot ask anybody.
+  const bool userGaveUp = !again && NetworkWait::OnWindowThread();
+  if (userGaveUp) NoteUserCancel();
+  if (gaveUp) *gaveUp = userGaveUp;
+  return again;
+}
+
+QString ConnectionMessage(PGconn* c) {
+  return QString::fromUtf8(PQerrorMessage(c)).simplified();
+}
+
+void Finish(PGconn* c) {
+  if (!c) return;
+  PQsetnonblocking(c, 1);
+  PQfinish(c);
+}
+
+QString MachineOf(const QString& host) {
+  return IsSocketHost(host) ? QStringLiteral("este equipo") : host;
+}
+
+PgResult AskOver(PGconn* c, const char* sql, const QByteArray& parameter, NetworkWait& wait, int seconds) {
+  const char* values[] = {parameter.constData()};
+  if (!PQsendQueryParams(c, sql, parameter.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0)) return {};
+  const QDeadlineTimer deadline(seconds * 1000);
+  while (PQisBusy(c)) {
+    const int left = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
+    if (wait.Poll(PQsocket(c), false, left) != NetworkWait::Ready || !PQconsumeInput(c)) return {};
+  }
+  PgResult kept(PQgetResult(c));
+  while (PGresult* more = PQgetResult(c)) PQclear(more);
+  return kept;
+}
+
+ConnectAttempt Connect(const ServerAddress& server, const QString& database) {
+  ServerAddress to = server;
+  to.database = database;
+  ConnectionParameters parameters(to, 5);
+  // Nothing is sent over a connection to a server that shows another
+  // certificate than the one recorded for it.
+  const CertificateCheck check = CertificateChecker();
+  QString refusal;
+  CertificateJudge judge;
+  if (check)
+    judge = [&](const QString& fingerprint) {
+      refusal = check(server, fingerprint);
+      return refusal.isEmpty();
+    };
+  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), 5, judge, Until::LoggedIn);
+  if (a.certificateRefused) {
+    PQfinish(a.conn);
+    a.conn = nullptr;
+    a.message = refusal;
+  }
+  return a;
+}
+
+ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
+  NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(server.host)));
+  ConnectAttempt a = Connect(server, server.database);
+  *cancelled = wait.WasCancelled();
+  if (*cancelled) {
+    PQfinish(a.conn);
+    a = ConnectAttempt{};
+  }
+  return a;
+}
+
+[[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a, bool working) {
+  if (a.certificateRefused) vb::Raise(server_error::CertificateChanged, a.message);
+  const bool needsPassword = a.conn && PQconnectionNeedsPassword(a.conn);
+  PQfinish(a.conn);
+  a.conn = nullptr;
+  const QString where = ServerAddressText(server);
+  const int failure = ConnectionFailure(a.message, needsPassword);
+  const bool noLongerShared = ConnectionState(a.message) == QLatin1String("42501");
+  a.message = a.message.simplified();
+  if (failure == server_error::NotAnswering)
+    vb::Raise(server_error::NotAnswering,
+              QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
+                             "conectado a la red. %2")
+                  .arg(where, a.message));
+  // The user may no longer connect to that database: its right to was
+  // taken, as leaving network use takes it.
+  if (noLongerShared)
+    vb::Raise(server_error::LoginRefused,
+              QStringLiteral("El servidor de datos de %1 ya no comparte la base de datos \"%2\" con este equipo: otro "
+                             "equipo dejó de usarla en red (\"No usar en red\") y se la llevó a su propio archivo, o "
+                             "quien administra el servidor dejó de compartirla.%3 Para seguir trabajando en red, pida "
+                             "a quien administra el servidor que vuelva a compartirla; para trabajar sólo en este "
+                             "equipo, elija \"No usar en red\" en Archivo › Configuración › \"Configurar uso en "
+                             "red...\".")
+                  .arg(MachineOf(server.host), server.database,
+                       working ? QStringLiteral(" Lo que no se había guardado en este equipo no se guardó.")
+                               : QString()));
+  if (failure == server_error::NoDatabase)
+    vb::Raise(server_error::NoDatabase,
+              QStringLiteral("El servidor de datos responde, pero no tiene la base de datos \"%1\" o no la abre a "
+                             "este usuario desde este equipo (%2): compruebe el nombre de la base de datos; si es "
+                             "correcto, que el servidor admita a este usuario desde este equipo. %3")
+                  .arg(server.database, where, a.message));
+  vb::Raise(server_error::LoginRefused,
+            QStringLiteral("El servidor de datos rechazó al usuario o su contraseña (%1): compruebe el usuario, la "
+                           "contraseña y que el servidor admita conexiones desde este equipo. %2")
+                .arg(where, a.message));
+}
+
+int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
+  const QString state = ConnectionState(verboseMessage);
+  // 28000 is a refusal before any password was asked for: no line of the
+  // server's access rules lets this user into that database from here (a
+  // misspelt database, or a user or PC the server does not admit).
+  if (state == QLatin1String("3D000") || state == QLatin1String("28000")) return server_error::NoDatabase;
+  // 42501: the user may no longer connect to that database.
+  if (state.startsWith(QLatin1String("28")) || state == QLatin1String("42501") || passwordNeeded)
+    return server_error::LoginRefused;
+  return server_error::NotAnswering;
+}
+
+QString ApplicationName() {
+  return QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/' +
+         QString::number(QCoreApplication::applicationPid());
+}
+
+ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler handler) {
+  return std::exchange(TroubleHandler(), std::move(handler));
+}
+
+HostResolver SetHostResolver(HostResolver resolver) {
+  const std::lock_guard<std::mutex> lock(resolverMutex);
+  return std::exchange(Resolver(), std::move(resolver));
+}
+
+CertificateCheck SetCertificateCheck(CertificateCheck check) {
+  return std::exchange(CertificateChecker(), std::move(check));
+}
+
+bool IsSocketHost(const QString& host) {
+  return host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@');
+}
+
+ConnectionTry TryServer(const ServerAddress& server, int seconds, const CertificateJudge& judge) {
+  ConnectionParameters parameters(server, seconds);
+  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), seconds, judge, Until::LoggedIn);
+  ConnectionTry result;
+  result.fingerprint = a.fingerprint;
+  if (a.certificateRefused) {
+    result.failure = server_error::CertificateChanged;
+  } else if (!a.ok) {
+    result.failure = ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
+    result.message = a.message;
+  }
+  PQfinish(a.conn);
+  return result;
+}
+
+bool AnswersUnencrypted(const ServerAddress& server, int seconds) {
+  ConnectionParameters parameters(server, seconds);
+  parameters.Remove("password");
+  parameters.Set("sslmode", "disable");
+  parameters.Set("channel_binding", "disable");
+  return ServerAnswers(parameters, !IsSocketHost(server.host), seconds);
+}
+
+QByteArray ConnectionText(const ServerAddress& server, int seconds) {
+  return ConnectionParameters(server, seconds).Text();
+}
+
+void TestServerConnection(const ServerAddress& server) {
+  ConnectAttempt a = Connect(server, server.database);
+  if (!a.ok) RaiseConnectFailure(server, a);
+  PQfinish(a.conn);
+}
+
+}  // namespace dao
