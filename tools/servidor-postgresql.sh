@@ -16,10 +16,14 @@
 #
 # Opciones:
 #   --red RED        red local permitida (se puede repetir); por omisión, las
-#                    redes IPv4 privadas a las que está conectado este equipo
+#                    redes IPv4 privadas de las tarjetas de red de este equipo
+#                    (no las de contenedores, máquinas virtuales ni VPN); las
+#                    que permitió una ejecución anterior se conservan
 #   --base NOMBRE    nombre de la base de datos (corvanelo)
 #   --grupo NOMBRE   grupo de los usuarios del programa (corvanelo_usuarios)
-#   --puerto N       puerto del servidor (5432)
+#   --puerto N       puerto en que escucha el servidor: si es otro, se cambia
+#                    y se reinicia el servidor; sin él, se deja el que tiene
+#                    (5432 en una instalación nueva)
 #   --dueno NOMBRE   rol dueño de las tablas, sin inicio de sesión
 #                    (corvanelo_dueno)
 #   --administrador NOMBRE
@@ -51,14 +55,17 @@
 #                    sigue mientras otro equipo esté conectado)
 # Para pruebas sobre un servidor ya en marcha (no instala ni reinicia nada):
 #   --sin-instalar --host CARPETA_O_MAQUINA --hba ARCHIVO_PG_HBA
-# con, si hace falta, CORVANEL_REINICIAR (la orden que reinicia ese
-# servidor tras cambiar su certificado) y CORVANEL_ESPERA_SERVIDOR (los
-# segundos que se espera a que vuelva a responder; 60).
+# con --puerto el puerto en que escucha, y, si hace falta, CORVANEL_REINICIAR
+# (la orden que reinicia ese servidor tras cambiar su certificado) y
+# CORVANEL_ESPERA_SERVIDOR (los segundos que se espera a que vuelva a
+# responder; 60). CORVANEL_CLUSTER=VERSION/NOMBRE elige otro clúster de
+# PostgreSQL de este equipo (el último instalado, "main", por omisión), y
+# CORVANEL_SYS_NET otra carpeta de las tarjetas de red (/sys/class/net).
 set -euo pipefail
 
 BASE=corvanelo
 GRUPO=corvanelo_usuarios
-PUERTO=5432
+PUERTO=
 REDES=()
 USUARIOS=()
 INSTALAR=1
@@ -104,7 +111,9 @@ nombre_valido "$BASE" || error "nombre de base no válido: $BASE (minúsculas, c
 nombre_valido "$GRUPO" || error "nombre de grupo no válido: $GRUPO"
 nombre_valido "$DUENO" || error "nombre de dueño no válido: $DUENO"
 nombre_valido "$ADMIN" || error "nombre de administrador no válido: $ADMIN"
-[[ "$PUERTO" =~ ^[0-9]{1,5}$ ]] && ((PUERTO >= 1 && PUERTO <= 65535)) || error "puerto no válido: $PUERTO"
+[[ -z "$PUERTO" ]] || { [[ "$PUERTO" =~ ^[0-9]{1,5}$ ]] && ((10#$PUERTO >= 1 && 10#$PUERTO <= 65535)); } ||
+  error "puerto no válido: $PUERTO"
+[[ -z "$PUERTO" ]] || PUERTO=$((10#$PUERTO))
 for u in "${USUARIOS[@]}"; do
   nombre_valido "$u" || error "nombre de usuario no válido: $u (minúsculas, cifras y _)"
 done
@@ -133,12 +142,32 @@ if ((INSTALAR)); then
     echo "Instalando PostgreSQL..."
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq postgresql
   fi
-  VERSION="$(ls /etc/postgresql | sort -V | tail -n 1)"
-  [[ -n "$VERSION" ]] || error "no se encontró la configuración de PostgreSQL en /etc/postgresql"
-  HBA="/etc/postgresql/$VERSION/main/pg_hba.conf"
-  PSQL=(runuser -u postgres -- psql -X -q -v ON_ERROR_STOP=1 -p "$PUERTO")
+  # The cluster of the program: Debian's "main" of the newest version.
+  if [[ -n "${CORVANEL_CLUSTER:-}" ]]; then
+    [[ "$CORVANEL_CLUSTER" =~ ^[0-9.]+/[A-Za-z0-9_.-]+$ ]] || error "CORVANEL_CLUSTER no válido: $CORVANEL_CLUSTER"
+    VERSION="${CORVANEL_CLUSTER%/*}"
+    CLUSTER="${CORVANEL_CLUSTER#*/}"
+  else
+    VERSION="$(ls /etc/postgresql | sort -V | tail -n 1)"
+    CLUSTER=main
+  fi
+  [[ -n "$VERSION" && -d "/etc/postgresql/$VERSION/$CLUSTER" ]] ||
+    error "no se encontró la configuración de PostgreSQL en /etc/postgresql/${VERSION:-VERSION}/$CLUSTER"
+  HBA="/etc/postgresql/$VERSION/$CLUSTER/pg_hba.conf"
+  # The port the server listens on (as its configuration says, that of
+  # ALTER SYSTEM included): without --puerto it stays; with another, it is
+  # changed below and the server restarted.
+  PUERTO_SERVIDOR="$(pg_lsclusters -h "$VERSION" "$CLUSTER" 2>/dev/null | awk '{ print $3; exit }')"
+  [[ "$PUERTO_SERVIDOR" =~ ^[0-9]{1,5}$ ]] || error "no se pudo saber el puerto del servidor $VERSION/$CLUSTER"
+  ((!DEJAR)) || [[ -z "$PUERTO" || "$PUERTO" == "$PUERTO_SERVIDOR" ]] ||
+    error "--dejar-de-compartir no cambia el puerto: el servidor escucha en el $PUERTO_SERVIDOR"
+  PUERTO="${PUERTO:-$PUERTO_SERVIDOR}"
+  psql_en() { PSQL=(runuser -u postgres -- psql -X -q -v ON_ERROR_STOP=1 -p "$1"); }
+  psql_en "$PUERTO_SERVIDOR"
 else
   [[ -n "$HOST" && -n "$HBA" ]] || error "--sin-instalar necesita --host y --hba"
+  PUERTO="${PUERTO:-5432}"
+  PUERTO_SERVIDOR="$PUERTO"
   PSQL=(psql -X -q -v ON_ERROR_STOP=1 -h "$HOST" -p "$PUERTO" -d postgres)
 fi
 [[ -f "$HBA" ]] || error "no existe $HBA"
@@ -146,12 +175,24 @@ fi
 # The server must be running before anything is asked of it.
 if ! fallo="$("${PSQL[@]}" -c 'SELECT 1' 2>&1 >/dev/null)"; then
   if ((INSTALAR)); then
-    error "el servidor PostgreSQL de este equipo no está en marcha o no responde ($fallo).
-Inícielo con \"systemctl start postgresql\" (o, en un sistema sin systemd,
-\"pg_ctlcluster $VERSION main start\") y vuelva a ejecutar este programa."
+    error "el servidor PostgreSQL $VERSION/$CLUSTER de este equipo (puerto $PUERTO_SERVIDOR) no está en marcha o no
+responde ($fallo).
+Inícielo con \"systemctl start postgresql@$VERSION-$CLUSTER\" (o, en un sistema sin systemd,
+\"pg_ctlcluster $VERSION $CLUSTER start\") y vuelva a ejecutar este programa."
   fi
   error "el servidor PostgreSQL de $HOST (puerto $PUERTO) no responde ($fallo).
 Inícielo y vuelva a ejecutar este programa."
+fi
+# A port that another server of this computer takes (or would take as it
+# starts) would leave this one unable to start once moved there: refused
+# before anything is changed.
+if ((INSTALAR)) && [[ "$PUERTO" != "$PUERTO_SERVIDOR" ]]; then
+  otro="$(pg_lsclusters -h 2>/dev/null | awk -v p="$PUERTO" -v v="$VERSION" -v c="$CLUSTER" \
+    '$3 == p && ($1 != v || $2 != c) { print $1 "/" $2; exit }')"
+  [[ -z "$otro" ]] || error "el puerto $PUERTO es el del servidor PostgreSQL $otro de este equipo: elija otro con --puerto."
+  if command -v ss >/dev/null && [[ -n "$(ss -Hltn "sport = :$PUERTO" 2>/dev/null)" ]]; then
+    error "otro programa de este equipo ya escucha en el puerto $PUERTO: elija otro con --puerto."
+  fi
 fi
 
 # The key as the server checks it when it starts: a file that belongs to
@@ -204,11 +245,11 @@ servicio() {
       "${PSQL[@]}" -c 'SELECT pg_reload_conf()' >/dev/null && return 0
     fi
   elif [[ -d /run/systemd/system ]] && command -v systemctl >/dev/null; then
-    systemctl "$1" postgresql && return 0
+    systemctl "$1" "postgresql@$VERSION-$CLUSTER" && return 0
   elif command -v pg_ctlcluster >/dev/null; then
-    pg_ctlcluster "$VERSION" main "$1" && return 0
+    pg_ctlcluster "$VERSION" "$CLUSTER" "$1" && return 0
   fi
-  echo "servidor-postgresql: no se pudo hacer \"$1\" del servidor; hágalo a mano con \"pg_ctlcluster ${VERSION:-VERSION} main $1\" (o \"systemctl $1 postgresql\")." >&2
+  echo "servidor-postgresql: no se pudo hacer \"$1\" del servidor; hágalo a mano con \"pg_ctlcluster ${VERSION:-VERSION} ${CLUSTER:-main} $1\" (o \"systemctl $1 postgresql@${VERSION:-VERSION}-${CLUSTER:-main}\")." >&2
 }
 
 # Waits until the server answers again, at most ESPERA_SERVIDOR seconds.
@@ -478,11 +519,60 @@ verificador_scram() {
   '
 }
 
+# ---- This computer's own network cards: an interface with a device of its
+# own (/sys/class/net/IF/device: a PCI or USB card, Wi-Fi included), or a
+# bridge, bond or VLAN over one. The interfaces of containers, virtual
+# machines and VPNs (docker0, virbr0, veth*, tun0, wg0...) have none: their
+# networks are not the office's.
+SYS_NET="${CORVANEL_SYS_NET:-/sys/class/net}"
+es_tarjeta() {
+  local abajo
+  [[ -e "$SYS_NET/$1/device" ]] && return 0
+  (("${2:-0}" < 4)) || return 1
+  for abajo in "$SYS_NET/$1"/lower_* "$SYS_NET/$1"/brif/*; do
+    [[ -e "$abajo" ]] || continue
+    abajo="${abajo##*/}"
+    es_tarjeta "${abajo#lower_}" $((${2:-0} + 1)) && return 0
+  done
+  return 1
+}
+# The private IPv4 addresses of those cards: "address/prefix interface", a
+# line each.
+direcciones_de_tarjetas() {
+  local _n interfaz _inet direccion _resto
+  while read -r _n interfaz _inet direccion _resto; do
+    interfaz="${interfaz%%@*}"
+    [[ "$direccion" =~ ^(10\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.)[0-9.]+/[0-9]+$ ]] || continue
+    ! es_tarjeta "$interfaz" || echo "$direccion $interfaz"
+  done < <(ip -o -4 addr show scope global 2>/dev/null || true)
+}
+# The network of an address with its prefix: 192.168.1.7/24 is in
+# 192.168.1.0/24.
+red_de() {
+  local a b c d n="${1#*/}" x
+  IFS=. read -r a b c d <<<"${1%/*}"
+  x=$(((a << 24 | b << 16 | c << 8 | d) & (n == 0 ? 0 : 0xffffffff << (32 - n) & 0xffffffff)))
+  echo "$((x >> 24 & 255)).$((x >> 16 & 255)).$((x >> 8 & 255)).$((x & 255))/$n"
+}
+tarjetas=()
+while read -r t; do tarjetas+=("$t"); done < <(direcciones_de_tarjetas)
+
 if ((${#REDES[@]} == 0)); then
-  # The private IPv4 networks this computer is on.
-  while read -r red; do
-    [[ "$red" =~ ^(10\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.) ]] && REDES+=("$red")
-  done < <(ip -o -4 route show scope link 2>/dev/null | awk '{print $1}' | grep / || true)
+  # The networks of this computer's own cards.
+  halladas=""
+  for t in "${tarjetas[@]}"; do
+    red="$(red_de "${t% *}")"
+    [[ " ${REDES[*]} " == *" $red "* ]] || REDES+=("$red")
+    halladas+="${halladas:+, }$red (${t#* })"
+  done
+  if [[ -n "$halladas" ]]; then
+    echo "Se permiten las redes de las tarjetas de red de este equipo: $halladas."
+  else
+    echo "Las tarjetas de red de este equipo no tienen ninguna red privada IPv4 que permitir."
+  fi
+  echo "Para permitir otras (o solo algunas), vuelva a ejecutar este programa con --red RED por cada una
+(por ejemplo --red 192.168.1.0/24); las que permitió una ejecución anterior se conservan, y
+--dejar-de-compartir las quita."
 fi
 
 # Every name reaches SQL as a psql variable quoted by the server (:'x'),
@@ -689,18 +779,30 @@ for l in "${permitidas[@]}"; do
   [[ "$l" == hostssl* ]] && read -r _ _ _ red _ <<<"$l" && [[ " ${REDES[*]} " != *" $red "* ]] && REDES+=("$red")
 done
 
+razon="escuche en la red y cifre las conexiones"
 if ((INSTALAR)); then
   listen="$("${PSQL[@]}" -At -c 'SHOW listen_addresses')"
   if [[ "$listen" != "*" ]]; then
     "${PSQL[@]}" -c "ALTER SYSTEM SET listen_addresses = '*'"
     reiniciar=1
   fi
+  # The port asked for (a number, checked above), as the server's own
+  # setting: Debian's tools (pg_lsclusters, pg_ctlcluster) read it there too.
+  if [[ "$PUERTO" != "$PUERTO_SERVIDOR" ]]; then
+    "${PSQL[@]}" -c "ALTER SYSTEM SET port = $PUERTO"
+    reiniciar=1
+    razon="escuche en la red en el puerto $PUERTO (hasta ahora, el $PUERTO_SERVIDOR) y cifre las conexiones"
+  fi
 fi
 if ((reiniciar)); then
-  echo "Reiniciando PostgreSQL para que escuche en la red y cifre las conexiones..."
+  echo "Reiniciando PostgreSQL para que $razon..."
   servicio restart
-  esperar_servidor || error "PostgreSQL no volvió a responder tras reiniciarlo: el servidor no está listo.
-Revise su registro (\"journalctl -u postgresql\" o /var/log/postgresql/), corrija lo que diga y vuelva
+  if ((INSTALAR)) && [[ "$PUERTO" != "$PUERTO_SERVIDOR" ]]; then
+    PUERTO_SERVIDOR="$PUERTO"
+    psql_en "$PUERTO"
+  fi
+  esperar_servidor || error "PostgreSQL no volvió a responder tras reiniciarlo (puerto $PUERTO): el servidor no está listo.
+Revise su registro (\"journalctl -u postgresql@${VERSION:-VERSION}-${CLUSTER:-main}\" o /var/log/postgresql/), corrija lo que diga y vuelva
 a ejecutar este programa."
 elif ((cambios)) || ((!INSTALAR)); then
   servicio reload
@@ -760,12 +862,10 @@ fi
 huella="$(openssl x509 -noout -fingerprint -sha256 -in "$certificado_en_uso" 2>/dev/null | sed 's/^[^=]*=//' || true)"
 
 maquina="$(hostname)"
-# The addresses of this computer on its private IPv4 networks: an office's
-# network may not resolve the computer's name.
+# The addresses of this computer's own cards on private IPv4 networks: an
+# office's network may not resolve the computer's name.
 direcciones=()
-while read -r d; do
-  [[ "$d" =~ ^(10\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.) ]] && direcciones+=("$d")
-done < <(ip -o -4 addr show scope global 2>/dev/null | awk '{ sub(/\/.*/, "", $4); print $4 }' || true)
+for t in "${tarjetas[@]}"; do direcciones+=("${t%%/*}"); done
 if ((${#direcciones[@]})); then
   donde="la máquina \"$maquina\" (o, si ese nombre no se encuentra en la red, su dirección:
     ${direcciones[*]})"

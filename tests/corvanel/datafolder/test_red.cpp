@@ -497,14 +497,75 @@ TEST_F(Red, AnInterruptedRewriteOfTheAccessRulesLeavesThemAsTheyWere) {
   EXPECT_TRUE(Entra(propio, QStringLiteral("ana"), kClave));
 }
 
+// Without --red the script allows the private networks of this computer's
+// own network cards (a card, or a bridge or VLAN over one), not those of
+// containers or VPNs that merely have a route here, and says which they are
+// and how to change them; the addresses it names for the other computers
+// are those of the cards too. The cards and `ip` are stand-ins the test
+// writes.
+TEST_F(Red, TheDefaultNetworksAreThoseOfTheComputersOwnCards) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  const QString aqui = propio.Socket() + QStringLiteral("/tarjetas");
+  for (const char* carpeta : {"sys/eth0/device", "sys/eth1/device", "sys/br0/brif/eth1", "sys/vlan10", "sys/docker0/brif",
+                              "sys/veth1", "sys/tun0", "bin"})
+    ASSERT_TRUE(QDir().mkpath(aqui + u'/' + QLatin1String(carpeta)));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../eth0"), aqui + QStringLiteral("/sys/vlan10/lower_eth0")));
+  QFile puente(aqui + QStringLiteral("/sys/docker0/brif/veth1"));
+  ASSERT_TRUE(puente.open(QIODevice::WriteOnly));
+  puente.close();
+  QFile ip(aqui + QStringLiteral("/bin/ip"));
+  ASSERT_TRUE(ip.open(QIODevice::WriteOnly));
+  ip.write("#!/bin/sh\n"
+           "case \"$*\" in\n"
+           "*route*) printf '%s\\n' '192.168.1.0/24 dev eth0 proto kernel scope link src 192.168.1.7' "
+           "'10.20.0.0/16 dev br0 proto kernel scope link src 10.20.30.40' "
+           "'172.17.0.0/16 dev docker0 proto kernel scope link src 172.17.0.1' "
+           "'10.8.0.0/24 dev tun0 proto kernel scope link src 10.8.0.2' ;;\n"
+           "*) printf '%s\\n' '2: eth0    inet 192.168.1.7/24 brd 192.168.1.255 scope global eth0\\       valid_lft' "
+           "'5: br0    inet 10.20.30.40/16 scope global br0\\ x' "
+           "'6: docker0    inet 172.17.0.1/16 scope global docker0\\ x' "
+           "'7: tun0    inet 10.8.0.2/24 scope global tun0\\ x' "
+           "'8: vlan10@eth0    inet 172.20.5.9/20 scope global vlan10\\ x' "
+           "'9: eth1    inet 203.0.113.5/24 scope global eth1\\ x' ;;\n"
+           "esac\n");
+  ip.close();
+  ASSERT_TRUE(ip.setPermissions(ip.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+  QString salida;
+  ASSERT_EQ(propio.Preparar({QStringLiteral("ana")},
+                            kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n", &salida,
+                            QStringLiteral("export PATH='%1/bin':\"$PATH\" CORVANEL_SYS_NET='%1/sys'").arg(aqui)),
+            0)
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Se permiten las redes de las tarjetas de red de este equipo: "
+                                             "192.168.1.0/24 (eth0), 10.20.0.0/16 (br0), 172.20.0.0/20 (vlan10).\n"
+                                             "Para permitir otras (o solo algunas), vuelva a ejecutar este programa "
+                                             "con --red RED")))
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("(192.168.1.7 10.20.30.40 172.20.5.9), puerto %1.").arg(propio.Puerto())))
+      << salida.toStdString();
+  const QByteArray reglas = Leer_Archivo(propio.Hba());
+  for (const char* red : {"192.168.1.0/24", "10.20.0.0/16", "172.20.0.0/20"})
+    EXPECT_TRUE(reglas.contains(QByteArray("+corvanelo_usuarios    ") + red + "    scram-sha-256\n"))
+        << red << "\n" << reglas.toStdString();
+  for (const char* red : {"172.17.0.0/16", "10.8.0.0/24", "203.0.113.0/24"})
+    EXPECT_FALSE(reglas.contains(red)) << red;
+}
+
+// A session on `servidor`'s database "corvanelo" over TCP, encrypted, as
+// `usuario` with `clave`, named `nombre`.
+PGconn* Sesion_De(const ServidorPrueba& servidor, const QString& usuario, const QString& clave, const QString& nombre) {
+  const QByteArray cadena = QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=%2 password=%3 sslmode=require "
+                                           "application_name=%4")
+                                .arg(QString::number(servidor.Puerto()), usuario, Citado(clave), Citado(nombre))
+                                .toUtf8();
+  return PQconnectdb(cadena.constData());
+}
+
 // The program of computer `equipo` connected to `servidor`'s database
 // "corvanelo" as "ana", named as the program names itself.
 PGconn* Programa_De(const ServidorPrueba& servidor, const QString& equipo) {
-  const QByteArray cadena = QStringLiteral("host=127.0.0.1 port=%1 dbname=corvanelo user=ana password=%2 sslmode=require "
-                                           "application_name=Corvanelo/%3/4242")
-                                .arg(QString::number(servidor.Puerto()), Citado(kClave), equipo)
-                                .toUtf8();
-  return PQconnectdb(cadena.constData());
+  return Sesion_De(servidor, QStringLiteral("ana"), kClave, QStringLiteral("Corvanelo/%1/4242").arg(equipo));
 }
 
 // Stopping sharing: refused, naming them, while the program of another
