@@ -72,9 +72,4 @@ QString Convertir_Celda_Cel_Som(const QString& texto, qint16 Modo_Cel_Som_Anteri
   return convertido == -1 ? texto : QString::number(convertido);
 }
 
-void Convertir_Celdas_Cel_Som(QStringList& celdas, qint16 Modo_Cel_Som_Anterior, qint16 Modo_Carga_Cel_Som) {
-  if (Modo_Cel_Som_Anterior == Modo_Carga_Cel_Som) return;
-  for (QString& celda : celdas) celda = Convertir_Celda_Cel_Som(celda, Modo_Cel_Som_Anterior);
-}
-
 }  // namespace Config_Carga_Produccion

@@ -66,8 +66,5 @@ bool Hay_Cambio_Modo(bool Usa_Cel_Som, qint16 Modo_Cel_Som_Anterior, qint16 Modo
 // grade. An empty cell, and a value without a counterpart (a grade outside
 // 3 to 35, a count outside 130000 to 2300000), keep their text.
 QString Convertir_Celda_Cel_Som(const QString& texto, qint16 Modo_Cel_Som_Anterior);
-// Every cell of `celdas` (the somatic-cell cells of every row of the sheet)
-// converted in place, when the two modes differ; untouched otherwise.
-void Convertir_Celdas_Cel_Som(QStringList& celdas, qint16 Modo_Cel_Som_Anterior, qint16 Modo_Carga_Cel_Som);
 
 }  // namespace Config_Carga_Produccion

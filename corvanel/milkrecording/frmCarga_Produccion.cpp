@@ -178,13 +178,7 @@ void frmCarga_Produccion::Aplicar_Configuracion() {
   // too; past the opening the sheet is laid out again for the new width.
   const bool usa_cel_som = Hay_Cel_Som || CL_Rutinas::Campo_Booleano(Rs_Tambos.Value(QStringLiteral("Analisis_Cel_Som_SiNo")));
   if (Config::Hay_Cambio_Modo(usa_cel_som, Modo_Cel_Som_Anterior, Modo_Carga_Cel_Som)) {
-    QStringList celdas;
-    for (int r = 0; r < Hoja.Cantidad_Filas(); ++r)
-      for (int c = 13; c <= 15; ++c) celdas << Hoja.Celda(c, r);
-    Config::Convertir_Celdas_Cel_Som(celdas, Modo_Cel_Som_Anterior, Modo_Carga_Cel_Som);
-    qsizetype k = 0;
-    for (int r = 0; r < Hoja.Cantidad_Filas(); ++r)
-      for (int c = 13; c <= 15; ++c) Hoja.Fijar_Celda(c, r, celdas[k++]);
+    Hoja.Convertir_Cel_Som(Modo_Cel_Som_Anterior, Modo_Carga_Cel_Som);
     if (!Recién_Cargado) {
       const qint16 anterior = Modo_Cel_Som_Anterior;
       Distribuir_Columnas();

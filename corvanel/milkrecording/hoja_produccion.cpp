@@ -1,6 +1,7 @@
 #include "corvanel/milkrecording/hoja_produccion.h"
 
 #include "common/platform/vb_error.h"
+#include "corvanel/milkrecording/configuracion_carga_produccion.h"
 
 namespace {
 
@@ -47,14 +48,55 @@ void Hoja_Produccion::Fijar_RP_Abierto(int fila, bool abierto) { At(fila).abiert
 const QString& Hoja_Produccion::RP_Grabado(int fila) const { return At(fila).grabado; }
 void Hoja_Produccion::Fijar_RP_Grabado(int fila, const QString& rp) { At(fila).grabado = rp; }
 
-const QString& Hoja_Produccion::Valor_Leido(int fila, int valor) const {
-  if (valor < 0 || valor >= kValores) vb::Raise(9);
-  return At(fila).leidos[static_cast<size_t>(valor)];
+void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& leido) {
+  Fijar_Valor_Leido(fila, valor, leido, leido);
 }
 
-void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& texto) {
+void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& leido, const QString& mostrado) {
   if (valor < 0 || valor >= kValores) vb::Raise(9);
-  At(fila).leidos[static_cast<size_t>(valor)] = texto;
+  Fila& f = At(fila);
+  f.leidos[static_cast<size_t>(valor)] = leido;
+  f.mostrados[static_cast<size_t>(valor)] = mostrado;
+  f.leida = true;
+}
+
+void Hoja_Produccion::Olvidar_Leidos(int fila) {
+  Fila& f = At(fila);
+  f.leidos.fill(QString());
+  f.mostrados.fill(QString());
+  f.leida = false;
+}
+
+bool Hoja_Produccion::Celda_Cambiada(int fila, int valor) const {
+  if (valor < 0 || valor >= kValores) vb::Raise(9);
+  const Fila& f = At(fila);
+  const auto j = static_cast<size_t>(valor);
+  return !f.leida || f.celdas[j + 1] != f.mostrados[j];
+}
+
+bool Hoja_Produccion::Fila_Cambiada(int fila) const {
+  for (int j = 0; j < kValores; ++j)
+    if (Celda_Cambiada(fila, j)) return true;
+  return false;
+}
+
+void Hoja_Produccion::Convertir_Cel_Som(qint16 anterior, qint16 actual) {
+  if (anterior == actual) return;
+  for (int r = 0; r < Cantidad_Filas(); ++r) {
+    for (int j = kPrimer_Cel_Som; j < kValores; ++j) {
+      Fila& f = filas_[static_cast<size_t>(r)];
+      QString& celda = f.celdas[static_cast<size_t>(j + 1)];
+      const QString& leido = f.leidos[static_cast<size_t>(j)];
+      const bool cambiada = Celda_Cambiada(r, j);
+      if (cambiada || leido.isEmpty()) {
+        celda = Config_Carga_Produccion::Convertir_Celda_Cel_Som(celda, anterior);
+      } else {
+        celda = Config_Carga_Produccion::Es_Por_Grado(actual) ? Config_Carga_Produccion::Convertir_Celda_Cel_Som(leido, 0)
+                                                               : leido;
+      }
+      if (!cambiada) f.mostrados[static_cast<size_t>(j)] = celda;
+    }
+  }
 }
 
 bool Hoja_Produccion::Valores_Vacios(int fila) const {

@@ -17,6 +17,7 @@ class Hoja_Produccion {
  public:
   static constexpr int kCeldas = 16;   // the RP and fifteen values
   static constexpr int kValores = 15;
+  static constexpr int kPrimer_Cel_Som = 12;  // the first somatic-cell value
 
   // `filas` empty fixed rows.
   void Recrear(int filas);
@@ -37,10 +38,28 @@ class Hoja_Produccion {
   // The RP under which the row is stored; empty while it is not.
   const QString& RP_Grabado(int fila) const;
   void Fijar_RP_Grabado(int fila, const QString& rp);
-  // The text value `valor` (0 to 14) of the row had when it was read from
-  // the database; empty for a value not read.
-  const QString& Valor_Leido(int fila, int valor) const;
-  void Fijar_Valor_Leido(int fila, int valor, const QString& texto);
+  // The stored value `valor` (0 to 14) of the row: its text as read from
+  // the database (a somatic-cell count as a count; empty for -1, Null or a
+  // damaged value) and the text the sheet showed for it, which is `leido`
+  // unless the somatic cells are shown as grades. Setting one makes the
+  // row's values known as stored.
+  void Fijar_Valor_Leido(int fila, int valor, const QString& leido);
+  void Fijar_Valor_Leido(int fila, int valor, const QString& leido, const QString& mostrado);
+  // The row's stored values are not known (it is not stored, or its RP
+  // changed): each of its cells counts as changed.
+  void Olvidar_Leidos(int fila);
+  // Whether the user changed the cell: it no longer shows the text shown for
+  // its stored value. Every cell of a row whose stored values are not known
+  // is changed.
+  bool Celda_Cambiada(int fila, int valor) const;
+  // Whether any value cell of the row is changed.
+  bool Fila_Cambiada(int fila) const;
+  // The somatic-cell cells of every row, written in mode `anterior`, turned
+  // into mode `actual` (Config_Carga_Produccion::Convertir_Celda_Cel_Som); a
+  // cell the user did not change, with a stored count, shows that count in
+  // the new mode instead, so that going back and forth between the modes
+  // changes nothing.
+  void Convertir_Cel_Som(qint16 anterior, qint16 actual);
 
   // All fifteen values of the row are empty.
   bool Valores_Vacios(int fila) const;
@@ -60,6 +79,8 @@ class Hoja_Produccion {
   struct Fila {
     std::array<QString, kCeldas> celdas;
     std::array<QString, kValores> leidos;
+    std::array<QString, kValores> mostrados;
+    bool leida = false;
     QString grabado;
     bool abierto = false;
   };

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <map>
 #include <optional>
 
 #include "common/dao/database.h"
@@ -58,17 +59,14 @@ bool Buscar_Produccion(const QString& rp, const vb::Date& fecha) {
   return !Rs_Produccion_Control.NoMatch();
 }
 
-// Stored values are the values to write, one by one: numbers compared as
-// numbers, a Null equal to nothing.
-bool Mismos_Valores(const QVariantList& guardados, const QVariantList& nuevos) {
-  if (guardados.size() != nuevos.size()) return false;
-  for (qsizetype i = 0; i < nuevos.size(); ++i) {
-    const QVariant& guardado = guardados[i];
-    if (!guardado.isValid() || vb::IsNull(guardado) || !vb::IsNumeric(guardado) ||
-        vb::CDbl(guardado) != vb::CDbl(nuevos[i]))
-      return false;
-  }
-  return true;
+// The text a cell shows for stored value `valor` (0 to 14): empty for -1
+// (not recorded), Null or a damaged value; a somatic-cell count as a count,
+// the other values as singles.
+QString Texto_Guardado(int valor, const QVariant& v) {
+  if (vb::IsNull(v) || !v.isValid()) return {};
+  const double n = vb::CDbl(v);
+  if (!(n > -1)) return {};
+  return valor >= kPrimera_Cel_Som ? vb::CStr(n) : vb::CStr(vb::CSng(n));
 }
 
 // A value cell's text as a number, read the way the cells are typed: the
@@ -164,12 +162,7 @@ qint32 Produccion_Control::Llenar_Hoja() {
 void Produccion_Control::Cargar_Valores_Fila(int fila) {
   const auto& campos = Campos();
   for (int j = 0; j < Hoja_Produccion::kValores; ++j) {
-    const QVariant v = Rs_Produccion_Control.Value(campos[static_cast<size_t>(j)]);
-    QString texto;
-    if (!vb::IsNull(v) && v.isValid()) {
-      const double n = vb::CDbl(v);
-      if (n > -1) texto = j >= kPrimera_Cel_Som ? vb::CStr(n) : vb::CStr(vb::CSng(n));
-    }
+    const QString texto = Texto_Guardado(j, Rs_Produccion_Control.Value(campos[static_cast<size_t>(j)]));
     hoja_.Fijar_Celda(j + 1, fila, texto);
     hoja_.Fijar_Valor_Leido(fila, j, texto);
   }
@@ -221,12 +214,6 @@ double Produccion_Control::Numero_Celda(int fila, int valor) const {
   if (texto.isEmpty()) return -1;
   if (valor < kPrimera_Cel_Som) return vb::CSng(Numero_Texto(texto));
   if (Modo_Carga_Cel_Som != 1) return Numero_Texto(texto);
-  // A stored count that no grade stands for is shown as it was read.
-  const QString& leido = hoja_.Valor_Leido(fila, valor);
-  if (!leido.isEmpty() && texto == leido) {
-    const double contado = Numero_Texto(leido);
-    if (CL_Funciones::Grado_Por_Celulas(static_cast<qint32>(contado)) < 0) return contado;
-  }
   const double grado = vb::RoundHalfEven(vb::ReadVal(texto).value);
   if (grado < 3 || grado > 35) return -1;
   return CL_Funciones::Celulas_Por_Grado(static_cast<qint32>(grado));
@@ -240,18 +227,20 @@ QVariant Produccion_Control::Valor_Campo(int fila, int valor) const {
   return n;
 }
 
-void Produccion_Control::Grabar_Valores_Fila(int fila) {
+void Produccion_Control::Grabar_Valores_Fila(int fila, bool todas) {
   const auto& campos = Campos();
   for (int j = 0; j < Hoja_Produccion::kValores; ++j)
-    Rs_Produccion_Control.SetValue(campos[static_cast<size_t>(j)], Valor_Campo(fila, j));
+    if (todas || hoja_.Celda_Cambiada(fila, j))
+      Rs_Produccion_Control.SetValue(campos[static_cast<size_t>(j)], Valor_Campo(fila, j));
   Rs_Produccion_Control.Update();
 }
 
-QVariantList Produccion_Control::Valores_Fila(int fila) const {
-  QVariantList valores;
-  valores.reserve(Hoja_Produccion::kValores);
-  for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(fila, j);
-  return valores;
+void Produccion_Control::Marcar_Guardada(int fila) {
+  std::array<bool, Hoja_Produccion::kValores> cambiadas{};
+  for (int j = 0; j < Hoja_Produccion::kValores; ++j) cambiadas[static_cast<size_t>(j)] = hoja_.Celda_Cambiada(fila, j);
+  for (int j = 0; j < Hoja_Produccion::kValores; ++j)
+    if (cambiadas[static_cast<size_t>(j)])
+      hoja_.Fijar_Valor_Leido(fila, j, Texto_Guardado(j, Valor_Campo(fila, j)), hoja_.Celda(j + 1, fila));
 }
 
 // Adds or edits the stored row of sheet row `fila`; a new row gets its
@@ -260,7 +249,8 @@ QVariantList Produccion_Control::Valores_Fila(int fila) const {
 void Produccion_Control::Guardar_Registro(int fila, bool en_cursor) {
   const QString rp = hoja_.RP(fila);
   const vb::Date fecha = Fecha_Control();
-  if (!en_cursor && !Buscar_Produccion(rp, fecha)) {
+  const bool nueva = !en_cursor && !Buscar_Produccion(rp, fecha);
+  if (nueva) {
     if (!Buscar_Animal(rp)) vb::Raise(345, kNo_Encontrado);
     CL_Rutinas::Adelantar_Fecha_Ingreso(fecha);
     Rs_Produccion_Control.AddNew();
@@ -273,18 +263,18 @@ void Produccion_Control::Guardar_Registro(int fila, bool en_cursor) {
   } else {
     Rs_Produccion_Control.Edit();
   }
-  Grabar_Valores_Fila(fila);
+  Grabar_Valores_Fila(fila, nueva);
 }
 
 // The row stored under the row's former RP goes, and its animal's entry
-// date is worked out again without it.
-void Produccion_Control::Quitar_Anterior(int fila) {
+// date is worked out again without it. True when a row went.
+bool Produccion_Control::Quitar_Anterior(int fila) {
   const QString anterior = hoja_.RP_Grabado(fila);
-  if (anterior.isEmpty() || Hoja_Produccion::Mismo_RP(anterior, hoja_.RP(fila))) return;
-  if (Buscar_Produccion(anterior, Fecha_Control())) {
-    Rs_Produccion_Control.Delete();
-    if (Buscar_Animal(anterior)) CL_Rutinas::Recalcular_Fecha_Ingreso();
-  }
+  if (anterior.isEmpty() || Hoja_Produccion::Mismo_RP(anterior, hoja_.RP(fila))) return false;
+  if (!Buscar_Produccion(anterior, Fecha_Control())) return false;
+  Rs_Produccion_Control.Delete();
+  if (Buscar_Animal(anterior)) CL_Rutinas::Recalcular_Fecha_Ingreso();
+  return true;
 }
 
 void Produccion_Control::Informar(const vb::RuntimeError& error, const QString& rp) {
@@ -303,12 +293,8 @@ void Produccion_Control::Informar(const vb::RuntimeError& error, const QString& 
 
 bool Produccion_Control::Grabar_Fila(int fila) { return Grabar_Filas({fila}); }
 
-Produccion_Control::Guardada Produccion_Control::Buscar_Guardada(int fila) {
-  if (Rs_Produccion_Control.IsNothing() || !Buscar_Produccion(hoja_.RP(fila), Fecha_Control())) return {};
-  QVariantList guardados;
-  guardados.reserve(Hoja_Produccion::kValores);
-  for (const QString& campo : Campos()) guardados << Rs_Produccion_Control.Value(campo);
-  return {true, Mismos_Valores(guardados, Valores_Fila(fila))};
+bool Produccion_Control::Buscar_Guardada(int fila) {
+  return !Rs_Produccion_Control.IsNothing() && Buscar_Produccion(hoja_.RP(fila), Fecha_Control());
 }
 
 bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
@@ -326,14 +312,12 @@ bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
     const bool mover = !hoja_.RP_Grabado(fila).isEmpty() && !Hoja_Produccion::Mismo_RP(hoja_.RP_Grabado(fila), rp);
     const bool guardar = !rp.isEmpty() && (Editando || !hoja_.Valores_Vacios(fila));
     if (guardar && !mover) {
-      const Guardada guardada = Buscar_Guardada(fila);
-      en_cursor = guardada.hallada ? fila : -1;
-      // A row stored as it stands is not written again.
-      if (guardada.igual) {
-        hoja_.Fijar_RP_Grabado(fila, rp);
-        continue;
-      }
+      // A stored row the user did not change is not written again.
+      if (!hoja_.Fila_Cambiada(fila)) continue;
+      en_cursor = Buscar_Guardada(fila) ? fila : -1;
     }
+    // What was stored under the former RP is not what the new one stores.
+    if (mover) hoja_.Olvidar_Leidos(fila);
     if (mover || guardar) pasos.push_back({fila, mover, guardar});
   }
   if (pasos.empty()) return true;
@@ -356,6 +340,7 @@ bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
   for (const Paso& p : pasos) {
     hoja_.Fijar_RP_Grabado(p.fila, p.guardar ? hoja_.RP(p.fila) : QString());
     if (p.guardar) {
+      Marcar_Guardada(p.fila);
       Hubo_Cambios = true;
       if (!Editando) CL_Rutinas::Contar_Operacion_Backup(3);
     }
@@ -396,11 +381,13 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
 
   QStringList faltantes;
   std::vector<int> guardadas;
+  std::vector<int> escritas;
   try {
     En_Transaccion([&] {
       faltantes.clear();
       guardadas.clear();
-      Guardar_Hoja(faltantes, guardadas);
+      escritas.clear();
+      Guardar_Hoja(faltantes, guardadas, escritas);
     });
   } catch (const vb::RuntimeError& error) {
     Informar(error, {});
@@ -412,7 +399,8 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
   Hay_Produccion_Control = false;
   for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) hoja_.Fijar_RP_Grabado(r, QString());
   for (int r : guardadas) hoja_.Fijar_RP_Grabado(r, hoja_.RP(r));
-  if (!guardadas.empty()) {
+  for (int r : escritas) Marcar_Guardada(r);
+  if (!escritas.empty()) {
     Hubo_Cambios = true;
     if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTambo(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente);
   }
@@ -421,29 +409,30 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
 }
 
 // Every row with an RP, numbered in sheet order, written with statements of
-// its own (the whole sheet at once: the stored rows, and the farm's animals
-// when a row is not stored yet, are read once, not searched row by row); a
-// stored row that already holds its number and values is left as it is. The entry date follows the rule
-// of CL_Rutinas::Adelantar_Fecha_Ingreso: set when empty or later than the
-// test day.
-void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas) {
-  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) Quitar_Anterior(r);
+// its own (the stored rows, and the farm's animals when a row is not stored
+// yet, are read once for the whole sheet, not searched row by row). A row
+// not stored yet is added whole and its animal's entry date follows the
+// rule of CL_Rutinas::Adelantar_Fecha_Ingreso (set when empty or later than
+// the test day); a stored row gets only the cells the user changed, and the
+// new number only when the sheet changed at all: a sheet closed as it was
+// read writes nothing.
+void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas, std::vector<int>& escritas) {
+  bool cambio = false;
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) cambio = Quitar_Anterior(r) || cambio;
   const vb::Date fecha = Fecha_Control();
+  const QVariant dia = Dia(fecha);
   const QVariantList ept = conjuntos::EPT();
   const auto& campos = Campos();
-  // The stored rows of the test day by RP: their number and values.
-  QHash<QString, QVariantList> guardados;
-  {
-    QString sql = QStringLiteral("SELECT RP, Fila");
-    for (const QString& campo : campos) sql += QStringLiteral(", ") + campo;
-    sql += QStringLiteral(" FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                          "AND Fecha_Control = ?");
-    Base_Datos.ReadRows(sql, QVariantList(ept) << Dia(fecha), [&](const QVariantList& fila) {
-      const QString clave = Hoja_Produccion::Clave_RP(vb::IsNull(fila.front()) ? QString() : fila.front().toString());
-      // Two stored rows of one RP: none is taken as standing.
-      guardados.insert(clave, guardados.contains(clave) ? QVariantList() : fila.mid(1));
-    });
-  }
+  // The stored rows of the test day by RP: their number (Null when one RP
+  // has two rows).
+  QHash<QString, QVariant> guardados;
+  Base_Datos.ReadRows(QStringLiteral("SELECT RP, Fila FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
+                                     "AND N_Tambo = ? AND Fecha_Control = ?"),
+                      QVariantList(ept) << dia, [&](const QVariantList& fila) {
+                        const QString clave =
+                            Hoja_Produccion::Clave_RP(vb::IsNull(fila.front()) ? QString() : fila.front().toString());
+                        guardados.insert(clave, guardados.contains(clave) ? vb::Null() : fila.at(1));
+                      });
   std::optional<QSet<QString>> animales;
   const auto es_del_tambo = [&](const QString& clave) {
     if (!animales) {
@@ -456,59 +445,90 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     }
     return animales->contains(clave);
   };
-  QString asignaciones = QStringLiteral("Fila = ?");
-  QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo, RP, Fecha_Control, Fila");
-  QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?");
-  for (const QString& campo : campos) {
-    asignaciones += QStringLiteral(", ") + campo + QStringLiteral(" = ?");
-    columnas += QStringLiteral(", ") + campo;
-    marcas += QStringLiteral(", ?");
-  }
-  // Each statement is prepared once for the whole sheet.
-  std::optional<dao::PreparedStatement> actualizar;
-  dao::PreparedStatement insertar = Base_Datos.Prepare(QStringLiteral("INSERT INTO Produccion (") + columnas +
-                                                       QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
-  const QVariant dia = Dia(fecha);
 
-  int numero = -1;
-  QVariantList valores;
-  valores.reserve(6 + Hoja_Produccion::kValores + 4);
+  // What each row with an RP needs: its number, whether it is added, the
+  // cells changed (bit j for value j) and whether its stored number differs.
+  constexpr quint32 kTodas = (1U << Hoja_Produccion::kValores) - 1;
+  constexpr quint32 kNumero = 1U << Hoja_Produccion::kValores;
+  struct Plan {
+    int fila;
+    qint32 numero;
+    bool nueva;
+    quint32 cambios;
+  };
+  std::vector<Plan> planes;
+  qint32 numero = -1;
   for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
     const QString& rp = hoja_.RP(r);
     if (rp.isEmpty()) continue;
     const QString clave = Hoja_Produccion::Clave_RP(rp);
     const auto guardado = guardados.constFind(clave);
-    const bool guardada = guardado != guardados.cend();
-    if (!guardada && !es_del_tambo(clave)) {
+    const bool nueva = guardado == guardados.cend();
+    if (nueva && !es_del_tambo(clave)) {
       faltantes << rp;
       continue;
     }
+    Plan plan{r, ++numero, nueva, nueva ? kTodas : 0};
+    if (!nueva) {
+      for (int j = 0; j < Hoja_Produccion::kValores; ++j)
+        if (hoja_.Celda_Cambiada(r, j)) plan.cambios |= 1U << j;
+      if (!vb::IsNumeric(*guardado) || vb::CDbl(*guardado) != numero) plan.cambios |= kNumero;
+    }
+    cambio = cambio || (plan.cambios & kTodas) != 0;
+    planes.push_back(plan);
+  }
+
+  std::optional<dao::PreparedStatement> insertar;
+  std::optional<dao::PreparedStatement> adelantar;
+  // One statement for each set of fields a stored row gets.
+  std::map<quint32, dao::PreparedStatement> actualizar;
+  const auto actualizacion = [&](quint32 cambios) -> dao::PreparedStatement& {
+    const auto hecha = actualizar.find(cambios);
+    if (hecha != actualizar.end()) return hecha->second;
+    QStringList asignaciones;
+    if (cambios & kNumero) asignaciones << QStringLiteral("Fila = ?");
+    for (int j = 0; j < Hoja_Produccion::kValores; ++j)
+      if (cambios & (1U << j)) asignaciones << campos[static_cast<size_t>(j)] + QStringLiteral(" = ?");
+    return actualizar[cambios] = Base_Datos.Prepare(
+               QStringLiteral("UPDATE Produccion SET ") + asignaciones.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? AND Fecha_Control = ? "
+                              "AND RP = ?"));
+  };
+  QVariantList valores;
+  for (const Plan& plan : planes) {
+    const QString& rp = hoja_.RP(plan.fila);
+    guardadas.push_back(plan.fila);
     valores.clear();
-    if (!guardada) valores << ept << rp << dia;
-    valores << ++numero << Valores_Fila(r);
-    // The stored number and values are those to write.
-    if (guardada && Mismos_Valores(*guardado, valores)) {
-      guardadas.push_back(r);
+    if (plan.nueva) {
+      if (!insertar) {
+        QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo, RP, Fecha_Control, Fila");
+        QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?");
+        for (const QString& campo : campos) {
+          columnas += QStringLiteral(", ") + campo;
+          marcas += QStringLiteral(", ?");
+        }
+        insertar = Base_Datos.Prepare(QStringLiteral("INSERT INTO Produccion (") + columnas +
+                                      QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+        adelantar = Base_Datos.Prepare(
+            QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE N_Entidad = ? AND N_Productor = ? "
+                           "AND N_Tambo = ? AND RP = ? AND (Fecha_Ingreso IS NULL OR Fecha_Ingreso > ?)"));
+      }
+      valores << ept << rp << dia << plan.numero;
+      for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(plan.fila, j);
+      insertar->Run(valores);
+      adelantar->Run(QVariantList{dia} << ept << rp << dia);
+      escritas.push_back(plan.fila);
       continue;
     }
-    if (guardada) {
-      if (!actualizar)
-        actualizar = Base_Datos.Prepare(QStringLiteral("UPDATE Produccion SET ") + asignaciones +
-                                        QStringLiteral(" WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
-                                                       "AND Fecha_Control = ? AND RP = ?"));
-      actualizar->Run(valores << ept << dia << rp);
-    } else {
-      insertar.Run(valores);
-    }
-    guardadas.push_back(r);
+    // A stored row keeps its number while nothing else changes.
+    const quint32 cambios = cambio ? plan.cambios : plan.cambios & kTodas;
+    if (cambios == 0) continue;
+    if (cambios & kNumero) valores << plan.numero;
+    for (int j = 0; j < Hoja_Produccion::kValores; ++j)
+      if (cambios & (1U << j)) valores << Valor_Campo(plan.fila, j);
+    actualizacion(cambios).Run(valores << ept << dia << rp);
+    escritas.push_back(plan.fila);
   }
-  // Every animal with production on the test day: its entry date is not
-  // later than the test day.
-  Base_Datos.Execute(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE N_Entidad = ? AND N_Productor = ? "
-                                    "AND N_Tambo = ? AND (Fecha_Ingreso IS NULL OR Fecha_Ingreso > ?) AND RP IN "
-                                    "(SELECT RP FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
-                                    "AND N_Tambo = ? AND Fecha_Control = ?)"),
-                     QVariantList{Dia(fecha)} << ept << Dia(fecha) << ept << Dia(fecha));
 }
 
 void Produccion_Control::Seguir_Fecha_Control(const vb::Date& nueva) {

@@ -64,7 +64,9 @@ class Produccion_Control {
 
   // ---- Storing.
   // Stores row `fila` when it has an RP and, for a new test day, a value;
-  // moves or removes what the row stored before under another RP. False
+  // moves or removes what the row stored before under another RP. A stored
+  // row gets only the cells the user changed; one without a changed cell
+  // is not written. False
   // when it failed: the message has been shown and nothing changed.
   bool Grabar_Fila(int fila);
   // The same for several rows at once, all in one transaction: either every
@@ -77,11 +79,14 @@ class Produccion_Control {
     Cancelado,  // nothing stored; the window stays open
   };
   // The store at closing: every row with an RP, numbered 0, 1, 2… in sheet
-  // order; rows whose animal no longer exists are left out and named in one
-  // message. Without any value, a new test day is deleted and an edited one
-  // asks first. A failure is reported and gives Cancelado. Once stored, the
-  // test day's recordset is let go (Rs_Produccion_Control nothing,
-  // Hay_Produccion_Control false): the window closes.
+  // order. A stored row gets only the cells the user changed, and its new
+  // number only when something in the sheet changed: a sheet closed as it
+  // was read writes nothing. Rows whose animal no longer exists are left
+  // out and named in one message. Without any value, a new test day is
+  // deleted and an edited one asks first. A failure is reported and gives
+  // Cancelado. Once stored, the test day's recordset is let go
+  // (Rs_Produccion_Control nothing, Hay_Produccion_Control false): the
+  // window closes.
   Cierre Grabar_Control();
 
   // After the test day's date changed to `nueva`: the entry date of every
@@ -92,31 +97,31 @@ class Produccion_Control {
   // The test day's date, from Rs_Controles, as a whole day.
   static vb::Date Fecha_Control();
 
-  // The number a value cell stores: -1 for an empty cell; a somatic-cell
-  // cell (`valor` 12 to 14) in grade mode the representative count of its
-  // grade (-1 outside 3 to 35), unless it still holds the count read from
-  // the database, which is stored unchanged.
+  // The number a value cell stores when the user changed it: -1 for an
+  // empty cell; a somatic-cell cell (`valor` 12 to 14) in grade mode the
+  // representative count of its grade (-1 outside 3 to 35). A cell the user
+  // did not change is not written: its stored value stays as it is (a
+  // count shown as a grade, a double shown as a single, a damaged value
+  // shown empty).
   double Numero_Celda(int fila, int valor) const;
 
   // Texts of the messages.
   static QString Texto_Faltantes(const QStringList& rps);
 
  private:
-  // The stored row of a sheet row's RP in this test day: whether there is
-  // one (then the current row of Rs_Produccion_Control) and whether it holds
-  // the row's values already.
-  struct Guardada {
-    bool hallada = false;
-    bool igual = false;
-  };
-  Guardada Buscar_Guardada(int fila);
+  // Whether a sheet row's RP has a stored row in this test day (then the
+  // current row of Rs_Produccion_Control).
+  bool Buscar_Guardada(int fila);
   void Guardar_Registro(int fila, bool en_cursor = false);
-  void Grabar_Valores_Fila(int fila);
+  // Writes the cells of row `fila` the user changed (`todas`: every cell,
+  // for a row being added) into the current record and updates it.
+  void Grabar_Valores_Fila(int fila, bool todas);
+  // After row `fila` was written: its changed cells are what it stores now.
+  void Marcar_Guardada(int fila);
   QVariant Valor_Campo(int fila, int valor) const;
-  // The fifteen values a sheet row stores, in cell order.
-  QVariantList Valores_Fila(int fila) const;
-  void Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas);
-  void Quitar_Anterior(int fila);
+  // `guardadas`: the rows stored once done; `escritas`: those written.
+  void Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas, std::vector<int>& escritas);
+  bool Quitar_Anterior(int fila);
   void Informar(const vb::RuntimeError& error, const QString& rp);
 
   Hoja_Produccion& hoja_;

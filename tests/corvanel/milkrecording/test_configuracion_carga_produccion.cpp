@@ -6,6 +6,7 @@
 
 #include "common/platform/settings_store.h"
 #include "corvanel/milkrecording/configuracion_carga_produccion.h"
+#include "corvanel/milkrecording/hoja_produccion.h"
 
 namespace {
 
@@ -68,17 +69,44 @@ TEST_F(ConfigCargaProduccion, ColumnColoursAreWindowNumbers) {
 }
 
 // Grades to counts and back, every row's cells at once; values without a
-// counterpart and empty cells stay as typed.
+// counterpart and empty cells stay as typed. A cell still showing its stored
+// count shows that count again, not the representative count of its grade.
 TEST_F(ConfigCargaProduccion, ModeChangeConvertsEveryCell) {
-  QStringList celdas{"10", "40", "", "3", "35", "2"};
-  Convertir_Celdas_Cel_Som(celdas, 1, 0);
-  EXPECT_EQ(celdas, QStringList({"380000", "40", "", "140000", "2280000", "2"}));
-  QStringList vuelta{"380000", "130000", "158333", "129999", "2300001", "2300000"};
-  Convertir_Celdas_Cel_Som(vuelta, 0, 1);
-  EXPECT_EQ(vuelta, QStringList({"10", "3", "4", "129999", "2300001", "35"}));
-  QStringList igual{"10"};
-  Convertir_Celdas_Cel_Som(igual, 1, 1);
-  EXPECT_EQ(igual, QStringList({"10"}));
+  const auto hoja_con = [](const QStringList& celdas) {
+    Hoja_Produccion hoja;
+    hoja.Recrear(static_cast<int>(celdas.size()));
+    for (int r = 0; r < celdas.size(); ++r) hoja.Fijar_Celda(13 + r % 3, r, celdas[r]);
+    return hoja;
+  };
+  const auto celdas_de = [](const Hoja_Produccion& hoja) {
+    QStringList celdas;
+    for (int r = 0; r < hoja.Cantidad_Filas(); ++r) celdas << hoja.Celda(13 + r % 3, r);
+    return celdas;
+  };
+  Hoja_Produccion grados = hoja_con({"10", "40", "", "3", "35", "2"});
+  grados.Convertir_Cel_Som(1, 0);
+  EXPECT_EQ(celdas_de(grados), QStringList({"380000", "40", "", "140000", "2280000", "2"}));
+  Hoja_Produccion vuelta = hoja_con({"380000", "130000", "158333", "129999", "2300001", "2300000"});
+  vuelta.Convertir_Cel_Som(0, 1);
+  EXPECT_EQ(celdas_de(vuelta), QStringList({"10", "3", "4", "129999", "2300001", "35"}));
+  Hoja_Produccion igual = hoja_con({"10"});
+  igual.Convertir_Cel_Som(1, 1);
+  EXPECT_EQ(celdas_de(igual), QStringList({"10"}));
+
+  // Stored counts shown as read, then as grades and as counts again; a cell
+  // typed over meanwhile follows the typed grade.
+  Hoja_Produccion leida = hoja_con({"250000", "1200000", "100000"});
+  for (int r = 0; r < 3; ++r) leida.Fijar_Valor_Leido(r, 12 + r, leida.Celda(13 + r, r));
+  leida.Convertir_Cel_Som(0, 1);
+  EXPECT_EQ(celdas_de(leida), QStringList({"6", "23", "100000"}));
+  EXPECT_FALSE(leida.Fila_Cambiada(0));
+  leida.Fijar_Celda(14, 1, QStringLiteral("24"));
+  EXPECT_TRUE(leida.Celda_Cambiada(1, 13));
+  leida.Convertir_Cel_Som(1, 0);
+  EXPECT_EQ(celdas_de(leida), QStringList({"250000", "1232000", "100000"}));
+  EXPECT_FALSE(leida.Fila_Cambiada(0));
+  EXPECT_FALSE(leida.Fila_Cambiada(2));
+  EXPECT_TRUE(leida.Fila_Cambiada(1));
 }
 
 TEST_F(ConfigCargaProduccion, ConversionRunsOnlyWhenTheColumnsAreInUseAndTheModeChanged) {

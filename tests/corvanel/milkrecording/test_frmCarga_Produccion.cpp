@@ -25,6 +25,7 @@
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
 #include "common/util/fechas_texto.h"
+#include "corvanel/milkrecording/configuracion_carga_produccion.h"
 #include "corvanel/milkrecording/frmAM_Control.h"
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/milkrecording/frmConfig_Carga_Prod.h"
@@ -153,43 +154,101 @@ TEST_F(CargaProduccion, AnEditedTestDayClearedAsksAndCancelKeepsTheWindowOpen) {
   EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), -1);
 }
 
-// Closing an edited test day whose sheet was not changed stores nothing and
-// leaves the production, the animals and their events as read, on a file
-// and on a server alike: the values are those a sheet stores (singles with
-// a fraction, which a server prints shorter than their value) and the
-// animals' entry dates are set by a first closing.
+// Closing an edited test day whose sheet was not changed writes nothing, in
+// either somatic-cell mode and on a file and on a server alike: laboratory
+// counts that are no grade's representative count, values another program
+// stored as doubles, a damaged value (on a file, the engine that can hold
+// one) and animals without an entry date all stay as stored. A cell the
+// user changes is the only thing written: a typed grade stores its
+// representative count, and the rest of the row stays as stored.
 TEST_F(CargaProduccion, AnEditedTestDayClosedWithoutChangesWritesNothing) {
-  Animales({QStringLiteral("A1"), QStringLiteral("B2")});
+  const bool archivo = !testing_support::En_Servidor();
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Cel_Som_SiNo = 1"));
+  Animales({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE RP = 'C3'"), {Valor(QDate(2024, 5, 25))});
   Control(kDia);
-  for (const auto& [rp, fila, leche] : {std::tuple{QStringLiteral("A1"), 0, 12.3F}, {QStringLiteral("B2"), 1, 9.7F}})
+  const struct {
+    const char* rp;
+    double leche, grasa, celulas;
+  } filas[] = {{"A1", 20.8, 3.47, 250000}, {"B2", 15.3, 3.9, 1200000}, {"C3", 9.7, 4.1, 208000}};
+  for (int r = 0; r < 3; ++r)
     Ejecutar(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Fila, "
                             "Leche1, Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, "
                             "Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
-                            "VALUES (1, 1, 1, ?, ?, ?, ?, ?, -1, 3.4, -1, -1, -1, -1, -1, -1, -1, -1, 250, -1, -1)"),
-             {Valor(kDia), rp, fila, QVariant(leche), QVariant(leche * 0.8F)});
-  // `guardadas`: the rows hold what the sheet stores (after a first closing).
-  const auto abrir_y_cerrar = [this](bool guardadas) {
+                            "VALUES (1, 1, 1, ?, ?, ?, ?, 10.1, -1, ?, -1, -1, -1, -1, -1, -1, -1, -1, ?, 100000, -1)"),
+             {Valor(kDia), QString::fromLatin1(filas[r].rp), r, filas[r].leche, filas[r].grasa, filas[r].celulas});
+  if (archivo) Ejecutar(QStringLiteral("UPDATE Produccion SET Leche2 = 'abc' WHERE RP = 'B2'"));
+
+  const auto guardado = [](const char* rp, const char* campo) {
+    return Guardado(kDia, QString::fromLatin1(rp), QString::fromLatin1(campo)).toDouble();
+  };
+  // As the engine holds them (a server's column of singles holds 20.8 as a
+  // single already).
+  const double a1_leche = guardado("A1", "Leche1");
+  const double b2_grasa = guardado("B2", "Grasa1");
+  const double c3_leche = guardado("C3", "Leche1");
+  if (archivo) {
+    EXPECT_EQ(a1_leche, 20.8);
+  }
+
+  const QString modo = QStringLiteral("Modo_Carga_Cel_Som");
+  for (const auto& [por_grado, mostrado] : {std::pair{true, "6"}, {false, "250000"}}) {
+    SCOPED_TRACE(por_grado);
+    vb::SaveSetting(QString::fromLatin1(Config_Carga_Produccion::kSeccion), modo, por_grado ? QStringLiteral("1")
+                                                                                            : QStringLiteral("0"));
+    const quint64 antes = Base_Datos.ChangeCount();
+    const QByteArray huella = testing_support::Huella(Base_Datos.Name());
     ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
-    // Leaving a row stores it when it changed.
-    ventana->Lineas[0].txtIng[0]->setFocus();
-    QTest::keyClick(ventana->Lineas[0].txtIng[0], Qt::Key_Down);
-    EXPECT_TRUE(ventana->Lineas[1].txtIng[0]->hasFocus());
-    if (guardadas) {
-      EXPECT_FALSE(ventana->Produccion.Hubo_Cambios);
+    EXPECT_EQ(ventana->Lineas[0].txtIng[12]->text(), QString::fromLatin1(mostrado));
+    EXPECT_EQ(ventana->Lineas[0].txtIng[0]->text(), QStringLiteral("20.8").replace(u'.', QLocale().decimalPoint()));
+    // Leaving a row stores it only when it changed.
+    for (int r : {0, 1}) {
+      ventana->Lineas[static_cast<size_t>(r)].txtIng[0]->setFocus();
+      QTest::keyClick(ventana->Lineas[static_cast<size_t>(r)].txtIng[0], Qt::Key_Down);
     }
+    EXPECT_TRUE(ventana->Lineas[2].txtIng[0]->hasFocus());
+    EXPECT_FALSE(ventana->Produccion.Hubo_Cambios);
+    {
+      ScriptedDialogs ninguno;
+      ventana->cmdCerrar_Click();
+    }
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(testing_support::Huella(Base_Datos.Name()), huella);
+    for (const char* tabla : {"Produccion", "Animales", "Eventos", "Controles"})
+      EXPECT_FALSE(Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), antes)) << tabla;
+  }
+
+  // In grade mode, C3's cells typed as grade 7 and B2's milk changed.
+  vb::SaveSetting(QString::fromLatin1(Config_Carga_Produccion::kSeccion), modo, QStringLiteral("1"));
+  ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
+  for (const auto& [linea, caja, texto] : {std::tuple{2, 12, "7"}, {1, 0, "16"}}) {
+    QLineEdit* celda = ventana->Lineas[static_cast<size_t>(linea)].txtIng[static_cast<size_t>(caja)];
+    celda->setFocus();
+    celda->selectAll();
+    QTest::keyClicks(celda, QString::fromLatin1(texto));
+  }
+  {
     ScriptedDialogs ninguno;
     ventana->cmdCerrar_Click();
-    EXPECT_FALSE(ventana->isVisible());
-  };
-  abrir_y_cerrar(false);
-  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), double(9.7F));
-
-  const quint64 antes = Base_Datos.ChangeCount();
-  const QByteArray huella = testing_support::Huella(Base_Datos.Name());
-  abrir_y_cerrar(true);
-  EXPECT_EQ(testing_support::Huella(Base_Datos.Name()), huella);
-  for (const char* tabla : {"Produccion", "Animales", "Eventos"})
-    EXPECT_FALSE(Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), antes)) << tabla;
+  }
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(guardado("C3", "Cel_Som1"), 263750);
+  EXPECT_EQ(guardado("C3", "Cel_Som2"), 100000);
+  EXPECT_EQ(guardado("C3", "Leche1"), c3_leche);
+  EXPECT_EQ(guardado("B2", "Leche1"), double(16.0F));
+  EXPECT_EQ(guardado("B2", "Cel_Som1"), 1200000);
+  EXPECT_EQ(guardado("B2", "Grasa1"), b2_grasa);
+  EXPECT_EQ(guardado("A1", "Leche1"), a1_leche);
+  EXPECT_EQ(guardado("A1", "Cel_Som1"), 250000);
+  if (archivo) {
+    EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Produccion WHERE RP = 'B2' AND Leche2 = 'abc'"))
+                  .toInt(),
+              1);
+  }
+  for (const char* rp : {"A1", "B2"})
+    EXPECT_TRUE(vb::IsNull(Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Ingreso FROM Animales WHERE RP = ?"),
+                                             {QString::fromLatin1(rp)})))
+        << rp;
 }
 
 TEST_F(CargaProduccion, PastedTextPassesTheFiltersOfTypedText) {

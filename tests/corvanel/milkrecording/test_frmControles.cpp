@@ -13,11 +13,15 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <functional>
+#include <random>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/dao/pg_connection.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/settings_store.h"
 #include "common/platform/vb_datetime.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
@@ -100,6 +104,21 @@ class Controles : public prueba_conjuntos::Conjuntos {
   static void Seleccionar(frmControles& f, int fila) {
     f.Grilla_Controles->setRow(fila);
     f.Grilla_Controles_SelChange();
+  }
+  // Runs `que` on the production sheet the list opens (modally) once it
+  // shows.
+  static void Al_Mostrarse_Hoja(QTimer& espera, const std::function<void(frmCarga_Produccion&)>& que) {
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&espera, que] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* ventana = qobject_cast<frmCarga_Produccion*>(w);
+        if (!ventana || !ventana->isVisible()) continue;
+        espera.stop();
+        que(*ventana);
+        return;
+      }
+    });
+    espera.start();
   }
   static void Tecla(QWidget* w, Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, tecla, mod);
@@ -217,25 +236,16 @@ TEST_F(Controles, EditShowsTheProductionEntryOnTheSelectedControl) {
   bool editando = false;
   bool habilitada = false;
   QTimer espera;
-  espera.setInterval(10);
-  QObject::connect(&espera, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* ventana = qobject_cast<frmCarga_Produccion*>(w);
-      if (!ventana || !ventana->isVisible()) continue;
-      espera.stop();
-      fila = ventana->Hoja.Buscar_RP(QStringLiteral("11"));
-      if (fila < 0) break;
-      fecha = ventana->lblFecha_Control->text();
-      editando = ventana->Editando();
-      habilitada = ventana->isEnabled();
-      ventana->Lineas[static_cast<size_t>(fila - ventana->Primera_Fila_Visible)].txtIng[0]->setText(QStringLiteral("21"));
-      break;
+  Al_Mostrarse_Hoja(espera, [&](frmCarga_Produccion& ventana) {
+    fila = ventana.Hoja.Buscar_RP(QStringLiteral("11"));
+    if (fila >= 0) {
+      fecha = ventana.lblFecha_Control->text();
+      editando = ventana.Editando();
+      habilitada = ventana.isEnabled();
+      ventana.Lineas[static_cast<size_t>(fila - ventana.Primera_Fila_Visible)].txtIng[0]->setText(QStringLiteral("21"));
     }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* ventana = qobject_cast<frmCarga_Produccion*>(w); ventana && ventana->isVisible()) ventana->cmdCerrar_Click();
-    }
+    ventana.cmdCerrar_Click();
   });
-  espera.start();
   {
     ScriptedDialogs ninguno;
     f.cmdEditar_Click();
@@ -249,6 +259,69 @@ TEST_F(Controles, EditShowsTheProductionEntryOnTheSelectedControl) {
   EXPECT_TRUE(f.isEnabled());
   EXPECT_FALSE(f.cmdEditar->isEnabled());
   EXPECT_EQ(f.Grilla_Controles->Rows(), 3);
+}
+
+// A generated farm's test days, as a laboratory and another program store
+// them (milk and analyses as doubles, counts that are no grade's
+// representative count, rows without a sheet order, animals without an
+// entry date): each one opened for editing from the list, in either
+// somatic-cell mode, walked down and closed without a change leaves the
+// whole database as it was.
+TEST_F(Controles, ATestDayEditedAndClosedWithoutAChangeLeavesTheDatabaseAsItWas) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET N_Ordenes = 2, Analisis_Grasa_SiNo = 1, Analisis_Prot_SiNo = 1, "
+                          "Analisis_Cel_Som_SiNo = 1"));
+  QStringList rps;
+  for (int i = 0; i < 40; ++i) rps << QString::number(100 + i);
+  Animales(rps);
+  std::mt19937 azar(7);
+  std::normal_distribution<double> leche(14, 4), grasa(3.6, 0.35), proteina(3.25, 0.2), celulas(5.2, 1.0);
+  const auto decimales = [](double x, int n) { return std::round(x * std::pow(10, n)) / std::pow(10, n); };
+  const QList<QDate> dias{QDate(2023, 11, 10), QDate(2024, 1, 12), QDate(2024, 3, 8), QDate(2024, 5, 3)};
+  for (int d = 0; d < dias.size(); ++d) {
+    Control(QVariant::fromValue(vb::Date::FromQDate(dias[d])));
+    int fila = 0;
+    for (const QString& rp : rps) {
+      if (azar() % 4 == 0) continue;  // not in milk that day
+      QVariantList valores{QVariant::fromValue(vb::Date::FromQDate(dias[d])), rp,
+                           d == 0 ? vb::Null() : QVariant(fila++)};
+      for (int ordene = 0; ordene < 2; ++ordene)
+        valores << decimales(leche(azar), 1) << decimales(grasa(azar), 2) << decimales(proteina(azar), 2)
+                << std::floor(std::exp(celulas(azar))) * 1000;
+      Ejecutar(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Fila, "
+                              "Leche1, Grasa1, Proteina1, Cel_Som1, Leche2, Grasa2, Proteina2, Cel_Som2, "
+                              "Leche3, Grasa3, Proteina3, Cel_Som3, Lactosa1, Lactosa2, Lactosa3) "
+                              "VALUES (1, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, -1, -1, -1, -1, -1, -1)"),
+               valores);
+    }
+  }
+  const QString seccion = QStringLiteral("Config Carga Produccion");
+  for (const char* modo : {"1", "0"}) {
+    vb::SaveSetting(seccion, QStringLiteral("Modo_Carga_Cel_Som"), QString::fromLatin1(modo));
+    for (const QDate& dia : dias) {
+      SCOPED_TRACE(modo + (" " + dia.toString(Qt::ISODate).toStdString()));
+      const QByteArray huella = testing_support::Huella(Base_Datos.Name());
+      frmControles f;
+      Seleccionar(f, Fila_De(*f.Grilla_Controles, vb::Date::FromQDate(dia)));
+      int bajadas = 0;
+      QTimer espera;
+      Al_Mostrarse_Hoja(espera, [&](frmCarga_Produccion& ventana) {
+        // Down through the first rows: each row left is stored when it changed.
+        for (; bajadas < 5; ++bajadas) {
+          QWidget* celda = QApplication::focusWidget();
+          if (!celda) celda = ventana.Lineas[0].txtIng[0];
+          Tecla(celda, Qt::Key_Down);
+        }
+        ventana.cmdCerrar_Click();
+      });
+      {
+        ScriptedDialogs ninguno;
+        f.cmdEditar_Click();
+      }
+      EXPECT_EQ(bajadas, 5);
+      EXPECT_EQ(testing_support::Huella(Base_Datos.Name()), huella);
+    }
+  }
+  vb::DeleteSetting(seccion);
 }
 
 TEST_F(Controles, CtrlDeleteAsksAndDeletesTheControlWithItsProduction) {

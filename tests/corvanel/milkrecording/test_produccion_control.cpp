@@ -200,35 +200,58 @@ TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
   EXPECT_EQ(ingreso("C3"), QDate(2024, 1, 1));
 }
 
-// A stored test day closed after editing: a row whose number and values
-// stand as stored is not written again; a changed one is.
-TEST_F(ProduccionControl, ClosingAnEditedTestDayWritesOnlyTheRowsThatChanged) {
-  for (const bool cambiada : {false, true}) {
-    SCOPED_TRACE(cambiada);
+// A stored test day closed after editing (somatic cells shown as grades):
+// only the cells the user changed are written, and rows that are new; the
+// rows are numbered again only when something changed; only a new row moves
+// its animal's entry date back.
+TEST_F(ProduccionControl, ClosingAnEditedTestDayWritesOnlyWhatTheUserChanged) {
+  enum class Cambio { Ninguno, Valor, Fila_Nueva };
+  for (const Cambio cambio : {Cambio::Ninguno, Cambio::Valor, Cambio::Fila_Nueva}) {
+    SCOPED_TRACE(static_cast<int>(cambio));
     Ejecutar(QStringLiteral("DELETE FROM Produccion"));
     Ejecutar(QStringLiteral("DELETE FROM Controles"));
     Ejecutar(QStringLiteral("DELETE FROM Animales"));
-    Animales({QStringLiteral("A1"), QStringLiteral("B2")});
-    // Entered before the test day: the closing leaves their entry dates.
-    Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ?"), {Valor(QDate(2024, 1, 1))});
+    Animales({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
+    const QDate despues(2024, 5, 25);
+    Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ?"), {Valor(despues)});
     Control(kDia);
-    Fila(kDia, QStringLiteral("A1"), 0, 12.5, 100000);
-    Fila(kDia, QStringLiteral("B2"), 1, 8, -1);
+    Fila(kDia, QStringLiteral("A1"), 0, 12.5, 250000);
+    Fila(kDia, QStringLiteral("B2"), 2, 8, 1200000);  // a gap before it
     Abrir_Control(kDia);
     Hoja_Produccion leida;
     Produccion_Control editada{leida};
     editada.Editando = true;
-    ASSERT_EQ(editada.Llenar_Hoja(), 2);
-    editada.Cargar_Produccion_Control(2);
-    if (cambiada) leida.Fijar_Celda(1, 1, QStringLiteral("9"));
+    editada.Modo_Carga_Cel_Som = 1;
+    ASSERT_EQ(editada.Llenar_Hoja(), 3);
+    editada.Cargar_Produccion_Control(3);
+    leida.Convertir_Cel_Som(0, 1);
+    EXPECT_EQ(leida.Celda(13, 0), QStringLiteral("6"));
+    if (cambio == Cambio::Valor) leida.Fijar_Celda(1, 2, QStringLiteral("9"));
+    if (cambio == Cambio::Fila_Nueva) {
+      leida.Fijar_Celda(0, 3, QStringLiteral("C3"));
+      leida.Fijar_Celda(1, 3, QStringLiteral("7"));
+    }
     const quint64 antes = Base_Datos.ChangeCount();
     ScriptedDialogs ninguno;
     ASSERT_EQ(editada.Grabar_Control(), Produccion_Control::Cierre::Guardado);
-    EXPECT_EQ(Base_Datos.MayHaveChanged(QStringLiteral("Produccion"), antes), cambiada);
+    EXPECT_EQ(Base_Datos.MayHaveChanged(QStringLiteral("Produccion"), antes), cambio != Cambio::Ninguno);
+    EXPECT_EQ(Base_Datos.MayHaveChanged(QStringLiteral("Animales"), antes), cambio == Cambio::Fila_Nueva);
     EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 12.5);
-    EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 100000);
-    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), cambiada ? 9 : 8);
-    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), 1);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 250000);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Cel_Som1")).toDouble(), 1200000);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(),
+              cambio == Cambio::Valor ? 9 : 8);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), cambio == Cambio::Ninguno ? 2 : 1);
+    if (cambio == Cambio::Fila_Nueva) {
+      EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Fila")).toInt(), 2);
+    }
+    for (const char* rp : {"A1", "B2", "C3"}) {
+      const QDate ingreso = CL_Rutinas::Campo_Fecha(Base_Datos.Scalar(
+                                                        QStringLiteral("SELECT Fecha_Ingreso FROM Animales WHERE RP = ?"),
+                                                        {QString::fromLatin1(rp)}))
+                                .toQDate();
+      EXPECT_EQ(ingreso, cambio == Cambio::Fila_Nueva && rp[0] == 'C' ? kDia : despues) << rp;
+    }
   }
 }
 
