@@ -285,8 +285,11 @@ bool IsServerAddress(const QString& text);
 
 // Reads an address in the form above into *server; false (and *server
 // untouched) when the text is not one: another scheme, no host or database,
-// a port that is not 1-65535, a broken %XX or one that is no UTF-8, or
-// options (?…) or a fragment (#…) after the database. Reading also takes
+// a port that is not 1-65535, a broken %XX or one that is no UTF-8,
+// options (?…) or a fragment (#…) after the database, a host with a colon
+// outside brackets (but a socket's folder), or one between brackets that is
+// no IPv6 address: what it reads, ServerAddressText writes in a form it
+// reads back the same. Reading also takes
 // "postgres://", a missing ":port" (5432) and lower-case hex.
 bool ParseServerAddress(const QString& text, ServerAddress* server);
 

@@ -33,6 +33,23 @@ bool Decoded(QStringView part, QString* out) {
   return true;
 }
 
+// Whether a host between brackets is an IPv6 address as it is written
+// back: hexadecimal digits, colons and the dots of an IPv4 tail, with at
+// least one colon, and maybe a zone after '%' ("fe80::1%eth0").
+bool IsIpv6Text(const QString& host) {
+  const qsizetype zone = host.indexOf(u'%');
+  const QStringView address = QStringView(host).left(zone < 0 ? host.size() : zone);
+  if (!address.contains(u':')) return false;
+  for (QChar c : address)
+    if (!(c.unicode() < 128 && std::isxdigit(c.unicode())) && c != u':' && c != u'.') return false;
+  if (zone < 0) return true;
+  const QStringView name = QStringView(host).mid(zone + 1);
+  if (name.isEmpty()) return false;
+  for (QChar c : name)
+    if (!(c.unicode() < 128 && (std::isalnum(c.unicode()) || c == u'_' || c == u'-' || c == u'.'))) return false;
+  return true;
+}
+
 }  // namespace
 
 QString ServerAddressText(const ServerAddress& server) {
@@ -69,6 +86,7 @@ bool ParseServerAddress(const QString& text, ServerAddress* server) {
     const qsizetype close = authority.indexOf(u']');
     if (close < 0) return false;
     a.host = authority.mid(1, close - 1).toString();
+    if (!IsIpv6Text(a.host)) return false;
     const QStringView after = authority.mid(close + 1);
     if (!after.isEmpty()) {
       if (!after.startsWith(u':')) return false;
@@ -83,6 +101,10 @@ bool ParseServerAddress(const QString& text, ServerAddress* server) {
       authority = authority.left(colon);
     }
     if (!Decoded(authority, &a.host)) return false;
+    // A colon in a host written without brackets ("%3A", or one left
+    // before the port's) is no address this program writes so: refused,
+    // as it would be written back in another form.
+    if (a.host.contains(u':') && !a.host.startsWith(u'/')) return false;
   }
   if (a.host.isEmpty()) return false;
   if (!portPart.isEmpty()) {

@@ -836,11 +836,14 @@ RowStore::Payload RowStore::TextInNumberField(Plan plan, const char* p, int n) {
   while (from < end && (*from == ' ' || *from == '\t')) ++from;
   while (end > from && (end[-1] == ' ' || end[-1] == '\t')) --end;
   if (from < end && *from == '+') ++from;
+  // A number beyond what its reading holds ("99999999999999999999",
+  // "1e999", "-1e400") is damaged, never the 0 the reading leaves.
   std::int64_t whole = 0;
   double d = 0;
-  if (from < end && std::from_chars(from, end, whole).ptr == end && IsWhole(plan)) {
-    if (Fits(plan, static_cast<double>(whole))) return Payload::Whole(kInt, whole);
-  } else if (from < end && std::from_chars(from, end, d).ptr == end && Fits(plan, d)) {
+  std::from_chars_result r{};
+  if (from < end && IsWhole(plan) && (r = std::from_chars(from, end, whole)).ptr == end) {
+    if (r.ec == std::errc() && Fits(plan, static_cast<double>(whole))) return Payload::Whole(kInt, whole);
+  } else if (from < end && (r = std::from_chars(from, end, d)).ptr == end && r.ec == std::errc() && Fits(plan, d)) {
     if (plan == Plan::Boolean) return Payload::Of(d != 0.0 ? kTrue : kFalse);
     if (IsWhole(plan) && d == std::trunc(d)) return Payload::Whole(kInt, static_cast<std::int64_t>(d));
     return Payload::Number(kDouble, d);

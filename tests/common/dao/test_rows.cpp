@@ -2,6 +2,8 @@
 // typed reads, with Null, conversions and the edit buffer.
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "common/dao/values.h"
 #include "dao_fixture.h"
@@ -327,4 +329,52 @@ TEST(RowStore, AStoreFilledAgainKeepsItsSize) {
   EXPECT_EQ(store.bytes(), settled);
   EXPECT_EQ(store.Value(0, 0), QVariant(2.5));
   EXPECT_EQ(store.Value(0, 1), QVariant(qint64(5000000000)));
+}
+
+// A number given as text (as a server gives its values) reads as that
+// number where its field holds it; a text beyond what a number holds at all
+// is damaged, as one beyond its field's range, never read as 0 or No.
+TEST(RowStore, ANumberGivenAsTextBeyondItsRangeIsDamagedNotZero) {
+  using dao::DataType;
+  struct Case {
+    DataType type;
+    const char* text;
+    QVariant value;  // invalid: damaged
+  } cases[] = {
+      {DataType::Long, "99999999999999999999", {}},
+      {DataType::Long, "-99999999999999999999", {}},
+      {DataType::Long, "2147483648", {}},
+      {DataType::Long, "1e999", {}},
+      {DataType::BigInt, "9223372036854775808", {}},
+      {DataType::Boolean, "1e999", {}},
+      {DataType::Boolean, "-1e999", {}},
+      {DataType::Single, "-1e400", {}},
+      {DataType::Single, "1e39", {}},
+      {DataType::Double, "1e400", {}},
+      {DataType::Integer, "1e400", {}},
+      {DataType::Long, " 2147483647 ", QVariant(2147483647)},
+      {DataType::Long, "1e5", QVariant(100000)},
+      {DataType::BigInt, "9223372036854774000", QVariant(Q_INT64_C(9223372036854774000))},
+      {DataType::Boolean, "-1", QVariant(true)},
+      {DataType::Boolean, "0", QVariant(false)},
+      {DataType::Single, "-3e38", QVariant(-3e38)},
+      {DataType::Double, "1e300", QVariant(1e300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " as type " + std::to_string(static_cast<int>(c.type)));
+    dao::RowStore store;
+    store.Reset({{c.type, 8}});
+    const char* texts[] = {c.text};
+    const int lengths[] = {static_cast<int>(std::strlen(c.text))};
+    const bool blob[] = {false};
+    store.AppendTexts(texts, lengths, blob);
+    const dao::RowStore::Cell cell = store.At(0, 0);
+    if (!c.value.isValid()) {
+      EXPECT_EQ(cell.kind(), dao::RowStore::kDamaged);
+      EXPECT_EQ(cell.StoredValue().toString(), QString::fromLatin1(c.text));
+    } else {
+      EXPECT_NE(cell.kind(), dao::RowStore::kDamaged);
+      EXPECT_EQ(cell.Value(), c.value);
+    }
+  }
 }

@@ -107,6 +107,44 @@ TEST(ServerText, AnAddressReadsBackAsItWasWritten) {
   EXPECT_FALSE(dao::IsServerAddress(QStringLiteral("/home/u/postgresql://x")));
 }
 
+// Whatever host an address is read with is written in a form that reads
+// back the same: a colon in a host stands only in an IPv6 address between
+// brackets (or in a socket's folder, escaped); any other host with one is
+// no address.
+TEST(ServerText, EveryAddressReadIsWrittenInAFormThatReadsBackTheSame) {
+  struct Case {
+    const char* text;
+    const char* host;  // null: refused
+  } cases[] = {
+      {"postgres://:4Ftmp%2Fpg:5439/corvanelo", nullptr},
+      {"postgresql://a:b:5432/d", nullptr},
+      {"postgresql://h%3Ax:5432/d", nullptr},
+      {"postgresql://%3A:5432/d", nullptr},
+      {"postgresql://[servidor]:5432/d", nullptr},
+      {"postgresql://[::1%]:5432/d", nullptr},
+      {"postgresql://[:4Ftmp%2Fpg]:5432/d", nullptr},
+      {"postgresql://[::1]/d", "::1"},
+      {"postgresql://[fe80::1%eth0]:5432/d", "fe80::1%eth0"},
+      {"postgresql://[::ffff:10.0.0.1]:5432/d", "::ffff:10.0.0.1"},
+      {"postgresql://%2Ftmp%2Fa%3Ab:5432/d", "/tmp/a:b"},
+      {"postgresql://servidor/d", "servidor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dao::ServerAddress read;
+    const bool taken = dao::ParseServerAddress(QString::fromUtf8(c.text), &read);
+    ASSERT_EQ(taken, c.host != nullptr);
+    if (!taken) continue;
+    EXPECT_EQ(read.host, QString::fromUtf8(c.host));
+    dao::ServerAddress back;
+    ASSERT_TRUE(dao::ParseServerAddress(dao::ServerAddressText(read), &back)) << dao::ServerAddressText(read).toStdString();
+    EXPECT_EQ(back.user, read.user);
+    EXPECT_EQ(back.host, read.host);
+    EXPECT_EQ(back.port, read.port);
+    EXPECT_EQ(back.database, read.database);
+  }
+}
+
 // What a failed connection means, read from the server's SQLSTATE in the
 // verbose message whatever the server's language, or from a password it
 // wanted.
