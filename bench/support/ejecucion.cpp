@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 
 #include "bench/support/rebano_sintetico.h"
 #include "common/platform/dialogs.h"
@@ -12,11 +13,15 @@ namespace rebano_sintetico {
 int Ejecutar_Con_Ventanas(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacion(argc, argv);
-  // A box nobody is there to answer would stop the run: its text is written
-  // out and it is closed as without a choice.
-  platform::SetDialogHandler([](const platform::DialogRequest& caja) {
-    std::fprintf(stderr, "Caja de diálogo: %s\n", caja.text.toUtf8().constData());
-    return platform::DialogAnswer{platform::DismissAnswer(caja.flags), {}};
+  // A box is what a user would have had to answer: no figure after it
+  // stands for what the user waits for. Its text is written out and the run
+  // ends as failed.
+  platform::SetDialogHandler([](const platform::DialogRequest& caja) -> platform::DialogAnswer {
+    std::fprintf(stderr, "Caja de diálogo durante una medición (la corrida falla): %s\n",
+                 caja.text.toUtf8().constData());
+    std::fflush(nullptr);
+    Soltar_Copias_Servidor();
+    std::_Exit(EXIT_FAILURE);
   });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
