@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 
 #include "bench/support/rebano_sintetico.h"
@@ -10,8 +14,30 @@
 
 namespace rebano_sintetico {
 
+namespace {
+
+bool reloj_cpu = false;
+
+}  // namespace
+
+double Ahora() {
+  if (reloj_cpu) {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 int Ejecutar_Con_Ventanas(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reloj=cpu") != 0) continue;
+    reloj_cpu = true;
+    std::copy(argv + i + 1, argv + argc, argv + i);
+    --argc;
+    break;
+  }
   QApplication aplicacion(argc, argv);
   // A box is what a user would have had to answer: no figure after it
   // stands for what the user waits for. Its text is written out and the run
