@@ -29,6 +29,21 @@
 //   next animal of its up/down control: from the click until her chart is
 //   drawn.
 //
+// - BM_Abrir_Hoja: the production sheet of the latest test day opened for
+//   editing from that list: from the click until it shows.
+// - BM_Resumen_Controles_Tres_Veces: "Resumen de controles" three times on
+//   one root, as the main window's tree keeps it (the first load of the farm
+//   and then the farm loaded): "ms_1", "ms_2" and "ms_3" the seconds of each.
+// - BM_Listado_Vacas: "Listado de Vacas" on a root whose farm is not loaded
+//   yet, as a user finds it: the load, the report's two queries and its grid.
+//
+// Those of the windows a user opens most (the summary, the test days, the
+// sheet, the cows report and the animal list) run on two farms of the same
+// size (argument "forma"): 0, the farm above, each cow her own history of
+// three to five lactations; 1, a farm of another shape (Tambo_Crecido: a
+// herd grown from 6,000 cows, 18,000 animals of whom many left, about
+// 380,000 events and 580,000 production rows).
+//
 // Goal: each at most 0.3 s on one core of a quiet machine.
 //
 // Each has a variant named *_Servidor: the same action on the same farm
@@ -68,9 +83,15 @@
 
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <set>
+#include <string>
 #include <vector>
+
+#include "corvanel/model/CCConsulta.h"
+#include "corvanel/reports/fixed/marco_listado.h"
+#include "corvanel/reports/fixed/reportes_tercer_grupo.h"
 
 #include "common/dao/database.h"
 
@@ -79,17 +100,35 @@ namespace {
 constexpr int kAnimales = 18'000;
 constexpr int kAnios = 10;
 constexpr const char* kFecha = "2024-12-31";
+// The years of the farm of the other shape: those that give it as many
+// events and production rows as the farm above.
+constexpr int kAnios_Crecida = 8;
 
-const QString& Base() {
-  static const QString base = rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Completo(kAnimales, kAnios));
-  return base;
+// The farms' shapes: the benchmarks' own and the herd grown from a third of
+// its animals.
+enum Forma : int { kPropia = 0, kCrecida = 1 };
+
+const QString& Base(int forma = kPropia) {
+  if (forma == kPropia) {
+    static const QString propia =
+        rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Completo(kAnimales, kAnios));
+    return propia;
+  }
+  static const QString crecida =
+      rebano_sintetico::Con_Tipos_Evento(rebano_sintetico::Tambo_Crecido(kAnimales / 3, kAnios_Crecida));
+  return crecida;
 }
 
 // The same farm on the test server; empty when none is named.
-const QString& Servidor() {
-  static const QString servidor = rebano_sintetico::En_Servidor(Base());
-  return servidor;
+const QString& Servidor(int forma = kPropia) {
+  static std::map<int, QString> servidores;
+  auto servidor = servidores.find(forma);
+  if (servidor == servidores.end()) servidor = servidores.emplace(forma, rebano_sintetico::En_Servidor(Base(forma))).first;
+  return servidor->second;
 }
+
+// The shape of the farm a benchmark runs on: its first argument.
+int Forma_De(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 // The farm of Base() with its events stored again in the order of their
 // dates.
@@ -147,8 +186,8 @@ constexpr const char* kSelectProduccion =
 constexpr const char* kSelectControles =
     "SELECT * FROM Controles WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY Fecha_Control";
 
-double Leer_Controles() {
-  return rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectControles)); });
+double Leer_Controles(const QString& base = Base()) {
+  return rebano_sintetico::Segundos([&base] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectControles, base)); });
 }
 
 // One action `veces` times on the working database at `base` (the session
@@ -172,16 +211,16 @@ Medicion En_Sesion(std::function<double()> accion) {
 // open). The time of each iteration is the server's; "ms" is their mean,
 // "ms_archivo" the mean on the file and "razon" the server's time over the
 // file's. Goal: at most 1.5.
-void Comparar_Con_Archivo(benchmark::State& state, const Medicion& medir) {
-  if (Servidor().isEmpty())
+void Comparar_Con_Archivo(benchmark::State& state, const Medicion& medir, int forma = kPropia) {
+  if (Servidor(forma).isEmpty())
     return state.SkipWithError("sin servidor: CORVANEL_TEST_PGHOST, CORVANEL_TEST_PGPORT y CORVANEL_TEST_PGUSER "
                                "lo nombran (tools/test_server.sh start)");
   const int veces = static_cast<int>(state.max_iterations);
-  const bool servidor_primero = Base_Datos.Name() == Servidor();
+  const bool servidor_primero = Base_Datos.Name() == Servidor(forma);
   std::vector<double> archivo, servidor;
-  if (servidor_primero) servidor = medir(Servidor(), veces);
-  archivo = medir(Base(), veces);
-  if (!servidor_primero) servidor = medir(Servidor(), veces);
+  if (servidor_primero) servidor = medir(Servidor(forma), veces);
+  archivo = medir(Base(forma), veces);
+  if (!servidor_primero) servidor = medir(Servidor(forma), veces);
   size_t i = 0;
   for (auto _ : state) state.SetIterationTime(servidor.at(i++));
   const double suma_archivo = std::accumulate(archivo.begin(), archivo.end(), 0.0);
@@ -202,31 +241,37 @@ double Abrir_General_Controles() {
 }
 
 void BM_General_Controles(benchmark::State& state) {
-  Abrir_Sesion();
-  rebano_sintetico::Informar_Razon(state, [] { return std::pair{Abrir_General_Controles(), Leer_Controles()}; });
+  const QString& base = Base(Forma_De(state));
+  Abrir_Sesion(base);
+  rebano_sintetico::Informar_Razon(state, [&] { return std::pair{Abrir_General_Controles(), Leer_Controles(base)}; });
 }
 // The first opening on a database reads what later ones find kept (the
 // recent production summary, the staff; on the server also the tables'
 // structure, once per connection): it comes first, untimed, on each
 // database, so that the openings timed on both are alike.
 void BM_General_Controles_Servidor(benchmark::State& state) {
-  Comparar_Con_Archivo(state, [](const QString& base, int veces) {
-    Abrir_Sesion(base);
-    Abrir_General_Controles();
-    return En_Sesion(Abrir_General_Controles)(base, veces);
-  });
+  Comparar_Con_Archivo(
+      state,
+      [](const QString& base, int veces) {
+        Abrir_Sesion(base);
+        Abrir_General_Controles();
+        return En_Sesion(Abrir_General_Controles)(base, veces);
+      },
+      Forma_De(state));
 }
 
 // The close of the latest test day's sheet, opened for editing from the
-// list and closed as soon as it shows, until the list shows again.
-double Cerrar_Hoja() {
+// list and closed as soon as it shows, until the list shows again; in
+// `apertura` the seconds from the click on the list's edit button until the
+// sheet showed.
+double Cerrar_Hoja(double* apertura = nullptr) {
   frmControles lista;
   lista.show();
   QCoreApplication::processEvents();
   controls::FlexGrid& g = *lista.Grilla_Controles;
   g.setRow(g.Rows() - 1);
   lista.Grilla_Controles_SelChange();
-  std::chrono::steady_clock::time_point cierre;
+  double cierre = 0;
   QTimer espera;
   espera.setInterval(5);
   QObject::connect(&espera, &QTimer::timeout, [&] {
@@ -234,15 +279,17 @@ double Cerrar_Hoja() {
       auto* hoja = qobject_cast<frmCarga_Produccion*>(w);
       if (!hoja || !hoja->isVisible()) continue;
       espera.stop();
-      cierre = std::chrono::steady_clock::now();
+      cierre = rebano_sintetico::Ahora();
       hoja->cmdCerrar_Click();
       return;
     }
   });
   espera.start();
+  const double clic = rebano_sintetico::Ahora();
   lista.cmdEditar_Click();
   QCoreApplication::processEvents();
-  const double accion = std::chrono::duration<double>(std::chrono::steady_clock::now() - cierre).count();
+  const double accion = rebano_sintetico::Ahora() - cierre;
+  if (apertura) *apertura = cierre - clic;
   lista.close();
   return accion;
 }
@@ -258,17 +305,49 @@ void Ordenar_Hoja(const QString& base) {
 }
 
 void BM_Cerrar_Hoja(benchmark::State& state) {
-  Abrir_Sesion();
-  Ordenar_Hoja(Base());
+  const QString& base = Base(Forma_De(state));
+  Abrir_Sesion(base);
+  Ordenar_Hoja(base);
   // The list shows the test days again.
-  rebano_sintetico::Informar_Razon(state, [] { return std::pair{Cerrar_Hoja(), Leer_Controles()}; });
+  rebano_sintetico::Informar_Razon(state, [&] { return std::pair{Cerrar_Hoja(), Leer_Controles(base)}; });
 }
 void BM_Cerrar_Hoja_Servidor(benchmark::State& state) {
-  Comparar_Con_Archivo(state, [](const QString& base, int veces) {
-    Abrir_Sesion(base);
-    Ordenar_Hoja(base);
-    return En_Sesion(Cerrar_Hoja)(base, veces);
+  Comparar_Con_Archivo(
+      state,
+      [](const QString& base, int veces) {
+        Abrir_Sesion(base);
+        Ordenar_Hoja(base);
+        return En_Sesion([] { return Cerrar_Hoja(); })(base, veces);
+      },
+      Forma_De(state));
+}
+
+// The opening of the sheet, against the bare read of the farm's
+// production rows (the sheet shows a test day's).
+double Abrir_Hoja() {
+  double apertura = 0;
+  Cerrar_Hoja(&apertura);
+  return apertura;
+}
+void BM_Abrir_Hoja(benchmark::State& state) {
+  const QString& base = Base(Forma_De(state));
+  Abrir_Sesion(base);
+  Ordenar_Hoja(base);
+  rebano_sintetico::Informar_Razon(state, [&] {
+    const double bare = rebano_sintetico::Segundos(
+        [&base] { benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectProduccion, base)); });
+    return std::pair{Abrir_Hoja(), bare};
   });
+}
+void BM_Abrir_Hoja_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(
+      state,
+      [](const QString& base, int veces) {
+        Abrir_Sesion(base);
+        Ordenar_Hoja(base);
+        return En_Sesion(Abrir_Hoja)(base, veces);
+      },
+      Forma_De(state));
 }
 
 // The opening of a window of type `Ventana` until it is shown.
@@ -284,16 +363,16 @@ double Apertura() {
 // The opening against the bare read of the farm's animals (the rows both
 // windows list).
 template <class Ventana>
-void Medir_Apertura(benchmark::State& state) {
-  Abrir_Sesion();
-  rebano_sintetico::Informar_Razon(state, [] {
-    const double bare =
-        rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales)); });
+void Medir_Apertura(benchmark::State& state, const QString& base = Base()) {
+  Abrir_Sesion(base);
+  rebano_sintetico::Informar_Razon(state, [&base] {
+    const double bare = rebano_sintetico::Segundos(
+        [&base] { benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales, base)); });
     return std::pair{Apertura<Ventana>(), bare};
   });
 }
 
-void BM_Lista_Animales(benchmark::State& state) { Medir_Apertura<frmAnimales>(state); }
+void BM_Lista_Animales(benchmark::State& state) { Medir_Apertura<frmAnimales>(state, Base(Forma_De(state))); }
 void BM_Cargar_Eventos(benchmark::State& state) { Medir_Apertura<frmCarga_Eventos>(state); }
 
 // The animal list, open, shown again after another user named an animal and
@@ -326,9 +405,12 @@ void BM_Lista_Animales_Tras_Cambios(benchmark::State& state) {
     });
     return std::pair{activada, rebano_sintetico::Segundos([&] { lista.Mostrar_Animales(); })};
   });
+  // Closed as a user closes it, which gives the farm's animals back to the
+  // other windows on their first.
+  lista.close();
 }
 void BM_Lista_Animales_Servidor(benchmark::State& state) {
-  Comparar_Con_Archivo(state, En_Sesion(Apertura<frmAnimales>));
+  Comparar_Con_Archivo(state, En_Sesion(Apertura<frmAnimales>), Forma_De(state));
 }
 void BM_Cargar_Eventos_Servidor(benchmark::State& state) {
   Comparar_Con_Archivo(state, En_Sesion(Apertura<frmCarga_Eventos>));
@@ -433,7 +515,7 @@ void Resumen_Contra_Lectura(benchmark::State& state, const QString& base) {
   });
 }
 
-void BM_Resumen_Controles(benchmark::State& state) { Resumen_Contra_Lectura(state, Base()); }
+void BM_Resumen_Controles(benchmark::State& state) { Resumen_Contra_Lectura(state, Base(Forma_De(state))); }
 void BM_Resumen_Controles_Por_Dia(benchmark::State& state) { Resumen_Contra_Lectura(state, Base_Por_Dia()); }
 // With the session open on the same database, as the program has it: on
 // the server, the summary's load finds the session's connection to it
@@ -442,13 +524,16 @@ void BM_Resumen_Controles_Por_Dia(benchmark::State& state) { Resumen_Contra_Lect
 // in memory): it comes first, untimed, on each, so that the summaries timed
 // on both are alike.
 void BM_Resumen_Controles_Servidor(benchmark::State& state) {
-  Comparar_Con_Archivo(state, [](const QString& base, int veces) {
-    Abrir_Sesion(base);
-    Resumen_En_Raiz_Nueva(base);
-    std::vector<double> tiempos;
-    for (int i = 0; i < veces; ++i) tiempos.push_back(Resumen_En_Raiz_Nueva(base));
-    return tiempos;
-  });
+  Comparar_Con_Archivo(
+      state,
+      [](const QString& base, int veces) {
+        Abrir_Sesion(base);
+        Resumen_En_Raiz_Nueva(base);
+        std::vector<double> tiempos;
+        for (int i = 0; i < veces; ++i) tiempos.push_back(Resumen_En_Raiz_Nueva(base));
+        return tiempos;
+      },
+      Forma_De(state));
 }
 
 // The summary alone on a root whose farm is loaded already, as the main
@@ -463,40 +548,160 @@ double Resumen_Cargado(CDObjeto& raiz) {
 
 // Against the bare read of the test days it shows.
 void BM_Resumen_Controles_Cargado(benchmark::State& state) {
-  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(Base(), kFecha);
+  const QString& base = Base(Forma_De(state));
+  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
   rebano_sintetico::Cargar_Tambo_Uno(*raiz);
-  rebano_sintetico::Informar_Razon(state, [&] { return std::pair{Resumen_Cargado(*raiz), Leer_Controles()}; });
+  rebano_sintetico::Informar_Razon(state, [&] { return std::pair{Resumen_Cargado(*raiz), Leer_Controles(base)}; });
   rebano_sintetico::Soltar_Raiz(raiz);
 }
 void BM_Resumen_Controles_Cargado_Servidor(benchmark::State& state) {
-  Comparar_Con_Archivo(state, [](const QString& base, int veces) {
-    std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
-    rebano_sintetico::Cargar_Tambo_Uno(*raiz);
-    std::vector<double> tiempos;
-    for (int i = 0; i < veces; ++i) tiempos.push_back(Resumen_Cargado(*raiz));
-    rebano_sintetico::Soltar_Raiz(raiz);
-    return tiempos;
+  Comparar_Con_Archivo(
+      state,
+      [](const QString& base, int veces) {
+        std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
+        rebano_sintetico::Cargar_Tambo_Uno(*raiz);
+        std::vector<double> tiempos;
+        for (int i = 0; i < veces; ++i) tiempos.push_back(Resumen_Cargado(*raiz));
+        rebano_sintetico::Soltar_Raiz(raiz);
+        return tiempos;
+      },
+      Forma_De(state));
+}
+
+// The summary three times on one root over `base`, with the session open
+// there, as the main window's tree keeps its root between reports: the
+// first loads the farm. The seconds of each.
+std::vector<double> Resumen_Tres_Veces(const QString& base) {
+  Abrir_Sesion(base);
+  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
+  std::vector<double> tiempos;
+  for (int i = 0; i < 3; ++i) tiempos.push_back(Resumen_Cargado(*raiz));
+  rebano_sintetico::Soltar_Raiz(raiz);
+  return tiempos;
+}
+void Informar_Tres_Veces(benchmark::State& state, const std::vector<double>& suma, int veces) {
+  for (size_t i = 0; i < suma.size(); ++i)
+    state.counters["ms_" + std::to_string(i + 1)] = 1000 * suma[i] / std::max(1, veces);
+}
+void BM_Resumen_Controles_Tres_Veces(benchmark::State& state) {
+  const QString& base = Base(Forma_De(state));
+  std::vector<double> suma(3);
+  int veces = 0;
+  for (auto _ : state) {
+    const std::vector<double> tiempos = Resumen_Tres_Veces(base);
+    for (size_t i = 0; i < suma.size(); ++i) suma[i] += tiempos[i];
+    ++veces;
+  }
+  Informar_Tres_Veces(state, suma, veces);
+}
+void BM_Resumen_Controles_Tres_Veces_Servidor(benchmark::State& state) {
+  const int forma = Forma_De(state);
+  std::vector<double> suma(3), suma_archivo(3);
+  int veces = 0;
+  Comparar_Con_Archivo(
+      state,
+      [&](const QString& base, int n) {
+        std::vector<double> totales;
+        for (int i = 0; i < n; ++i) {
+          const std::vector<double> tiempos = Resumen_Tres_Veces(base);
+          for (size_t j = 0; j < tiempos.size(); ++j) (base == Base(forma) ? suma_archivo : suma)[j] += tiempos[j];
+          totales.push_back(std::accumulate(tiempos.begin(), tiempos.end(), 0.0));
+        }
+        veces = n;
+        return totales;
+      },
+      forma);
+  Informar_Tres_Veces(state, suma, veces);
+}
+
+// "Listado de Vacas" with the farm's settings, on a root whose farm is not
+// loaded: the load, the two queries (cows in milk, dry cows) and the grid;
+// the grid's rows in `filas`.
+double Listado_Vacas(const QString& base, int* filas = nullptr) {
+  std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
+  const double accion = rebano_sintetico::Segundos([&] {
+    using namespace Listados_Fijos;
+    CDTambos& tambo = rebano_sintetico::Tambo_Uno(*raiz);
+    const Tabla_Columnas columnas = Columnas_Vacas(Leer_Ajustes_Vacas(tambo), Lista_Vacas::Vacas);
+    const auto consulta = [&](bool secas) {
+      auto c = std::make_unique<CCConsulta>();
+      Preparar_Consulta(*c, *raiz, QStringLiteral("Animales"));
+      c->setMostrarProgreso(false);
+      if (secas) {
+        Condicion(*c, QStringLiteral("EsVaca"), QStringLiteral("="), kSi_No, true);
+        Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, false);
+      } else {
+        Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, true);
+      }
+      columnas.Pedir_Atributos(*c);
+      c->Consultar();
+      return c;
+    };
+    auto lact = consulta(false);
+    auto secas = consulta(true);
+    controls::FlexGrid grilla;
+    Grilla_Vacas(grilla, columnas, *lact, *secas);
+    if (filas) *filas = grilla.Rows();
   });
+  rebano_sintetico::Soltar_Raiz(raiz);
+  return accion;
+}
+// Against the bare read of the rows the load reads.
+void BM_Listado_Vacas(benchmark::State& state) {
+  const QString& base = Base(Forma_De(state));
+  Abrir_Sesion(base);
+  int filas = 0;
+  rebano_sintetico::Informar_Razon(state, [&] {
+    const double accion = Listado_Vacas(base, &filas);
+    const double bare = rebano_sintetico::Segundos([&base] {
+      benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectAnimales, base));
+      benchmark::DoNotOptimize(Leer_Sin_Capas(rebano_sintetico::kSelectEventos, base));
+      benchmark::DoNotOptimize(Leer_Sin_Capas(kSelectProduccion, base));
+    });
+    return std::pair{accion, bare};
+  });
+  state.counters["filas"] = filas;
+}
+void BM_Listado_Vacas_Servidor(benchmark::State& state) {
+  Comparar_Con_Archivo(
+      state,
+      [](const QString& base, int veces) {
+        Abrir_Sesion(base);
+        Listado_Vacas(base);
+        std::vector<double> tiempos;
+        for (int i = 0; i < veces; ++i) tiempos.push_back(Listado_Vacas(base));
+        return tiempos;
+      },
+      Forma_De(state));
 }
 
 }  // namespace
 
-BENCHMARK(BM_Resumen_Controles_Cargado)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Resumen_Controles)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each benchmark of both farms runs on each (its argument "forma").
+void Ambas_Formas(benchmark::internal::Benchmark* b) { b->ArgName("forma")->Arg(kPropia)->Arg(kCrecida); }
+
+BENCHMARK(BM_Resumen_Controles_Cargado)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Resumen_Controles)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Resumen_Controles_Tres_Veces)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Resumen_Controles_Por_Dia)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_General_Controles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Cerrar_Hoja)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Lista_Animales)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_General_Controles)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Abrir_Hoja)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Cerrar_Hoja)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Listado_Vacas)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Lista_Animales)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Cargar_Eventos)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Lista_Animales_Tras_Cambios)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Ficha_Siguiente)->Unit(benchmark::kMillisecond)->Iterations(5);
-// The server variants, last: the copy of the farm on the server is made at
-// the first of them.
-BENCHMARK(BM_Resumen_Controles_Cargado_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_Resumen_Controles_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_General_Controles_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_Cerrar_Hoja_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_Lista_Animales_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+// The server variants, last: the copy of a farm on the server is made at
+// the first of them on it.
+BENCHMARK(BM_Resumen_Controles_Cargado_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Resumen_Controles_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Resumen_Controles_Tres_Veces_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_General_Controles_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Abrir_Hoja_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Cerrar_Hoja_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Listado_Vacas_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Lista_Animales_Servidor)->Apply(Ambas_Formas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_Cargar_Eventos_Servidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_Ficha_Siguiente_Servidor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 

@@ -2,21 +2,52 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <cstdlib>
 
 #include "bench/support/rebano_sintetico.h"
 #include "common/platform/dialogs.h"
 
 namespace rebano_sintetico {
 
+namespace {
+
+bool reloj_cpu = false;
+
+}  // namespace
+
+double Ahora() {
+  if (reloj_cpu) {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 int Ejecutar_Con_Ventanas(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reloj=cpu") != 0) continue;
+    reloj_cpu = true;
+    std::copy(argv + i + 1, argv + argc, argv + i);
+    --argc;
+    break;
+  }
   QApplication aplicacion(argc, argv);
-  // A box nobody is there to answer would stop the run: its text is written
-  // out and it is closed as without a choice.
-  platform::SetDialogHandler([](const platform::DialogRequest& caja) {
-    std::fprintf(stderr, "Caja de diálogo: %s\n", caja.text.toUtf8().constData());
-    return platform::DialogAnswer{platform::DismissAnswer(caja.flags), {}};
+  // A box is what a user would have had to answer: no figure after it
+  // stands for what the user waits for. Its text is written out and the run
+  // ends as failed.
+  platform::SetDialogHandler([](const platform::DialogRequest& caja) -> platform::DialogAnswer {
+    std::fprintf(stderr, "Caja de diálogo durante una medición (la corrida falla): %s\n",
+                 caja.text.toUtf8().constData());
+    std::fflush(nullptr);
+    Soltar_Copias_Servidor();
+    std::_Exit(EXIT_FAILURE);
   });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

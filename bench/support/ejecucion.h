@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -21,12 +20,19 @@ int Ejecutar_Con_Ventanas(int argc, char** argv);
 // and what that queues in turn).
 void Mostrar(QWidget& ventana);
 
+// The clock the programs' own timings read, in seconds: the wall clock, or
+// with --reloj=cpu on the command line the CPU time of the calling thread,
+// which a machine busy with other work leaves as it is (the windows and
+// the database layer work on that thread). Not for the server variants:
+// the server works in a process of its own.
+double Ahora();
+
 // The seconds `accion` takes.
 template <class Accion>
 double Segundos(Accion&& accion) {
-  const auto inicio = std::chrono::steady_clock::now();
+  const double inicio = Ahora();
   accion();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  return Ahora() - inicio;
 }
 
 // Runs `medir` once per iteration of `state`; it gives the seconds of the

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -209,7 +211,227 @@ void CrearTambo(const QString& archivo, int animales, int anios) {
   sqlite3_close(db);
 }
 
+// --- A farm of another shape ------------------------------------------------------
+
+// Wood's lactation curve, y = a t^b e^(-ct), with its peak (near day 50) at
+// `pico` kilos.
+double Curva_Wood(int dias, double pico) {
+  constexpr double b = 0.25, c = 0.005;
+  const double a = pico / (std::pow(b / c, b) * std::exp(-b));
+  return std::max(2.0, a * std::pow(std::max(dias, 1), b) * std::exp(-c * dias));
+}
+
+// A cow of the herd as it is written: her RP, birth, next calving, calvings
+// and whether she left.
+struct Vaca_Historia {
+  QString rp;
+  QDate nacimiento, proximo_parto;
+  std::vector<QDate> partos;
+  bool fuera = false;
+};
+
+void CrearTamboCrecido(const QString& archivo, int vacas, int anios) {
+  QFile::copy(Funciones::Ruta_Plantilla_Trabajo(), archivo);
+  QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  sqlite3* db = nullptr;
+  sqlite3_open(archivo.toUtf8().constData(), &db);
+  const QDate fin(2024, 12, 31);
+  const QDate inicio = fin.addDays(-365 * anios);
+  sqlite3_exec(db, "PRAGMA foreign_keys = OFF; BEGIN", nullptr, nullptr, nullptr);
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO Entidades (N_Entidad, Nombre_Ent, Control_Oficial_SiNo, Fecha_Alta) VALUES (1, 'Entidad 1', 1, ?1);"
+        , -1, &st, nullptr);
+    Insertar(st, {Iso(inicio)});
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod, Fecha_Alta) "
+                       "VALUES (1, 1, 'NÚÑEZ, Inés', ?1)",
+                       -1, &st, nullptr);
+    Insertar(st, {Iso(inicio)});
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, Prefijo_Est, Fecha_Alta, "
+        "Llevar_Prod_Reprod, Servicio_Natural, Stock_Semen_SiNo, Analisis_Grasa_SiNo, Analisis_Prot_SiNo, "
+        "Analisis_Lact_SiNo, Analisis_Cel_Som_SiNo, N_Ordenes, Hora1_Ordene, Hora2_Ordene, Recuento_Alto, "
+        "No_Retorno_Servicio, Librado_Servicio, Celo_Posparto, Minimo_Ciclo_Estral, Maximo_Ciclo_Estral, "
+        "Dias_Abiertos, DiasNoCeloVN, Vaca_Repetidora, Aviso_Parto, Secado_Prenez, Secado_Produccion_Prenada, "
+        "Minimo_Gestacion, Maximo_Gestacion, Periodicidad_Visita, Lote_animales_Actual) VALUES (1, 1, 1, "
+        "'La Querencia 1', 'LA ', ?1, 2, 0, 1, 1, 1, 0, 1, 2, '05:00:00', '16:00:00', 300, 40, 45, 60, 18, 24, "
+        "120, 60, 3, 21, 220, 8, 268, 298, 30, 1)",
+        -1, &st, nullptr);
+    Insertar(st, {Iso(inicio)});
+    sqlite3_finalize(st);
+  }
+  auto preparar = [db](const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    return st;
+  };
+  sqlite3_stmt* animal = preparar(
+      "INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Nombre_Animal, Fecha_Nacimiento, "
+      "Fecha_Estimada_SiNo, Fecha_Ingreso, RC, RC_Modi, HBA_Animal, HBA_Padre, HBA_Madre, RP_Padre, RP_Madre, "
+      "RC_Madre, Raza, Categoria, Seccion, Cod_Origen, N_Evento_Alta, AltaPorNacimiento, Lote_1, Lote_2, "
+      "Fecha_Alta) VALUES (1, 1, 1, ?1, ?2, ?3, 0, ?4, 0, 0, 0, 0, 0, '', '', 0, 0, -1, -1, 0, ?5, ?6, '', '', ?4)");
+  // Codes the event does not name are -1, as a farm's own records keep them.
+  sqlite3_stmt* evento = preparar(
+      "INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, Codigo2, "
+      "Codigo3, Codigo4, Codigo5, Codigo_Comentario, HBA_Toro, N_Partos, N_Responsable, N_Inseminador, "
+      "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, ?1, ?2, ?3, ?4, ?5, ?6, -1, -1, -1, ?7, ?8, -1, -1, ?9, ?2)");
+  sqlite3_stmt* control = preparar(
+      "INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, N_Laboratorista, "
+      "Fecha_Entrega_Lab, Hace_Analisis, CantidadOrdenes, Fecha_Alta) VALUES (1, 1, 1, ?1, 0, 0, ?1, 1, 2, ?1)");
+  sqlite3_stmt* produccion = preparar(
+      "INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Fila, Leche1, Leche2, Leche3, "
+      "Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, "
+      "Cel_Som3) VALUES (1, 1, 1, ?1, ?2, ?3, ?4, ?5, -1, ?6, ?7, -1, ?8, ?9, -1, -1, -1, -1, ?10, ?11, -1)");
+  std::mt19937 rng(20261130);
+  const auto entre = [&rng](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(rng); };
+  const auto azar = [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+  const auto normal = [&rng](double media, double desvio) { return std::normal_distribution<double>(media, desvio)(rng); };
+  const auto redondear = [](double x, int decimales) {
+    const double f = std::pow(10.0, decimales);
+    return std::round(x * f) / f;
+  };
+  // One event; the row id of its row.
+  const auto registrar = [&](const QString& rp, const QDate& dia, int codigo, int codigo1 = -1, int codigo2 = -1,
+                             int codigo3 = -1, int toro = -1, int partos = 0, bool inicia = false) {
+    Insertar(evento, {rp, Iso(dia), codigo, codigo1, codigo2, codigo3, toro, partos, int(inicia)});
+    return static_cast<int>(sqlite3_last_insert_rowid(db));
+  };
+  static const char* const kNombres[] = {"", "", "Manchada", "Ñata", "Lucera"};
+  const int maximo = vacas * 3;
+  std::vector<Vaca_Historia> rodeo;
+  rodeo.reserve(static_cast<size_t>(maximo));
+  // An animal entered on `alta` (by the calving `por_parto`, or bought):
+  // her row and her entry event.
+  const auto alta = [&](const QDate& nacimiento, const QDate& dia, int por_parto, int partos) -> Vaca_Historia& {
+    Vaca_Historia& v = rodeo.emplace_back();
+    v.rp = QString::number(rodeo.size());
+    v.nacimiento = nacimiento;
+    Insertar(animal, {v.rp, QString::fromUtf8(kNombres[entre(0, 4)]), Iso(nacimiento), Iso(dia), por_parto,
+                      int(por_parto != -1)});
+    registrar(v.rp, dia, 100, -1, -1, -1, -1, partos);
+    return v;
+  };
+  // The herd at the start: cows of two to seven years.
+  for (int i = 0; i < vacas; ++i) {
+    const int edad = entre(730, 2600);
+    Vaca_Historia& v = alta(inicio.addDays(-edad), inicio, -1, std::max(0, (edad - 700) / 395));
+    v.proximo_parto = inicio.addDays(entre(0, 390));
+  }
+  std::vector<int> toros(25);
+  for (int& t : toros) t = entre(100000, 999999);
+  const auto toro = [&] { return toros[static_cast<size_t>(entre(0, 24))]; };
+  // Each cow's life up to the end, her daughters born on the way joining the
+  // herd (up to three times the starting herd).
+  for (size_t i = 0; i < rodeo.size(); ++i) {
+    if (!rodeo[i].proximo_parto.isValid()) rodeo[i].proximo_parto = rodeo[i].nacimiento.addDays(entre(690, 800));
+    const QString rp = rodeo[i].rp;
+    QDate parto = rodeo[i].proximo_parto;
+    while (parto <= fin && !rodeo[i].fuera) {
+      const bool mellizos = azar() < 0.03;
+      const int sexo = mellizos ? entre(2, 4) : entre(0, 1);
+      const bool viva = azar() > 0.06;
+      const int n_parto = registrar(rp, parto, 0, sexo, 1, viva ? 2 : 1, toro(), 0, true);
+      rodeo[i].partos.push_back(parto);
+      if (viva && (sexo == 0 || sexo == 2) && parto.addDays(1) <= fin && static_cast<int>(rodeo.size()) < maximo)
+        alta(parto, parto, n_parto, 0).proximo_parto = parto.addDays(entre(700, 820));
+      QDate dia = parto.addDays(entre(35, 70));
+      if (azar() < 0.5 && dia <= fin) {
+        registrar(rp, dia, 3);
+        dia = dia.addDays(entre(18, 24));
+      }
+      QDate prenez;
+      for (int s = 0; s < 6 && dia <= fin; ++s) {
+        registrar(rp, dia, 2, -1, -1, -1, toro());
+        if (azar() < 0.42) {
+          prenez = dia;
+          break;
+        }
+        dia = dia.addDays(entre(18, 26));
+      }
+      if (!prenez.isValid()) {
+        if (dia > fin) break;
+        // Empty after six services: sold.
+        rodeo[i].fuera = true;
+        const QDate salida = std::min(fin, dia.addDays(entre(20, 120)));
+        registrar(rp, salida, 10, 2);
+        registrar(rp, salida < fin ? salida.addDays(1) : salida, 9, 1);
+        break;
+      }
+      const QDate tacto = prenez.addDays(entre(40, 60));
+      if (tacto <= fin) registrar(rp, tacto, 5, 4);
+      if (azar() < 0.04) {
+        const QDate aborto = prenez.addDays(entre(60, 200));
+        if (aborto <= fin) {
+          registrar(rp, aborto, 15, 1);
+          parto = aborto.addDays(entre(300, 400));
+          rodeo[i].proximo_parto = parto;
+          continue;
+        }
+      }
+      if (azar() < 0.08) {
+        const QDate enferma = parto.addDays(entre(5, 200));
+        if (enferma <= fin) {
+          registrar(rp, enferma, 11, entre(1, 4));
+          registrar(rp, enferma, 12, entre(1, 4));
+        }
+      }
+      const QDate siguiente = prenez.addDays(entre(272, 290));
+      const QDate secado = siguiente.addDays(-entre(50, 70));
+      if (secado <= fin) registrar(rp, secado, 4);
+      if (azar() < 0.015) {
+        rodeo[i].fuera = true;
+        registrar(rp, std::min(fin, parto.addDays(entre(10, 300))), 16, entre(1, 4));
+        break;
+      }
+      if (rodeo[i].partos.size() >= 3 && azar() < 0.3 && secado <= fin) {
+        rodeo[i].fuera = true;
+        registrar(rp, secado < fin ? secado.addDays(2) : secado, 9, 2);
+        break;
+      }
+      parto = siguiente;
+      rodeo[i].proximo_parto = parto;
+    }
+  }
+  // A test day every 28 to 35 days, with a row for each cow up to 320 days
+  // in milk (half of those that left stop at 200).
+  for (QDate dia = inicio.addDays(10); dia <= fin; dia = dia.addDays(entre(28, 35))) {
+    Insertar(control, {Iso(dia)});
+    int fila = 0;
+    for (const Vaca_Historia& v : rodeo) {
+      const auto despues = std::upper_bound(v.partos.begin(), v.partos.end(), dia);
+      if (despues == v.partos.begin()) continue;
+      const int dias = static_cast<int>(std::prev(despues)->daysTo(dia));
+      if (dias > 320 || (v.fuera && despues == v.partos.end() && dias > 200 && azar() < 0.5)) continue;
+      const double leche = Curva_Wood(dias, 24 + 16 * azar());
+      const auto celulas = [&] { return std::floor(std::exp(normal(5.2, 1.0))) * 1000; };
+      Insertar(produccion, {Iso(dia), v.rp, fila++, redondear(leche * 0.55, 1), redondear(leche * 0.45, 1),
+                            redondear(normal(3.6, 0.35), 2), redondear(normal(3.6, 0.35), 2),
+                            redondear(normal(3.25, 0.2), 2), redondear(normal(3.25, 0.2), 2), celulas(), celulas()});
+    }
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  for (sqlite3_stmt* st : {animal, evento, control, produccion}) sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 }  // namespace
+
+const QString& Tambo_Crecido(int vacas, int anios) {
+  static QTemporaryDir carpeta;
+  static std::map<std::pair<int, int>, QString> bases;
+  QString& ruta = bases[{vacas, anios}];
+  if (ruta.isEmpty()) {
+    ruta = carpeta.filePath(QStringLiteral("Crecido-%1-%2.db").arg(vacas).arg(anios));
+    CrearTamboCrecido(ruta, vacas, anios);
+  }
+  return ruta;
+}
 
 const QString& Tambo_Completo(int animales, int anios) {
   static QTemporaryDir carpeta;

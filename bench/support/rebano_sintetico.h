@@ -45,6 +45,22 @@ void Abrir_Tambo(int animales, int eventos);
 // Returns the data folder's working database.
 const QString& Tambo_Completo(int animales, int anios);
 
+// A farm of another shape, as a herd grows from its first cows: `vacas`
+// cows of two to seven years entered `anios` years before the end of 2024
+// (an entry event each), each one's calvings (some of twins, some calves
+// dead), heats, services (up to six, else she is sold), palpations,
+// abortions, illnesses, dry-offs, deaths and sales, every live heifer calf
+// entered as an animal of her own by her birth (RPs "1", "2"…, up to three
+// times `vacas` animals, the herd's later daughters not entered) and living
+// the same life; a test day every 28 to 35 days with a row (sheet order,
+// two milkings, fat, protein and cell count) for each cow up to 320 days in
+// milk. The codes an event does not name are -1; the events are stored cow
+// by cow, the production rows test day by test day. Entity 1, producer 1,
+// farm 1 (milk recording, two milkings, fat, protein and cell count
+// analyses), made once per run and size. With 6,000 cows and eight years:
+// 18,000 animals, about 380,000 events and 580,000 production rows.
+const QString& Tambo_Crecido(int vacas, int anios);
+
 // The same farm drawing its semen from tank 1 of the producer: the tank
 // holds a stock row for each of the bulls its services use (HBA 1000 to
 // 1299) and three purchases of each. A copy of Tambo_Completo's database,

@@ -234,6 +234,11 @@ void frmFichaAnimal::Construir_Eventos(QWidget* p) {
 void frmFichaAnimal::Form_Load() {
   Botones_tbr1[0]->setEnabled(Hay_Impresora);
   Primera_Activacion = true;
+  // The pages show the farm's current animal as soon as one is in front: a
+  // walk over the animals (a digest, the lots' distribution) may have left
+  // them past the last.
+  if (Rs_Animales.IsNothing()) CL_Rutinas::Abrir_Animales(false, false);
+  if (Hay_Animales && Rs_Animales.AbsolutePosition() < 0) Rs_Animales.MoveFirst();
   sst1->setCurrentIndex(kEventos);
   sst1->setTabVisible(kImagen, false);
   sst1->setTabVisible(kControles, Tambo_Lleva_Produccion);
@@ -244,9 +249,7 @@ void frmFichaAnimal::Form_Load() {
   Grafico.Fecha_Origen_Grafico = 0;
   move(x(), platform::TwipsToPixelsY(kArriba_Ventana));
   Rutinas::Centrar_Formulario(this, true, false);
-  if (Rs_Animales.IsNothing()) CL_Rutinas::Abrir_Animales(false, false);
   if (Hay_Animales) {
-    if (Rs_Animales.AbsolutePosition() < 0) Rs_Animales.MoveFirst();
     if (Rs_Controles.IsNothing()) CL_Rutinas::Abrir_Controles();
     CL_Rutinas::Abrir_Inseminadores();
     if (Tambo_Stock_Semen) CL_Rutinas::Abrir_Stock_Semen(CL_Rutinas::Campo_Integer(Rs_Tambos.Value(QStringLiteral("N_Termo"))));

@@ -267,6 +267,19 @@ TEST_F(Ficha, TheCardShowsTheAnimalItsRpBoxNames) {
   coincide(QStringLiteral("3"));
 }
 
+// A walk over the farm's animals (a digest, the lots' distribution) leaves
+// them past the last: the card opened then shows the first, with no stop.
+TEST_F(Ficha, OpenedWithTheAnimalsPastTheLastShowsTheFirst) {
+  Animales({QStringLiteral("1"), QStringLiteral("2")});
+  Cargar();
+  Rs_Animales.MoveLast();
+  Rs_Animales.MoveNext();
+  testing_support::ScriptedDialogs dialogos;
+  auto ficha = Abrir();
+  EXPECT_TRUE(dialogos.Seen().empty()) << dialogos.Texts().join(QStringLiteral("; ")).toStdString();
+  EXPECT_EQ(ficha->RP->text(), QStringLiteral("1"));
+}
+
 TEST_F(Ficha, UpDownFollowsTheListViewInForce) {
   Animales({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
   Cargar();
