@@ -28,7 +28,7 @@ CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
 -- ella el tiempo que tienen el turno de escribir.
 CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgsql AS
   $$DECLARE
-    columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
+    columna text := TG_ARGV[0];  -- el único argumento
     tabla text := quote_ident(TG_TABLE_NAME);  -- como nombre de SQL
     consulta text;
     ids bigint ARRAY;     -- las filas escritas (las nuevas de una actualización), en orden
@@ -60,7 +60,7 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgs
 -- una fila que cambió de tambo, en los avisos de los dos).
 CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpgsql AS
   $$DECLARE
-    columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
+    columna text := TG_ARGV[0];  -- el único argumento
     tabla text := quote_ident(TG_TABLE_NAME);  -- como nombre de SQL
     consulta text;
     ids bigint ARRAY;     -- las filas escritas (las nuevas de una actualización), en orden

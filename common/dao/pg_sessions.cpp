@@ -544,10 +544,12 @@ void PgConnection::SetUpDatabase() {
   if (!missing && rowNotices_ && ((farmNotices_ && feedCurrent) || !mayPrepare) && sessionsDone) return;
   Begin();
   try {
-    ExecuteScript(ServerPreparationScript() +
-                  (farmNotices_ ? QString()
-                                : QStringLiteral("\nLISTEN %1; UNLISTEN %2;")
-                                      .arg(QString::fromLatin1(kFarmChannel), QString::fromLatin1(kChannel))));
+    // As it is written, not translated as the program's statements are.
+    RunScript((ServerPreparationScript() +
+               (farmNotices_ ? QString()
+                             : QStringLiteral("\nLISTEN %1; UNLISTEN %2;")
+                                   .arg(QString::fromLatin1(kFarmChannel), QString::fromLatin1(kChannel))))
+                  .toUtf8());
     Commit();
     rowNotices_ = farmNotices_ = true;
     // This session, begun before the table was there, is recorded now.

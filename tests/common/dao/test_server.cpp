@@ -947,6 +947,21 @@ TEST_F(ServerTest, ADatabaseAUserCannotPrepareIsRefusedUntilItsOwnerDoes) {
   EXPECT_TRUE(dao::ServerPreparationScript().contains(QLatin1String("CREATE COLLATION IF NOT EXISTS es")));
 }
 
+// The preparation script goes to the server as it is written, not through
+// the translation of the program's statements (which would take its
+// brackets and quoted names for names of the program's): the functions it
+// makes are on the server word for word.
+TEST_F(ServerTest, ThePreparationScriptIsOnTheServerAsItIsWritten) {
+  const QString script = dao::ServerPreparationScript();
+  for (const char* function : {"corvanel_aviso", "corvanel_aviso_filas", "corvanel_aviso_tambos", "corvanel_poner_avisos"}) {
+    SCOPED_TRACE(function);
+    const QString source =
+        db.Scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = ?"), {QString::fromLatin1(function)}).toString();
+    EXPECT_FALSE(source.isEmpty());
+    EXPECT_TRUE(script.contains(source)) << source.toStdString();
+  }
+}
+
 TEST_F(ServerTest, ALostConnectionRaisesTheNetworkErrorWhileTheServerIsAway) {
   LoadAnimals();
   // The server goes away: no connection answers (its databases refuse new ones).
