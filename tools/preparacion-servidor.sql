@@ -11,10 +11,12 @@ CREATE OR REPLACE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompa
 -- anteriores del programa, y "cambios_tambos", que escucha el programa
 -- cuando la base tiene corvanel_aviso_tambos (las filas de una tabla con
 -- tambo se avisan con su tambo).
+-- El nombre de la tabla va como nombre de SQL, entre comillas cuando las
+-- necesita ("mis vacas"): el programa lo lee hasta su fin.
 CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
   $$BEGIN
-    PERFORM pg_notify('cambios', TG_TABLE_NAME);
-    PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME);
+    PERFORM pg_notify('cambios', quote_ident(TG_TABLE_NAME));
+    PERFORM pg_notify('cambios_tambos', quote_ident(TG_TABLE_NAME));
     RETURN NULL;
   END$$;
 -- El aviso de las filas que escribió una sentencia: "tabla op ids" (op I, U
@@ -26,7 +28,8 @@ CREATE OR REPLACE FUNCTION corvanel_aviso() RETURNS trigger LANGUAGE plpgsql AS
 -- ella el tiempo que tienen el turno de escribir.
 CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgsql AS
   $$DECLARE
-    columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
+    columna text := TG_ARGV[0];  -- el único argumento
+    tabla text := quote_ident(TG_TABLE_NAME);  -- como nombre de SQL
     consulta text;
     ids bigint ARRAY;     -- las filas escritas (las nuevas de una actualización), en orden
     viejas bigint ARRAY;  -- las de antes de una actualización
@@ -42,12 +45,12 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgs
     IF ids IS NULL THEN
       RETURN NULL;
     ELSIF cardinality(ids) > 1000 OR (TG_OP = 'UPDATE' AND viejas IS DISTINCT FROM ids) OR
-          length(array_to_string(ids, ',')) > 7800 - length(TG_TABLE_NAME) THEN
-      PERFORM pg_notify('cambios', TG_TABLE_NAME);
-      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME);
+          length(array_to_string(ids, ',')) > 7800 - length(tabla) THEN
+      PERFORM pg_notify('cambios', tabla);
+      PERFORM pg_notify('cambios_tambos', tabla);
     ELSE
-      PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
-      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
+      PERFORM pg_notify('cambios', tabla || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
+      PERFORM pg_notify('cambios_tambos', tabla || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
     END IF;
     RETURN NULL;
   END$$;
@@ -57,7 +60,8 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_filas() RETURNS trigger LANGUAGE plpgs
 -- una fila que cambió de tambo, en los avisos de los dos).
 CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpgsql AS
   $$DECLARE
-    columna text := array_to_string(TG_ARGV, '');  -- el único argumento (sin corchetes, que el programa traduce)
+    columna text := TG_ARGV[0];  -- el único argumento
+    tabla text := quote_ident(TG_TABLE_NAME);  -- como nombre de SQL
     consulta text;
     ids bigint ARRAY;     -- las filas escritas (las nuevas de una actualización), en orden
     de text ARRAY;        -- el tambo de cada una
@@ -81,22 +85,22 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpg
     IF ids IS NULL THEN
       RETURN NULL;
     ELSIF cardinality(ids) > 1000 OR (TG_OP = 'UPDATE' AND viejas IS DISTINCT FROM ids) OR
-          length(array_to_string(ids, ',')) > 7800 - length(TG_TABLE_NAME) THEN
-      PERFORM pg_notify('cambios', TG_TABLE_NAME);
-      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME);
+          length(array_to_string(ids, ',')) > 7800 - length(tabla) THEN
+      PERFORM pg_notify('cambios', tabla);
+      PERFORM pg_notify('cambios_tambos', tabla);
       RETURN NULL;
     END IF;
-    PERFORM pg_notify('cambios', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
+    PERFORM pg_notify('cambios', tabla || ' ' || left(TG_OP, 1) || ' ' || array_to_string(ids, ','));
     IF tambo = ultimo AND (TG_OP <> 'UPDATE' OR de_viejas = de) THEN
       -- Las filas de un tambo, que siguen en él (lo de casi toda sentencia).
-      PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || tambo || ' ' ||
+      PERFORM pg_notify('cambios_tambos', tabla || ' ' || left(TG_OP, 1) || ' ' || tambo || ' ' ||
                                           array_to_string(ids, ','));
     ELSE
       FOR grupo IN SELECT t, string_agg(i::text, ',' ORDER BY i) AS l
                      FROM (SELECT * FROM unnest(ids, de) AS n(i, t) UNION
                            SELECT * FROM unnest(viejas, de_viejas) AS v(i, t)) f
                     GROUP BY t LOOP
-        PERFORM pg_notify('cambios_tambos', TG_TABLE_NAME || ' ' || left(TG_OP, 1) || ' ' || grupo.t || ' ' ||
+        PERFORM pg_notify('cambios_tambos', tabla || ' ' || left(TG_OP, 1) || ' ' || grupo.t || ' ' ||
                                             grupo.l);
       END LOOP;
     END IF;
@@ -105,7 +109,7 @@ CREATE OR REPLACE FUNCTION corvanel_aviso_tambos() RETURNS trigger LANGUAGE plpg
 -- La versión de esos avisos, por la que el programa sabe si una base
 -- preparada antes los tiene ya así (si no, un usuario que puede prepararla
 -- los pone al abrirla).
-COMMENT ON FUNCTION corvanel_aviso_tambos() IS 'corvanel avisos 2';
+COMMENT ON FUNCTION corvanel_aviso_tambos() IS 'corvanel avisos 3';
 -- Los disparadores de ese aviso en una tabla; `columna` identifica sus filas.
 CREATE OR REPLACE FUNCTION corvanel_poner_avisos(tabla regclass, columna text) RETURNS void LANGUAGE plpgsql AS
   $$DECLARE

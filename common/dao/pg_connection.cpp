@@ -17,14 +17,6 @@ namespace dao {
 
 namespace {
 
-// Whether a statement that went through took for its session what a new
-// session would not have: another role, or the database held.
-bool BindsSession(const QByteArray& text, PGresult* result) {
-  if (text == HoldStatement()) return PQntuples(result) == 1 && PQgetvalue(result, 0, 0)[0] == 't';
-  const QByteArray upper = text.trimmed().toUpper();
-  return upper.startsWith("SET ROLE") || upper.startsWith("SET SESSION AUTHORIZATION");
-}
-
 QString Description(int number, const QString& detail) {
   return detail.isEmpty() ? vb::ErrorDescription(number) : detail;
 }
@@ -134,7 +126,7 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false, binary);
     const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-      if (!sessionBound_ && BindsSession(text, r.get())) sessionBound_ = true;
+      NoteWhatSessionTook(text, r.get());
       return r;
     }
     if (PQstatus(conn_) == CONNECTION_OK) RaiseFromResult(r.get(), op);
@@ -226,18 +218,36 @@ QStringList PgConnection::TablesWrittenBy(SqlOp op, const QString& table,
   return TablesWrittenBy(op, table);
 }
 
-void PgConnection::ExecuteScript(const QString& sql) {
+void PgConnection::ExecuteScript(const QString& sql) { RunScript(TranslateForServer(sql, nullptr)); }
+
+void PgConnection::RunScript(const QByteArray& text) {
   Ready();
-  const QByteArray text = TranslateForServer(sql, nullptr);
   ForgetStructure();
   PgResult r = Exec(text, 0, nullptr, nullptr, nullptr, true);
   if (PQstatus(conn_) != CONNECTION_OK) Recover(false);
-  if (text.toUpper().contains("SET ROLE") || text.toUpper().contains("SET SESSION AUTHORIZATION"))
-    sessionBound_ = true;
+  NoteWhatSessionTook(text, nullptr);
   NoteWrite();
   const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
     RaiseFromResult(r.get(), SqlOp::Schema);
+}
+
+void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result) const {
+  if (result && text == HoldStatement()) {
+    if (PQntuples(result) == 1 && PQgetvalue(result, 0, 0)[0] == 't') databaseHeld_ = true;
+  } else {
+    // SET ROLE, RESET ROLE, SET SESSION AUTHORIZATION, set_config('role', …):
+    // only a statement that names a role or an authorization may change it.
+    const QByteArray lower = text.toLower();
+    if (!lower.contains("role") && !lower.contains("authorization")) return;
+    // A transaction that failed keeps nothing of what it did: the role is
+    // the one it had before.
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
+    const PgResult r = Exec(QByteArrayLiteral("SELECT current_user::text"), 0, nullptr, nullptr, nullptr, false);
+    roleTaken_ = !r.get() || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 ||
+                 std::strcmp(PQgetvalue(r.get(), 0, 0), PQuser(conn_)) != 0;
+  }
+  sessionBound_ = databaseHeld_ || roleTaken_;
 }
 
 qint64 PgConnection::LastInsertId() const {
@@ -538,8 +548,8 @@ void PgConnection::CreateTable(const TableDef& table) {
                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
                        QuoteName((table.name + u'_' + index.name).toLower()), name, keys.join(u", "));
   }
-  if (!rowNotices_) script += ServerPreparationScript();
-  ExecuteScript(script);
+  // The preparation script goes as it is written, not translated.
+  RunScript(TranslateForServer(script, nullptr) + (rowNotices_ ? QByteArray() : ServerPreparationScript().toUtf8()));
   rowNotices_ = true;
   // The change feed: each statement names the rows it wrote by their id
   // (RowIdColumn: the autonumber, else the hidden row id).

@@ -357,6 +357,15 @@ class PgConnection final : public Engine {
   QString WriterLockHolder() const;
   [[noreturn]] void RaiseFromResult(PGresult* result, SqlOp op) const;
   void Savepoint(const char* sql);
+  // Sends statements as they stand, in one message (ExecuteScript's, once
+  // translated; the preparation script's, as it is written).
+  void RunScript(const QByteArray& text);
+  // Notes what the statements `text`, which went through (`result`: their
+  // answer, when one statement), took for the session that a new session
+  // would not have: the database held, or another role than the one it
+  // logged in as. The role is the server's answer (current_user) after
+  // statements that may change it; one it does not give counts as taken.
+  void NoteWhatSessionTook(const QByteArray& text, PGresult* result) const;
   // Records a change of `table` (of anything when null), or of its rows
   // `rows` when given (of group `group` when the feed named one), and moves
   // the change count.
@@ -397,6 +406,7 @@ class PgConnection final : public Engine {
   // The session took what a connection made again would not have (another
   // role, the database held): it is never made again.
   mutable bool sessionBound_ = false;
+  mutable bool databaseHeld_ = false, roleTaken_ = false;  // what it took
   bool rowNotices_ = false;  // the database has the change feed's functions for rows
   bool farmNotices_ = false;  // … and for rows with their farm, whose channel this session listens to
   bool sessionsRecorded_ = false;  // the session is recorded in the database's table of sessions

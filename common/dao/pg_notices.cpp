@@ -10,38 +10,71 @@ namespace dao {
 
 namespace {
 
-// A notification of the change feed: "table", or "table op ids" where op is
-// I, U or D (rows added, changed, deleted) and ids the rows' ids separated
-// by commas, or "table op group ids" where group names the farm of those
-// rows.
+// A notification of the change feed: the table's name as an SQL name
+// (quoted where it needs it: "mis vacas"), alone or followed by " op ids"
+// where op is I, U or D (rows added, changed, deleted) and ids the rows' ids
+// separated by commas, or by " op group ids" where group names the farm of
+// those rows. One that cannot be read so is none of those: everything may
+// have changed.
 struct ForeignChange {
+  bool readable = false;
   QString table;
   std::vector<RowChange> rows;  // empty: any row of the table
   QString group;                // empty: not told
 };
 
 ForeignChange ReadNotice(const QString& notice) {
-  ForeignChange change{notice, {}, {}};
-  const QList<QStringView> parts = QStringView(notice).split(u' ');
-  if (parts.size() != 3 && parts.size() != 4) return change;
-  if (parts[1].size() != 1) return change;
+  ForeignChange change;
+  QStringView rest(notice);
+  QString table;
+  if (rest.startsWith(u'"')) {
+    // Quoted: a quote inside is written twice.
+    qsizetype i = 1;
+    for (;; ++i) {
+      if (i >= rest.size()) return change;
+      if (rest[i] != u'"') {
+        table += rest[i];
+      } else if (i + 1 < rest.size() && rest[i + 1] == u'"') {
+        table += u'"';
+        ++i;
+      } else {
+        break;
+      }
+    }
+    rest = rest.mid(i + 1);
+  } else {
+    const qsizetype space = rest.indexOf(u' ');
+    table = rest.left(space < 0 ? rest.size() : space).toString();
+    rest = rest.mid(table.size());
+  }
+  if (table.isEmpty()) return change;
+  change.table = table;
+  if (rest.isEmpty()) {
+    change.readable = true;
+    return change;
+  }
+  if (!rest.startsWith(u' ')) return change;
+  const QList<QStringView> parts = rest.mid(1).split(u' ');
+  if (parts.size() != 2 && parts.size() != 3) return change;
+  if (parts[0].size() != 1) return change;
   int op = 0;
-  switch (parts[1][0].unicode()) {
+  switch (parts[0][0].unicode()) {
     case u'I': op = SQLITE_INSERT; break;
     case u'U': op = SQLITE_UPDATE; break;
     case u'D': op = SQLITE_DELETE; break;
     default: return change;
   }
-  std::vector<RowChange> rows;
   for (QStringView id : parts.back().split(u',')) {
     bool ok = false;
     const qint64 rowid = id.toLongLong(&ok);
     if (!ok) return change;
-    rows.push_back({0, op, rowid});
+    change.rows.push_back({0, op, rowid});
   }
-  change.table = parts[0].toString();
-  change.rows = std::move(rows);
-  if (parts.size() == 4) change.group = parts[2].toString();
+  if (parts.size() == 3) {
+    if (parts[1].isEmpty()) return change;
+    change.group = parts[1].toString();
+  }
+  change.readable = true;
   return change;
 }
 
@@ -70,8 +103,12 @@ void PgConnection::PollForeignChanges(QSet<QString>* tables) {
       // Our own commits are counted already.
       if (n->be_pid != PQbackendPID(c)) {
         const ForeignChange change = ReadNotice(QString::fromUtf8(n->extra));
-        NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
-        if (tables) tables->insert(change.table);
+        if (!change.readable) {
+          NoteChange(nullptr);
+        } else {
+          NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
+          if (tables) tables->insert(change.table);
+        }
       }
       PQfreemem(n);
     }
@@ -127,8 +164,11 @@ void PgConnection::NameOwnRows(const std::vector<std::pair<quint64, int>>& marks
   while (PGnotify* n = PQnotifies(conn_)) {
     const ForeignChange change = ReadNotice(QString::fromUtf8(n->extra));
     if (n->be_pid != self) {
-      NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
-    } else {
+      if (!change.readable) NoteChange(nullptr);
+      else NoteChange(&change.table, change.rows.empty() ? nullptr : &change.rows, change.group);
+    } else if (change.readable) {
+      // This connection's own: its rows named (its writes were counted
+      // already, each table whole; a notice that cannot be read names none).
       QMutexLocker lock(&changesMutex_);
       const int table = TableIdLocked(change.table);
       const int group = change.group.isEmpty() ? 0 : GroupIdLocked(change.group);

@@ -92,7 +92,7 @@ constexpr const char* kFarmChannel = "cambios_tambos";  // with the rows' farm
 // The mark of the change feed's functions as the preparation script makes
 // them now (the comment of corvanel_aviso_tambos): a database prepared
 // before has them slower, and a user who may prepare it replaces them.
-constexpr const char* kFeedVersion = "corvanel avisos 2";
+constexpr const char* kFeedVersion = "corvanel avisos 3";
 
 // The server's notices, off unless asked for (QT_LOGGING_RULES).
 Q_LOGGING_CATEGORY(ServerNotices, "corvanel.servidor.avisos", QtWarningMsg)
@@ -544,10 +544,12 @@ void PgConnection::SetUpDatabase() {
   if (!missing && rowNotices_ && ((farmNotices_ && feedCurrent) || !mayPrepare) && sessionsDone) return;
   Begin();
   try {
-    ExecuteScript(ServerPreparationScript() +
-                  (farmNotices_ ? QString()
-                                : QStringLiteral("\nLISTEN %1; UNLISTEN %2;")
-                                      .arg(QString::fromLatin1(kFarmChannel), QString::fromLatin1(kChannel))));
+    // As it is written, not translated as the program's statements are.
+    RunScript((ServerPreparationScript() +
+               (farmNotices_ ? QString()
+                             : QStringLiteral("\nLISTEN %1; UNLISTEN %2;")
+                                   .arg(QString::fromLatin1(kFarmChannel), QString::fromLatin1(kChannel))))
+                  .toUtf8());
     Commit();
     rowNotices_ = farmNotices_ = true;
     // This session, begun before the table was there, is recorded now.

@@ -627,6 +627,43 @@ TEST_F(ServerTest, AnotherClientsWritesCountForTheFarmTheyWereOn) {
   }
 }
 
+// The change feed names a table as an SQL name, quoted where it needs it:
+// a write to a table whose name has a space (a user's file moved to the
+// server) counts for that table alone. A notice that cannot be read counts
+// as a change of everything.
+TEST_F(ServerTest, ANoticeOfATableWhoseNameHasASpaceIsFollowedAndOneUnreadCountsForEverything) {
+  {
+    Database file = DefaultWorkspace().CreateDatabase(folder.file(QStringLiteral("Espacios.db")));
+    file.ExecuteScript(QStringLiteral("CREATE TABLE [Mis Vacas] (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nota TEXT(20));"
+                                      "CREATE TABLE Marcas (Id INTEGER PRIMARY KEY AUTOINCREMENT, N INTEGER);"
+                                      "CREATE TABLE Otras (Id INTEGER PRIMARY KEY AUTOINCREMENT, N INTEGER);"
+                                      "INSERT INTO [Mis Vacas] (Nota) VALUES ('a'); INSERT INTO Marcas (N) VALUES (0)"));
+    dao::CopyDatabase(file, db);
+    file.Close();
+  }
+  const struct {
+    const char* what;
+    const char* writes;  // by another client
+    bool everything;     // whether they count for Otras too
+  } cases[] = {
+      {"a row changed", "UPDATE \"mis vacas\" SET nota = 'b' WHERE id = 1", false},
+      {"the table emptied", "TRUNCATE \"mis vacas\"", false},
+      {"a notice that cannot be read", "SELECT pg_notify('cambios_tambos', 'otras Z 1')", true},
+      {"a quoted name never closed", "SELECT pg_notify('cambios_tambos', '\"mis vacas U 1')", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const quint64 before = db.ChangeCount();
+    WriteAside(server, c.writes);
+    // Notices come in the order of the commits: once the marker's is read,
+    // the writes' have been.
+    WriteAside(server, "UPDATE marcas SET n = n + 1");
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return db.MayHaveChanged(QStringLiteral("Marcas"), before); }));
+    EXPECT_TRUE(db.MayHaveChanged(QStringLiteral("Mis Vacas"), before));
+    EXPECT_EQ(db.MayHaveChanged(QStringLiteral("Otras"), before), c.everything);
+  }
+}
+
 // The change feed's notices of a write, on both channels, and what a
 // client reads from them: each statement names its rows (a table with a
 // farm, by farm: a row moved to another farm in the notices of both), or
@@ -761,7 +798,7 @@ TEST_F(ServerTest, AnOpeningPutsTheChangeFeedOfNowInADatabasePreparedBefore) {
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT obj_description(CAST('corvanel_aviso_tambos()' AS regprocedure), "
                                      "'pg_proc')"))
                 .toString(),
-            QStringLiteral("corvanel avisos 2"));
+            QStringLiteral("corvanel avisos 3"));
   EXPECT_FALSE(db.Scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'corvanel_aviso_tambos'"))
                    .toString()
                    .contains(QLatin1String("anterior")));
@@ -946,6 +983,21 @@ TEST_F(ServerTest, ADatabaseAUserCannotPrepareIsRefusedUntilItsOwnerDoes) {
   EXPECT_TRUE(description.contains(QStringLiteral("no está preparada"))) << description.toStdString();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(dao::ServerPreparationScript().contains(QLatin1String("CREATE COLLATION IF NOT EXISTS es")));
+}
+
+// The preparation script goes to the server as it is written, not through
+// the translation of the program's statements (which would take its
+// brackets and quoted names for names of the program's): the functions it
+// makes are on the server word for word.
+TEST_F(ServerTest, ThePreparationScriptIsOnTheServerAsItIsWritten) {
+  const QString script = dao::ServerPreparationScript();
+  for (const char* function : {"corvanel_aviso", "corvanel_aviso_filas", "corvanel_aviso_tambos", "corvanel_poner_avisos"}) {
+    SCOPED_TRACE(function);
+    const QString source =
+        db.Scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = ?"), {QString::fromLatin1(function)}).toString();
+    EXPECT_FALSE(source.isEmpty());
+    EXPECT_TRUE(script.contains(source)) << source.toStdString();
+  }
 }
 
 TEST_F(ServerTest, ALostConnectionRaisesTheNetworkErrorWhileTheServerIsAway) {

@@ -343,20 +343,48 @@ TEST_F(ServerTest, ACommitTheServerAnswersByUndoingTheTransactionFails) {
   EXPECT_EQ(Count(), 8);
 }
 
-// A session that acts as another role, or holds the database, is never
-// made again: what it took would be missing from a new one.
+// A session that acts as another role than the one it logged in as, or
+// holds the database, is never made again: what it took would be missing
+// from a new one. Whether it took a role is the server's answer, however
+// the statements said it; one that gave the role back took nothing.
 TEST_F(ServerTest, ASessionThatTookARoleOrTheDatabaseIsNeverMadeAgain) {
   LoadAnimals();
-  for (const bool hold : {false, true}) {
-    SCOPED_TRACE(hold);
+  const QString role = QStringLiteral("otra_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+  admin.Execute(QStringLiteral("CREATE ROLE %1").arg(role));
+  const auto dropRole = qScopeGuard([&] { admin.Execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)); });
+  enum Way { Statement, Script, Hold };
+  const struct {
+    const char* what;
+    Way way;
+    const char* sql;  // %1: the role
+    bool bound;
+  } cases[] = {
+      {"the database held", Hold, "", true},
+      {"SET ROLE", Statement, "SET ROLE %1", true},
+      {"SET ROLE after a comment", Statement, "/* dueño */ SET ROLE %1", true},
+      {"the role's setting", Statement, "SELECT set_config('role', '%1', false)", true},
+      {"a role taken in a script", Script, "SELECT 1; SET ROLE %1", true},
+      {"SET ROLE NONE", Statement, "SET ROLE NONE", false},
+      {"RESET ROLE in a script", Script, "RESET ROLE", false},
+      {"a role taken and given back", Script, "SET ROLE %1; RESET ROLE", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     other = DefaultWorkspace().OpenServerDatabase(server);
-    if (hold) ASSERT_TRUE(dao::HoldDatabase(other));
-    else other.Execute(QStringLiteral("SET ROLE NONE"));
+    const QString sql = QString::fromUtf8(c.sql).arg(role);
+    if (c.way == Hold) ASSERT_TRUE(dao::HoldDatabase(other));
+    else if (c.way == Script) other.ExecuteScript(sql);
+    else other.Execute(sql);
     EndSession(admin, SessionOf(other));
-    for (int i = 0; i < 2; ++i)
-      EXPECT_EQ(ErrorOf([&] { other.Scalar(QStringLiteral("SELECT count(*) FROM Animales")); }),
-                dao::server_error::OperationLost);
-    EXPECT_EQ(ErrorOf([&] { other.BeginTrans(); }), dao::server_error::OperationLost);
+    if (c.bound) {
+      for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ErrorOf([&] { other.Scalar(QStringLiteral("SELECT count(*) FROM Animales")); }),
+                  dao::server_error::OperationLost);
+      EXPECT_EQ(ErrorOf([&] { other.BeginTrans(); }), dao::server_error::OperationLost);
+    } else {
+      EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(other.Scalar(QStringLiteral("SELECT count(*) FROM Animales")).toInt(), 8); }),
+                0);
+    }
     other.Close();
   }
 }
