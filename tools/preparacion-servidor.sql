@@ -168,3 +168,29 @@ DO $$BEGIN
       GRANT SELECT, INSERT, DELETE ON corvanel.sesiones TO PUBLIC;
     END IF;
   END$$;
+-- Cada anotación es del usuario que la hizo (el de su inicio de sesión), y
+-- un usuario sólo borra las suyas: las de los otros equipos le quedan a la
+-- vista, y "No usar en red" y servidor-postgresql.sh siguen viéndolas. El
+-- dueño de la tabla (y el administrador del servidor) borra todas. En una
+-- tabla hecha antes, las anotaciones de las sesiones conectadas ahora pasan a
+-- su usuario; las demás no son de nadie, y sólo el dueño las borra.
+DO $$DECLARE
+    tabla oid := to_regclass('corvanel.sesiones');
+  BEGIN
+    IF tabla IS NOT NULL AND NOT (SELECT relrowsecurity FROM pg_class WHERE oid = tabla) AND
+       pg_has_role((SELECT relowner FROM pg_class WHERE oid = tabla), 'USAGE') THEN
+      IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = tabla AND attname = 'usuario' AND NOT attisdropped) THEN
+        ALTER TABLE corvanel.sesiones ADD COLUMN usuario text;
+        UPDATE corvanel.sesiones s SET usuario = a.usename FROM pg_stat_activity a
+         WHERE a.datname = current_database() AND a.application_name = s.nombre AND a.usename IS NOT NULL;
+      END IF;
+      ALTER TABLE corvanel.sesiones ALTER COLUMN usuario SET DEFAULT session_user;
+      DROP POLICY IF EXISTS leer ON corvanel.sesiones;
+      DROP POLICY IF EXISTS anotar ON corvanel.sesiones;
+      DROP POLICY IF EXISTS borrar ON corvanel.sesiones;
+      CREATE POLICY leer ON corvanel.sesiones FOR SELECT USING (true);
+      CREATE POLICY anotar ON corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user);
+      CREATE POLICY borrar ON corvanel.sesiones FOR DELETE USING (usuario = session_user);
+      ALTER TABLE corvanel.sesiones ENABLE ROW LEVEL SECURITY;
+    END IF;
+  END$$;

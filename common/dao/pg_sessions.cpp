@@ -526,14 +526,18 @@ void PgConnection::SetUpDatabase() {
   // (slower), gets them from a user who may add them; the session then
   // listens to their channel.
   // The table of the sessions is made by a role that may make it (the
-  // database's owner).
+  // database's owner); one made before each record was its user's alone
+  // gets that rule from its owner.
   const PgResult found = Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'es') AND "
                                             "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull'), EXISTS (SELECT "
                                             "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos'), EXISTS (SELECT "
                                             "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos' AND "
-                                            "pg_has_role(proowner, 'USAGE')), EXISTS (SELECT 1 FROM pg_namespace WHERE "
+                                            "pg_has_role(proowner, 'USAGE')), (EXISTS (SELECT 1 FROM pg_namespace WHERE "
                                             "nspname = 'corvanel') OR NOT has_database_privilege(current_database(), "
-                                            "'CREATE'), EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
+                                            "'CREATE')) AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON "
+                                            "n.oid = c.relnamespace WHERE n.nspname = 'corvanel' AND c.relname = "
+                                            "'sesiones' AND NOT c.relrowsecurity AND pg_has_role(c.relowner, "
+                                            "'USAGE')), EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
                                             "'corvanel_aviso_tambos' AND obj_description(oid, 'pg_proc') = ?)"),
                              {QString::fromLatin1(kFeedVersion)}, SqlOp::Read);
   const bool missing = PQgetvalue(found.get(), 0, 0)[0] != 't';

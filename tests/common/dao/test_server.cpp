@@ -1121,6 +1121,20 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
   EXPECT_TRUE(recorded().isEmpty());
 }
 
+// Each session record is its user's, who alone (besides the table's owner)
+// may delete it. A table of sessions made before that rule gets it from
+// its owner's next session, and the records of the sessions connected then
+// pass to their users.
+TEST_F(ServerTest, ATableOfSessionsMadeBeforeEachRecordWasItsUsersGetsTheRuleFromItsOwner) {
+  WriteAside(server, "ALTER TABLE corvanel.sesiones DISABLE ROW LEVEL SECURITY; DROP POLICY leer ON corvanel.sesiones; "
+                     "DROP POLICY anotar ON corvanel.sesiones; DROP POLICY borrar ON corvanel.sesiones; "
+                     "ALTER TABLE corvanel.sesiones DROP COLUMN usuario");
+  other = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(ReadAside(server, "SELECT relrowsecurity FROM pg_class WHERE oid = 'corvanel.sesiones'::regclass"),
+            QStringList{QStringLiteral("t")});
+  EXPECT_EQ(ReadAside(server, "SELECT usuario = session_user FROM corvanel.sesiones"), QStringList{QStringLiteral("t")});
+}
+
 // A program of this computer that ended without closing (killed) left its
 // record: the next session the program starts here deletes it, and keeps
 // those of other computers, of this computer's programs still running, and

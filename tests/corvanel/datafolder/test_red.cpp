@@ -568,6 +568,79 @@ PGconn* Programa_De(const ServidorPrueba& servidor, const QString& equipo) {
   return Sesion_De(servidor, QStringLiteral("ana"), kClave, QStringLiteral("Corvanelo/%1/4242").arg(equipo));
 }
 
+// Each program user may delete only the session records it made itself: a
+// user's DELETE of every record takes its own only, and one of another's
+// record takes none; the administrator, acting as the database's owner,
+// deletes them all. A table of sessions made by an earlier preparation gets
+// the same rule when the script runs again: the records of the sessions
+// connected then pass to their users, the others are the owner's to delete.
+TEST_F(Red, AProgramUserDeletesOnlyItsOwnSessionRecords) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  const QByteArray entrada = kClave.toUtf8() + "\n" + kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  QString salida;
+  ASSERT_EQ(propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana"),
+                             QStringLiteral("beto")},
+                            entrada, &salida),
+            0)
+      << salida.toStdString();
+  const QString base = QStringLiteral("corvanelo");
+  const auto anotadas = [&] {
+    return propio.Sql(QStringLiteral("SELECT string_agg(nombre, ',' ORDER BY nombre COLLATE \"C\") FROM corvanel.sesiones"),
+                      base);
+  };
+  // The rows a statement of `sesion` touched, or its error's state.
+  const auto ejecutar = [](PGconn* sesion, const char* sql) {
+    PGresult* r = PQexec(sesion, sql);
+    const QString hecho = PQresultStatus(r) == PGRES_COMMAND_OK ? QString::fromLatin1(PQcmdTuples(r))
+                                                                : QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    PQclear(r);
+    return hecho;
+  };
+  const char* anotarse = "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name'))";
+  PGconn* ana = Sesion_De(propio, QStringLiteral("ana"), kClave, QStringLiteral("Corvanelo/PC-A/1"));
+  PGconn* beto = Sesion_De(propio, QStringLiteral("beto"), kClave, QStringLiteral("Corvanelo/PC-B/2"));
+  ASSERT_EQ(PQstatus(ana), CONNECTION_OK) << PQerrorMessage(ana);
+  ASSERT_EQ(PQstatus(beto), CONNECTION_OK) << PQerrorMessage(beto);
+  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
+  EXPECT_EQ(ejecutar(beto, anotarse), QStringLiteral("1"));
+  // Nor may a user make a record another's.
+  EXPECT_EQ(ejecutar(ana, "INSERT INTO corvanel.sesiones (nombre, usuario) VALUES ('Corvanelo/PC-C/3', 'beto')"),
+            QStringLiteral("42501"));
+  EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones WHERE nombre = 'Corvanelo/PC-B/2'"), QStringLiteral("0"));
+  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-A/1,Corvanelo/PC-B/2"));
+  EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
+  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-B/2"));
+  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
+
+  // A table of an earlier preparation: anyone deleted any record there.
+  ASSERT_FALSE(propio.Sql(QStringLiteral("ALTER TABLE corvanel.sesiones DISABLE ROW LEVEL SECURITY; "
+                                         "DROP POLICY leer ON corvanel.sesiones; DROP POLICY anotar ON corvanel.sesiones; "
+                                         "DROP POLICY borrar ON corvanel.sesiones; "
+                                         "ALTER TABLE corvanel.sesiones DROP COLUMN usuario; "
+                                         "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-D/4')"),
+                          base)
+                   .isNull());
+  ASSERT_EQ(propio.Preparar({}, {}, &salida), 0) << salida.toStdString();
+  EXPECT_EQ(ejecutar(beto, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
+  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-A/1,Corvanelo/PC-D/4"));
+  EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
+  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-D/4"));
+  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
+  EXPECT_EQ(ejecutar(beto, anotarse), QStringLiteral("1"));
+  PQfinish(ana);
+  PQfinish(beto);
+
+  // The administrator, as the owner, clears every record.
+  PGconn* administrador = Sesion_De(propio, QString::fromLatin1(Traspaso_Servidor::kAdministrador),
+                                    prueba_red::kClaveAdministrador, QStringLiteral("psql"));
+  ASSERT_EQ(PQstatus(administrador), CONNECTION_OK) << PQerrorMessage(administrador);
+  EXPECT_EQ(ejecutar(administrador, "SET ROLE corvanelo_dueno"), QString());
+  EXPECT_EQ(ejecutar(administrador, "DELETE FROM corvanel.sesiones"), QStringLiteral("3"));
+  PQfinish(administrador);
+  EXPECT_EQ(anotadas(), QString());
+}
+
 // Stopping sharing: refused, naming them, while the program of another
 // computer has the database open; then the rules of the office networks
 // and the announcement go (the rules before stay beside them), and the
