@@ -4,7 +4,9 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-#include <atomic>
+#include <QSet>
+#include <mutex>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 
@@ -164,35 +166,103 @@ Manejador_Terminar Fijar_Manejador_Terminar(Manejador_Terminar manejador) {
 
 namespace {
 
-std::atomic<bool> datoDanadoInformado{false};
+// The damaged fields the session has named (table and field, in lower
+// case), those still to name, and whether a message is on its way.
+struct Danos {
+  std::mutex cerrojo;
+  QSet<QString> nombrados;
+  QList<std::pair<QString, QString>> pendientes;
+  bool enCamino = false;
+};
 
-void Mostrar_Dato_Danado(const QString& tabla, const QString& campo) {
-  const QString donde = tabla.isEmpty() ? QStringLiteral("el campo %1").arg(campo)
-                                        : QStringLiteral("el campo %1 de la tabla %2").arg(campo, tabla);
-  vb::MsgBox(QStringLiteral("Un dato guardado en %1 fue dañado fuera del programa: no es un valor que ese campo "
-                            "admita, y se lo toma como vacío. El programa sigue; el dato queda como está hasta que "
-                            "se guarde ese registro.")
-                 .arg(donde),
-             vb::vbExclamation | vb::vbOKOnly);
-  CL_Rutinas::Registrar_Operacion_Productor(
-      Cod_Operacion::Dato_Danado,
-      QStringLiteral("Dato dañado fuera del programa: %1").arg(tabla.isEmpty() ? campo : tabla + u'.' + campo));
+Danos& Danos_Sesion() {
+  static Danos danos;
+  return danos;
+}
+
+QString Donde(const QString& tabla, const QString& campo) {
+  return tabla.isEmpty() ? QStringLiteral("el campo %1").arg(campo)
+                         : QStringLiteral("el campo %1 de la tabla %2").arg(campo, tabla);
+}
+
+void Mostrar(const QList<std::pair<QString, QString>>& danados) {
+  if (danados.size() == 1) {
+    vb::MsgBox(QStringLiteral("Un dato guardado en %1 fue dañado fuera del programa: no es un valor que ese campo "
+                              "admita, y se lo toma como vacío. El programa sigue; el dato queda como está hasta "
+                              "que se guarde ese registro.")
+                   .arg(Donde(danados[0].first, danados[0].second)),
+               vb::vbExclamation | vb::vbOKOnly);
+  } else {
+    QString lugares;
+    for (qsizetype i = 0; i < danados.size(); ++i) {
+      if (i > 0) lugares += i + 1 == danados.size() ? QStringLiteral(" y ") : QStringLiteral(", ");
+      lugares += Donde(danados[i].first, danados[i].second);
+    }
+    vb::MsgBox(QStringLiteral("Datos guardados en %1 fueron dañados fuera del programa: no son valores que esos "
+                              "campos admitan, y se los toma como vacíos. El programa sigue; cada dato queda como "
+                              "está hasta que se guarde su registro.")
+                   .arg(lugares),
+               vb::vbExclamation | vb::vbOKOnly);
+  }
+  for (const auto& [tabla, campo] : danados)
+    CL_Rutinas::Registrar_Operacion_Productor(
+        Cod_Operacion::Dato_Danado,
+        QStringLiteral("Dato dañado fuera del programa: %1").arg(tabla.isEmpty() ? campo : tabla + u'.' + campo));
+}
+
+// Names what is still to name, in one message; what is read meanwhile (while
+// the message is shown) comes in the next.
+void Mostrar_Pendientes() {
+  Danos& danos = Danos_Sesion();
+  // A message that fails leaves the next damage free to be named.
+  struct Fin {
+    Danos& danos;
+    ~Fin() {
+      const std::lock_guard<std::mutex> cerrado(danos.cerrojo);
+      danos.enCamino = false;
+    }
+  } fin{danos};
+  for (;;) {
+    QList<std::pair<QString, QString>> danados;
+    {
+      const std::lock_guard<std::mutex> cerrado(danos.cerrojo);
+      if (danos.pendientes.isEmpty()) return;
+      danados.swap(danos.pendientes);
+    }
+    Mostrar(danados);
+  }
 }
 
 }  // namespace
 
 void Vigilar_Datos_Danados() {
-  datoDanadoInformado = false;
+  {
+    Danos& danos = Danos_Sesion();
+    const std::lock_guard<std::mutex> cerrado(danos.cerrojo);
+    danos.nombrados.clear();
+    danos.pendientes.clear();
+    danos.enCamino = false;
+  }
   dao::SetDamagedValueHandler([](const dao::DamagedValue& dato) { Informar_Dato_Danado(dato.table, dato.field); });
 }
 
 void Informar_Dato_Danado(const QString& tabla, const QString& campo) {
-  if (datoDanadoInformado.exchange(true)) return;
+  Danos& danos = Danos_Sesion();
+  {
+    const std::lock_guard<std::mutex> cerrado(danos.cerrojo);
+    const QString clave = (tabla + u'.' + campo).toLower();
+    if (danos.nombrados.contains(clave)) return;
+    danos.nombrados.insert(clave);
+    danos.pendientes.append({tabla, campo});
+    if (danos.enCamino) return;
+    danos.enCamino = QCoreApplication::instance() != nullptr;
+  }
   // After the event that read it: the reading goes on undisturbed (no
   // window of its own in the middle of a load, nothing written while its
-  // result sets are being walked).
+  // result sets are being walked), and every other field it reads is named
+  // in the same message.
   if (QCoreApplication* aplicacion = QCoreApplication::instance())
-    QMetaObject::invokeMethod(aplicacion, [tabla, campo] { Mostrar_Dato_Danado(tabla, campo); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(aplicacion, &Mostrar_Pendientes, Qt::QueuedConnection);
 }
 
 namespace {

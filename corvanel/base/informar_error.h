@@ -71,15 +71,17 @@ Manejador_Terminar Fijar_Manejador_Terminar(Manejador_Terminar manejador);
 
 // Stored values another program damaged (text in a number field, a number
 // beyond its field's range, an impossible date: dao::DamagedValue) are read
-// as Null, or as their field's default, and the program goes on. The first
-// one a session reads is reported once, after the event that read it: a
-// message naming its table and field, and a row in the operations log
+// as Null, or as their field's default, and the program goes on. Each table
+// and field a session reads damaged is reported once, after the event that
+// read it: one message naming every table and field read damaged since the
+// last one (never one per row), and a row per field in the operations log
 // (Cod_Operacion::Dato_Danado) for the current entity and producer.
-// Vigilar_Datos_Danados sets the database layer's handler and lets the next
-// damaged value be reported again (a new session starts).
+// Vigilar_Datos_Danados sets the database layer's handler and lets every
+// field be reported again (a new session starts).
 void Vigilar_Datos_Danados();
 // Reports a damaged value of `campo` in `tabla` unless the session did so
-// already; the report comes when the event loop next runs.
+// already for that table and field; the report comes when the event loop
+// next runs, with the others read by then.
 void Informar_Dato_Danado(const QString& tabla, const QString& campo);
 
 // How long the convention waits before trying a failed step again. A step

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSet>
 
 #include "common/dao/database.h"
@@ -24,7 +23,7 @@ constexpr qint64 kDibujarMs = 50;
 bool En_Servidor() { return Funciones::Base_En_Servidor() && Conexion_Servidor::Activa().has_value(); }
 
 int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
-  const QString copia = Funciones::Ruta_Archivo_Base_Trabajo() + QStringLiteral(".servidor");
+  const QString copia = Traspaso_Servidor::Ruta_Copia(Funciones::Ruta_Archivo_Base_Trabajo());
   const QString error = Traspaso_Servidor::Exportar_Servidor(*Conexion_Servidor::Activa(),
                                                              Funciones::Ruta_Plantilla_Trabajo(), copia);
   if (!error.isEmpty()) throw vb::RuntimeError(3343, error);
@@ -32,10 +31,10 @@ int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
   try {
     resultado = grabar(copia);
   } catch (...) {
-    QFile::remove(copia);
+    Traspaso_Servidor::Quitar_Copia(copia);
     throw;
   }
-  QFile::remove(copia);
+  Traspaso_Servidor::Quitar_Copia(copia);
   return resultado;
 }
 

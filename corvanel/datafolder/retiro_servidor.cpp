@@ -1,7 +1,6 @@
 #include "corvanel/datafolder/retiro_servidor.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -139,7 +138,7 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
 
   // From now on no other computer works on the database, until this
   // session ends.
-  const QString copia = baseLocal + QStringLiteral(".servidor");
+  const QString copia = Traspaso_Servidor::Ruta_Copia(baseLocal);
   QDir().mkpath(QFileInfo(baseLocal).absolutePath());
   QMap<QString, qint64> filas;
   resultado.error = Traspaso_Servidor::Exportar_Abierta(&servidor, datos, plantilla, copia, Ventana::Asistente, &filas,
@@ -161,7 +160,7 @@ Resultado Traer_Y_Dejar_De_Compartir(const Conexion_Servidor::Datos& datos, cons
                         e.Description() + QStringLiteral("); no se cambió nada.");
     }
   }
-  QFile::remove(copia);
+  Traspaso_Servidor::Quitar_Copia(copia);
   // The right is taken last, once the database is here.
   if (resultado.traida) {
     try {

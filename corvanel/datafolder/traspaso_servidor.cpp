@@ -6,6 +6,7 @@
 #include "common/dao/database.h"
 #include "common/dao/server.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/vb_error.h"
 
 namespace Traspaso_Servidor {
@@ -248,6 +249,12 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
   });
 }
 
+QString Ruta_Copia(const QString& baseLocal) { return baseLocal + QStringLiteral(".servidor"); }
+
+void Quitar_Copia(const QString& copia) {
+  for (const QString& archivo : platform::DatabaseCompanions(copia)) QFile::remove(archivo);
+}
+
 QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino) {
   return Exportar_Abierta(nullptr, datos, plantilla, destino, Conexion_Servidor::Ventana::Copia);
 }
@@ -255,7 +262,7 @@ QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& 
 QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,
                          const QString& destino, Conexion_Servidor::Ventana ventana, QMap<QString, qint64>* filas,
                          const Avance_Mover& avance) {
-  QFile::remove(destino);
+  Quitar_Copia(destino);
   if (!QFile::copy(plantilla, destino)) return QStringLiteral("No se pudo crear el archivo de la copia ") + destino;
   QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QString error = Ejecutar(datos, ventana, [&] {
@@ -287,7 +294,7 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
     if (!abierta) propia.Close();
     if (filas) *filas = copiadas;
   });
-  if (!error.isEmpty()) QFile::remove(destino);
+  if (!error.isEmpty()) Quitar_Copia(destino);
   return error;
 }
 

@@ -75,6 +75,17 @@ QString Mover_A_Servidor(const QString& baseLocal, const Conexion_Servidor::Dato
 // alone: refused while another computer uses it.
 QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos);
 
+// The file beside the working database `baseLocal` into which the
+// server's database is written, to take the working database's place
+// ("No usar en red") or to be archived by a backup.
+QString Ruta_Copia(const QString& baseLocal);
+// Removes the copy `copia` with what SQLite and the database layer leave
+// beside it (its journal, its lock file): what a copy cut short left is
+// never taken for a database, nor its journal rolled into a new copy made
+// under the same name. A copy is made only while the session works, so
+// the next start removes whatever one that was killed left.
+void Quitar_Copia(const QString& copia);
+
 // Writes the server's database, as one consistent snapshot, into a new
 // SQLite file `destino` made from the blank working database `plantilla`
 // (its structure): the rows of every table, and the next autonumbers. The
@@ -86,7 +97,9 @@ QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& 
 // advice of `ventana`, and the rows copied of each table (by its name in
 // lower case) go to `filas` when given. `avance` is told how far the copy
 // is, as for Mover_A_Servidor (the total is the rows of the snapshot);
-// when it answers false the copy is given up and `destino` removed.
+// when it answers false the copy is given up and `destino` removed. What a
+// copy cut short left at `destino` is removed first (Quitar_Copia), and
+// again with what this one leaves when it fails.
 QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,
                          const QString& destino, Conexion_Servidor::Ventana ventana,
                          QMap<QString, qint64>* filas = nullptr, const Avance_Mover& avance = {});

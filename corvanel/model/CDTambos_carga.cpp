@@ -271,7 +271,14 @@ void CDTambos::Abrir_Datos_Tambo() {
     QString filtroProduccion = ventana;
     QVariantList valoresProduccion = valores;
     if (resumen) {
-      filtroEventos = QStringLiteral(" AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0)");
+      // Besides those codes as stored by the program: every code the load
+      // reads as a code without its being stored as a whole number of its
+      // field (Null, read as a calving; a fraction, made whole; a text, a
+      // number beyond the field: damaged, read as a calving too), as the
+      // whole farm's load reads and counts them.
+      filtroEventos = QStringLiteral(
+          " AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
+          " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
       valoresEventos << Codigo_Evento::Parto << Codigo_Evento::Aborto << Codigo_Evento::Secado << Codigo_Evento::Alta
                      << Codigo_Evento::Venta << Codigo_Evento::Muerte;
       // The last controls up to the as-of date, as the list shows them;

@@ -54,6 +54,7 @@
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/copia_seguridad.h"
+#include "corvanel/datafolder/traspaso_servidor.h"
 #include "corvanel/dbupdate/MActualizador_Base.h"
 #include "corvanel/dbupdate/frmPregunta_Actualizacion_Base.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
@@ -430,8 +431,10 @@ void Cargar(frmMenu& menu) {
 
   // Data folder and databases.
   const QString datos = Funciones::Carpeta_Datos();
-  // Work folders of a restore or a bull-register update that was killed.
+  // Work folders of a restore or a bull-register update that was killed,
+  // and the copy of a server's database of a session that was.
   platform::RemoveStaleTempFolders(datos);
+  Traspaso_Servidor::Quitar_Copia(Traspaso_Servidor::Ruta_Copia(Funciones::Ruta_Archivo_Base_Trabajo()));
   Verificar_Escritura_Datos();
   bool revisada = false;
   if (!Ubicar_Bases(menu, revisada)) return;

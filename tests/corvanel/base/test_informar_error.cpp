@@ -8,13 +8,16 @@
 #include <QTimer>
 
 #include "common/dao/network_wait.h"
+#include "common/dao/recordset.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/system_facts.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_variant.h"
 #include "corvanel/base/configuracion.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/informar_error_listado.h"
+#include "corvanel/base/operaciones.h"
 #include "corvanel/mainwindow/frmMenu.h"
 
 namespace {
@@ -191,6 +194,49 @@ TEST_F(Registro, AWriteThatCannotBeMadeNeverStopsTheCaller) {
   Rs_Operaciones = dao::Recordset();
   EXPECT_NO_THROW(CL_Rutinas::Registrar_Operacion(operacion));
   EXPECT_EQ(Filas().size(), 1);
+}
+
+// Every table and field read damaged is named once a session: those read
+// in one event (a load's many rows) in one message, each with its row in
+// the log; a field named already is not named again, another read later
+// comes in a message of its own; a new session names them again.
+TEST_F(Registro, EachDamagedFieldIsNamedOnceAndThoseReadTogetherInOneMessage) {
+  const dao::DamagedValueHandler previo = dao::SetDamagedValueHandler({});
+  Funciones::Vigilar_Datos_Danados();
+  ScriptedDialogs dialogos;
+  dialogos.Answer(vb::vbOK).Answer(vb::vbOK).Answer(vb::vbOK);
+  for (int fila = 0; fila < 1000; ++fila) {
+    Funciones::Informar_Dato_Danado(QStringLiteral("Produccion"), QStringLiteral("Leche1"));
+    Funciones::Informar_Dato_Danado(QStringLiteral("Animales"), QStringLiteral("Raza"));
+    Funciones::Informar_Dato_Danado(QStringLiteral("Tambos"), QStringLiteral("Actualizar_loteo"));
+  }
+  Funciones::Informar_Dato_Danado(QStringLiteral("produccion"), QStringLiteral("LECHE1"));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 1; }));
+  EXPECT_EQ(dialogos.Texts().value(0).toStdString(),
+            "Datos guardados en el campo Leche1 de la tabla Produccion, el campo Raza de la tabla Animales y el "
+            "campo Actualizar_loteo de la tabla Tambos fueron dañados fuera del programa: no son valores que esos "
+            "campos admitan, y se los toma como vacíos. El programa sigue; cada dato queda como está hasta que se "
+            "guarde su registro.");
+  Funciones::Informar_Dato_Danado(QStringLiteral("Animales"), QStringLiteral("Raza"));
+  Funciones::Informar_Dato_Danado(QStringLiteral("Animales"), QStringLiteral("Fecha_Nacimiento"));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 2; }));
+  EXPECT_TRUE(dialogos.Texts().value(1).startsWith(
+      QStringLiteral("Un dato guardado en el campo Fecha_Nacimiento de la tabla Animales fue dañado fuera del "
+                     "programa")))
+      << dialogos.Texts().value(1).toStdString();
+  QStringList registrados;
+  for (const Fila& f : Filas())
+    if (f.codigo.toInt() == Cod_Operacion::Dato_Danado) registrados << f.descripcion.toString();
+  // (The log keeps 50 characters of a description.)
+  QStringList esperados;
+  for (const char* campo : {"Produccion.Leche1", "Animales.Raza", "Tambos.Actualizar_loteo", "Animales.Fecha_Nacimiento"})
+    esperados << (QStringLiteral("Dato dañado fuera del programa: ") + QLatin1String(campo)).left(50);
+  EXPECT_EQ(registrados, esperados);
+  Funciones::Vigilar_Datos_Danados();
+  Funciones::Informar_Dato_Danado(QStringLiteral("Animales"), QStringLiteral("Raza"));
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 3; }));
+  EXPECT_TRUE(dialogos.Texts().value(2).contains(QStringLiteral("el campo Raza de la tabla Animales")));
+  dao::SetDamagedValueHandler(previo);
 }
 
 TEST_F(Registro, TheUserNameIsCutToThirtyCharacters) {

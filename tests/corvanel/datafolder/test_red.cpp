@@ -30,6 +30,7 @@
 
 #include "common/dao/database.h"
 #include "common/dao/server.h"
+#include "common/platform/file_safety.h"
 #include "common/platform/settings_store.h"
 #include "common/controls/command_button.h"
 #include "common/platform/system_facts.h"
@@ -1768,6 +1769,11 @@ TEST_F(RedTraspaso, LeavingTheServerCutShortOrKilledLeavesEveryUserAbleToConnect
       << salida.toStdString();
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
   EXPECT_TRUE(testing_support::WaitUntil([&] { return Todos_Pueden_Conectar(En_Base()); }));
+  // The killed copy stays beside the working database, with its lock file,
+  // until the next "No usar en red" (or start) removes it.
+  const QString copia = Local() + QStringLiteral(".servidor");
+  EXPECT_TRUE(QFileInfo::exists(copia));
+  EXPECT_TRUE(QFileInfo::exists(copia + QStringLiteral("-lock")));
   // Nothing was lost: leaving goes through afterwards.
   ASSERT_FALSE(servidor_->Sql(QStringLiteral("DROP POLICY lenta ON origenes_animales"), base_).isNull());
   const QMap<QString, qint64> enServidor = Traspaso_Servidor::Filas_Servidor(En_Base());
@@ -1776,6 +1782,8 @@ TEST_F(RedTraspaso, LeavingTheServerCutShortOrKilledLeavesEveryUserAbleToConnect
   EXPECT_EQ(hecho.error, QString());
   EXPECT_TRUE(hecho.traida);
   EXPECT_EQ(Minusculas(Traspaso_Servidor::Filas_Archivo(Local())), enServidor);
+  for (const QString& resto : platform::DatabaseCompanions(copia))
+    EXPECT_FALSE(QFileInfo::exists(resto)) << resto.toStdString();
 }
 
 // The program open on another computer, in a child process, over the

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QSet>
@@ -710,6 +711,12 @@ struct Dano {
   // The same with the reports that list them, once the check that nothing
   // was written is done (a report's viewer stores its layout).
   void (*listar)(QWidget* principal) = nullptr;
+  // Tables whose first row of the farm is Null in every field that may be,
+  // before the statements run.
+  QStringList nulas = {};
+  // The fields ("Tabla.Campo") the session names, besides any other it
+  // reads damaged.
+  QStringList nombrados = {};
 };
 
 // Every field of one row of each table `tablas` names that may be Null
@@ -905,9 +912,50 @@ const Dano kDanos[] = {
     {"SiNoInfinito", {QStringLiteral("UPDATE Tambos SET Actualizar_loteo = 1e999")}, {}},
     {"SiNoFueraDeRango", {QStringLiteral("UPDATE Tambos SET Actualizar_loteo = -1e300")}, {}},
     {"SiNoTextoNaN", {QStringLiteral("UPDATE Tambos SET Actualizar_loteo = 'NaN'")}, {}},
+    // Several at once, over a row of Nulls and beside texts far longer
+    // than their fields: each is named.
+    {"VariosALaVez",
+     {QStringLiteral("UPDATE Produccion SET Leche1 = 'abc', Leche2 = 11.5 WHERE RP = '1'"),
+      QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
+                     "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, '1', '%1', %2, 1, 1, '%1')")
+          .arg(QDate::currentDate().addDays(-60).toString(Qt::ISODate))
+          .arg(Codigo_Evento::Parto),
+      QStringLiteral("UPDATE Animales SET Raza = 1e300 WHERE RP = '2'"),
+      QStringLiteral("UPDATE Tambos SET Actualizar_loteo = 'NaN'"),
+      QStringLiteral("UPDATE Eventos SET IniciaNuevaLactancia = 1e999 WHERE RP = '3'"),
+      QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '0000-00-00' WHERE RP = '4'"),
+      QStringLiteral("UPDATE Animales SET Nombre_Animal = '%1', Lote_1 = '%1' WHERE RP = '5'")
+          .arg(QString(10000, u'x'))},
+     {},
+     Mirar_Control,
+     nullptr,
+     {QStringLiteral("Eventos")},
+     {QStringLiteral("Produccion.Leche1"), QStringLiteral("Animales.Raza"), QStringLiteral("Tambos.Actualizar_loteo"),
+      QStringLiteral("Eventos.IniciaNuevaLactancia"), QStringLiteral("Animales.Fecha_Nacimiento")}},
+    {"VariosEnCadaMotor",
+     {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '0000-00-00' WHERE RP = '4'"),
+      QStringLiteral("UPDATE Eventos SET Fecha_Evento = '2024-02-30' WHERE RP = '3' AND Cod_Evento = %1")
+          .arg(Codigo_Evento::Servicio)},
+     {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '0000-00-00' WHERE RP = '4'"),
+      QStringLiteral("UPDATE Eventos SET Fecha_Evento = '2024-02-30' WHERE RP = '3' AND Cod_Evento = %1")
+          .arg(Codigo_Evento::Servicio)},
+     nullptr,
+     nullptr,
+     {},
+     {QStringLiteral("Animales.Fecha_Nacimiento"), QStringLiteral("Eventos.Fecha_Evento")}},
 };
 
 void PrintTo(const Dano& dano, std::ostream* os) { *os << dano.nombre; }
+
+// The fields ("Tabla.Campo") the messages about damaged values name, in
+// the order they name them.
+QStringList Campos_Nombrados(const QStringList& avisos) {
+  QStringList campos;
+  static const QRegularExpression kCampo(QStringLiteral("el campo ([^ ,]+) de la tabla ([^ ,:]+)"));
+  for (const QString& aviso : avisos)
+    for (const QRegularExpressionMatch& m : kCampo.globalMatch(aviso)) campos << m.captured(2) + u'.' + m.captured(1);
+  return campos;
+}
 
 class RecorridoDanado : public RecorridoMenus, public ::testing::WithParamInterface<Dano> {};
 
@@ -933,6 +981,10 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
     sentencias = Nulos(base, kTablasNulas);
     base.Close();
+  } else if (!dano.nulas.isEmpty()) {
+    dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+    sentencias = Nulos(base, dano.nulas) + sentencias;
+    base.Close();
   }
   Guardar(sentencias);
   const QStringList antes = Volcado();
@@ -942,20 +994,28 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
   if (dano.mirar) dano.mirar(menu_);
   if (!nulos) {
     EXPECT_TRUE(testing_support::WaitUntil(
-        [&] { return !textos_.filter(QStringLiteral("dañado fuera del programa")).isEmpty(); }));
+        [&] { return !textos_.filter(QRegularExpression(QStringLiteral("dañados? fuera del programa"))).isEmpty(); }));
   }
   EXPECT_EQ(Diferencias(antes, Volcado()), "");
   if (dano.listar) dano.listar(menu_);
   EXPECT_GT(Recorrer(), 20) << corridos_.join(u' ').toStdString() << "\n" << textos_.join(u'\n').toStdString();
   EXPECT_EQ(fallas_.join(u'\n').toStdString(), "");
   EXPECT_EQ(Errores_Mostrados().join(u'\n').toStdString(), "");
-  const QStringList avisos = textos_.filter(QStringLiteral("dañado fuera del programa"));
+  const QStringList avisos = textos_.filter(QRegularExpression(QStringLiteral("dañados? fuera del programa")));
   if (!nulos) {
-    ASSERT_EQ(avisos.size(), 1) << textos_.join(u'\n').toStdString();
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral(" de la tabla "))) << avisos[0].toStdString();
+    // Each field is named once, in whichever message it came, and has its
+    // row in the log.
+    ASSERT_FALSE(avisos.isEmpty()) << textos_.join(u'\n').toStdString();
+    const QStringList nombrados = Campos_Nombrados(avisos);
+    EXPECT_EQ(QSet<QString>(nombrados.begin(), nombrados.end()).size(), nombrados.size())
+        << avisos.join(u'\n').toStdString();
+    for (const QString& campo : dano.nombrados)
+      EXPECT_TRUE(nombrados.contains(campo, Qt::CaseInsensitive))
+          << campo.toStdString() << "\n" << avisos.join(u'\n').toStdString();
     Cerrar();
     dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
-    EXPECT_EQ(base.Scalar(QStringLiteral("SELECT count(*) FROM Operaciones WHERE Cod_Operacion = 203")).toInt(), 1);
+    EXPECT_EQ(base.Scalar(QStringLiteral("SELECT count(*) FROM Operaciones WHERE Cod_Operacion = 203")).toInt(),
+              nombrados.size());
     base.Close();
   } else {
     // Null is the designed default of every field: nothing is damaged.

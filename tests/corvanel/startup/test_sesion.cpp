@@ -850,4 +850,26 @@ TEST_F(SesionPrueba, TheStartRemovesWorkFoldersAKilledJobLeftAndNothingElse) {
   EXPECT_TRUE(QFileInfo::exists(ajena.file(QStringLiteral("importante.txt"))));
 }
 
+// A copy of the server's database that a killed "No usar en red" (or
+// backup) left beside the working database goes at the next start, with
+// its journal and lock file; the start takes none of it for the working
+// database, and leaves the rest of the folder alone.
+TEST_F(SesionPrueba, TheStartRemovesWhatAKilledCopyOfTheServersDatabaseLeft) {
+  ASSERT_TRUE(QDir().mkpath(Funciones::Carpeta_Bases()));
+  const QString copia = Funciones::Ruta_Archivo_Base_Trabajo() + QStringLiteral(".servidor");
+  ASSERT_TRUE(QFile::copy(Funciones::Ruta_Plantilla_Trabajo(), copia));
+  for (const QString& resto : {copia + QStringLiteral("-journal"), copia + QStringLiteral("-lock"),
+                               Funciones::Carpeta_Bases() + QStringLiteral("/otro.db.servidor")}) {
+    QFile f(resto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("resto de una copia cortada");
+  }
+  QPointer<frmMenu> menu = Iniciar();
+  ASSERT_TRUE(menu);
+  for (const QString& resto : platform::DatabaseCompanions(copia))
+    EXPECT_FALSE(QFileInfo::exists(resto)) << resto.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Funciones::Carpeta_Bases() + QStringLiteral("/otro.db.servidor")));
+  EXPECT_TRUE(QFileInfo::exists(Funciones::Ruta_Archivo_Base_Trabajo()));
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "corvanel/reports/fixed/parametros_reproductivos.h"
 #include "corvanel/reports/fixed/resumen_controles.h"
 #include "listados_segundo_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 using listados_segundo::Dia;
 using listados_segundo::Fecha;
@@ -379,7 +380,11 @@ TEST_F(ResumenRodeo, FiguresAtAControlAreThoseOfTheTreeAtItsDate) {
 // The summary of a farm not loaded yet, which reads only what it needs,
 // is cell for cell that of the farm loaded whole, the discarded animals
 // shown or not: among the animals, some registered after they entered the
-// herd and some before.
+// herd and some before, and heifers whose calving (of a female, without
+// the lactation's mark) another program or an older version stored with
+// its code in another form: Null (read as a calving), and on a file a
+// text, a fraction, numbers beyond the field (damaged, read as a calving
+// too), and a sale's code with a fraction.
 TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
   Granja();
   Animal(QStringLiteral("I1"), {{"Fecha_Nacimiento", F(2020, 1, 1)},
@@ -389,6 +394,16 @@ TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
                                 {"Fecha_Ingreso", F(2024, 4, 1)},
                                 {"Fecha_Alta", F(2024, 2, 1)}});
   Evento(QStringLiteral("I2"), F(2023, 8, 1), Codigo_Evento::Parto, {{"IniciaNuevaLactancia", 1}});
+  const bool servidor = testing_support::En_Servidor();
+  const char* const kFormas[] = {"NULL", "'parto'", "0.4", "32768", "1e300", "x'00'", "8.6"};
+  for (int i = 0; i < static_cast<int>(std::size(kFormas)); ++i) {
+    const QString forma = QString::fromLatin1(kFormas[i]);
+    if (servidor && forma != QStringLiteral("NULL")) continue;
+    const QString rp = QStringLiteral("D%1").arg(i);
+    Animal(rp, {{"Fecha_Nacimiento", F(2021, 6, 1)}});
+    Evento(rp, F(2024, 2, 1 + i), Codigo_Evento::Parto, {{"Codigo1", 5}});
+    base_.Execute(QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE RP = ?").arg(forma), {rp});
+  }
   for (const bool mostrarDescartados : {false, true}) {
     SCOPED_TRACE(mostrarDescartados);
     std::array<std::optional<Hoja_Celdas>, 2> hojas;
