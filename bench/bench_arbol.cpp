@@ -14,9 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <random>
 
+#include "bench/support/ejecucion.h"
 #include "bench/support/rebano_sintetico.h"
 #include "common/dao/connection.h"
 #include "common/dao/database.h"
@@ -161,8 +161,7 @@ BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond);
 // the bare read's.
 void BM_Razon(benchmark::State& state) {
   PrepararBases();
-  using Reloj = std::chrono::steady_clock;
-  Reloj::duration carga{}, lectura{};
+  double carga = 0, lectura = 0;
   std::unique_ptr<CDObjeto> raiz;
   // One load and read before timing: what the first of a run costs once
   // (the program's code bound, the collator made) is no part of either.
@@ -170,18 +169,11 @@ void BM_Razon(benchmark::State& state) {
   Soltar(raiz);
   benchmark::DoNotOptimize(LecturaDirecta());
   for (auto _ : state) {
-    const auto t0 = Reloj::now();
-    raiz = std::make_unique<CDObjeto>(CL_Rutinas::Fuentes_Carpeta_Datos());
-    const auto t1 = Reloj::now();
+    carga += rebano_sintetico::Segundos([&] { raiz = std::make_unique<CDObjeto>(CL_Rutinas::Fuentes_Carpeta_Datos()); });
     Soltar(raiz);
-    const auto t2 = Reloj::now();
-    benchmark::DoNotOptimize(LecturaDirecta());
-    const auto t3 = Reloj::now();
-    carga += t1 - t0;
-    lectura += t3 - t2;
+    lectura += rebano_sintetico::Segundos([] { benchmark::DoNotOptimize(LecturaDirecta()); });
   }
-  using Segundos = std::chrono::duration<double>;
-  state.counters["razon"] = Segundos(carga).count() / Segundos(lectura).count();
+  state.counters["razon"] = carga / lectura;
 }
 BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -189,11 +181,4 @@ BENCHMARK(BM_Razon)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The program folder, where the blank templates are, comes from the
 // application object.
-int main(int argc, char** argv) {
-  QCoreApplication aplicacion(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return rebano_sintetico::Ejecutar_Con_Ventanas(argc, argv); }

@@ -1104,16 +1104,24 @@ Field Recordset::Fields(int index) const {
   return Field(d_, index);
 }
 Field Recordset::Fields(const QString& name) const { return Field(d_, impl()->FieldIndexOrRaise(name)); }
+// A value of a row at hand, but a damaged one (whose report may show a
+// box), is read without holding the result set: nothing waits nor raises
+// there. Anything else holds it for the call.
 QVariant Recordset::Value(int index) const {
+  if (d_) {
+    if (const std::optional<RowStore::Cell> cell = d_->CellAtHand(index);
+        cell && cell->kind() != RowStore::kDamaged) {
+      lastRead = {d_.get(), index};
+      return cell->Value();
+    }
+  }
   const std::shared_ptr<RecordsetImpl> held = impl();
   lastRead = {held.get(), index};
   return held->Value(index);
 }
 QVariant Recordset::Value(const QString& name) const {
-  const std::shared_ptr<RecordsetImpl> held = impl();
-  const int index = held->FieldIndexOrRaise(name);
-  lastRead = {held.get(), index};
-  return held->Value(index);
+  if (!d_) RaiseNothing();
+  return Value(d_->FieldIndexOrRaise(name));
 }
 void Recordset::SetValue(int index, const QVariant& value) { impl()->SetValue(index, value); }
 void Recordset::SetValue(const QString& name, const QVariant& value) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <numeric>
 
+#include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/herd/estado_animal.h"
@@ -64,8 +65,9 @@ void Armar_Listado_Animales() {
       };
       break;
     case 2:
-      incluir = [](QString rp) {
-        Calcular_Estado_Animal_En_Memoria(rp);
+      // Each state as of one day, read once from the clock.
+      incluir = [hoy = vb::Today()](QString rp) {
+        Calcular_Estado_Animal_En_Memoria(rp, hoy);
         return En_Lactancia_Animal != 0;
       };
       break;

@@ -1,5 +1,7 @@
 #include "corvanel/milkrecording/hoja_produccion.h"
 
+#include <algorithm>
+
 #include "common/platform/vb_error.h"
 #include "corvanel/milkrecording/configuracion_carga_produccion.h"
 
@@ -14,6 +16,7 @@ QChar Plegar(QChar c) {
 
 void Hoja_Produccion::Recrear(int filas) {
   filas_.assign(static_cast<size_t>(std::max(filas, 0)), Fila{});
+  filas_por_rp_.clear();
 }
 
 void Hoja_Produccion::Agregar_Fila() {
@@ -39,7 +42,19 @@ const QString& Hoja_Produccion::Celda(int columna, int fila) const {
 
 void Hoja_Produccion::Fijar_Celda(int columna, int fila, const QString& texto) {
   if (columna < 0 || columna >= kCeldas) vb::Raise(9);
-  At(fila).celdas[static_cast<size_t>(columna)] = texto;
+  QString& celda = At(fila).celdas[static_cast<size_t>(columna)];
+  if (columna == 0 && !Mismo_RP(celda, texto)) {
+    if (!celda.isEmpty()) {
+      const auto antes = filas_por_rp_.find(Clave_RP(celda));
+      std::erase(*antes, fila);
+      if (antes->empty()) filas_por_rp_.erase(antes);
+    }
+    if (!texto.isEmpty()) {
+      std::vector<int>& filas = filas_por_rp_[Clave_RP(texto)];
+      filas.insert(std::lower_bound(filas.begin(), filas.end(), fila), fila);
+    }
+  }
+  celda = texto;
 }
 
 bool Hoja_Produccion::RP_Abierto(int fila) const { return At(fila).abierto; }
@@ -114,8 +129,10 @@ bool Hoja_Produccion::Todo_Vacio() const {
 
 int Hoja_Produccion::Buscar_RP(const QString& rp, int excepto) const {
   if (rp.isEmpty()) return -1;
-  for (int r = 0; r < Cantidad_Filas(); ++r)
-    if (r != excepto && Mismo_RP(filas_[static_cast<size_t>(r)].celdas[0], rp)) return r;
+  const auto filas = filas_por_rp_.constFind(Clave_RP(rp));
+  if (filas == filas_por_rp_.constEnd()) return -1;
+  for (const int r : *filas)
+    if (r != excepto) return r;
   return -1;
 }
 

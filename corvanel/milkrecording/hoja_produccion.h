@@ -8,6 +8,7 @@
 // Rows are only added, never removed: the last row is a blank open row,
 // whose RP may be typed.
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -88,4 +89,7 @@ class Hoja_Produccion {
   const Fila& At(int fila) const;
 
   std::vector<Fila> filas_;
+  // The rows of each RP (by Clave_RP), in their order: a sheet of thousands
+  // of rows finds a row by its RP at once.
+  QHash<QString, std::vector<int>> filas_por_rp_;
 };

@@ -10,6 +10,7 @@
 #include "common/dao/transaction.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/safe_number.h"
+#include "common/platform/vb_datetime.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_variant.h"
@@ -135,6 +136,7 @@ qint32 Produccion_Control::Llenar_Hoja() {
       qint32 siguiente = 0;
       bool falta = false;
       const qint32 columnas = std::min(Cantidad_Animales_En_Memoria, Listado_Animales.Columnas());
+      const vb::Date hoy = vb::Today();
       for (qint32 i = 0; i < columnas && siguiente < cantidad; ++i) {
         QString rp = Listado_Animales(Tabla_Listado_Animales::kFila_RP, i);
         if (rp.trimmed().isEmpty()) continue;
@@ -142,7 +144,7 @@ qint32 Produccion_Control::Llenar_Hoja() {
           falta = true;
           continue;
         }
-        CL_Rutinas::Calcular_Estado_Animal_En_Memoria(rp);
+        CL_Rutinas::Calcular_Estado_Animal_En_Memoria(rp, hoy);
         if (En_Lactancia_Animal != 0) filas.emplace_back(siguiente++, rp);
       }
       if (falta) vb::MsgBox(kNo_Encontrado, vb::vbExclamation);

@@ -443,3 +443,31 @@ TEST_F(ProduccionControl, WithoutDraftTheSheetHoldsTheAnimalsInMilk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The row of an RP follows every change of the sheet's RP cells: a row
+// given another RP, a row emptied, a second row of the same RP, capitals.
+TEST(HojaProduccion, TheRowOfAnRpFollowsTheChangesOfTheRpCells) {
+  Hoja_Produccion h;
+  h.Recrear(4);
+  const QStringList rps{QStringLiteral("a1"), QStringLiteral("B2"), QStringLiteral("C3"), QString()};
+  for (int r = 0; r < rps.size(); ++r) h.Fijar_Celda(0, r, rps[r]);
+  h.Agregar_Fila();
+  h.Fijar_Celda(0, 2, QStringLiteral("D4"));   // C3 becomes D4
+  h.Fijar_Celda(0, 1, QString());             // B2 emptied
+  h.Fijar_Celda(0, 4, QStringLiteral("A1"));   // a second A1, on the open row
+  h.Fijar_Celda(0, 0, QStringLiteral("A1"));   // the same RP in capitals
+  h.Fijar_Celda(1, 3, QStringLiteral("C3"));   // a value, not an RP
+  const struct {
+    const char* rp;
+    int excepto, fila;
+  } casos[] = {{"A1", -1, 0}, {"a1", 0, 4}, {"A1", 4, 0}, {"B2", -1, -1}, {"C3", -1, -1},
+               {"d4", -1, 2}, {"D4", 2, -1},  {"", -1, -1}};
+  for (const auto& c : casos)
+    EXPECT_EQ(h.Buscar_RP(QString::fromLatin1(c.rp), c.excepto), c.fila) << c.rp << " " << c.excepto;
+  h.Recrear(1);
+  EXPECT_EQ(h.Buscar_RP(QStringLiteral("A1")), -1);
+}
+
+}  // namespace
