@@ -21,6 +21,8 @@
 namespace Corvanelo {
 namespace {
 
+const QString kSampleText = QStringLiteral("AaBbYyZz");
+
 // The largest size the system's font dialog takes.
 constexpr int kLargestSize = 1638;
 
@@ -46,15 +48,36 @@ QIcon Swatch(int rgb) {
   return QIcon(swatch);
 }
 
+// The sample's room, in pixels.
+constexpr int kSampleWidth = 200;
+constexpr int kSampleHeight = 72;
+
 }  // namespace
+
+QFont FontChoiceDialog::SampleFont(QFont font, const QSize& room) {
+  // A size too large for the room shows at the largest that fits: the text
+  // at its full size would show only the inside of a letter, or nothing.
+  for (int step = 0; step < 8; ++step) {
+    const QRect needed = QFontMetrics(font).boundingRect(kSampleText);
+    if (needed.width() <= room.width() && needed.height() <= room.height()) break;
+    const qreal ratio = std::min(qreal(room.width()) / std::max(1, needed.width()),
+                                 qreal(room.height()) / std::max(1, needed.height()));
+    font.setPointSizeF(std::max(1.0, std::floor(font.pointSizeF() * ratio * 2) / 2));
+    if (font.pointSizeF() <= 1) break;
+  }
+  return font;
+}
 
 FontChoiceDialog::FontChoiceDialog(const Options& options, QWidget* parent) : QDialog(parent), options_(options) {
   setObjectName(QStringLiteral("FontChoiceDialog"));
   setWindowTitle(QStringLiteral("Fuente"));
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("&Fuente:")), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Estilo de fuen&te:")), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("&Tamaño:")), 0, 2);
+  auto* lblFuente = new QLabel(QStringLiteral("&Fuente:"));
+  auto* lblEstilo = new QLabel(QStringLiteral("Estilo de fuen&te:"));
+  auto* lblTamano = new QLabel(QStringLiteral("&Tamaño:"));
+  grid->addWidget(lblFuente, 0, 0);
+  grid->addWidget(lblEstilo, 0, 1);
+  grid->addWidget(lblTamano, 0, 2);
   cboFuente = new QFontComboBox;
   cboFuente->setCurrentFont(options.font);
   cboEstilo = new QComboBox;
@@ -75,6 +98,11 @@ FontChoiceDialog::FontChoiceDialog(const Options& options, QWidget* parent) : QD
   connect(lstTamanos, &QListWidget::currentTextChanged, this, [this](const QString& t) {
     if (!t.isEmpty()) txtTamano->setValue(t.toInt());
   });
+  // The captions are access keys: their letter underlined, Alt and it
+  // move to the field.
+  lblFuente->setBuddy(cboFuente);
+  lblEstilo->setBuddy(cboEstilo);
+  lblTamano->setBuddy(txtTamano);
   grid->addWidget(cboFuente, 1, 0);
   grid->addWidget(cboEstilo, 1, 1);
   grid->addWidget(txtTamano, 1, 2);
@@ -97,16 +125,20 @@ FontChoiceDialog::FontChoiceDialog(const Options& options, QWidget* parent) : QD
   cboColor->setCurrentIndex(std::max(indice, 0));
   efectos->addWidget(chkTachado);
   efectos->addWidget(chkSubrayado);
-  efectos->addWidget(new QLabel(QStringLiteral("&Color:")));
+  auto* lblColor = new QLabel(QStringLiteral("&Color:"));
+  lblColor->setBuddy(cboColor);
+  efectos->addWidget(lblColor);
   efectos->addWidget(cboColor);
   grid->addWidget(fraEfectos, 2, 0);
   fraEfectos->setVisible(options.effects);
 
   auto* fraMuestra = new QGroupBox(QStringLiteral("Muestra"));
   auto* muestra = new QVBoxLayout(fraMuestra);
-  lblMuestra = new QLabel(QStringLiteral("AaBbYyZz"));
+  lblMuestra = new QLabel(kSampleText);
   lblMuestra->setAlignment(Qt::AlignCenter);
-  lblMuestra->setMinimumSize(160, 60);
+  // Its room does not follow the size chosen (which would stretch the
+  // dialog past the screen).
+  lblMuestra->setFixedSize(kSampleWidth, kSampleHeight);
   muestra->addWidget(lblMuestra);
   grid->addWidget(fraMuestra, 2, 1);
 
@@ -146,7 +178,7 @@ int FontChoiceDialog::SelectedColor() const {
 }
 
 void FontChoiceDialog::Mostrar_Muestra() {
-  lblMuestra->setFont(SelectedFont());
+  lblMuestra->setFont(SampleFont(SelectedFont(), lblMuestra->contentsRect().size()));
   QPalette colores = lblMuestra->palette();
   if (options_.effects) colores.setColor(QPalette::WindowText, FromRgb(SelectedColor()));
   lblMuestra->setPalette(colores);

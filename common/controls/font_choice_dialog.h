@@ -36,6 +36,9 @@ class FontChoiceDialog : public QDialog {
   QFont SelectedFont() const;
   // RGB; the colour it came with when the effects are not offered.
   int SelectedColor() const;
+  // The font the sample shows `font` in: itself, or where its text would
+  // not fit in `room`, the same at the largest size that fits.
+  static QFont SampleFont(QFont font, const QSize& room);
 
   QFontComboBox* cboFuente = nullptr;
   QComboBox* cboEstilo = nullptr;

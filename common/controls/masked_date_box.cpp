@@ -33,6 +33,12 @@ int MaskedDateBox::DigitCount() const {
   return n;
 }
 
+void MaskedDateBox::PutCaretAfterDigits() {
+  if (mark_ == QLatin1String("1")) return;
+  const int d = DigitCount();
+  setCursorPosition(d <= 1 ? d : (d <= 3 ? d + 1 : d + 2));
+}
+
 QString MaskedDateBox::Normalized(const QString& text) {
   QString t = text.leftJustified(8, QLatin1Char(' '), true);
   t.replace(QLatin1Char('_'), QLatin1Char(' '));

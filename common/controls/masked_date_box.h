@@ -48,6 +48,10 @@ class MaskedDateBox : public QLineEdit {
 
   // How many digits have been typed.
   int DigitCount() const;
+  // On getting the focus: unless the warning mark is set, the caret goes
+  // right after the digits typed so far (at 0, 1, 3, 4, 6, 7, 8 for 0 to 6
+  // digits).
+  void PutCaretAfterDigits();
   // The date the text holds, when it is one.
   std::optional<vb::Date> Date() const { return DateOf(Text()); }
 

@@ -377,16 +377,10 @@ void frmAM_Control::keyPressEvent(QKeyEvent* event) {
 
 bool frmAM_Control::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::FocusIn) {
-    if (objeto == Fecha_Control) Entrar_Fecha(Fecha_Control);
-    if (objeto == Fecha_Entrega_Lab) Entrar_Fecha(Fecha_Entrega_Lab);
+    if (objeto == Fecha_Control) Fecha_Control->PutCaretAfterDigits();
+    if (objeto == Fecha_Entrega_Lab) Fecha_Entrega_Lab->PutCaretAfterDigits();
   }
   return QDialog::eventFilter(objeto, evento);
-}
-
-void frmAM_Control::Entrar_Fecha(controls::MaskedDateBox* fecha) {
-  if (fecha->Mark() == QStringLiteral("1")) return;
-  const int d = fecha->DigitCount();
-  fecha->setCursorPosition(d <= 1 ? d : (d <= 3 ? d + 1 : d + 2));
 }
 
 // The date of the stored test day that acceptance would edit.

@@ -99,7 +99,6 @@ class frmAM_Control : public QDialog {
   bool Advertir_Fecha_Futura(const vb::Date& d);
   bool Advertir_Control_Cercano(const vb::Date& d);
   void Escribir_Hora(int caja, const QString& campo);
-  void Entrar_Fecha(controls::MaskedDateBox* fecha);
   void Mostrar_Guardado();
   static const QStringList& Campos_Mostrados();
   // Runs `paso` (the check of the test day as shown, or the write with it)

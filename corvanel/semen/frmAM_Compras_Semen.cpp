@@ -13,6 +13,7 @@
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
+#include "common/controls/drop_down_typing.h"
 #include "common/controls/focus_check.h"
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
@@ -64,6 +65,8 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   Centro_Inseminacion->setEditable(true);
   Centro_Inseminacion->lineEdit()->setMaxLength(35);
   Centro_Inseminacion->setInsertPolicy(QComboBox::NoInsert);
+  // Typed into with its list down too.
+  new controls::DropDownTyping(Centro_Inseminacion);
   CL_Rutinas::Abrir_Centros_Inseminacion();
   // Freshly opened: on its first row, or at its end when there is none.
   for (; !Rs_Centros_Inseminacion.Eof(); Rs_Centros_Inseminacion.MoveNext())
@@ -76,6 +79,8 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   auto* fraItems = Medidas_Twips::Control<QScrollArea>(this, QStringLiteral("fraItems"), 120, 2160, 3600, 3225);
   fraItems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fraItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Only a viewport of the rows: Tab goes from Aceptar to Cancelar.
+  fraItems->setFocusPolicy(Qt::NoFocus);
   fraItems->verticalScrollBar()->setObjectName(QStringLiteral("Scroll_Items"));
   contenedor_ = new QWidget;
   contenedor_->setObjectName(QStringLiteral("Contenedor_Items"));
@@ -119,7 +124,7 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   Rutinas::Centrar_Formulario(this);
 }
 
-frmAM_Compras_Semen::~frmAM_Compras_Semen() { delete picker_; }
+frmAM_Compras_Semen::~frmAM_Compras_Semen() = default;
 
 bool frmAM_Compras_Semen::Agregar_Item(int n) {
   if (n >= kItems || n != static_cast<int>(txtCantidad.size())) return false;
@@ -294,15 +299,19 @@ void frmAM_Compras_Semen::cmdAceptar_Click() {
 
 void frmAM_Compras_Semen::Elegir_Toro(int fila) {
   chequeo_->SetCancelando(true);
-  if (!picker_) {
-    picker_ = new frmSeleccionar_Toro(this);
-    picker_->Termo_Trabajo = termo_;
-    picker_->Buscar_En_Padrón = true;
+  {
+    // A picker of its own for each pick: it opens on the register, with
+    // nothing of an earlier pick (its place, its search) kept.
+    frmSeleccionar_Toro picker(this);
+    picker.Termo_Trabajo = termo_;
+    picker.Buscar_En_Padrón = true;
+    picker.HBA_Búsqueda = txtHBA[fila]->text();
+    picker.Mostrar();
+    if (!picker.Toro_Seleccionado.isEmpty()) txtHBA[fila]->setText(picker.Toro_Seleccionado);
   }
-  picker_->HBA_Búsqueda = txtHBA[fila]->text();
-  picker_->Mostrar();
-  if (!picker_->Toro_Seleccionado.isEmpty()) txtHBA[fila]->setText(picker_->Toro_Seleccionado);
   chequeo_->SetCancelando(false);
+  // Back in the window the picker came from.
+  activateWindow();
   txtHBA[fila]->setFocus();  // getting the focus brings a row into sight
 }
 
@@ -375,11 +384,15 @@ bool frmAM_Compras_Semen::eventFilter(QObject* objeto, QEvent* evento) {
     bool hba = false;
     if (const int fila = Fila_De(objeto, &hba); fila >= 0) {
       Fila_Enfocada(fila, hba);
+    } else if (objeto == Fecha_Factura) {
+      Fecha_Factura->PutCaretAfterDigits();
     } else if (centro && nueva_ && !centro_desplegado_) {
-      // A new invoice: the centre's list drops down the first time.
-      centro_desplegado_ = true;
+      // A new invoice: the centre's list drops down the first time the box
+      // keeps the focus (not when the date's check takes it back at once).
       QTimer::singleShot(0, Centro_Inseminacion, [this] {
-        if (Centro_Inseminacion->hasFocus()) Funciones::Desplegar_Combo(Centro_Inseminacion);
+        if (centro_desplegado_ || !Centro_Inseminacion->hasFocus()) return;
+        centro_desplegado_ = true;
+        Funciones::Desplegar_Combo(Centro_Inseminacion);
       });
     }
   }

@@ -23,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QScrollBar;
-class frmSeleccionar_Toro;
 namespace controls {
 class FocusCheck;
 class MaskedDateBox;
@@ -92,9 +91,8 @@ class frmAM_Compras_Semen : public QDialog {
   qint16 termo_;
   std::optional<Compras_Semen::Factura_Anterior> anterior_;
   controls::FocusCheck* chequeo_ = nullptr;
-  frmSeleccionar_Toro* picker_ = nullptr;
   QScrollArea* fraItems_ = nullptr;
   QWidget* contenedor_ = nullptr;
   bool nueva_ = true;                  // a new invoice, not a change
-  bool centro_desplegado_ = false;     // the centre's list dropped down once
+  bool centro_desplegado_ = false;     // the centre's list has dropped down
 };

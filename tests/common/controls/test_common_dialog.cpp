@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QFontComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QListWidget>
@@ -631,6 +634,72 @@ TEST(CommonDialogExObject, TheFontDialogOffersSizesWithinTheLimitsAndTheColourWi
     EXPECT_EQ(dialog.FontSize(), c.fontSize);
     EXPECT_EQ(dialog.Color(), c.colorAfter);
     EXPECT_EQ(dialog.FontUnderline(), c.effects);
+  }
+}
+
+// The font dialog's captions are access keys: each names its field as its
+// buddy (so its letter shows underlined, not its "&"), and Alt with the
+// letter moves there (Alt+T to the style and the size in turn, the two
+// captions sharing it). Every size the dialog takes shows in the sample,
+// the largest in smaller letters, and the sample's room stays as it is.
+TEST(FontChoiceDialog, CaptionsAreAccessKeysAndEverySizeShowsInTheSample) {
+  Corvanelo::FontChoiceDialog::Options opciones;
+  opciones.font = QFont(QStringLiteral("DejaVu Sans"), 10);
+  opciones.effects = true;
+  Corvanelo::FontChoiceDialog d(opciones, nullptr);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  const struct {
+    const char* caption;
+    QWidget* field;
+  } rotulos[] = {{"&Fuente:", d.cboFuente},
+                 {"Estilo de fuen&te:", d.cboEstilo},
+                 {"&Tamaño:", d.txtTamano},
+                 {"&Color:", d.cboColor}};
+  for (const auto& r : rotulos) {
+    SCOPED_TRACE(r.caption);
+    const QLabel* label = nullptr;
+    for (const QLabel* l : d.findChildren<QLabel*>())
+      if (l->text() == QString::fromUtf8(r.caption)) label = l;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->buddy(), r.field);
+  }
+  // The field that has the focus after Alt and the letter.
+  const auto tras = [&](Qt::Key letra) -> QWidget* {
+    QTest::keyClick(QApplication::focusWidget(), letra, Qt::AltModifier);
+    for (const auto& r : rotulos)
+      if (r.field->hasFocus() || r.field->isAncestorOf(QApplication::focusWidget())) return r.field;
+    return nullptr;
+  };
+  d.lstTamanos->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return d.lstTamanos->hasFocus(); }));
+  EXPECT_EQ(tras(Qt::Key_F), d.cboFuente);
+  EXPECT_EQ(tras(Qt::Key_C), d.cboColor);
+  QWidget* primera = tras(Qt::Key_T);
+  QWidget* segunda = tras(Qt::Key_T);
+  EXPECT_TRUE((primera == d.cboEstilo && segunda == d.txtTamano) || (primera == d.txtTamano && segunda == d.cboEstilo));
+
+  const QSize tamano = d.size();
+  const QSize sitio = d.lblMuestra->size();
+  for (const int puntos : {8, 10, 72, 999, d.txtTamano->maximum()}) {
+    SCOPED_TRACE(puntos);
+    d.txtTamano->setValue(puntos);
+    EXPECT_EQ(d.SelectedFont().pointSize(), puntos);
+    EXPECT_EQ(d.lblMuestra->font().family(), d.SelectedFont().family());
+    if (puntos <= 10) {
+      EXPECT_EQ(d.lblMuestra->font().pointSize(), puntos);
+    }
+    // Letters show: pixels of the text's colour, a good few.
+    const QImage imagen = d.lblMuestra->grab().toImage();
+    const QRgb fondo = imagen.pixel(0, 0);
+    int tinta = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+      for (int x = 0; x < imagen.width(); ++x)
+        if (qGray(imagen.pixel(x, y)) + 60 < qGray(fondo)) ++tinta;
+    EXPECT_GT(tinta, 100);
+    EXPECT_EQ(d.lblMuestra->size(), sitio);
+    EXPECT_EQ(d.size(), tamano);
   }
 }
 

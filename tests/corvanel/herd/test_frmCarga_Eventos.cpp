@@ -31,6 +31,8 @@
 #include "corvanel/herd/frmConf_Carga_Eventos.h"
 #include "corvanel/herd/frmMensaje_Rechazo.h"
 #include "corvanel/registry/frmTablas.h"
+#include "corvanel/model/codigos_evento.h"
+#include "focus_checks.h"
 #include "rebano_prueba.h"
 
 using platform::DialogKind;
@@ -582,6 +584,68 @@ TEST_F(CargaEventos, AcceptingSavesTheEventAndClearsForTheNext) {
   EXPECT_FALSE(ventana->cmdAceptar->isEnabled());
   EXPECT_EQ(ventana->RP_Cria[0]->text(), "");
   EXPECT_TRUE(ventana->Animales_Modificados.contains(QStringLiteral("A1")));
+}
+
+// A save refused for the date or for a typification the event type
+// requires puts the focus where its message points: pressed with the mouse
+// from the date box, the message shown, the focus is there (at once, and
+// once the checks of the box left have run).
+TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  ventana->show();
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  using namespace Codigo_Evento;
+  const struct Caso {
+    qint16 evento;
+    int elegida;  // the list with an item chosen, -1: none
+    int codigo;   // the code chosen there; -1: its first item that is not blank
+    bool antes;  // dated before the animal's birth
+    const char* mensaje;
+    const char* foco;
+  } casos[] = {
+      {Celo, -1, 0, true, "La fecha del evento no puede ser anterior a la fecha de nacimiento", "txtFecha_Evento"},
+      {Tacto, -1, 0, false, "Debe seleccionar el resultado del tacto", "cmbTabla(0)"},
+      {Tacto, 0, 0, false, "Debe especificar alguna información del resultado del tacto", "cmbTabla(0)"},
+      {Analisis, -1, 0, false, "Debe especificar un análisis", "cmbTabla(0)"},
+      {Analisis, 0, -1, false, "Debe especificar el resultado del análisis", "cmbTabla(1)"},
+      {Indicacion_Especial, -1, 0, false, "Debe especificar alguna indicación", "cmbTabla(0)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensaje);
+    ventana->RP->setText(QStringLiteral("A1"));
+    Elegir_Evento(c.evento);
+    for (QComboBox* lista : ventana->cmbTabla) lista->setCurrentIndex(-1);
+    if (c.elegida >= 0) {
+      QComboBox* lista = ventana->cmbTabla[static_cast<size_t>(c.elegida)];
+      int item = c.codigo >= 0 ? lista->findData(c.codigo) : -1;
+      for (int i = 0; c.codigo < 0 && i < lista->count() && item < 0; ++i)
+        if (!lista->itemText(i).trimmed().isEmpty()) item = i;
+      // (The code tables of the test hold no analysis: one is put in the list.)
+      if (item < 0) {
+        lista->addItem(QStringLiteral("Brucelosis"), 1);
+        item = lista->count() - 1;
+      }
+      lista->setCurrentIndex(item);
+    }
+    // The day before the animal's birth, or ten days ago.
+    ventana->txtFecha_Evento->SetText(Hace(c.antes ? 1001 : 10).toString(QStringLiteral("dd/MM/yy")));
+    ventana->txtFecha_Evento->setFocus();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->txtFecha_Evento->hasFocus(); }));
+    ASSERT_TRUE(ventana->cmdAceptar->isEnabled());
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.Seen().size(), 1u);
+    const auto foco = [&] {
+      const QWidget* w = ventana->focusWidget();
+      return (w ? w->objectName() : QString()).toStdString();
+    };
+    EXPECT_EQ(foco(), c.foco);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+    EXPECT_EQ(foco(), c.foco);
+  }
 }
 
 TEST_F(CargaEventos, DeletingTheShownEventEndsModification) {

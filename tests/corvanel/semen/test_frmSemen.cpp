@@ -11,10 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QKeySequence>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "common/controls/command_button.h"
@@ -411,16 +414,25 @@ TEST_F(VentanaSemen, ThePurchaseEditorChecksEachBoxWhenItIsLeft) {
             2);
 }
 
-// The purchase editor's keys: an invalid date keeps the focus in its box;
-// Enter moves on as Tab does, in the order number, date, centre, then
-// quantity and bull of each row (never a row's button), then Aceptar;
-// reaching the last row adds the next, up to 20, with the scroll bar from
-// the ninth; Up and Down keep to the column; F7 picks the bull of the
-// focused row, from any other control (buttons too) of the first row
-// without a bull, searching the register, and of none when all 20 have one.
+// The purchase editor's keys, a step for each rule: from a control, the
+// characters typed and then a key; the control with the focus at once after
+// them (and still once the checks of the box left have run), the row the
+// bull picker was shown for, a box's text after them, and the centre's list
+// down before and after them. Enter moves on as Tab does, in the order
+// number, date, centre, then quantity and bull of each row (never a row's
+// button nor the rows' frame), Aceptar, Cancelar and the number again; the
+// number, date and bull boxes take digits only. The centre box corrects its
+// capitals and takes letters, digits and blanks; its list drops down the
+// first time it gets the focus in a new invoice, and with the list down the
+// box stays editable: what is typed goes into it, Up and Down move in the
+// list (nothing past its ends, as with the list up), Enter keeps what the
+// box holds and moves on, F7 picks. Reaching the last row adds the next, up
+// to 20; Up and Down keep to the column; F7 picks the bull of the focused
+// row, from any other control (buttons too) of the first row without a
+// bull, searching the register, and of none when all 20 have one.
 TEST_F(VentanaSemen, ThePurchaseEditorsKeysAndTabOrder) {
   CL_Rutinas::Abrir_Productores();  // the bull picker names the producer
-  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('CIAVT')"));
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('ABS'), ('CIAVT')"));
   frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
   editor.show();
   editor.activateWindow();
@@ -428,24 +440,7 @@ TEST_F(VentanaSemen, ThePurchaseEditorsKeysAndTabOrder) {
   EXPECT_EQ(editor.txtCantidad.size(), 2u);
   EXPECT_EQ(editor.cmdSeleccionar_Toro[0]->toolTip(), QStringLiteral("Editar inseminadores"));
   EXPECT_FALSE(editor.Scroll_Items()->isVisibleTo(&editor));
-
-  // 31/02/05 is refused and the box keeps the focus; left again unchanged,
-  // it is cleared without a message and still keeps it.
-  editor.Fecha_Factura->setFocus();
-  QTest::keyClicks(editor.Fecha_Factura, QStringLiteral("310205"));
-  {
-    ScriptedDialogs dialogos;
-    dialogos.Expect(Kind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
-    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Tab);
-    QTRY_COMPARE(dialogos.Seen().size(), 1u);
-    QTRY_VERIFY(editor.Fecha_Factura->hasFocus());
-  }
-  {
-    ScriptedDialogs ninguno;
-    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Return);
-    QTRY_COMPARE(editor.Fecha_Factura->Text(), QStringLiteral("__/__/__"));
-    QTRY_VERIFY(editor.Fecha_Factura->hasFocus());
-  }
+  const auto lista = [&] { return editor.Centro_Inseminacion->view()->isVisible(); };
 
   // The control named `nombre`; a row not loaded yet is reached as a user
   // reaches it, by going down the rows.
@@ -454,76 +449,192 @@ TEST_F(VentanaSemen, ThePurchaseEditorsKeysAndTabOrder) {
       if (auto* w = editor.findChild<QWidget*>(nombre)) return w;
       QLineEdit* ultima = editor.txtCantidad.back();
       ultima->setFocus();
-      if (!QTest::qWaitFor([&] { return ultima->hasFocus(); })) break;
+      if (!testing_support::WaitUntil([&] { return ultima->hasFocus(); })) break;
     }
     ADD_FAILURE() << "no control " << nombre.toStdString();
     return nullptr;
   };
-  // The row the bull picker is shown for on the key, -1 when none is.
-  const auto tecla = [&](QWidget* en, Qt::Key k) {
+  // The control of the editor with the focus (the centre box while its
+  // list is down; the control that takes it when the editor is active again
+  // after a picker).
+  const auto foco = [&] {
+    const QWidget* w = editor.focusWidget();
+    return (w ? w->objectName() : QString()).toStdString();
+  };
+  const auto texto = [&](const char* nombre) {
+    QWidget* w = control(QString::fromLatin1(nombre));
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().toStdString();
+    if (auto* caja = qobject_cast<QLineEdit*>(w)) return caja->text().toStdString();
+    return std::string();
+  };
+  // The characters `escrito` and then `k` (none when 0), typed where a
+  // user's keys go; the row the bull picker is shown for meanwhile, -1 when
+  // none is. `en_picker` acts on the picker before it is cancelled.
+  const auto teclear = [&](const QString& escrito, int k,
+                           const std::function<void(frmSeleccionar_Toro&)>& en_picker = {}) {
     int fila = -1;
     QTimer reloj;
     QObject::connect(&reloj, &QTimer::timeout, [&] {
-      if (auto* picker = qobject_cast<frmSeleccionar_Toro*>(QApplication::activeModalWidget())) {
-        EXPECT_TRUE(picker->Buscar_En_Padrón);
-        for (int n = 0; n < static_cast<int>(editor.txtHBA.size()); ++n)
-          if (picker->HBA_Búsqueda == editor.txtHBA[n]->text() && fila < 0) fila = n;
-        picker->Cancelar();
-      }
+      auto* picker = qobject_cast<frmSeleccionar_Toro*>(QApplication::activeModalWidget());
+      if (!picker || !picker->isVisible()) return;
+      EXPECT_TRUE(picker->Buscar_En_Padrón);
+      for (int n = 0; n < static_cast<int>(editor.txtHBA.size()); ++n)
+        if (picker->HBA_Búsqueda == editor.txtHBA[n]->text() && fila < 0) fila = n;
+      if (en_picker) en_picker(*picker);
+      picker->Cancelar();
     });
     reloj.start(5);
-    QTest::keyClick(en, k);
+    // The editor active again after a picker.
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return QApplication::activePopupWidget() || editor.isActiveWindow(); }));
+    const auto destino = [] {
+      QWidget* popup = QApplication::activePopupWidget();
+      return popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+    };
+    for (const QChar c : escrito) QTest::keyClick(destino(), c.toLatin1());
+    if (k) QTest::keyClick(destino(), static_cast<Qt::Key>(k));
     return fila;
   };
+
+  ASSERT_FALSE(lista());
+
+  enum Lista { Nada, Abierta, Se_Cierra };
   struct Paso {
-    const char* desde;
-    Qt::Key tecla;
-    const char* hasta;  // the control with the focus after the key
-    int picker = -1;    // the row the bull picker is shown for
+    const char* desde;  // nullptr: where the step before left the focus
+    const char* escrito;
+    int tecla;
+    const char* hasta;
+    const char* caja = nullptr;  // a box whose text after the step is `contenido`
+    const char* contenido = nullptr;
+    int picker = -1;
+    Lista lista = Nada;  // down before the keys: and after them, or closed by them
   };
   const Paso pasos[] = {
-      {"txtNumero_Factura", Qt::Key_Return, "Fecha_Factura"},
-      {"Fecha_Factura", Qt::Key_Return, "Centro_Inseminacion"},
-      {"Centro_Inseminacion", Qt::Key_Return, "txtCantidad_0"},
-      {"txtCantidad_0", Qt::Key_Return, "txtHBA_0"},
-      {"txtHBA_0", Qt::Key_Return, "txtCantidad_1"},
-      {"txtHBA_0", Qt::Key_Tab, "txtCantidad_1"},
-      {"txtHBA_1", Qt::Key_Return, "txtCantidad_2"},
-      {"txtHBA_3", Qt::Key_Up, "txtHBA_2"},
-      {"txtCantidad_5", Qt::Key_Down, "txtCantidad_6"},
-      {"txtCantidad_0", Qt::Key_Up, "txtCantidad_0"},
-      {"txtHBA_19", Qt::Key_Down, "txtHBA_19"},
-      {"txtHBA_19", Qt::Key_Return, "cmdAceptar"},
-      {"cmdAceptar", Qt::Key_Tab, "cmdCancelar"},
+      {"txtNumero_Factura", "1x2", Qt::Key_Return, "Fecha_Factura", "txtNumero_Factura", "00000012"},
+      {nullptr, "a010120", Qt::Key_Return, "Centro_Inseminacion", "Fecha_Factura", "01/01/20"},
+      // The list, down the first time: Up and Down in it, nothing past its ends.
+      {nullptr, "", Qt::Key_Down, "Centro_Inseminacion", "Centro_Inseminacion", "ABS", -1, Abierta},
+      {nullptr, "", Qt::Key_Down, "Centro_Inseminacion", "Centro_Inseminacion", "CIAVT", -1, Abierta},
+      {nullptr, "", Qt::Key_Down, "Centro_Inseminacion", "Centro_Inseminacion", "CIAVT", -1, Abierta},
+      {nullptr, "", Qt::Key_Up, "Centro_Inseminacion", "Centro_Inseminacion", "ABS", -1, Abierta},
+      {nullptr, "", Qt::Key_Up, "Centro_Inseminacion", "Centro_Inseminacion", "ABS", -1, Abierta},
+      // Typed into the box, capitals corrected, an apostrophe dropped.
+      {nullptr, "\b\b\bnu'evo", 0, "Centro_Inseminacion", "Centro_Inseminacion", "Nuevo", -1, Abierta},
+      // Enter keeps what the box holds, not the list's item.
+      {nullptr, "", Qt::Key_Return, "txtCantidad_0", "Centro_Inseminacion", "Nuevo", -1, Se_Cierra},
+      // With the list up (on its first item): Up and Down as ever, nothing
+      // past the ends.
+      {"Centro_Inseminacion", "", Qt::Key_Up, "Centro_Inseminacion", "Centro_Inseminacion", "Nuevo"},
+      {nullptr, "", Qt::Key_Down, "Centro_Inseminacion", "Centro_Inseminacion", "CIAVT"},
+      {nullptr, "", Qt::Key_Down, "Centro_Inseminacion", "Centro_Inseminacion", "CIAVT"},
+      {nullptr, "", Qt::Key_Up, "Centro_Inseminacion", "Centro_Inseminacion", "ABS"},
+      {"txtCantidad_0", "2", Qt::Key_Return, "txtHBA_0", "txtCantidad_0", "2"},
+      {nullptr, "1a5", Qt::Key_Return, "txtCantidad_1", "txtHBA_0", "15"},
+      {"txtHBA_0", "", Qt::Key_Tab, "txtCantidad_1"},
+      {"txtHBA_1", "", Qt::Key_Return, "txtCantidad_2"},
+      {"txtHBA_3", "", Qt::Key_Up, "txtHBA_2"},
+      {"txtCantidad_5", "", Qt::Key_Down, "txtCantidad_6"},
+      {"txtCantidad_0", "", Qt::Key_Up, "txtCantidad_0"},
+      {"txtHBA_19", "", Qt::Key_Down, "txtHBA_19"},
+      {"txtHBA_19", "", Qt::Key_Return, "cmdAceptar"},
+      {"cmdAceptar", "", Qt::Key_Tab, "cmdCancelar"},
+      {"cmdCancelar", "", Qt::Key_Tab, "txtNumero_Factura"},
+      {"txtNumero_Factura", "", Qt::Key_Backtab, "cmdCancelar"},
       // Rows 0 to 2 have their bull (set below).
-      {"txtCantidad_2", Qt::Key_F7, "txtHBA_2", 2},
-      {"txtHBA_1", Qt::Key_F7, "txtHBA_1", 1},
-      {"txtNumero_Factura", Qt::Key_F7, "txtHBA_3", 3},
-      {"Fecha_Factura", Qt::Key_F7, "txtHBA_3", 3},
-      {"Centro_Inseminacion", Qt::Key_F7, "txtHBA_3", 3},
-      {"cmdAceptar", Qt::Key_F7, "txtHBA_3", 3},
-      {"cmdCancelar", Qt::Key_F7, "txtHBA_3", 3},
-      {"cmdSeleccionar_Toro_0", Qt::Key_F7, "txtHBA_3", 3},
+      {"txtCantidad_2", "", Qt::Key_F7, "txtHBA_2", nullptr, nullptr, 2},
+      {"txtHBA_1", "", Qt::Key_F7, "txtHBA_1", nullptr, nullptr, 1},
+      {"txtNumero_Factura", "", Qt::Key_F7, "txtHBA_3", nullptr, nullptr, 3},
+      {"Fecha_Factura", "", Qt::Key_F7, "txtHBA_3", nullptr, nullptr, 3},
+      {"Centro_Inseminacion", "", Qt::Key_F7, "txtHBA_3", nullptr, nullptr, 3},
+      {"Centro_Inseminacion", "", Qt::Key_F4, "Centro_Inseminacion"},
+      {nullptr, "", Qt::Key_F7, "txtHBA_3", nullptr, nullptr, 3, Se_Cierra},
+      {"cmdAceptar", "", Qt::Key_F7, "txtHBA_3", nullptr, nullptr, 3},
+      {"cmdCancelar", "", Qt::Key_F7, "txtHBA_3", nullptr, nullptr, 3},
+      {"cmdSeleccionar_Toro_0", "", Qt::Key_F7, "txtHBA_3", nullptr, nullptr, 3},
   };
   ScriptedDialogs ninguno;
   for (const Paso& p : pasos) {
-    SCOPED_TRACE(std::string(p.desde) + " > " + p.hasta);
+    SCOPED_TRACE(std::string(p.desde ? p.desde : "") + " " + p.escrito + " " +
+                 QKeySequence(p.tecla).toString().toStdString() + " > " + p.hasta);
     if (p.tecla == Qt::Key_F7)
       for (int n = 0; n < 3; ++n) editor.txtHBA[n]->setText(QString::number(100 + n));
-    QWidget* desde = control(QString::fromLatin1(p.desde));
-    ASSERT_TRUE(desde);
-    desde->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(desde->hasFocus());
-    EXPECT_EQ(tecla(desde, p.tecla), p.picker);
-    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                 QString::fromLatin1(p.hasta));
+    if (p.desde) {
+      QWidget* desde = control(QString::fromLatin1(p.desde));
+      ASSERT_TRUE(desde);
+      desde->setFocus(Qt::OtherFocusReason);
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return desde->hasFocus(); }));
+      ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
+    }
+    if (p.lista != Nada) {
+      ASSERT_TRUE(testing_support::WaitUntil(lista));
+    }
+    EXPECT_EQ(teclear(QString::fromLatin1(p.escrito), p.tecla), p.picker);
+    // At once, and once the checks of the box left have run.
+    EXPECT_EQ(foco(), p.hasta);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return editor.isActiveWindow(); }));
+    EXPECT_EQ(foco(), p.hasta);
+    if (p.caja) {
+      EXPECT_EQ(texto(p.caja), p.contenido);
+    }
+    if (p.lista != Nada) {
+      EXPECT_EQ(lista(), p.lista == Abierta);
+    }
   }
   EXPECT_EQ(editor.txtCantidad.size(), 20u);
+
+  // 31/02/05 is refused and the box keeps the focus; left again unchanged,
+  // it is cleared without a message and still keeps it.
+  editor.Fecha_Factura->Clear();
+  editor.Fecha_Factura->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return editor.Fecha_Factura->hasFocus(); }));
+  QTest::keyClicks(editor.Fecha_Factura, QStringLiteral("310205"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
+    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Tab);
+    EXPECT_TRUE(testing_support::WaitForFocusChecks(editor));
+    EXPECT_EQ(dialogos.Seen().size(), 1u);
+    EXPECT_EQ(foco(), "Fecha_Factura");
+  }
+  {
+    ScriptedDialogs ninguno;
+    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Return);
+    EXPECT_TRUE(testing_support::WaitForFocusChecks(editor));
+    EXPECT_EQ(editor.Fecha_Factura->Text(), QStringLiteral("__/__/__"));
+    EXPECT_EQ(foco(), "Fecha_Factura");
+  }
+
+  // Each pick opens a picker anew, on the register with the row's bull:
+  // what the user did in the last one (the stock chosen, a text typed) is
+  // gone.
+  editor.txtHBA[4]->setText(QStringLiteral("123"));
+  editor.txtHBA[4]->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return editor.txtHBA[4]->hasFocus(); }));
+  EXPECT_EQ(teclear(QString(), Qt::Key_F7,
+                    [](frmSeleccionar_Toro& picker) {
+                      QTest::keyClicks(picker.txtTexto_Busqueda, QStringLiteral("zz"));
+                      picker.optDesde_Stock->click();
+                      EXPECT_TRUE(picker.optDesde_Stock->isChecked());
+                    }),
+            4);
+  for (int vez = 0; vez < 2; ++vez) {
+    bool padron = false;
+    QString busqueda = QStringLiteral("?");
+    EXPECT_EQ(teclear(QString(), Qt::Key_F7,
+                      [&](frmSeleccionar_Toro& picker) {
+                        padron = picker.optDesde_Padron->isChecked();
+                        busqueda = picker.txtTexto_Busqueda->text();
+                      }),
+              4);
+    EXPECT_TRUE(padron);
+    EXPECT_EQ(busqueda, QString());
+  }
+
   // All 20 rows with a bull: F7 away from the rows picks none.
   for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n) editor.txtHBA[n]->setText(QString::number(200 + n));
   editor.cmdAceptar->setFocus();
-  QTRY_VERIFY(editor.cmdAceptar->hasFocus());
-  EXPECT_EQ(tecla(editor.cmdAceptar, Qt::Key_F7), -1);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return editor.cmdAceptar->hasFocus(); }));
+  EXPECT_EQ(teclear(QString(), Qt::Key_F7), -1);
   editor.reject();
 }
 
@@ -540,7 +651,7 @@ TEST_F(VentanaSemen, ThePurchaseEditorAddsItsRowsAsTheyAreReached) {
   for (int n = 0; n < frmAM_Compras_Semen::kItems; ++n) {
     SCOPED_TRACE(n);
     editor.txtHBA[n]->setFocus();
-    QTRY_VERIFY(editor.txtHBA[n]->hasFocus());
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return editor.txtHBA[n]->hasFocus(); }));
     EXPECT_EQ(static_cast<int>(editor.txtCantidad.size()), std::min(n + 2, frmAM_Compras_Semen::kItems));
     EXPECT_EQ(editor.Scroll_Items()->isVisibleTo(&editor), n >= 7);
     // The focused row is in sight.
@@ -581,18 +692,17 @@ TEST_F(VentanaSemen, ThePurchaseEditorsCentreBox) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     QComboBox* centro = editor.Centro_Inseminacion;
     centro->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(centro->hasFocus());
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return centro->hasFocus(); }));
     const auto desplegada = [&] { return centro->view()->isVisible(); };
     EXPECT_EQ(QTest::qWaitFor(desplegada, nueva ? 5000 : 200), nueva);
     centro->hidePopup();
-    QTRY_VERIFY(!desplegada());
-    QTRY_VERIFY(centro->hasFocus());
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !desplegada() && centro->hasFocus(); }));
     if (!nueva) continue;
     // Not again.
     editor.txtNumero_Factura->setFocus();
-    QTRY_VERIFY(editor.txtNumero_Factura->hasFocus());
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return editor.txtNumero_Factura->hasFocus(); }));
     centro->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(centro->hasFocus());
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return centro->hasFocus(); }));
     EXPECT_FALSE(QTest::qWaitFor(desplegada, 200));
     centro->setEditText(QString());
     ScriptedDialogs ninguno;
