@@ -65,13 +65,15 @@ int SessionOf(Database& db) { return db.Scalar(QStringLiteral("SELECT pg_backend
 // Stands in for the program's wait window while a test lives: records what
 // each says it waits for and, when told, presses its Cancelar some time
 // after it shows (a timer of the window thread: it fires only while that
-// thread answers).
+// thread answers), in every window or, `firstOnly`, in the first alone.
 class WaitWindowsForTest {
  public:
-  explicit WaitWindowsForTest(int cancelAfterMs = -1)
-      : previous_(dao::SetWaitWindowMaker([this, cancelAfterMs](const QString& what, std::function<void()> cancel) {
-          return std::make_unique<Window>(this, what, std::move(cancel), cancelAfterMs);
-        })) {}
+  explicit WaitWindowsForTest(int cancelAfterMs = -1, bool firstOnly = false)
+      : previous_(dao::SetWaitWindowMaker(
+            [this, cancelAfterMs, firstOnly](const QString& what, std::function<void()> cancel) {
+              return std::make_unique<Window>(this, what, std::move(cancel),
+                                              firstOnly && shown_ > 0 ? -1 : cancelAfterMs);
+            })) {}
   ~WaitWindowsForTest() { dao::SetWaitWindowMaker(previous_); }
   int shown() const { return shown_; }
   const QStringList& captions() const { return captions_; }
@@ -517,17 +519,24 @@ TEST_F(ServerTest, ACancelledCommitOrRollbackLeavesNoCancelForTheWaitsAfterIt) {
     TroubleHandlerForTest handler(FailIfAsked);
     const quint64 cancels = dao::UserCancels();
     {
-      WaitWindowsForTest windows(200);
+      // The COMMIT's or ROLLBACK's wait alone is cancelled (the COMMIT's
+      // outcome is then asked of the server, which may show a wait too).
+      WaitWindowsForTest windows(200, true);
       linked.BeginTrans();
       linked.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, 'Cancelada')"));
       if (commit) {
-        EXPECT_EQ(ErrorOf([&] { linked.CommitTrans(); }), dao::server_error::OperationLost);
+        // Not stored (the server undid it once asked to stop), or not
+        // known to be: either is reported.
+        const int error = ErrorOf([&] { linked.CommitTrans(); });
+        EXPECT_TRUE(error == dao::server_error::OperationLost || error == dao::server_error::OutcomeUnknown) << error;
       } else {
         relay.Freeze(true);
         EXPECT_EQ(ErrorOf([&] { linked.Rollback(); }), 0);
         relay.Freeze(false);
       }
-      EXPECT_EQ(windows.shown(), 1);
+      EXPECT_GE(windows.shown(), 1);
+      EXPECT_EQ(windows.captions().value(0),
+                QStringLiteral("Esperando la respuesta del servidor de datos de 127.0.0.1..."));
     }
     EXPECT_EQ(dao::UserCancels(), cancels + 1);
     EXPECT_FALSE(linked.InTransaction());
