@@ -152,13 +152,13 @@ DO $$DECLARE
     END LOOP;
   END$$;
 -- Las sesiones del programa abiertas en la base: cada sesión anota al
--- empezar cómo se presenta ("Corvanelo/equipo/proceso") y el programa la
--- borra al cerrar su última conexión. Una sesión anotada que no está
--- conectada es un programa que todavía no volvió a conectarse desde que se
--- reinició el servidor, o que terminó sin cerrar: "No usar en red" pregunta
--- por esos equipos antes de dejar de compartir la base. La hace quien puede
--- crear en la base (su dueño), en un esquema aparte: no es una tabla de los
--- datos del programa.
+-- empezar cómo se presenta ("Corvanelo/equipo/proceso/instalación") y el
+-- programa la borra al cerrar su última conexión. Una sesión anotada que no
+-- está conectada es un programa que todavía no volvió a conectarse desde que
+-- se reinició el servidor, o que terminó sin cerrar: "No usar en red"
+-- pregunta por esos equipos antes de dejar de compartir la base. La hace
+-- quien puede crear en la base (su dueño), en un esquema aparte: no es una
+-- tabla de los datos del programa.
 DO $$BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = 'corvanel') AND
        has_database_privilege(current_database(), 'CREATE') THEN

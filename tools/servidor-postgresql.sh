@@ -317,9 +317,38 @@ servicios="${CORVANEL_AVAHI_SERVICIOS:-}"
 if ((DEJAR)); then
   # Refused while the program of another computer has the database open:
   # it would go on working on the server until it closes, and then find
-  # no way back. A session names itself "Corvanelo/COMPUTER/PID"; one of
-  # this computer comes over its socket, the loopback or its own address.
+  # no way back. A session names itself "Corvanelo/COMPUTER/PID/ID", ID
+  # that of the computer's installation (the program's version before
+  # named none): one of this computer bears its ID, or, without one, its
+  # name, and comes over its socket, the loopback or its own address.
+  # Another computer of the same name is another all the same.
   maquina="$(hostname)"
+  # This computer's installation id, made as the program makes it: twelve
+  # hexadecimal digits of a hash of the machine id (none without one).
+  id_equipo=""
+  for f in /etc/machine-id /var/lib/dbus/machine-id; do
+    m="$(head -c 64 "$f" 2>/dev/null | tr -d '[:space:]' | tr 'A-F' 'a-f')" || true
+    if [[ "$m" =~ ^[0-9a-f]{32}$ ]]; then
+      id_equipo="$(printf 'Corvanelo:%s' "$m" | sha256sum | cut -c1-12)"
+      break
+    fi
+  done
+  # Reads a session's name into equipo, proceso and instalacion (empty for
+  # a name without the id); false for a name that is not the program's.
+  leer_nombre() {
+    [[ "$1" =~ ^Corvanelo/([^/]*)/([0-9]+)(/([^/]+))?$ ]] || return 1
+    equipo="${BASH_REMATCH[1]}"
+    proceso="${BASH_REMATCH[2]}"
+    instalacion="${BASH_REMATCH[4]}"
+  }
+  # Whether a session's name (read) is of this computer.
+  de_este_equipo() {
+    if [[ -n "$instalacion" ]]; then
+      [[ -n "$id_equipo" && "$instalacion" == "$id_equipo" ]]
+    else
+      [[ "$equipo" == "$maquina" ]]
+    fi
+  }
   propias=" $(ip -o addr show 2>/dev/null | awk '{ sub(/\/.*/, "", $4); printf "%s ", $4 }' || true) "
   sesiones="$({
     printf '\\set base %s\n' "$BASE"
@@ -329,10 +358,9 @@ if ((DEJAR)); then
   otros=""
   while IFS='|' read -r nombre direccion; do
     [[ -n "$nombre" ]] || continue
-    equipo="${nombre#Corvanelo/}"
-    equipo="${equipo%/*}"
-    if [[ "$equipo" == "$maquina" && ( -z "$direccion" || "$direccion" == 127.* || "$direccion" == ::1 ||
-          "$propias" == *" $direccion "* ) ]]; then
+    leer_nombre "$nombre" || equipo="${nombre#Corvanelo/}" instalacion=x
+    if de_este_equipo && [[ -z "$direccion" || "$direccion" == 127.* || "$direccion" == ::1 ||
+          "$propias" == *" $direccion "* ]]; then
       continue
     fi
     quien="$equipo${direccion:+ ($direccion)}"
@@ -350,8 +378,9 @@ Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
   # records itself in the database (corvanel.sesiones, made by
   # preparacion-servidor.sql) as it connects and deletes the record as it
   # closes. Those recorded and not connected are named; with --forzar the
-  # script goes on and deletes their records. This computer's keep their
-  # way in.
+  # script goes on and deletes their records. This computer's (by its
+  # installation id) keep their way in; a record without the id, of an
+  # earlier version, may be another computer's of this one's name: named.
   no_conectadas="FROM corvanel.sesiones s WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
     WHERE a.datname = current_database() AND a.application_name = s.nombre)"
   existe_base="$(printf '\\set base %s\nSELECT count(*) FROM pg_database WHERE datname = :'"'"'base'"'"';\n' "$BASE" |
@@ -369,10 +398,8 @@ Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
   ausentes=""
   olvidar=()
   while IFS= read -r nombre; do
-    [[ "$nombre" == Corvanelo/*/* ]] || continue
-    equipo="${nombre#Corvanelo/}"
-    equipo="${equipo%/*}"
-    [[ "$equipo" != "$maquina" ]] || continue
+    leer_nombre "$nombre" || continue
+    [[ -z "$instalacion" || "$instalacion" != "$id_equipo" ]] || continue
     olvidar+=("$nombre")
     [[ -z "${nombrados[$equipo]:-}" ]] || continue
     nombrados[$equipo]=1

@@ -477,8 +477,32 @@ int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
 }
 
 QString ApplicationName() {
-  return QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/' +
-         QString::number(QCoreApplication::applicationPid());
+  const QString tail =
+      u'/' + QString::number(QCoreApplication::applicationPid()) + u'/' + platform::InstallationId();
+  const QString title = QString::fromLatin1(vb::kProgramTitle) + u'/';
+  // The server keeps 63 bytes of the name (a character outside ASCII takes
+  // a byte for each of its own): the computer's name gives way.
+  QString computer = platform::ComputerName();
+  while (!computer.isEmpty() && (title + computer + tail).toUtf8().size() > 63) computer.chop(1);
+  if (computer.size() > 0 && computer.back().isHighSurrogate()) computer.chop(1);
+  return title + computer + tail;
+}
+
+std::optional<SessionName> ReadSessionName(const QString& name) {
+  const QString title = QString::fromLatin1(vb::kProgramTitle) + u'/';
+  if (!name.startsWith(title)) return std::nullopt;
+  const QStringList parts = name.mid(title.size()).split(u'/');
+  if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+  bool number = false;
+  SessionName read{parts[0], parts[1].toLongLong(&number), parts.value(2)};
+  if (!number || (parts.size() == 3 && read.installation.isEmpty())) return std::nullopt;
+  return read;
+}
+
+QString SessionShown(const QString& name) {
+  const std::optional<SessionName> read = ReadSessionName(name);
+  if (!read) return name;
+  return QString::fromLatin1(vb::kProgramTitle) + u'/' + read->computer + u'/' + QString::number(read->pid);
 }
 
 ConnectionTroubleHandler SetConnectionTroubleHandler(ConnectionTroubleHandler handler) {

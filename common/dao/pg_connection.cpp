@@ -301,10 +301,12 @@ void PgConnection::Begin() {
       busy.detail = e.Description();
       busy.holder = WriterLockHolder();
       if (!AskAgain(busy))
-        vb::Raise(vb::err::RecordLocked,
-                  QStringLiteral("La base de datos del servidor (%1) está ocupada por otro equipo%2: espere a que "
-                                 "termine y vuelva a intentarlo.")
-                      .arg(name_, busy.holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(busy.holder)));
+        vb::Raise(
+            vb::err::RecordLocked,
+            QStringLiteral("La base de datos del servidor (%1) está ocupada por otro equipo%2: espere a que "
+                           "termine y vuelva a intentarlo.")
+                .arg(name_, busy.holder.isEmpty() ? QString()
+                                                  : QStringLiteral(" (%1)").arg(SessionShown(busy.holder))));
     }
   }
 }

@@ -60,9 +60,10 @@ QString AwaySessionsSql(const QString& also = {}) {
       .arg(kPresenceLock)
       .arg(also);
 }
-// How this computer's programs name their sessions, up to the process.
+// A pattern (LIKE) of the names of this computer's sessions, whatever name
+// the computer bore: those of its installation's id.
 QString NamedHere() {
-  return QString::fromLatin1(vb::kProgramTitle) + u'/' + platform::ComputerName() + u'/';
+  return QString::fromLatin1(vb::kProgramTitle) + QStringLiteral("/%/%/") + platform::InstallationId();
 }
 // Whether the process `pid` runs on this computer.
 bool ProcessRuns(qint64 pid) {
@@ -70,12 +71,11 @@ bool ProcessRuns(qint64 pid) {
 }
 // Whether a session away is one of a program of this computer whose process
 // no longer runs: it ended without closing (killed, a crash, a power cut).
+// Told by the installation's id, never by the computer's name, which
+// another PC may bear too.
 bool EndedHere(const QString& name) {
-  const QString here = NamedHere();
-  if (!name.startsWith(here)) return false;
-  bool number = false;
-  const qint64 pid = QStringView(name).mid(here.size()).toLongLong(&number);
-  return number && !ProcessRuns(pid);
+  const std::optional<SessionName> read = ReadSessionName(name);
+  return read && read->installation == platform::InstallationId() && !ProcessRuns(read->pid);
 }
 constexpr const char* kForgetRecord = "DELETE FROM corvanel.sesiones WHERE nombre = ?";
 // Deleted in a transaction of its own, whatever the session's read-only
@@ -502,7 +502,7 @@ void PgConnection::ForgetEndedHere() {
   if (!sessionsRecorded_) return;
   try {
     QStringList ended;
-    ReadRows(AwaySessionsSql(QStringLiteral("AND starts_with(s.nombre, ?)")), {NamedHere()},
+    ReadRows(AwaySessionsSql(QStringLiteral("AND s.nombre LIKE ?")), {NamedHere()},
              [&ended](const QVariantList& row) {
                const QString name = row.value(0).toString();
                if (EndedHere(name)) ended << name;

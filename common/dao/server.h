@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace dao {
 
@@ -109,9 +110,27 @@ int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded);
 QList<int> ProcessBackends(const ServerAddress& server);
 // How a session names itself on the server, so that an administrator (and
 // another PC that finds the database held) can tell PCs apart: the
-// program's title, this computer's name and the process number,
-// "Corvanelo/" + computer + "/" + pid.
+// program's title, this computer's name, the process number and the id of
+// this computer's installation (platform::InstallationId, which tells apart
+// PCs of one name), "Corvanelo/" + computer + "/" + pid + "/" + id. The
+// computer's name is cut short where the whole would pass the 63 bytes the
+// server keeps of it.
 QString ApplicationName();
+// A session's name read back: its computer, process and installation id.
+// A name of an earlier version ("Corvanelo/" + computer + "/" + pid) has no
+// id: nothing tells whether it is this PC's or another's of the same name,
+// so it is never taken for this PC's. Nothing for a name that is not the
+// program's.
+struct SessionName {
+  QString computer;
+  qint64 pid = 0;
+  QString installation;  // empty: a name of an earlier version
+};
+std::optional<SessionName> ReadSessionName(const QString& name);
+// A session's name as users see it: without the installation's id
+// ("Corvanelo/" + computer + "/" + pid); a name that is not the program's as
+// it stands.
+QString SessionShown(const QString& name);
 
 // How each session of the program that has the database at `server` open
 // names itself (ApplicationName), once each, in order, the sessions of this

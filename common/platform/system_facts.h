@@ -16,6 +16,13 @@ namespace platform {
 QString UserName();
 // The computer's network name.
 QString ComputerName();
+// An id of this computer's installation for the program, which tells apart
+// computers that bear the same name: twelve hexadecimal digits of a hash of
+// the system's machine id (/etc/machine-id, or D-Bus's copy of it), the
+// same for every user and run of the program on this computer and never
+// the machine id itself; on a system without one, twelve random digits made
+// once and kept in the settings store.
+QString InstallationId();
 // Whether the program runs as the superuser (root).
 bool IsSuperUser();
 // Whether the user running the program belongs to the group `group`

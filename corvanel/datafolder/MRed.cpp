@@ -141,7 +141,7 @@ bool Problema_Conexion(const dao::ConnectionTrouble& problema) {
   long cual = frmErrorDeRed::kConexionPerdida;
   if (problema.kind == dao::ConnectionTrouble::LostTransaction) cual = frmErrorDeRed::kOperacionPerdida;
   if (problema.kind == dao::ConnectionTrouble::Busy) cual = frmErrorDeRed::kBaseOcupada;
-  const long boton = Mostrar_Error_Red(cual, problema.server.host, problema.holder);
+  const long boton = Mostrar_Error_Red(cual, problema.server.host, dao::SessionShown(problema.holder));
   if (boton == 1) Funciones::Terminar_Programa();
   // Cancelar: the operation that waits is given up; the program goes on.
   return boton != 5;

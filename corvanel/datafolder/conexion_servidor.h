@@ -132,7 +132,8 @@ QString Archivo_Contrasenas();
 bool Guardar_Contrasena(const Datos& datos, const QString& contrasena);
 
 // How this copy of the program names its connections on the server:
-// "Corvanelo/" + this computer's name + "/" + the process number.
+// "Corvanelo/" + this computer's name + "/" + the process number + "/" +
+// this computer's installation id (dao::ApplicationName).
 QString Nombre_Aplicacion();
 
 // The address of `datos` for the database layer, and its text (what

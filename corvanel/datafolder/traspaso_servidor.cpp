@@ -153,8 +153,8 @@ bool Tomar_Rol_Dueno(dao::Database& servidor) {
 QString Equipos_De(const QStringList& sesiones) {
   QStringList equipos;
   for (const QString& sesion : sesiones) {
-    const qsizetype desde = sesion.indexOf(u'/'), hasta = sesion.lastIndexOf(u'/');
-    const QString equipo = hasta > desde ? sesion.mid(desde + 1, hasta - desde - 1) : sesion;
+    const std::optional<dao::SessionName> leida = dao::ReadSessionName(sesion);
+    const QString equipo = leida ? leida->computer : sesion;
     if (!equipo.isEmpty() && !equipos.contains(equipo)) equipos << equipo;
   }
   return equipos.join(QStringLiteral(", "));

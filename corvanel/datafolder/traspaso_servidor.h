@@ -44,14 +44,14 @@ dao::Database Abrir_Como_Dueno(
     const QString& para = QStringLiteral("cambiar la estructura de la base de datos del servidor"));
 
 // The computers of sessions of the program, as each names itself
-// ("Corvanelo/" + computer + "/" + process), once each, in order, joined by
-// ", ".
+// (dao::ApplicationName), once each, in order, joined by ", "; a name that
+// is not the program's as it stands.
 QString Equipos_De(const QStringList& sesiones);
 
 // For a refusal while other computers use the server's database at
 // `direccion`: " Equipos conectados: " and the computers whose program has
-// it open (as each session names itself, "Corvanelo/" + computer + "/" +
-// process), once each, and "."; empty when none can be told. The sessions
+// it open (as each session names itself, dao::ApplicationName), once each,
+// and "."; empty when none can be told. The sessions
 // of this program itself are no other computer's.
 QString Equipos_Conectados(const dao::ServerAddress& direccion);
 

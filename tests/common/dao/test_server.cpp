@@ -1099,10 +1099,25 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
   ASSERT_GE(gone, 0);
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
-  const QString ended = QStringLiteral("Corvanelo/%1/%2").arg(platform::ComputerName()).arg(gone);
+  const QString ended = QStringLiteral("Corvanelo/%1/%2/%3")
+                            .arg(platform::ComputerName())
+                            .arg(gone)
+                            .arg(platform::InstallationId());
   db.Execute(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES (?)"), {ended});
   EXPECT_EQ(dao::SessionsAway(db), QStringList{elsewhere});
   EXPECT_FALSE(recorded().contains(ended));
+  // Another PC that bears this one's name is another PC all the same.
+  const QString twin =
+      QStringLiteral("Corvanelo/%1/%2/%3")
+          .arg(platform::ComputerName())
+          .arg(gone)
+          .arg(platform::InstallationId() == QStringLiteral("000000000000") ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
+  db.Execute(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES (?)"), {twin});
+  QStringList away = dao::SessionsAway(db);
+  away.sort();
+  EXPECT_EQ(away, (QStringList{elsewhere, twin}));
+  db.Execute(QStringLiteral("DELETE FROM corvanel.sesiones WHERE nombre = ?"), {twin});
 
   // A session the server ended stays recorded; a deliberate close of the
   // process's last connection deletes the record.
@@ -1138,7 +1153,11 @@ TEST_F(ServerTest, ATableOfSessionsMadeBeforeEachRecordWasItsUsersGetsTheRuleFro
 // A program of this computer that ended without closing (killed) left its
 // record: the next session the program starts here deletes it, and keeps
 // those of other computers, of this computer's programs still running, and
-// of any name still connected.
+// of any name still connected. This computer's are told by its
+// installation's id: those of another installation that bears this
+// computer's name, and those of an earlier version, which named no
+// installation, are kept; one of this installation under a name the
+// computer bore before goes.
 TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatEnded) {
   const auto recorded = [&] { return ReadAside(server, "SELECT nombre FROM corvanel.sesiones ORDER BY 1"); };
   const auto child = [] {
@@ -1154,17 +1173,27 @@ TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatE
   ASSERT_GT(running, 0);
   kill(killed, SIGKILL);
   waitpid(killed, nullptr, 0);
-  const QString here = QStringLiteral("Corvanelo/%1/").arg(platform::ComputerName());
-  const QString ended = here + QString::number(killed), alive = here + QString::number(running),
-                elsewhere = QStringLiteral("Corvanelo/ordene-2/%1").arg(killed);
+  const auto here = [](const QString& computer, qint64 pid, const QString& installation) {
+    return QStringLiteral("Corvanelo/%1/%2%3")
+        .arg(computer)
+        .arg(pid)
+        .arg(installation.isEmpty() ? QString() : u'/' + installation);
+  };
+  const QString computer = platform::ComputerName(), installation = platform::InstallationId();
+  const QString twin = installation == QStringLiteral("000000000000") ? QStringLiteral("000000000001")
+                                                                      : QStringLiteral("000000000000");
+  const QString ended = here(computer, killed, installation), alive = here(computer, running, installation),
+                elsewhere = QStringLiteral("Corvanelo/ordene-2/%1").arg(killed),
+                renamed = here(QStringLiteral("ordene-viejo"), killed, installation),
+                otherInstallation = here(computer, killed, twin), earlierVersion = here(computer, killed, {});
   // A record of the same name held by a connected program (another PC that
   // bears this one's name).
   const pid_t unused = child();
   ASSERT_GT(unused, 0);
   kill(unused, SIGKILL);
   waitpid(unused, nullptr, 0);
-  const QString connected = here + QString::number(unused);
-  for (const QString& name : {ended, alive, elsewhere, connected})
+  const QString connected = here(computer, unused, installation);
+  for (const QString& name : {ended, alive, elsewhere, connected, renamed, otherInstallation, earlierVersion})
     db.Execute(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES (?)"), {name});
   const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
                    base = server.database.toUtf8(), user = server.user.toUtf8(), name = connected.toUtf8();
@@ -1177,7 +1206,9 @@ TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatE
   ASSERT_TRUE(recorded().contains(ended));
 
   other = DefaultWorkspace().OpenServerDatabase(server);
-  QStringList expected{dao::ApplicationName(), alive, elsewhere, connected}, now = recorded();
+  QStringList expected{dao::ApplicationName(), alive,         elsewhere, connected,
+                       otherInstallation,      earlierVersion},
+      now = recorded();
   expected.sort();
   now.sort();
   EXPECT_EQ(now, expected);

@@ -141,11 +141,15 @@ TEST_F(ServerTest, ASessionTheServerEndedIsMadeAgainAtTheNextStatement) {
   rs.MoveLast();
   rs.MoveFirst();
   EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Cambiada"));
-  // A session names the program, this computer and the process.
+  // A session names the program, this computer, the process and this
+  // computer's installation.
   const QString name = admin.Scalar(QStringLiteral("SELECT application_name::text FROM pg_stat_activity WHERE pid = ?"),
                                     {watcher->BackendPid()})
                            .toString();
-  EXPECT_EQ(name, QStringLiteral("Corvanelo/%1/%2").arg(platform::ComputerName()).arg(QCoreApplication::applicationPid()));
+  EXPECT_EQ(name, QStringLiteral("Corvanelo/%1/%2/%3")
+                      .arg(platform::ComputerName())
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(platform::InstallationId()));
   EXPECT_EQ(name, dao::ApplicationName());
 }
 
@@ -1297,7 +1301,11 @@ TEST_F(ServerTest, ADatabaseHeldByAnotherSessionNamesItsHolder) {
     description = e.Description();
   }
   EXPECT_EQ(error, vb::err::RecordLocked);
-  EXPECT_TRUE(description.contains(dao::ApplicationName())) << description.toStdString();
+  // Shown without the installation's id.
+  EXPECT_TRUE(description.contains(QStringLiteral(" (Corvanelo/%1/%2)")
+                                       .arg(platform::ComputerName())
+                                       .arg(QCoreApplication::applicationPid())))
+      << description.toStdString();
   EXPECT_FALSE(waiter->InTransaction());
   // With a handler: asked with the holder's name; trying again once the
   // holder is done goes through.

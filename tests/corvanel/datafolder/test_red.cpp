@@ -564,9 +564,18 @@ PGconn* Sesion_De(const ServidorPrueba& servidor, const QString& usuario, const 
 }
 
 // The program of computer `equipo` connected to `servidor`'s database
-// "corvanelo" as "ana", named as the program names itself.
-PGconn* Programa_De(const ServidorPrueba& servidor, const QString& equipo) {
-  return Sesion_De(servidor, QStringLiteral("ana"), kClave, QStringLiteral("Corvanelo/%1/4242").arg(equipo));
+// "corvanelo" as "ana", named as the program names itself; `instalacion`,
+// that computer's installation (none: a program of an earlier version).
+PGconn* Programa_De(const ServidorPrueba& servidor, const QString& equipo, const QString& instalacion = {}) {
+  return Sesion_De(servidor, QStringLiteral("ana"), kClave,
+                   QStringLiteral("Corvanelo/%1/4242%2")
+                       .arg(equipo, instalacion.isEmpty() ? QString() : u'/' + instalacion));
+}
+
+// An installation id that is not this computer's.
+QString Otra_Instalacion() {
+  return platform::InstallationId() == QStringLiteral("000000000000") ? QStringLiteral("000000000001")
+                                                                      : QStringLiteral("000000000000");
 }
 
 // Each program user may delete only the session records it made itself: a
@@ -643,10 +652,11 @@ TEST_F(Red, AProgramUserDeletesOnlyItsOwnSessionRecords) {
 }
 
 // Stopping sharing: refused, naming them, while the program of another
-// computer has the database open; then the rules of the office networks
-// and the announcement go (the rules before stay beside them), and the
-// database, its users and this computer's access stay, the program of this
-// computer connected meanwhile included.
+// computer has the database open, one that bears this computer's name
+// included (told apart by its installation); then the rules of the office
+// networks and the announcement go (the rules before stay beside them), and
+// the database, its users and this computer's access stay, the program of
+// this computer connected meanwhile included.
 TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisOnesAccess) {
   ServidorPrueba propio;
   ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
@@ -669,22 +679,36 @@ TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisO
   ASSERT_TRUE(QFile::exists(servicio));
   const QByteArray compartido = Leer_Archivo(propio.Hba());
   ASSERT_TRUE(compartido.contains("10.9.8.0/24"));
-  PGconn* otro = Programa_De(propio, QStringLiteral("PC-B"));
-  PGconn* este = Programa_De(propio, platform::ComputerName());
+  PGconn* otro = Programa_De(propio, QStringLiteral("PC-B"), Otra_Instalacion());
+  PGconn* este = Programa_De(propio, platform::ComputerName(), platform::InstallationId());
   ASSERT_EQ(PQstatus(otro), CONNECTION_OK) << PQerrorMessage(otro);
   ASSERT_EQ(PQstatus(este), CONNECTION_OK) << PQerrorMessage(este);
   const QStringList dejar{QStringLiteral("--dejar-de-compartir")};
+  const auto ido = [&](PGconn* conexion) {
+    const QString nombre = QString::fromUtf8(PQparameterStatus(conexion, "application_name"));
+    PQfinish(conexion);
+    return testing_support::WaitUntil([&] {
+      return propio.Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = '%1'")
+                            .arg(nombre)) == QStringLiteral("0");
+    });
+  };
   EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
   EXPECT_TRUE(salida.contains(QStringLiteral("PC-B (127.0.0.1)"))) << salida.toStdString();
   EXPECT_FALSE(salida.contains(platform::ComputerName() + QStringLiteral(" ("))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("no se cambió nada"))) << salida.toStdString();
   EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
   EXPECT_TRUE(QFile::exists(servicio));
-  PQfinish(otro);
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
-    return propio.Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name LIKE "
-                                     "'Corvanelo/PC-B/%'")) == QStringLiteral("0");
-  }));
+  ASSERT_TRUE(ido(otro));
+  // Another computer of this one's name, or this one's program of an
+  // earlier version, which named no installation.
+  PGconn* gemelo = Programa_De(propio, platform::ComputerName(), Otra_Instalacion());
+  ASSERT_EQ(PQstatus(gemelo), CONNECTION_OK) << PQerrorMessage(gemelo);
+  EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
+  EXPECT_TRUE(
+      salida.contains(QStringLiteral("\n    ") + platform::ComputerName() + QStringLiteral(" (127.0.0.1)\n")))
+      << salida.toStdString();
+  EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
+  ASSERT_TRUE(ido(gemelo));
   ASSERT_EQ(propio.Preparar(dejar, {}, &salida), 0) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("No usar en red"))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("10.9.8.0/24"))) << salida.toStdString();
@@ -712,7 +736,9 @@ TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisO
 // on other computers have not connected since: refused, naming those
 // computers and saying how to go on; with --forzar it goes on and deletes
 // their records. This computer's are never named, and a computer connected
-// is refused even with --forzar.
+// is refused even with --forzar. This computer's are told by its
+// installation: those of another computer of this one's name, or without
+// an installation (an earlier version's), are named and deleted too.
 TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsTheirRecords) {
   ServidorPrueba propio;
   ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
@@ -725,18 +751,22 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
                             entrada, &salida),
             0)
       << salida.toStdString();
-  const QString aqui = QStringLiteral("Corvanelo/%1/4242").arg(platform::ComputerName());
+  const QString aqui =
+      QStringLiteral("Corvanelo/%1/4242/%2").arg(platform::ComputerName(), platform::InstallationId());
   const auto anotadas = [&] {
     return propio.Sql(QStringLiteral("SELECT string_agg(nombre, ',' ORDER BY nombre COLLATE \"C\") FROM corvanel.sesiones"),
                       QStringLiteral("corvanelo"));
   };
-  ASSERT_FALSE(propio.Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-C/4242'), "
-                                         "('Corvanelo/PC-C/4343'), ('Corvanelo/PC-D/1'), ('%1')")
-                              .arg(aqui),
-                          QStringLiteral("corvanelo"))
-                   .isNull());
+  ASSERT_FALSE(
+      propio
+          .Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-C/4242'), "
+                              "('Corvanelo/PC-C/4343'), ('Corvanelo/PC-D/1'), ('%1'), "
+                              "('Corvanelo/%2/4242/%3'), ('Corvanelo/%2/4343')")
+                   .arg(aqui, platform::ComputerName(), Otra_Instalacion()),
+               QStringLiteral("corvanelo"))
+          .isNull());
   const QString todas = anotadas();
-  ASSERT_EQ(todas.count(u','), 3) << todas.toStdString();
+  ASSERT_EQ(todas.count(u','), 5) << todas.toStdString();
   const QByteArray compartido = Leer_Archivo(propio.Hba());
   const QStringList dejar{QStringLiteral("--dejar-de-compartir")},
       forzando{QStringLiteral("--dejar-de-compartir"), QStringLiteral("--forzar")};
@@ -756,14 +786,16 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
   EXPECT_TRUE(salida.contains(QStringLiteral("no volvió a conectarse"))) << salida.toStdString();
   EXPECT_EQ(salida.count(QStringLiteral("\n    PC-C\n")), 1) << salida.toStdString();
   EXPECT_EQ(salida.count(QStringLiteral("\n    PC-D\n")), 1) << salida.toStdString();
-  EXPECT_FALSE(salida.contains(QStringLiteral("\n    ") + platform::ComputerName())) << salida.toStdString();
+  EXPECT_EQ(salida.count(QStringLiteral("\n    ") + platform::ComputerName() + u'\n'), 1)
+      << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("con --forzar. No se cambió nada."))) << salida.toStdString();
   EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
   EXPECT_EQ(anotadas(), todas);
 
   ASSERT_EQ(propio.Preparar(forzando, {}, &salida), 0) << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("Se borró que el programa seguía abierto en:\n    PC-C\n    PC-D\n")))
-      << salida.toStdString();
+  const QString borrados = salida.section(QStringLiteral("Se borró que el programa seguía abierto en:"), 1);
+  for (const QString& equipo : {QStringLiteral("PC-C"), QStringLiteral("PC-D"), platform::ComputerName()})
+    EXPECT_TRUE(borrados.contains(QStringLiteral("\n    ") + equipo + u'\n')) << salida.toStdString();
   EXPECT_FALSE(Leer_Archivo(propio.Hba()).contains("10.9.8.0/24"));
   EXPECT_EQ(anotadas(), aqui);
 }
@@ -1098,9 +1130,10 @@ TEST_F(Red, ALostOrHeldServerShowsTheWindowAndRetryGoesOnWhereTheUserWas) {
     EXPECT_EQ(respuestas.Pendientes(), 0);
     ASSERT_FALSE(respuestas.Mensajes().isEmpty());
     EXPECT_EQ(respuestas.Mensajes().front(),
-              QStringLiteral("La base de datos del servidor de la máquina 127.0.0.1 está ocupada por otro equipo "
-                             "(%1).\r\nEspere a que termine y pulse Reintentar, o Cancelar para dejar la operación.")
-                  .arg(dao::ApplicationName()));
+              QStringLiteral(
+                  "La base de datos del servidor de la máquina 127.0.0.1 está ocupada por otro equipo "
+                  "(%1).\r\nEspere a que termine y pulse Reintentar, o Cancelar para dejar la operación.")
+                  .arg(dao::SessionShown(dao::ApplicationName())));
     otra.Close();
   }
   {
