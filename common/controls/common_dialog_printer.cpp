@@ -402,7 +402,7 @@ void CommonDialogExObject::ShowPrinter(int flagsArgument) {
     if (answer.button == vb::vbOK) {
       answered = answer.value.toMap();
       chosen = held_ ? held_ : DefaultPrinter();
-      if (!chosen) chosen.emplace();
+      if (!chosen) chosen = PrinterSettings{};
       chosen->update(answered);
     }
   }
@@ -483,7 +483,7 @@ CommonDialogExObject::Result CommonDialogExObject::AskPageSetup(int f) {
     minMargins_[side] = millimetres(kMinMarginKeys[side]);
   }
   std::optional<PrinterSettings> chosen = held_ ? held_ : DefaultPrinter();
-  if (!chosen) chosen.emplace();
+  if (!chosen) chosen = PrinterSettings{};
   chosen->update(answered);
   TakePrinterSettings(*chosen);
   UpdatePaperDimensions();

@@ -44,7 +44,7 @@ int DaysInMonth(int y, int m) {
 inline int TwoDigits(const char* s) {
   const unsigned tens = static_cast<unsigned char>(s[0]) - unsigned('0');
   const unsigned units = static_cast<unsigned char>(s[1]) - unsigned('0');
-  return (tens > 9) | (units > 9) ? -1 : static_cast<int>(tens * 10 + units);
+  return ((tens > 9) | (units > 9)) ? -1 : static_cast<int>(tens * 10 + units);
 }
 
 // "HH:MM[:SS[.fff]]" from s to s + n: the fraction of a day.

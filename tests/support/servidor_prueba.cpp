@@ -1,6 +1,10 @@
 #include "servidor_prueba.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -191,6 +195,7 @@ ServidorPrueba::ServidorPrueba(const QString& direccion, bool cifrado) : direcci
     return;
   }
   listo_ = true;
+  Vigilar();
 }
 
 ServidorPrueba::~ServidorPrueba() {
@@ -199,6 +204,63 @@ ServidorPrueba::~ServidorPrueba() {
              {QStringLiteral("-D"), carpeta_.path() + QStringLiteral("/datos"), QStringLiteral("-m"),
               QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
              {});
+  // The watchdog is told so, and ends.
+  if (vigia_ >= 0) {
+    [[maybe_unused]] const ssize_t dicho = ::write(vigia_, "fin\n", 4);
+    ::close(vigia_);
+  }
+}
+
+// The watchdog: a shell of a session of its own (out of reach of the
+// signals sent to the test program's process group), no child of this
+// process (a shell in between starts it and ends at once), holding the
+// reading end of a pipe whose writing end this process alone holds (it is
+// not passed on to the programs it runs). However this process ends, the
+// kernel closes that end; the watchdog, reading the pipe's end without a
+// word, stops the server at once (its process, by the number it had when
+// it started, as long as that process is still this server: the folder may
+// be going already) and deletes its folder. The destructor, which stopped
+// the server itself, says so first, and the watchdog ends.
+void ServidorPrueba::Vigilar() {
+  QFile pid(carpeta_.path() + QStringLiteral("/datos/postmaster.pid"));
+  const QByteArray proceso = pid.open(QIODevice::ReadOnly) ? pid.readLine().trimmed() : QByteArray();
+  if (proceso.toInt() <= 1) return;
+  int tubo[2];
+  if (::pipe2(tubo, O_CLOEXEC) != 0) return;
+  const QByteArray datos = QFile::encodeName(carpeta_.path() + QStringLiteral("/datos"));
+  const QByteArray carpeta = QFile::encodeName(carpeta_.path());
+  const char* guion =
+      "trap '' HUP INT QUIT TERM; "
+      "(read -r fin <&3; [ -n \"$fin\" ] && exit 0; "
+      "grep -qF -- \"$2\" \"/proc/$1/cmdline\" 2>/dev/null && kill -QUIT \"$1\"; rm -rf \"$3\") &";
+  const char* argumentos[] = {"sh", "-c", guion, "vigia", proceso.constData(), datos.constData(), carpeta.constData(),
+                              nullptr};
+  posix_spawn_file_actions_t acciones;
+  posix_spawn_file_actions_init(&acciones);
+  posix_spawn_file_actions_adddup2(&acciones, tubo[0], 3);
+  posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&acciones, 1, 2);
+  posix_spawn_file_actions_addclosefrom_np(&acciones, 4);
+  posix_spawnattr_t atributos;
+  posix_spawnattr_init(&atributos);
+  sigset_t ninguna, todas;
+  sigemptyset(&ninguna);
+  sigfillset(&todas);
+  posix_spawnattr_setsigmask(&atributos, &ninguna);
+  posix_spawnattr_setsigdefault(&atributos, &todas);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t entre = 0;
+  const int hecho = posix_spawn(&entre, "/bin/sh", &acciones, &atributos, const_cast<char* const*>(argumentos), environ);
+  posix_spawn_file_actions_destroy(&acciones);
+  posix_spawnattr_destroy(&atributos);
+  ::close(tubo[0]);
+  if (hecho != 0) {
+    ::close(tubo[1]);
+    return;
+  }
+  ::waitpid(entre, nullptr, 0);
+  vigia_ = tubo[1];
 }
 
 bool ServidorPrueba::Reiniciar() const {

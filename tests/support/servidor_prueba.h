@@ -5,7 +5,9 @@
 // on a free port, with password (scram-sha-256) logins, encrypting
 // connections (SSL) with a certificate of its own made for it unless told
 // not to. Made and started by the constructor, stopped and deleted by the
-// destructor. Run as root, the server runs as the user "postgres".
+// destructor; when the test program ends otherwise (killed by a time limit,
+// Ctrl+C, SIGKILL), a watchdog stops it and deletes its folder. Run as
+// root, the server runs as the user "postgres".
 
 #include <QString>
 #include <QStringList>
@@ -82,6 +84,9 @@ class ServidorPrueba {
   bool listo_ = false;
   bool como_postgres_ = false;
   QString error_;
+  int vigia_ = -1;  // the end of the watchdog's pipe this process holds
+
+  void Vigilar();
 };
 
 }  // namespace testing_support

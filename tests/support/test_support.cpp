@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -196,18 +199,43 @@ struct WindowThreadWatch::Ticks {
   QTimer timer;
   QElapsedTimer since;
   qint64 longest = 0;
+  int schedstat = -1;     // this thread's scheduler counts (Linux), or -1
+  qint64 waitedNs = 0;    // its time ready to run without a processor, at the last tick
+
+  // The thread's time ready to run without a processor so far, in ns (0
+  // when the kernel does not tell).
+  qint64 Waited() const {
+    char text[128];
+    const ssize_t n = schedstat < 0 ? -1 : ::pread(schedstat, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    unsigned long long running = 0, waiting = 0;
+    return std::sscanf(text, "%llu %llu", &running, &waiting) == 2 ? static_cast<qint64>(waiting) : 0;
+  }
+  // The time since the last tick the thread could have run and did not.
+  qint64 Gap() const { return since.elapsed() - (Waited() - waitedNs) / 1'000'000; }
+  void Tick() {
+    longest = std::max(longest, Gap());
+    since.restart();
+    waitedNs = Waited();
+  }
 };
 
 WindowThreadWatch::WindowThreadWatch() : ticks_(std::make_unique<Ticks>()) {
   Ticks* t = ticks_.get();
-  QObject::connect(&t->timer, &QTimer::timeout, [t] { t->longest = std::max(t->longest, t->since.restart()); });
+  t->schedstat = ::open(QStringLiteral("/proc/self/task/%1/schedstat").arg(::gettid()).toLocal8Bit().constData(),
+                        O_RDONLY | O_CLOEXEC);
+  QObject::connect(&t->timer, &QTimer::timeout, [t] { t->Tick(); });
   t->timer.start(10);
   t->since.start();
+  t->waitedNs = t->Waited();
 }
 
-WindowThreadWatch::~WindowThreadWatch() = default;
+WindowThreadWatch::~WindowThreadWatch() {
+  if (ticks_->schedstat >= 0) ::close(ticks_->schedstat);
+}
 
-qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longest, ticks_->since.elapsed()); }
+qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longest, ticks_->Gap()); }
 
 int ErrorOf(const std::function<void()>& action) {
   try {

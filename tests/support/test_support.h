@@ -64,7 +64,10 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 
 // The longest time the window thread went without running its events
 // while the watch lives (the ticks of a timer of that thread, 10 ms apart,
-// coming late): how long the windows stopped answering.
+// coming late): how long the windows stopped answering. The time the thread
+// was ready to run and waited for a processor (the kernel's count of it) is
+// the machine's pause, not the program's, and is left out: on a loaded
+// machine the figure stays what the program itself makes it.
 class WindowThreadWatch {
  public:
   WindowThreadWatch();

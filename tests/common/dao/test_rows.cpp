@@ -288,8 +288,8 @@ TEST(RowStore, RepeatedTextsAreStoredOnceAndReadBackAsTheyAre) {
   // The first row alone, then all rows into the same store emptied, then
   // 200 rows of the first one.
   const char* consultas[] = {"SELECT v FROM t WHERE n = 1", "SELECT v FROM t ORDER BY n",
-                             "WITH RECURSIVE c (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200) "
-                             "SELECT (SELECT v FROM t WHERE n = 1) FROM c"};
+                             ("WITH RECURSIVE c (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200) "
+                              "SELECT (SELECT v FROM t WHERE n = 1) FROM c")};
   dao::RowStore store;
   for (const char* consulta : consultas) {
     SCOPED_TRACE(consulta);

@@ -158,12 +158,7 @@ class Cerrador : public QObject {
       veces = primera - 1;
       if (++pasos_ % 3 == 0) {
         const QPointer<QAbstractButton> b = pendientes_.takeFirst();
-        if (b && b->isVisible() && b->isEnabled())
-          QTimer::singleShot(0, b, [b] {
-            if (!b) return;
-            if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR")) std::printf("pulsa %s\n", qPrintable(b->objectName()));
-            b->click();
-          });
+        if (b && b->isVisible() && b->isEnabled()) Pulsar(b);
       }
       return;
     }
@@ -176,22 +171,37 @@ class Cerrador : public QObject {
         b = Boton(w, {QStringLiteral("cmdCancelar"), QStringLiteral("cmdSalir"), QStringLiteral("CancelButton"),
                       QStringLiteral("cmdCerrar")});
       if (b) {
-        b->click();
+        Pulsar(b);
         return;
       }
     }
     if (veces % 8 == 0) {
-      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-      w->close();
-      if (veces > 40) {
+      const QPointer<QWidget> ventana = w;
+      const bool ultima = veces > 40;
+      Despues([this, ventana, ultima] {
+        if (auto* d = qobject_cast<QDialog*>(ventana.data())) d->reject();
+        if (ventana) ventana->close();
+        if (!ventana || !ultima) return;
         if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR"))
-          std::printf("no se cierra %s\n", qPrintable(w->objectName()));
-        w->hide();
+          std::printf("no se cierra %s\n", qPrintable(ventana->objectName()));
+        ventana->hide();
         // The deeper walk meets windows the program keeps between showings
         // (the animal picker): those are hidden, never deleted behind its back.
-        if (!vista_) w->deleteLater();
-      }
+        if (!vista_) ventana->deleteLater();
+      });
     }
+  }
+
+  // What a tick does to a window runs once the tick is over: a modal window
+  // it opens runs a loop of its own, in which the ticks must go on (a timer
+  // does not fire again while its own slot runs).
+  void Despues(std::function<void()> accion) { QTimer::singleShot(0, this, std::move(accion)); }
+  void Pulsar(const QPointer<QAbstractButton>& b) {
+    Despues([b] {
+      if (!b) return;
+      if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR")) std::printf("pulsa %s\n", qPrintable(b->objectName()));
+      b->click();
+    });
   }
 
   // Clicks the first data row of each grid of `w` that shows some.
