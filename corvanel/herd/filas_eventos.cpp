@@ -166,7 +166,13 @@ Fila Leer_Fila(int numero) {
   const QVariant fecha = Campo(rs, "Fecha_Evento");
   f.Fecha = vb::IsNull(fecha) ? QString() : Funciones::Fecha_Corta(Campo_Fecha(fecha));
   CEventos& tipos = Tipos_Evento();
-  tipos.BuscarCodigo(f.Cod_Evento);
+  // A code no event type has (damage another program left): the row says
+  // so, with its date and nothing of a type.
+  if (!Tipo_Evento_Conocido(f.Cod_Evento)) {
+    f.Evento = Evento_Desconocido();
+    f.Ayuda = QStringLiteral("Evento ") + QString::number(numero);
+    return f;
+  }
   f.Evento = tipos.NombreCorto();
 
   for (int k = 1; k <= 5; ++k) {

@@ -104,6 +104,7 @@ QString Descripcion_Evento() { return Descripcion_Evento(Rs_Eventos); }
 QString Descripcion_Evento(const dao::Recordset& Eventos) {
   const dao::Recordset& rs = Eventos;
   const qint32 tipo = Campo(rs, "Cod_Evento");
+  if (tipo != Codigo_Evento::Alta && !Tipo_Evento_Conocido(tipo)) return Evento_Desconocido();
   const qint32 c1 = Campo(rs, "Codigo1");
   const qint32 c2 = Campo(rs, "Codigo2");
   const qint32 c3 = Campo(rs, "Codigo3");

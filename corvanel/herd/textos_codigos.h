@@ -61,7 +61,8 @@ QString Texto_Codigo(CTablas& catalogo, qint32 tabla, qint32 codigo, qint16 modo
 // The one-line description of the event at the current row of Rs_Eventos
 // (a calving with its calf sex or kind, a palpation with its diagnosis, a
 // disease, medication, analysis or special indication by its code, any
-// other event by its type's name). 3451 for a type the catalogue lacks.
+// other event by its type's name). A type the catalogue lacks gives
+// Evento_Desconocido (Tipo_Evento_Conocido, which reports it).
 QString Descripcion_Evento();
 // The same of the current row of `Eventos`, a result set of rows of the
 // farm's events of its own, read in place of Rs_Eventos.

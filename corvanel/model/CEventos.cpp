@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/platform/vb_error.h"
+#include "corvanel/base/informar_error.h"
 
 namespace {
 
@@ -142,3 +143,11 @@ CEventos& Tipos_Evento() {
   static CEventos catalogo;
   return catalogo;
 }
+
+bool Tipo_Evento_Conocido(int codigo) {
+  if (Tipos_Evento().BuscarPorCod_Evento(codigo)) return true;
+  Funciones::Informar_Dato_Danado(QStringLiteral("Eventos"), QStringLiteral("Cod_Evento"));
+  return false;
+}
+
+QString Evento_Desconocido() { return QStringLiteral("Evento desconocido"); }

@@ -112,3 +112,12 @@ class CEventos : public CDTablaSimple {
 
 // The process-wide catalogue, created empty at its first use.
 CEventos& Tipos_Evento();
+
+// Whether an event type of Tipos_Evento has the code `codigo`, the
+// catalogue's cursor then on it (100, the registration, has none). A code
+// none has is damage another program left (999, -5): false, and reported
+// as a damaged Eventos.Cod_Evento (once a session:
+// Funciones::Informar_Dato_Danado).
+bool Tipo_Evento_Conocido(int codigo);
+// What an event of such a code shows in place of its type's name.
+QString Evento_Desconocido();

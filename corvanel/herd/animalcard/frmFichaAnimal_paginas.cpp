@@ -181,14 +181,17 @@ void frmFichaAnimal::Mostrar_Detalle_Evento() {
     }
   if (!evento || evento->Cod_Evento == Codigo_Evento::Alta) return;
   CEventos& tipos = Tipos_Evento();
-  tipos.BuscarCodigo(evento->Cod_Evento);
+  // A code no event type has (damage another program left) shows as such,
+  // with nothing of a type.
+  const bool conocido = Tipo_Evento_Conocido(evento->Cod_Evento);
 
   QString animalTexto = animal.RP;
   const QString nombre = Campo_Texto(Campo("Nombre_Animal"));
   if (!nombre.isEmpty()) animalTexto += QStringLiteral(" - ") + nombre;
   Agregar_Detalle_Evento(QStringLiteral("Animal:"), animalTexto);
-  Agregar_Detalle_Evento(QStringLiteral("Evento:"), tipos.Nombre());
+  Agregar_Detalle_Evento(QStringLiteral("Evento:"), conocido ? tipos.Nombre() : Evento_Desconocido());
   Agregar_Detalle_Evento(QStringLiteral("Fecha evento:"), vb::ShortDateText(evento->Fecha_Evento));
+  if (!conocido) return;
   const qint16 codigos[] = {evento->Codigo1, evento->Codigo2, evento->Codigo3, evento->Codigo4, evento->Codigo5};
   for (int k = 1; k <= 5; ++k) {
     const auto tabla = tipos.Tabla(k);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/dao/recordset.h"
 #include "common/util/fechas_texto.h"
+#include "corvanel/base/informar_error.h"
 #include "common/util/globales.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/filas_eventos.h"
@@ -89,6 +91,30 @@ TEST_F(FilasEventos, HeaderShowsRegistrationCalvingsAndTheAnimalsNumbers) {
   EXPECT_EQ(e.RC_HBA, "HBA: 555");
   EXPECT_EQ(e.Madre, "RP Madre: 77");
   EXPECT_EQ(e.HBA_Padre, "");
+}
+
+// A row of an event whose code no event type has (damage another program
+// left) says so, with its date and number and nothing of a type; the
+// damage is named once.
+TEST_F(FilasEventos, AnEventOfACodeNoTypeHasShowsAsUnknown) {
+  const dao::DamagedValueHandler previo = dao::SetDamagedValueHandler({});
+  Funciones::Vigilar_Datos_Danados();
+  Animal_De(QStringLiteral("10"), 900);
+  Agregar({.rp = "10", .fecha = Hace(30), .cod = 999, .c1 = 1});
+  Agregar({.rp = "10", .fecha = Hace(20), .cod = -5});
+  ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("el campo Cod_Evento de la tabla Eventos"),
+                  vb::vbOK);
+  for (const int codigo : {999, -5}) {
+    const Fila f = Fila_De(QStringLiteral("10"), codigo, 4);
+    EXPECT_EQ(f.Evento, QStringLiteral("Evento desconocido"));
+    EXPECT_EQ(f.Fecha, Funciones::Fecha_Corta(prueba_rebano::FechaVb(Hace(codigo == 999 ? 30 : 20))));
+    EXPECT_EQ(f.Titulos[0], QString());
+    EXPECT_EQ(f.Valores[0], QString());
+    EXPECT_EQ(f.Ayuda, QStringLiteral("Evento 4"));
+  }
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 1; }));
+  dao::SetDamagedValueHandler(previo);
 }
 
 TEST_F(FilasEventos, CalvingShowsTheCalfOrPendingForTheSexesThatGetOne) {

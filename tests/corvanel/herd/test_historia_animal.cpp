@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "common/controls/flex_grid.h"
+#include "common/dao/recordset.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/historia_animal.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
@@ -99,6 +101,29 @@ TEST_F(HistoriaAnimal, CalvesOfACalving) {
     Mostrar();
     EXPECT_EQ(Detalle(1), QString::fromUtf8(c.detalle)) << c.detalle;
   }
+}
+
+// An event whose code no event type has (999, -5: damage another program
+// left) shows as unknown with its date and number, the others as ever, and
+// the damage is named once however often the history is shown.
+TEST_F(HistoriaAnimal, AnEventOfACodeNoTypeHasShowsAsUnknownAndIsNamedOnce) {
+  const dao::DamagedValueHandler previo = dao::SetDamagedValueHandler({});
+  Funciones::Vigilar_Datos_Danados();
+  const qint32 mil = Agregar({.rp = "1", .fecha = QDate(2023, 2, 1), .cod = 999, .c1 = 1});
+  const qint32 menos = Agregar({.rp = "1", .fecha = QDate(2023, 3, 1), .cod = -5});
+  const qint32 celo = Agregar({.rp = "1", .fecha = QDate(2023, 4, 1), .cod = 3});
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox,
+                  QStringLiteral("el campo Cod_Evento de la tabla Eventos fue dañado fuera del programa"), vb::vbOK);
+  for (int vez = 0; vez < 2; ++vez) {
+    Mostrar();
+    ASSERT_EQ(grilla_.Rows(), 4);
+    EXPECT_EQ(Fila(1), QStringLiteral("01/02/23|Evento desconocido||%1").arg(mil));
+    EXPECT_EQ(Fila(2), QStringLiteral("01/03/23|Evento desconocido||%1").arg(menos));
+    EXPECT_EQ(Fila(3), QStringLiteral("01/04/23|Celo||%1").arg(celo));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 1; }));
+  }
+  dao::SetDamagedValueHandler(previo);
 }
 
 TEST_F(HistoriaAnimal, BullOfAService) {

@@ -874,6 +874,31 @@ void Mirar_Servicio(QWidget*) {
   EXPECT_TRUE(std::any_of(marcas.begin() + 1, marcas.end(), [](const Marca_Lactancia& m) { return m.Tipo_Marca == 1; }));
 }
 
+// Cow 1's events of codes no event type has: her card shows them as
+// unknown, with their dates, and the detail of each says so.
+void Mirar_Evento_Desconocido(QWidget*) {
+  auto ficha = Ficha(QStringLiteral("1"));
+  ficha->sst1->setCurrentIndex(frmFichaAnimal::kEventos);
+  const QStringList filas = Filas(*ficha->grdEventos);
+  const QStringList desconocidos = filas.filter(QStringLiteral("Evento desconocido"));
+  ASSERT_EQ(desconocidos.size(), 2) << filas.join(u'\n').toStdString();
+  EXPECT_TRUE(desconocidos[0].startsWith(QStringLiteral("01/01/21"))) << desconocidos[0].toStdString();
+  for (int f = ficha->grdEventos->FixedRows(); f < ficha->grdEventos->Rows(); ++f) {
+    if (!ficha->grdEventos->TextMatrix(f, 1).contains(QStringLiteral("Evento desconocido"))) continue;
+    ficha->grdEventos->setRow(f);
+    ficha->Mostrar_Detalle_Evento();
+    QStringList detalle;
+    for (QLabel* l : ficha->lblValorDetalleEvento) detalle << l->text();
+    EXPECT_TRUE(detalle.contains(QStringLiteral("Evento desconocido"))) << detalle.join(u'|').toStdString();
+  }
+}
+
+const QString kEventosDesconocidos[] = {
+    QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
+                   "Fecha_Alta) VALUES (1, 1, 1, '1', '2021-01-01', 999, 1, '2021-01-01')"),
+    QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
+                   "Fecha_Alta) VALUES (1, 1, 1, '1', '2021-02-01', -5, 1, '2021-02-01')")};
+
 const Dano kDanos[] = {
     {"TextoEnCamposNumericos",
      {QStringLiteral("UPDATE Tambos SET N_Ordenes = 'dos', Hectareas_Total = 'muchas'"),
@@ -942,6 +967,14 @@ const Dano kDanos[] = {
      {QStringLiteral("Eventos")},
      {QStringLiteral("Produccion.Leche1"), QStringLiteral("Animales.Raza"), QStringLiteral("Tambos.Actualizar_loteo"),
       QStringLiteral("Eventos.IniciaNuevaLactancia"), QStringLiteral("Animales.Fecha_Nacimiento")}},
+    // Codes no event type has.
+    {"CodigosDeEventoDesconocidos",
+     {kEventosDesconocidos[0], kEventosDesconocidos[1]},
+     {kEventosDesconocidos[0], kEventosDesconocidos[1]},
+     Mirar_Evento_Desconocido,
+     nullptr,
+     {},
+     {QStringLiteral("Eventos.Cod_Evento")}},
     {"VariosEnCadaMotor",
      {QStringLiteral("UPDATE Animales SET Fecha_Nacimiento = '0000-00-00' WHERE RP = '4'"),
       QStringLiteral("UPDATE Eventos SET Fecha_Evento = '2024-02-30' WHERE RP = '3' AND Cod_Evento = %1")
