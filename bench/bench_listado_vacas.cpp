@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/ejecucion.h"
+#include "bench/support/listado_vacas.h"
 #include "bench/support/rebano_sintetico.h"
 #include "common/controls/flex_grid.h"
 #include "corvanel/model/CCConsulta.h"
@@ -51,32 +52,8 @@ Listados_Fijos::Ajustes_Vacas Ajustes() {
   return a;
 }
 
-std::unique_ptr<CCConsulta> Consulta(CDObjeto& raiz, const Listados_Fijos::Tabla_Columnas& columnas, bool secas) {
-  using namespace Listados_Fijos;
-  auto c = std::make_unique<CCConsulta>();
-  Preparar_Consulta(*c, raiz, QStringLiteral("Animales"));
-  c->setMostrarProgreso(false);
-  if (secas) {
-    Condicion(*c, QStringLiteral("EsVaca"), QStringLiteral("="), kSi_No, true);
-    Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, false);
-  } else {
-    Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, true);
-  }
-  columnas.Pedir_Atributos(*c);
-  c->Consultar();
-  return c;
-}
-
 // The report's queries and grid; the grid's rows.
-int Listado(CDObjeto& raiz, bool extendido) {
-  const Listados_Fijos::Tabla_Columnas columnas = Listados_Fijos::Columnas_Vacas(
-      Ajustes(), extendido ? Listados_Fijos::Lista_Vacas::Extendido : Listados_Fijos::Lista_Vacas::Vacas);
-  auto lact = Consulta(raiz, columnas, false);
-  auto secas = Consulta(raiz, columnas, true);
-  controls::FlexGrid grilla;
-  Listados_Fijos::Grilla_Vacas(grilla, columnas, *lact, *secas);
-  return grilla.Rows();
-}
+int Listado(CDObjeto& raiz, bool extendido) { return rebano_sintetico::Listado_Vacas(raiz, Ajustes(), extendido); }
 
 // A new root with the farm's records loaded (from `base`, the file when
 // empty) and no state computed.

@@ -59,6 +59,7 @@
 #include <QFile>
 
 #include "bench/support/ejecucion.h"
+#include "bench/support/listado_vacas.h"
 #include "bench/support/rebano_sintetico.h"
 #include "common/platform/vb_date.h"
 #include "common/util/globales.h"
@@ -89,8 +90,6 @@
 #include <string>
 #include <vector>
 
-#include "corvanel/model/CCConsulta.h"
-#include "corvanel/reports/fixed/marco_listado.h"
 #include "corvanel/reports/fixed/reportes_tercer_grupo.h"
 
 #include "common/dao/database.h"
@@ -620,28 +619,9 @@ void BM_Resumen_Controles_Tres_Veces_Servidor(benchmark::State& state) {
 double Listado_Vacas(const QString& base, int* filas = nullptr) {
   std::unique_ptr<CDObjeto> raiz = rebano_sintetico::Raiz_Tambo_Uno(base, kFecha);
   const double accion = rebano_sintetico::Segundos([&] {
-    using namespace Listados_Fijos;
-    CDTambos& tambo = rebano_sintetico::Tambo_Uno(*raiz);
-    const Tabla_Columnas columnas = Columnas_Vacas(Leer_Ajustes_Vacas(tambo), Lista_Vacas::Vacas);
-    const auto consulta = [&](bool secas) {
-      auto c = std::make_unique<CCConsulta>();
-      Preparar_Consulta(*c, *raiz, QStringLiteral("Animales"));
-      c->setMostrarProgreso(false);
-      if (secas) {
-        Condicion(*c, QStringLiteral("EsVaca"), QStringLiteral("="), kSi_No, true);
-        Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, false);
-      } else {
-        Condicion(*c, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, true);
-      }
-      columnas.Pedir_Atributos(*c);
-      c->Consultar();
-      return c;
-    };
-    auto lact = consulta(false);
-    auto secas = consulta(true);
-    controls::FlexGrid grilla;
-    Grilla_Vacas(grilla, columnas, *lact, *secas);
-    if (filas) *filas = grilla.Rows();
+    const int n = rebano_sintetico::Listado_Vacas(
+        *raiz, Listados_Fijos::Leer_Ajustes_Vacas(rebano_sintetico::Tambo_Uno(*raiz)), false);
+    if (filas) *filas = n;
   });
   rebano_sintetico::Soltar_Raiz(raiz);
   return accion;
