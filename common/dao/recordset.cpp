@@ -409,25 +409,27 @@ bool RecordsetImpl::ReadRowsAgain(const std::vector<qint64>& rowids, std::vector
 }
 
 qint64 RecordsetImpl::ReadStaleRowsNow() {
-  if (closed_ || !keyed_ || finding_ || mode_ != EditMode::None) return 0;
+  if (closed_ || !keyed_ || finding_ || mode_ != EditMode::None || !holding_) return 0;
   CatchUp();
-  qint64 read = 0;
-  if (keysetStale_) {
-    read = static_cast<qint64>(rowids_.size());
-    RebuildKeyset();
-  }
-  ResolvePosition();
-  if (!holding_ || heldRow_.empty()) return read;
+  if (heldRow_.empty()) return 0;
   std::vector<std::pair<qint64, qint64>> stale;
   for (qint64 p = 0; p < static_cast<qint64>(rowids_.size()); ++p)
     if (heldRow_[static_cast<size_t>(SeqAt(p))] == kToRead) stale.emplace_back(rowids_[static_cast<size_t>(p)], p);
-  if (stale.size() <= static_cast<size_t>(kBlockRows)) return read;
+  // A few are read as they are wanted.
+  if (stale.size() <= static_cast<size_t>(kBlockRows)) return 0;
+  if (keysetStale_) {
+    // A table result set takes its keyset again, with every row.
+    RebuildKeyset();
+    ResolvePosition();
+    return static_cast<qint64>(rowids_.size());
+  }
+  ResolvePosition();
   std::sort(stale.begin(), stale.end());
   for (size_t from = 0; from < stale.size(); from += kStaleRun) {
     const auto end = stale.begin() + static_cast<std::ptrdiff_t>(std::min(stale.size(), from + kStaleRun));
     ReadHeld({stale.begin() + static_cast<std::ptrdiff_t>(from), end});
   }
-  return read + static_cast<qint64>(stale.size());
+  return static_cast<qint64>(stale.size());
 }
 
 void RecordsetImpl::ReadHeld(const std::vector<std::pair<qint64, qint64>>& wanted) {

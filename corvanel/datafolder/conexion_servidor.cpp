@@ -80,6 +80,21 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
   const QString maquina = QStringLiteral("El servidor de bases de datos de ") + La_Maquina(servidor);
   const QString script = QStringLiteral("tools/servidor-postgresql.sh");
   const QString asistente = QStringLiteral("en Archivo › Configuración › \"Configurar uso en red...\"");
+  // `texto`, which asks for the set-up script to be run on the server
+  // again, with what to do then in this window.
+  const auto Volver_A_Preparar = [&](const QString& texto) {
+    switch (ventana) {
+      case Ventana::Error_De_Red:
+        return texto + QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con "
+                                      "Configurar...");
+      case Ventana::Asistente:
+        return texto + QStringLiteral("luego vuelva a probar.");
+      case Ventana::Copia:
+        break;
+    }
+    return texto + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, corríjalo ") + asistente +
+           u'.';
+  };
   switch (resultado) {
     case Resultado::Conectada:
       return {};
@@ -155,22 +170,10 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       }
       break;
     }
-    case Resultado::Sin_Cifrado: {
-      const QString texto = maquina + QStringLiteral(" no cifra las conexiones.\r\nPida a quien administra el "
-                                                     "servidor que vuelva a ejecutar en él ") +
-                            script + QStringLiteral(", que activa el cifrado; ");
-      switch (ventana) {
-        case Ventana::Error_De_Red:
-          return texto + QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con "
-                                        "Configurar...");
-        case Ventana::Asistente:
-          return texto + QStringLiteral("luego vuelva a probar.");
-        case Ventana::Copia:
-          return texto + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, corríjalo ") +
-                 asistente + u'.';
-      }
-      break;
-    }
+    case Resultado::Sin_Cifrado:
+      return Volver_A_Preparar(maquina + QStringLiteral(" no cifra las conexiones.\r\nPida a quien administra el "
+                                                        "servidor que vuelva a ejecutar en él ") +
+                               script + QStringLiteral(", que activa el cifrado; "));
     case Resultado::No_Compartida: {
       // The layer's words in the middle of the work, with what this window offers.
       const QString texto =
@@ -190,22 +193,11 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       }
       break;
     }
-    case Resultado::Contrasena_Sin_Cifrar: {
-      const QString texto = maquina + QStringLiteral(" pidió la contraseña sin cifrar y el programa se la negó.\r\n"
-                                                     "Pida a quien administra el servidor que vuelva a ejecutar en él ") +
-                            script + QStringLiteral(", que hace que la pida cifrada; ");
-      switch (ventana) {
-        case Ventana::Error_De_Red:
-          return texto + QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con "
-                                        "Configurar...");
-        case Ventana::Asistente:
-          return texto + QStringLiteral("luego vuelva a probar.");
-        case Ventana::Copia:
-          return texto + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, corríjalo ") +
-                 asistente + u'.';
-      }
-      break;
-    }
+    case Resultado::Contrasena_Sin_Cifrar:
+      return Volver_A_Preparar(maquina + QStringLiteral(" pidió la contraseña sin cifrar y el programa se la negó.\r\n"
+                                                        "Pida a quien administra el servidor que vuelva a ejecutar en "
+                                                        "él ") +
+                               script + QStringLiteral(", que hace que la pida cifrada; "));
     case Resultado::Sin_Base: {
       const QString falta =
           QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n");

@@ -172,6 +172,19 @@ class Esperas_Canceladas {
   dao::ConnectionTroubleHandler manejador_anterior_;
 };
 
+// While it lives, the program's own wait window shows for the waits on the
+// network (as the session's start installs it).
+class Espera_Del_Programa {
+ public:
+  Espera_Del_Programa() { frmEspera_Red::Instalar(); }
+  ~Espera_Del_Programa() { dao::SetWaitWindowMaker(anterior_); }
+  Espera_Del_Programa(const Espera_Del_Programa&) = delete;
+  Espera_Del_Programa& operator=(const Espera_Del_Programa&) = delete;
+
+ private:
+  dao::WaitWindowMaker anterior_ = dao::SetWaitWindowMaker({});
+};
+
 class SesionServidor : public prueba_inicio::EntornoSesion {
  public:
   static void SetUpTestSuite() {
@@ -348,6 +361,10 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
   // Farm 1 with the animals R1 to R20 other computers write on (and farm
   // 2), the session started through `enlace`.
   void Otro_Tambo_Por(testing_support::LinkRelay& enlace);
+  // Farm 1 with `animales` more animals with `servicios` services each
+  // (Otro_Tambo), the session started through `enlace`, which holds what
+  // passes 1 ms each way.
+  void Iniciar_Tambo_Lejano(testing_support::LinkRelay& enlace, int animales, int servicios);
 
   QPointer<frmMenu> menu_;
   Datos datos_;
@@ -432,6 +449,14 @@ void SesionServidor::Tambo_Grande_Por(testing_support::LinkRelay& enlace) {
   ASSERT_NE(enlace.port(), 0);
   enlace.Delay(1000);
   Por_El_Enlace(enlace);
+}
+
+void SesionServidor::Iniciar_Tambo_Lejano(testing_support::LinkRelay& enlace, int animales, int servicios) {
+  Otro_Tambo(red_, datos_, animales, servicios);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(1000);
+  Iniciar_Por(enlace);
 }
 
 void SesionServidor::Otro_Tambo_Por(testing_support::LinkRelay& enlace) {
@@ -770,22 +795,16 @@ TEST_F(SesionServidor, ClosingTheSessionWhileOthersWriteReadsNothingAgain) {
 // of 1,500 animals with 10 events each.
 TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWritersLock) {
   testing_support::LinkRelay enlace(datos_.puerto);
-  Otro_Tambo(red_, datos_, 1500, 10);
-  if (HasFatalFailure()) return;
-  ASSERT_NE(enlace.port(), 0);
-  enlace.Delay(1000);
-  Iniciar_Por(enlace);
+  Iniciar_Tambo_Lejano(enlace, 1500, 10);
   if (HasFatalFailure()) return;
   const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
-  const dao::WaitWindowMaker espera_anterior = dao::SetWaitWindowMaker({});
-  frmEspera_Red::Instalar();
+  const Espera_Del_Programa espera;
   const dao::ConnectionTroubleHandler problema_anterior =
       dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble& t) {
         return t.kind == dao::ConnectionTrouble::NotAnswering || t.kind == dao::ConnectionTrouble::LostTransaction;
       });
   dao::SetSilentLinkMs(1000);
   const auto restaurar = qScopeGuard([&] {
-    dao::SetWaitWindowMaker(espera_anterior);
     dao::SetConnectionTroubleHandler(problema_anterior);
     dao::SetSilentLinkMs(15000);
   });
@@ -863,16 +882,10 @@ TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWr
 // what passes 1 ms each way: it shows, and the windows keep answering.
 TEST_F(SesionServidor, TheAnimalListsFirstOpeningUnderABurstOfNoticesShows) {
   testing_support::LinkRelay enlace(datos_.puerto);
-  Otro_Tambo(red_, datos_, 4800, 5);
-  if (HasFatalFailure()) return;
-  ASSERT_NE(enlace.port(), 0);
-  enlace.Delay(1000);
-  Iniciar_Por(enlace);
+  Iniciar_Tambo_Lejano(enlace, 4800, 5);
   if (HasFatalFailure()) return;
   const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
-  const dao::WaitWindowMaker espera_anterior = dao::SetWaitWindowMaker({});
-  frmEspera_Red::Instalar();
-  const auto restaurar = qScopeGuard([&] { dao::SetWaitWindowMaker(espera_anterior); });
+  const Espera_Del_Programa espera;
   Otros_Equipos otros(red_.Servidor(), datos_.base, 3, 1);
   // A burst: the others write while this computer reads nothing.
   const int escritas = otros.Escrituras();
