@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <arpa/inet.h>
+#include <cstring>
 #include <netdb.h>
 #include <sys/socket.h>
 
@@ -84,6 +85,19 @@ QString CertificateFingerprint(PGconn* c) {
   X509_free(certificate);
   if (!ok) return {};
   return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex(':').toUpper());
+}
+
+// What an encrypted link's server asks for first, seen (not taken) before
+// the client library reads it: the code of its authentication request, or
+// -1 while it has not come whole (or is something else).
+int AuthenticationAsked(PGconn* c) {
+  auto* ssl = static_cast<SSL*>(PQsslStruct(c, "OpenSSL"));
+  if (!ssl) return -1;
+  unsigned char message[9];
+  if (SSL_peek(ssl, message, sizeof message) != static_cast<int>(sizeof message) || message[0] != 'R') return -1;
+  quint32 code = 0;
+  std::memcpy(&code, message + 5, sizeof code);
+  return static_cast<int>(ntohl(code));
 }
 
 // The SQLSTATE of a verbose connection message ("FATAL:  28P01: …"); empty
@@ -250,6 +264,7 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
   // The server's refusals then carry their SQLSTATE, whatever its language.
   PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
   bool judged = false;
+  int asked = -1;  // the server's first authentication request, once seen
   PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
   while (PQstatus(a.conn) != CONNECTION_BAD && polling != PGRES_POLLING_FAILED) {
     if (polling == PGRES_POLLING_OK) {
@@ -286,6 +301,14 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
       }
     }
     if (!WaitSocket(a.conn, polling == PGRES_POLLING_READING, deadline, wait)) break;
+    if (status == CONNECTION_AWAITING_RESPONSE && judged && asked < 0) {
+      // The server's first request, before the client library answers it:
+      // a password in clear (3) or its MD5 digest (5) is refused by the
+      // login bound to the link, which a server that does not answer is
+      // told apart from.
+      asked = AuthenticationAsked(a.conn);
+      a.passwordInClear = asked == 3 || asked == 5;
+    }
     polling = PQconnectPoll(a.conn);
   }
   if (!a.ok && a.message.isEmpty()) {
@@ -431,27 +454,31 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
   PQfinish(a.conn);
   a.conn = nullptr;
   const QString where = ServerAddressText(server);
-  const int failure = ConnectionFailure(a.message, needsPassword);
-  const bool noLongerShared = ConnectionState(a.message) == QLatin1String("42501");
+  const int failure = a.passwordInClear ? server_error::PasswordAskedInClear : ConnectionFailure(a.message, needsPassword);
+  // The user may no longer connect to that database: its right to was
+  // taken, as leaving network use takes it; or, in the middle of the work,
+  // no rule of the server lets this PC in any more, as once the server
+  // stops sharing it.
+  const QString state = ConnectionState(a.message);
+  const bool noLongerShared = state == QLatin1String("42501") || (working && state == QLatin1String("28000"));
   a.message = a.message.simplified();
+  if (failure == server_error::PasswordAskedInClear)
+    vb::Raise(server_error::PasswordAskedInClear,
+              QStringLiteral("El servidor de datos (%1) pidió la contraseña sin cifrar, y no se le envió: pida a quien "
+                             "administra el servidor que vuelva a ejecutar en él tools/servidor-postgresql.sh.")
+                  .arg(where));
   if (failure == server_error::NotAnswering)
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
                              "conectado a la red. %2")
                   .arg(where, a.message));
-  // The user may no longer connect to that database: its right to was
-  // taken, as leaving network use takes it.
   if (noLongerShared)
     vb::Raise(server_error::LoginRefused,
-              QStringLiteral("El servidor de datos de %1 ya no comparte la base de datos \"%2\" con este equipo: otro "
-                             "equipo dejó de usarla en red (\"No usar en red\") y se la llevó a su propio archivo, o "
-                             "quien administra el servidor dejó de compartirla.%3 Para seguir trabajando en red, pida "
-                             "a quien administra el servidor que vuelva a compartirla; para trabajar sólo en este "
-                             "equipo, elija \"No usar en red\" en Archivo › Configuración › \"Configurar uso en "
-                             "red...\".")
-                  .arg(MachineOf(server.host), server.database,
-                       working ? QStringLiteral(" Lo que no se había guardado en este equipo no se guardó.")
-                               : QString()));
+              NoLongerSharedText(MachineOf(server.host), server.database) +
+                  (working ? QStringLiteral(" Lo que no se había guardado en este equipo no se guardó.") : QString()) +
+                  QStringLiteral(" Para seguir trabajando en red, pida a quien administra el servidor que vuelva a "
+                                 "compartirla; para trabajar sólo en este equipo, elija \"No usar en red\" en "
+                                 "Archivo › Configuración › \"Configurar uso en red...\"."));
   if (failure == server_error::NoDatabase)
     vb::Raise(server_error::NoDatabase,
               QStringLiteral("El servidor de datos responde, pero no tiene la base de datos \"%1\" o no la abre a "
@@ -462,6 +489,18 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
             QStringLiteral("El servidor de datos rechazó al usuario o su contraseña (%1): compruebe el usuario, la "
                            "contraseña y que el servidor admita conexiones desde este equipo. %2")
                 .arg(where, a.message));
+}
+
+int AttemptFailure(const ConnectAttempt& a) {
+  if (a.passwordInClear) return server_error::PasswordAskedInClear;
+  return ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
+}
+
+QString NoLongerSharedText(const QString& machine, const QString& database) {
+  return QStringLiteral("El servidor de datos de %1 ya no comparte la base de datos \"%2\" con este equipo: otro "
+                        "equipo dejó de usarla en red (\"No usar en red\") y se la llevó a su propio archivo, o "
+                        "quien administra el servidor dejó de compartirla.")
+      .arg(machine, database);
 }
 
 int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
@@ -530,8 +569,11 @@ ConnectionTry TryServer(const ServerAddress& server, int seconds, const Certific
   if (a.certificateRefused) {
     result.failure = server_error::CertificateChanged;
   } else if (!a.ok) {
-    result.failure = ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
+    result.failure = AttemptFailure(a);
     result.message = a.message;
+    const QString state = ConnectionState(a.message);
+    result.noLongerShared = state == QLatin1String("42501");
+    result.noRule = state == QLatin1String("28000");
   }
   PQfinish(a.conn);
   return result;

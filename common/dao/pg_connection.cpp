@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "common/dao/connection.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/pg_internal.h"
+#include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_variant.h"
@@ -147,6 +149,8 @@ PgResult PgConnection::Exec(const QByteArray& text, int parameters, const char* 
                                               binary ? 1 : 0);
   if (!sent) return {};
   statements_.fetch_add(1, std::memory_order_relaxed);
+  // A transaction holds the writers' lock once it knows its id.
+  if (inTransaction_ && transactionId_ != 0) lockedStatements_.fetch_add(1, std::memory_order_relaxed);
   return Answer();
 }
 
@@ -170,7 +174,9 @@ qint64 PgConnection::Execute(const QString& sql, const QVariantList& values) {
 
 qint64 PgConnection::Serialized(const std::function<qint64()>& write) {
   if (inTransaction_) return write();
-  Begin();
+  // A write of a result set runs under its own lock: its rows are not read
+  // again in the middle of it.
+  BeginWriting(false);
   qint64 changed = 0;
   try {
     changed = write();
@@ -268,7 +274,9 @@ qint64 PgConnection::LastInsertId() const {
   return ok ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
 }
 
-void PgConnection::Begin() {
+void PgConnection::Begin() { BeginWriting(true); }
+
+void PgConnection::BeginWriting(bool readStaleFirst) {
   RefuseWhileWaiting();
   if (inTransaction_)
     vb::Raise(vb::err::DbTransactionNesting,
@@ -286,6 +294,14 @@ void PgConnection::Begin() {
     // it holds the lock, the transaction's id, to ask the server about it
     // should its COMMIT's answer be lost.
     try {
+      if (readStaleFirst) {
+        // (After the BEGIN: a connection found lost by it was made again.)
+        NetworkWait wait(
+            QStringLiteral("Leyendo de nuevo los datos del servidor de datos de %1...").arg(MachineOf(server_.host)));
+        const std::vector<RecordsetImpl*> open = recordsets_;
+        for (RecordsetImpl* rs : open)
+          if (std::find(recordsets_.begin(), recordsets_.end(), rs) != recordsets_.end()) rs->ReadStaleRowsNow();
+      }
       PgResult r = Run(QStringLiteral("SELECT txid_current() FROM (SELECT pg_advisory_xact_lock(%1, %2)) AS escritor")
                            .arg(kLockClass)
                            .arg(kWriterLock),

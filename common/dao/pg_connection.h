@@ -204,6 +204,9 @@ class PgConnection final : public Engine {
   // The statements this process sent to servers so far (a script counts
   // once): what tests of the work a window makes count.
   static quint64 StatementsSent() { return statements_.load(std::memory_order_relaxed); }
+  // Of those, the ones sent while their connection held the writers' lock
+  // (other PCs' writes wait meanwhile).
+  static quint64 StatementsUnderWritersLock() { return lockedStatements_.load(std::memory_order_relaxed); }
   void PollChanges() override { PollForeignChangesSoon(); }
   void PollChangesNow() override { PollForeignChanges(); }
   // A write of this connection: to the rows of `table` (lower case) alone,
@@ -282,6 +285,11 @@ class PgConnection final : public Engine {
   // (nothing done) when it is not in a state to be used again as it is.
   bool Keep();
   void SetUpDatabase();
+  // BEGIN and the writers' lock; with `readStaleFirst`, what the
+  // connection's result sets hold to be read again in many rows is read in
+  // between (RecordsetImpl::ReadStaleRowsNow), under one wait: a save that
+  // walks them then reads nothing of them with the lock held.
+  void BeginWriting(bool readStaleFirst);
   // Deletes the records of sessions of this computer's programs whose
   // process no longer runs (ended without closing), so that a program
   // started again here is not taken for one still open.
@@ -444,6 +452,7 @@ class PgConnection final : public Engine {
   mutable QStringList groupIds_;                 // GroupId: the group of id i + 1
   // Statements sent to servers by this process (tests count them).
   static inline std::atomic<quint64> statements_{0};
+  static inline std::atomic<quint64> lockedStatements_{0};
 
 };
 

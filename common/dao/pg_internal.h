@@ -48,7 +48,16 @@ struct ConnectAttempt {
   QString message;
   QString fingerprint;              // of the certificate an encrypted link showed
   bool certificateRefused = false;  // message: the certificate check's
+  // Over the network, the server asked for the password as it stands (or
+  // its MD5 digest), which a login bound to the link never sends: the
+  // client library refused to answer.
+  bool passwordInClear = false;
 };
+
+// Why an attempt that was not refused for its certificate failed, as one
+// of the numbers of server_error (ConnectionFailure, and
+// PasswordAskedInClear).
+int AttemptFailure(const ConnectAttempt& a);
 
 // Ends a connection without waiting on its link: the client library
 // would otherwise wait to send what it still holds and its goodbye, as

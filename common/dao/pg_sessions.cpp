@@ -202,7 +202,7 @@ std::shared_ptr<PgConnection> PgConnection::Open(const ServerAddress& server, bo
     a = ConnectOrCancel(server, &cancelled);
     bool gaveUp = false;
     if (!cancelled && !a.ok && !a.certificateRefused &&
-        ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn)) == server_error::NotAnswering) {
+        AttemptFailure(a) == server_error::NotAnswering) {
       // A server that does not answer now may answer again: the user says
       // whether to try again (as for a connection lost under the work).
       ConnectionTrouble trouble;

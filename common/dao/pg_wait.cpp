@@ -255,7 +255,7 @@ void PgConnection::Reconnect(bool askFirst) {
       RaiseConnectFailure(server_, a);
     }
     if (!a.ok) {
-      const int failure = ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
+      const int failure = AttemptFailure(a);
       if (failure != server_error::NotAnswering) RaiseConnectFailure(server_, a, true);
       trouble.detail = a.message.simplified();
       PQfinish(a.conn);

@@ -408,6 +408,30 @@ bool RecordsetImpl::ReadRowsAgain(const std::vector<qint64>& rowids, std::vector
   return true;
 }
 
+qint64 RecordsetImpl::ReadStaleRowsNow() {
+  if (closed_ || !keyed_ || finding_ || mode_ != EditMode::None || !holding_) return 0;
+  CatchUp();
+  if (heldRow_.empty()) return 0;
+  std::vector<std::pair<qint64, qint64>> stale;
+  for (qint64 p = 0; p < static_cast<qint64>(rowids_.size()); ++p)
+    if (heldRow_[static_cast<size_t>(SeqAt(p))] == kToRead) stale.emplace_back(rowids_[static_cast<size_t>(p)], p);
+  // A few are read as they are wanted.
+  if (stale.size() <= static_cast<size_t>(kBlockRows)) return 0;
+  if (keysetStale_) {
+    // A table result set takes its keyset again, with every row.
+    RebuildKeyset();
+    ResolvePosition();
+    return static_cast<qint64>(rowids_.size());
+  }
+  ResolvePosition();
+  std::sort(stale.begin(), stale.end());
+  for (size_t from = 0; from < stale.size(); from += kStaleRun) {
+    const auto end = stale.begin() + static_cast<std::ptrdiff_t>(std::min(stale.size(), from + kStaleRun));
+    ReadHeld({stale.begin() + static_cast<std::ptrdiff_t>(from), end});
+  }
+  return static_cast<qint64>(stale.size());
+}
+
 void RecordsetImpl::ReadHeld(const std::vector<std::pair<qint64, qint64>>& wanted) {
   // Rows read again are added to the store: when it holds twice what it
   // shows, it starts again (not while a search goes through its indexes).

@@ -135,6 +135,13 @@ class RecordsetImpl {
   void CheckOpen() const;
 
   bool ReadRowsAgain(const std::vector<qint64>& rowids, std::vector<qint64>* positions);
+  // The held rows to be read again, when they are more than one run of
+  // them (the connection was made again, or a table's changes could not be
+  // told row by row), read now in runs of many rows each (a table result
+  // set takes its keyset again), so that the work that follows does not
+  // read them a run at a time: what a transaction does before it takes the
+  // writers' lock. The number of rows read.
+  qint64 ReadStaleRowsNow();
 
   // Memory the result set holds for its rows, keyset and indexes.
   size_t HeldBytes() const;
@@ -174,6 +181,8 @@ class RecordsetImpl {
   };
   static constexpr qint64 kUnresolved = -2;
   static constexpr int kBlockRows = 64;
+  // Rows read again in one statement by ReadStaleRowsNow.
+  static constexpr int kStaleRun = 10000;
   // Held rows: a row of held_, or one of these.
   static constexpr qint32 kUnheld = -1;  // beyond the memory kept: read through the blocks
   static constexpr qint32 kToRead = -2;  // to be read (again)

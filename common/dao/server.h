@@ -66,7 +66,17 @@ constexpr int OutcomeUnknown = 3155;
 // (SetCertificateCheck): the connection was closed before anything was
 // sent over it.
 constexpr int CertificateChanged = 3028;
+// Over the network the server asked for the password as it stands (or its
+// MD5 digest) rather than by a login bound to the encrypted link: nothing
+// was sent (its set-up is not the program's).
+constexpr int PasswordAskedInClear = 3031;
 }  // namespace server_error
+
+// What the program says of a server's database that no longer lets this
+// PC in (its right to connect taken, or no rule of the server's for it any
+// more): "El servidor de datos de `machine` ya no comparte la base de datos
+// "`database`" con este equipo: …".
+QString NoLongerSharedText(const QString& machine, const QString& database);
 
 // Encryption. A connection over the network (to a host that is not the
 // folder of a Unix socket) is encrypted with TLS, and fails when the server
@@ -232,6 +242,13 @@ struct ConnectionTry {
   int failure = 0;
   QString message;      // the client library's words (never a password)
   QString fingerprint;  // of the certificate the server showed; empty when the link was not encrypted
+  // Why the server refused it, where its refusal says: the user may no
+  // longer connect to that database (LoginRefused: its right to connect was
+  // taken, as leaving network use takes it); no rule of the server's lets
+  // this user into that database from here (NoDatabase: a misspelt
+  // database, or a user or PC the server does not admit, or no longer).
+  bool noLongerShared = false;
+  bool noRule = false;
 };
 
 // Tries a connection to `server` (with its password when it has one, else

@@ -60,15 +60,21 @@ QString Obtener_Path_Red() {
         continue;
       if (prueba.resultado == Conexion_Servidor::Resultado::Conectada) {
         Rechazar_Version_Mas_Nueva(datos);
+        Conexion_Servidor::Anotar_Conectada(datos);
         Conexion_Servidor::Fijar_Activa(datos);
         // Every window of the session works on the server's database.
         Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos));
         return QStringLiteral("no");
       }
-      cual = frmErrorDeRed::Mensaje_De(prueba.resultado);
+      // The connection this computer worked on, which the server let it
+      // into: no rule of the server's lets it in now, as once the server
+      // stops sharing the database.
+      const bool no_compartida = prueba.resultado == Conexion_Servidor::Resultado::Sin_Base && prueba.sin_regla &&
+                                 Conexion_Servidor::Conectada_Antes(datos);
+      cual = frmErrorDeRed::Mensaje_De(no_compartida ? Conexion_Servidor::Resultado::No_Compartida : prueba.resultado);
       huella = prueba.certificado;
     }
-    const long boton = Mostrar_Error_Red(cual, datos.servidor, {}, huella);
+    const long boton = Mostrar_Error_Red(cual, datos.servidor, {}, huella, datos.base);
     if (boton == 1) Funciones::Terminar_Programa();
     if (boton == 3) return QStringLiteral("no");
     if (boton == 4) {
@@ -104,8 +110,10 @@ Resultado_Busqueda Buscar_Servidor(const Conexion_Servidor::Datos& modelo) {
   return resultado;
 }
 
-long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante, const QString& huella) {
+long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante, const QString& huella,
+                       const QString& base) {
   QPointer<frmErrorDeRed> ventana = new frmErrorDeRed;
+  ventana->uBase = base;
   ventana->uCualMensaje = cualMensaje;
   ventana->uServer = servidor;
   ventana->uOcupante = ocupante;

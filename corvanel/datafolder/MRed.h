@@ -38,10 +38,11 @@ QString Obtener_Path_Red();
 // retry, 3 local data, 4 search the network).
 // `ocupante`: the other PC's name for message kBaseOcupada; `huella`: the
 // fingerprint of the certificate the server showed, for the messages about
-// a certificate. The messages about a session's connection keep the rest
+// a certificate; `base`: the server's database, for the message that it no
+// longer shares it. The messages about a session's connection keep the rest
 // of the program's windows waiting (application modal).
 long Mostrar_Error_Red(long cualMensaje, const QString& servidor, const QString& ocupante = {},
-                       const QString& huella = {});
+                       const QString& huella = {}, const QString& base = Conexion_Servidor::kBasePredeterminada);
 
 // What the session does when its server connection fails under it (the
 // database layer's trouble handler, set at start): shows the

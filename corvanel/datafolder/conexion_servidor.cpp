@@ -62,6 +62,7 @@ Resultado De_Error(int numero) {
     case dao::server_error::NoDatabase: return Resultado::Sin_Base;
     case dao::server_error::LoginRefused: return Resultado::Acceso_Rechazado;
     case dao::server_error::CertificateChanged: return Resultado::Certificado_Cambiado;
+    case dao::server_error::PasswordAskedInClear: return Resultado::Contrasena_Sin_Cifrar;
     default: return Resultado::Sin_Respuesta;
   }
 }
@@ -75,10 +76,25 @@ QString La_Maquina(const QString& servidor) {
   return QStringLiteral("la máquina ") + nombre;
 }
 
-QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana) {
+QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana, const QString& base) {
   const QString maquina = QStringLiteral("El servidor de bases de datos de ") + La_Maquina(servidor);
   const QString script = QStringLiteral("tools/servidor-postgresql.sh");
   const QString asistente = QStringLiteral("en Archivo › Configuración › \"Configurar uso en red...\"");
+  // `texto`, which asks for the set-up script to be run on the server
+  // again, with what to do then in this window.
+  const auto Volver_A_Preparar = [&](const QString& texto) {
+    switch (ventana) {
+      case Ventana::Error_De_Red:
+        return texto + QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con "
+                                      "Configurar...");
+      case Ventana::Asistente:
+        return texto + QStringLiteral("luego vuelva a probar.");
+      case Ventana::Copia:
+        break;
+    }
+    return texto + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, corríjalo ") + asistente +
+           u'.';
+  };
   switch (resultado) {
     case Resultado::Conectada:
       return {};
@@ -154,22 +170,34 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       }
       break;
     }
-    case Resultado::Sin_Cifrado: {
-      const QString texto = maquina + QStringLiteral(" no cifra las conexiones.\r\nPida a quien administra el "
-                                                     "servidor que vuelva a ejecutar en él ") +
-                            script + QStringLiteral(", que activa el cifrado; ");
+    case Resultado::Sin_Cifrado:
+      return Volver_A_Preparar(maquina + QStringLiteral(" no cifra las conexiones.\r\nPida a quien administra el "
+                                                        "servidor que vuelva a ejecutar en él ") +
+                               script + QStringLiteral(", que activa el cifrado; "));
+    case Resultado::No_Compartida: {
+      // The layer's words in the middle of the work, with what this window offers.
+      const QString texto =
+          dao::NoLongerSharedText(La_Maquina(servidor), base) +
+          QStringLiteral("\r\nPara seguir trabajando en red, pida a quien administra el servidor que vuelva a "
+                         "compartirla");
       switch (ventana) {
         case Ventana::Error_De_Red:
-          return texto + QStringLiteral("luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con "
-                                        "Configurar...");
+          return texto + QStringLiteral(" y pulse Reintentar; para trabajar sólo en este equipo, elija \"No usar en "
+                                        "red\" con Configurar...");
         case Ventana::Asistente:
-          return texto + QStringLiteral("luego vuelva a probar.");
+          return texto + QStringLiteral(" y vuelva a probar; para trabajar sólo en este equipo, elija \"No usar en "
+                                        "red\".");
         case Ventana::Copia:
-          return texto + QStringLiteral("luego vuelva a intentarlo. Si el servidor es otra máquina, corríjalo ") +
-                 asistente + u'.';
+          return texto + QStringLiteral("; para trabajar sólo en este equipo, elija \"No usar en red\" ") + asistente +
+                 u'.';
       }
       break;
     }
+    case Resultado::Contrasena_Sin_Cifrar:
+      return Volver_A_Preparar(maquina + QStringLiteral(" pidió la contraseña sin cifrar y el programa se la negó.\r\n"
+                                                        "Pida a quien administra el servidor que vuelva a ejecutar en "
+                                                        "él ") +
+                               script + QStringLiteral(", que hace que la pida cifrada; "));
     case Resultado::Sin_Base: {
       const QString falta =
           QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n");
@@ -225,6 +253,8 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
   prueba.certificado = intento.fingerprint;
   prueba.detalle = intento.message;
   prueba.resultado = intento.failure == 0 ? Resultado::Conectada : De_Error(intento.failure);
+  if (intento.noLongerShared) prueba.resultado = Resultado::No_Compartida;
+  prueba.sin_regla = intento.noRule;
   if (prueba.resultado == Resultado::Certificado_Cambiado) {
     const bool nuevo = Certificado_Guardado(datos).isEmpty();
     if (nuevo) prueba.resultado = Resultado::Certificado_Nuevo;
@@ -259,7 +289,7 @@ bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba) {
   QString texto;
   if (prueba.resultado == Resultado::Certificado_Nuevo) {
     texto = QStringLiteral("Es la primera vez que este equipo se conecta al servidor de datos de ") + maquina +
-            QStringLiteral(". La huella SHA-256 de su certificado es:\r\n\r\n") + prueba.certificado +
+            QStringLiteral(". La huella SHA-256 de su certificado es:\r\n\r\n") + Huella_En_Lineas(prueba.certificado) +
             QStringLiteral("\r\n\r\nCompárela con la que mostró ") + script +
             QStringLiteral(" al preparar el servidor (quien lo administra puede verla otra vez ejecutándolo de "
                            "nuevo). Si no es la misma, no la acepte: otra máquina podría estar haciéndose pasar por "
@@ -267,8 +297,8 @@ bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba) {
   } else if (prueba.resultado == Resultado::Certificado_Cambiado) {
     texto = QStringLiteral("El certificado del servidor de datos de ") + maquina +
             QStringLiteral(" cambió desde que se configuró la conexión.\r\n\r\nHuella SHA-256 registrada:\r\n") +
-            Certificado_Guardado(datos) + QStringLiteral("\r\nHuella SHA-256 que muestra ahora:\r\n") +
-            prueba.certificado +
+            Huella_En_Lineas(Certificado_Guardado(datos)) +
+            QStringLiteral("\r\n\r\nHuella SHA-256 que muestra ahora:\r\n") + Huella_En_Lineas(prueba.certificado) +
             QStringLiteral("\r\n\r\nSi el servidor se reinstaló o cambió su certificado, compare la huella nueva "
                            "con la que muestra ") +
             script +
@@ -309,8 +339,16 @@ void Guardar(const Datos& datos) {
   vb::SaveSetting(kRed, QStringLiteral("Usuario"), datos.usuario);
 }
 
+void Anotar_Conectada(const Datos& datos) {
+  if (!Conectada_Antes(datos)) vb::SaveSetting(kRed, QStringLiteral("Conectada"), Texto_Direccion(datos));
+}
+
+bool Conectada_Antes(const Datos& datos) {
+  return vb::GetSetting(kRed, QStringLiteral("Conectada"), QString()) == Texto_Direccion(datos);
+}
+
 void Borrar() {
-  for (const char* clave : {"Servidor", "Puerto", "Base", "Usuario"}) {
+  for (const char* clave : {"Servidor", "Puerto", "Base", "Usuario", "Conectada"}) {
     if (!vb::GetSetting(kRed, QString::fromLatin1(clave), QString()).isEmpty())
       vb::DeleteSetting(kRed, QString::fromLatin1(clave));
   }

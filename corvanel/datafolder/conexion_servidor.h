@@ -41,6 +41,14 @@ enum class Resultado {
   // The server answers, but not encrypted (its set-up has not turned
   // encryption on): nothing else was tried over the network.
   Sin_Cifrado,
+  // The server no longer lets this user into the database: its right to
+  // connect was taken (another PC left network use, "No usar en red"), or,
+  // for the connection this computer works on, no rule of the server lets
+  // it in any more (the server's set-up script stopped sharing it).
+  No_Compartida,
+  // The server asked for the password without encryption (as it stands, or
+  // its MD5 digest), and the program did not send it.
+  Contrasena_Sin_Cifrar,
 };
 
 struct Prueba {
@@ -49,6 +57,10 @@ struct Prueba {
   // The SHA-256 fingerprint of the certificate the server showed (empty
   // over a Unix socket, which is not encrypted).
   QString certificado;
+  // Sin_Base because no rule of the server lets this user into that
+  // database from here (rather than no such database): for the connection
+  // this computer works on, the server no longer shares it (No_Compartida).
+  bool sin_regla = false;
 };
 
 // What a connection failure of the database layer (its error number, one
@@ -108,8 +120,10 @@ enum class Ventana { Error_De_Red, Asistente, Copia };
 QString La_Maquina(const QString& servidor);
 
 // What a failed attempt means for the user and what to do about it in
-// `ventana`, in Spanish, naming the machine; empty for Conectada.
-QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana);
+// `ventana`, in Spanish, naming the machine (and the database `base`, for
+// No_Compartida); empty for Conectada.
+QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventana,
+                    const QString& base = kBasePredeterminada);
 
 // The server connection this session works on, once checked at the start;
 // none while the computer works alone.
@@ -122,6 +136,11 @@ Datos Leer();
 void Guardar(const Datos& datos);
 // Deletes the stored connection (this computer no longer works on a server).
 void Borrar();
+// The start's check let this computer into the server's database of
+// `datos` (recorded in section "Red"): a refusal of it later by the
+// server's rules means the server no longer shares it.
+void Anotar_Conectada(const Datos& datos);
+bool Conectada_Antes(const Datos& datos);
 
 // The password file: ~/.pgpass, or PGPASSFILE when that is set.
 QString Archivo_Contrasenas();

@@ -51,6 +51,18 @@ QLineEdit* Campo(QWidget* padre, const QString& nombre, const QString& rotulo, d
   return Control<QLineEdit>(padre, nombre, 1800, top, 4560, 330);
 }
 
+// The port field "Puerto:" beside `campo` (made by Campo), which it takes
+// the right part of, showing `puerto`.
+QLineEdit* Campo_Puerto(QLineEdit* campo, const QString& nombre, double top, int puerto) {
+  QWidget* padre = campo->parentWidget();
+  campo->setGeometry(platform::TwipsToPixelsX(1800), campo->y(), platform::TwipsToPixelsX(2520), campo->height());
+  Etiqueta(padre, QStringLiteral("lbl") + nombre.mid(3), QStringLiteral("Puerto:"), 4440, top + 45, 840, 300);
+  QLineEdit* puerto_campo = Control<QLineEdit>(padre, nombre, 5280, top, 1080, 330);
+  puerto_campo->setText(QString::number(puerto));
+  puerto_campo->setMaxLength(5);
+  return puerto_campo;
+}
+
 void Negrita_Azul(QLabel* etiqueta) {
   QFont letra = etiqueta->font();
   letra.setBold(true);
@@ -63,6 +75,14 @@ int Puerto_Escrito(const QString& texto) {
   bool ok = false;
   const int puerto = texto.trimmed().toInt(&ok);
   return ok && puerto >= 1 && puerto <= 65535 ? puerto : 0;
+}
+
+// Where "machine:port" is written in the client step's "Servidor:" (an
+// IPv6 address in brackets, or with more than one ':', names no port): the
+// place of the ':', else -1.
+qsizetype Puerto_Tras_Servidor(const QString& servidor) {
+  const qsizetype dos = servidor.lastIndexOf(u':');
+  return dos > 0 && !servidor.contains(u']') && servidor.count(u':') == 1 ? dos : -1;
 }
 
 const QString kPuertoNoValido = QStringLiteral("El puerto no es válido: debe ser un número de 1 a 65535.");
@@ -148,12 +168,7 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
   txtUsuarioServidor->setText(usuario);
   // The server's port beside the user, for a server set up on another one
   // (the script's --puerto).
-  txtUsuarioServidor->setGeometry(platform::TwipsToPixelsX(1800), platform::TwipsToPixelsY(1800),
-                                  platform::TwipsToPixelsX(2520), platform::TwipsToPixelsY(330));
-  Etiqueta(pasos[3], QStringLiteral("lblPuertoServidor"), QStringLiteral("Puerto:"), 4440, 1845, 840, 300);
-  txtPuertoServidor = Control<QLineEdit>(pasos[3], QStringLiteral("txtPuertoServidor"), 5280, 1800, 1080, 330);
-  txtPuertoServidor->setText(QString::number(guardados.puerto));
-  txtPuertoServidor->setMaxLength(5);
+  txtPuertoServidor = Campo_Puerto(txtUsuarioServidor, QStringLiteral("txtPuertoServidor"), 1800, guardados.puerto);
   txtContrasenaServidor =
       Campo(pasos[3], QStringLiteral("txtContrasenaServidor"), QStringLiteral("Contraseña:"), 2190);
   txtContrasenaServidor->setEchoMode(QLineEdit::Password);
@@ -181,13 +196,14 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
                                          "la base y su usuario y contraseña, y pruebe la conexión."),
                           120, 120, 6240, 600);
   txtServidor = Campo(pasos[5], QStringLiteral("txtServidor"), QStringLiteral("Servidor:"), 780);
+  // Its port beside it, as in the server step (a server set up with the
+  // script's --puerto); "machine:port" written in "Servidor:" is taken too.
+  txtPuerto = Campo_Puerto(txtServidor, QStringLiteral("txtPuerto"), 780, guardados.puerto);
   txtBase = Campo(pasos[5], QStringLiteral("txtBase"), QStringLiteral("Base de datos:"), 1170);
   txtUsuario = Campo(pasos[5], QStringLiteral("txtUsuario"), QStringLiteral("Usuario:"), 1560);
   txtContrasena = Campo(pasos[5], QStringLiteral("txtContrasena"), QStringLiteral("Contraseña:"), 1950);
   txtContrasena->setEchoMode(QLineEdit::Password);
-  txtServidor->setText(guardados.puerto == Conexion_Servidor::kPuertoPredeterminado
-                           ? guardados.servidor
-                           : guardados.servidor + u':' + QString::number(guardados.puerto));
+  txtServidor->setText(guardados.servidor);
   txtBase->setText(guardados.base);
   txtUsuario->setText(usuario);
   cmdProbarConexion = Boton(pasos[5], QStringLiteral("cmdProbarConexion"), QStringLiteral("&Probar conexión"), 120,
@@ -219,7 +235,7 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
       txtComando->setText(Comando_Servidor(txtUsuarioServidor->text().trimmed(), Datos_Servidor().puerto));
     });
   // A connection changed after its test must be tested again.
-  for (QLineEdit* campo : {txtServidor, txtBase, txtUsuario, txtContrasena}) {
+  for (QLineEdit* campo : {txtServidor, txtPuerto, txtBase, txtUsuario, txtContrasena}) {
     connect(campo, &QLineEdit::textEdited, this, [this] {
       Cliente_Probado = false;
       lblEstadoConexion->setText(kSinComprobar);
@@ -369,11 +385,12 @@ Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Datos_Servidor() const {
 
 Conexion_Servidor::Datos frmAsistenteConfiguracionRed::Datos_Cliente() const {
   Conexion_Servidor::Datos datos;
-  // "machine" or "machine:port".
+  // The port written in its field, or after "machine:" in the server's.
   const QString servidor = txtServidor->text().trimmed();
-  const qsizetype dos = servidor.lastIndexOf(u':');
+  const qsizetype dos = Puerto_Tras_Servidor(servidor);
   datos.servidor = servidor;
-  if (dos > 0 && !servidor.contains(u']') && servidor.count(u':') == 1) {
+  datos.puerto = Puerto_Escrito(txtPuerto->text());
+  if (dos >= 0) {
     datos.servidor = servidor.left(dos);
     datos.puerto = Puerto_Escrito(servidor.mid(dos + 1));
   }
@@ -389,7 +406,7 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
     return false;
   }
   if (datos.puerto == 0) {
-    estado->setText(estado == lblEstadoConexion
+    estado->setText(estado == lblEstadoConexion && Puerto_Tras_Servidor(txtServidor->text().trimmed()) >= 0
                         ? QStringLiteral("El puerto escrito tras \":\" no es válido: debe ser un número de 1 a 65535.")
                         : kPuertoNoValido);
     return false;

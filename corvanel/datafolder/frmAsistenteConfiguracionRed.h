@@ -92,6 +92,7 @@ class frmAsistenteConfiguracionRed : public QDialog {
   // The client step.
   QLabel* lblClientePaso5;
   QLineEdit* txtServidor;
+  QLineEdit* txtPuerto;
   QLineEdit* txtBase;
   QLineEdit* txtUsuario;
   QLineEdit* txtContrasena;

@@ -39,6 +39,8 @@ Conexion_Servidor::Resultado Resultado_De(long cual) {
     case frmErrorDeRed::kSinCifrado: return Resultado::Sin_Cifrado;
     case frmErrorDeRed::kCertificadoCambiado: return Resultado::Certificado_Cambiado;
     case frmErrorDeRed::kCertificadoNuevo: return Resultado::Certificado_Nuevo;
+    case frmErrorDeRed::kNoCompartida: return Resultado::No_Compartida;
+    case frmErrorDeRed::kContrasenaSinCifrar: return Resultado::Contrasena_Sin_Cifrar;
     default: return Resultado::Sin_Respuesta;
   }
 }
@@ -112,8 +114,10 @@ void frmErrorDeRed::Form_Load() {
     case kSinCifrado:
     case kCertificadoCambiado:
     case kCertificadoNuevo:
-      lblMensaje->setText(
-          Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer, Conexion_Servidor::Ventana::Error_De_Red));
+    case kNoCompartida:
+    case kContrasenaSinCifrar:
+      lblMensaje->setText(Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer,
+                                                         Conexion_Servidor::Ventana::Error_De_Red, uBase));
       if ((uCualMensaje == kCertificadoCambiado || uCualMensaje == kCertificadoNuevo) && !uHuella.isEmpty())
         lblMensaje->setText(lblMensaje->text() + QStringLiteral("\r\n\r\n") + Huella_Mostrada());
       break;
@@ -146,7 +150,10 @@ void frmErrorDeRed::Form_Load() {
   }
   // The message gets room above the buttons; a long one (a certificate's
   // fingerprint) more.
-  lblMensaje->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  // A fingerprint's lines start one under the other, to be compared byte
+  // by byte: the message then starts its lines at the left.
+  const bool con_huella = lblMensaje->text().contains(Huella_Mostrada()) && !uHuella.isEmpty();
+  lblMensaje->setAlignment((con_huella ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
   Ubicar(lblMensaje, 450, 300, 4150, Height(lblMensaje) + kMasEspacio);
   const int falta = lblMensaje->heightForWidth(lblMensaje->width()) - lblMensaje->height();
   const double mas = kMasEspacio + (falta > 0 ? platform::PixelsToTwipsY(falta) + 60 : 0);
@@ -232,6 +239,10 @@ long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
       return kCertificadoNuevo;
     case Conexion_Servidor::Resultado::Sin_Cifrado:
       return kSinCifrado;
+    case Conexion_Servidor::Resultado::No_Compartida:
+      return kNoCompartida;
+    case Conexion_Servidor::Resultado::Contrasena_Sin_Cifrar:
+      return kContrasenaSinCifrar;
     default:
       return kSinRespuesta;
   }

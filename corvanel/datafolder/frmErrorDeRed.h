@@ -43,6 +43,10 @@ class frmErrorDeRed : public QDialog {
   static constexpr long kSinCifrado = 11;  // the server answers, but does not encrypt
   // At the start: the user did not accept the certificate a server showed for the first time.
   static constexpr long kCertificadoNuevo = 12;
+  // The server no longer shares the database with this PC (uBase).
+  static constexpr long kNoCompartida = 13;
+  // The server asked for the password without encryption.
+  static constexpr long kContrasenaSinCifrar = 14;
   // The kind of message for a failed connection.
   static long Mensaje_De(Conexion_Servidor::Resultado resultado);
 
@@ -55,6 +59,8 @@ class frmErrorDeRed : public QDialog {
   // kCertificadoCambiado, kCertificadoCambiadoEnUso, kCertificadoNuevo: the
   // fingerprint of the certificate the server showed (shown when given).
   QString uHuella;
+  // kNoCompartida: the server's database.
+  QString uBase = Conexion_Servidor::kBasePredeterminada;
   // The answer: 1 leave, 2 retry, 3 local data, 4 search the network, 5
   // give up the operation that waits (kConexionPerdida, kBaseOcupada: the
   // program goes on without it); 0 while open.

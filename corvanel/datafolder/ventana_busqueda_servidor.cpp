@@ -11,6 +11,7 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "corvanel/datafolder/busqueda_servidor.h"
+#include "corvanel/datafolder/conexion_servidor.h"
 
 using namespace Medidas_Twips;
 
@@ -65,7 +66,7 @@ void Ventana_Busqueda_Servidor::Confirmar_Dudoso() {
       QStringLiteral("En ") + maquina + QStringLiteral(", puerto ") + QString::number(c->puerto) +
       QStringLiteral(", hay un servidor de bases de datos con un certificado que este equipo aún no ha aceptado; "
                      "no se puede saber si es el de ") +
-      titulo + QStringLiteral(".\r\n\r\nHuella SHA-256 de su certificado:\r\n") + c->huella +
+      titulo + QStringLiteral(".\r\n\r\nHuella SHA-256 de su certificado:\r\n") + Conexion_Servidor::Huella_En_Lineas(c->huella) +
       QStringLiteral("\r\n\r\nCompárela con la que mostró la preparación del servidor, o pídasela a quien lo "
                      "preparó. ¿Es el servidor de ") +
       titulo + QStringLiteral("?");

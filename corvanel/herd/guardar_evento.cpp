@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/dao/network_wait.h"
 #include "common/dao/transaction.h"
 #include "common/platform/safe_number.h"
 #include "common/platform/dialogs.h"
@@ -31,6 +32,9 @@
 namespace guardar_evento {
 
 namespace {
+
+// What the wait window says while a save or a delete waits on the server.
+const QString kGuardando = QStringLiteral("Guardando en el servidor de datos...");
 
 QString L(const char* texto) {
   return QString::fromUtf8(texto);
@@ -585,6 +589,10 @@ Efectos Operacion_Evento::Ejecutar(const std::function<void()>& escribir) {
     e_ = pantalla;
     propio.reset();
     try {
+      // On a server the transaction's statements are one wait: the windows
+      // keep answering between them too, and once it lasts the wait window
+      // says so.
+      const dao::NetworkWait espera(kGuardando);
       dao::RunInTransaction(Base_Datos, escribir);
     } catch (const vb::RuntimeError& error) {
       Reabrir();
@@ -628,6 +636,7 @@ Efectos Operacion_Evento::Escribir() {
 void Operacion_Evento::Despues(Efectos& ef) {
   Funciones::Reintentos despues;
   despues.Ejecutar([&] {
+    const dao::NetworkWait espera(kGuardando);
     if (e_.Desde_frmEventos && ef.Actualizar_Animales) {
       CL_Rutinas::Abrir_Animales(true, true);
       ef.Actualizar_Animales = false;

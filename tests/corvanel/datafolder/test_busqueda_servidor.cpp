@@ -618,7 +618,7 @@ TEST_F(BusquedaRed, AFirstStartOffersAServerWithAnUnacceptedCertificateWithItsFi
       {"the server", kServidor, Loopback(20, 24), servidor_->Huella(servidor_->Certificado()),
        frmErrorDeRed::kAccesoRechazado},
       {"an impostor", kImpostor, Loopback(20, 22) + QList<QHostAddress>{QHostAddress(kImpostor)}, falso.Huella(),
-       frmErrorDeRed::kSinRespuesta},
+       frmErrorDeRed::kContrasenaSinCifrar},
   };
   for (const Caso& c : casos) {
     for (const bool confirma : {false, true}) {
@@ -644,7 +644,7 @@ TEST_F(BusquedaRed, AFirstStartOffersAServerWithAnUnacceptedCertificateWithItsFi
       EXPECT_EQ(respuestas.Pendientes(), 0);
       EXPECT_EQ(d.Remaining(), 0);
       ASSERT_FALSE(d.Seen().empty());
-      EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + c.huella));
+      EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + Conexion_Servidor::Huella_En_Lineas(c.huella)));
       EXPECT_EQ(Conexion_Servidor::Leer(), confirma ? Ana(c.maquina) : Ana());
       EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(c.maquina)), confirma ? c.huella : QString());
       // Before the user took it, the impostor was told nothing; after, it
@@ -669,7 +669,7 @@ TEST_F(BusquedaRed, AFirstStartShowsTheCertificateOfTheServerFoundBeforeItIsTake
   MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
   const QString huella = servidor_->Huella(servidor_->Certificado());
   ScriptedDialogs d;
-  d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella, vb::vbYes)
+  d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + Conexion_Servidor::Huella_En_Lineas(huella), vb::vbYes)
       .Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"), vb::vbOK);
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_EQ(d.Remaining(), 0);
@@ -713,7 +713,7 @@ TEST_F(BusquedaRed, AFirstStartIgnoresAPostgreSQLWithoutTheProgramsDatabase) {
     MRed::Gancho_Preparar_Busqueda = [](Busqueda_Servidor& b) { b.Fijar_Direcciones(Loopback(20, 24)); };
     ScriptedDialogs d;
     if (!con_certificado) {
-      d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + huella, vb::vbYes)
+      d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 de su certificado:\r\n") + Conexion_Servidor::Huella_En_Lineas(huella), vb::vbYes)
           .Expect(DialogKind::MessageBox, QStringLiteral("se usará la base de datos de la máquina 127.0.0.23"),
                   vb::vbOK);
     }

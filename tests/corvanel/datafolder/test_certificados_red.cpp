@@ -186,8 +186,9 @@ TEST_F(CertificadoRed, AnImpostorGetsNoPasswordFromAnyPathAndIsToldApartAsACerti
          auto asistente = Asistente(datos);
          ScriptedDialogs d;
          d.Expect(DialogKind::MessageBox,
-                  QStringLiteral("Huella SHA-256 registrada:\r\n") + kHuellaGuardada +
-                      QStringLiteral("\r\nHuella SHA-256 que muestra ahora:\r\n") + falso.Huella(),
+                  QStringLiteral("Huella SHA-256 registrada:\r\n") + Conexion_Servidor::Huella_En_Lineas(kHuellaGuardada) +
+                      QStringLiteral("\r\n\r\nHuella SHA-256 que muestra ahora:\r\n") +
+                      Conexion_Servidor::Huella_En_Lineas(falso.Huella()),
                   vb::vbNo);
          asistente->cmdProbarConexion->setValue(true);
          EXPECT_EQ(d.Remaining(), 0);
@@ -238,7 +239,7 @@ TEST_F(CertificadoRed, AFirstCertificateIsShownAndNothingIsSentUntilTheUserTakes
     // The start asks; refused, the network-error window says so.
     Conexion_Servidor::Guardar(datos);
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, falso.Huella(), vb::vbNo);
+    d.Expect(DialogKind::MessageBox, Conexion_Servidor::Huella_En_Lineas(falso.Huella()), vb::vbNo);
     ventana_red::Respuestas respuestas({{frmErrorDeRed::kCertificadoNuevo, datos.servidor, "cmdSalir"}});
     EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
     EXPECT_EQ(respuestas.Pendientes(), 0);
@@ -253,7 +254,9 @@ TEST_F(CertificadoRed, AFirstCertificateIsShownAndNothingIsSentUntilTheUserTakes
     auto asistente = Asistente(datos);
     ScriptedDialogs d;
     d.Expect(DialogKind::MessageBox,
-             QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") + falso.Huella(), vb::vbNo);
+             QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
+                 Conexion_Servidor::Huella_En_Lineas(falso.Huella()),
+             vb::vbNo);
     asistente->cmdProbarConexion->setValue(true);
     EXPECT_EQ(d.Remaining(), 0);
     EXPECT_EQ(asistente->lblEstadoConexion->text(),

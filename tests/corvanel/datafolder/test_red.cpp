@@ -824,7 +824,8 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
     EXPECT_EQ(prueba.resultado, Resultado::Certificado_Nuevo);
     EXPECT_EQ(prueba.certificado, primera);
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, primera, vb::vbNo).Expect(DialogKind::MessageBox, primera, vb::vbYes);
+    d.Expect(DialogKind::MessageBox, Conexion_Servidor::Huella_En_Lineas(primera), vb::vbNo)
+        .Expect(DialogKind::MessageBox, Conexion_Servidor::Huella_En_Lineas(primera), vb::vbYes);
     EXPECT_FALSE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
     EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
     EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
@@ -897,8 +898,9 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
     const Conexion_Servidor::Prueba otra = Conexion_Servidor::Probar(datos);
     EXPECT_EQ(otra.resultado, Resultado::Certificado_Cambiado);
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 registrada:\r\n") + primera +
-                                         QStringLiteral("\r\nHuella SHA-256 que muestra ahora:\r\n") + segunda,
+    d.Expect(DialogKind::MessageBox, QStringLiteral("Huella SHA-256 registrada:\r\n") + Conexion_Servidor::Huella_En_Lineas(primera) +
+                                         QStringLiteral("\r\n\r\nHuella SHA-256 que muestra ahora:\r\n") +
+                                         Conexion_Servidor::Huella_En_Lineas(segunda),
              vb::vbYes);
     EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, otra));
   });
@@ -1065,6 +1067,109 @@ TEST_F(Red, EachFailureShowsItsMessageAndRetryTriesAgain) {
     EXPECT_EQ(respuestas.Pendientes(), 0);
     EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana()));
     Conexion_Servidor::Fijar_Activa(std::nullopt);
+  }
+}
+
+// A server that no longer shares the program's database with this computer
+// is said so at the start, with what to do, as the program says it once
+// another computer left network use ("No usar en red"): whether the right
+// to connect was taken (leaving network use takes it) or no rule of the
+// server lets this computer in any more (the set-up script's
+// --dejar-de-compartir takes the office networks' rules out), never that
+// the server lacks the database and should have it moved there.
+// "Reintentar" once it shares it again goes on.
+TEST_F(Red, AServerThatNoLongerSharesTheDatabaseIsSaidSoAtTheStart) {
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(Ana(), kClave));
+  Conexion_Servidor::Guardar(Ana());
+  // This computer worked on it.
+  ASSERT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+  Conexion_Servidor::Fijar_Activa(std::nullopt);
+  const QByteArray reglas = Leer_Archivo(servidor_->Hba());
+  const QByteArray regla = "hostssl    corvanelo    +corvanelo_usuarios    127.0.0.1/32    scram-sha-256\n";
+  ASSERT_TRUE(reglas.contains(regla));
+  const auto escribir_reglas = [](const QByteArray& texto) {
+    QFile archivo(servidor_->Hba());
+    return archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && archivo.write(texto) == texto.size() &&
+           archivo.flush() && servidor_->Recargar();
+  };
+  struct Caso {
+    const char* que;
+    std::function<bool()> quitar, devolver;
+  };
+  const Caso casos[] = {
+      {"its right to connect taken",
+       [] {
+         return !servidor_->Sql(QStringLiteral("REVOKE CONNECT ON DATABASE corvanelo FROM corvanelo_usuarios"))
+                     .isNull();
+       },
+       [] {
+         return !servidor_->Sql(QStringLiteral("GRANT CONNECT ON DATABASE corvanelo TO corvanelo_usuarios")).isNull();
+       }},
+      {"no rule for this computer", [&] { return escribir_reglas(QByteArray(reglas).replace(regla, "")); },
+       [&] { return escribir_reglas(reglas); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    ASSERT_TRUE(c.quitar());
+    bool devuelta = false;
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kNoCompartida, QStringLiteral("127.0.0.1"), "arreglar"}},
+                                       [&] { devuelta = c.devolver(); });
+    EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    ASSERT_TRUE(devuelta);
+    ASSERT_EQ(respuestas.Mensajes().size(), 1);
+    const QString mensaje = respuestas.Mensajes().front();
+    EXPECT_TRUE(mensaje.startsWith(
+        dao::NoLongerSharedText(QStringLiteral("la máquina 127.0.0.1"), QStringLiteral("corvanelo")) +
+        QStringLiteral("\r\nPara seguir trabajando en red, pida a quien administra el servidor que vuelva a "
+                       "compartirla y pulse Reintentar; para trabajar sólo en este equipo, elija \"No usar en "
+                       "red\" con Configurar...")))
+        << mensaje.toStdString();
+    EXPECT_FALSE(mensaje.contains(QStringLiteral("no tiene la base de datos"))) << mensaje.toStdString();
+    EXPECT_EQ(Conexion_Servidor::Activa(), std::optional<Datos>(Ana()));
+    Conexion_Servidor::Fijar_Activa(std::nullopt);
+  }
+}
+
+// A server that asks for the password without encryption (its rules say
+// "password", or "md5") gets none: the wizard's check and the start say
+// that it asked for it so and was refused, not that it does not answer.
+TEST_F(Red, AServerThatAsksForThePasswordInClearIsSaidSo) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  // (Kept as an MD5 digest: a SCRAM verifier would have the server ask for
+  // SCRAM under "md5".)
+  ASSERT_FALSE(
+      propio.Sql(QStringLiteral("SET password_encryption = 'md5'; CREATE ROLE ana LOGIN PASSWORD 'clave de ana'"))
+          .isNull());
+  const QByteArray reglas = Leer_Archivo(propio.Hba());
+  Datos datos = Ana();
+  datos.puerto = propio.Puerto();
+  datos.base = QStringLiteral("postgres");
+  Conexion_Servidor::Guardar_Certificado(propio.Huella(propio.Certificado()));
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, QStringLiteral("clave de ana")));
+  for (const char* metodo : {"password", "md5"}) {
+    SCOPED_TRACE(metodo);
+    QFile archivo(propio.Hba());
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    archivo.write("local all all trust\nhostssl all all 127.0.0.1/32 " + QByteArray(metodo) + "\n" + reglas);
+    archivo.close();
+    ASSERT_TRUE(propio.Recargar());
+    const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+    EXPECT_EQ(prueba.resultado, Resultado::Contrasena_Sin_Cifrar) << prueba.detalle.toStdString();
+    EXPECT_FALSE(prueba.detalle.contains(QStringLiteral("clave de ana")));
+    EXPECT_TRUE(Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor, Conexion_Servidor::Ventana::Asistente)
+                    .startsWith(QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 pidió la "
+                                               "contraseña sin cifrar y el programa se la negó.\r\n")));
+    Conexion_Servidor::Guardar(datos);
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kContrasenaSinCifrar, QStringLiteral("127.0.0.1"), "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    // In the middle of the work, a connection made again says so too.
+    EXPECT_EQ(testing_support::ErrorOf([&] {
+                dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+              }),
+              dao::server_error::PasswordAskedInClear);
   }
 }
 

@@ -229,9 +229,11 @@ TEST_F(VentanaErrorRed, AChangedCertificateOffersNoRetry) {
             QStringLiteral("\r\n") + kHuella.mid(24, 23) + QStringLiteral("\r\n") + kHuella.mid(48, 23) +
             QStringLiteral("\r\n") + kHuella.mid(72)))
             << v.lblMensaje->text().toStdString();
-        // Each line of it whole on a line of the message.
+        // Each line of it whole on a line of the message, the lines
+        // starting one under the other.
         for (const QString& linea : Conexion_Servidor::Huella_En_Lineas(kHuella).split(QStringLiteral("\r\n")))
           EXPECT_LE(v.lblMensaje->fontMetrics().horizontalAdvance(linea), v.lblMensaje->contentsRect().width());
+        EXPECT_TRUE(v.lblMensaje->alignment() & Qt::AlignLeft);
       }
       EXPECT_LE(v.lblMensaje->heightForWidth(v.lblMensaje->width()), v.lblMensaje->height());
       EXPECT_FALSE(v.cmdReintentar->isVisibleTo(&v));
@@ -413,7 +415,8 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   // says it is the same.
   vb::DeleteSetting(QStringLiteral("Certificados_Red"));
   ScriptedDialogs primera;
-  primera.Expect(DialogKind::MessageBox, QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") + huella_,
+  primera.Expect(DialogKind::MessageBox, QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
+                                                  Conexion_Servidor::Huella_En_Lineas(huella_),
                  vb::vbYes);
   for (const Caso& c : {
            Caso{"empty", QString(), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
@@ -477,6 +480,71 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), huella_);
   // From now on the password file answers.
   EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Conexion_Servidor::Resultado::Conectada);
+}
+
+// The client step has the "Puerto:" field the server step has, beside the
+// server's machine, showing the port recorded: the port written there is
+// the one tested and stored; one written after "machine:" is taken as
+// before; what is no port is said so.
+TEST_F(Asistente, TheClientStepHasThePortFieldOfTheServerStep) {
+  if (!servidor_->Listo()) GTEST_SKIP() << servidor_->Error().toStdString();
+  Conexion_Servidor::Datos guardados;
+  guardados.servidor = QStringLiteral("establo");
+  guardados.puerto = 5433;
+  guardados.usuario = QStringLiteral("beto");
+  Conexion_Servidor::Guardar(guardados);
+  frmAsistenteConfiguracionRed* a = Abrir(2);
+  a->cmdSiguiente->setValue(true);
+  a->cmdSiguiente->setValue(true);
+  ASSERT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kCliente);
+  EXPECT_EQ(a->txtServidor->text(), QStringLiteral("establo"));
+  EXPECT_EQ(a->txtPuerto->text(), QStringLiteral("5433"));
+  const QLabel* rotulo = a->findChild<QLabel*>(QStringLiteral("lblPuerto"));
+  ASSERT_NE(rotulo, nullptr);
+  EXPECT_EQ(rotulo->text(), QStringLiteral("Puerto:"));
+  // Placed as in the server step: beside the machine, on its line.
+  const QLineEdit* servidor_paso = a->txtUsuarioServidor;
+  EXPECT_EQ(a->txtPuerto->geometry().x(), a->txtPuertoServidor->geometry().x());
+  EXPECT_EQ(a->txtPuerto->width(), a->txtPuertoServidor->width());
+  EXPECT_EQ(a->txtServidor->width(), servidor_paso->width());
+  EXPECT_EQ(a->txtPuerto->y(), a->txtServidor->y());
+  EXPECT_GT(a->txtPuerto->x(), a->txtServidor->geometry().right());
+  a->txtBase->setText(QStringLiteral("corvanelo"));
+  a->txtUsuario->setText(QStringLiteral("ana"));
+  a->txtContrasena->setText(QStringLiteral("clave de ana"));
+  struct Caso {
+    const char* que;
+    QString servidor, puerto;
+    const char* estado;
+  };
+  const QString puerto = QString::number(servidor_->Puerto());
+  for (const Caso& c : {
+           Caso{"no port", QStringLiteral("127.0.0.1"), QStringLiteral("x"),
+                "El puerto no es válido: debe ser un número de 1 a 65535."},
+           Caso{"out of range", QStringLiteral("127.0.0.1"), QStringLiteral("70000"),
+                "El puerto no es válido: debe ser un número de 1 a 65535."},
+           Caso{"another port", QStringLiteral("127.0.0.1"),
+                QString::number(testing_support::Puerto_Cerrado()),
+                "El servidor de bases de datos de la máquina 127.0.0.1 no responde."},
+           Caso{"after the machine", Servidor_Y_Puerto(), QStringLiteral("x"),
+                "Conectado: el servidor responde y acepta el usuario."},
+           Caso{"in its field", QStringLiteral("127.0.0.1"), puerto,
+                "Conectado: el servidor responde y acepta el usuario."},
+       }) {
+    SCOPED_TRACE(c.que);
+    a->txtServidor->setText(c.servidor);
+    a->txtPuerto->setText(c.puerto);
+    emit a->txtPuerto->textEdited(c.puerto);
+    EXPECT_FALSE(a->cmdTerminar->isEnabled());
+    a->cmdProbarConexion->setValue(true);
+    EXPECT_TRUE(a->lblEstadoConexion->text().startsWith(QString::fromUtf8(c.estado)))
+        << a->lblEstadoConexion->text().toStdString();
+  }
+  ASSERT_TRUE(a->cmdTerminar->isEnabled());
+  a->cmdTerminar->setValue(true);
+  const Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
+  EXPECT_EQ(datos.servidor, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(datos.puerto, servidor_->Puerto());
 }
 
 TEST_F(Asistente, TheServerStepSaysWhatTheAdministratorRunsAndChecksTheServer) {

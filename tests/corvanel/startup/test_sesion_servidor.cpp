@@ -39,6 +39,7 @@
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/ventana_espera_red.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
@@ -47,6 +48,7 @@
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/guardar_evento.h"
 #include "corvanel/herd/historia_animal.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "corvanel/startup/entrada.h"
 #include "corvanel/startup/sesion.h"
@@ -178,6 +180,19 @@ class Esperas_Canceladas {
   bool terminado_ = false;
   dao::WaitWindowMaker ventana_anterior_;
   dao::ConnectionTroubleHandler manejador_anterior_;
+};
+
+// While it lives, the program's own wait window shows for the waits on the
+// network (as the session's start installs it).
+class Espera_Del_Programa {
+ public:
+  Espera_Del_Programa() { frmEspera_Red::Instalar(); }
+  ~Espera_Del_Programa() { dao::SetWaitWindowMaker(anterior_); }
+  Espera_Del_Programa(const Espera_Del_Programa&) = delete;
+  Espera_Del_Programa& operator=(const Espera_Del_Programa&) = delete;
+
+ private:
+  dao::WaitWindowMaker anterior_ = dao::SetWaitWindowMaker({});
 };
 
 class SesionServidor : public prueba_inicio::EntornoSesion {
@@ -356,6 +371,10 @@ class SesionServidor : public prueba_inicio::EntornoSesion {
   // Farm 1 with the animals R1 to R20 other computers write on (and farm
   // 2), the session started through `enlace`.
   void Otro_Tambo_Por(testing_support::LinkRelay& enlace);
+  // Farm 1 with `animales` more animals with `servicios` services each
+  // (Otro_Tambo), the session started through `enlace`, which holds what
+  // passes 1 ms each way.
+  void Iniciar_Tambo_Lejano(testing_support::LinkRelay& enlace, int animales, int servicios);
 
   QPointer<frmMenu> menu_;
   Datos datos_;
@@ -440,6 +459,14 @@ void SesionServidor::Tambo_Grande_Por(testing_support::LinkRelay& enlace) {
   ASSERT_NE(enlace.port(), 0);
   enlace.Delay(1000);
   Por_El_Enlace(enlace);
+}
+
+void SesionServidor::Iniciar_Tambo_Lejano(testing_support::LinkRelay& enlace, int animales, int servicios) {
+  Otro_Tambo(red_, datos_, animales, servicios);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(1000);
+  Iniciar_Por(enlace);
 }
 
 void SesionServidor::Otro_Tambo_Por(testing_support::LinkRelay& enlace) {
@@ -765,6 +792,136 @@ TEST_F(SesionServidor, ClosingTheSessionWhileOthersWriteReadsNothingAgain) {
   if (HasFatalFailure()) return;
   const quint64 con_otros = cerrar(2);
   EXPECT_LE(con_otros, quieto);
+}
+
+// The first event save after the session's connection was made again (the
+// server restarted; the link swallowed what passed, so that the silence was
+// told and the session ended) runs as any save: what every result set and
+// the event cache read again, since notices may have been missed, is read
+// in runs before the save's transaction, so that the statements under the
+// writers' lock are those of a save after no reconnection; the windows
+// keep answering (the longest pause of the window thread at most half a
+// second), and the event is stored once. The event entry's result sets and
+// cache as its load leaves them, the animal typed before the connection
+// was lost, through a link that holds what passes 1 ms each way, on a farm
+// of 1,500 animals with 10 events each.
+TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWritersLock) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  Iniciar_Tambo_Lejano(enlace, 1500, 10);
+  if (HasFatalFailure()) return;
+  const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
+  const Espera_Del_Programa espera;
+  const dao::ConnectionTroubleHandler problema_anterior =
+      dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble& t) {
+        return t.kind == dao::ConnectionTrouble::NotAnswering || t.kind == dao::ConnectionTrouble::LostTransaction;
+      });
+  dao::SetSilentLinkMs(1000);
+  const auto restaurar = qScopeGuard([&] {
+    dao::SetConnectionTroubleHandler(problema_anterior);
+    dao::SetSilentLinkMs(15000);
+  });
+  // The event entry's load.
+  CL_Rutinas::Abrir_Entidades();
+  CL_Rutinas::Abrir_Productores();
+  CL_Rutinas::Abrir_Tambos();
+  CL_Rutinas::Cargar_Palabras_Tambo();
+  CL_Rutinas::Abrir_Animales(true, false);
+  CL_Rutinas::Abrir_Eventos(true, false);
+
+  struct Guardado {
+    bool hecho = false;
+    qint64 pausa_ms = 0;
+    quint64 bajo_bloqueo = 0, sentencias = 0;
+  };
+  // A heat of `rp` typed (the animal found as the window finds it), then
+  // `antes` (the connection lost), then Aceptar.
+  int dias = 0;
+  const auto guardar = [&](const QString& rp, const std::function<void()>& antes) {
+    Guardado g;
+    Rs_Animales.FindFirst(QStringLiteral("[RP] = ?"), {rp});
+    if (Rs_Animales.NoMatch()) return g;
+    antes();
+    guardar_evento::Pantalla_Evento p;
+    p.RP = p.RP_Actual = rp;
+    p.Fecha = vb::Date::FromQDate(QDate::currentDate().addDays(-10 - dias++));
+    p.Cod_Evento = Codigo_Evento::Celo;
+    testing_support::ScriptedDialogs ninguno;  // no question, no message
+    const quint64 bloqueadas = dao::PgConnection::StatementsUnderWritersLock();
+    const quint64 todas = dao::PgConnection::StatementsSent();
+    testing_support::WindowThreadWatch reloj;
+    guardar_evento::Operacion_Evento operacion(p);
+    g.hecho = !operacion.Verificar({}).has_value() && operacion.Escribir().Hecho;
+    g.pausa_ms = reloj.LongestGapMs();
+    g.bajo_bloqueo = dao::PgConnection::StatementsUnderWritersLock() - bloqueadas;
+    g.sentencias = dao::PgConnection::StatementsSent() - todas;
+    return g;
+  };
+  const auto celos = [](const QString& rp) {
+    return Base_Datos
+        .Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE N_Tambo = 1 AND RP = ? AND Cod_Evento = ?"),
+                {rp, Codigo_Evento::Celo})
+        .toLongLong();
+  };
+  const Guardado comun = guardar(QStringLiteral("R700"), [] {});
+  ASSERT_TRUE(comun.hecho);
+  ASSERT_EQ(celos(QStringLiteral("R700")), 1);
+  std::printf("guardado sin reconexión: pausa %lld ms, %llu sentencias (%llu bajo el bloqueo)\n",
+              comun.pausa_ms, static_cast<unsigned long long>(comun.sentencias),
+              static_cast<unsigned long long>(comun.bajo_bloqueo));
+  struct Caso {
+    const char* que;
+    QString rp;
+    std::function<void()> perder;
+  };
+  for (const Caso& c : {Caso{"the server restarted", QStringLiteral("R800"),
+                             [&] { ASSERT_TRUE(red_.Servidor().Reiniciar()); }},
+                        Caso{"a link that swallows what passes", QStringLiteral("R900"),
+                             [&] { enlace.BlackHoleExisting(); }}}) {
+    SCOPED_TRACE(c.que);
+    const Guardado g = guardar(c.rp, c.perder);
+    std::printf("guardado tras %s: pausa %lld ms, %llu sentencias (%llu bajo el bloqueo)\n", c.que, g.pausa_ms,
+                static_cast<unsigned long long>(g.sentencias), static_cast<unsigned long long>(g.bajo_bloqueo));
+    EXPECT_TRUE(g.hecho);
+    EXPECT_EQ(celos(c.rp), 1);
+    EXPECT_LE(g.bajo_bloqueo, comun.bajo_bloqueo);
+    EXPECT_LE(g.pausa_ms, 500);
+  }
+}
+
+// The animal list opened for the first time while other computers write on
+// the same farm, after they wrote a burst of notices this computer has not
+// read yet (it waited on its user meanwhile), through a link that holds
+// what passes 1 ms each way: it shows, and the windows keep answering.
+TEST_F(SesionServidor, TheAnimalListsFirstOpeningUnderABurstOfNoticesShows) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  Iniciar_Tambo_Lejano(enlace, 4800, 5);
+  if (HasFatalFailure()) return;
+  const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
+  const Espera_Del_Programa espera;
+  Otros_Equipos otros(red_.Servidor(), datos_.base, 3, 1);
+  // A burst: the others write while this computer reads nothing.
+  const int escritas = otros.Escrituras();
+  for (int vueltas = 0; otros.Escrituras() < escritas + 500 && vueltas < 6000; ++vueltas)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::printf("escrituras de los otros sin leer: %d\n", otros.Escrituras() - escritas);
+  auto* animales = new frmAnimales;
+  animales->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<frmAnimales> lista(animales);
+  QElapsedTimer reloj;
+  reloj.start();
+  testing_support::WindowThreadWatch pausa;
+  animales->show();
+  const bool mostrada = testing_support::WaitUntil(
+      [&] {
+        return lista && lista->isEnabled() &&
+               lista->Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales"));
+      },
+      60000);
+  std::printf("lista mostrada: %s en %lld ms, pausa más larga %lld ms, escrituras %d\n", mostrada ? "sí" : "no",
+              reloj.elapsed(), pausa.LongestGapMs(), otros.Escrituras() - escritas);
+  EXPECT_TRUE(mostrada);
+  EXPECT_LE(pausa.LongestGapMs(), 500);
+  if (lista) lista->close();
 }
 
 TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock) {
