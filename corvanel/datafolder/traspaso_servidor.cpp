@@ -248,8 +248,9 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
   });
 }
 
-QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino) {
-  return Exportar_Abierta(nullptr, datos, plantilla, destino, Conexion_Servidor::Ventana::Copia);
+QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino,
+                          const Avance_Mover& avance) {
+  return Exportar_Abierta(nullptr, datos, plantilla, destino, Conexion_Servidor::Ventana::Copia, nullptr, avance);
 }
 
 QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,
