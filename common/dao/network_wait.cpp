@@ -1,7 +1,10 @@
 #include "common/dao/network_wait.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -39,14 +42,16 @@ bool OnWindowThread() {
   return application && QThread::currentThread() == application->thread();
 }
 
-// A plain wait of the socket: 1 ready, 0 not within `ms`.
-int PollSocket(int fd, bool write, int ms) {
-  pollfd wait{fd, static_cast<short>(write ? POLLOUT : POLLIN), 0};
+// A plain wait of the socket: 1 ready, 0 not within `ms`, -1 when the
+// descriptor `cancel` (when not -1) became readable first.
+int PollSocket(int fd, bool write, int ms, int cancel = -1) {
+  pollfd wait[2] = {{fd, static_cast<short>(write ? POLLOUT : POLLIN), 0}, {cancel, POLLIN, 0}};
   const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
   for (;;) {
     const int left = ms < 0 ? -1 : static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
-    const int ready = ::poll(&wait, 1, left);
+    const int ready = ::poll(wait, cancel < 0 ? 1 : 2, left);
     if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && wait[0].revents == 0) return -1;
     // An error of the socket counts as ready: reading it tells what went wrong.
     return ready != 0 ? 1 : 0;
   }
@@ -97,12 +102,27 @@ class EventHold final : public QObject {
   const int level_;
 };
 
+// How long since the window thread last ran its events (a pass of any of
+// its event loops); watched from the first wait there.
+qint64 SinceEventsRan() {
+  static QElapsedTimer ran;
+  if (!ran.isValid()) {
+    ran.start();
+    if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance()) {
+      QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [] { ran.restart(); });
+      QObject::connect(events, &QAbstractEventDispatcher::awake, [] { ran.restart(); });
+    }
+  }
+  return ran.elapsed();
+}
+
 }  // namespace
 
 struct NetworkWait::Operation {
   QElapsedTimer started;
   QString what;
   WaitWindowMaker maker;  // empty: the waits block
+  CancelSwitch* cancelSwitch = nullptr;  // what gives the waits up off the window thread
   std::unique_ptr<WaitWindow> window;
   bool cancelled = false;
   std::function<void()> onCancel;  // what cuts the running step short
@@ -167,7 +187,26 @@ struct NetworkWait::Operation {
 namespace {
 thread_local NetworkWait::Operation* currentOperation = nullptr;
 thread_local quint64 userCancels = 0;
+thread_local CancelSwitch* currentSwitch = nullptr;
 }  // namespace
+
+CancelSwitch::CancelSwitch() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+CancelSwitch::~CancelSwitch() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void CancelSwitch::Cancel() {
+  if (cancelled_.exchange(true)) return;
+  // Without its descriptor the switch is still seen as each wait starts.
+  const uint64_t one = 1;
+  if (fd_ >= 0) {
+    const ssize_t written = ::write(fd_, &one, sizeof one);
+    static_cast<void>(written);
+  }
+}
+
+CancelSwitch::Scope::Scope(CancelSwitch& cancel) : previous_(std::exchange(currentSwitch, &cancel)) {}
+CancelSwitch::Scope::~Scope() { currentSwitch = previous_; }
 
 quint64 UserCancels() { return userCancels; }
 void NoteUserCancel() { ++userCancels; }
@@ -192,6 +231,7 @@ NetworkWait::NetworkWait(QString what) {
   operation_->what = std::move(what);
   operation_->started.start();
   if (OnWindowThread()) operation_->maker = CurrentMaker();
+  else operation_->cancelSwitch = currentSwitch;
   currentOperation = operation_;
 }
 
@@ -205,15 +245,28 @@ NetworkWait::~NetworkWait() {
   currentOperation = nullptr;
 }
 
-bool NetworkWait::WasCancelled() const { return operation_->cancelled; }
+bool NetworkWait::WasCancelled() const {
+  const Operation& op = *operation_;
+  return op.cancelled || (op.cancelSwitch && op.cancelSwitch->Cancelled());
+}
 
 NetworkWait::Outcome NetworkWait::Poll(int fd, bool write, int ms) {
   Operation& op = *operation_;
-  if (op.cancelled) return Cancelled;
-  if (!op.maker) return PollSocket(fd, write, ms) ? Ready : TimedOut;
+  if (WasCancelled()) return Cancelled;
+  if (!op.maker) {
+    const int ready = PollSocket(fd, write, ms, op.cancelSwitch ? op.cancelSwitch->fd_ : -1);
+    if (ready < 0) {
+      op.cancelled = true;
+      return Cancelled;
+    }
+    return ready ? Ready : TimedOut;
+  }
   const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
-  // Most answers come at once: a short wait right here first.
-  const qint64 quick = kQuickWaitMs - op.started.elapsed();
+  // Most answers come at once: a short wait right here first, unless the
+  // program's events have waited long enough already (behind this
+  // operation, or behind the statements and the work before it: a run of
+  // quick statements would otherwise hold them as long as it lasts).
+  const qint64 quick = kQuickWaitMs - std::max(op.started.elapsed(), SinceEventsRan());
   if (quick > 0 && PollSocket(fd, write, ms < 0 ? static_cast<int>(quick) : static_cast<int>(qMin<qint64>(quick, ms))))
     return Ready;
   bool ready = false;
@@ -229,7 +282,7 @@ NetworkWait::Outcome NetworkWait::Poll(int fd, bool write, int ms) {
 
 NetworkWait::Outcome NetworkWait::Run(std::function<void()> step, const std::function<void()>& cancel) {
   Operation& op = *operation_;
-  if (op.cancelled) return Cancelled;
+  if (WasCancelled()) return Cancelled;
   if (!op.maker) {
     step();
     return Ready;

@@ -6,8 +6,10 @@
 // without the user's input (which waits its turn), and once the wait has
 // lasted kWaitWindowDelayMs with the wait window up (application modal:
 // it says what is awaited and offers "Cancelar"). The window thread is
-// never held longer than kQuickWaitMs at a time. A wait made anywhere else
-// (another thread, a program without windows) simply blocks. While the
+// never held longer than kQuickWaitMs at a time, nor by a run of waits each
+// shorter than that: once the events have waited that long, a wait runs
+// them. A wait made anywhere else (another thread, a program without
+// windows) simply blocks. While the
 // wait's own loop runs, the program's timers (a QTimer with a parent: a
 // window's, the application's) do not fire: their work would meet the
 // connection that waits; they fire once the operation is over. Nor is a
@@ -22,6 +24,7 @@
 // it lives) and its cancel.
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -53,6 +56,41 @@ quint64 UserCancels();
 // Counts one more operation the user gave up (the layer calls it; a
 // window of the program that lets the user give up a wait of its own may).
 void NoteUserCancel();
+
+// Gives up, from any thread, the waits on the network of work that runs on
+// a thread other than the window thread (where the wait window's
+// "Cancelar" gives them up): while a Scope of the switch lives on that
+// thread, each of its waits ends as cancelled once Cancel has been called,
+// a wait under way at once, as "Cancelar" ends a wait of the window thread
+// (the statement it waited for is not done, and the server is asked to
+// stop it).
+class CancelSwitch {
+ public:
+  CancelSwitch();
+  ~CancelSwitch();
+  CancelSwitch(const CancelSwitch&) = delete;
+  CancelSwitch& operator=(const CancelSwitch&) = delete;
+
+  // Any thread.
+  void Cancel();
+  bool Cancelled() const { return cancelled_.load(); }
+
+  class Scope {
+   public:
+    explicit Scope(CancelSwitch& cancel);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    CancelSwitch* previous_;
+  };
+
+ private:
+  friend class NetworkWait;
+  std::atomic<bool> cancelled_{false};
+  int fd_ = -1;  // readable once cancelled
+};
 
 class NetworkWait {
  public:

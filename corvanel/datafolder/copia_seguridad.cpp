@@ -1,9 +1,11 @@
 #include "corvanel/datafolder/copia_seguridad.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/claves_registro.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/datafolder/contadores_backup.h"
 #include "corvanel/datafolder/copia_servidor.h"
 #include "corvanel/datafolder/zip_archivo.h"
@@ -49,18 +52,13 @@ void Paso(const Avisos_Backup& avisos, const char* paso) {
   if (avisos.Paso) avisos.Paso(QString::fromLatin1(paso));
 }
 
-void Mostrar_Progreso(const Avisos_Backup& avisos, bool visible) {
-  if (avisos.Mostrar_Progreso) avisos.Mostrar_Progreso(visible);
+void Informar_Omitido(const QString& nombre) {
+  vb::MsgBox(QStringLiteral("Error, el archivo ") + nombre + QStringLiteral("no se pudo grabar en el backup"),
+             vb::vbCritical);
 }
 
-void Conectar_Eventos(ZipArchivo& zip, const Avisos_Backup& avisos) {
-  zip.GlobalStatus = [&avisos](int porcentaje) {
-    if (avisos.Progreso) avisos.Progreso(porcentaje);
-  };
-  zip.SkippingFile = [](const QString& nombre) {
-    vb::MsgBox(QStringLiteral("Error, el archivo ") + nombre + QStringLiteral("no se pudo grabar en el backup"),
-               vb::vbCritical);
-  };
+void Mostrar_Progreso(const Avisos_Backup& avisos, bool visible) {
+  if (avisos.Mostrar_Progreso) avisos.Mostrar_Progreso(visible);
 }
 
 // Deletes every file of `carpeta` named bkCorvan.*.
@@ -138,14 +136,71 @@ void Poner_En_Lugar(const QString& copia, const QString& base, const std::functi
   platform::CopyFileWhole(copia, base);
 }
 
+// The work of a backup that runs off the window thread (see Realizar_Backup)
+// and what it hands back.
+struct Trabajo_Backup {
+  dao::CancelSwitch corte;  // "Cancelar" of the wait window
+  int resultado = ZipArchivo::kExito;
+  std::optional<QString> error;  // the copy could not be made: why
+  QStringList omitidos;          // the files the archive could not take
+};
+
+// What work that runs on another thread tells the window (its progress, a
+// step of a restore): handed to the window thread, which passes it on while
+// the object lives (made and destroyed there); told right away when the
+// work runs on the window thread itself.
+class Avisos_Entre_Hilos {
+ public:
+  explicit Avisos_Entre_Hilos(const Avisos_Backup& avisos) : estado_(std::make_shared<Estado>()) {
+    estado_->avisos = &avisos;
+  }
+  ~Avisos_Entre_Hilos() { estado_->vivo = false; }
+  Avisos_Entre_Hilos(const Avisos_Entre_Hilos&) = delete;
+  Avisos_Entre_Hilos& operator=(const Avisos_Entre_Hilos&) = delete;
+
+  // Any thread: each new percentage.
+  void Progreso(int porcentaje) const {
+    if (estado_->ultimo.exchange(porcentaje) == porcentaje) return;
+    Al_Hilo_De_Ventanas([porcentaje](const Avisos_Backup& avisos) {
+      if (avisos.Progreso) avisos.Progreso(porcentaje);
+    });
+  }
+  void Paso(const char* paso) const {
+    Al_Hilo_De_Ventanas([paso](const Avisos_Backup& avisos) { Copia_Seguridad::Paso(avisos, paso); });
+  }
+
+ private:
+  struct Estado {
+    const Avisos_Backup* avisos = nullptr;
+    std::atomic<int> ultimo{-1};
+    bool vivo = true;  // the window thread's alone
+  };
+  void Al_Hilo_De_Ventanas(std::function<void(const Avisos_Backup&)> aviso) const {
+    if (dao::NetworkWait::OnWindowThread()) {
+      aviso(*estado_->avisos);
+      return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [estado = estado_, aviso = std::move(aviso)] {
+          if (estado->vivo) aviso(*estado->avisos);
+        },
+        Qt::QueuedConnection);
+  }
+  std::shared_ptr<Estado> estado_;
+};
+
 // Writes the archive of `carpeta` from the date file and the compacted copy
 // `copia`, deleting an archive that cannot be updated and trying again, and
-// checks it. The result code.
-int Grabar_Archivo(const QString& carpeta, const QString& copia, const Avisos_Backup& avisos) {
+// checks it; on any thread. `avance` is told how far it is (0 to 100). The
+// result code (518 when `trabajo` was cancelled).
+int Grabar_Archivo(const QString& carpeta, const QString& copia, Trabajo_Backup& trabajo,
+                   const std::function<void(int)>& avance) {
   ZipArchivo zip;
-  Conectar_Eventos(zip, avisos);
-  if (avisos.Progreso) avisos.Progreso(0);
-  Mostrar_Progreso(avisos, true);
+  zip.GlobalStatus = avance;
+  zip.SkippingFile = [&trabajo](const QString& nombre) { trabajo.omitidos << nombre; };
+  zip.Cancel = [&trabajo] { return trabajo.corte.Cancelled(); };
+  avance(0);
   zip.setBasePath(Funciones::Carpeta_Bases());
   zip.setZipFilename(QDir(carpeta).filePath(QLatin1String(kArchivo_Backup)));
   zip.setArchiveMode(Modo_Archivo_Backup());
@@ -154,15 +209,49 @@ int Grabar_Archivo(const QString& carpeta, const QString& copia, const Avisos_Ba
   zip.AddFilesToProcess(copia, QLatin1String(Funciones::kArchivo_Base_Trabajo));
   int resultado = ZipArchivo::kExito;
   for (int intento = 0;; ++intento) {
-    Pantalla::Fijar_Puntero(Qt::WaitCursor);
-    QCoreApplication::processEvents();
     resultado = zip.Zip();
-    Pantalla::Fijar_Puntero(Qt::ArrowCursor);
     if (resultado != ZipArchivo::kNoSeActualiza || intento == kReintentos_No_Actualizable) break;
     Borrar_Archivos_Backup(carpeta);
   }
   if (resultado == ZipArchivo::kExito) resultado = Verificar_Archivo(zip);
   return resultado;
+}
+
+// The copy of the working database (the server's snapshot, or the file
+// compacted) and the archive of `carpeta` written from it and read back;
+// the compacted copy of a file replaces it once the archive is whole. It
+// blocks for as long as that takes: it runs off the window thread, and
+// `trabajo`'s switch gives it up. `avance` (any thread) is told how far it
+// is: the server's rows read up to half way, then the archive.
+void Hacer_Backup(const QString& carpeta, const std::optional<Conexion_Servidor::Datos>& servidor,
+                  Trabajo_Backup& trabajo, const std::function<void(int)>& avance) {
+  const dao::CancelSwitch::Scope corte(trabajo.corte);
+  const int desde = servidor ? 50 : 0;
+  try {
+    const auto grabar = [&](const QString& copia) {
+      const int codigo = Grabar_Archivo(carpeta, copia, trabajo,
+                                        [&](int porcentaje) { avance(desde + porcentaje * (100 - desde) / 100); });
+      if (codigo != ZipArchivo::kExito) throw Fallo_Archivo{codigo};
+      return codigo;
+    };
+    if (servidor) {
+      Copia_Servidor::Grabar_Instantanea(*servidor, grabar, [&](const QString&, qint64 filas, qint64 total) {
+        avance(total > 0 ? static_cast<int>(filas * desde / total) : 0);
+        return !trabajo.corte.Cancelled();
+      });
+    } else {
+      dao::DefaultWorkspace().CompactDatabase(Funciones::Ruta_Base_Trabajo(), grabar);
+    }
+  } catch (const Fallo_Archivo& fallo) {
+    trabajo.resultado = fallo.codigo;
+  } catch (const vb::RuntimeError& e) {
+    trabajo.error = e.Description();
+  }
+  // Given up part-way, whatever the step that stopped said.
+  if ((trabajo.error || trabajo.resultado != ZipArchivo::kExito) && trabajo.corte.Cancelled()) {
+    trabajo.error.reset();
+    trabajo.resultado = ZipArchivo::kCanceladoUsuario;
+  }
 }
 
 void Informar_Resultado_Backup(int resultado, const QString& carpeta) {
@@ -172,6 +261,7 @@ void Informar_Resultado_Backup(int resultado, const QString& carpeta) {
       break;
     case ZipArchivo::kDiscoCancelado:
     case ZipArchivo::kDiscoNoVacioCancelado:
+    case ZipArchivo::kCanceladoUsuario:
       vb::MsgBox(QStringLiteral("Se canceló la operación de backup"), vb::vbExclamation);
       break;
     default:
@@ -266,30 +356,31 @@ bool Realizar_Backup(const Avisos_Backup& avisos) {
     if (vb::GetSettingLong(kGeneral, kLugar_Backup, 1) == 0)
       vb::MsgBox(QStringLiteral("Inserte un disco etiquetado backup ") + Titulo(), vb::vbInformation);
     Pantalla::Fijar_Puntero(Qt::WaitCursor);
-    int resultado = ZipArchivo::kExito;
-    try {
-      // The archive is written from the compacted copy; the copy replaces
-      // the working file only once the archive has been read back whole.
-      const auto grabar = [&](const QString& copia) {
-        const int codigo = Grabar_Archivo(carpeta, copia, avisos);
-        if (codigo != ZipArchivo::kExito) throw Fallo_Archivo{codigo};
-        return codigo;
-      };
-      if (Copia_Servidor::En_Servidor()) {
-        Copia_Servidor::Grabar_Instantanea(grabar);
-      } else {
-        dao::DefaultWorkspace().CompactDatabase(Funciones::Ruta_Base_Trabajo(), grabar);
-      }
-    } catch (const Fallo_Archivo& fallo) {
-      resultado = fallo.codigo;
-    } catch (const vb::RuntimeError& e) {
+    // The copy and the archive take a while with a large database: they run
+    // off the window thread, the bar showing how far they are, under the
+    // wait window whose "Cancelar" gives them up (nothing written stays,
+    // the working database as it was).
+    const std::optional<Conexion_Servidor::Datos> servidor =
+        Copia_Servidor::En_Servidor() ? Conexion_Servidor::Activa() : std::nullopt;
+    Trabajo_Backup trabajo;
+    if (avisos.Progreso) avisos.Progreso(0);
+    Mostrar_Progreso(avisos, true);
+    {
+      const Avisos_Entre_Hilos aviso(avisos);
+      dao::NetworkWait espera(QStringLiteral("Realizando la copia de seguridad..."));
+      espera.Run([&] { Hacer_Backup(carpeta, servidor, trabajo, [&](int p) { aviso.Progreso(p); }); },
+                 [&] { trabajo.corte.Cancel(); });
+    }
+    for (const QString& nombre : std::as_const(trabajo.omitidos)) Informar_Omitido(nombre);
+    const int resultado = trabajo.resultado;
+    if (trabajo.error) {
       Pantalla::Fijar_Puntero(Qt::ArrowCursor);
       Mostrar_Progreso(avisos, false);
-      vb::MsgBox((Copia_Servidor::En_Servidor()
-                      ? QStringLiteral("No se pudo copiar la base de datos del servidor, no se realizó la copia de "
-                                       "seguridad (")
-                      : QStringLiteral("No se pudo compactar la base de datos, no se realizó la copia de seguridad (")) +
-                     e.Description() + QStringLiteral(")"),
+      vb::MsgBox((servidor ? QStringLiteral("No se pudo copiar la base de datos del servidor, no se realizó la copia "
+                                            "de seguridad (")
+                           : QStringLiteral("No se pudo compactar la base de datos, no se realizó la copia de "
+                                            "seguridad (")) +
+                     *trabajo.error + QStringLiteral(")"),
                  vb::vbCritical);
       QFile::remove(fecha);
       return false;
@@ -351,15 +442,10 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
   // folder is emptied, so an archive kept under it is read as it is.
   std::optional<platform::PrivateTempFolder> temporal;
   ZipArchivo zip;
-  Conectar_Eventos(zip, avisos);
-  bool enCurso = false;
-  zip.GlobalStatus = [&avisos, &enCurso](int porcentaje) {
-    if (avisos.Progreso) avisos.Progreso(porcentaje);
-    if (!enCurso && porcentaje > 0 && porcentaje < 100) {
-      enCurso = true;
-      Paso(avisos, "descomprimiendo");
-    }
-  };
+  // Unpacking a large archive takes a while: it runs off the window thread,
+  // under the wait window whose "Cancelar" gives it up.
+  std::atomic<bool> descompresion_cancelada{false};
+  zip.Cancel = [&descompresion_cancelada] { return descompresion_cancelada.load(); };
   int resultado = ZipArchivo::kExito;
   for (;;) {
     const QString carpeta = Elegir_Carpeta(QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), 512);
@@ -380,8 +466,22 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
     zip.setZipFilename(QDir(carpeta).filePath(QLatin1String(kArchivo_Backup)));
     Pantalla::Fijar_Puntero(Qt::WaitCursor);
     Paso(avisos, "antes");
-    resultado = zip.Unzip();
+    {
+      const Avisos_Entre_Hilos aviso(avisos);
+      bool enCurso = false;
+      zip.GlobalStatus = [&aviso, &enCurso](int porcentaje) {
+        aviso.Progreso(porcentaje);
+        if (!enCurso && porcentaje > 0 && porcentaje < 100) {
+          enCurso = true;
+          aviso.Paso("descomprimiendo");
+        }
+      };
+      dao::NetworkWait espera(QStringLiteral("Descomprimiendo la copia de seguridad..."));
+      espera.Run([&] { resultado = zip.Unzip(); }, [&] { descompresion_cancelada = true; });
+      zip.GlobalStatus = {};
+    }
     Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+    if (resultado == ZipArchivo::kCanceladoUsuario) resultado = ZipArchivo::kDiscoCancelado;
     if (resultado != ZipArchivo::kNoSeAbreArchivo) break;
     Mostrar_Progreso(avisos, false);
     if (vb::MsgBox(QStringLiteral("La ubicación que seleccionó no contiene una copia de backup del programa ") +

@@ -22,10 +22,11 @@ constexpr qint64 kDibujarMs = 50;
 
 bool En_Servidor() { return Funciones::Base_En_Servidor() && Conexion_Servidor::Activa().has_value(); }
 
-int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar) {
+int Grabar_Instantanea(const Conexion_Servidor::Datos& datos, const std::function<int(const QString& copia)>& grabar,
+                       const Traspaso_Servidor::Avance_Mover& avance) {
   const QString copia = Traspaso_Servidor::Ruta_Copia(Funciones::Ruta_Archivo_Base_Trabajo());
-  const QString error = Traspaso_Servidor::Exportar_Servidor(*Conexion_Servidor::Activa(),
-                                                             Funciones::Ruta_Plantilla_Trabajo(), copia);
+  const QString error =
+      Traspaso_Servidor::Exportar_Servidor(datos, Funciones::Ruta_Plantilla_Trabajo(), copia, avance);
   if (!error.isEmpty()) throw vb::RuntimeError(3343, error);
   int resultado = 0;
   try {

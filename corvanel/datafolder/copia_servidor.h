@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "corvanel/datafolder/conexion_servidor.h"
+
 namespace Copia_Servidor {
 
 // Whether the session works on a database server: a connection is active
@@ -14,11 +16,16 @@ namespace Copia_Servidor {
 // (Funciones::Base_En_Servidor).
 bool En_Servidor();
 
-// Writes the server's snapshot into a file beside the working database and
-// hands it to `grabar` (which writes the archive and answers its result
-// code); the file is removed afterwards. Raises a run-time error (3343)
-// with the reason when the snapshot cannot be made.
-int Grabar_Instantanea(const std::function<int(const QString& copia)>& grabar);
+// Writes the snapshot of the server's database of `datos` into a file beside
+// the working database and hands it to `grabar` (which writes the archive
+// and answers its result code); the file is removed afterwards. Raises a
+// run-time error (3343) with the reason when the snapshot cannot be made.
+// `avance` is told how far the reading is (Traspaso_Servidor::Avance_Mover;
+// false gives it up). It blocks while the server answers: off the window
+// thread it may run anywhere.
+int Grabar_Instantanea(
+    const Conexion_Servidor::Datos& datos, const std::function<int(const QString& copia)>& grabar,
+    const std::function<bool(const QString& tabla, qint64 filas, qint64 total)>& avance = {});
 
 // Replaces the server's database by the checked copy; empty when it
 // worked, else why not. `progreso` is told the share of the copy's rows

@@ -256,8 +256,9 @@ void Quitar_Copia(const QString& copia) {
   for (const QString& archivo : platform::DatabaseCompanions(copia)) QFile::remove(archivo);
 }
 
-QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino) {
-  return Exportar_Abierta(nullptr, datos, plantilla, destino, Conexion_Servidor::Ventana::Copia);
+QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino,
+                          const Avance_Mover& avance) {
+  return Exportar_Abierta(nullptr, datos, plantilla, destino, Conexion_Servidor::Ventana::Copia, nullptr, avance);
 }
 
 QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos& datos, const QString& plantilla,

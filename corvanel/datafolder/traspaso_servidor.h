@@ -90,8 +90,9 @@ void Quitar_Copia(const QString& copia);
 // SQLite file `destino` made from the blank working database `plantilla`
 // (its structure): the rows of every table, and the next autonumbers. The
 // rows are read in one read-only snapshot (Database::BeginSnapshot), which
-// does not stop the other computers' writes.
-QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino);
+// does not stop the other computers' writes. `avance` as for Exportar_Abierta.
+QString Exportar_Servidor(const Conexion_Servidor::Datos& datos, const QString& plantilla, const QString& destino,
+                          const Avance_Mover& avance = {});
 // The same over the connection `abierta` to the server's database of
 // `datos` when given (else one of its own); a failure's message gives the
 // advice of `ventana`, and the rows copied of each table (by its name in

@@ -2,11 +2,15 @@
 
 #include <zip.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <utility>
 #include <sys/stat.h>
 #include <cstdio>
 #include <limits>
@@ -58,6 +62,86 @@ ZipAbierto Abrir_Para_Leer(const QString& ruta, int& codigo) {
   return ZipAbierto(za);
 }
 
+// A file as libzip reads it into an archive, telling `leidos` of each block
+// read: the archive's progress counts the files' bytes (libzip's own counts
+// the compressed bytes against the file's size, and stops far short of the
+// end).
+struct Fuente_Archivo {
+  QByteArray ruta;
+  zip_uint64_t tamano = 0;
+  time_t modificado = 0;
+  std::FILE* abierto = nullptr;
+  zip_error_t error{};
+  std::function<void(qint64)> leidos;
+};
+
+zip_int64_t Leer_Fuente(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t orden) {
+  auto* f = static_cast<Fuente_Archivo*>(estado);
+  switch (orden) {
+    case ZIP_SOURCE_OPEN:
+      f->abierto = std::fopen(f->ruta.constData(), "rb");
+      if (!f->abierto) {
+        zip_error_set(&f->error, ZIP_ER_OPEN, errno);
+        return -1;
+      }
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const size_t n = std::fread(datos, 1, largo, f->abierto);
+      if (n == 0 && std::ferror(f->abierto)) {
+        zip_error_set(&f->error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      f->leidos(static_cast<qint64>(n));
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+      if (f->abierto) std::fclose(std::exchange(f->abierto, nullptr));
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      if (largo < sizeof(zip_stat_t)) {
+        zip_error_set(&f->error, ZIP_ER_INVAL, 0);
+        return -1;
+      }
+      auto* st = static_cast<zip_stat_t*>(datos);
+      zip_stat_init(st);
+      st->size = f->tamano;
+      st->mtime = f->modificado;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&f->error, datos, largo);
+    case ZIP_SOURCE_FREE:
+      if (f->abierto) std::fclose(f->abierto);
+      zip_error_fini(&f->error);
+      delete f;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+// The source of the file `ruta` of `info` for `za`; nothing when it cannot
+// be made.
+zip_source_t* Fuente(zip_t* za, const QString& ruta, const QFileInfo& info, std::function<void(qint64)> leidos) {
+  auto* f = new Fuente_Archivo;
+  f->ruta = Nativo(ruta);
+  f->tamano = static_cast<zip_uint64_t>(info.size());
+  f->modificado = static_cast<time_t>(info.lastModified().toSecsSinceEpoch());
+  f->leidos = std::move(leidos);
+  zip_error_init(&f->error);
+  zip_source_t* fuente = zip_source_function(za, &Leer_Fuente, f);
+  if (!fuente) {
+    zip_error_fini(&f->error);
+    delete f;
+  }
+  return fuente;
+}
+
 QString Nombre_Entrada(zip_t* za, zip_uint64_t i) {
   const char* nombre = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
   return nombre ? QString::fromUtf8(nombre) : QString();
@@ -104,12 +188,16 @@ int ZipArchivo::Zip() {
   if (!za) return existia && error != ZIP_ER_OPEN ? kNoSeActualiza : kNoSeAbreArchivo;
 
   bool omitidos = false, agregados = false;
+  qint64 total = 0, hecho = 0;
+  const auto leidos = [this, &total, &hecho](qint64 n) { Informar_Avance(hecho += n, total); };
   for (int i = 0; i < files_.size(); ++i) {
     QFile prueba(files_[i]);
+    const QFileInfo info(files_[i]);
     zip_source_t* fuente = nullptr;
-    if (QFileInfo(files_[i]).isFile() && prueba.open(QIODevice::ReadOnly)) {
+    if (info.isFile() && prueba.open(QIODevice::ReadOnly)) {
       prueba.close();
-      fuente = zip_source_file(za.get(), Nativo(files_[i]).constData(), 0, -1);
+      fuente = Fuente(za.get(), files_[i], info, leidos);
+      if (fuente) total += info.size();
     }
     zip_int64_t indice = -1;
     if (fuente) {
@@ -126,12 +214,10 @@ int ZipArchivo::Zip() {
   }
   if (!agregados) return kArchivosOmitidos;
 
-  zip_register_progress_callback_with_state(
-      za.get(), 0.01,
-      [](zip_t*, double fraccion, void* yo) {
-        static_cast<ZipArchivo*>(yo)->Informar_Avance(static_cast<qint64>(fraccion * 1000), 1000);
-      },
-      nullptr, this);
+  Informar_Avance(0, total);
+  if (Cancel)
+    zip_register_cancel_callback_with_state(
+        za.get(), [](zip_t*, void* yo) { return static_cast<ZipArchivo*>(yo)->Cancel() ? 1 : 0; }, nullptr, this);
   int cerrado = 0;
   {
     // libzip gives a new archive the umask's permissions; with a mode asked
@@ -143,6 +229,8 @@ int ZipArchivo::Zip() {
   if (cerrado != 0) {
     const int e = zip_error_code_zip(zip_get_error(za.get()));
     switch (e) {
+      case ZIP_ER_CANCELLED:
+        return kCanceladoUsuario;
       case ZIP_ER_TMPOPEN:
         return kNoSeCreaTemporal;
       case ZIP_ER_RENAME:
@@ -182,14 +270,15 @@ int Leer_Entrada(zip_t* za, zip_uint64_t i, const std::function<bool(const char*
 }
 
 // Writes the entry `i` of `za` into `destino`, telling `avance` of every
-// block; an entry giving more than its declared `tamano` bytes is cut off
-// there as damaged. The code as Leer_Entrada's.
+// block (false: the work is given up, 518); an entry giving more than its
+// declared `tamano` bytes is cut off there as damaged. Otherwise the code
+// as Leer_Entrada's.
 int Extraer(zip_t* za, zip_uint64_t i, qint64 tamano, const QString& destino,
-            const std::function<void(qint64)>& avance) {
+            const std::function<bool(qint64)>& avance) {
   QFile salida(destino);
   if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ZipArchivo::kErrorEscritura;
   qint64 escritos = 0;
-  bool excedida = false;
+  bool excedida = false, cancelada = false;
   const int codigo = Leer_Entrada(za, i, [&](const char* datos, qint64 largo) {
     escritos += largo;
     if (escritos > tamano) {
@@ -197,10 +286,11 @@ int Extraer(zip_t* za, zip_uint64_t i, qint64 tamano, const QString& destino,
       return false;
     }
     if (salida.write(datos, largo) != largo) return false;
-    avance(largo);
-    return true;
+    cancelada = !avance(largo);
+    return !cancelada;
   });
   if (excedida) return ZipArchivo::kErrorLectura;
+  if (cancelada) return ZipArchivo::kCanceladoUsuario;
   if (codigo != ZipArchivo::kExito) return codigo;
   return salida.flush() ? ZipArchivo::kExito : ZipArchivo::kErrorEscritura;
 }
@@ -216,6 +306,8 @@ qint64 Tamano(zip_t* za, zip_uint64_t i) {
 }
 
 }  // namespace
+
+bool ZipArchivo::Seguir() const { return !Cancel || !Cancel(); }
 
 bool ZipArchivo::Cabe(qint64 bytes, const QString& folder) {
   errorDetail_ = platform::CheckUnpackSize(bytes, folder, maxUnpacked_);
@@ -264,8 +356,10 @@ int ZipArchivo::Unzip() {
     if (!QDir().mkpath(padre)) return kErrorEscritura;
     if (!dentro(padre)) return kEntradaInsegura;
     if (QFileInfo(destino).isSymLink()) QFile::remove(destino);
-    codigo = Extraer(za.get(), i, tamanos[static_cast<size_t>(i)], destino,
-                     [&](qint64 n) { Informar_Avance(hecho += n, total); });
+    codigo = Extraer(za.get(), i, tamanos[static_cast<size_t>(i)], destino, [&](qint64 n) {
+      Informar_Avance(hecho += n, total);
+      return Seguir();
+    });
     if (codigo != kExito) return codigo;
   }
   Informar_Avance(total, total);
@@ -288,7 +382,10 @@ int ZipArchivo::UnzipEntry(const QString& entryName, const QString& destination,
     if (!Cabe(total, QFileInfo(destination).absolutePath())) return kDemasiadoGrande;
     qint64 hecho = 0;
     const QString parcial = destination + QStringLiteral(".parcial");
-    codigo = Extraer(za.get(), i, total, parcial, [&](qint64 n) { Informar_Avance(hecho += n, total); });
+    codigo = Extraer(za.get(), i, total, parcial, [&](qint64 n) {
+      Informar_Avance(hecho += n, total);
+      return Seguir();
+    });
     if (codigo == kExito && (!platform::SyncToDisk(parcial, false) ||
                              std::rename(Nativo(parcial).constData(), Nativo(destination).constData()) != 0))
       codigo = kErrorEscritura;
@@ -306,7 +403,8 @@ int ZipArchivo::TestZipFile() {
   const zip_int64_t cantidad = zip_get_num_entries(za.get(), 0);
   if (cantidad <= 0) return kArchivoVacio;
   for (zip_int64_t i = 0; i < cantidad; ++i) {
-    codigo = Leer_Entrada(za.get(), i, [](const char*, qint64) { return true; });
+    codigo = Leer_Entrada(za.get(), i, [&](const char*, qint64) { return Seguir(); });
+    if (!Seguir()) return kCanceladoUsuario;
     if (codigo != kExito) return codigo;
   }
   return kExito;

@@ -90,14 +90,16 @@ class ZipArchivo {
   // or created at its folder; 510 when the file there cannot be updated (it
   // is no archive, or a damaged one); 509 without files; 527 when a file
   // could not be read (SkippingFile tells which; the others are written);
-  // 507 when the archive cannot be written.
+  // 507 when the archive cannot be written; 518 when Cancel said so (what
+  // was written beside it goes, the archive there stays as it was).
   int Zip();
   // Unpacks every entry into UnzipToFolder (folders as they come). 0; 503
   // when the archive is missing or cannot be opened; 519 when it is no zip
   // archive; 505 when an entry cannot be read back whole (its CRC, or more
   // bytes than it declares) – what was unpacked stays; 1000 when an entry's
   // name is unsafe, 1001 when the entries would pass MaxUnpackedSize or the
-  // free space (nothing is written); 507 when a file cannot be written.
+  // free space (nothing is written); 507 when a file cannot be written; 518
+  // when Cancel said so (what was unpacked stays).
   int Unzip();
   // Unpacks the first entry whose name (its path in the archive, compared
   // with `cs`; with `ignoreFolders` only the part after its last folder) is
@@ -107,7 +109,8 @@ class ZipArchivo {
   int UnzipEntry(const QString& entryName, const QString& destination, Qt::CaseSensitivity cs = Qt::CaseSensitive,
                  bool ignoreFolders = false);
   // Reads every entry of the archive through, checking its CRC: 0 when all
-  // are whole; 503, 519, 505 as Unzip; 500 for an archive without entries.
+  // are whole; 503, 519, 505 as Unzip; 500 for an archive without entries;
+  // 518 when Cancel said so.
   int TestZipFile();
   // The names of the archive's entries, in their order; the result code as
   // TestZipFile's, without reading the data.
@@ -121,6 +124,10 @@ class ZipArchivo {
   // so far. SkippingFile: a file that could not be read and was left out.
   std::function<void(int nBytesPercent)> GlobalStatus;
   std::function<void(const QString& sFilename)> SkippingFile;
+  // Asked, as Zip, Unzip, UnzipEntry and TestZipFile go, whether to give
+  // the work up (true: they answer 518); called on the thread that runs
+  // them, which may be any.
+  std::function<bool()> Cancel;
 
   // Whether a name from an archive may be unpacked into a folder: not
   // absolute (no leading "/" or "\", no drive), no "." or ".." part, nothing
@@ -136,6 +143,8 @@ class ZipArchivo {
   qint64 maxUnpacked_ = platform::kUnpackCap;
   unsigned archiveMode_ = 0;
   QString errorDetail_;
+  // Whether the work goes on (Cancel does not say to give it up).
+  bool Seguir() const;
   // Whether `bytes` may be unpacked into `folder`; sets errorDetail_.
   bool Cabe(qint64 bytes, const QString& folder);
 };

@@ -558,6 +558,70 @@ TEST_F(ServerTest, ACancelledCommitOrRollbackLeavesNoCancelForTheWaitsAfterIt) {
   }
 }
 
+// A run of statements each answered within the quick wait (as the end of a
+// copy to the server makes: a count and an ANALYZE of each table, one after
+// the other) lets the program's events run as it goes: the window thread is
+// held about one quick wait at a time, not for the whole run.
+TEST_F(ServerTest, ARunOfQuickStatementsLetsTheWindowsAnswerAsItGoes) {
+  Database db = DefaultWorkspace().OpenServerDatabase(server);
+  WaitWindowsForTest windows;
+  testing_support::WindowThreadWatch watch;
+  // 25 statements of 40 ms at least each: a second in all.
+  for (int i = 0; i < 25; ++i) db.Scalar(QStringLiteral("SELECT pg_sleep(0.04)"));
+  EXPECT_LT(watch.LongestGapMs(), 500);
+  EXPECT_EQ(windows.shown(), 0);
+  db.Close();
+}
+
+// Work that runs on a thread of its own (as a backup does) gives its
+// statement up once its switch is cancelled from the window thread, as the
+// wait window's Cancelar does on that thread: at once, on a frozen link as
+// on a server busy with the statement, which is stopped there too; a
+// statement made after the cancel is not sent.
+TEST_F(ServerTest, AWaitOfAnotherThreadEndsOnceItsSwitchIsCancelled) {
+  LoadAnimals();
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen link" : "busy server");
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    Database linked = OpenedThrough(relay, server);
+    const int pid = SessionOf(linked);
+    TroubleHandlerForTest handler(FailIfAsked);
+    dao::CancelSwitch cancel;
+    std::atomic<int> error{0}, later{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      const dao::CancelSwitch::Scope scope(cancel);
+      error = testing_support::ErrorOf([&] { linked.Scalar(QStringLiteral("SELECT pg_sleep(120)")); });
+      later = testing_support::ErrorOf([&] { linked.Scalar(QStringLiteral("SELECT 1")); });
+      done = true;
+    });
+    const auto join = qScopeGuard([&] { worker.join(); });
+    // The statement runs on the server.
+    ASSERT_TRUE(testing_support::WaitUntil([&] {
+      return admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND state = 'active'"),
+                          {pid})
+                 .toInt() == 1;
+    }));
+    if (frozen) relay.Freeze(true);
+    cancel.Cancel();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return done.load(); }, 5000));
+    EXPECT_EQ(error, dao::server_error::OperationLost);
+    EXPECT_EQ(later, dao::server_error::OperationLost);
+    relay.Freeze(false);
+    if (!frozen) {
+      EXPECT_TRUE(testing_support::WaitUntil(
+          [&] {
+            return admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND state = "
+                                               "'active'"),
+                                {pid})
+                       .toInt() == 0;
+          },
+          20000));
+    }
+  }
+}
+
 // Once the user gave up waiting on a dead link (for a result set's
 // opening), neither the opening nor a look for other programs' changes
 // (what a window shown again makes, as when the message about the

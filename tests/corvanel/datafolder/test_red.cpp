@@ -22,6 +22,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -46,6 +47,7 @@
 #include "corvanel/datafolder/frmErrorDeRed.h"
 #include "corvanel/datafolder/retiro_servidor.h"
 #include "corvanel/datafolder/traspaso_servidor.h"
+#include "corvanel/datafolder/zip_archivo.h"
 #include "direcciones_tomadas.h"
 #include "link_relay.h"
 #include "servidor_prueba.h"
@@ -1709,6 +1711,118 @@ TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnsweri
   EXPECT_GE(std::count_if(barra.begin(), barra.end(), [](int p) { return p > 0 && p < 100; }), 5)
       << barra.size();
   EXPECT_FALSE(visible);  // hidden again once done
+}
+
+// The wait window up now, when there is one.
+frmEspera_Red* Ventana_De_Espera() {
+  for (QWidget* ventana : QApplication::topLevelWidgets())
+    if (auto* espera = qobject_cast<frmEspera_Red*>(ventana); espera && espera->isVisible()) return espera;
+  return nullptr;
+}
+
+// A backup of a large farm on the server through a link that holds what
+// passes 1 ms each way: the server is read and the archive written while
+// the windows keep answering, the bar going up all the way, and the archive
+// reads back whole with the server's rows, and restores while the windows
+// keep answering too. "Cancelar" of the wait window, while the server is
+// read or while the archive is written, leaves no archive and no copy
+// behind, and the server as it was.
+TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNothing) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  // 9,000 animals with 16 events each.
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est) VALUES "
+                                             "(7, 1, 1, 'Grande'); INSERT INTO animales (n_entidad, n_productor, "
+                                             "n_tambo, rp, fecha_nacimiento, n_evento_alta) SELECT 7, 1, 1, 'R' || i, "
+                                             "'2020-01-01', -1 FROM generate_series(1, 9000) i; INSERT INTO eventos "
+                                             "(n_entidad, n_productor, n_tambo, rp, fecha_evento, cod_evento, "
+                                             "codigo1, hba_toro, rp_cria) SELECT 7, 1, 1, 'R' || i, date "
+                                             "'2021-05-01' + 60 * k + (i * 7919 + k * 104729) % 50, 2, "
+                                             "(i * 31 + k) % 100, (i * 2654435761 + k * 40503) % 1000000007, "
+                                             "left(md5((i * 16 + k)::text), 15) FROM generate_series(1, 9000) i, "
+                                             "generate_series(0, 15) k"),
+                              base_)
+                   .isNull());
+  const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
+  ASSERT_EQ(filas.value(QStringLiteral("eventos")), 144000);
+  testing_support::LinkRelay enlace(servidor_->Puerto());
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(1000);
+  Datos lejos = En_Base();
+  lejos.puerto = enlace.port();
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, kClave));
+  Conexion_Servidor::Fijar_Activa(lejos);
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  const QByteArray local = [&] {
+    QFile f(Local());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const Ventana_Espera ventana_espera;
+  // Cancelled once the bar reached that far (the server is read up to half
+  // way), or never.
+  for (const int cancelar_en : {10, 60, -1}) {
+    SCOPED_TRACE(cancelar_en);
+    testing_support::TempFolder destino;
+    std::vector<int> barra;
+    bool cancelada = false;
+    Copia_Seguridad::Avisos_Backup avisos;
+    avisos.Progreso = [&](int porcentaje) {
+      barra.push_back(porcentaje);
+      if (cancelar_en < 0 || cancelada || porcentaje < cancelar_en) return;
+      if (frmEspera_Red* espera = Ventana_De_Espera()) {
+        cancelada = true;
+        espera->cmdCancelar_Click();
+      }
+    };
+    bool hecho = false;
+    qint64 pausa = 0;
+    {
+      ScriptedDialogs d;
+      d.Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde hacer el backup:"), vb::vbOK,
+               destino.path())
+          .Expect(DialogKind::MessageBox,
+                  cancelar_en < 0 ? QStringLiteral("La copia de seguridad se grabó correctamente")
+                                  : QStringLiteral("Se canceló la operación de backup"),
+                  vb::vbOK);
+      testing_support::WindowThreadWatch ventanas;
+      hecho = Copia_Seguridad::Realizar_Backup(avisos);
+      pausa = ventanas.LongestGapMs();
+    }
+    EXPECT_LT(pausa, 500);
+    EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
+    EXPECT_FALSE(QFileInfo::exists(Copia_Seguridad::Ruta_Archivo_Fecha()));
+    EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
+    QFile f(Local());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == local);
+    if (cancelar_en >= 0) {
+      EXPECT_TRUE(cancelada);
+      EXPECT_FALSE(hecho);
+      EXPECT_EQ(QDir(destino.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+      continue;
+    }
+    ASSERT_TRUE(hecho);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), destino.file(QStringLiteral("bkCorvan.zip"))});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
+    testing_support::TempFolder abierto;
+    Corvanelo::ZipArchivo zip;
+    zip.setZipFilename(destino.file(QStringLiteral("bkCorvan.zip")));
+    ASSERT_EQ(zip.UnzipEntry(QStringLiteral("Base-cl.db"), abierto.file(QStringLiteral("Base-cl.db"))),
+              Corvanelo::ZipArchivo::kExito);
+    EXPECT_EQ(Minusculas(Traspaso_Servidor::Filas_Archivo(abierto.file(QStringLiteral("Base-cl.db")))), filas);
+    ASSERT_FALSE(barra.empty());
+    EXPECT_TRUE(std::is_sorted(barra.begin(), barra.end()));
+    EXPECT_EQ(barra.back(), 100);
+    EXPECT_GE(std::count_if(barra.begin(), barra.end(), [](int p) { return p > 0 && p < 50; }), 10);
+    EXPECT_GE(std::count_if(barra.begin(), barra.end(), [](int p) { return p > 50 && p < 100; }), 10);
+    // Its restore puts the rows back on the server while the windows keep
+    // answering: the unpacking, the check and the copy.
+    ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM eventos"), base_).isNull());
+    testing_support::WindowThreadWatch ventanas;
+    prueba_red::Restablecer_Backup(destino.path());
+    EXPECT_LT(ventanas.LongestGapMs(), 500);
+    EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
+  }
 }
 
 }  // namespace

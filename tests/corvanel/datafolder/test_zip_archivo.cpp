@@ -64,6 +64,48 @@ TEST_F(ZipArchivoPrueba, WritesAStandardArchiveThatUnzipTestsAndReportsProgressT
   EXPECT_EQ(avance.last(), 100);
 }
 
+// Cancel gives the work up as it goes (518): a new archive is not left
+// behind, nor anything written beside it, and one already there stays as
+// it was; unpacking and reading an archive through stop as well.
+TEST_F(ZipArchivoPrueba, CancelGivesTheWorkUpAndLeavesTheArchiveThereAsItWas) {
+  QByteArray grande;
+  for (int i = 0; i < 400000; ++i) grande += QByteArray::number(i * 7919 % 100003);
+  Escribir(Ruta(QStringLiteral("Base-cl.db")), grande);
+  const auto archivos = [&] {
+    return QDir(carpeta_.path()).entryList({QStringLiteral("bk*")}, QDir::Files | QDir::Hidden);
+  };
+  for (const bool habia : {false, true}) {
+    SCOPED_TRACE(habia ? "archive there" : "new archive");
+    if (habia) Archivo_Con(Ruta(QStringLiteral("bk.zip")), {{"Base-cl.db", "vieja"}});
+    const QByteArray antes = Leer(Ruta(QStringLiteral("bk.zip")));
+    ZipArchivo zip;
+    bool empezado = false;
+    zip.GlobalStatus = [&](int p) { empezado = empezado || p > 0; };
+    zip.Cancel = [&] { return empezado; };
+    zip.setBasePath(carpeta_.path());
+    zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+    zip.AddFilesToProcess(QStringLiteral("Base-cl.db"));
+    EXPECT_EQ(zip.Zip(), ZipArchivo::kCanceladoUsuario);
+    EXPECT_TRUE(empezado);
+    EXPECT_EQ(archivos(), habia ? QStringList{QStringLiteral("bk.zip")} : QStringList());
+    EXPECT_EQ(Leer(Ruta(QStringLiteral("bk.zip"))), antes);
+  }
+  ZipArchivo zip;
+  zip.setBasePath(carpeta_.path());
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  zip.AddFilesToProcess(QStringLiteral("Base-cl.db"));
+  ASSERT_EQ(zip.Zip(), 0);
+  zip.Cancel = [] { return true; };
+  zip.setUnzipToFolder(Ruta(QStringLiteral("salida")));
+  EXPECT_EQ(zip.Unzip(), ZipArchivo::kCanceladoUsuario);
+  EXPECT_EQ(zip.TestZipFile(), ZipArchivo::kCanceladoUsuario);
+  EXPECT_EQ(zip.UnzipEntry(QStringLiteral("Base-cl.db"), Ruta(QStringLiteral("una.db"))),
+            ZipArchivo::kCanceladoUsuario);
+  EXPECT_FALSE(QFileInfo::exists(Ruta(QStringLiteral("una.db"))));
+  zip.Cancel = {};
+  EXPECT_EQ(zip.TestZipFile(), 0);
+}
+
 TEST_F(ZipArchivoPrueba, AnArchiveThereIsUpdatedAndOneThatIsNoArchiveAnswers510) {
   Archivo_Con(Ruta(QStringLiteral("bk.zip")), {{"Base-cl.db", "vieja"}, {"nota.txt", "queda"}});
   Escribir(Ruta(QStringLiteral("Base-cl.db")), "nueva");
