@@ -104,7 +104,6 @@ QString Descripcion_Evento() { return Descripcion_Evento(Rs_Eventos); }
 QString Descripcion_Evento(const dao::Recordset& Eventos) {
   const dao::Recordset& rs = Eventos;
   const qint32 tipo = Campo(rs, "Cod_Evento");
-  if (tipo != Codigo_Evento::Alta && !Tipo_Evento_Conocido(tipo)) return Evento_Desconocido();
   const qint32 c1 = Campo(rs, "Codigo1");
   const qint32 c2 = Campo(rs, "Codigo2");
   const qint32 c3 = Campo(rs, "Codigo3");
@@ -115,7 +114,11 @@ QString Descripcion_Evento(const dao::Recordset& Eventos) {
   const auto abreviatura = [&rs](qint32 tabla, qint32 codigo) {
     return Texto_Tipificacion(tabla, codigo, 1, false, rs).toString();
   };
-  const auto nombre = [tipo] { return Tipos_Evento().NombrePorCod_Evento(tipo, false); };
+  // A type the catalogue lacks (damage another program left) is unknown.
+  const auto nombre = [tipo] {
+    if (tipo != Codigo_Evento::Alta && !Tipo_Evento_Conocido(tipo)) return Evento_Desconocido();
+    return Tipos_Evento().NombrePorCod_Evento(tipo, false);
+  };
   switch (tipo) {
     case Codigo_Evento::Parto:
       if (c2 == 2) return descripcion(20, c2);

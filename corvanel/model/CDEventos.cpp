@@ -133,8 +133,7 @@ void BuscarCodigo(CDTablas& tablas, int tabla, int codigo, QString& descripcion,
 
 // One part of the names of the row under the cursor. The look-ups run
 // without messages; a name not found stays empty. An event code missing
-// from the catalogue (damage another program left) is reported as such and
-// the part stays without names.
+// from the catalogue raises its error and the part stays without names.
 void CDEventos::CargarNombres(Nombres& nombres, unsigned parte) {
   const Fila& f = fila();
   if (f.CódigoEvento >= Codigo_Evento::Alta) return;
@@ -150,13 +149,14 @@ void CDEventos::CargarNombres(Nombres& nombres, unsigned parte) {
       CDInseminadores& inseminadores = *tambo->ColeccionesDeFila(filaTambo).Inseminador;
       if (inseminadores.Buscar(f.NúmeroInseminador, false)) inseminador = inseminadores.NombreInseminador();
     }
-    if (!Tipo_Evento_Conocido(f.CódigoEvento)) return;
+    Tipos_Evento().BuscarCodigo(f.CódigoEvento);
     nombres.Responsable = std::move(responsable);
     nombres.Inseminador = std::move(inseminador);
     return;
   }
   CEventos& tipos = Tipos_Evento();
-  if (!Tipo_Evento_Conocido(f.CódigoEvento) || !raiz_) return;
+  tipos.BuscarCodigo(f.CódigoEvento);
+  if (!raiz_) return;
   if (parte == kComentario) {
     if (f.CódigoComentario > 0) {
       BuscarCodigo(raiz_->TablaComentarios(), f.CódigoEvento + 100, f.CódigoComentario, nombres.Comentario,
@@ -171,9 +171,8 @@ void CDEventos::CargarNombres(Nombres& nombres, unsigned parte) {
 
 QString CDEventos::DescripciónEvento() {
   const Fila& f = fila();
-  // An event code missing from the catalogue (damage another program
-  // left) reads as unknown.
-  if (f.CódigoEvento != Codigo_Evento::Alta && !Tipo_Evento_Conocido(f.CódigoEvento)) return Evento_Desconocido();
+  // An event code missing from the catalogue raises its error.
+  if (f.CódigoEvento < Codigo_Evento::Alta) Tipos_Evento().BuscarCodigo(f.CódigoEvento);
   QString t = Tipos_Evento().NombrePorCod_Evento(f.CódigoEvento, false);
   if (f.CódigoEvento == Codigo_Evento::Indicacion_Especial) t += u':';
   if (f.Tipificaciones[0] > 0) {

@@ -4,6 +4,8 @@
 
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/mlenguaje.h"
+#include "common/dao/recordset.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/herd/textos_codigos.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
 
@@ -170,8 +172,17 @@ TEST_F(TextosCodigos, EventDescriptions) {
     Evento_Actual(c.evento);
     EXPECT_EQ(CL_Funciones::Descripcion_Evento(), QString::fromUtf8(c.texto)) << c.texto;
   }
+  // A type no catalogue row has (damage another program left) is unknown,
+  // and named as damage.
+  const dao::DamagedValueHandler previo = dao::SetDamagedValueHandler({});
+  Funciones::Vigilar_Datos_Danados();
+  testing_support::ScriptedDialogs dialogos;
+  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("el campo Cod_Evento de la tabla Eventos"),
+                  vb::vbOK);
   Evento_Actual({.rp = "1", .cod = 55});
-  EXPECT_EQ(testing_support::ErrorOf([] { CL_Funciones::Descripcion_Evento(); }), 3451);
+  EXPECT_EQ(CL_Funciones::Descripcion_Evento(), QStringLiteral("Evento desconocido"));
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 1; }));
+  dao::SetDamagedValueHandler(previo);
 }
 
 TEST_F(TextosCodigos, OriginCodes) {

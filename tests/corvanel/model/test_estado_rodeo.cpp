@@ -10,9 +10,7 @@
 
 #include "arbol_prueba.h"
 #include "common/platform/vb_error.h"
-#include "common/dao/recordset.h"
 #include "corvanel/base/bases.h"
-#include "corvanel/base/informar_error.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/model/CDTambos.h"
@@ -743,32 +741,3 @@ TEST_F(NombresEvento, EachNameIsThatOfItsCodeWhicheverIsAskedFirst) {
   }
 }
 
-// An event whose code no event type has (999, -5: damage another program
-// left) reads as unknown, with no names behind its codes, whatever is
-// asked of it; the damage is named once.
-TEST_F(NombresEvento, AnEventOfACodeNoTypeHasReadsAsUnknownWithoutNames) {
-  const dao::DamagedValueHandler previo = dao::SetDamagedValueHandler({});
-  Funciones::Vigilar_Datos_Danados();
-  TamboUno();
-  Insertar(QStringLiteral("Responsables"), DelTambo({{"N_Responsable", 2}, {"Nombre_Responsable", "Juana"}}));
-  Animal(QStringLiteral("A1"));
-  Evento(QStringLiteral("A1"), arbol_prueba::Fecha(2023, 1, 1), 999, {{"Codigo1", 1}, {"N_Responsable", 2}, {"Codigo_Comentario", 1}});
-  Evento(QStringLiteral("A1"), arbol_prueba::Fecha(2023, 2, 1), -5, {{"Codigo1", 1}, {"N_Responsable", 2}});
-  testing_support::ScriptedDialogs dialogos;
-  dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("el campo Cod_Evento de la tabla Eventos"),
-                  vb::vbOK);
-  CDAnimales& animales = Abrir(Dia(2024, 1, 1)).Animal();
-  ASSERT_TRUE(animales.Buscar(QStringLiteral("A1"), false, true));
-  CDEventos& e = animales.Evento();
-  int vistos = 0;
-  for (e.MoveFirst(); !e.Eof(); e.MoveNext(), ++vistos) {
-    EXPECT_EQ(e.DescripciónEvento(), QStringLiteral("Evento desconocido"));
-    EXPECT_EQ(e.Tipificacion1(), QString());
-    EXPECT_EQ(e.AbreviaturaTipificacion2(), QString());
-    EXPECT_EQ(e.NombreResponsable(), QString());
-    EXPECT_EQ(e.Comentario(), QString());
-  }
-  EXPECT_EQ(vistos, 2);
-  EXPECT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 1; }));
-  dao::SetDamagedValueHandler(previo);
-}
