@@ -4,7 +4,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -101,20 +100,6 @@ class EventHold final : public QObject {
   std::vector<QPointer<QObject>>& activations_;
   const int level_;
 };
-
-// How long since the window thread last ran its events (a pass of any of
-// its event loops); watched from the first wait there.
-qint64 SinceEventsRan() {
-  static QElapsedTimer ran;
-  if (!ran.isValid()) {
-    ran.start();
-    if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance()) {
-      QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [] { ran.restart(); });
-      QObject::connect(events, &QAbstractEventDispatcher::awake, [] { ran.restart(); });
-    }
-  }
-  return ran.elapsed();
-}
 
 }  // namespace
 
@@ -262,11 +247,8 @@ NetworkWait::Outcome NetworkWait::Poll(int fd, bool write, int ms) {
     return ready ? Ready : TimedOut;
   }
   const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
-  // Most answers come at once: a short wait right here first, unless the
-  // program's events have waited long enough already (behind this
-  // operation, or behind the statements and the work before it: a run of
-  // quick statements would otherwise hold them as long as it lasts).
-  const qint64 quick = kQuickWaitMs - std::max(op.started.elapsed(), SinceEventsRan());
+  // Most answers come at once: a short wait right here first.
+  const qint64 quick = kQuickWaitMs - op.started.elapsed();
   if (quick > 0 && PollSocket(fd, write, ms < 0 ? static_cast<int>(quick) : static_cast<int>(qMin<qint64>(quick, ms))))
     return Ready;
   bool ready = false;

@@ -6,10 +6,8 @@
 // without the user's input (which waits its turn), and once the wait has
 // lasted kWaitWindowDelayMs with the wait window up (application modal:
 // it says what is awaited and offers "Cancelar"). The window thread is
-// never held longer than kQuickWaitMs at a time, nor by a run of waits each
-// shorter than that: once the events have waited that long, a wait runs
-// them. A wait made anywhere else (another thread, a program without
-// windows) simply blocks. While the
+// never held longer than kQuickWaitMs at a time. A wait made anywhere else
+// (another thread, a program without windows) simply blocks. While the
 // wait's own loop runs, the program's timers (a QTimer with a parent: a
 // window's, the application's) do not fire: their work would meet the
 // connection that waits; they fire once the operation is over. Nor is a

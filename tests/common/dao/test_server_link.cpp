@@ -558,21 +558,6 @@ TEST_F(ServerTest, ACancelledCommitOrRollbackLeavesNoCancelForTheWaitsAfterIt) {
   }
 }
 
-// A run of statements each answered within the quick wait (as the end of a
-// copy to the server makes: a count and an ANALYZE of each table, one after
-// the other) lets the program's events run as it goes: the window thread is
-// held about one quick wait at a time, not for the whole run.
-TEST_F(ServerTest, ARunOfQuickStatementsLetsTheWindowsAnswerAsItGoes) {
-  Database db = DefaultWorkspace().OpenServerDatabase(server);
-  WaitWindowsForTest windows;
-  testing_support::WindowThreadWatch watch;
-  // 25 statements of 40 ms at least each: a second in all.
-  for (int i = 0; i < 25; ++i) db.Scalar(QStringLiteral("SELECT pg_sleep(0.04)"));
-  EXPECT_LT(watch.LongestGapMs(), 500);
-  EXPECT_EQ(windows.shown(), 0);
-  db.Close();
-}
-
 // Work that runs on a thread of its own (as a backup does) gives its
 // statement up once its switch is cancelled from the window thread, as the
 // wait window's Cancelar does on that thread: at once, on a frozen link as

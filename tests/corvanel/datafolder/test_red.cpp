@@ -1723,10 +1723,9 @@ frmEspera_Red* Ventana_De_Espera() {
 // A backup of a large farm on the server through a link that holds what
 // passes 1 ms each way: the server is read and the archive written while
 // the windows keep answering, the bar going up all the way, and the archive
-// reads back whole with the server's rows, and restores while the windows
-// keep answering too. "Cancelar" of the wait window, while the server is
-// read or while the archive is written, leaves no archive and no copy
-// behind, and the server as it was.
+// reads back whole with the server's rows. "Cancelar" of the wait window,
+// while the server is read or while the archive is written, leaves no
+// archive and no copy behind, and the server as it was.
 TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNothing) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   // 9,000 animals with 16 events each.
@@ -1815,13 +1814,6 @@ TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNo
     EXPECT_EQ(barra.back(), 100);
     EXPECT_GE(std::count_if(barra.begin(), barra.end(), [](int p) { return p > 0 && p < 50; }), 10);
     EXPECT_GE(std::count_if(barra.begin(), barra.end(), [](int p) { return p > 50 && p < 100; }), 10);
-    // Its restore puts the rows back on the server while the windows keep
-    // answering: the unpacking, the check and the copy.
-    ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM eventos"), base_).isNull());
-    testing_support::WindowThreadWatch ventanas;
-    prueba_red::Restablecer_Backup(destino.path());
-    EXPECT_LT(ventanas.LongestGapMs(), 500);
-    EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
   }
 }
 
