@@ -971,6 +971,7 @@ FlexGrid::Layout FlexGrid::ScreenLayout() const {
   layout.height.assign(Rows(), 0);
   layout.padding = kPaddingTwips / platform::TwipsPerPixelX();
   layout.marks = true;
+  layout.shownWidth = viewport()->width();
   const int width = viewport()->width();
   const int height = viewport()->height();
   double x = 0;
@@ -1136,7 +1137,11 @@ void FlexGrid::PaintCell(QPainter& painter, const QRectF& rect, int row, int col
     if (layout.fontScale != 1.0) f.setPointSizeF(f.pointSizeF() * layout.fontScale);
     painter.setFont(f);
     painter.setPen(ToQColor(fore, pal));
-    const QRectF textRect = rect.adjusted(layout.padding, 0, -layout.padding, -1);
+    QRectF textRect = rect.adjusted(layout.padding, 0, -layout.padding, -1);
+    // A cell wider than what shows of it places its text (centred, at the
+    // right) in the part that shows, not out of sight.
+    if (layout.shownWidth > 0 && textRect.right() > layout.shownWidth - layout.padding)
+      textRect.setRight(std::max(textRect.left(), layout.shownWidth - layout.padding));
     int flags = static_cast<int>(QtAlignment(ShownAlignment(row, col, cell.text)));
     flags |= wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine;
     painter.save();

@@ -372,6 +372,7 @@ class FlexGrid : public QAbstractScrollArea {
     double padding = 2;
     double fontScale = 1;
     bool marks = false;                   // show selection and focus
+    double shownWidth = 0;                // the width that shows (a cell past it is cut); 0: all
   };
 
   void CheckRow(int row) const;

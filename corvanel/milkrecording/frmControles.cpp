@@ -305,6 +305,8 @@ void frmControles::Llenar() {
   Rutinas::Ajustar_Ancho_Grilla(g, 200);
   Centrar_Grilla();
   g.setTopRow(g.Rows() - 1);
+  // At its first column, the dates in sight, however wide the names.
+  g.setLeftCol(0);
   g.setVisible(true);
   Llenando_Grilla = false;
   unsetCursor();

@@ -633,3 +633,33 @@ TEST(FlexGrid, RowsExceedHeight) {
 }
 
 }  // namespace
+
+// A column wider than the grid shows its centred heading and its
+// right-aligned cell in the part that shows, not out of sight past the
+// grid's edge.
+TEST(FlexGrid, ACellWiderThanTheGridShowsItsTextInThePartThatShows) {
+  FlexGrid g;
+  g.resize(300, 120);
+  g.setCols(1);
+  g.setFixedCols(0);
+  g.setColWidth(0, 150000);
+  g.setTextMatrix(0, 0, QStringLiteral("Nombre"));
+  g.setFixedAlignment(0, FlexGrid::flexAlignCenterCenter);
+  g.setTextMatrix(1, 0, QStringLiteral("123"));
+  g.setColAlignment(0, FlexGrid::flexAlignRightCenter);
+  g.show();
+  const QImage imagen = g.viewport()->grab().toImage();
+  // Pixels much darker than the cell's background in each row's band.
+  const auto tinta = [&](int fila) {
+    const int arriba = platform::TwipsToPixelsY(g.RowPos(fila));
+    const int alto = platform::TwipsToPixelsY(g.RowHeight(fila));
+    const QRgb fondo = imagen.pixel(imagen.width() / 2, arriba + 1);
+    int n = 0;
+    for (int y = arriba + 1; y < arriba + alto - 1 && y < imagen.height(); ++y)
+      for (int x = 0; x < imagen.width(); ++x)
+        if (qGray(imagen.pixel(x, y)) + 80 < qGray(fondo)) ++n;
+    return n;
+  };
+  EXPECT_GT(tinta(0), 20);
+  EXPECT_GT(tinta(1), 10);
+}

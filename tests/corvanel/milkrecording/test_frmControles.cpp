@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -161,6 +162,21 @@ TEST_F(Controles, OldControlsAreGreyWithoutCountRecentOnesShowCountAndMarks) {
   for (QLabel* l : f.lblAnalisis) EXPECT_TRUE(l->isHidden());
   EXPECT_FALSE(f.cmdEditar->isEnabled());
   EXPECT_FALSE(f.cmdInconsistencias->isEnabled());
+}
+
+// A list whose inspector's name is 10,000 characters long opens at its
+// first column, the dates in sight, as a report does; its columns scroll.
+TEST_F(Controles, AListOfLongNamesOpensAtItsFirstColumn) {
+  Ejecutar(QStringLiteral("UPDATE Inspectores SET Nombre_Insp = ?"), {QString(10000, u'W')});
+  Control(V(2024, 1, 10));
+  Control(V(2024, 2, 10));
+  frmControles f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const FlexGrid& g = *f.Grilla_Controles;
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return g.horizontalScrollBar()->maximum() > 0; }));
+  EXPECT_EQ(g.LeftCol(), 0);
+  EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(Controles, AMarkOrTheFarmsSettingShowsTheAnalysisColumn) {

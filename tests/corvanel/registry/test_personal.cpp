@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QTest>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -65,6 +68,23 @@ TEST_F(Personal, DocumentCellShowsTheTypeWordAndTheNumber) {
                         Caso{3, 77, "Otro 77"}, Caso{-1, 12345678, "12345678"}, Caso{1, 0, ""},
                         Caso{1, vb::Null(), ""}, Caso{vb::Null(), 99, "99"}})
     EXPECT_EQ(Registro::Texto_Documento(c.tipo, c.numero), QString::fromUtf8(c.texto)) << c.texto;
+}
+
+// A list whose texts are 10,000 characters long opens at its first
+// column, the names' beginnings in sight; its columns scroll.
+TEST_F(Personal, AListOfLongNamesOpensAtItsFirstColumn) {
+  Inspector(1, QString(10000, u'W'));
+  Inspector(2, QStringLiteral("ANA"));
+  Ejecutar(QStringLiteral("UPDATE Inspectores SET Direccion_Insp = ?, Localidad_Insp = ?, Provincia_Insp = ?, "
+                          "Telefono_Insp = ?"),
+           {QString(10000, u'D'), QString(10000, u'L'), QString(10000, u'P'), QString(10000, u'9')});
+  frmPersonal ventana;
+  ventana.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+  const controls::FlexGrid& g = *ventana.Grilla_Inspectores;
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return g.horizontalScrollBar()->maximum() > 0; }));
+  EXPECT_EQ(g.LeftCol(), 0);
+  EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(Personal, ListsAreOrderedByNameAndLeaveHiddenPersonsOut) {
