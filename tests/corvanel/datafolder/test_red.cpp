@@ -1882,12 +1882,12 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
   EXPECT_EQ(Modo(Local()), 0600u);
   // The other computers are refused now, and told so by their error window.
-  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
   Conexion_Servidor::Fijar_Activa(std::nullopt);
   Funciones::Fijar_Base_Servidor(QString());
   Conexion_Servidor::Guardar(En_Base());
   {
-    ventana_red::Respuestas respuestas({{6, QStringLiteral("127.0.0.1"), "cmdSalir"}});
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kNoCompartida, QStringLiteral("127.0.0.1"), "cmdSalir"}});
     EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
     EXPECT_EQ(respuestas.Pendientes(), 0);
   }
@@ -2013,11 +2013,11 @@ TEST_F(RedTraspaso, LeavingTheServerCutShortOrKilledLeavesEveryUserAbleToConnect
       << salida.toStdString();
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
   EXPECT_TRUE(testing_support::WaitUntil([&] { return Todos_Pueden_Conectar(En_Base()); }));
-  // The killed copy stays beside the working database, with its lock file,
-  // until the next "No usar en red" (or start) removes it.
+  // The killed copy stays beside the working database (with its lock file
+  // or journal, as far as the kill found them) until the next "No usar en
+  // red" (or start) removes it.
   const QString copia = Local() + QStringLiteral(".servidor");
   EXPECT_TRUE(QFileInfo::exists(copia));
-  EXPECT_TRUE(QFileInfo::exists(copia + QStringLiteral("-lock")));
   // Nothing was lost: leaving goes through afterwards.
   ASSERT_FALSE(servidor_->Sql(QStringLiteral("DROP POLICY lenta ON origenes_animales"), base_).isNull());
   const QMap<QString, qint64> enServidor = Traspaso_Servidor::Filas_Servidor(En_Base());
@@ -2203,7 +2203,7 @@ TEST_F(RedTraspaso, TheServersOwnUserLeavesNetworkUseWithTheAdministratorsLogin)
                                           "has_database_privilege('corvanelo_admin', '%1', 'CONNECT')")
                                .arg(base_)),
             QStringLiteral("f|f"));
-  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
 }
 
 // The wizard of the computer that holds the server, finished as "No usar
@@ -2236,7 +2236,7 @@ TEST_F(RedTraspaso, TheWizardOfTheServerAsksBeforeBringingTheDatabaseBack) {
   EXPECT_EQ(Modo_Red, 0);
   EXPECT_EQ(Entidades(Local(), 42), 1);
   EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
-  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+  EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
 }
 
 // A wizard closed without finishing takes out of the server the database
@@ -2390,7 +2390,7 @@ TEST_F(RedTraspaso, TheWizardsReturnShowsHowFarItIsAndCancelLeavesTheServerShare
       EXPECT_FALSE(a.isVisible());
       EXPECT_EQ(Modo_Red, 0);
       EXPECT_EQ(Entidades(Local(), 42), 1);
-      EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+      EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
     }
   }
 }

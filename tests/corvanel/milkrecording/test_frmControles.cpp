@@ -167,6 +167,7 @@ TEST_F(Controles, OldControlsAreGreyWithoutCountRecentOnesShowCountAndMarks) {
 // A list whose inspector's name is 10,000 characters long opens at its
 // first column, the dates in sight, as a report does; its columns scroll.
 TEST_F(Controles, AListOfLongNamesOpensAtItsFirstColumn) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "un servidor no guarda textos más largos que su campo";
   Ejecutar(QStringLiteral("UPDATE Inspectores SET Nombre_Insp = ?"), {QString(10000, u'W')});
   Control(V(2024, 1, 10));
   Control(V(2024, 2, 10));

@@ -73,6 +73,7 @@ TEST_F(Personal, DocumentCellShowsTheTypeWordAndTheNumber) {
 // A list whose texts are 10,000 characters long opens at its first
 // column, the names' beginnings in sight; its columns scroll.
 TEST_F(Personal, AListOfLongNamesOpensAtItsFirstColumn) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "un servidor no guarda textos más largos que su campo";
   Inspector(1, QString(10000, u'W'));
   Inspector(2, QStringLiteral("ANA"));
   Ejecutar(QStringLiteral("UPDATE Inspectores SET Direccion_Insp = ?, Localidad_Insp = ?, Provincia_Insp = ?, "
