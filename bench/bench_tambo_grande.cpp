@@ -293,11 +293,11 @@ double Cerrar_Hoja(double* apertura = nullptr) {
   return accion;
 }
 
-// The generator leaves the production rows without their sheet order
-// (Fila) and with values more precise than a single, and the animals
-// without an entry date, which the first close of a sheet stores: that
-// close, untimed, comes first on each database, so that the closes timed
-// change nothing.
+// A sheet closed unchanged writes nothing, but the first opening and close
+// on a database read what later ones find kept (the list's recent
+// production summary, the staff; on the server also the tables' structure,
+// once per connection): that close, untimed, comes first on each database,
+// so that the closes timed on both are alike.
 void Ordenar_Hoja(const QString& base) {
   static std::set<QString> ordenadas;
   if (ordenadas.insert(base).second) Cerrar_Hoja();

@@ -76,6 +76,7 @@ void CDTambos::InvalidarHijos(int fila) {
 }
 
 void CDTambos::LiberarHijos(int fila) {
+  SoltarApartado();
   if (colecciones_[fila]) SoltarColecciones(*colecciones_[fila]);
 }
 

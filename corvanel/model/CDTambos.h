@@ -439,7 +439,12 @@ class CDTambos : public CDTablaCompleta {
   // sales, deaths) with only the fields the summary reads, the controls,
   // and the production of those controls. At
   // its end such a row's records count as not loaded again: their next use
-  // loads them whole. A row loaded already is left as it is.
+  // loads them whole. A row loaded already is left as it is. The reduced
+  // records are set aside at the end, and the next summary of the row at
+  // the same as-of date takes them back while no row of the tables the load
+  // read was written since, by this program or another user (the working
+  // database's change count); a load of the row whole, its invalidation or
+  // a release of the tree drops them.
   class CargaParaResumen {
    public:
     CargaParaResumen(CDTambos& tambos, int controles);
@@ -531,9 +536,30 @@ class CDTambos : public CDTablaCompleta {
   arbol::Columna<bool> ignorarAltasTasas21Dias_{*this};
   std::unique_ptr<EstadoCarga> carga_;
   // The row whose load reads for the controls summary, and the number of
-  // last controls whose production it reads (0: none such).
+  // last controls whose production it reads (0: none such); the working
+  // database's change count as that load began.
   int filaResumen_ = 0;
   int controlesResumen_ = 0;
+  quint64 cuentaResumen_ = 0;
+  // A summary's reduced records set aside, with what they were read for.
+  struct ResumenApartado {
+    std::unique_ptr<ColeccionesTambo> colecciones;
+    int fila = 0, entidad = 0, productor = 0, numero = 0, controles = 0;
+    vb::Date fecha;
+    bool mostrarDescartados = false, ignorarFechasAlta = false;
+    QString base;
+    quint64 cuenta = 0;
+  };
+  std::unique_ptr<ResumenApartado> apartado_;
+  // Puts back the reduced records of row `fila` read for `controles`
+  // controls, when they were set aside for that and nothing they were read
+  // from changed since; drops them otherwise.
+  void RetomarResumen(int fila, int controles);
+  // Sets the reduced records of row `fila` aside (when its root reads the
+  // working database) or drops them; the row counts as not loaded.
+  void ApartarResumen(int fila, int controles);
+  // Drops the records set aside (those of row `fila` alone, when given).
+  void SoltarApartado(int fila = 0);
   // Drops the records of row `fila`: they count as not loaded.
   void DescartarDatos(int fila);
 };

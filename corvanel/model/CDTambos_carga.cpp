@@ -19,6 +19,8 @@
 #include "common/controls/carga_con_progreso.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
+#include "corvanel/base/bases.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
 #include "corvanel/model/LecturaFilas.h"
@@ -266,6 +268,8 @@ void CDTambos::Abrir_Datos_Tambo() {
     // For the controls summary: the events that change the herd or a
     // lactation, and the production of its controls.
     const bool resumen = controlesResumen_ > 0 && filaResumen_ == fila;
+    if (resumen) cuentaResumen_ = Base_Datos.IsNothing() ? 0 : Base_Datos.ChangeCount();
+    else SoltarApartado(fila);
     QString filtroEventos;
     QVariantList valoresEventos = c.claves;
     QString filtroProduccion = ventana;
@@ -404,12 +408,74 @@ CDTambos::CargaParaResumen::CargaParaResumen(CDTambos& tambos, int controles)
   if (!reducida_) return;
   tambos_.filaResumen_ = fila_;
   tambos_.controlesResumen_ = controles;
+  tambos_.RetomarResumen(fila_, controles);
 }
 
 CDTambos::CargaParaResumen::~CargaParaResumen() {
   if (!reducida_) return;
+  const int controles = tambos_.controlesResumen_;
   tambos_.controlesResumen_ = 0;
-  if (tambos_.datosCargados_[fila_]) tambos_.DescartarDatos(fila_);
+  if (tambos_.datosCargados_[fila_]) tambos_.ApartarResumen(fila_, controles);
+}
+
+namespace {
+
+// The tables the summary's load reads, those with the farm's numbers first.
+constexpr std::initializer_list<const char*> kTablasResumenDelTambo = {
+    "Animales", "Eventos", "Controles", "Produccion", "Responsables", "Inseminadores", "Toros_Servicio_Natural"};
+constexpr std::initializer_list<const char*> kTablasResumenOtras = {"Stock_Semen", "Lotes", "Loteos", "Tambos"};
+
+}  // namespace
+
+void CDTambos::RetomarResumen(int fila, int controles) {
+  if (!apartado_) return;
+  std::unique_ptr<ResumenApartado> apartado = std::move(apartado_);
+  const AjustesTambo& a = ajustes_[fila];
+  const QString grupo = QStringLiteral("%1/%2/%3").arg(a.NEntidad).arg(a.NProductor).arg(numero_[fila]);
+  const bool vigente =
+      apartado->fila == fila && apartado->entidad == a.NEntidad && apartado->productor == a.NProductor &&
+      apartado->numero == numero_[fila] && apartado->controles == controles && apartado->fecha == FechaRaiz() &&
+      apartado->mostrarDescartados == mostrarDescartados_[fila] &&
+      apartado->ignorarFechasAlta == ignorarFechasAlta_[fila] && !Base_Datos.IsNothing() &&
+      apartado->base == Base_Datos.Name() && conjuntos::Sin_Cambios(apartado->cuenta, kTablasResumenDelTambo, grupo) &&
+      conjuntos::Sin_Cambios(apartado->cuenta, kTablasResumenOtras);
+  if (!vigente) {
+    SoltarColecciones(*apartado->colecciones);
+    return;
+  }
+  if (colecciones_[fila]) SoltarColecciones(*colecciones_[fila]);
+  colecciones_[fila] = std::move(apartado->colecciones);
+  datosCargados_[fila] = true;
+  cuentaResumen_ = apartado->cuenta;
+}
+
+void CDTambos::ApartarResumen(int fila, int controles) {
+  SoltarApartado();
+  // Only a root over the working database knows when what it read changed.
+  const bool aparte = raiz_ && !Base_Datos.IsNothing() && raiz_->Origen_Datos().Base_Datos == Base_Datos.Name();
+  if (!aparte || !colecciones_[fila]) return DescartarDatos(fila);
+  auto apartado = std::make_unique<ResumenApartado>();
+  const AjustesTambo& a = ajustes_[fila];
+  apartado->fila = fila;
+  apartado->entidad = a.NEntidad;
+  apartado->productor = a.NProductor;
+  apartado->numero = numero_[fila];
+  apartado->controles = controles;
+  apartado->fecha = FechaRaiz();
+  apartado->mostrarDescartados = mostrarDescartados_[fila];
+  apartado->ignorarFechasAlta = ignorarFechasAlta_[fila];
+  apartado->base = Base_Datos.Name();
+  apartado->cuenta = cuentaResumen_;
+  apartado->colecciones = std::move(colecciones_[fila]);
+  apartado_ = std::move(apartado);
+  // The row's next use makes it new empty lists.
+  DescartarDatos(fila);
+}
+
+void CDTambos::SoltarApartado(int fila) {
+  if (!apartado_ || (fila > 0 && apartado_->fila != fila)) return;
+  SoltarColecciones(*apartado_->colecciones);
+  apartado_.reset();
 }
 
 void CDTambos::DescartarDatos(int fila) {

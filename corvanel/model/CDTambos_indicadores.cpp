@@ -39,6 +39,7 @@ QString arbol::TextoEdadEnDias(double dias) {
 void CDTambos::Inicializar_Indicadores() {
   indicadores_[cursor_] = arbol::IndicadoresTambo{};
   datosCargados_[cursor_] = false;
+  SoltarApartado(cursor_);
   nFechaIndicadores_[cursor_] = 0;
 }
 

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <random>
+#include <string>
 
 #include "common/platform/vb_error.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/model/CCConsulta.h"
 #include "corvanel/model/CDAnimales.h"
@@ -440,6 +443,82 @@ TEST_F(ResumenRodeo, DataReadAgainGiveNewFigures) {
   EXPECT_EQ(h->Texto(27, 1), QStringLiteral("78"));
   EXPECT_EQ(h->Texto(1, 3), QStringLiteral("4"));
   EXPECT_EQ(h->Texto(1, 5), QStringLiteral("4"));
+}
+
+// A summary on a tree whose farm is not loaded takes back what the one
+// before read for it only while that stands: after a write to any of the
+// tables it read, by another user (another connection: another PC on the
+// server) or by this program, without the tree being told, and after the
+// as-of date moved, it shows cell for cell what a new tree shows.
+TEST_F(ResumenRodeo, ASummaryAfterAChangeShowsWhatANewTreeShows) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(dao::Database&)> cambio;
+    bool propio;  // written by the program's own connection
+    vb::Date fecha;
+  };
+  const auto muerte = [](dao::Database& base) {
+    base.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento) "
+                                "VALUES (1, 1, 1, 'V1', ?, ?)"),
+                 {F(2024, 4, 15), Codigo_Evento::Muerte});
+  };
+  const Caso casos[] = {
+      {"evento", muerte, false, kHoy},
+      {"evento propio", muerte, true, kHoy},
+      {"animal",
+       [](dao::Database& base) {
+         base.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento) "
+                                     "VALUES (1, 1, 1, 'T9', ?)"),
+                      {F(2022, 10, 1)});
+       },
+       false, kHoy},
+      {"control",
+       [](dao::Database& base) {
+         base.Execute(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control) "
+                                     "VALUES (1, 1, 1, ?)"),
+                      {F(2024, 5, 25)});
+       },
+       false, kHoy},
+      {"produccion",
+       [](dao::Database& base) {
+         base.Execute(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, "
+                                     "Leche1) VALUES (1, 1, 1, ?, 'V1', 31)"),
+                      {F(2024, 5, 10)});
+       },
+       false, kHoy},
+      {"fecha", [](dao::Database&) {}, false, Dia(2024, 4, 1)},
+  };
+  Granja();
+  // The sheet's cells, one line each row.
+  const auto celdas = [](const std::optional<Hoja_Celdas>& h) {
+    QString textos;
+    for (int f = 0; h && f < h->filas; ++f) {
+      for (int c = 0; c < h->cols; ++c) textos += h->Texto(f, c) + u'|';
+      textos += u'\n';
+    }
+    return textos.toStdString();
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    // Each case from the farm as it was stored.
+    base_.Execute(QStringLiteral("DELETE FROM Produccion"));
+    base_.Execute(QStringLiteral("DELETE FROM Controles WHERE Fecha_Control = ?"), {F(2024, 5, 25)});
+    base_.Execute(QStringLiteral("DELETE FROM Eventos WHERE RP = 'V1' AND Cod_Evento = ?"), {Codigo_Evento::Muerte});
+    base_.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = 'T9'"));
+    CDTambos& tambo = Abrir(kHoy);
+    const std::string antes = celdas(Resumen_Controles::Construir(tambo));
+    ASSERT_FALSE(antes.empty());
+    ASSERT_FALSE(tambo.DatosCargados());
+    // Unchanged, the same again.
+    EXPECT_EQ(celdas(Resumen_Controles::Construir(tambo)), antes);
+    caso.cambio(caso.propio ? Base_Datos : base_);
+    raiz_->setFecha(caso.fecha);
+    const std::string despues = celdas(Resumen_Controles::Construir(tambo));
+    EXPECT_FALSE(tambo.DatosCargados());
+    const std::string nuevo = celdas(Resumen_Controles::Construir(Abrir(caso.fecha)));
+    EXPECT_NE(nuevo, antes);
+    EXPECT_EQ(despues, nuevo);
+  }
 }
 
 TEST_F(CalculosSegundo, ControlsSummaryOfAFarmWithoutControlsIsNothing) {
