@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -453,40 +452,25 @@ TEST_F(ResumenRodeo, DataReadAgainGiveNewFigures) {
 TEST_F(ResumenRodeo, ASummaryAfterAChangeShowsWhatANewTreeShows) {
   struct Caso {
     const char* nombre;
-    std::function<void(dao::Database&)> cambio;
+    const char* sql;  // the write, on farm 1/1/1; none for a move of the date
+    QVariantList valores;
     bool propio;  // written by the program's own connection
     vb::Date fecha;
   };
-  const auto muerte = [](dao::Database& base) {
-    base.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento) "
-                                "VALUES (1, 1, 1, 'V1', ?, ?)"),
-                 {F(2024, 4, 15), Codigo_Evento::Muerte});
-  };
+  const char* const kMuerte =
+      "INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento) VALUES (1, 1, 1, 'V1', ?, ?)";
   const Caso casos[] = {
-      {"evento", muerte, false, kHoy},
-      {"evento propio", muerte, true, kHoy},
+      {"evento", kMuerte, {F(2024, 4, 15), Codigo_Evento::Muerte}, false, kHoy},
+      {"evento propio", kMuerte, {F(2024, 4, 15), Codigo_Evento::Muerte}, true, kHoy},
       {"animal",
-       [](dao::Database& base) {
-         base.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento) "
-                                     "VALUES (1, 1, 1, 'T9', ?)"),
-                      {F(2022, 10, 1)});
-       },
-       false, kHoy},
-      {"control",
-       [](dao::Database& base) {
-         base.Execute(QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control) "
-                                     "VALUES (1, 1, 1, ?)"),
-                      {F(2024, 5, 25)});
-       },
-       false, kHoy},
+       "INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento) VALUES (1, 1, 1, 'T9', ?)",
+       {F(2022, 10, 1)}, false, kHoy},
+      {"control", "INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control) VALUES (1, 1, 1, ?)",
+       {F(2024, 5, 25)}, false, kHoy},
       {"produccion",
-       [](dao::Database& base) {
-         base.Execute(QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, "
-                                     "Leche1) VALUES (1, 1, 1, ?, 'V1', 31)"),
-                      {F(2024, 5, 10)});
-       },
-       false, kHoy},
-      {"fecha", [](dao::Database&) {}, false, Dia(2024, 4, 1)},
+       "INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Leche1) VALUES (1, 1, 1, ?, 'V1', 31)",
+       {F(2024, 5, 10)}, false, kHoy},
+      {"fecha", nullptr, {}, false, Dia(2024, 4, 1)},
   };
   Granja();
   // The sheet's cells, one line each row.
@@ -511,7 +495,7 @@ TEST_F(ResumenRodeo, ASummaryAfterAChangeShowsWhatANewTreeShows) {
     ASSERT_FALSE(tambo.DatosCargados());
     // Unchanged, the same again.
     EXPECT_EQ(celdas(Resumen_Controles::Construir(tambo)), antes);
-    caso.cambio(caso.propio ? Base_Datos : base_);
+    if (caso.sql) (caso.propio ? Base_Datos : base_).Execute(QString::fromLatin1(caso.sql), caso.valores);
     raiz_->setFecha(caso.fecha);
     const std::string despues = celdas(Resumen_Controles::Construir(tambo));
     EXPECT_FALSE(tambo.DatosCargados());
