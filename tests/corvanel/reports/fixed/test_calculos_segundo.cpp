@@ -458,7 +458,8 @@ TEST_F(ResumenRodeo, ASummaryAfterAChangeShowsWhatANewTreeShows) {
     vb::Date fecha;
   };
   const char* const kMuerte =
-      "INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento) VALUES (1, 1, 1, 'V1', ?, ?)";
+      "INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento) "
+      "VALUES (1, 1, 1, 'V1', ?, ?)";
   const Caso casos[] = {
       {"evento", kMuerte, {F(2024, 4, 15), Codigo_Evento::Muerte}, false, kHoy},
       {"evento propio", kMuerte, {F(2024, 4, 15), Codigo_Evento::Muerte}, true, kHoy},
@@ -468,7 +469,8 @@ TEST_F(ResumenRodeo, ASummaryAfterAChangeShowsWhatANewTreeShows) {
       {"control", "INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control) VALUES (1, 1, 1, ?)",
        {F(2024, 5, 25)}, false, kHoy},
       {"produccion",
-       "INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Leche1) VALUES (1, 1, 1, ?, 'V1', 31)",
+       "INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Leche1) "
+       "VALUES (1, 1, 1, ?, 'V1', 31)",
        {F(2024, 5, 10)}, false, kHoy},
       {"fecha", nullptr, {}, false, Dia(2024, 4, 1)},
   };
