@@ -128,7 +128,7 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false, binary);
     const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-      NoteWhatSessionTook(text, r.get());
+      NoteWhatSessionTook(text, r.get(), op == SqlOp::Read);
       return r;
     }
     if (PQstatus(conn_) == CONNECTION_OK) RaiseFromResult(r.get(), op);
@@ -231,14 +231,14 @@ void PgConnection::RunScript(const QByteArray& text) {
   ForgetStructure();
   PgResult r = Exec(text, 0, nullptr, nullptr, nullptr, true);
   if (PQstatus(conn_) != CONNECTION_OK) Recover(false);
-  NoteWhatSessionTook(text, nullptr);
+  NoteWhatSessionTook(text, nullptr, false);
   NoteWrite();
   const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
     RaiseFromResult(r.get(), SqlOp::Schema);
 }
 
-void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result) const {
+void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result, bool runAgain) const {
   if (result && text == HoldStatement()) {
     if (PQntuples(result) == 1 && PQgetvalue(result, 0, 0)[0] == 't') databaseHeld_ = true;
   } else {
@@ -254,6 +254,9 @@ void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result)
                  std::strcmp(PQgetvalue(r.get(), 0, 0), PQuser(conn_)) != 0;
   }
   sessionBound_ = databaseHeld_ || roleTaken_;
+  // The user gave the question up (its connection closed with it): the
+  // statements end as given up now, which a later statement must not meet.
+  if (cancelled_) Recover(runAgain);
 }
 
 qint64 PgConnection::LastInsertId() const {
