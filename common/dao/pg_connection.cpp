@@ -4,6 +4,7 @@
 // transaction, and the structure made and looked up.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -238,6 +239,23 @@ void PgConnection::RunScript(const QByteArray& text) {
     RaiseFromResult(r.get(), SqlOp::Schema);
 }
 
+namespace {
+
+// Whether the statement `lower` (in lower case) holds `word` as a word of
+// its own: a table or column whose name merely holds its letters (the
+// table Controles holds "role") names no role.
+bool NamesWord(const QByteArray& lower, const char* word) {
+  const qsizetype length = qsizetype(std::strlen(word));
+  const auto partOfName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+  for (qsizetype at = lower.indexOf(word); at >= 0; at = lower.indexOf(word, at + 1))
+    if ((at == 0 || !partOfName(lower[at - 1])) &&
+        (at + length == lower.size() || !partOfName(lower[at + length])))
+      return true;
+  return false;
+}
+
+}  // namespace
+
 void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result, bool runAgain) const {
   if (result && text == HoldStatement()) {
     if (PQntuples(result) == 1 && PQgetvalue(result, 0, 0)[0] == 't') databaseHeld_ = true;
@@ -245,7 +263,7 @@ void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result,
     // SET ROLE, RESET ROLE, SET SESSION AUTHORIZATION, set_config('role', …):
     // only a statement that names a role or an authorization may change it.
     const QByteArray lower = text.toLower();
-    if (!lower.contains("role") && !lower.contains("authorization")) return;
+    if (!NamesWord(lower, "role") && !NamesWord(lower, "authorization")) return;
     // A transaction that failed keeps nothing of what it did: the role is
     // the one it had before.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) return;

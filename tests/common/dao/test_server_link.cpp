@@ -607,6 +607,30 @@ TEST_F(ServerTest, AWaitOfAnotherThreadEndsOnceItsSwitchIsCancelled) {
   }
 }
 
+// Which role the session acts as is asked after a statement that names a
+// role or an authorization, never after one whose table or column names
+// merely hold those letters (the table Controles holds "role"), which would
+// cost each of them a round trip more.
+TEST_F(ServerTest, OnlyAStatementThatNamesARoleIsFollowedByTheQuestionAboutIt) {
+  LoadAnimals();
+  const struct {
+    const char* sql;
+    quint64 statements;
+  } cases[] = {
+      {"SELECT COUNT(*) AS controles FROM Animales", 1},
+      {"SELECT COUNT(*) AS roles_y_authorizations FROM Animales", 1},
+      {"RESET ROLE", 2},
+      {"SELECT set_config('role', 'none', false)", 2},
+      {"SET SESSION AUTHORIZATION DEFAULT", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const quint64 before = dao::PgConnection::StatementsSent();
+    db.Execute(QString::fromUtf8(c.sql));
+    EXPECT_EQ(dao::PgConnection::StatementsSent() - before, c.statements);
+  }
+}
+
 // A statement that names a role is followed by the question which role the
 // session acts as now. The user's cancel of that question (here the switch
 // of work on a thread of its own) ends that statement, as a cancel of its
