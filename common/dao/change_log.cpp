@@ -1,5 +1,6 @@
 #include "common/dao/change_log.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <iterator>
@@ -44,19 +45,22 @@ void ChangeLog::NameRows(const std::vector<std::pair<quint64, int>>& marks, cons
   auto from = log_.end();
   while (from != log_.begin() && std::prev(from)->generation >= first) --from;
   std::vector<Entry> tail(from, log_.end());
+  // The rows of each table, in their order, and the marks, each found at
+  // once: a large write (a whole database copied) makes thousands of marks
+  // and names hundreds of thousands of rows.
+  QHash<int, std::vector<const RowChange*>> ofTable;
+  for (const RowChange& r : rows) ofTable[r.table].push_back(&r);
+  const QSet<std::pair<quint64, int>> marked(marks.begin(), marks.end());
   std::vector<Entry> named;
   for (const Entry& e : tail) {
-    const bool marked = e.op == kWholeTable && e.table != kEveryTable &&
-                        std::find(marks.begin(), marks.end(), std::make_pair(e.generation, e.table)) != marks.end();
-    size_t ofTable = 0;
-    if (marked)
-      for (const RowChange& r : rows) ofTable += r.table == e.table ? 1 : 0;
-    if (ofTable == 0 || ofTable > kRowsPerChange) {
+    const auto found = e.op == kWholeTable && e.table != kEveryTable && marked.contains({e.generation, e.table})
+                           ? ofTable.constFind(e.table)
+                           : ofTable.constEnd();
+    if (found == ofTable.constEnd() || found->size() > kRowsPerChange) {
       named.push_back(e);
       continue;
     }
-    for (const RowChange& r : rows)
-      if (r.table == e.table) named.push_back({e.generation, r.table, r.op, r.rowid, r.group});
+    for (const RowChange* r : *found) named.push_back({e.generation, r->table, r->op, r->rowid, r->group});
   }
   log_.erase(from, log_.end());
   for (const Entry& e : named) Add(e);

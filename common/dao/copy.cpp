@@ -98,8 +98,17 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
       to.ResetAutonumber(table, from.AutonumberGiven(table));
       copied.push_back(done);
     }
+    // The rows copied of a table, as the end tells them again.
+    const auto again = [&](const QString& table) {
+      if (!progress) return;
+      for (const CopiedTable& done : copied)
+        if (SameName(done.table, table)) return progress(done.table, done.rows);
+    };
     for (const RelationDef& r : relations)
-      if (created.contains(r.foreignTable.toLower())) to.CreateRelation(r);
+      if (created.contains(r.foreignTable.toLower())) {
+        again(r.foreignTable);
+        to.CreateRelation(r);
+      }
     // A server plans its statements by what it knows of each table's rows,
     // and knows nothing of rows just loaded until its background analysis
     // gets to them (never, where that is turned off): it would take a farm
@@ -107,7 +116,10 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
     // a loop. What the copy loaded is described to it in the same
     // transaction.
     if (to.IsServer())
-      for (const QString& table : tables) to.Execute(QStringLiteral("ANALYZE ") + QuoteName(table));
+      for (const QString& table : tables) {
+        again(table);
+        to.Execute(QStringLiteral("ANALYZE ") + QuoteName(table));
+      }
   });
   return copied;
 }

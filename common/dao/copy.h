@@ -23,7 +23,10 @@ struct CopiedTable {
 // Autonumbers keep their values and go on above the highest; a server is
 // given the statistics of the rows loaded. `progress`
 // is told each table before it is emptied and before its rows are copied
-// (0 rows), and the rows of the table copied so far as they go. What was copied, table by table, in
+// (0 rows), and the rows of the table copied so far as they go; then,
+// with all its rows, before each step of the end (its relations, its
+// statistics), which takes a while on a large database although each step
+// is quick. What was copied, table by table, in
 // the order copied; raises what the engines raise (nothing of `to` is
 // changed then).
 QList<CopiedTable> CopyDatabase(Database& from, Database& to,

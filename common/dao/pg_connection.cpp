@@ -4,6 +4,7 @@
 // transaction, and the structure made and looked up.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -128,7 +129,7 @@ PgResult PgConnection::Run(const QByteArray& text, int parameters, const QVarian
     PgResult r = Exec(text, parameters, pointers.data(), lengths.data(), formats.data(), false, binary);
     const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-      NoteWhatSessionTook(text, r.get());
+      NoteWhatSessionTook(text, r.get(), op == SqlOp::Read);
       return r;
     }
     if (PQstatus(conn_) == CONNECTION_OK) RaiseFromResult(r.get(), op);
@@ -231,21 +232,38 @@ void PgConnection::RunScript(const QByteArray& text) {
   ForgetStructure();
   PgResult r = Exec(text, 0, nullptr, nullptr, nullptr, true);
   if (PQstatus(conn_) != CONNECTION_OK) Recover(false);
-  NoteWhatSessionTook(text, nullptr);
+  NoteWhatSessionTook(text, nullptr, false);
   NoteWrite();
   const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
     RaiseFromResult(r.get(), SqlOp::Schema);
 }
 
-void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result) const {
+namespace {
+
+// Whether the statement `lower` (in lower case) holds `word` as a word of
+// its own: a table or column whose name merely holds its letters (the
+// table Controles holds "role") names no role.
+bool NamesWord(const QByteArray& lower, const char* word) {
+  const qsizetype length = qsizetype(std::strlen(word));
+  const auto partOfName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+  for (qsizetype at = lower.indexOf(word); at >= 0; at = lower.indexOf(word, at + 1))
+    if ((at == 0 || !partOfName(lower[at - 1])) &&
+        (at + length == lower.size() || !partOfName(lower[at + length])))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result, bool runAgain) const {
   if (result && text == HoldStatement()) {
     if (PQntuples(result) == 1 && PQgetvalue(result, 0, 0)[0] == 't') databaseHeld_ = true;
   } else {
     // SET ROLE, RESET ROLE, SET SESSION AUTHORIZATION, set_config('role', …):
     // only a statement that names a role or an authorization may change it.
     const QByteArray lower = text.toLower();
-    if (!lower.contains("role") && !lower.contains("authorization")) return;
+    if (!NamesWord(lower, "role") && !NamesWord(lower, "authorization")) return;
     // A transaction that failed keeps nothing of what it did: the role is
     // the one it had before.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
@@ -254,6 +272,9 @@ void PgConnection::NoteWhatSessionTook(const QByteArray& text, PGresult* result)
                  std::strcmp(PQgetvalue(r.get(), 0, 0), PQuser(conn_)) != 0;
   }
   sessionBound_ = databaseHeld_ || roleTaken_;
+  // The user gave the question up (its connection closed with it): the
+  // statements end as given up now, which a later statement must not meet.
+  if (cancelled_) Recover(runAgain);
 }
 
 qint64 PgConnection::LastInsertId() const {

@@ -373,7 +373,9 @@ class PgConnection final : public Engine {
   // would not have: the database held, or another role than the one it
   // logged in as. The role is the server's answer (current_user) after
   // statements that may change it; one it does not give counts as taken.
-  void NoteWhatSessionTook(const QByteArray& text, PGresult* result) const;
+  // The user's cancel of that question ends the statements as a cancel of
+  // their own wait would (`runAgain` as for Recover), not a later statement.
+  void NoteWhatSessionTook(const QByteArray& text, PGresult* result, bool runAgain) const;
   // Records a change of `table` (of anything when null), or of its rows
   // `rows` when given (of group `group` when the feed named one), and moves
   // the change count.

@@ -1,6 +1,7 @@
 #include "corvanel/datafolder/traspaso_servidor.h"
 
 #include <QFile>
+#include <QHash>
 
 #include "common/dao/copy.h"
 #include "common/dao/database.h"
@@ -56,7 +57,9 @@ QMap<QString, qint64> Contar(dao::Database& base, qint64* total) {
 
 // Every table copied from `desde` into `hacia`, its rows counted on both
 // sides; the rows of each table (by its name in lower case). `progreso`
-// is told the table under way and the rows copied so far of all tables.
+// is told the table under way and the rows copied so far of all tables,
+// also while the copy ends and the rows are counted (each step quick, all
+// of them together not).
 // `contadas`, when given, holds the rows of `desde` counted already (by
 // the table's name in lower case; `desde` does not change meanwhile): they
 // are not counted again.
@@ -64,19 +67,20 @@ QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
                              const std::function<void(const QString& tabla, qint64 filas)>& progreso = {},
                              const QMap<QString, qint64>* contadas = nullptr) {
   QMap<QString, qint64> filas;
-  qint64 anteriores = 0;  // the rows of the tables copied before the current one
-  qint64 ultima = 0;      // … and of the current one so far
+  QHash<QString, qint64> deCadaTabla;  // the rows copied so far of each table (lower case)
+  qint64 copiadas = 0;                 // … of all of them
   const auto avance = [&](const QString& tabla, qint64 deLaTabla) {
-    if (deLaTabla == 0) anteriores += ultima;
-    ultima = deLaTabla;
-    progreso(tabla, anteriores + deLaTabla);
+    qint64& antes = deCadaTabla[tabla.toLower()];
+    copiadas += deLaTabla - antes;
+    antes = deLaTabla;
+    progreso(tabla, copiadas);
   };
   for (const dao::CopiedTable& tabla :
        dao::CopyDatabase(desde, hacia, progreso ? std::function<void(const QString&, qint64)>(avance) : nullptr)) {
     const qint64 origen =
         contadas ? contadas->value(tabla.table.toLower(), -1) : Filas(desde, tabla.table);
     const qint64 destino = Filas(hacia, tabla.table);
-    if (progreso) progreso(tabla.table, anteriores + ultima);  // the count of every table takes a while too
+    if (progreso) progreso(tabla.table, copiadas);  // the count of every table takes a while too
     if (origen != tabla.rows || destino != tabla.rows)
       throw Fallo{QStringLiteral("La tabla %1 tiene %2 filas en el origen y %3 en el destino.")
                       .arg(tabla.table)

@@ -607,6 +607,72 @@ TEST_F(ServerTest, AWaitOfAnotherThreadEndsOnceItsSwitchIsCancelled) {
   }
 }
 
+// Which role the session acts as is asked after a statement that names a
+// role or an authorization, never after one whose table or column names
+// merely hold those letters (the table Controles holds "role"), which would
+// cost each of them a round trip more.
+TEST_F(ServerTest, OnlyAStatementThatNamesARoleIsFollowedByTheQuestionAboutIt) {
+  LoadAnimals();
+  const struct {
+    const char* sql;
+    quint64 statements;
+  } cases[] = {
+      {"SELECT COUNT(*) AS controles FROM Animales", 1},
+      {"SELECT COUNT(*) AS roles_y_authorizations FROM Animales", 1},
+      {"RESET ROLE", 2},
+      {"SELECT set_config('role', 'none', false)", 2},
+      {"SET SESSION AUTHORIZATION DEFAULT", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const quint64 before = dao::PgConnection::StatementsSent();
+    db.Execute(QString::fromUtf8(c.sql));
+    EXPECT_EQ(dao::PgConnection::StatementsSent() - before, c.statements);
+  }
+}
+
+// A statement that names a role is followed by the question which role the
+// session acts as now. The user's cancel of that question (here the switch
+// of work on a thread of its own) ends that statement, as a cancel of its
+// own wait would: the statement raises it, and the next one does not meet
+// that cancel (it meets the session lost, which a role may have been taken
+// on and which is not made again).
+TEST_F(ServerTest, ACancelOfTheQuestionAboutTheRoleEndsTheStatementThatAskedIt) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  Database linked = OpenedThrough(relay, server);
+  const int pid = SessionOf(linked);
+  TroubleHandlerForTest handler(FailIfAsked);
+  // 0.3 s each way: the question's answer comes back 0.3 s after the server
+  // got it.
+  relay.Delay(300'000);
+  dao::CancelSwitch cancel;
+  std::atomic<int> error{-1};
+  std::thread worker([&] {
+    const dao::CancelSwitch::Scope scope(cancel);
+    error = testing_support::ErrorOf([&] { linked.Execute(QStringLiteral("RESET ROLE")); });
+  });
+  const auto join = qScopeGuard([&] { worker.join(); });
+  // The server has the question: its answer is on the way.
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    return admin.Scalar(QStringLiteral("SELECT query FROM pg_stat_activity WHERE pid = ?"), {pid}).toString() ==
+           QLatin1String("SELECT current_user::text");
+  }));
+  cancel.Cancel();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return error.load() >= 0; }, 5000));
+  EXPECT_EQ(error, dao::server_error::OutcomeUnknown);
+  relay.Delay(0);
+  QString later;
+  try {
+    linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales"));
+  } catch (const vb::RuntimeError& e) {
+    later = e.Description();
+  }
+  EXPECT_TRUE(later.contains(QStringLiteral("no sigue sobre una conexión nueva"))) << later.toStdString();
+  linked.Close();
+}
+
 // Once the user gave up waiting on a dead link (for a result set's
 // opening), neither the opening nor a look for other programs' changes
 // (what a window shown again makes, as when the message about the

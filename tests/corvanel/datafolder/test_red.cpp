@@ -1418,6 +1418,34 @@ class RedTraspaso : public Red {
     b.Close();
   }
   QString Archivo(const QString& nombre) const { return carpeta_.path() + u'/' + nombre; }
+  // The working database moved to the server with a large farm added
+  // there: 9,000 animals with 16 events each.
+  void Tambo_Grande_En_Servidor() const {
+    ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+    ASSERT_FALSE(servidor_->Sql(QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est) VALUES "
+                                               "(7, 1, 1, 'Grande'); INSERT INTO animales (n_entidad, n_productor, "
+                                               "n_tambo, rp, fecha_nacimiento, n_evento_alta) SELECT 7, 1, 1, 'R' || i, "
+                                               "'2020-01-01', -1 FROM generate_series(1, 9000) i; INSERT INTO eventos "
+                                               "(n_entidad, n_productor, n_tambo, rp, fecha_evento, cod_evento, "
+                                               "codigo1, hba_toro, rp_cria) SELECT 7, 1, 1, 'R' || i, date "
+                                               "'2021-05-01' + 60 * k + (i * 7919 + k * 104729) % 50, 2, "
+                                               "(i * 31 + k) % 100, (i * 2654435761 + k * 40503) % 1000000007, "
+                                               "left(md5((i * 16 + k)::text), 15) FROM generate_series(1, 9000) i, "
+                                               "generate_series(0, 15) k"),
+                                base_)
+                     .isNull());
+    ASSERT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("eventos")), 144000);
+  }
+  // The server's address through `enlace`, which holds what passes 1 ms
+  // each way (as a network between two PCs does), with the password.
+  Datos Lejos(testing_support::LinkRelay& enlace) const {
+    EXPECT_NE(enlace.port(), 0);
+    enlace.Delay(1000);
+    Datos lejos = En_Base();
+    lejos.puerto = enlace.port();
+    EXPECT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, kClave));
+    return lejos;
+  }
 
   QString base_;
   static inline int numero_ = 0;
@@ -1727,28 +1755,12 @@ frmEspera_Red* Ventana_De_Espera() {
 // while the server is read or while the archive is written, leaves no
 // archive and no copy behind, and the server as it was.
 TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNothing) {
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  // 9,000 animals with 16 events each.
-  ASSERT_FALSE(servidor_->Sql(QStringLiteral("INSERT INTO tambos (n_entidad, n_productor, n_tambo, nombre_est) VALUES "
-                                             "(7, 1, 1, 'Grande'); INSERT INTO animales (n_entidad, n_productor, "
-                                             "n_tambo, rp, fecha_nacimiento, n_evento_alta) SELECT 7, 1, 1, 'R' || i, "
-                                             "'2020-01-01', -1 FROM generate_series(1, 9000) i; INSERT INTO eventos "
-                                             "(n_entidad, n_productor, n_tambo, rp, fecha_evento, cod_evento, "
-                                             "codigo1, hba_toro, rp_cria) SELECT 7, 1, 1, 'R' || i, date "
-                                             "'2021-05-01' + 60 * k + (i * 7919 + k * 104729) % 50, 2, "
-                                             "(i * 31 + k) % 100, (i * 2654435761 + k * 40503) % 1000000007, "
-                                             "left(md5((i * 16 + k)::text), 15) FROM generate_series(1, 9000) i, "
-                                             "generate_series(0, 15) k"),
-                              base_)
-                   .isNull());
+  Tambo_Grande_En_Servidor();
+  if (HasFatalFailure()) return;
   const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
-  ASSERT_EQ(filas.value(QStringLiteral("eventos")), 144000);
   testing_support::LinkRelay enlace(servidor_->Puerto());
-  ASSERT_NE(enlace.port(), 0);
-  enlace.Delay(1000);
-  Datos lejos = En_Base();
-  lejos.puerto = enlace.port();
-  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(lejos, kClave));
+  const Datos lejos = Lejos(enlace);
+  if (HasFailure()) return;
   Conexion_Servidor::Fijar_Activa(lejos);
   Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
   const QByteArray local = [&] {
@@ -1816,6 +1828,39 @@ TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNo
     EXPECT_GE(std::count_if(barra.begin(), barra.end(), [](int p) { return p > 50 && p < 100; }), 10);
   }
 }
+
+// A restore of a large farm on the server, through a link that holds what
+// passes 1 ms each way: from the unpacking to the end, the windows keep
+// answering (the end of the copy counts and describes every table to the
+// server, each statement quick, all of them together not), and every row
+// is back.
+TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
+  Tambo_Grande_En_Servidor();
+  if (HasFatalFailure()) return;
+  const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
+  Conexion_Servidor::Fijar_Activa(En_Base());
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  testing_support::TempFolder destino;
+  prueba_red::Hacer_Backup(destino.path());
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM eventos WHERE n_evento > 100000"), base_).isNull());
+  testing_support::LinkRelay enlace(servidor_->Puerto());
+  const Datos lejos = Lejos(enlace);
+  if (HasFailure()) return;
+  Conexion_Servidor::Fijar_Activa(lejos);
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  const Ventana_Espera ventana_espera;
+  qint64 pausa = -1;
+  {
+    testing_support::WindowThreadWatch ventanas;
+    prueba_red::Restablecer_Backup(destino.path());
+    pausa = ventanas.LongestGapMs();
+  }
+  if (HasFatalFailure()) return;
+  EXPECT_LT(pausa, 500);
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
+}
+
 
 }  // namespace
 
@@ -2330,6 +2375,40 @@ TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas
     }
     EXPECT_EQ(contenido(), antes);
   }
+}
+
+// The wizard moves a large farm to the server through a link that holds
+// what passes 1 ms each way, while the windows keep answering, to the end
+// of the move (which counts and describes every table to the server, each
+// statement quick, all of them together not).
+TEST_F(RedTraspaso, TheWizardsMoveOfALargeFarmKeepsTheWindowsAnsweringToTheEnd) {
+  // The large farm of the server brought into this computer's file, the
+  // server emptied again.
+  Tambo_Grande_En_Servidor();
+  if (HasFatalFailure()) return;
+  const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
+  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), Local()), QString());
+  ASSERT_EQ(Traspaso_Servidor::Quitar_De_Servidor(En_Base()), QString());
+  testing_support::LinkRelay enlace(servidor_->Puerto());
+  const Datos lejos = Lejos(enlace);
+  if (HasFailure()) return;
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Puerto"), QString::number(lejos.puerto));
+  vb::SaveSetting(QStringLiteral("Red"), QStringLiteral("Base"), base_);
+  const Ventana_Espera ventana_espera;
+  frmAsistenteConfiguracionRed a;
+  Hasta_Mover(a);
+  ASSERT_EQ(a.Paso(), frmAsistenteConfiguracionRed::kFinServidor);
+  qint64 pausa = -1;
+  {
+    testing_support::WindowThreadWatch ventanas;
+    a.cmdMoverBase->setValue(true);
+    pausa = ventanas.LongestGapMs();
+  }
+  EXPECT_EQ(a.lblEstadoMover->text(),
+            QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
+                           "resguardo."));
+  EXPECT_LT(pausa, 500);
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
 }
 
 // Leaving network use with a large database on the server, the wizard
