@@ -24,9 +24,17 @@ struct ClippedText {
   int available = 0;  // pixels the widget gives it
   QWidget* source = nullptr;  // the widget itself
   bool dataCell = false;      // a grid's data cell (its window sizes the columns)
+  QString whole;              // a name the text shows cut short (FindShortenedNames)
 };
 
 std::vector<ClippedText> FindClippedTexts(const QWidget& window);
+
+// Texts of `window` that show one of `names` cut short: some of its first
+// letters, not all, then "..." or "…" (a window that shortens a name itself
+// instead of giving it room), in a label, a button, a box, a drop-down's or
+// a list's item or a grid's cell that shows. `needed` and `available` are
+// the name's letters and those shown.
+std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QStringList& names);
 
 // Gives the texts FindClippedTexts finds the room they need where the window
 // has it: each such widget grows to the right, up to the nearest widget
@@ -50,7 +58,8 @@ int GridCellTwips(const FlexGrid& grid, int row, int col);
 // the grid; without it otherwise.
 void WidenGridColumnsToTexts(FlexGrid& grid);
 
-// One line per text: "window/…/widget: «text» needs N px, has M px".
+// One line per text: "window/…/widget: «text» needs N px, has M px", or
+// for a name cut short "window/…/widget: «text» cuts «name» short".
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts);
 
 }  // namespace controls
