@@ -280,6 +280,9 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
       textos_ << comando_ + QStringLiteral(" > ") + r.text;
       platform::DialogAnswer a;
       a.button = r.kind == platform::DialogKind::MessageBox ? platform::DismissAnswer(r.flags) : vb::vbCancel;
+      // A recent test day is edited, as a user would: its production sheet
+      // opens too.
+      if (r.text.endsWith(QStringLiteral("desde el último control, ¿desea editar este?"))) a.button = vb::vbYes;
       return a;
     });
     guardaAnterior_ = platform::SetUnhandledErrorHandler([this](const vb::RuntimeError& e) {
