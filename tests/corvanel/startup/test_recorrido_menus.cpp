@@ -62,6 +62,7 @@
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/grafico_lactancia.h"
 #include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/milkrecording/configuracion_carga_produccion.h"
 #include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/reports/fixed/listados_fijos.h"
@@ -473,6 +474,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     const QString personal = ancho(14, 19);
     const QString laboratorista = ancho(14, 19, u'M');
     nombres_ << QString(35, u'W') << ancho(14, 30) << personal << laboratorista << QString(20, u'W');
+    const QVariant hace_diez = QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)));
     Guardar({QStringLiteral("UPDATE Entidades SET Nombre_Ent = ?"), QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"),
              QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"), QStringLiteral("UPDATE Inspectores SET Nombre_Insp = ?"),
              QStringLiteral("UPDATE Laboratoristas SET Nombre_Lab = ?"),
@@ -483,9 +485,10 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
              // shows neither until the user chooses one.
              QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (2, 'ANA')"),
              QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, "
-                            "N_Laboratorista, Hace_Analisis, CantidadOrdenes) VALUES (1, 1, 1, ?, 1, 1, 1, 2)")},
+                            "N_Laboratorista, Hace_Analisis, CantidadOrdenes, Fecha_Entrega_Lab) "
+                            "VALUES (1, 1, 1, ?, 1, 1, 1, 2, ?)")},
             {{QString(35, u'W')}, {ancho(14, 30)}, {QString(35, u'W')}, {personal}, {laboratorista}, {personal}, {personal},
-             {QString(20, u'W')}, {QString(35, u'W')}, {}, {QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)))}});
+             {QString(20, u'W')}, {QString(35, u'W')}, {}, {hace_diez, hace_diez}});
   }
 
   // The messages that are a run-time error's own text: an error a handler
@@ -685,6 +688,22 @@ TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
   EXPECT_GT(Recorrer(), 20);
   Cerrar();
   Nombres_Anchos();
+  // Cow 1 calved two months ago: the test day's production sheet lists her.
+  Guardar({QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
+                          "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, '1', ?, ?, 1, 1, ?)")},
+          {{QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-60))), Codigo_Evento::Parto,
+            QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-60)))}});
+  Iniciar();
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20);
+  Cerrar();
+  // The farm milked once and analysing nothing, without event buttons: the
+  // production sheet takes few columns.
+  Guardar({QStringLiteral("UPDATE Tambos SET N_Ordenes = 1, Analisis_Grasa_SiNo = 0, Analisis_Prot_SiNo = 0, "
+                          "Analisis_Lact_SiNo = 0, Analisis_Cel_Som_SiNo = 0"),
+           QStringLiteral("UPDATE Controles SET CantidadOrdenes = 1, Hace_Analisis = 0")});
+  vb::SaveSetting(QString::fromLatin1(Config_Carga_Produccion::kSeccion), QStringLiteral("Permitir_Cargar_Eventos"),
+                  QStringLiteral("0"));
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
