@@ -112,8 +112,9 @@ bool PartOfControl(const QWidget& w, const QWidget& window) {
 
 class Finder {
  public:
-  // Without `dataCells`, a grid's data cells are not looked at.
-  explicit Finder(const QWidget& window, bool dataCells = true) : window_(window), dataCells_(dataCells) {}
+  // Without `whole`, the look of fitting: a grid's data cells, where
+  // controls stand and the lists drop-downs open are left to the window.
+  explicit Finder(const QWidget& window, bool whole = true) : window_(window), whole_(whole) {}
 
   // `tolerance`: none where the measure is exact (a grid paints its cells
   // where CellTextPixels says).
@@ -158,18 +159,17 @@ class Finder {
   }
 
   // A control drawn over `drawn` (in its own coordinates) that the widgets
-  // holding it leave partly out of sight: past its window's edge, or a
-  // panel's in it. One wholly out of sight was put away, not cut.
+  // holding it leave partly out of sight: past its window's left or right
+  // edge, or a panel's in it. One wholly out of sight was put away, not cut.
   void Placed(const QWidget& w, const QString& text, const QRect& drawn) {
-    if (PartOfControl(w, window_)) return;
+    if (!whole_ || PartOfControl(w, window_)) return;
     const std::optional<QRect> shown = ShownPart(w, window_);
     if (!shown || drawn.isEmpty()) return;
     const QRect seen = drawn & *shown;
     if (seen.isEmpty()) return;
-    if (drawn.width() - seen.width() > kTolerance)
-      Check(w, text, drawn.width(), seen.width());
-    else
-      Check(w, text, drawn.height(), seen.height());
+    // Sideways only: a panel that scrolls its rows up and down (a list of
+    // events) leaves the rows at its ends partly in sight, as a list does.
+    Check(w, text, drawn.width(), seen.width());
   }
 
   void Button(const QAbstractButton& button) {
@@ -255,7 +255,7 @@ class Finder {
       }
     }
     // The data rows that show; a wrapping grid's cells take more lines instead.
-    if (grid.WordWrap() || !dataCells_) return;
+    if (grid.WordWrap() || !whole_) return;
     for (int row = std::max(grid.TopRow(), grid.FixedRows()); row < grid.Rows() && grid.RowIsVisible(row); ++row) {
       if (grid.RowHeight(row) == 0) continue;
       for (int col = 0; col < grid.Cols(); ++col) {
@@ -312,7 +312,7 @@ class Finder {
   void OpenList(const QComboBox& combo, const QStyleOptionComboBox& option) {
     const QAbstractItemView* view = combo.view();
     const QWidget* list = view ? view->parentWidget() : nullptr;
-    if (!list || combo.count() == 0) return;
+    if (!whole_ || !list || combo.count() == 0) return;
     const QStyle* style = combo.style();
     const bool menu = style->styleHint(QStyle::SH_ComboBox_Popup, &option, &combo);
     int width = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo).width();
@@ -380,7 +380,7 @@ class Finder {
 
  private:
   const QWidget& window_;
-  bool dataCells_;
+  bool whole_;
 };
 
 // The texts of `w` alone that its room cuts.
@@ -414,9 +414,9 @@ void Look(Finder& finder, const QWidget* w) {
 }
 
 // The texts of `window` that their room cuts; a grid's data cells too with
-// `dataCells`.
-std::vector<ClippedText> Find(const QWidget& window, bool dataCells) {
-  Finder finder(window, dataCells);
+// `whole` (see Finder).
+std::vector<ClippedText> Find(const QWidget& window, bool whole) {
+  Finder finder(window, whole);
   const QList<QWidget*> widgets = window.findChildren<QWidget*>();
   for (const QWidget* w : widgets) {
     if (!w->isVisibleTo(&window) || w->width() <= 0) continue;
@@ -500,7 +500,7 @@ void ShrinkLettersToFit(QWidget& widget) {
   // Only the widget's own texts are measured again: the window's others
   // (long ones in a grid, say) would make each step cost a whole look.
   const auto fits = [&] {
-    Finder finder(*widget.window());
+    Finder finder(*widget.window(), false);
     Look(finder, &widget);
     return finder.found.empty();
   };

@@ -3,10 +3,13 @@
 // label, button, check box or option button, a group box's title, a tab's
 // title, a column heading (of a header view or of a grid's fixed rows), a
 // grid's data cell in the rows and columns it shows, a list's item, a
-// read-only box's text, a combo box's shown text and a status bar's
-// message whose text is wider (or, for a wrapped label, taller) than
-// the room its widget gives it. Only widgets that show (visible to the
-// window) are looked at.
+// read-only box's text, a combo box's shown text, an item of the list it
+// drops down, and a status bar's message whose text is wider (or, for a
+// wrapped label, taller) than the room its widget gives it; a grid's
+// column past the grid's edge where the grid does not scroll sideways
+// gives only what shows of it. A control (or a label's text) that its
+// window, or a panel in it, leaves partly out of sight is cut too. Only
+// widgets that show (visible to the window) are looked at.
 
 #include <QString>
 #include <vector>
@@ -40,8 +43,9 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label or a list that still lacks
 // room takes smaller letters, down to 7 points; a grid's data cells are
-// left to its window (and not measured). Returns what is still cut, a
-// grid's data cells left out (FindClippedTexts finds those too).
+// left to its window (and not measured), as are where a control stands
+// and the list a drop-down opens. Returns what is still cut, those left out
+// (FindClippedTexts finds them too).
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
 
 // Gives `widget` smaller letters, half a point at a time down to 7 points,

@@ -287,10 +287,13 @@ TEST(ClippedTexts, ADropDownListNarrowerThanItsWidestItemIsFound) {
   EXPECT_EQ(found[0].text, largo);
   EXPECT_EQ(found[1].source, escrita);
   EXPECT_EQ(found[1].text, largo);
-  // Fitted, the list's box takes the widest item.
+  // Fitted, the list's box takes the widest item (the list the other box
+  // opens is left to its window).
   EXPECT_TRUE(controls::FitClippedTexts(window).empty());
   lista->setCurrentIndex(1);
-  EXPECT_TRUE(FindClippedTexts(window).empty());
+  const auto after = FindClippedTexts(window);
+  EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](const auto& t) { return t.source == lista; }))
+      << controls::DescribeClippedTexts(after).toStdString();
 }
 
 namespace {
@@ -427,7 +430,7 @@ TEST(ClippedTexts, AnOpenDropDownListThatCutsAnItemIsFound) {
 
 // A control of which its window, or a panel in it, leaves part out of
 // sight is cut: a button past the window's left edge, a box past a
-// panel's bottom, a label whose text runs past the window's right edge
+// panel's right edge, a label whose text runs past the window's right edge
 // though it lies inside its own panel. A label whose text ends inside the
 // window is whole however far its box runs, and a control wholly out of
 // sight was put away.
@@ -445,7 +448,7 @@ TEST(ClippedTexts, ControlsPartlyPastTheirWindowsEdgeAreFound) {
   auto* lejos = Put<Corvanelo::CommandButton>(&window, "cmdGuardado", -5000, 10, 120, 25);
   lejos->setCaption(QStringLiteral("Guardado"));
   auto* marco = Put<QWidget>(&window, "fraDatos", 10, 10, 200, 60);
-  auto* caja = Put<QLineEdit>(marco, "txtNombre", 10, 40, 150, 30);
+  auto* caja = Put<QLineEdit>(marco, "txtNombre", 100, 20, 150, 30);
   caja->setText(QStringLiteral("Nombre"));
   window.show();
 
@@ -459,7 +462,7 @@ TEST(ClippedTexts, ControlsPartlyPastTheirWindowsEdgeAreFound) {
   // Each moved into sight.
   boton->move(5, 10);
   etiqueta->move(100, 50);
-  caja->move(10, 5);
+  caja->move(10, 20);
   EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
 }
 
