@@ -113,7 +113,8 @@ bool PartOfControl(const QWidget& w, const QWidget& window) {
 class Finder {
  public:
   // Without `whole`, the look of fitting: a grid's data cells, where
-  // controls stand and the lists drop-downs open are left to the window.
+  // controls other than labels stand and the lists drop-downs open are left
+  // to the window.
   explicit Finder(const QWidget& window, bool whole = true) : window_(window), whole_(whole) {}
 
   // `tolerance`: none where the measure is exact (a grid paints its cells
@@ -161,8 +162,9 @@ class Finder {
   // A control drawn over `drawn` (in its own coordinates) that the widgets
   // holding it leave partly out of sight: past its window's left or right
   // edge, or a panel's in it. One wholly out of sight was put away, not cut.
+  // Fitting looks at a label's text only (a label widens with its panel).
   void Placed(const QWidget& w, const QString& text, const QRect& drawn) {
-    if (!whole_ || PartOfControl(w, window_)) return;
+    if ((!whole_ && !qobject_cast<const QLabel*>(&w)) || PartOfControl(w, window_)) return;
     const std::optional<QRect> shown = ShownPart(w, window_);
     if (!shown || drawn.isEmpty()) return;
     const QRect seen = drawn & *shown;
@@ -222,9 +224,14 @@ class Finder {
 
   // The pixels of a column that show in the grid: where the grid cannot
   // scroll sideways, a column past its right edge shows only up to it; 0
-  // for one out of sight.
-  static std::vector<int> ShownColumns(const FlexGrid& grid) {
+  // for one out of sight. Fitting looks at the columns that show whole.
+  std::vector<int> ShownColumns(const FlexGrid& grid) const {
     std::vector<int> shown(static_cast<size_t>(std::max(0, grid.Cols())), 0);
+    if (!whole_) {
+      for (int col = 0; col < grid.Cols(); ++col)
+        if (grid.ColIsVisible(col)) shown[static_cast<size_t>(col)] = ColumnPixels(grid, col);
+      return shown;
+    }
     const QScrollBar* bar = grid.horizontalScrollBar();
     const bool scrolls = bar && bar->isVisibleTo(&grid) && bar->maximum() > bar->minimum();
     const int room = grid.viewport()->width();
@@ -574,6 +581,7 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
   // Fewer first letters than these could be any word's.
   constexpr int kLeast = 6;
   std::vector<ClippedText> found;
+  if (names.isEmpty()) return found;
   const auto look = [&](const QWidget& w, const QString& text) {
     for (const QString& mark : {QStringLiteral("..."), QStringLiteral("…")}) {
       for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {

@@ -43,8 +43,8 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label or a list that still lacks
 // room takes smaller letters, down to 7 points; a grid's data cells are
-// left to its window (and not measured), as are where a control stands
-// and the list a drop-down opens. Returns what is still cut, those left out
+// left to its window (and not measured), as are where a control other
+// than a label stands and the list a drop-down opens. Returns what is still cut, those left out
 // (FindClippedTexts finds them too).
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
 
