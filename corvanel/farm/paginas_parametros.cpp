@@ -110,7 +110,7 @@ std::tuple<QLabel*, QLineEdit*, QLabel*> Paginas_Parametros::Fila(QWidget* padre
   return std::tuple{a, c, d};
 }
 
-void Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo,
+Corvanelo::Frame* Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo,
                                          double anchoLista, const QStringList& entradas) {
   auto* analisis = Grupo(pagina, "Frame1", "Análisis que se Efectuarán", 120, 120, 4080, 1860);
   const char* casillas[][4] = {{"Analisis_Grasa_SiNo", "Grasa &Butirosa", "Grasa_Si", "Grasa_No"},
@@ -147,6 +147,7 @@ void Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, dou
     Gemelo(e, clave + QStringLiteral("(1)"));
     Lista(muestras, listas[i][0], 120 + anchoRotulo, t, anchoLista, entradas, e);
   }
+  return muestras;
 }
 
 QHash<QString, Interruptor_Si_No*> Paginas_Parametros::Interruptores(QObject* padre) const {

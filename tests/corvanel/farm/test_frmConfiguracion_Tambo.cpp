@@ -12,6 +12,7 @@
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
+#include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
@@ -110,6 +111,13 @@ TEST_F(FrmConfiguracionTambo, EveryCaptionShowsWholeOnEveryPage) {
       SCOPED_TRACE(pagina * 10 + encendido);
       f.SSTab1->setCurrentIndex(pagina);
       EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(f)).toStdString(), "");
+      // Every group inside its page.
+      for (const Corvanelo::Frame* g : f.findChildren<Corvanelo::Frame*>()) {
+        if (!g->isVisibleTo(&f)) continue;
+        EXPECT_TRUE(g->parentWidget()->rect().contains(g->geometry()))
+            << g->objectName().toStdString() << " ends at " << g->geometry().right() << " of "
+            << g->parentWidget()->width();
+      }
     }
   }
 }
