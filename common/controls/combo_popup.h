@@ -1,0 +1,13 @@
+#pragma once
+// The list a combo box drops down, as wide as its longest item: it widens
+// past the box (never narrower than the box), within the screen; an item
+// still too long for the screen ends in "…".
+
+class QComboBox;
+
+namespace controls {
+
+// Watches `combo`'s drop-down list for as long as the box lives.
+void WidenDropDownToItems(QComboBox& combo);
+
+}  // namespace controls
