@@ -28,6 +28,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "common/controls/combo_popup.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
 #include "common/platform/units.h"
@@ -321,7 +322,8 @@ class Finder {
     const QWidget* list = view ? view->parentWidget() : nullptr;
     if (!whole_ || !list || combo.count() == 0) return;
     const QStyle* style = combo.style();
-    const bool menu = style->styleHint(QStyle::SH_ComboBox_Popup, &option, &combo);
+    // (A list the window widens to its items as it drops down does so too.)
+    const bool menu = style->styleHint(QStyle::SH_ComboBox_Popup, &option, &combo) || WidensDropDownToItems(combo);
     int width = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo).width();
     if (list->layout()) width = std::max(width, list->layout()->totalMinimumSize().width());
     width = std::max(width, list->minimumWidth());
@@ -330,7 +332,7 @@ class Finder {
     if (combo.count() > combo.maxVisibleItems() && view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
       room -= style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     const QScreen* screen = combo.screen();
-    const int most = screen ? screen->geometry().width() - frame.left() - frame.right() : room;
+    const int most = screen ? screen->availableGeometry().width() - frame.left() - frame.right() : room;
     if (menu) room = std::max(room, most);
     room = std::min(room, most);
     const QAbstractItemModel* model = view->model();
@@ -582,12 +584,17 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
   constexpr int kLeast = 6;
   std::vector<ClippedText> found;
   if (names.isEmpty()) return found;
+  // A window grown to the screen's width ends a longer text in "…" and
+  // gives it whole in its tool tip: that is not cut short.
+  const QScreen* screen = window.screen();
+  const bool full = screen && window.frameGeometry().width() >= screen->availableGeometry().width() - 2 * kTolerance;
   const auto look = [&](const QWidget& w, const QString& text) {
     for (const QString& mark : {QStringLiteral("..."), QStringLiteral("…")}) {
       for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {
         for (const QString& name : names) {
           for (qsizetype k = std::min(at, name.size() - 1); k >= kLeast; --k) {
             if (!name.startsWith(QStringView(text).mid(at - k, k))) continue;
+            if (full && w.toolTip().contains(name)) return;
             found.push_back({PathOf(w, window), text, static_cast<int>(name.size()), static_cast<int>(k),
                              const_cast<QWidget*>(&w), false, name});
             return;

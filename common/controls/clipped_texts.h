@@ -35,8 +35,10 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 // Texts of `window` that show one of `names` cut short: some of its first
 // letters, not all, then "..." or "…" (a window that shortens a name itself
 // instead of giving it room), in a label, a button, a box, a drop-down's or
-// a list's item or a grid's cell that shows. `needed` and `available` are
-// the name's letters and those shown.
+// a list's item or a grid's cell that shows. A window grown to the
+// screen's width that ends a longer text in "…" and gives it whole in the
+// widget's tool tip does not cut it. `needed` and `available` are the
+// name's letters and those shown.
 std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QStringList& names);
 
 // Gives the texts FindClippedTexts finds the room they need where the window

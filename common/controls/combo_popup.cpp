@@ -12,9 +12,12 @@
 namespace controls {
 namespace {
 
+constexpr char kName[] = "DropDownWidth";
+
 class DropDownWidth : public QObject {
  public:
   DropDownWidth(QComboBox& combo, QWidget& popup) : QObject(&combo), combo_(combo), popup_(popup) {
+    setObjectName(QString::fromLatin1(kName));
     popup.installEventFilter(this);
   }
 
@@ -60,6 +63,10 @@ void WidenDropDownToItems(QComboBox& combo) {
   QAbstractItemView* view = combo.view();
   view->setTextElideMode(Qt::ElideRight);
   if (QWidget* popup = view->parentWidget(); popup && popup->isWindow()) new DropDownWidth(combo, *popup);
+}
+
+bool WidensDropDownToItems(const QComboBox& combo) {
+  return combo.findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 }  // namespace controls

@@ -10,4 +10,7 @@ namespace controls {
 // Watches `combo`'s drop-down list for as long as the box lives.
 void WidenDropDownToItems(QComboBox& combo);
 
+// Whether WidenDropDownToItems watches `combo`'s list.
+bool WidensDropDownToItems(const QComboBox& combo);
+
 }  // namespace controls

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QAbstractItemView>
@@ -527,4 +528,11 @@ TEST(ClippedTexts, NamesAWindowShortensItselfAreFound) {
   EXPECT_TRUE(controls::DescribeClippedTexts(found).contains(
       QStringLiteral("frmSemen/List_Tambos: «ESTANCIA LA MARAVIL...  < 001 - 0001 - 01 >» cuts «ESTANCIA LA MARAVILLA "
                      "DEL MWO MWO.» short")));
+  // The centre's caption given whole in its tool tip: cut short all the
+  // same while the window could still grow, not once it is as wide as the
+  // screen.
+  window.findChild<QLabel*>(QStringLiteral("lblCentro"))->setToolTip(nombres[1]);
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 2u);
+  window.resize(window.screen()->availableGeometry().width(), window.height());
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
 }
