@@ -1,6 +1,9 @@
 #include "common/controls/clipped_texts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLayout>
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QPushButton>
@@ -22,7 +26,9 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QWindow>
+#include <optional>
 
+#include "common/controls/combo_popup.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
 #include "common/platform/units.h"
@@ -49,6 +55,28 @@ QString PathOf(const QWidget& widget, const QWidget& window) {
   return names.join(QLatin1Char('/'));
 }
 
+// The part of `w` (in its own coordinates) that the widgets holding it, up
+// to `window`, leave in sight; nothing for a widget inside a scroll area's
+// viewport (the area scrolls to it).
+std::optional<QRect> ShownPart(const QWidget& w, const QWidget& window) {
+  QRect shown = w.rect();
+  QPoint origin;  // the holder's top left corner in w's coordinates
+  for (const QWidget* child = &w; child != &window && child->parentWidget(); child = child->parentWidget()) {
+    const QWidget* holder = child->parentWidget();
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(holder->parentWidget()); area && area->viewport() == holder)
+      return std::nullopt;
+    origin -= child->pos();
+    shown &= QRect(origin, holder->size());
+  }
+  return shown;
+}
+
+// What names a control in a finding: its text, or its object name.
+QString Name(const QWidget& w) {
+  if (auto* box = qobject_cast<const QLineEdit*>(&w); box && !box->text().isEmpty()) return box->text();
+  return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+}
+
 int WidestLine(const QFontMetrics& metrics, const QString& text) {
   int widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -70,16 +98,31 @@ int CellTextPixels(const FlexGrid& grid, const FlexGrid::CellInfo& cell) {
 // pixel).
 int ColumnPixels(const FlexGrid& grid, int col) { return platform::TwipsToPixelsX(grid.ColWidth(col)); }
 
+// Whether `w` is a part of a control made of several widgets (a drop-down's
+// field, a spin box's, a tab bar's arrows, a scroll area's bars): where
+// the control stands is what counts.
+bool PartOfControl(const QWidget& w, const QWidget& window) {
+  for (const QWidget* p = w.parentWidget(); p && &w != &window; p = p->parentWidget()) {
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractScrollArea*>(p))
+      return true;
+    if (p == &window) break;
+  }
+  return false;
+}
+
 class Finder {
  public:
-  // Without `dataCells`, a grid's data cells are not looked at.
-  explicit Finder(const QWidget& window, bool dataCells = true) : window_(window), dataCells_(dataCells) {}
+  // Without `whole`, the look of fitting: a grid's data cells, where
+  // controls other than labels stand and the lists drop-downs open are left
+  // to the window.
+  explicit Finder(const QWidget& window, bool whole = true) : window_(window), whole_(whole) {}
 
   // `tolerance`: none where the measure is exact (a grid paints its cells
   // where CellTextPixels says).
   void Check(const QWidget& widget, const QString& text, int needed, int available, int tolerance = kTolerance) {
     if (text.trimmed().isEmpty() || needed <= available + tolerance) return;
-    found.push_back({PathOf(widget, window_), text, needed, available, const_cast<QWidget*>(&widget)});
+    found.push_back({PathOf(widget, window_), text, needed, available, const_cast<QWidget*>(&widget), false, {}});
   }
 
   void Label(const QLabel& label) {
@@ -104,13 +147,32 @@ class Finder {
           Check(label, word, metrics.horizontalAdvance(word), room.width());
         }
     } else {
-      // A label that runs past its parent's right edge (the window's, or a
-      // panel's in it) shows only what lies inside it.
-      int width = room.width();
-      if (const QWidget* parent = label.parentWidget())
-        width = std::min(width, parent->width() - label.x() - room.left());
-      Check(label, text, WidestLine(metrics, text), width - std::max(0, label.indent()));
+      Check(label, text, WidestLine(metrics, text), room.width() - std::max(0, label.indent()));
     }
+    // Where the text stands in the label: a label that runs past its
+    // window's edge, or a panel's in it, shows only what lies inside.
+    const int flags = label.wordWrap() ? Qt::TextWordWrap : 0;
+    const QSize size = label.wordWrap()
+                           ? metrics.boundingRect(room, flags | static_cast<int>(label.alignment()), text).size()
+                           : QSize(WidestLine(metrics, text), metrics.height() * (text.count(QLatin1Char('\n')) + 1));
+    Placed(label, text,
+           QStyle::alignedRect(label.layoutDirection(), QStyle::visualAlignment(label.layoutDirection(), label.alignment()),
+                               size.boundedTo(room.size()), room));
+  }
+
+  // A control drawn over `drawn` (in its own coordinates) that the widgets
+  // holding it leave partly out of sight: past its window's left or right
+  // edge, or a panel's in it. One wholly out of sight was put away, not cut.
+  // Fitting looks at a label's text only (a label widens with its panel).
+  void Placed(const QWidget& w, const QString& text, const QRect& drawn) {
+    if ((!whole_ && !qobject_cast<const QLabel*>(&w)) || PartOfControl(w, window_)) return;
+    const std::optional<QRect> shown = ShownPart(w, window_);
+    if (!shown || drawn.isEmpty()) return;
+    const QRect seen = drawn & *shown;
+    if (seen.isEmpty()) return;
+    // Sideways only: a panel that scrolls its rows up and down (a list of
+    // events) leaves the rows at its ends partly in sight, as a list does.
+    Check(w, text, drawn.width(), seen.width());
   }
 
   void Button(const QAbstractButton& button) {
@@ -125,9 +187,12 @@ class Finder {
           style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, &button);
       const int gap = style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
                                          nullptr, &button);
-      Check(button, text, indicator + gap + WidestLine(metrics, text), button.width());
+      const int needed = indicator + gap + WidestLine(metrics, text);
+      Check(button, text, needed, button.width());
+      Placed(button, text, QRect(0, 0, std::min(needed, button.width()), button.height()));
       return;
     }
+    Placed(button, text, button.rect());
     if (!qobject_cast<const QPushButton*>(&button)) return;
     // Inside a push button's frame, with a pixel of room on either side.
     const QStyle* style = button.style();
@@ -158,31 +223,56 @@ class Finder {
     }
   }
 
+  // The pixels of a column that show in the grid: where the grid cannot
+  // scroll sideways, a column past its right edge shows only up to it; 0
+  // for one out of sight. Fitting looks at the columns that show whole.
+  std::vector<int> ShownColumns(const FlexGrid& grid) const {
+    std::vector<int> shown(static_cast<size_t>(std::max(0, grid.Cols())), 0);
+    if (!whole_) {
+      for (int col = 0; col < grid.Cols(); ++col)
+        if (grid.ColIsVisible(col)) shown[static_cast<size_t>(col)] = ColumnPixels(grid, col);
+      return shown;
+    }
+    const QScrollBar* bar = grid.horizontalScrollBar();
+    const bool scrolls = bar && bar->isVisibleTo(&grid) && bar->maximum() > bar->minimum();
+    const int room = grid.viewport()->width();
+    int x = 0;
+    const auto add = [&](int col) {
+      const int width = ColumnPixels(grid, col);
+      shown[static_cast<size_t>(col)] = std::clamp(scrolls ? width : room - x, 0, width);
+      x += width;
+    };
+    for (int col = 0; col < std::min(grid.FixedCols(), grid.Cols()); ++col) add(col);
+    for (int col = std::max(grid.LeftCol(), grid.FixedCols()); col < grid.Cols(); ++col) add(col);
+    return shown;
+  }
+
   void Grid(const FlexGrid& grid) {
+    const std::vector<int> shown = ShownColumns(grid);
     for (int row = 0; row < std::min(grid.FixedRows(), grid.Rows()); ++row) {
       if (grid.RowHeight(row) == 0) continue;
       for (int col = 0; col < grid.Cols(); ++col) {
         const int width = grid.ColWidth(col);
-        if (width <= 0 || !grid.ColIsVisible(col)) continue;
+        if (width <= 0 || shown[static_cast<size_t>(col)] <= 0) continue;
         const QString text = grid.TextMatrix(row, col);
         // Merged headings span their neighbours.
         const bool merged = (col > 0 && grid.TextMatrix(row, col - 1) == text) ||
                             (col + 1 < grid.Cols() && grid.TextMatrix(row, col + 1) == text);
         if (merged) continue;
-        Check(grid, text, CellTextPixels(grid, grid.CellData(row, col)), ColumnPixels(grid, col), 0);
+        Check(grid, text, CellTextPixels(grid, grid.CellData(row, col)), shown[static_cast<size_t>(col)], 0);
       }
     }
     // The data rows that show; a wrapping grid's cells take more lines instead.
-    if (grid.WordWrap() || !dataCells_) return;
+    if (grid.WordWrap() || !whole_) return;
     for (int row = std::max(grid.TopRow(), grid.FixedRows()); row < grid.Rows() && grid.RowIsVisible(row); ++row) {
       if (grid.RowHeight(row) == 0) continue;
       for (int col = 0; col < grid.Cols(); ++col) {
-        if (!grid.ColIsVisible(col) || grid.MergeArea(row, col).size() != QSize(1, 1)) continue;
+        if (shown[static_cast<size_t>(col)] <= 0 || grid.MergeArea(row, col).size() != QSize(1, 1)) continue;
         const FlexGrid::CellInfo cell = grid.CellData(row, col);
         // Text painted in the background colour (a hidden column's) is not meant to show.
         if (cell.foreColor != 0 && cell.foreColor == (cell.backColor != 0 ? cell.backColor : grid.BackColor())) continue;
         const size_t before = found.size();
-        Check(grid, cell.text, CellTextPixels(grid, cell), ColumnPixels(grid, col), 0);
+        Check(grid, cell.text, CellTextPixels(grid, cell), shown[static_cast<size_t>(col)], 0);
         if (found.size() > before) found.back().dataCell = true;
       }
     }
@@ -219,6 +309,38 @@ class Finder {
     option.editable = combo.isEditable();
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
     Check(combo, text, metrics.horizontalAdvance(text) + 4, field.width());
+    Placed(combo, text, combo.rect());
+    OpenList(combo, option);
+  }
+
+  // The list a drop-down opens, before it opens: as wide as the box (or
+  // as the least width its list was given), within the screen; an item
+  // wider than the list shows with its middle left out. A style that shows
+  // the list as a menu widens it to its items (up to the screen).
+  void OpenList(const QComboBox& combo, const QStyleOptionComboBox& option) {
+    const QAbstractItemView* view = combo.view();
+    const QWidget* list = view ? view->parentWidget() : nullptr;
+    if (!whole_ || !list || combo.count() == 0) return;
+    const QStyle* style = combo.style();
+    // (A list the window widens to its items as it drops down does so too.)
+    const bool menu = style->styleHint(QStyle::SH_ComboBox_Popup, &option, &combo) || WidensDropDownToItems(combo);
+    int width = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo).width();
+    if (list->layout()) width = std::max(width, list->layout()->totalMinimumSize().width());
+    width = std::max(width, list->minimumWidth());
+    const QMargins frame = list->contentsMargins();
+    int room = width - frame.left() - frame.right() - 2 * view->frameWidth();
+    if (combo.count() > combo.maxVisibleItems() && view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      room -= style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const QScreen* screen = combo.screen();
+    const int most = screen ? screen->availableGeometry().width() - frame.left() - frame.right() : room;
+    if (menu) room = std::max(room, most);
+    room = std::min(room, most);
+    const QAbstractItemModel* model = view->model();
+    for (int i = 0; i < std::min(combo.count(), 1000); ++i) {
+      const QModelIndex index = model->index(i, combo.modelColumn(), view->rootIndex());
+      if (auto* rows = qobject_cast<const QListView*>(view); rows && rows->isRowHidden(i)) continue;
+      Check(combo, combo.itemText(i), view->sizeHintForIndex(index).width(), room);
+    }
   }
 
   // A group box's title on its border: the style places it, the box's
@@ -267,11 +389,14 @@ class Finder {
 
  private:
   const QWidget& window_;
-  bool dataCells_;
+  bool whole_;
 };
 
 // The texts of `w` alone that its room cuts.
 void Look(Finder& finder, const QWidget* w) {
+  if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+      qobject_cast<const QAbstractScrollArea*>(w))
+    finder.Placed(*w, Name(*w), w->rect());
   if (auto* label = qobject_cast<const QLabel*>(w))
     finder.Label(*label);
   else if (auto* button = qobject_cast<const QAbstractButton*>(w))
@@ -298,9 +423,9 @@ void Look(Finder& finder, const QWidget* w) {
 }
 
 // The texts of `window` that their room cuts; a grid's data cells too with
-// `dataCells`.
-std::vector<ClippedText> Find(const QWidget& window, bool dataCells) {
-  Finder finder(window, dataCells);
+// `whole` (see Finder).
+std::vector<ClippedText> Find(const QWidget& window, bool whole) {
+  Finder finder(window, whole);
   const QList<QWidget*> widgets = window.findChildren<QWidget*>();
   for (const QWidget* w : widgets) {
     if (!w->isVisibleTo(&window) || w->width() <= 0) continue;
@@ -384,7 +509,7 @@ void ShrinkLettersToFit(QWidget& widget) {
   // Only the widget's own texts are measured again: the window's others
   // (long ones in a grid, say) would make each step cost a whole look.
   const auto fits = [&] {
-    Finder finder(*widget.window());
+    Finder finder(*widget.window(), false);
     Look(finder, &widget);
     return finder.found.empty();
   };
@@ -454,10 +579,56 @@ void WidenGridColumnsToTexts(FlexGrid& grid) {
   grid.setScrollBars(vertical | (total > room ? FlexGrid::flexScrollBarHorizontal : 0));
 }
 
+std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QStringList& names) {
+  // Fewer first letters than these could be any word's.
+  constexpr int kLeast = 6;
+  std::vector<ClippedText> found;
+  if (names.isEmpty()) return found;
+  // A window grown to the screen's width ends a longer text in "…" and
+  // gives it whole in its tool tip: that is not cut short.
+  const QScreen* screen = window.screen();
+  const bool full = screen && window.frameGeometry().width() >= screen->availableGeometry().width() - 2 * kTolerance;
+  const auto look = [&](const QWidget& w, const QString& text) {
+    for (const QString& mark : {QStringLiteral("..."), QStringLiteral("…")}) {
+      for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {
+        for (const QString& name : names) {
+          for (qsizetype k = std::min(at, name.size() - 1); k >= kLeast; --k) {
+            if (!name.startsWith(QStringView(text).mid(at - k, k))) continue;
+            if (full && w.toolTip().contains(name)) return;
+            found.push_back({PathOf(w, window), text, static_cast<int>(name.size()), static_cast<int>(k),
+                             const_cast<QWidget*>(&w), false, name});
+            return;
+          }
+        }
+      }
+    }
+  };
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&window)) continue;
+    if (auto* label = qobject_cast<const QLabel*>(w))
+      look(*w, label->text());
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+      look(*w, button->text());
+    else if (auto* box = qobject_cast<const QLineEdit*>(w))
+      look(*w, box->text());
+    else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+      for (int i = 0; i < combo->count(); ++i) look(*w, combo->itemText(i));
+    } else if (auto* list = qobject_cast<const QListWidget*>(w)) {
+      for (int i = 0; i < list->count(); ++i) look(*w, list->item(i)->text());
+    } else if (auto* grid = qobject_cast<const FlexGrid*>(w)) {
+      for (int row = 0; row < grid->Rows(); ++row)
+        for (int col = 0; col < grid->Cols(); ++col) look(*w, grid->TextMatrix(row, col));
+    }
+  }
+  return found;
+}
+
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {
   QStringList lines;
   for (const ClippedText& t : texts)
-    lines << QStringLiteral("%1: «%2» needs %3 px, has %4 px").arg(t.widget, t.text).arg(t.needed).arg(t.available);
+    lines << (t.whole.isEmpty()
+                  ? QStringLiteral("%1: «%2» needs %3 px, has %4 px").arg(t.widget, t.text).arg(t.needed).arg(t.available)
+                  : QStringLiteral("%1: «%2» cuts «%3» short").arg(t.widget, t.text, t.whole));
   return lines.join(QLatin1Char('\n'));
 }
 

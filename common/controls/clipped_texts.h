@@ -3,10 +3,13 @@
 // label, button, check box or option button, a group box's title, a tab's
 // title, a column heading (of a header view or of a grid's fixed rows), a
 // grid's data cell in the rows and columns it shows, a list's item, a
-// read-only box's text, a combo box's shown text and a status bar's
-// message whose text is wider (or, for a wrapped label, taller) than
-// the room its widget gives it. Only widgets that show (visible to the
-// window) are looked at.
+// read-only box's text, a combo box's shown text, an item of the list it
+// drops down, and a status bar's message whose text is wider (or, for a
+// wrapped label, taller) than the room its widget gives it; a grid's
+// column past the grid's edge where the grid does not scroll sideways
+// gives only what shows of it. A control (or a label's text) that its
+// window, or a panel in it, leaves partly out of sight is cut too. Only
+// widgets that show (visible to the window) are looked at.
 
 #include <QString>
 #include <vector>
@@ -24,16 +27,27 @@ struct ClippedText {
   int available = 0;  // pixels the widget gives it
   QWidget* source = nullptr;  // the widget itself
   bool dataCell = false;      // a grid's data cell (its window sizes the columns)
+  QString whole;              // a name the text shows cut short (FindShortenedNames)
 };
 
 std::vector<ClippedText> FindClippedTexts(const QWidget& window);
+
+// Texts of `window` that show one of `names` cut short: some of its first
+// letters, not all, then "..." or "…" (a window that shortens a name itself
+// instead of giving it room), in a label, a button, a box, a drop-down's or
+// a list's item or a grid's cell that shows. A window grown to the
+// screen's width that ends a longer text in "…" and gives it whole in the
+// widget's tool tip does not cut it. `needed` and `available` are the
+// name's letters and those shown.
+std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QStringList& names);
 
 // Gives the texts FindClippedTexts finds the room they need where the window
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label or a list that still lacks
 // room takes smaller letters, down to 7 points; a grid's data cells are
-// left to its window (and not measured). Returns what is still cut, a
-// grid's data cells left out (FindClippedTexts finds those too).
+// left to its window (and not measured), as are where a control other
+// than a label stands and the list a drop-down opens. Returns what is still cut, those left out
+// (FindClippedTexts finds them too).
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
 
 // Gives `widget` smaller letters, half a point at a time down to 7 points,
@@ -50,7 +64,8 @@ int GridCellTwips(const FlexGrid& grid, int row, int col);
 // the grid; without it otherwise.
 void WidenGridColumnsToTexts(FlexGrid& grid);
 
-// One line per text: "window/…/widget: «text» needs N px, has M px".
+// One line per text: "window/…/widget: «text» needs N px, has M px", or
+// for a name cut short "window/…/widget: «text» cuts «name» short".
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts);
 
 }  // namespace controls

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "common/controls/command_button.h"
 #include "common/controls/focus_check.h"
@@ -124,7 +125,12 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   Contenedor = Paginas(SSTab1, {"A&nálisis", "&Reproducción", "S&ecado / Parto", "C&ontroles"});
 
   // Page 0: analyses.
-  b.Pagina_Analisis(Contenedor[0], "Frame2", 4200, 1740, 2220, Tipos_Muestra());
+  const Corvanelo::Frame* muestras = b.Pagina_Analisis(Contenedor[0], "Frame2", 4200, 1740, 2220, Tipos_Muestra());
+  // Sample types' captions wider than their room widen their frame past
+  // the page's: the window widens by as much.
+  const double exceso = std::max(0.0, Left(muestras) + Width(muestras) - (4320 + 4200));
+  Tamano(this, 9015 + exceso, 6090);
+  setWidth(SSTab1, Width(SSTab1) + exceso);
 
   // Page 1: reproduction.
   QWidget* p1 = Contenedor[1];
@@ -222,8 +228,8 @@ void frmConfiguracion_Tambo::Crear_Controles() {
   fila(p3, QString(), QStringLiteral("Período &Visita:"), "Periodicidad_Visita", 1800, 3060, 420, QString(),
        QStringLiteral("días"), 240);
 
-  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 6240, 5550, 1215, 375);
-  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 7680, 5550, 1215, 375);
+  cmdAceptar = Boton(this, "cmdAceptar", QStringLiteral("&Aceptar"), 6240 + exceso, 5550, 1215, 375);
+  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("&Cancelar"), 7680 + exceso, 5550, 1215, 375);
   registrar(cmdAceptar, QStringLiteral("cmdAceptar"));
   check_->AddCancelButton(cmdCancelar);
 

@@ -2,13 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
 #include "common/controls/medidas_twips.h"
+#include "common/platform/units.h"
 #include "common/util/globales.h"
 
 using namespace Medidas_Twips;
@@ -107,7 +110,7 @@ std::tuple<QLabel*, QLineEdit*, QLabel*> Paginas_Parametros::Fila(QWidget* padre
   return std::tuple{a, c, d};
 }
 
-void Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo,
+Corvanelo::Frame* Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo,
                                          double anchoLista, const QStringList& entradas) {
   auto* analisis = Grupo(pagina, "Frame1", "Análisis que se Efectuarán", 120, 120, 4080, 1860);
   const char* casillas[][4] = {{"Analisis_Grasa_SiNo", "Grasa &Butirosa", "Grasa_Si", "Grasa_No"},
@@ -120,15 +123,23 @@ void Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, dou
     Si_No(analisis, casillas[i][2], "Si", 2880, t);
     Si_No(analisis, casillas[i][3], "No", 3360, t);
   }
+  const char* listas[][3] = {{"Tipo_Muestra_Grasa", "Label12", "&De Grasa:"},
+                               {"Tipo_Muestra_Proteinas", "label13", "&De Proteínas:"},
+                               {"Tipo_Muestra_Lactosa", "Label14", "&De Lactosa:"},
+                               {"Tipo_Muestra_Cel_Som", "Label15", "&De Células Somáticas:"}};
+  // The captions' column is as wide as the widest caption in the page's
+  // letters; the group widens with it.
+  const QFontMetrics medidas(pagina->font());
+  for (const auto& l : listas)
+    anchoRotulo = std::max<double>(
+        anchoRotulo,
+        platform::PixelsToTwipsX(medidas.horizontalAdvance(QString::fromUtf8(l[2]).remove(QLatin1Char('&'))) + 8));
+  ancho = std::max(ancho, 120 + anchoRotulo + anchoLista + 120);
   auto* muestras = Grupo(pagina, marco, "Tipo de Muestreo", 4320, 120, ancho, 1860);
   auto [lblRecuento, recuento, ninguno] =
       Fila(pagina, QStringLiteral("lblLabels(17)"), QStringLiteral("Se considerará rec&uento celular alto más de :"),
            "Recuento_Alto", 2220, 3960, 1215, QString(), QString());
   Gemelo(lblRecuento, QStringLiteral("lblLabels(46)"));
-  const char* listas[][3] = {{"Tipo_Muestra_Grasa", "Label12", "&De Grasa:"},
-                             {"Tipo_Muestra_Proteinas", "label13", "&De Proteínas:"},
-                             {"Tipo_Muestra_Lactosa", "Label14", "&De Lactosa:"},
-                             {"Tipo_Muestra_Cel_Som", "Label15", "&De Células Somáticas:"}};
   for (int i = 0; i < 4; ++i) {
     const double t = 360 + i * 360;
     const QString clave = QString::fromLatin1(listas[i][1]);
@@ -136,6 +147,7 @@ void Paginas_Parametros::Pagina_Analisis(QWidget* pagina, const char* marco, dou
     Gemelo(e, clave + QStringLiteral("(1)"));
     Lista(muestras, listas[i][0], 120 + anchoRotulo, t, anchoLista, entradas, e);
   }
+  return muestras;
 }
 
 QHash<QString, Interruptor_Si_No*> Paginas_Parametros::Interruptores(QObject* padre) const {

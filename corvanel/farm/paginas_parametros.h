@@ -64,7 +64,9 @@ class Paginas_Parametros {
   // `ancho` twips wide, made before the high count so that its captions lie
   // under it), the high count with its twin, and the four sample lists with
   // their twins (`anchoRotulo` and `anchoLista` wide, holding `entradas`).
-  void Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo, double anchoLista,
+  // The captions' column and the frame widen for captions wider than that;
+  // returns the frame of sample types.
+  Corvanelo::Frame* Pagina_Analisis(QWidget* pagina, const char* marco, double ancho, double anchoRotulo, double anchoLista,
                        const QStringList& entradas);
 
   // The seven switches of the pages (analyses, examinations, drying by days)

@@ -125,9 +125,9 @@ frmCCMA::frmCCMA(bool Modificando_Animal, QWidget* parent)
     connect(casilla, &QCheckBox::stateChanged, this, [this, nombre = L(c.nombre)] { Regla(nombre); });
   }
   Prod_Lactancia = Control_Con_Texto<QRadioButton>(Frame1, QStringLiteral("Prod_Lactancia"),
-                                                    L("Cargar producción de cada &lactancia"), 480, 360, 3100, 255);
+                                                    L("Cargar producción de cada &lactancia"), 240, 360, 3400, 255);
   Prod_Vitalicia = Control_Con_Texto<QRadioButton>(Frame1, QStringLiteral("Prod_Vitalicia"),
-                                                    L("Cargar producción &vitalicia"), 480, 720, 3100, 255);
+                                                    L("Cargar producción &vitalicia"), 240, 720, 3400, 255);
   Prod_Lactancia->setChecked(true);
   Frame1->raise();
   cmdAceptar = Boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3720, 5760, 1130, 350);

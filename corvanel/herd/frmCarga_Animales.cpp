@@ -179,7 +179,7 @@ void frmCarga_Animales::Crear_Controles() {
   Categoria->addItems({QStringLiteral("PB"), QStringLiteral("CI"), QStringLiteral("CL"), QStringLiteral("CLT")});
   Categoria->setCurrentIndex(-1);
   Rotulo(g, "lblSeccion", "Secció&n:", 3120, 1920, 675, 255);
-  Seccion = Lista(g, "Seccion", 3840, 1860, 1035);
+  Seccion = Lista(g, "Seccion", 3840, 1860, 1335);  // wide enough for "Definitivo"
   Seccion->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("Definitivo")});
   Seccion->setCurrentIndex(-1);
   Rotulo(g, "lblRC", "&RC:", 1200, 2460, 435, 195);

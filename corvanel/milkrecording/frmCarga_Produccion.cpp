@@ -455,7 +455,10 @@ void frmCarga_Produccion::Distribuir_Columnas() {
   setWidth(Frame_Animales, Width(Contenedor_Animales) + 330);
   // The heading strip also holds the Control button past the last title.
   setWidth(Frame_Titulo, std::max(Width(Frame_Animales), Left(cmdControl) + Width(cmdControl) + 60));
+  // The date's title sits in the middle: the Configuración button keeps its
+  // gap to its left, and the window's margin beyond.
   const double ancho_ventana = std::max({Width(cmdCerrar) + Width(lblTitulo_Fecha_Control) + 1515 + 500,
+                                         Width(lblTitulo_Fecha_Control) + 2 * (Width(cmdConfiguracion) + 150 + 120),
                                          Width(Frame_Animales) + 240,
                                          2 * Width(Frame_Titulo) - Width(Frame_Animales) + 120});
   Ancho_Ventana = ancho_ventana;

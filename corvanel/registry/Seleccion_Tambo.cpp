@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/controls/combo_popup.h"
 #include "common/controls/medidas_twips.h"
 #include "common/dao/recordset.h"
 #include "common/platform/safe_number.h"
@@ -99,6 +100,7 @@ QString Nombre_Establecimiento(const QString& item) {
 namespace {
 
 constexpr int kFila = 540;  // twips between two rows
+constexpr int kNombres_Medidos = 1000;  // items of a list whose names its box is sized to
 constexpr controls::OleColor kAzulOscuro = 0xC00000;
 const char kColor[] = "BackColor";
 const char kEtiqueta[] = "Tag";
@@ -166,6 +168,8 @@ Seleccion_Tambo::Seleccion_Tambo(QWidget* parent) : QWidget(parent) {
     Colorear(c, controls::SystemColor::WindowBackground);
     c->installEventFilter(this);
     c->lineEdit()->installEventFilter(this);
+    // Its list shows long names whole, wider than the box.
+    controls::WidenDropDownToItems(*c);
     connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
       if (silencio_ == 0) Click(c);
     });
@@ -240,6 +244,20 @@ void Seleccion_Tambo::resizeEvent(QResizeEvent* evento) {
     c->setGeometry(c->x(), c->y(), derecha - c->x(), c->height());
   const int centro = cmbNombre_Entidad->x() + cmbNombre_Entidad->width() / 2;
   for (QLabel* e : {lblNombre, lblEstablecimiento}) e->move(centro - e->width() / 2, e->y());
+}
+
+int Seleccion_Tambo::Falta_Nombres() const {
+  int falta = 0;
+  for (const QComboBox* c : {cmbNombre_Entidad, cmbNombre_Productor, cmbNombre_Est}) {
+    if (c->isHidden()) continue;
+    const QFontMetrics medidas(c->font());
+    int ancho = medidas.horizontalAdvance(c->currentText());
+    for (int i = 0; i < std::min(c->count(), kNombres_Medidos); ++i)
+      ancho = std::max(ancho, medidas.horizontalAdvance(c->itemText(i)));
+    // The typing field's margins and its caret.
+    falta = std::max(falta, ancho + 5 - c->lineEdit()->width());
+  }
+  return falta;
 }
 
 Seleccion_Tambo::~Seleccion_Tambo() { Terminar(); }

@@ -97,6 +97,9 @@ class Seleccion_Tambo : public QWidget {
   void setSuministro(qint16 valor);
   bool Datos_Seleccionados() const { return datosSeleccionados_; }
   QString NombreEst() const;
+  // The pixels the name boxes lack to show their longest names whole (of
+  // the first thousand items of each list); 0 or less when they show all.
+  int Falta_Nombres() const;
 
   // The colour a box shows (button face: unusable; window: usable or
   // showing a no-rows text).

@@ -1,5 +1,10 @@
 #include "corvanel/registry/frmSeleccionar.h"
 
+#include <QComboBox>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/vb_error.h"
@@ -36,6 +41,30 @@ frmSeleccionar::frmSeleccionar(QWidget* parent)
     // and the dialog stays with what it could list.
     if (Funciones::Informar_Error(error) >= Funciones::kRespuesta_Terminar) Funciones::Terminar_Programa(1);
   }
+  Ajustar_Ancho();
+  // Lists filled again (another entity or producer chosen) may hold longer
+  // names: the window widens once they are in.
+  for (QComboBox* c : {Seleccion->cmbNombre_Entidad, Seleccion->cmbNombre_Productor, Seleccion->cmbNombre_Est})
+    connect(c, &QComboBox::currentIndexChanged, this, [this] {
+      QTimer::singleShot(0, this, &frmSeleccionar::Ajustar_Ancho);
+    });
+}
+
+void frmSeleccionar::Ajustar_Ancho() {
+  const int falta = Seleccion->Falta_Nombres();
+  if (falta <= 0) return;
+  // Up to the screen's width, frame included; longer names show their
+  // beginning.
+  const QScreen* pantalla = screen();
+  const int marco = frameGeometry().width() - width();
+  const int maximo = pantalla ? pantalla->availableGeometry().width() - marco : width() + falta;
+  const int ancho = std::min(width() + falta, std::max(width(), maximo));
+  const int crece = ancho - width();
+  if (crece <= 0) return;
+  setFixedWidth(ancho);
+  Seleccion->resize(Seleccion->width() + crece, Seleccion->height());
+  for (QWidget* boton : {cmdAceptar, cmdCancelar}) boton->move(boton->x() + crece, boton->y());
+  Rutinas::Centrar_Formulario(this, true);
 }
 
 frmSeleccionar::~frmSeleccionar() = default;

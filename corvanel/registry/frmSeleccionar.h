@@ -20,6 +20,9 @@ class frmSeleccionar : public QDialog {
 
   void cmdAceptar_Click();
   void cmdCancelar_Click();
+  // Widens the window (within the screen) to the longest names its
+  // selector lists.
+  void Ajustar_Ancho();
 
   Seleccion_Tambo* Seleccion;
   Corvanelo::CommandButton* cmdAceptar;

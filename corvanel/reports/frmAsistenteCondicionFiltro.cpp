@@ -31,7 +31,7 @@ frmAsistenteCondicionFiltro::frmAsistenteCondicionFiltro(const QList<QPair<QStri
 
   Etiqueta(p1, QStringLiteral("Label1"), QStringLiteral("Seleccione el campo para efectuar la comparación:"), 120, 120,
            5800, 255);
-  Etiqueta(p1, QStringLiteral("Label2"), QStringLiteral("Categoría del campo:"), 120, 600, 1900, 255);
+  Etiqueta(p1, QStringLiteral("Label2"), QStringLiteral("Categoría del campo:"), 120, 600, 1950, 255);
   cmbCategoriaCampo = Control<QComboBox>(p1, QStringLiteral("cmbCategoriaCampo"), 2100, 540, 3800, 330);
   Etiqueta(p1, QStringLiteral("Label3"), QStringLiteral("Campo:"), 120, 1140, 1900, 255);
   cmbNombreCampo = Control<QComboBox>(p1, QStringLiteral("cmbNombreCampo"), 2100, 1080, 3800, 330);

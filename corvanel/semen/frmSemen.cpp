@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -197,8 +198,24 @@ void frmSemen::Activar() {
   CL_Rutinas::Abrir_Compras_Semen(Termo_Corriente);
   CL_Rutinas::Abrir_Stock_Semen(Termo_Corriente);
   Cambiar_Pestana(SSTab1->currentIndex());
-  controls::FitClippedTexts(*this);  // long names of the tank, producer and farms show whole
+  // Long names of the tank, producer and farms show whole: the window widens
+  // for them up to the screen; a text the screen cannot hold leaves the
+  // window as it is and ends in "…".
+  Acortar_Si_No_Cabe(lblTermo);
+  controls::FitClippedTexts(*this);
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
+}
+
+void frmSemen::Acortar_Si_No_Cabe(QLabel* rotulo) {
+  const QString texto = rotulo->text();
+  const QFontMetrics medidas(rotulo->font());
+  const QScreen* pantalla = screen();
+  // The room the label has in a window as wide as the screen.
+  const int sobra = frameGeometry().width() - rotulo->width();
+  const int maximo = pantalla ? pantalla->availableGeometry().width() - sobra : rotulo->width();
+  if (medidas.horizontalAdvance(texto) + 2 <= maximo) return;
+  rotulo->setToolTip(texto);
+  rotulo->setText(medidas.elidedText(texto, Qt::ElideRight, rotulo->contentsRect().width() - 2));
 }
 
 void frmSemen::Cambiar_Pestana(int pestana) {
@@ -242,6 +259,9 @@ void frmSemen::Mostrar_Compras_Semen() {
   for (int i = 0; i < static_cast<int>(filas.size()); ++i)
     for (int c = 0; c < Grillas_Semen::kColumnas_Compras; ++c) g->setTextMatrix(i + 1, c, filas[i][c]);
   g->setWidth(ancho + (g->Rows() > kFilasSinBarra ? 240 : 0));
+  // A long centre or invoice shows whole: its column widens, the grid
+  // scrolling sideways (it opens at its first column).
+  controls::WidenGridColumnsToTexts(*g);
   g->setEnabled(!filas.empty());
   g->setRow(0);
   g->setRowSel(0);
@@ -289,12 +309,14 @@ void frmSemen::Mostrar_Stock_Semen() {
     if (filas[i].Cero) Pintar_Fila(g, i + 1, 0, kRojo);
   }
   g->setWidth(ancho + (g->Rows() > kFilasSinBarra ? 240 : 0));
+  controls::WidenGridColumnsToTexts(*g);  // long nicknames and names show whole
   g->setEnabled(!filas.empty());
   g->setRow(0);
   g->setRowSel(0);
   g->setCol(0);
   g->setSort(FlexGrid::flexSortGenericAscending);
   g->setRow(0);
+  g->setLeftCol(0);
   g->setVisible(true);
   qint16 termo = Termo_Corriente;
   Barra_Estado1_Pajuelas->setText(QString::number(CL_Funciones::Total_Stock_Termo(termo)) + QStringLiteral(" pajuelas"));

@@ -89,6 +89,9 @@ class frmSemen : public QDialog {
   void Cargar();
   void Activar();
   void Cambiar_Pestana(int pestana);
+  // A caption wider than the screen ends in "…" at its width, whole in its
+  // tool tip.
+  void Acortar_Si_No_Cabe(QLabel* rotulo);
   void Mostrar_Tambos_Termo();
   void Marcar_Factura();
 

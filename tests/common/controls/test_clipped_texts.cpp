@@ -14,12 +14,18 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QTest>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
+#include <QAbstractItemView>
 #include <QTreeWidget>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
+#include "common/platform/units.h"
 
 using controls::FindClippedTexts;
 
@@ -261,7 +267,9 @@ TEST(ClippedTexts, ALabelPastItsPanelsEdgeIsFound) {
 
 // A drop-down list shows in its box whichever item the user chooses: the
 // widest must fit even while a short one, or none, is chosen. A box the
-// user writes in scrolls its own text and counts only what it shows.
+// user writes in scrolls its own text and counts only what it shows; the
+// list it opens, as wide as the box, shows the long item with its middle
+// left out.
 TEST(ClippedTexts, ADropDownListNarrowerThanItsWidestItemIsFound) {
   QWidget window;
   window.resize(600, 200);
@@ -275,13 +283,18 @@ TEST(ClippedTexts, ADropDownListNarrowerThanItsWidestItemIsFound) {
   escrita->setCurrentIndex(0);
   window.show();
   const auto found = FindClippedTexts(window);
-  ASSERT_EQ(found.size(), 1u) << controls::DescribeClippedTexts(found).toStdString();
+  ASSERT_EQ(found.size(), 2u) << controls::DescribeClippedTexts(found).toStdString();
   EXPECT_EQ(found[0].source, lista);
   EXPECT_EQ(found[0].text, largo);
-  // Fitted, the list's box takes the widest item.
+  EXPECT_EQ(found[1].source, escrita);
+  EXPECT_EQ(found[1].text, largo);
+  // Fitted, the list's box takes the widest item (the list the other box
+  // opens is left to its window).
   EXPECT_TRUE(controls::FitClippedTexts(window).empty());
   lista->setCurrentIndex(1);
-  EXPECT_TRUE(FindClippedTexts(window).empty());
+  const auto after = FindClippedTexts(window);
+  EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](const auto& t) { return t.source == lista; }))
+      << controls::DescribeClippedTexts(after).toStdString();
 }
 
 namespace {
@@ -379,4 +392,147 @@ TEST(ClippedTexts, AWidgetWithSeveralCutTextsWidensByTheWidestLack) {
   EXPECT_EQ(lista->width(), 100 + falta);
   EXPECT_EQ(vecino->x(), 110 + falta);
   EXPECT_EQ(lista->font().pointSizeF(), letra);
+}
+
+// A drop-down's open list is as wide as its box: an item wider than the
+// list shows with its middle left out. The finder tells so before the list
+// opens, as the open list shows it; a list given the least width its
+// items need shows them whole.
+TEST(ClippedTexts, AnOpenDropDownListThatCutsAnItemIsFound) {
+  QWidget window;
+  window.resize(600, 200);
+  const QString largo = QStringLiteral("ESTANCIA LA MARAVILLA DEL MWO MWO.");
+  auto* caja = Put<QComboBox>(&window, "cmbNombre_Est", 10, 10, 200, 22);
+  caja->setEditable(true);
+  caja->addItems({QStringLiteral("LA ISLA"), largo});
+  caja->setCurrentIndex(0);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // What the open list shows: an item narrower than its own width is cut.
+  const auto cortado_abierta = [&] {
+    caja->showPopup();
+    QAbstractItemView* vista = caja->view();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vista->isVisible(); }));
+    const QModelIndex item = vista->model()->index(1, 0);
+    const bool cortado = std::min(vista->visualRect(item).width(), vista->viewport()->width()) <
+                         vista->sizeHintForIndex(item).width();
+    caja->hidePopup();
+    return cortado;
+  };
+  ASSERT_TRUE(cortado_abierta());
+  const auto found = FindClippedTexts(window);
+  ASSERT_EQ(TextsOf(found), QStringList{largo}) << controls::DescribeClippedTexts(found).toStdString();
+  EXPECT_EQ(found[0].source, caja);
+  // The list given the room its item lacked.
+  caja->view()->setMinimumWidth(caja->view()->sizeHintForIndex(caja->view()->model()->index(1, 0)).width() + 20);
+  EXPECT_FALSE(cortado_abierta());
+  EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
+}
+
+// A control of which its window, or a panel in it, leaves part out of
+// sight is cut: a button past the window's left edge, a box past a
+// panel's right edge, a label whose text runs past the window's right edge
+// though it lies inside its own panel. A label whose text ends inside the
+// window is whole however far its box runs, and a control wholly out of
+// sight was put away.
+TEST(ClippedTexts, ControlsPartlyPastTheirWindowsEdgeAreFound) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("frmPrueba"));
+  window.resize(400, 200);
+  auto* panel = Put<QWidget>(&window, "picAbajo", 0, 100, 600, 100);
+  auto* boton = Put<Corvanelo::CommandButton>(panel, "cmdConfiguracion", -40, 10, 120, 25);
+  boton->setCaption(QStringLiteral("Con&figuración..."));
+  auto* etiqueta = Put<QLabel>(panel, "lblTambos", 300, 50, 250, 20);
+  etiqueta->setText(QStringLiteral("El termo suministra al tambo:"));
+  auto* holgada = Put<QLabel>(panel, "lblAncha", 10, 70, 500, 20);
+  holgada->setText(QStringLiteral("Termo"));
+  auto* lejos = Put<Corvanelo::CommandButton>(&window, "cmdGuardado", -5000, 10, 120, 25);
+  lejos->setCaption(QStringLiteral("Guardado"));
+  auto* marco = Put<QWidget>(&window, "fraDatos", 10, 10, 200, 60);
+  auto* caja = Put<QLineEdit>(marco, "txtNombre", 100, 20, 150, 30);
+  caja->setText(QStringLiteral("Nombre"));
+  window.show();
+
+  const auto found = FindClippedTexts(window);
+  const QStringList texts = TextsOf(found);
+  EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()),
+            (QSet<QString>{QStringLiteral("Nombre"), QStringLiteral("Configuración..."),
+                           QStringLiteral("El termo suministra al tambo:")}))
+      << controls::DescribeClippedTexts(found).toStdString();
+  EXPECT_TRUE(controls::DescribeClippedTexts(found).contains(QStringLiteral("frmPrueba/picAbajo/cmdConfiguracion")));
+  // Each moved into sight.
+  boton->move(5, 10);
+  etiqueta->move(100, 50);
+  caja->move(10, 20);
+  EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
+}
+
+// A grid that cannot scroll sideways shows a column past its right edge
+// only up to it: the column's texts are cut there, headings and data
+// alike. A grid that scrolls sideways shows them whole.
+TEST(ClippedTexts, AGridColumnPastTheGridsEdgeIsCutWhereTheGridDoesNotScroll) {
+  for (const bool desplaza : {false, true}) {
+    QWidget window;
+    window.resize(700, 200);
+    auto* grilla = Put<controls::FlexGrid>(&window, "grdTambos", 0, 0, 300, 150);
+    grilla->setRows(2);
+    grilla->setCols(2);
+    grilla->setFixedRows(1);
+    grilla->setFixedCols(0);
+    grilla->setScrollBars(desplaza ? controls::FlexGrid::flexScrollBarBoth : controls::FlexGrid::flexScrollBarVertical);
+    grilla->setTextMatrix(0, 0, QStringLiteral("Número"));
+    grilla->setTextMatrix(1, 0, QStringLiteral("01"));
+    grilla->setTextMatrix(0, 1, QStringLiteral("Nombre Establecimiento"));
+    const QString nombre = QStringLiteral("ESTANCIA LA MARAVILLA DEL MWO MWO.");
+    grilla->setTextMatrix(1, 1, nombre);
+    grilla->setColWidth(0, 1000);
+    grilla->setColWidth(1, controls::GridCellTwips(*grilla, 1, 1));
+    grilla->setLeftCol(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_GT(platform::TwipsToPixelsX(1000) + platform::TwipsToPixelsX(grilla->ColWidth(1)), grilla->viewport()->width());
+    const QStringList texts = TextsOf(FindClippedTexts(window));
+    EXPECT_EQ(texts.contains(nombre), !desplaza) << texts.join(u'|').toStdString();
+    // The grid as wide as its columns and its frame.
+    grilla->resize(grilla->width() + platform::TwipsToPixelsX(1000 + grilla->ColWidth(1)), grilla->height());
+    EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
+  }
+}
+
+// A window that shortens a name itself ("ESTANCIA LA MARAVIL...") instead
+// of giving it room shows it cut: each text that shows some of a name's
+// first letters, then an ellipsis, is found; a caption that ends in one
+// ("Seleccionar Tambo...") and a name shown whole are not.
+TEST(ClippedTexts, NamesAWindowShortensItselfAreFound) {
+  const QStringList nombres{QStringLiteral("ESTANCIA LA MARAVILLA DEL MWO MWO."),
+                            QStringLiteral("CENTRO DE INSEMINACION WAMBA MAMWE.")};
+  QWidget window;
+  window.setObjectName(QStringLiteral("frmSemen"));
+  window.resize(600, 300);
+  auto* lista = Put<QListWidget>(&window, "List_Tambos", 0, 0, 500, 40);
+  lista->addItem(QStringLiteral("ESTANCIA LA MARAVIL...  < 001 - 0001 - 01 >"));
+  Put<QLabel>(&window, "lblCentro", 0, 50, 500, 20)->setText(QStringLiteral("Centro: CENTRO DE INSEMINACION WA…"));
+  Put<QLabel>(&window, "lblEntero", 0, 80, 500, 20)->setText(nombres[0]);
+  Put<Corvanelo::CommandButton>(&window, "cmdSeleccionar", 0, 110, 300, 25)
+      ->setCaption(QStringLiteral("&Seleccionar Tambo..."));
+  auto* grilla = Put<controls::FlexGrid>(&window, "Grilla_Compras_I", 0, 150, 500, 100);
+  grilla->setRows(2);
+  grilla->setCols(1);
+  grilla->setColWidth(0, 7000);
+  grilla->setTextMatrix(1, 0, QStringLiteral("CENTRO DE INSEMINACION WAMBA MAMWE."));
+  window.show();
+  const auto found = controls::FindShortenedNames(window, nombres);
+  ASSERT_EQ(found.size(), 2u) << controls::DescribeClippedTexts(found).toStdString();
+  EXPECT_EQ(found[0].whole, nombres[0]);
+  EXPECT_EQ(found[1].whole, nombres[1]);
+  EXPECT_TRUE(controls::DescribeClippedTexts(found).contains(
+      QStringLiteral("frmSemen/List_Tambos: «ESTANCIA LA MARAVIL...  < 001 - 0001 - 01 >» cuts «ESTANCIA LA MARAVILLA "
+                     "DEL MWO MWO.» short")));
+  // The centre's caption given whole in its tool tip: cut short all the
+  // same while the window could still grow, not once it is as wide as the
+  // screen.
+  window.findChild<QLabel*>(QStringLiteral("lblCentro"))->setToolTip(nombres[1]);
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 2u);
+  window.resize(window.screen()->availableGeometry().width(), window.height());
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
 }

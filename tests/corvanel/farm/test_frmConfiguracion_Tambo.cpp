@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
+#include "common/controls/frame.h"
 #include "common/controls/kvlabel.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
@@ -94,6 +96,30 @@ TEST_F(FrmConfiguracionTambo, BuiltInDefaultsOpenAsDesigned) {
   EXPECT_EQ(f.lblTituloSuperior->text(), QStringLiteral("Configuración de tambos por defecto"));
   const QRect pantalla = Pantalla::Geometria();
   EXPECT_NEAR(f.y(), pantalla.y() + (pantalla.height() - f.height()) / 2 + platform::TwipsToPixelsY(300), 1);
+}
+
+// Every caption of every page shows whole, its switch on or off (the
+// captions of a switch that is off are grey twins of their own).
+TEST_F(FrmConfiguracionTambo, EveryCaptionShowsWholeOnEveryPage) {
+  frmConfiguracion_Tambo f;
+  Mostrar(f);
+  for (bool encendido : {false, true}) {
+    for (const char* casilla : {"Analisis_Proteinas_SiNo", "Analisis_Lactosa_SiNo", "Analisis_Cel_Som_SiNo",
+                                "Exa_Puerp_SiNo", "Exa_Preserv_Vaq_SiNo", "Secado_Vacias_Dias_SiNo"})
+      f.Casilla(QString::fromLatin1(casilla))->setChecked(encendido);
+    for (int pagina = 0; pagina < 4; ++pagina) {
+      SCOPED_TRACE(pagina * 10 + encendido);
+      f.SSTab1->setCurrentIndex(pagina);
+      EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(f)).toStdString(), "");
+      // Every group inside its page.
+      for (const Corvanelo::Frame* g : f.findChildren<Corvanelo::Frame*>()) {
+        if (!g->isVisibleTo(&f)) continue;
+        EXPECT_TRUE(g->parentWidget()->rect().contains(g->geometry()))
+            << g->objectName().toStdString() << " ends at " << g->geometry().right() << " of "
+            << g->parentWidget()->width();
+      }
+    }
+  }
 }
 
 TEST_F(FrmConfiguracionTambo, DailyMilkingsThreeShowThreeAndOneShowsTwoWhichTheSaveStores) {

@@ -75,6 +75,7 @@ TEST_F(TextosVentanas, EveryWindowShowsItsTextsWhole) {
       {"frmTambos", [] { frmTambos v; return Cortados(v); }},
       {"frmAnimales", [] { frmAnimales v; return Cortados(v); }},
       {"frmCarga_Animales", [&] { frmCarga_Animales v(false, configuracion); return Cortados(v); }},
+      {"frmCCMA", [&] { return Cortados(configuracion); }},
       {"frmCarga_Eventos", [] { frmCarga_Eventos v; return Cortados(v); }},
       {"frmFichaAnimal", [] { Animal_Actual(QStringLiteral("12")); frmFichaAnimal v; return Cortados(v); }},
       {"frmSemen", [] { frmSemen v; return Cortados(v); }},

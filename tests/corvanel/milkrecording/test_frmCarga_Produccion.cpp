@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QStyle>
@@ -486,6 +487,34 @@ TEST_F(CargaProduccion, EveryCellAndTitleShowsItsWholeFigure) {
   ventana->Descargar = true;
   ventana->close();
   vb::DeleteSetting(QStringLiteral("Config Carga Produccion"));
+}
+
+// Few value columns make a narrow window: its buttons stay inside it (the
+// Configuración button ran off its left edge).
+TEST_F(CargaProduccion, FewValueColumnsKeepEveryButtonInsideTheWindow) {
+  const struct {
+    int ordenes;
+    bool grasa;
+  } casos[] = {{1, false}, {2, false}, {1, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ordenes * 10 + c.grasa);
+    Ejecutar(QStringLiteral("UPDATE Tambos SET N_Ordenes = ?, Analisis_Grasa_SiNo = ?, Analisis_Cel_Som_SiNo = 0"),
+             {c.ordenes, c.grasa ? 1 : 0});
+    Ejecutar(QStringLiteral("DELETE FROM Produccion"));
+    Ejecutar(QStringLiteral("DELETE FROM Controles"));
+    Ejecutar(QStringLiteral("DELETE FROM Animales"));
+    Abrir_Editado();
+    for (const QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) {
+      if (!b->isVisibleTo(ventana.get())) continue;
+      const QRect lugar(b->mapTo(ventana.get(), QPoint(0, 0)), b->size());
+      EXPECT_TRUE(ventana->rect().contains(lugar)) << b->objectName().toStdString() << " at " << lugar.x() << " of "
+                                                   << ventana->width();
+    }
+    ventana->Cargando_Eventos = true;
+    ventana->Descargar = true;
+    ventana->close();
+    ventana.reset();
+  }
 }
 
 }  // namespace

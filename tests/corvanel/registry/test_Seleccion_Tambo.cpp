@@ -4,8 +4,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 
+#include "common/controls/command_button.h"
 #include "common/platform/vb_datetime.h"
 #include "corvanel/registry/Seleccion_Tambo.h"
 #include "corvanel/registry/frmSeleccionar.h"
@@ -237,6 +241,46 @@ TEST_F(FrmSeleccionar, CancelLeavesTheContextAndAceptarWritesTheSelection) {
   f.cmdAceptar_Click();
   // An entity without producers: its number, -1, and the farm the selector held.
   EXPECT_EQ(std::tuple(N_Entidad_Corriente, N_Productor_Corriente, N_Tambo_Corriente), std::tuple(2, -1, 1));
+}
+
+// Names of 35 wide letters show whole: each name box shows any item of its
+// list from its first letter to its last (the window widens, within the
+// screen), and a dropped-down list is as wide as its longest item.
+TEST_F(FrmSeleccionar, LongNamesShowWholeInTheBoxesAndInTheirLists) {
+  const QString largo = QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW");
+  Entidad(1, largo);
+  Productor(1, 1, QStringLiteral("Juan Bautista Fernández de Maximili"));
+  Tambo(1, 1, 1, QStringLiteral("ESTANCIA LA MARAVILLOSA DEL MWO MWO"));
+  Tambo(1, 1, 2, QStringLiteral("ESTANCIA SAN WENCESLAO DEL MONTE WW"));
+  Contexto(1, 1, 1);
+  frmSeleccionar f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const QRect pantalla = f.screen()->availableGeometry();
+  EXPECT_TRUE(pantalla.contains(f.geometry())) << f.width();
+  Seleccion_Tambo& s = *f.Seleccion;
+  for (QComboBox* c : {s.cmbNombre_Entidad, s.cmbNombre_Productor, s.cmbNombre_Est}) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    ASSERT_GT(c->count(), 0);
+    EXPECT_LE(c->geometry().right(), s.width());
+    for (const QString& nombre : Items(c)) {
+      // Its caret at the end, the box still shows its first letter.
+      QLineEdit* texto = c->lineEdit();
+      texto->setText(nombre);
+      texto->setCursorPosition(static_cast<int>(nombre.size()));
+      texto->repaint();  // (which scrolls it to its caret)
+      EXPECT_EQ(texto->cursorPositionAt(QPoint(3, texto->height() / 2)), 0) << nombre.toStdString();
+    }
+    c->showPopup();
+    QAbstractItemView* lista = c->view();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return lista->isVisible(); }));
+    EXPECT_GE(lista->viewport()->width(), lista->sizeHintForColumn(0));
+    EXPECT_TRUE(pantalla.contains(lista->window()->geometry()));
+    c->hidePopup();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return !lista->isVisible(); }));
+  }
+  for (const QWidget* b : f.findChildren<Corvanelo::CommandButton*>())
+    EXPECT_TRUE(f.rect().contains(b->geometry()));
 }
 
 TEST_F(FrmSeleccionar, OneFarmModeWritesTheCurrentNumbersBack) {

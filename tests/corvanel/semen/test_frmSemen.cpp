@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
@@ -97,6 +99,70 @@ TEST_F(VentanaSemen, TheFarmsLineShowsOverALongName) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
   ASSERT_EQ(ventana.List_Tambos->count(), 2);
   EXPECT_EQ(ventana.List_Tambos->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// Long names: the producer's, the tank's, the farms' and a centre's. The
+// window shown, its texts show whole (a centre's in its column, which widens
+// to it, the grid scrolling sideways) and every control lies inside the window.
+class VentanaSemenNombres : public VentanaSemen {
+ protected:
+  static void Nombres(const QString& productor, const QString& termo, const QString& tambo, const QString& centro) {
+    Ejecutar(QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"), {productor});
+    Ejecutar(QStringLiteral("UPDATE Termos SET Termo = ?"), {termo});
+    Ejecutar(QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"), {tambo});
+    Compra(1, QStringLiteral("000012345678"), centro, 1234, 10, prueba_conjuntos::Dia(2024, 11, 2));
+    CL_Rutinas::Abrir_Productores();
+    CL_Rutinas::Abrir_Tambos();
+  }
+  // Opens the window on its purchases and waits for them.
+  static void Abrir(frmSemen& ventana) {
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana.Grilla_Compras_I->TextMatrix(1, 3).isEmpty(); }));
+  }
+  // Every control inside its container, the window's included.
+  static void Dentro(const frmSemen& ventana) {
+    for (const QWidget* w : ventana.findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(&ventana) || w->isWindow() || !w->parentWidget()) continue;
+      const QWidget* padre = w->parentWidget();
+      if (padre != &ventana && !qobject_cast<const QTabWidget*>(padre->parentWidget()->parentWidget())) continue;
+      EXPECT_TRUE(padre->rect().contains(w->geometry()))
+          << w->objectName().toStdString() << " ends at " << w->geometry().right() << " of " << padre->width();
+    }
+  }
+};
+
+TEST_F(VentanaSemenNombres, NamesOf35LettersShowWholeInsideTheWindow) {
+  const QString largo = QStringLiteral("ESTANCIA LA MARAVILLOSA DEL MWO MWO");
+  Nombres(QStringLiteral("Juan Bautista Fernández de Maximili"), QString(20, u'W'), largo,
+          QStringLiteral("CENTRO DE INSEMINACION WAMBA MAMWEW"));
+  for (int tambos : {1, 2}) {
+    SCOPED_TRACE(tambos);
+    if (tambos == 2) Tambo_Con_Termo(2, 1, QStringLiteral("ESTANCIA SAN WENCESLAO DEL MONTE WW"));
+    frmSemen ventana;
+    Abrir(ventana);
+    ASSERT_EQ(ventana.List_Tambos->count(), tambos);
+    EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(ventana)).toStdString(), "");
+    Dentro(ventana);
+    EXPECT_EQ(ventana.Grilla_Compras_I->LeftCol(), 0);
+  }
+}
+
+// Texts of 10,000 characters: the window keeps a width that shows its
+// controls (not the screen's), a label too long for the screen ends in "…"
+// with the whole text in its tool tip, and the purchases open at their first
+// column.
+TEST_F(VentanaSemenNombres, TextsOf10000CharactersLeaveTheWindowItsOwnWidth) {
+  Nombres(QString(10000, u'P'), QString(10000, u'T'), QString(10000, u'E'), QString(10000, u'C'));
+  frmSemen ventana;
+  Abrir(ventana);
+  EXPECT_LT(ventana.width(), ventana.screen()->availableGeometry().width());
+  EXPECT_TRUE(ventana.lblTermo->text().endsWith(QStringLiteral("…"))) << ventana.lblTermo->text().right(20).toStdString();
+  EXPECT_TRUE(ventana.lblTermo->toolTip().contains(QString(10000, u'P')));
+  Dentro(ventana);
+  const controls::FlexGrid& g = *ventana.Grilla_Compras_I;
+  EXPECT_EQ(g.LeftCol(), 0);
+  EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(VentanaSemen, SelectingMarksTheInvoiceAndASortKeepsItWhileCancellingTakesOnlyIt) {

@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +62,7 @@
 #include "corvanel/herd/animalcard/frmFichaAnimal.h"
 #include "corvanel/herd/animalcard/grafico_lactancia.h"
 #include "corvanel/mainwindow/frmMenu.h"
+#include "corvanel/milkrecording/configuracion_carga_produccion.h"
 #include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/reports/fixed/listados_fijos.h"
@@ -158,6 +161,7 @@ class Cerrador : public QObject {
       veces = primera - 1;
       if (++pasos_ % 3 == 0) {
         const QPointer<QAbstractButton> b = pendientes_.takeFirst();
+        if (b) Ir_A_Su_Ficha(b);
         if (b && b->isVisible() && b->isEnabled()) Pulsar(b);
       }
       return;
@@ -218,15 +222,37 @@ class Cerrador : public QObject {
     }
   }
 
+  // Whether `b` shows in `w` once the tab page that holds it is the current
+  // one.
+  static bool En_Alguna_Ficha(const QWidget* b, const QWidget* w) {
+    for (const QWidget* p = b; p && p != w; p = p->parentWidget()) {
+      const QWidget* pila = p->parentWidget();
+      const bool pagina = pila && qobject_cast<const QStackedWidget*>(pila) &&
+                          qobject_cast<const QTabWidget*>(pila->parentWidget());
+      if (p->isHidden() && !pagina) return false;
+    }
+    return true;
+  }
+  // Makes current each tab page that holds `b`, as a user goes to its page
+  // before pressing it.
+  static void Ir_A_Su_Ficha(QWidget* b) {
+    for (QWidget* p = b; p && !p->isWindow(); p = p->parentWidget())
+      if (auto* fichas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+          fichas && fichas->indexOf(p) >= 0)
+        fichas->setCurrentWidget(p);
+  }
+
   // The push buttons of the command's own window that neither leave it nor
-  // delete: pressed once each, so that the dialogs they open are seen too.
+  // delete, on any of its tab pages: pressed once each, so that the dialogs
+  // they open are seen too.
   static QList<QPointer<QAbstractButton>> Probables(QWidget* w) {
     static const QStringList dejar{QStringLiteral("Aceptar"), QStringLiteral("OK"),     QStringLiteral("Cancelar"),
                                    QStringLiteral("Salir"),   QStringLiteral("Cerrar"), QStringLiteral("Eliminar"),
                                    QStringLiteral("Borrar"),  QStringLiteral("Cancel")};
     QList<QPointer<QAbstractButton>> botones;
     for (QPushButton* b : w->findChildren<QPushButton*>()) {
-      if (!b->isVisible() || !b->isEnabled()) continue;
+      // (A window may disable the pages not shown: pressed once shown.)
+      if (!En_Alguna_Ficha(b, w) || (b->isVisible() && !b->isEnabled())) continue;
       if (std::any_of(dejar.begin(), dejar.end(),
                       [&](const QString& d) { return b->objectName().contains(d, Qt::CaseInsensitive); }))
         continue;
@@ -255,6 +281,9 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
       textos_ << comando_ + QStringLiteral(" > ") + r.text;
       platform::DialogAnswer a;
       a.button = r.kind == platform::DialogKind::MessageBox ? platform::DismissAnswer(r.flags) : vb::vbCancel;
+      // A recent test day is edited, as a user would: its production sheet
+      // opens too.
+      if (r.text.endsWith(QStringLiteral("desde el último control, ¿desea editar este?"))) a.button = vb::vbYes;
       return a;
     });
     guardaAnterior_ = platform::SetUnhandledErrorHandler([this](const vb::RuntimeError& e) {
@@ -417,8 +446,9 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
   // (the entity name box takes 35): entity, farm, inspector, laboratory
   // technician, person responsible and inseminator; the producer at 39 (he
   // keeps no tank yet).
-  static void Nombres_Largos() {
+  void Nombres_Largos() {
     const QString nombre = Largo(35);
+    nombres_ << nombre << Largo(39) << QStringLiteral("FERNÁNDEZ WWWWWWWWWWWWWWWWWWWW, Ana");
     Guardar({QStringLiteral("UPDATE Entidades SET Nombre_Ent = ?"), QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"),
              QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"),
              QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (1, ?)"),
@@ -436,25 +466,29 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
   // laboratory technician, person responsible and inseminator 35 (staff:
   // surname 14, names 19), tank 20; and a test day that names the
   // inspector and the technician.
-  static void Nombres_Anchos() {
+  void Nombres_Anchos() {
     const auto ancho = [](int apellido, int nombres, char16_t letra = u'W') {
       const QChar otra = letra == u'W' ? u'M' : u'W';
       return QString(apellido, letra) + QStringLiteral(", ") + otra + QString(nombres - 1, otra.toLower());
     };
     const QString personal = ancho(14, 19);
     const QString laboratorista = ancho(14, 19, u'M');
+    nombres_ << QString(35, u'W') << ancho(14, 30) << personal << laboratorista << QString(20, u'W');
+    const QVariant hace_diez = QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)));
     Guardar({QStringLiteral("UPDATE Entidades SET Nombre_Ent = ?"), QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"),
              QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"), QStringLiteral("UPDATE Inspectores SET Nombre_Insp = ?"),
              QStringLiteral("UPDATE Laboratoristas SET Nombre_Lab = ?"),
              QStringLiteral("UPDATE Responsables SET Nombre_Responsable = ?"),
              QStringLiteral("UPDATE Inseminadores SET Nombre_Inseminador = ?"), QStringLiteral("UPDATE Termos SET Termo = ?"),
+             QStringLiteral("UPDATE Compras_Semen SET Centro_Inseminacion = ?"),
              // A second inspector with a short name: a new test day's box
              // shows neither until the user chooses one.
              QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (2, 'ANA')"),
              QStringLiteral("INSERT INTO Controles (N_Entidad, N_Productor, N_Tambo, Fecha_Control, N_Inspector, "
-                            "N_Laboratorista, Hace_Analisis, CantidadOrdenes) VALUES (1, 1, 1, ?, 1, 1, 1, 2)")},
+                            "N_Laboratorista, Hace_Analisis, CantidadOrdenes, Fecha_Entrega_Lab) "
+                            "VALUES (1, 1, 1, ?, 1, 1, 1, 2, ?)")},
             {{QString(35, u'W')}, {ancho(14, 30)}, {QString(35, u'W')}, {personal}, {laboratorista}, {personal}, {personal},
-             {QString(20, u'W')}, {}, {QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-10)))}});
+             {QString(20, u'W')}, {QString(35, u'W')}, {}, {hace_diez, hace_diez}});
   }
 
   // The messages that are a run-time error's own text: an error a handler
@@ -482,19 +516,27 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     return comandos;
   }
 
+  // The commands of the menu bar and of the main window's pop-up menu
+  // (where the farm is changed, as with the window's own button).
+  QList<QAction*> Todos_Los_Comandos() const {
+    QList<QAction*> comandos = Comandos(menu_->menuBar());
+    if (auto* emergente = menu_->findChild<QMenu*>(QStringLiteral("PopupMen"))) comandos << Comandos(emergente);
+    return comandos;
+  }
+
   // Runs every enabled command of the menus once; the commands run.
   int Recorrer() {
     int corridos = 0;
     {
       const QStringList nombres = [&] {
         QStringList n;
-        for (QAction* a : Comandos(menu_->menuBar())) n << a->objectName();
+        for (QAction* a : Todos_Los_Comandos()) n << a->objectName();
         return n;
       }();
       for (const QString& nombre : nombres) {
         if (!menu_ || kFuera.contains(nombre)) continue;
         QAction* a = menu_->Item(nombre);
-        if (!a || !Comandos(menu_->menuBar()).contains(a)) continue;
+        if (!a || !Todos_Los_Comandos().contains(a)) continue;
         comando_ = nombre;
         corridos_ << nombre;
         if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR")) std::printf("corre %s\n", qPrintable(nombre));
@@ -551,7 +593,9 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
         if (!cortados_.contains(linea)) cortados_ << linea;
       }
     }
-    for (const controls::ClippedText& t : controls::FindClippedTexts(w)) {
+    std::vector<controls::ClippedText> cortados = controls::FindClippedTexts(w);
+    for (controls::ClippedText& t : controls::FindShortenedNames(w, nombres_)) cortados.push_back(std::move(t));
+    for (const controls::ClippedText& t : cortados) {
       if (t.text.contains(QDir::tempPath())) continue;
       const QString linea = controls::DescribeClippedTexts({t});
       if (!cortados_.contains(linea)) cortados_ << linea;
@@ -560,6 +604,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
 
   QPointer<frmMenu> menu_;
   Cerrador::Vista vista_;
+  QStringList nombres_;  // the long names stored: none may show cut short
   QStringList cortados_;
   QStringList vistas_;
   QStringList fallas_;
@@ -628,14 +673,37 @@ TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
   Cerrar();
+  // The tank keeps a bull bought from a centre of a name as long.
+  nombres_ << Largo(20);
   Guardar({QStringLiteral("INSERT INTO Termos (N_Entidad, N_Productor, N_Termo, Termo) VALUES (1, 1, 1, ?)"),
-           QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1")},
-          {{Largo(20)}, {}});
+           QStringLiteral("UPDATE Tambos SET N_Termo = 1, Stock_Semen_SiNo = 1"),
+           QStringLiteral("INSERT INTO Stock_Semen (N_Entidad, N_Productor, N_Termo, HBA_Toro, Cantidad_Stock, Apodo, "
+                          "Abreviatura) VALUES (1, 1, 1, 1234, 10, 'Toro', 'T')"),
+           QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Fecha_Factura, "
+                          "Centro_Inseminacion, HBA_Toro, Cantidad_Comprada) "
+                          "VALUES (1, 1, 1, '0001-0000123', '2024-05-01', ?, 1234, 10)")},
+          {{Largo(20)}, {}, {}, {Largo(35)}});
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
   Cerrar();
   Nombres_Anchos();
+  // Cow 1 calved two months ago: the test day's production sheet lists her.
+  Guardar({QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
+                          "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, '1', ?, ?, 1, 1, ?)")},
+          {{QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-60))), Codigo_Evento::Parto,
+            QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-60)))}});
+  Iniciar();
+  Mirar_Textos();
+  EXPECT_GT(Recorrer(), 20);
+  Cerrar();
+  // The farm milked once and analysing nothing, without event buttons: the
+  // production sheet takes few columns.
+  Guardar({QStringLiteral("UPDATE Tambos SET N_Ordenes = 1, Analisis_Grasa_SiNo = 0, Analisis_Prot_SiNo = 0, "
+                          "Analisis_Lact_SiNo = 0, Analisis_Cel_Som_SiNo = 0"),
+           QStringLiteral("UPDATE Controles SET CantidadOrdenes = 1, Hace_Analisis = 0")});
+  vb::SaveSetting(QString::fromLatin1(Config_Carga_Produccion::kSeccion), QStringLiteral("Permitir_Cargar_Eventos"),
+                  QStringLiteral("0"));
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
