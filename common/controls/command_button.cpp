@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/controls/focus_check.h"
+
 namespace Corvanelo {
 namespace {
 
@@ -360,10 +362,13 @@ void CommandButton::focusOutEvent(QFocusEvent* event) {
 }
 
 bool CommandButton::event(QEvent* event) {
-  // The access key clicks at once, as a click of the mouse does.
+  // The access key clicks at once, as a click of the mouse does: the checks
+  // of the field the focus left run first, and a refusal drops the click.
   if (event->type() == QEvent::Shortcut && isEnabled()) {
     setFocus(Qt::ShortcutFocusReason);
-    if (!static_cast<QShortcutEvent*>(event)->isAmbiguous()) click();
+    if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) return true;
+    QPointer<CommandButton> alive(this);
+    if (!controls::FocusCheck::RunPendingChecks(*window()) && alive) click();
     return true;
   }
   return QPushButton::event(event);

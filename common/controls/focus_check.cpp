@@ -187,6 +187,16 @@ bool FocusCheck::RunPending() {
   return false;
 }
 
+bool FocusCheck::RunPendingChecks(const QWidget& window) {
+  bool refused = false;
+  // (A check's refusal may close a window and its checks with it.)
+  std::vector<QPointer<FocusCheck>> checks;
+  for (FocusCheck* found : window.findChildren<FocusCheck*>()) checks.emplace_back(found);
+  for (const QPointer<FocusCheck>& check : checks)
+    if (check && check->RunPending()) refused = true;
+  return refused;
+}
+
 void FocusCheck::Leave(QPointer<QWidget> field) {
   if (!field || !window_ || !window_->isVisible() || field->hasFocus()) return;
   Field* data = Find(field);

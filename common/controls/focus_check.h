@@ -73,6 +73,11 @@ class FocusCheck : public QObject {
   // focus back. For checks that a window makes itself.
   void Refuse(QLineEdit* field, const QString& message);
 
+  // Runs at once the checks waiting in `window` (the focus just moved to a
+  // button by its access key: its click comes after them, as after a press
+  // of the mouse); true when one refused, and the click is then dropped.
+  static bool RunPendingChecks(const QWidget& window);
+
  signals:
   // Before the key filter of a numeric field: the window may act on the key
   // (Enter) or set KeyAscii to 0 to drop it.

@@ -670,7 +670,10 @@ void frmCarga_Eventos::Timer_Foco_Timer() {
 bool frmCarga_Eventos::eventFilter(QObject* objeto, QEvent* e) {
   if (e->type() == QEvent::KeyPress && Tecla_Ventana(objeto, static_cast<QKeyEvent*>(e))) return true;
   if (e->type() == QEvent::FocusIn) {
-    if (objeto == txtEvento) QTimer::singleShot(0, this, [this] { Pasar_Foco(); });
+    // The caption box passes the focus on, unless it moved elsewhere meanwhile.
+    if (objeto == txtEvento) QTimer::singleShot(0, this, [this] {
+      if (txtEvento->hasFocus()) Pasar_Foco();
+    });
     if (objeto == RP) RP_GotFocus();
     if (objeto == txtFecha_Evento) txtFecha_Evento_GotFocus();
     if (objeto == RP_Cria[0]) RP_Cria_GotFocus(0);

@@ -32,6 +32,12 @@ namespace {
 
 // The caption beside the list of farms a tank supplies.
 constexpr int kAncho_Rotulo_Tambos = 3060;
+// The designed widths of the window and its tabs, and the purchases' buttons
+// and status bar.
+constexpr int kAncho_Ventana = 9690;
+constexpr int kAncho_Pestanas = 9330;
+constexpr int kIzquierda_Botones_Compras = 7680;
+constexpr int kAncho_Barra_Compras = 9060;
 
 using controls::FlexGrid;
 constexpr controls::OleColor kRojo = 255;
@@ -67,7 +73,7 @@ frmSemen::frmSemen(QWidget* parent, bool trabajandoConTambos)
       Trabajando_Con_Tambos(trabajandoConTambos) {
   setObjectName(QStringLiteral("frmSemen"));
   setWindowTitle(QStringLiteral("SEMEN - COMPRAS - STOCK"));
-  setFixedSize(platform::TwipsToPixelsX(9690), platform::TwipsToPixelsY(7440));
+  setFixedSize(platform::TwipsToPixelsX(kAncho_Ventana), platform::TwipsToPixelsY(7440));
   move(0, 0);
 
   lblTermo = Medidas_Twips::Etiqueta(this, QStringLiteral("lblTermo"), QStringLiteral("Termo"), 120, 90, 9300, 285);
@@ -77,7 +83,7 @@ frmSemen::frmSemen(QWidget* parent, bool trabajandoConTambos)
   lblTermo->setFont(negrita);
   lblTermo->setStyleSheet(QStringLiteral("color: #0000C0;"));
 
-  SSTab1 = Medidas_Twips::Control<QTabWidget>(this, QStringLiteral("SSTab1"), 120, 420, 9330, 5280);
+  SSTab1 = Medidas_Twips::Control<QTabWidget>(this, QStringLiteral("SSTab1"), 120, 420, kAncho_Pestanas, 5280);
   const QVector<QWidget*> paginas = Medidas_Twips::Paginas(SSTab1, {"&Compras", "&Stock"});
   QWidget* compras = paginas[0];
   QWidget* stock = paginas[1];
@@ -85,11 +91,11 @@ frmSemen::frmSemen(QWidget* parent, bool trabajandoConTambos)
   Grilla_Compras_I = Medidas_Twips::Control<FlexGrid>(compras, QStringLiteral("Grilla_Compras_I"), 60, 60, 7500, 4200);
   Grilla_Compras_I->setScrollBars(FlexGrid::flexScrollBarVertical);
   Grilla_Compras_I->setToolTip(QStringLiteral("Para Anular o Modificar seleccione una factura"));
-  cmdNueva = Medidas_Twips::Boton(compras, QStringLiteral("cmdNueva"), QStringLiteral("&Ingresar Factura"), 7680, 60, 1590, 495);
-  cmdAnular = Medidas_Twips::Boton(compras, QStringLiteral("cmdAnular"), QStringLiteral("&Anular"), 7680, 660, 1590, 495);
+  cmdNueva = Medidas_Twips::Boton(compras, QStringLiteral("cmdNueva"), QStringLiteral("&Ingresar Factura"), kIzquierda_Botones_Compras, 60, 1590, 495);
+  cmdAnular = Medidas_Twips::Boton(compras, QStringLiteral("cmdAnular"), QStringLiteral("&Anular"), kIzquierda_Botones_Compras, 660, 1590, 495);
   cmdModificar =
-      Medidas_Twips::Boton(compras, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), 7680, 1260, 1590, 495);
-  Barra_Estado0 = Medidas_Twips::Etiqueta(compras, QStringLiteral("Barra_Estado0"), QString(), 60, 4320, 9060, 285);
+      Medidas_Twips::Boton(compras, QStringLiteral("cmdModificar"), QStringLiteral("&Modificar Datos"), kIzquierda_Botones_Compras, 1260, 1590, 495);
+  Barra_Estado0 = Medidas_Twips::Etiqueta(compras, QStringLiteral("Barra_Estado0"), QString(), 60, 4320, kAncho_Barra_Compras, 285);
   Barra_Estado0->setFrameShape(QFrame::Panel);
   Barra_Estado0->setFrameShadow(QFrame::Sunken);
 
@@ -206,6 +212,32 @@ void frmSemen::Activar() {
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 
+void frmSemen::Ensanchar_Compras() {
+  FlexGrid* g = Grilla_Compras_I;
+  // The columns as the grid draws them, each to the nearest pixel, against
+  // the grid at its designed width.
+  int columnas = 0;
+  for (int c = 0; c < g->Cols(); ++c) columnas += platform::TwipsToPixelsX(g->ColWidth(c));
+  const int falta = columnas - g->viewport()->width();
+  const QScreen* pantalla = screen();
+  const int marco = frameGeometry().width() - width();
+  const int ventana = platform::TwipsToPixelsX(kAncho_Ventana);
+  const bool cabe = pantalla && ventana + marco + falta <= pantalla->availableGeometry().width();
+  const int crece = falta > 0 && cabe ? falta : 0;
+  if (falta <= crece) g->setScrollBars(FlexGrid::flexScrollBarVertical);  // the columns fit
+  if (crece == 0) return;
+  g->resize(g->width() + crece, g->height());
+  for (QWidget* b : {cmdNueva, cmdAnular, cmdModificar})
+    b->move(platform::TwipsToPixelsX(kIzquierda_Botones_Compras) + crece, b->y());
+  Barra_Estado0->resize(platform::TwipsToPixelsX(kAncho_Barra_Compras) + crece, Barra_Estado0->height());
+  SSTab1->resize(std::max(SSTab1->width(), platform::TwipsToPixelsX(kAncho_Pestanas) + crece), SSTab1->height());
+  setFixedWidth(std::max(width(), ventana + crece));
+  // On the screen still.
+  const QRect sitio = pantalla->availableGeometry();
+  if (frameGeometry().right() > sitio.right())
+    move(std::max(sitio.left(), x() - (frameGeometry().right() - sitio.right())), y());
+}
+
 void frmSemen::Acortar_Si_No_Cabe(QLabel* rotulo) {
   const QString texto = rotulo->text();
   const QFontMetrics medidas(rotulo->font());
@@ -259,8 +291,9 @@ void frmSemen::Mostrar_Compras_Semen() {
   for (int i = 0; i < static_cast<int>(filas.size()); ++i)
     for (int c = 0; c < Grillas_Semen::kColumnas_Compras; ++c) g->setTextMatrix(i + 1, c, filas[i][c]);
   g->setWidth(ancho + (g->Rows() > kFilasSinBarra ? 240 : 0));
-  // A long centre or invoice shows whole: its column widens, the grid
-  // scrolling sideways (it opens at its first column).
+  // A long centre or invoice shows whole: its column widens, and the grid
+  // with it where the screen holds the window so widened; else the grid
+  // scrolls sideways (it opens at its first column).
   controls::WidenGridColumnsToTexts(*g);
   g->setEnabled(!filas.empty());
   g->setRow(0);
@@ -271,6 +304,7 @@ void frmSemen::Mostrar_Compras_Semen() {
   g->setCol(0);
   g->setLeftCol(0);
   g->setVisible(true);
+  Ensanchar_Compras();
   // The tank number 0 lists no purchases and counts those of the tank at
   // the current row of Rs_Termos.
   qint16 termo = Termo_Corriente;

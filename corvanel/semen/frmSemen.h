@@ -92,6 +92,10 @@ class frmSemen : public QDialog {
   // A caption wider than the screen ends in "…" at its width, whole in its
   // tool tip.
   void Acortar_Si_No_Cabe(QLabel* rotulo);
+  // The purchases' columns wider than their grid: the grid, its tab and the
+  // window widen by as much where the screen holds the window so widened
+  // (else the grid scrolls sideways).
+  void Ensanchar_Compras();
   void Mostrar_Tambos_Termo();
   void Marcar_Factura();
 

@@ -587,9 +587,12 @@ TEST_F(CargaEventos, AcceptingSavesTheEventAndClearsForTheNext) {
 }
 
 // A save refused for the date or for a typification the event type
-// requires puts the focus where its message points: pressed with the mouse
-// from the date box, the message shown, the focus is there (at once, and
-// once the checks of the box left have run).
+// requires puts the focus where its message points, however the save was
+// started: Aceptar pressed with the mouse from the date box, its access key
+// Alt+A there, or Enter or Space on Aceptar itself. The date box's checks
+// run as it is left, before the save (the access key ran the save first and
+// skipped them). The message shown, the focus is there (at once, and once
+// the checks of the box left have run).
 TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
   Animal_De(QStringLiteral("A1"), 1000);
   Abrir();
@@ -612,39 +615,61 @@ TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
       {Analisis, 0, -1, false, "Debe especificar el resultado del análisis", "cmbTabla(1)"},
       {Indicacion_Especial, -1, 0, false, "Debe especificar alguna indicación", "cmbTabla(0)"},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.mensaje);
-    ventana->RP->setText(QStringLiteral("A1"));
-    Elegir_Evento(c.evento);
-    for (QComboBox* lista : ventana->cmbTabla) lista->setCurrentIndex(-1);
-    if (c.elegida >= 0) {
-      QComboBox* lista = ventana->cmbTabla[static_cast<size_t>(c.elegida)];
-      int item = c.codigo >= 0 ? lista->findData(c.codigo) : -1;
-      for (int i = 0; c.codigo < 0 && i < lista->count() && item < 0; ++i)
-        if (!lista->itemText(i).trimmed().isEmpty()) item = i;
-      // (The code tables of the test hold no analysis: one is put in the list.)
-      if (item < 0) {
-        lista->addItem(QStringLiteral("Brucelosis"), 1);
-        item = lista->count() - 1;
+  enum class Forma { Raton, AltA, Enter, Espacio };
+  const struct {
+    Forma forma;
+    const char* nombre;
+  } formas[] = {{Forma::Raton, "mouse"}, {Forma::AltA, "Alt+A"}, {Forma::Enter, "Enter"}, {Forma::Espacio, "Space"}};
+  for (const auto& f : formas) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(f.nombre) + ": " + c.mensaje);
+      ventana->RP->setText(QStringLiteral("A1"));
+      Elegir_Evento(c.evento);
+      for (QComboBox* lista : ventana->cmbTabla) lista->setCurrentIndex(-1);
+      if (c.elegida >= 0) {
+        QComboBox* lista = ventana->cmbTabla[static_cast<size_t>(c.elegida)];
+        int item = c.codigo >= 0 ? lista->findData(c.codigo) : -1;
+        for (int i = 0; c.codigo < 0 && i < lista->count() && item < 0; ++i)
+          if (!lista->itemText(i).trimmed().isEmpty()) item = i;
+        // (The code tables of the test hold no analysis: one is put in the list.)
+        if (item < 0) {
+          lista->addItem(QStringLiteral("Brucelosis"), 1);
+          item = lista->count() - 1;
+        }
+        lista->setCurrentIndex(item);
       }
-      lista->setCurrentIndex(item);
+      // The day before the animal's birth, or ten days ago.
+      const QString fecha = Hace(c.antes ? 1001 : 10).toString(QStringLiteral("dd/MM/yy"));
+      ventana->txtFecha_Evento->SetText(fecha);
+      ventana->Ultima_Fecha.clear();
+      ventana->txtFecha_Evento->setFocus();
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->txtFecha_Evento->hasFocus(); }));
+      ASSERT_TRUE(ventana->cmdAceptar->isEnabled());
+      if (f.forma == Forma::Enter || f.forma == Forma::Espacio) {
+        // Reached from the date box, whose checks run as it is left.
+        ventana->cmdAceptar->setFocus();
+        ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->cmdAceptar->hasFocus(); }));
+        ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+      }
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+      switch (f.forma) {
+        case Forma::Raton: QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton); break;
+        case Forma::AltA: QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier); break;
+        case Forma::Enter: QTest::keyClick(ventana->cmdAceptar, Qt::Key_Return); break;
+        case Forma::Espacio: QTest::keyClick(ventana->cmdAceptar, Qt::Key_Space); break;
+      }
+      EXPECT_EQ(dialogos.Seen().size(), 1u);
+      // The date box was left before the save ran: its checks took the date.
+      EXPECT_EQ(ventana->Ultima_Fecha.toStdString(), fecha.toStdString());
+      const auto foco = [&] {
+        const QWidget* w = ventana->focusWidget();
+        return (w ? w->objectName() : QString()).toStdString();
+      };
+      EXPECT_EQ(foco(), c.foco);
+      ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+      EXPECT_EQ(foco(), c.foco);
     }
-    // The day before the animal's birth, or ten days ago.
-    ventana->txtFecha_Evento->SetText(Hace(c.antes ? 1001 : 10).toString(QStringLiteral("dd/MM/yy")));
-    ventana->txtFecha_Evento->setFocus();
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->txtFecha_Evento->hasFocus(); }));
-    ASSERT_TRUE(ventana->cmdAceptar->isEnabled());
-    ScriptedDialogs dialogos;
-    dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
-    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    EXPECT_EQ(dialogos.Seen().size(), 1u);
-    const auto foco = [&] {
-      const QWidget* w = ventana->focusWidget();
-      return (w ? w->objectName() : QString()).toStdString();
-    };
-    EXPECT_EQ(foco(), c.foco);
-    ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
-    EXPECT_EQ(foco(), c.foco);
   }
 }
 

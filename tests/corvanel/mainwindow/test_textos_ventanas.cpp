@@ -25,6 +25,7 @@
 #include "corvanel/registry/frmEntidades.h"
 #include "corvanel/registry/frmFormato_Fecha.h"
 #include "corvanel/registry/frmPreferencias.h"
+#include "corvanel/registry/frmSeleccionar.h"
 #include "corvanel/registry/frmProductores.h"
 #include "corvanel/registry/frmTambos.h"
 #include "corvanel/semen/frmSemen.h"
@@ -94,6 +95,38 @@ TEST_F(TextosVentanas, EveryWindowShowsItsTextsWhole) {
       ADD_FAILURE() << v.nombre << " no abre: " << e.what();
     }
     EXPECT_TRUE(cortados.isEmpty()) << cortados.toStdString();
+  }
+}
+
+// Names of 35 letters (entity, producer, two farms, a tank and a centre):
+// the windows that show them show them whole.
+TEST_F(TextosVentanas, NamesOf35LettersShowWhole) {
+  const QString ancho(35, u'W');
+  Ejecutar(QStringLiteral("UPDATE Entidades SET Nombre_Ent = ?"), {QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW")});
+  Ejecutar(QStringLiteral("UPDATE Productores SET Nombre_Prod = ?"), {QStringLiteral("Juan Bautista Fernández de Maximili")});
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"), {ancho});
+  Ejecutar(QStringLiteral("INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, N_Termo, Stock_Semen_SiNo) "
+                          "VALUES (1, 1, 2, ?, 1, 1)"),
+           {QStringLiteral("ESTANCIA LA MARAVILLOSA DEL MWO MWO")});
+  Ejecutar(QStringLiteral("UPDATE Termos SET Termo = ?"), {QString(20, u'W')});
+  Ejecutar(QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Centro_Inseminacion, "
+                          "HBA_Toro, Cantidad_Comprada) VALUES (1, 1, 1, '000012345678', ?, 1234, 10)"),
+           {QStringLiteral("CENTRO DE INSEMINACION WAMBA MAMWEW")});
+  Abrir_Organizacion();
+  CL_Rutinas::Abrir_Tambos();
+  struct Ventana {
+    const char* nombre;
+    std::function<QString()> abrir;
+  };
+  const std::vector<Ventana> ventanas{
+      {"frmTambos", [] { frmTambos v; return Cortados(v); }},
+      {"frmSeleccionar", [] { frmSeleccionar v; return Cortados(v); }},
+      {"frmSemen", [] { frmSemen v; return Cortados(v); }},
+  };
+  for (const Ventana& v : ventanas) {
+    SCOPED_TRACE(v.nombre);
+    testing_support::ScriptedDialogs dialogos;
+    EXPECT_EQ(v.abrir().toStdString(), "");
   }
 }
 

@@ -26,6 +26,7 @@
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
 #include "common/dao/database.h"
+#include "common/platform/units.h"
 #include "common/platform/vb_values.h"
 #include "common/util/cl_funciones.h"
 #include "corvanel/base/bases.h"
@@ -146,6 +147,28 @@ TEST_F(VentanaSemenNombres, NamesOf35LettersShowWholeInsideTheWindow) {
     Dentro(ventana);
     EXPECT_EQ(ventana.Grilla_Compras_I->LeftCol(), 0);
   }
+}
+
+// A centre wider than its column: the column widens to it, and the grid, the
+// tabs and the window with it (the screen holds them), the whole centre in
+// sight without scrolling and the buttons beside the grid.
+TEST_F(VentanaSemenNombres, ALongerCentreWidensTheGridAndTheWindow) {
+  Nombres(QStringLiteral("Productor"), QStringLiteral("Termo"), QStringLiteral("Tambo"),
+          QStringLiteral("CENTRO DE INSEMINACION ÑANDÚ"));
+  frmSemen ventana;
+  Abrir(ventana);
+  const controls::FlexGrid& g = *ventana.Grilla_Compras_I;
+  EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(g.ColWidth(3), controls::GridCellTwips(g, 1, 3));
+  EXPECT_LE(platform::TwipsToPixelsX(g.ColPos(3) + g.ColWidth(3)), g.viewport()->width() + 1);
+  EXPECT_GT(ventana.cmdNueva->x(), g.geometry().right());
+  EXPECT_LE(ventana.frameGeometry().width(), ventana.screen()->availableGeometry().width());
+  Dentro(ventana);
+  // Shown again (after an invoice is entered), it stays as it is.
+  const int ancho = ventana.width();
+  ventana.Mostrar_Compras_Semen();
+  EXPECT_EQ(ventana.width(), ancho);
+  EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0);
 }
 
 // Texts of 10,000 characters: the window keeps a width that shows its
