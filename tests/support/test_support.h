@@ -117,8 +117,7 @@ class FixedShortDatePattern {
 
 // Runs the disabled test `test` (Suite.DISABLED_Name) of this test program
 // in a child process that shares this one's settings store, with the
-// variables `environment` added (TMPDIR, when given, in place of a
-// temporary folder of its own), and waits for its end. True when it was
+// variables `environment` added, and waits for its end. True when it was
 // killed by a signal (a child that ends itself part-way); `output` gets
 // what it printed.
 bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& environment, QString* output = nullptr);
