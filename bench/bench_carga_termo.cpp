@@ -41,8 +41,8 @@ std::int64_t LecturaDirecta() {
   static const char* const kConsultas[] = {
       "SELECT * FROM Stock_Semen WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Termo = 1 ORDER BY HBA_Toro",
       "SELECT * FROM Compras_Semen WHERE N_Entidad = 1 AND N_Productor = 1 AND N_Termo = 1 ORDER BY HBA_Toro",
-      "SELECT RP, Fecha_Evento, Cod_Evento, HBA_Toro, Codigo1, Fecha_Alta FROM Eventos WHERE N_Entidad = 1 "
-      "AND N_Productor = 1 AND N_Tambo = 1 AND Cod_Evento IN (2, 5) ORDER BY RP, Fecha_Evento, N_Evento",
+      ("SELECT RP, Fecha_Evento, Cod_Evento, HBA_Toro, Codigo1, Fecha_Alta FROM Eventos WHERE N_Entidad = 1 "
+       "AND N_Productor = 1 AND N_Tambo = 1 AND Cod_Evento IN (2, 5) ORDER BY RP, Fecha_Evento, N_Evento"),
   };
   sqlite3* db = nullptr;
   sqlite3_open_v2(Base().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

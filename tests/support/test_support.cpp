@@ -274,13 +274,14 @@ FixedShortDatePattern::~FixedShortDatePattern() { platform::SetShortDatePattern(
 
 bool RunChildTest(const QString& test, const QList<QPair<QString, QString>>& environment, QString* output) {
   // The child is meant to be killed, so it never removes its own temporary
-  // folders: they go into one of this process's, which is removed here.
+  // folders: they go into one of this process's, which is removed here
+  // (unless `environment` names a TMPDIR of the caller's).
   TempFolder temporary;
   QProcess child;
   QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  variables.insert(QStringLiteral("TMPDIR"), temporary.path());
   for (const auto& [name, value] : environment) variables.insert(name, value);
   variables.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
-  variables.insert(QStringLiteral("TMPDIR"), temporary.path());
   child.setProcessEnvironment(variables);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});

@@ -451,7 +451,9 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
     ASSERT_NE(relay.port(), 0);
     Database linked = OpenedThrough(relay, server);
     TroubleHandlerForTest handler(FailIfAsked);
-    WaitWindowsForTest windows(200);
+    // The wait on the dead link is given up; the statement after the link
+    // passes again may show a wait too on a busy machine, which is waited out.
+    WaitWindowsForTest windows(200, true);
     testing_support::WindowThreadWatch watch;
     if (blackHole) relay.BlackHoleExisting();
     else relay.Freeze(true);
@@ -685,7 +687,8 @@ TEST_F(ServerTest, AfterTheUserGaveUpADeadLinkALookForChangesWaitsOnNothing) {
   ASSERT_NE(relay.port(), 0);
   Database linked = OpenedThrough(relay, server);
   TroubleHandlerForTest handler(FailIfAsked);
-  WaitWindowsForTest windows(200);
+  // Only the wait on the dead link is given up.
+  WaitWindowsForTest windows(200, true);
   relay.Freeze(true);
   EXPECT_THROW(linked.OpenRecordset(QStringLiteral("SELECT * FROM Animales WHERE N_Animal > ?"), {0}),
                vb::RuntimeError);

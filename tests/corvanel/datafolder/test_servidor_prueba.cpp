@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
@@ -33,17 +34,21 @@ TEST(ServidorPrueba, DISABLED_StartsAServerAndIsKilled) {
   }
   QFile pid(servidor.Socket() + QStringLiteral("/datos/postmaster.pid"));
   ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-  std::printf("postmaster %s\n", pid.readLine().trimmed().constData());
+  std::printf("postmaster %s\ncarpeta %s\n", pid.readLine().trimmed().constData(),
+              QFile::encodeName(servidor.Socket()).constData());
   std::fflush(stdout);
   ::raise(SIGKILL);
 }
 
 // A test program killed with its server up: the server stops soon after
-// (the server itself would only notice its folder gone a minute later).
+// (the server itself would only notice its folder gone a minute later), and
+// its folder goes.
 TEST(ServidorPrueba, AServerEndsWithTheTestProgramThatStartedIt) {
+  // The child's temporary folder, which holds the server's folder.
+  testing_support::TempFolder temporal;
   QString salida;
   const bool matado = testing_support::RunChildTest(QStringLiteral("ServidorPrueba.DISABLED_StartsAServerAndIsKilled"),
-                                                    {}, &salida);
+                                                    {{QStringLiteral("TMPDIR"), temporal.path()}}, &salida);
   if (salida.contains(QStringLiteral("sin servidor: "))) GTEST_SKIP() << salida.toStdString();
   ASSERT_TRUE(matado) << salida.toStdString();
   const QRegularExpressionMatch hallado = QRegularExpression(QStringLiteral("postmaster (\\d+)")).match(salida);
@@ -52,6 +57,10 @@ TEST(ServidorPrueba, AServerEndsWithTheTestProgramThatStartedIt) {
   ASSERT_GT(postmaster, 1);
   EXPECT_TRUE(testing_support::WaitUntil([&] { return ::kill(postmaster, 0) != 0 && errno == ESRCH; }, 20000))
       << "the server of the killed program still runs";
+  const QString carpeta = QRegularExpression(QStringLiteral("carpeta (.+)")).match(salida).captured(1).trimmed();
+  ASSERT_TRUE(carpeta.startsWith(temporal.path() + u'/')) << salida.toStdString();
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !QFileInfo::exists(carpeta); }, 20000))
+      << "the folder of the killed program's server is still there: " << carpeta.toStdString();
 }
 
 }  // namespace
