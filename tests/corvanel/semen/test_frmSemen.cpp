@@ -40,6 +40,7 @@
 #include "corvanel/semen/stock_semen.h"
 #include "focus_checks.h"
 #include "test_support.h"
+#include "tests/support/motor_prueba.h"
 #include "tests/corvanel/semen/semen_prueba.h"
 
 namespace {
@@ -176,6 +177,7 @@ TEST_F(VentanaSemenNombres, ALongerCentreWidensTheGridAndTheWindow) {
 // with the whole text in its tool tip, and the purchases open at their first
 // column.
 TEST_F(VentanaSemenNombres, TextsOf10000CharactersLeaveTheWindowItsOwnWidth) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "un servidor no guarda textos más largos que su campo";
   Nombres(QString(10000, u'P'), QString(10000, u'T'), QString(10000, u'E'), QString(10000, u'C'));
   frmSemen ventana;
   Abrir(ventana);
