@@ -243,7 +243,9 @@ void frmTambos::Mostrar_Tambos() {
     const int margen = g.Rows() > 8 ? 20 : 120;
     if (g.Rows() > 8) g.setWidth(g.Width() + kBarra_Vertical);
     g.setLeft(margen);
-    Medidas_Twips::setWidth(picContenedor_, g.Width() + 2 * margen);
+    // Wide enough for the list and for the buttons beside the producers.
+    Medidas_Twips::setWidth(picContenedor_, std::max(g.Width() + 2 * margen, Medidas_Twips::Left(picBotones_) +
+                                                                              Medidas_Twips::Width(picBotones_) + margen));
     if (Hay_Tambos) Rs_Tambos.FindFirst(QStringLiteral("[N_Tambo] = ?"), {N_Tambo_Corriente});
     Ordenar();
     g.setVisible(true);
