@@ -111,6 +111,12 @@ bool PartOfControl(const QWidget& w, const QWidget& window) {
   return false;
 }
 
+// Whether `window` has grown to the screen's width.
+bool AsWideAsTheScreen(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  return screen && window.frameGeometry().width() >= screen->availableGeometry().width() - 2 * kTolerance;
+}
+
 class Finder {
  public:
   // Without `whole`, the look of fitting: a grid's data cells, where
@@ -233,8 +239,10 @@ class Finder {
         if (grid.ColIsVisible(col)) shown[static_cast<size_t>(col)] = ColumnPixels(grid, col);
       return shown;
     }
+    // The bar itself shows a turn of the event loop after its range grows.
     const QScrollBar* bar = grid.horizontalScrollBar();
-    const bool scrolls = bar && bar->isVisibleTo(&grid) && bar->maximum() > bar->minimum();
+    const bool scrolls =
+        bar && grid.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && bar->maximum() > bar->minimum();
     const int room = grid.viewport()->width();
     int x = 0;
     const auto add = [&](int col) {
@@ -308,7 +316,10 @@ class Finder {
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
-    Check(combo, text, metrics.horizontalAdvance(text) + 4, field.width());
+    // In a window grown to the screen's width, a longer name the box shows
+    // in part is whole in its tool tip.
+    if (!(AsWideAsTheScreen(window_) && combo.toolTip() == text))
+      Check(combo, text, metrics.horizontalAdvance(text) + 4, field.width());
     Placed(combo, text, combo.rect());
     OpenList(combo, option);
   }
@@ -584,17 +595,30 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
   constexpr int kLeast = 6;
   std::vector<ClippedText> found;
   if (names.isEmpty()) return found;
-  // A window grown to the screen's width ends a longer text in "…" and
-  // gives it whole in its tool tip: that is not cut short.
+  // A window grown to the screen's width, or a text the screen could not
+  // hold, ends in "…" and gives the text whole in its tool tip; a list that
+  // shortens its items by design gives each whole in the item's tool tip.
+  // Neither is cut short.
   const QScreen* screen = window.screen();
-  const bool full = screen && window.frameGeometry().width() >= screen->availableGeometry().width() - 2 * kTolerance;
-  const auto look = [&](const QWidget& w, const QString& text) {
+  const int room = screen ? screen->availableGeometry().width() : 0;
+  const bool full = AsWideAsTheScreen(window);
+  // The tool tip gives the name, or a control's whole text: the text up to
+  // its mark (`at`) and what the mark stands for.
+  const auto whole = [&](const QWidget& w, const QString& tip, const QString& text, qsizetype at, const QString& name,
+                         bool item) {
+    const bool given = tip.contains(name) || (!item && tip != text && tip.startsWith(QStringView(text).left(at)));
+    if (!given) return false;
+    // The room the widget would have in a window as wide as the screen.
+    const int most = room - (window.frameGeometry().width() - w.width());
+    return item || full || (screen && QFontMetrics(w.font()).horizontalAdvance(tip) + 2 > most);
+  };
+  const auto look = [&](const QWidget& w, const QString& text, const QString& tip = QString(), bool item = false) {
     for (const QString& mark : {QStringLiteral("..."), QStringLiteral("…")}) {
       for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {
         for (const QString& name : names) {
           for (qsizetype k = std::min(at, name.size() - 1); k >= kLeast; --k) {
             if (!name.startsWith(QStringView(text).mid(at - k, k))) continue;
-            if (full && w.toolTip().contains(name)) return;
+            if (whole(w, item ? tip : w.toolTip(), text, at, name, item)) return;
             found.push_back({PathOf(w, window), text, static_cast<int>(name.size()), static_cast<int>(k),
                              const_cast<QWidget*>(&w), false, name});
             return;
@@ -614,7 +638,7 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
     else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
       for (int i = 0; i < combo->count(); ++i) look(*w, combo->itemText(i));
     } else if (auto* list = qobject_cast<const QListWidget*>(w)) {
-      for (int i = 0; i < list->count(); ++i) look(*w, list->item(i)->text());
+      for (int i = 0; i < list->count(); ++i) look(*w, list->item(i)->text(), list->item(i)->toolTip(), true);
     } else if (auto* grid = qobject_cast<const FlexGrid*>(w)) {
       for (int row = 0; row < grid->Rows(); ++row)
         for (int col = 0; col < grid->Cols(); ++col) look(*w, grid->TextMatrix(row, col));

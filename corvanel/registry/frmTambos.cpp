@@ -244,7 +244,7 @@ void frmTambos::Mostrar_Tambos() {
     if (g.Rows() > 8) g.setWidth(g.Width() + kBarra_Vertical);
     g.setLeft(margen);
     // Wide enough for the list and for the buttons beside the producers.
-    Medidas_Twips::setWidth(picContenedor_, std::max(g.Width() + 2 * margen, Medidas_Twips::Left(picBotones_) +
+    Medidas_Twips::setWidth(picContenedor_, std::max<double>(g.Width() + 2 * margen, Medidas_Twips::Left(picBotones_) +
                                                                               Medidas_Twips::Width(picBotones_) + margen));
     if (Hay_Tambos) Rs_Tambos.FindFirst(QStringLiteral("[N_Tambo] = ?"), {N_Tambo_Corriente});
     Ordenar();

@@ -363,7 +363,8 @@ void frmSemen::Mostrar_Stock_Semen() {
 
 void frmSemen::Mostrar_Tambos_Termo() {
   List_Tambos->clear();
-  const QStringList lineas = Hay_Termos ? Grillas_Semen::Tambos_Termo(Termo_Corriente) : QStringList();
+  QStringList enteras;
+  const QStringList lineas = Hay_Termos ? Grillas_Semen::Tambos_Termo(Termo_Corriente, &enteras) : QStringList();
   List_Tambos->addItems(lineas);
   if (lineas.isEmpty()) {
     lblTambos->setText(QStringLiteral("Este termo no suministra a ningún ") + MLenguaje::Tambo_Minuscula());
@@ -376,9 +377,10 @@ void frmSemen::Mostrar_Tambos_Termo() {
   Medidas_Twips::setWidth(lblTambos, kAncho_Rotulo_Tambos);
   const int alto = lineas.size() == 1 ? 255 : 645;
   // A one-line list has no room for a sideways scroll bar, which would hide
-  // its line: a name longer than the list shows whole in its tool tip.
+  // its line: a line longer than the list shows whole in its tool tip, and
+  // so does a farm's name the line shortens.
   List_Tambos->setHorizontalScrollBarPolicy(lineas.size() == 1 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-  for (int i = 0; i < List_Tambos->count(); ++i) List_Tambos->item(i)->setToolTip(List_Tambos->item(i)->text());
+  for (int i = 0; i < List_Tambos->count() && i < enteras.size(); ++i) List_Tambos->item(i)->setToolTip(enteras.at(i));
   lblTambos->setText(lineas.size() == 1 ? QStringLiteral("El termo suministra al ") + MLenguaje::Tambo_Minuscula() + u':'
                                         : QStringLiteral("El termo suministra a los ") + MLenguaje::Tambos_Minuscula() + u':');
   const int fondo = Medidas_Twips::Top(cmdConsultar_Toros) + Medidas_Twips::Height(cmdConsultar_Toros);

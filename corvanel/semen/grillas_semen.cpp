@@ -104,7 +104,7 @@ std::vector<Fila_Stock> Filas_Stock(qint16 N_Termo, bool incluir_0) {
   return filas;
 }
 
-QStringList Tambos_Termo(qint16 N_Termo) {
+QStringList Tambos_Termo(qint16 N_Termo, QStringList* enteras) {
   dao::Recordset rs = Base_Datos.OpenRecordset(
       QStringLiteral("SELECT N_Entidad, N_Productor, N_Tambo, Nombre_Est FROM Tambos "
                      "WHERE N_Entidad = ? AND N_Productor = ? AND N_Termo = ? ORDER BY Nombre_Est COLLATE ES "
@@ -113,8 +113,10 @@ QStringList Tambos_Termo(qint16 N_Termo) {
   QStringList lineas;
   for (; !rs.Eof(); rs.MoveNext()) {
     const QString nombre = rs.TextValue(3);
-    lineas << (nombre.size() > kLargo_Nombre ? nombre.left(kLargo_Nombre) + QStringLiteral("...") : nombre) +
-                  QStringLiteral("  ") + CL_Funciones::Codigo_Tambo(rs.IntValue(0), rs.IntValue(1), rs.IntValue(2), false);
+    const QString codigo =
+        QStringLiteral("  ") + CL_Funciones::Codigo_Tambo(rs.IntValue(0), rs.IntValue(1), rs.IntValue(2), false);
+    lineas << (nombre.size() > kLargo_Nombre ? nombre.left(kLargo_Nombre) + QStringLiteral("...") : nombre) + codigo;
+    if (enteras) *enteras << nombre + codigo;
   }
   return lineas;
 }

@@ -50,8 +50,9 @@ std::vector<Fila_Stock> Filas_Stock(qint16 N_Termo, bool incluir_0);
 
 // The lines of the farms of the producer that draw from the tank, by name:
 // the name cut at 19 characters (then "..."), two blanks, the farm's own
-// code "< 001 - 0001 - 01 >".
-QStringList Tambos_Termo(qint16 N_Termo);
+// code "< 001 - 0001 - 01 >"; `enteras` takes the same lines with the
+// names whole.
+QStringList Tambos_Termo(qint16 N_Termo, QStringList* enteras = nullptr);
 
 // "1 factura", "<n> facturas".
 QString Texto_Facturas(qint32 cantidad);

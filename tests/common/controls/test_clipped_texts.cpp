@@ -295,6 +295,26 @@ TEST(ClippedTexts, ADropDownListNarrowerThanItsWidestItemIsFound) {
   const auto after = FindClippedTexts(window);
   EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](const auto& t) { return t.source == lista; }))
       << controls::DescribeClippedTexts(after).toStdString();
+  // A typed box showing a longer name than a window as wide as the screen
+  // leaves it, its tool tip giving it whole, is not cut; in a window that
+  // could still grow it is (its open list is another matter).
+  QWidget ancha;
+  auto* caja = Put<QComboBox>(&ancha, "cmbNombre_Productor", 0, 0, 130, 22);
+  caja->setEditable(true);
+  caja->addItem(largo);
+  caja->setToolTip(largo);
+  ancha.resize(600, 100);
+  ancha.show();
+  const auto cortes = [&] {
+    const auto hallados = FindClippedTexts(ancha);
+    return std::count_if(hallados.begin(), hallados.end(), [&](const auto& t) { return t.source == caja; });
+  };
+  const auto antes = cortes();
+  ASSERT_GE(antes, 1);
+  ancha.resize(ancha.screen()->availableGeometry().width(), 100);
+  EXPECT_EQ(cortes(), antes - 1);
+  caja->setToolTip(QString());
+  EXPECT_EQ(cortes(), antes);
 }
 
 namespace {
@@ -534,5 +554,24 @@ TEST(ClippedTexts, NamesAWindowShortensItselfAreFound) {
   window.findChild<QLabel*>(QStringLiteral("lblCentro"))->setToolTip(nombres[1]);
   EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 2u);
   window.resize(window.screen()->availableGeometry().width(), window.height());
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
+  // A line the list shortens by design: its own text in its tool tip is not
+  // the name whole; the name is.
+  window.resize(600, 300);
+  window.findChild<QLabel*>(QStringLiteral("lblCentro"))->setToolTip(QString());
+  lista->item(0)->setToolTip(lista->item(0)->text());
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 2u);
+  lista->item(0)->setToolTip(nombres[0] + QStringLiteral("  < 001 - 0001 - 01 >"));
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
+  // A caption the screen could not hold, ended in "…" in a window that did
+  // not grow, gives its whole text in its tool tip: not cut short; a tool
+  // tip no longer than what shows is no help.
+  auto* rotulo = window.findChild<QLabel*>(QStringLiteral("lblCentro"));
+  const QString largo = QStringLiteral("Centro: CENTRO DE INSEMINACION WA") + QString(400, u'W');
+  rotulo->setToolTip(rotulo->text());
+  EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
+  rotulo->setToolTip(largo);
+  EXPECT_TRUE(controls::FindShortenedNames(window, nombres).empty());
+  rotulo->setToolTip(QStringLiteral("Centro: CENTRO DE INSEMINACION WAMBA"));
   EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
 }

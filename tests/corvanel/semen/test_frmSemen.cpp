@@ -84,15 +84,17 @@ TEST_F(VentanaSemen, FarmLinesCarryTheirOwnFarmsCode) {
 // sideways scroll bar over it, and its tool tip gives it whole; two farms
 // take a list of several lines, which scrolls sideways as needed.
 TEST_F(VentanaSemen, TheFarmsLineShowsOverALongName) {
-  Ejecutar(QStringLiteral("UPDATE Tambos SET Nombre_Est = ? WHERE N_Tambo = 1"),
-           {QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW")});
+  const QString nombre = QStringLiteral("COOPERATIVA TAMBERA ÑANDÚ WWWWWWWWW");
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Nombre_Est = ? WHERE N_Tambo = 1"), {nombre});
   {
     frmSemen ventana(nullptr, true);
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ASSERT_EQ(ventana.List_Tambos->count(), 1);
     EXPECT_EQ(ventana.List_Tambos->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(ventana.List_Tambos->item(0)->toolTip(), ventana.List_Tambos->item(0)->text());
+    // The line, with the name it shortens whole.
+    const QString linea = ventana.List_Tambos->item(0)->text();
+    EXPECT_EQ(ventana.List_Tambos->item(0)->toolTip(), nombre + linea.mid(linea.indexOf(QStringLiteral("...  ")) + 3));
     EXPECT_TRUE(ventana.List_Tambos->viewport()->rect().intersects(ventana.List_Tambos->visualItemRect(ventana.List_Tambos->item(0))));
   }
   Tambo_Con_Termo(2, 1);
