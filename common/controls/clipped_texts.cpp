@@ -599,8 +599,6 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
   // hold, ends in "…" and gives the text whole in its tool tip; a list that
   // shortens its items by design gives each whole in the item's tool tip.
   // Neither is cut short.
-  const QScreen* screen = window.screen();
-  const int room = screen ? screen->availableGeometry().width() : 0;
   const bool full = AsWideAsTheScreen(window);
   // The tool tip gives the name, or a control's whole text: the text up to
   // its mark (`at`) and what the mark stands for.
@@ -608,9 +606,7 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
                          bool item) {
     const bool given = tip.contains(name) || (!item && tip != text && tip.startsWith(QStringView(text).left(at)));
     if (!given) return false;
-    // The room the widget would have in a window as wide as the screen.
-    const int most = room - (window.frameGeometry().width() - w.width());
-    return item || full || (screen && QFontMetrics(w.font()).horizontalAdvance(tip) + 2 > most);
+    return item || full || QFontMetrics(w.font()).horizontalAdvance(tip) + 2 > WidthAtScreenWidth(w);
   };
   const auto look = [&](const QWidget& w, const QString& text, const QString& tip = QString(), bool item = false) {
     for (const QString& mark : {QStringLiteral("..."), QStringLiteral("…")}) {
@@ -645,6 +641,12 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
     }
   }
   return found;
+}
+
+int WidthAtScreenWidth(const QWidget& widget) {
+  const QScreen* screen = widget.screen();
+  if (!screen) return widget.width();
+  return screen->availableGeometry().width() - (widget.window()->frameGeometry().width() - widget.width());
 }
 
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {

@@ -35,19 +35,24 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 // Texts of `window` that show one of `names` cut short: some of its first
 // letters, not all, then "..." or "…" (a window that shortens a name itself
 // instead of giving it room), in a label, a button, a box, a drop-down's or
-// a list's item or a grid's cell that shows. A window grown to the
-// screen's width that ends a longer text in "…" and gives it whole in the
-// widget's tool tip does not cut it. `needed` and `available` are the
-// name's letters and those shown.
+// a list's item or a grid's cell that shows. Not cut: a text ended in "…"
+// whose widget's tool tip gives it whole, in a window grown to the screen's
+// width or where even that would not hold it; a list's line whose item tool
+// tip gives the name whole. `needed` and `available` are the name's letters
+// and those shown.
 std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QStringList& names);
+
+// The width in pixels `widget` would have were its window as wide as the
+// screen (the window's other widths kept); its own width without a screen.
+int WidthAtScreenWidth(const QWidget& widget);
 
 // Gives the texts FindClippedTexts finds the room they need where the window
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label or a list that still lacks
 // room takes smaller letters, down to 7 points; a grid's data cells are
 // left to its window (and not measured), as are where a control other
-// than a label stands and the list a drop-down opens. Returns what is still cut, those left out
-// (FindClippedTexts finds them too).
+// than a label stands and the list a drop-down opens. Returns what is
+// still cut, those left out (FindClippedTexts finds them too).
 std::vector<ClippedText> FitClippedTexts(QWidget& window);
 
 // Gives `widget` smaller letters, half a point at a time down to 7 points,

@@ -43,9 +43,8 @@ frmSeleccionar::frmSeleccionar(QWidget* parent)
   }
   Ajustar_Ancho();
   // Lists filled again (another entity or producer chosen) may hold longer
-  // names: the window widens once they are in.
-  // A name longer than the screen lets the box show shows whole in its
-  // tool tip.
+  // names: the window widens once they are in. A name longer than the
+  // screen lets a box show is whole in its tool tip.
   for (QComboBox* c : {Seleccion->cmbNombre_Entidad, Seleccion->cmbNombre_Productor, Seleccion->cmbNombre_Est}) {
     connect(c, &QComboBox::currentIndexChanged, this, [this] {
       QTimer::singleShot(0, this, &frmSeleccionar::Ajustar_Ancho);

@@ -241,11 +241,7 @@ void frmSemen::Ensanchar_Compras() {
 void frmSemen::Acortar_Si_No_Cabe(QLabel* rotulo) {
   const QString texto = rotulo->text();
   const QFontMetrics medidas(rotulo->font());
-  const QScreen* pantalla = screen();
-  // The room the label has in a window as wide as the screen.
-  const int sobra = frameGeometry().width() - rotulo->width();
-  const int maximo = pantalla ? pantalla->availableGeometry().width() - sobra : rotulo->width();
-  if (medidas.horizontalAdvance(texto) + 2 <= maximo) return;
+  if (medidas.horizontalAdvance(texto) + 2 <= controls::WidthAtScreenWidth(*rotulo)) return;
   rotulo->setToolTip(texto);
   rotulo->setText(medidas.elidedText(texto, Qt::ElideRight, rotulo->contentsRect().width() - 2));
 }
