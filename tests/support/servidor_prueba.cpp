@@ -32,6 +32,80 @@ int Puerto_Libre(const QHostAddress& direccion) {
   return prueba.serverPort();
 }
 
+// A watchdog: a shell of a session of its own (out of reach of the signals
+// sent to the test program's process group), no child of this process (a
+// shell in between starts it and ends at once), holding the reading end of
+// a pipe whose writing end this process alone holds (it is not passed on
+// to the programs it runs). However this process ends, the kernel closes
+// that end; the watchdog, reading the pipe's end without a word, stops the
+// server of process `proceso` at once (by the number it had when it
+// started, as long as that process is still the server of `datos`: the
+// folder may be going already; none when `proceso` is empty) and deletes
+// `carpeta`. Told "fin" first (Fin_Vigia), it ends. The writing end of the
+// pipe; -1 when the watchdog could not start.
+int Vigia(const QByteArray& proceso, const QByteArray& datos, const QByteArray& carpeta) {
+  int tubo[2];
+  if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
+  const char* guion =
+      "trap '' HUP INT QUIT TERM; "
+      "(read -r fin <&3; [ -n \"$fin\" ] && exit 0; "
+      "[ -n \"$1\" ] && grep -qF -- \"$2\" \"/proc/$1/cmdline\" 2>/dev/null && kill -QUIT \"$1\"; rm -rf \"$3\") &";
+  const char* argumentos[] = {"sh", "-c", guion, "vigia", proceso.constData(), datos.constData(), carpeta.constData(),
+                              nullptr};
+  posix_spawn_file_actions_t acciones;
+  posix_spawn_file_actions_init(&acciones);
+  posix_spawn_file_actions_adddup2(&acciones, tubo[0], 3);
+  posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&acciones, 1, 2);
+  posix_spawn_file_actions_addclosefrom_np(&acciones, 4);
+  posix_spawnattr_t atributos;
+  posix_spawnattr_init(&atributos);
+  sigset_t ninguna, todas;
+  sigemptyset(&ninguna);
+  sigfillset(&todas);
+  posix_spawnattr_setsigmask(&atributos, &ninguna);
+  posix_spawnattr_setsigdefault(&atributos, &todas);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t entre = 0;
+  const int hecho = posix_spawn(&entre, "/bin/sh", &acciones, &atributos, const_cast<char* const*>(argumentos), environ);
+  posix_spawn_file_actions_destroy(&acciones);
+  posix_spawnattr_destroy(&atributos);
+  ::close(tubo[0]);
+  if (hecho != 0) {
+    ::close(tubo[1]);
+    return -1;
+  }
+  ::waitpid(entre, nullptr, 0);
+  return tubo[1];
+}
+
+// Tells the watchdog of `vigia` that its folder went as it should.
+void Fin_Vigia(int vigia) {
+  if (vigia < 0) return;
+  [[maybe_unused]] const ssize_t dicho = ::write(vigia, "fin\n", 4);
+  ::close(vigia);
+}
+
+// The cluster every server of this process starts from, made by initdb
+// once (its first server makes it) and copied into each server's folder:
+// initdb takes several times as long as the copy, and most of a server's
+// start on a loaded machine. Deleted as the process ends, however it ends.
+struct Plantilla {
+  QTemporaryDir carpeta;
+  bool hecha = false;
+  int vigia = -1;
+  QString Datos() const { return carpeta.path() + QStringLiteral("/datos"); }
+  ~Plantilla() {
+    carpeta.remove();
+    Fin_Vigia(vigia);
+  }
+};
+Plantilla& La_Plantilla() {
+  static Plantilla plantilla;
+  return plantilla;
+}
+
 }  // namespace
 
 int ServidorPrueba::Preparar(const QStringList& argumentos, const QByteArray& entrada, QString* salida,
@@ -149,9 +223,15 @@ ServidorPrueba::ServidorPrueba(const QString& direccion, bool cifrado) : direcci
     return;
   }
   como_postgres_ = ::geteuid() == 0;
+  Plantilla& plantilla = La_Plantilla();
+  if (!plantilla.carpeta.isValid()) {
+    error_ = QStringLiteral("no se pudo crear la carpeta de la plantilla del servidor");
+    return;
+  }
   if (como_postgres_) {
     const passwd* pg = ::getpwnam("postgres");
-    if (!pg || ::chown(QFile::encodeName(carpeta_.path()).constData(), pg->pw_uid, pg->pw_gid) != 0) {
+    if (!pg || ::chown(QFile::encodeName(carpeta_.path()).constData(), pg->pw_uid, pg->pw_gid) != 0 ||
+        ::chown(QFile::encodeName(plantilla.carpeta.path()).constData(), pg->pw_uid, pg->pw_gid) != 0) {
       error_ = QStringLiteral("no hay usuario postgres");
       return;
     }
@@ -164,12 +244,23 @@ ServidorPrueba::ServidorPrueba(const QString& direccion, bool cifrado) : direcci
   const QString datos = carpeta_.path() + QStringLiteral("/datos");
   QString salida;
   // Over the socket the superuser needs no password; over TCP everyone does.
-  if (Ejecutar(binarios_ + QStringLiteral("/initdb"),
-               {QStringLiteral("-D"), datos, QStringLiteral("-U"), superusuario_, QStringLiteral("--auth-local=trust"),
-                QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                QStringLiteral("--locale=C.UTF-8")},
-               {}, &salida) != 0) {
-    error_ = QStringLiteral("initdb: ") + salida;
+  if (!plantilla.hecha) {
+    if (Ejecutar(binarios_ + QStringLiteral("/initdb"),
+                 {QStringLiteral("-D"), plantilla.Datos(), QStringLiteral("-U"), superusuario_,
+                  QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+                  QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                  QStringLiteral("--locale=C.UTF-8")},
+                 {}, &salida) != 0) {
+      error_ = QStringLiteral("initdb: ") + salida;
+      QDir(plantilla.Datos()).removeRecursively();
+      return;
+    }
+    plantilla.hecha = true;
+    plantilla.vigia = Vigia({}, {}, QFile::encodeName(plantilla.carpeta.path()));
+  }
+  // Copied by the server's own user, whose the copy is.
+  if (Ejecutar(QStringLiteral("cp"), {QStringLiteral("-a"), plantilla.Datos(), datos}, {}, &salida) != 0) {
+    error_ = QStringLiteral("cp: ") + salida;
     return;
   }
   if (cifrado) {
@@ -205,62 +296,17 @@ ServidorPrueba::~ServidorPrueba() {
               QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
              {});
   // The watchdog is told so, and ends.
-  if (vigia_ >= 0) {
-    [[maybe_unused]] const ssize_t dicho = ::write(vigia_, "fin\n", 4);
-    ::close(vigia_);
-  }
+  Fin_Vigia(vigia_);
 }
 
-// The watchdog: a shell of a session of its own (out of reach of the
-// signals sent to the test program's process group), no child of this
-// process (a shell in between starts it and ends at once), holding the
-// reading end of a pipe whose writing end this process alone holds (it is
-// not passed on to the programs it runs). However this process ends, the
-// kernel closes that end; the watchdog, reading the pipe's end without a
-// word, stops the server at once (its process, by the number it had when
-// it started, as long as that process is still this server: the folder may
-// be going already) and deletes its folder. The destructor, which stopped
-// the server itself, says so first, and the watchdog ends.
+// The server's watchdog (Vigia): it stops the server and deletes its folder
+// when this process ends without the destructor.
 void ServidorPrueba::Vigilar() {
   QFile pid(carpeta_.path() + QStringLiteral("/datos/postmaster.pid"));
   const QByteArray proceso = pid.open(QIODevice::ReadOnly) ? pid.readLine().trimmed() : QByteArray();
   if (proceso.toInt() <= 1) return;
-  int tubo[2];
-  if (::pipe2(tubo, O_CLOEXEC) != 0) return;
-  const QByteArray datos = QFile::encodeName(carpeta_.path() + QStringLiteral("/datos"));
-  const QByteArray carpeta = QFile::encodeName(carpeta_.path());
-  const char* guion =
-      "trap '' HUP INT QUIT TERM; "
-      "(read -r fin <&3; [ -n \"$fin\" ] && exit 0; "
-      "grep -qF -- \"$2\" \"/proc/$1/cmdline\" 2>/dev/null && kill -QUIT \"$1\"; rm -rf \"$3\") &";
-  const char* argumentos[] = {"sh", "-c", guion, "vigia", proceso.constData(), datos.constData(), carpeta.constData(),
-                              nullptr};
-  posix_spawn_file_actions_t acciones;
-  posix_spawn_file_actions_init(&acciones);
-  posix_spawn_file_actions_adddup2(&acciones, tubo[0], 3);
-  posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&acciones, 1, 2);
-  posix_spawn_file_actions_addclosefrom_np(&acciones, 4);
-  posix_spawnattr_t atributos;
-  posix_spawnattr_init(&atributos);
-  sigset_t ninguna, todas;
-  sigemptyset(&ninguna);
-  sigfillset(&todas);
-  posix_spawnattr_setsigmask(&atributos, &ninguna);
-  posix_spawnattr_setsigdefault(&atributos, &todas);
-  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t entre = 0;
-  const int hecho = posix_spawn(&entre, "/bin/sh", &acciones, &atributos, const_cast<char* const*>(argumentos), environ);
-  posix_spawn_file_actions_destroy(&acciones);
-  posix_spawnattr_destroy(&atributos);
-  ::close(tubo[0]);
-  if (hecho != 0) {
-    ::close(tubo[1]);
-    return;
-  }
-  ::waitpid(entre, nullptr, 0);
-  vigia_ = tubo[1];
+  vigia_ = Vigia(proceso, QFile::encodeName(carpeta_.path() + QStringLiteral("/datos")),
+                 QFile::encodeName(carpeta_.path()));
 }
 
 bool ServidorPrueba::Reiniciar() const {

@@ -42,7 +42,7 @@ TEST(ServidorPrueba, DISABLED_StartsAServerAndIsKilled) {
 
 // A test program killed with its server up: the server stops soon after
 // (the server itself would only notice its folder gone a minute later), and
-// its folder goes.
+// its folder goes, as does the cluster its servers were copied from.
 TEST(ServidorPrueba, AServerEndsWithTheTestProgramThatStartedIt) {
   // The child's temporary folder, which holds the server's folder.
   testing_support::TempFolder temporal;
@@ -61,6 +61,14 @@ TEST(ServidorPrueba, AServerEndsWithTheTestProgramThatStartedIt) {
   ASSERT_TRUE(carpeta.startsWith(temporal.path() + u'/')) << salida.toStdString();
   EXPECT_TRUE(testing_support::WaitUntil([&] { return !QFileInfo::exists(carpeta); }, 20000))
       << "the folder of the killed program's server is still there: " << carpeta.toStdString();
+  const auto con_cluster = [&] {
+    QStringList quedan;
+    for (const QString& nombre : QDir(temporal.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+      if (QFileInfo::exists(temporal.file(nombre + QStringLiteral("/datos")))) quedan << nombre;
+    return quedan;
+  };
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return con_cluster().isEmpty(); }, 20000))
+      << "a cluster of the killed program is still there: " << con_cluster().join(u' ').toStdString();
 }
 
 }  // namespace
