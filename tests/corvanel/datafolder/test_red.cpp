@@ -1436,6 +1436,29 @@ class RedTraspaso : public Red {
                      .isNull());
     ASSERT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("eventos")), 144000);
   }
+  // The same large farm in this computer's file, written there directly.
+  void Tambo_Grande_En_Archivo() const {
+    sqlite3* base = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(Local()).constData(), &base, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const int hecho = sqlite3_exec(
+        base,
+        "BEGIN; INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est) VALUES (7, 1, 1, 'Grande'); "
+        "WITH RECURSIVE a(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM a WHERE i < 9000) INSERT INTO Animales "
+        "(N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, N_Evento_Alta) SELECT 7, 1, 1, 'R' || i, "
+        "'2020-01-01', -1 FROM a; "
+        "WITH RECURSIVE a(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM a WHERE i < 9000), "
+        "e(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM e WHERE k < 15) INSERT INTO Eventos (N_Entidad, "
+        "N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, HBA_Toro, RP_Cria) SELECT 7, 1, 1, 'R' || "
+        "i, date('2021-05-01', '+' || (60 * k + (i * 7919 + k * 104729) % 50) || ' days'), 2, (i * 31 + k) % "
+        "100, (i * 2654435761 + k * 40503) % 1000000007, substr(printf('%x%x', i * 2654435761, k * 40503 + i), "
+        "1, 15) FROM a, e; COMMIT;",
+        nullptr, nullptr, nullptr);
+    const QString error = QString::fromUtf8(sqlite3_errmsg(base));
+    sqlite3_close(base);
+    ASSERT_EQ(hecho, SQLITE_OK) << error.toStdString();
+    ASSERT_EQ(Traspaso_Servidor::Filas_Archivo(Local()).value(QStringLiteral("Eventos")), 144000);
+  }
   // The server's address through `enlace`, which holds what passes 1 ms
   // each way (as a network between two PCs does), with the password.
   Datos Lejos(testing_support::LinkRelay& enlace) const {
@@ -2382,13 +2405,9 @@ TEST_F(RedTraspaso, TheWizardsMoveShowsHowFarItIsAndCancelLeavesTheServerAsItWas
 // of the move (which counts and describes every table to the server, each
 // statement quick, all of them together not).
 TEST_F(RedTraspaso, TheWizardsMoveOfALargeFarmKeepsTheWindowsAnsweringToTheEnd) {
-  // The large farm of the server brought into this computer's file, the
-  // server emptied again.
-  Tambo_Grande_En_Servidor();
+  Tambo_Grande_En_Archivo();
   if (HasFatalFailure()) return;
-  const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
-  ASSERT_EQ(Traspaso_Servidor::Exportar_Servidor(En_Base(), Funciones::Ruta_Plantilla_Trabajo(), Local()), QString());
-  ASSERT_EQ(Traspaso_Servidor::Quitar_De_Servidor(En_Base()), QString());
+  const QMap<QString, qint64> filas = Minusculas(Traspaso_Servidor::Filas_Archivo(Local()));
   testing_support::LinkRelay enlace(servidor_->Puerto());
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
