@@ -16,7 +16,8 @@
 #   CORVANEL_REPEAT            rounds of each run (--gtest_repeat, default 3)
 #   CORVANEL_JOBS              runs at the same time (default: the cores / 2)
 #   CORVANEL_PROGRAM_TIMEOUT   seconds a run may take before it is killed and
-#                              reported as a hang (default 1800)
+#                              reported as a hang (default 1800, or the
+#                              program's own limit of LIMITES below)
 #   CORVANEL_TEST_SERVER=0     leaves the server pass out
 #   CORVANEL_TEST_PGPORT       the cluster's port (default 54372)
 #   CORVANEL_BUILD_DIR         the build folder (default build/)
@@ -32,7 +33,15 @@ BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build}"
 read -r -a SEEDS <<<"${CORVANEL_SEEDS:-11 29 47}"
 REPEAT="${CORVANEL_REPEAT:-3}"
 JOBS="${CORVANEL_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}"
-TIMEOUT="${CORVANEL_PROGRAM_TIMEOUT:-1800}"
+# Programs a round of which takes long by its nature, with their own limit
+# (unless CORVANEL_PROGRAM_TIMEOUT is given): test_datafolder starts a
+# throwaway cluster of its own and runs the server set-up script on it for
+# a dozen of its tests, moves and restores farms of 150,000 rows through a
+# link slowed as a network is, and brings each of twenty databases to the
+# server and back; ctest runs it as four shards. With 8 programs at a time
+# on 4 cores, one round of it took a quarter of an hour, three 45 minutes.
+declare -A LIMITES=([test_datafolder]=5400)
+limite_de() { echo "${CORVANEL_PROGRAM_TIMEOUT:-${LIMITES[$1]:-1800}}"; }
 OUT="${CORVANEL_SUELTOS_DIR:-$(mktemp -d /tmp/sueltos.XXXXXX)}"
 mkdir -p "$OUT"
 
@@ -92,16 +101,17 @@ correr() {
   chmod 700 "$carpeta/runtime"
   local motor=()
   [[ "$pasada" == servidor ]] && motor=(CORVANEL_TEST_ENGINE=postgresql)
-  local inicio=$SECONDS codigo=0
+  local inicio=$SECONDS codigo=0 limite
+  limite=$(limite_de "$programa")
   (cd "$carpeta/trabajo" &&
     env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u CORVANEL_TEST_KEEP_XDG \
       HOME="$carpeta/home" TMPDIR="$carpeta/tmp" XDG_CONFIG_HOME="$carpeta/config" \
       XDG_DATA_HOME="$carpeta/data" XDG_CACHE_HOME="$carpeta/cache" XDG_RUNTIME_DIR="$carpeta/runtime" \
       QT_QPA_PLATFORM=offscreen "${motor[@]}" \
-      timeout -s KILL "$TIMEOUT" stdbuf -oL -eL "$BUILD/bin/$programa" \
+      timeout -s KILL "$limite" stdbuf -oL -eL "$BUILD/bin/$programa" \
       --gtest_shuffle --gtest_random_seed="$semilla" --gtest_repeat="$REPEAT" --gtest_color=no \
       >"$carpeta/salida.log" 2>&1) || codigo=$?
-  python3 - "$carpeta/salida.log" "$codigo" "$REPEAT" "$programa" "$pasada" "$semilla" "$TIMEOUT" \
+  python3 - "$carpeta/salida.log" "$codigo" "$REPEAT" "$programa" "$pasada" "$semilla" "$limite" \
     >"$carpeta/resultado" <<'EOF'
 import re, sys
 registro, codigo, rondas = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
