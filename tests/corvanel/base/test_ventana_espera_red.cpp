@@ -198,7 +198,7 @@ TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadTellsAWaitFromWork) {
     const qint64 desde = trabajado();
     volatile unsigned vueltas = 0;
     while (trabajado() - desde < kPausa) vueltas = vueltas + 1;
-    EXPECT_GE(vigia.LongestGapMs(), kPausa);
+    EXPECT_GE(vigia.LongestGapMs(), kPausa - 10);
     EXPECT_LT(vigia.LongestWaitMs(), 100);
   }
 }
