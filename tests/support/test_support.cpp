@@ -16,8 +16,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/local_network.h"
@@ -196,28 +198,41 @@ platform::DialogAnswer ScriptedDialogs::Handle(const platform::DialogRequest& re
 }
 
 struct WindowThreadWatch::Ticks {
+  // The thread's times so far, in ns: run on a processor, and ready to run
+  // without one (both 0 when the kernel does not tell).
+  struct Times {
+    qint64 ran = 0, readyNs = 0;
+  };
   QTimer timer;
   QElapsedTimer since;
-  qint64 longest = 0;
-  int schedstat = -1;     // this thread's scheduler counts (Linux), or -1
-  qint64 waitedNs = 0;    // its time ready to run without a processor, at the last tick
+  qint64 longestGap = 0, longestWait = 0;
+  int schedstat = -1;  // this thread's scheduler counts (Linux), or -1
+  Times last;          // at the last tick
 
-  // The thread's time ready to run without a processor so far, in ns (0
-  // when the kernel does not tell).
-  qint64 Waited() const {
+  Times Now() const {
     char text[128];
     const ssize_t n = schedstat < 0 ? -1 : ::pread(schedstat, text, sizeof text - 1, 0);
-    if (n <= 0) return 0;
+    if (n <= 0) return {};
     text[n] = '\0';
     unsigned long long running = 0, waiting = 0;
-    return std::sscanf(text, "%llu %llu", &running, &waiting) == 2 ? static_cast<qint64>(waiting) : 0;
+    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return {};
+    return {static_cast<qint64>(running), static_cast<qint64>(waiting)};
   }
-  // The time since the last tick the thread could have run and did not.
-  qint64 Gap() const { return since.elapsed() - (Waited() - waitedNs) / 1'000'000; }
+  // Since the last tick: the time the thread could have run and did not,
+  // and of it, the time it waited on something other than a processor.
+  std::pair<qint64, qint64> Gap() const {
+    const qint64 elapsedNs = since.nsecsElapsed();
+    const Times now = Now();
+    const qint64 gapNs = elapsedNs - (now.readyNs - last.readyNs);
+    const qint64 waitNs = gapNs - (now.ran - last.ran);
+    return {gapNs / 1'000'000, std::max<qint64>(0, waitNs) / 1'000'000};
+  }
   void Tick() {
-    longest = std::max(longest, Gap());
+    const auto [gap, wait] = Gap();
+    longestGap = std::max(longestGap, gap);
+    longestWait = std::max(longestWait, wait);
     since.restart();
-    waitedNs = Waited();
+    last = Now();
   }
 };
 
@@ -228,14 +243,16 @@ WindowThreadWatch::WindowThreadWatch() : ticks_(std::make_unique<Ticks>()) {
   QObject::connect(&t->timer, &QTimer::timeout, [t] { t->Tick(); });
   t->timer.start(10);
   t->since.start();
-  t->waitedNs = t->Waited();
+  t->last = t->Now();
 }
 
 WindowThreadWatch::~WindowThreadWatch() {
   if (ticks_->schedstat >= 0) ::close(ticks_->schedstat);
 }
 
-qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longest, ticks_->Gap()); }
+qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longestGap, ticks_->Gap().first); }
+
+qint64 WindowThreadWatch::LongestWaitMs() const { return std::max(ticks_->longestWait, ticks_->Gap().second); }
 
 int ErrorOf(const std::function<void()>& action) {
   try {

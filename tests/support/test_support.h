@@ -62,12 +62,21 @@ int ErrorOf(const std::function<void()>& action);
 // comes: it is generous, so that a loaded machine does not miss it.
 bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 
-// The longest time the window thread went without running its events
-// while the watch lives (the ticks of a timer of that thread, 10 ms apart,
-// coming late): how long the windows stopped answering. The time the thread
-// was ready to run and waited for a processor (the kernel's count of it) is
-// the machine's pause, not the program's, and is left out: on a loaded
-// machine the figure stays what the program itself makes it.
+// How long the window thread went without running its events while the
+// watch lives (the ticks of a timer of that thread, 10 ms apart, coming
+// late): how long the windows stopped answering. The kernel's counts of the
+// thread (Linux) tell each pause's parts: the time it ran, the time it was
+// ready to run and waited for a processor, and the time it waited on
+// something else (a socket, a pipe, another thread, the disk).
+// - LongestGapMs: the longest pause, less its wait for a processor (the
+//   machine's part, not the program's): what the program itself made the
+//   windows wait, its own work included (slower in a sanitizer build).
+// - LongestWaitMs: of each pause, the time the thread waited on something
+//   other than a processor, the longest: the windows frozen by a wait (on
+//   the server, on a step that should run aside), which neither a loaded
+//   machine nor a slower build lengthens. A test that bounds the windows'
+//   pause on a wait bounds this one.
+// Where the kernel does not tell, both are the pauses as they were timed.
 class WindowThreadWatch {
  public:
   WindowThreadWatch();
@@ -75,6 +84,7 @@ class WindowThreadWatch {
   WindowThreadWatch(const WindowThreadWatch&) = delete;
   WindowThreadWatch& operator=(const WindowThreadWatch&) = delete;
   qint64 LongestGapMs() const;
+  qint64 LongestWaitMs() const;
 
  private:
   struct Ticks;

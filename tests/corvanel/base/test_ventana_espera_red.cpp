@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -121,7 +122,7 @@ TEST(VentanaEsperaRed, ABlockingStepRunsAsideAndCancelCutsItShort) {
   EXPECT_EQ(al.texto_, QStringLiteral("Esperando a la prueba..."));
   EXPECT_TRUE(al.modal_);
   EXPECT_TRUE(al.barra_);
-  EXPECT_LT(vigia.LongestGapMs(), 500);
+  EXPECT_LT(vigia.LongestWaitMs(), 500);
   // Every later wait of the operation ends at once.
   EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Cancelled);
 }
@@ -147,7 +148,7 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
       if (auto* v = qobject_cast<frmEspera_Red*>(w); v && v->isVisible()) ventana = v;
     ASSERT_TRUE(ventana);
     EXPECT_EQ(ventana->lblEspera->text(), QStringLiteral("Esperando la operación..."));
-    EXPECT_LT(vigia.LongestGapMs(), 500);
+    EXPECT_LT(vigia.LongestWaitMs(), 500);
     // Nothing more comes: a wait with a limit ends at it.
     char leido;
     EXPECT_EQ(::read(tubo.fd[0], &leido, 1), 1);
@@ -169,6 +170,37 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
   std::thread::id hilo;
   EXPECT_EQ(espera.Run([&] { hilo = std::this_thread::get_id(); }), dao::NetworkWait::Ready);
   EXPECT_EQ(hilo, std::this_thread::get_id());
+}
+
+// The watch of the window thread's pauses tells a wait from work: the
+// thread held by a wait (here on a pipe nobody writes to) counts as a wait
+// of the windows; the same time of the thread's own work counts as a pause
+// but as no wait, however slow the build or busy the machine.
+TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadTellsAWaitFromWork) {
+  if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
+  constexpr qint64 kPausa = 300;
+  {
+    testing_support::WindowThreadWatch vigia;
+    Tubo tubo;
+    pollfd p{tubo.fd[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, kPausa), 0);
+    EXPECT_GE(vigia.LongestWaitMs(), kPausa - 10);
+    EXPECT_GE(vigia.LongestGapMs(), vigia.LongestWaitMs());
+  }
+  {
+    testing_support::WindowThreadWatch vigia;
+    // Work of the thread: kPausa of its own processor time.
+    const auto trabajado = [] {
+      timespec t{};
+      ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    };
+    const qint64 desde = trabajado();
+    volatile unsigned vueltas = 0;
+    while (trabajado() - desde < kPausa) vueltas = vueltas + 1;
+    EXPECT_GE(vigia.LongestGapMs(), kPausa - 10);
+    EXPECT_LT(vigia.LongestWaitMs(), 100);
+  }
 }
 
 }  // namespace

@@ -737,7 +737,7 @@ TEST_F(SesionServidor, TheMainWindowShownAgainAfterAWaitGivenUpWaitsOnNothing) {
   {
     testing_support::WindowThreadWatch reloj;
     menu_->Form_Activate();
-    EXPECT_LT(reloj.LongestGapMs(), 500);
+    EXPECT_LT(reloj.LongestWaitMs(), 500);
   }
   EXPECT_EQ(esperas.Mostradas(), 1);
   EXPECT_TRUE(menu_->isEnabled());
@@ -830,7 +830,7 @@ TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWr
 
   struct Guardado {
     bool hecho = false;
-    qint64 pausa_ms = 0;
+    qint64 pausa_ms = 0, espera_ms = 0;
     quint64 bajo_bloqueo = 0, sentencias = 0;
   };
   // A heat of `rp` typed (the animal found as the window finds it), then
@@ -852,6 +852,7 @@ TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWr
     guardar_evento::Operacion_Evento operacion(p);
     g.hecho = !operacion.Verificar({}).has_value() && operacion.Escribir().Hecho;
     g.pausa_ms = reloj.LongestGapMs();
+    g.espera_ms = reloj.LongestWaitMs();
     g.bajo_bloqueo = dao::PgConnection::StatementsUnderWritersLock() - bloqueadas;
     g.sentencias = dao::PgConnection::StatementsSent() - todas;
     return g;
@@ -865,9 +866,10 @@ TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWr
   const Guardado comun = guardar(QStringLiteral("R700"), [] {});
   ASSERT_TRUE(comun.hecho);
   ASSERT_EQ(celos(QStringLiteral("R700")), 1);
-  std::printf("guardado sin reconexión: pausa %lld ms, %llu sentencias (%llu bajo el bloqueo)\n",
-              comun.pausa_ms, static_cast<unsigned long long>(comun.sentencias),
-              static_cast<unsigned long long>(comun.bajo_bloqueo));
+  std::printf(
+      "guardado sin reconexión: pausa %lld ms (esperando %lld ms), %llu sentencias (%llu bajo el bloqueo)\n",
+      comun.pausa_ms, comun.espera_ms, static_cast<unsigned long long>(comun.sentencias),
+      static_cast<unsigned long long>(comun.bajo_bloqueo));
   struct Caso {
     const char* que;
     QString rp;
@@ -879,12 +881,13 @@ TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWr
                              [&] { enlace.BlackHoleExisting(); }}}) {
     SCOPED_TRACE(c.que);
     const Guardado g = guardar(c.rp, c.perder);
-    std::printf("guardado tras %s: pausa %lld ms, %llu sentencias (%llu bajo el bloqueo)\n", c.que, g.pausa_ms,
-                static_cast<unsigned long long>(g.sentencias), static_cast<unsigned long long>(g.bajo_bloqueo));
+    std::printf("guardado tras %s: pausa %lld ms (esperando %lld ms), %llu sentencias (%llu bajo el bloqueo)\n",
+                c.que, g.pausa_ms, g.espera_ms, static_cast<unsigned long long>(g.sentencias),
+                static_cast<unsigned long long>(g.bajo_bloqueo));
     EXPECT_TRUE(g.hecho);
     EXPECT_EQ(celos(c.rp), 1);
     EXPECT_LE(g.bajo_bloqueo, comun.bajo_bloqueo);
-    EXPECT_LE(g.pausa_ms, 500);
+    EXPECT_LE(g.espera_ms, 500);
   }
 }
 
@@ -917,10 +920,11 @@ TEST_F(SesionServidor, TheAnimalListsFirstOpeningUnderABurstOfNoticesShows) {
                lista->Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales"));
       },
       60000);
-  std::printf("lista mostrada: %s en %lld ms, pausa más larga %lld ms, escrituras %d\n", mostrada ? "sí" : "no",
-              reloj.elapsed(), pausa.LongestGapMs(), otros.Escrituras() - escritas);
+  std::printf("lista mostrada: %s en %lld ms, pausa más larga %lld ms (esperando %lld ms), escrituras %d\n",
+              mostrada ? "sí" : "no", reloj.elapsed(), pausa.LongestGapMs(), pausa.LongestWaitMs(),
+              otros.Escrituras() - escritas);
   EXPECT_TRUE(mostrada);
-  EXPECT_LE(pausa.LongestGapMs(), 500);
+  EXPECT_LE(pausa.LongestWaitMs(), 500);
   if (lista) lista->close();
 }
 
