@@ -212,7 +212,7 @@ struct Escritura {
   QVariantList valores;
 };
 struct Escrituras {
-  std::vector<QVariantList> nuevas;  // Tabla, Codigo, Descripcion, Descrip_Abreviada
+  std::vector<QVariantList> nuevas;  // Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija
   std::vector<Escritura> cambios;
   bool empty() const { return nuevas.empty() && cambios.empty(); }
 };
@@ -245,9 +245,10 @@ Escrituras Escrituras_Pendientes(dao::Database& base) {
       escrituras.nuevas.push_back({p.Tabla, p.Codigo, p.Descripcion, p.Descrip_Abreviada, 1});
     } else if (!MismoTexto(guardada->Descripcion, p.Descripcion) ||
                !MismoTexto(guardada->Descrip_Abreviada, p.Descrip_Abreviada)) {
-      escrituras.cambios.push_back({QStringLiteral("UPDATE Tablas SET Descripcion = ?, Descrip_Abreviada = ?, Fija = 1 "
-                                           "WHERE Tabla = ? AND Codigo = ?"),
-                            {p.Descripcion, p.Descrip_Abreviada, p.Tabla, p.Codigo}});
+      escrituras.cambios.push_back(
+          {QStringLiteral("UPDATE Tablas SET Descripcion = ?, Descrip_Abreviada = ?, Fija = 1 "
+                          "WHERE Tabla = ? AND Codigo = ?"),
+           {p.Descripcion, p.Descrip_Abreviada, p.Tabla, p.Codigo}});
     } else if (!guardada->Fija) {
       escrituras.cambios.push_back(
           {QStringLiteral("UPDATE Tablas SET Fija = 1 WHERE Tabla = ? AND Codigo = ?"), {p.Tabla, p.Codigo}});
@@ -255,8 +256,9 @@ Escrituras Escrituras_Pendientes(dao::Database& base) {
   }
   for (auto guardada = guardadas.constBegin(); guardada != guardadas.constEnd(); ++guardada) {
     if (guardada->Fija && !incorporadas.contains(guardada.key())) {
-      escrituras.cambios.push_back({QStringLiteral("UPDATE Tablas SET Fija = 0 WHERE Tabla = ? AND Codigo = ?"),
-                            {guardada.key().first, guardada.key().second}});
+      escrituras.cambios.push_back(
+          {QStringLiteral("UPDATE Tablas SET Fija = 0 WHERE Tabla = ? AND Codigo = ?"),
+           {guardada.key().first, guardada.key().second}});
     }
   }
   return escrituras;

@@ -170,7 +170,8 @@ void frmMenu::Verificar_Configuracion() {
   // (not a round trip each on a server).
   std::vector<QVariantList> faltan;
   for (const Valor_Configuracion& valor : kValores_Configuracion)
-    if (falta(valor)) faltan.push_back({QString::fromUtf8(valor.nombre), QString::fromLatin1(valor.predeterminado)});
+    if (falta(valor))
+      faltan.push_back({QString::fromUtf8(valor.nombre), QString::fromLatin1(valor.predeterminado)});
   configuracion.Close();
   dao::RunInTransaction(Base_Datos, [&] {
     CL_Rutinas::Insertar_Filas(Base_Datos, QStringLiteral("Valores_Configuracion"),

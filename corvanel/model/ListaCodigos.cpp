@@ -13,14 +13,16 @@ bool ListaCodigos::Buscar(int nNTipificacion, bool Mensaje) {
 }
 
 CodigosDeTablas::CodigosDeTablas(dao::Database& base) {
-  LecturaFilas filas(base, QStringLiteral("SELECT Tabla, Codigo, Descripcion, Descrip_Abreviada FROM Tablas ORDER BY "
-                                          "Tabla, Codigo"));
+  LecturaFilas filas(
+      base, QStringLiteral("SELECT Tabla, Codigo, Descripcion, Descrip_Abreviada FROM Tablas ORDER BY "
+                           "Tabla, Codigo"));
   const int tabla = filas.Campo(QStringLiteral("Tabla"));
   const int codigo = filas.Campo(QStringLiteral("Codigo"));
   const int descripcion = filas.Campo(QStringLiteral("Descripcion"));
   const int abreviatura = filas.Campo(QStringLiteral("Descrip_Abreviada"));
   for (; !filas.Fin(); filas.Siguiente())
-    tablas_[filas.Entero(tabla)].push_back({filas.Texto(codigo), filas.Texto(descripcion), filas.Texto(abreviatura)});
+    tablas_[filas.Entero(tabla)].push_back(
+        {filas.Texto(codigo), filas.Texto(descripcion), filas.Texto(abreviatura)});
 }
 
 void CodigosDeTablas::Llenar(int nTabla, ListaCodigos& lista) const {

@@ -3,21 +3,22 @@
 // activation (country, short-date pattern, context), its unload and the
 // restart in the same run.
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QAction>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
-#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
-#include <QtTest/qtestspontaneevent.h>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -51,8 +52,8 @@
 #include "corvanel/startup/sesion_ventanas.h"
 #include "entorno_inicio.h"
 #include "entorno_sesion.h"
-#include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
+#include "tests/corvanel/base/base_prueba.h"
 
 namespace {
 
@@ -106,14 +107,17 @@ void Tambo_Grande_Local() {
   for (const char* sql :
        {"INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (7, 'Entidad')",
         "INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod) VALUES (7, 1, 'P')",
-        "INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, Minimo_Gestacion, Maximo_Gestacion) "
+        "INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, Minimo_Gestacion, "
+        "Maximo_Gestacion) "
         "VALUES (7, 1, 1, 'Grande', 268, 298)",
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) INSERT INTO Animales "
         "(N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, N_Evento_Alta) SELECT 7, 1, 1, 'R' || i, "
         "'2020-01-01', -1 FROM n",
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000), k(j) AS (SELECT 0 UNION "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000), k(j) AS (SELECT 0 "
+        "UNION "
         "ALL SELECT j + 1 FROM k WHERE j < 15) INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, "
-        "Fecha_Evento, Cod_Evento, Codigo1) SELECT 7, 1, 1, 'R' || i, date('2021-05-01', '+' || (60 * j + (i * "
+        "Fecha_Evento, Cod_Evento, Codigo1) SELECT 7, 1, 1, 'R' || i, date('2021-05-01', '+' || (60 * j + (i "
+        "* "
         "7919 + j * 104729) % 50) || ' days'), 2, (i * 31 + j) % 100 FROM n, k"})
     base.Execute(QString::fromLatin1(sql));
   base.CommitTrans();
@@ -897,7 +901,6 @@ TEST_F(SesionPrueba, TheStartRemovesWhatAKilledCopyOfTheServersDatabaseLeft) {
   EXPECT_TRUE(QFileInfo::exists(Funciones::Carpeta_Bases() + QStringLiteral("/otro.db.servidor")));
   EXPECT_TRUE(QFileInfo::exists(Funciones::Ruta_Archivo_Base_Trabajo()));
 }
-
 
 // The window thread's longest pause during three starts (the load, the
 // first activation and the farm's selection) on a farm of 9,000 animals
