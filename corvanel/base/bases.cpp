@@ -1,6 +1,7 @@
 #include "corvanel/base/bases.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 #include "common/platform/dialogs.h"
@@ -387,6 +388,23 @@ void Corregir_Version_Base(double& Version_Base) {
   configuracion.Update();
   configuracion.Close();
   base.Close();
+}
+
+void Insertar_Filas(dao::Database& base, const QString& tabla, const QStringList& columnas,
+                    const std::vector<QVariantList>& filas) {
+  // Well under every engine's limit of bound values in one statement.
+  const size_t por_sentencia = std::max<size_t>(1, 900 / std::max<qsizetype>(1, columnas.size()));
+  const QString fila =
+      u'(' + QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+  for (size_t desde = 0; desde < filas.size(); desde += por_sentencia) {
+    const size_t hasta = std::min(filas.size(), desde + por_sentencia);
+    QVariantList valores;
+    for (size_t i = desde; i < hasta; ++i) valores += filas[i];
+    base.Execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
+                     columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") +
+                     QStringList(static_cast<qsizetype>(hasta - desde), fila).join(QStringLiteral(", ")),
+                 valores);
+  }
 }
 
 }  // namespace CL_Rutinas

@@ -11,7 +11,10 @@
 // permissions (owner read and write).
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <vector>
 
 #include "common/dao/database.h"
 
@@ -134,5 +137,11 @@ void Compactar_Base();
 // checked; a failure leaves the file as it was and raises its error.
 // `antesDeReemplazar` sees the finished copy before it replaces the file.
 void Reparar_Base(const std::function<void(const QString& copia)>& antesDeReemplazar = {});
+
+// Adds `filas` (each the values of `columnas`, in their order, bound) to
+// `tabla` of `base` in a few statements of many rows each, not one per row
+// (a round trip each on a server). The caller opens the transaction.
+void Insertar_Filas(dao::Database& base, const QString& tabla, const QStringList& columnas,
+                    const std::vector<QVariantList>& filas);
 
 }  // namespace CL_Rutinas

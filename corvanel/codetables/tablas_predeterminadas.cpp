@@ -205,15 +205,21 @@ bool MismoTexto(const QVariant& guardado, const QString& predeterminado) {
   return !vb::IsNull(guardado) && guardado.toString() == predeterminado;
 }
 
-// A write of the synchronisation: its statement and values.
+// A write of the synchronisation: its statement and values (the values
+// alone of a row to add, added with the others in a few statements).
 struct Escritura {
   QString sql;
   QVariantList valores;
 };
+struct Escrituras {
+  std::vector<QVariantList> nuevas;  // Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija
+  std::vector<Escritura> cambios;
+  bool empty() const { return nuevas.empty() && cambios.empty(); }
+};
 
 // What the synchronisation writes to Tablas as they stand: the rows that
 // differ from the defaults.
-std::vector<Escritura> Escrituras_Pendientes(dao::Database& base) {
+Escrituras Escrituras_Pendientes(dao::Database& base) {
   QHash<Clave, FilaGuardada> guardadas;
   {
     arbol::LecturaFilas filas(base, QStringLiteral("SELECT Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija "
@@ -229,30 +235,30 @@ std::vector<Escritura> Escrituras_Pendientes(dao::Database& base) {
     }
   }
 
-  std::vector<Escritura> escrituras;
+  Escrituras escrituras;
   QSet<Clave> incorporadas;
   for (const FilaPredeterminada& p : Tablas_Predeterminadas()) {
     const Clave clave{p.Tabla, p.Codigo};
     incorporadas.insert(clave);
     const auto guardada = guardadas.constFind(clave);
     if (guardada == guardadas.constEnd()) {
-      escrituras.push_back({QStringLiteral("INSERT INTO Tablas (Tabla, Codigo, Descripcion, Descrip_Abreviada, Fija) "
-                                           "VALUES (?, ?, ?, ?, 1)"),
-                            {p.Tabla, p.Codigo, p.Descripcion, p.Descrip_Abreviada}});
+      escrituras.nuevas.push_back({p.Tabla, p.Codigo, p.Descripcion, p.Descrip_Abreviada, 1});
     } else if (!MismoTexto(guardada->Descripcion, p.Descripcion) ||
                !MismoTexto(guardada->Descrip_Abreviada, p.Descrip_Abreviada)) {
-      escrituras.push_back({QStringLiteral("UPDATE Tablas SET Descripcion = ?, Descrip_Abreviada = ?, Fija = 1 "
-                                           "WHERE Tabla = ? AND Codigo = ?"),
-                            {p.Descripcion, p.Descrip_Abreviada, p.Tabla, p.Codigo}});
+      escrituras.cambios.push_back(
+          {QStringLiteral("UPDATE Tablas SET Descripcion = ?, Descrip_Abreviada = ?, Fija = 1 "
+                          "WHERE Tabla = ? AND Codigo = ?"),
+           {p.Descripcion, p.Descrip_Abreviada, p.Tabla, p.Codigo}});
     } else if (!guardada->Fija) {
-      escrituras.push_back(
+      escrituras.cambios.push_back(
           {QStringLiteral("UPDATE Tablas SET Fija = 1 WHERE Tabla = ? AND Codigo = ?"), {p.Tabla, p.Codigo}});
     }
   }
   for (auto guardada = guardadas.constBegin(); guardada != guardadas.constEnd(); ++guardada) {
     if (guardada->Fija && !incorporadas.contains(guardada.key())) {
-      escrituras.push_back({QStringLiteral("UPDATE Tablas SET Fija = 0 WHERE Tabla = ? AND Codigo = ?"),
-                            {guardada.key().first, guardada.key().second}});
+      escrituras.cambios.push_back(
+          {QStringLiteral("UPDATE Tablas SET Fija = 0 WHERE Tabla = ? AND Codigo = ?"),
+           {guardada.key().first, guardada.key().second}});
     }
   }
   return escrituras;
@@ -267,7 +273,12 @@ std::vector<Escritura> Escrituras_Pendientes(dao::Database& base) {
 void Sincronizar_En_Transaccion(dao::Database& base) {
   if (Escrituras_Pendientes(base).empty()) return;
   dao::RunInTransaction(base, [&] {
-    for (const Escritura& e : Escrituras_Pendientes(base)) base.Execute(e.sql, e.valores);
+    const Escrituras escrituras = Escrituras_Pendientes(base);
+    Insertar_Filas(base, QStringLiteral("Tablas"),
+                   {QStringLiteral("Tabla"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
+                    QStringLiteral("Descrip_Abreviada"), QStringLiteral("Fija")},
+                   escrituras.nuevas);
+    for (const Escritura& e : escrituras.cambios) base.Execute(e.sql, e.valores);
   });
 }
 

@@ -186,8 +186,9 @@ void Cargar_Tablas() {
 void Cargar_Tipificaciones(bool Recargar) {
   CTablas& catalogo = Tablas_Codigos();
   if (Recargar) catalogo.Borrar_Tipificaciones();
+  const arbol::CodigosDeTablas codigos(Base_Datos);
   for (catalogo.MoveFirst(); !catalogo.Eof(); catalogo.MoveNext()) {
-    arbol::LeerCodigos(Base_Datos, catalogo.Tabla()->Numero, *catalogo.Tipificacion());
+    codigos.Llenar(catalogo.Tabla()->Numero, *catalogo.Tipificacion());
   }
 }
 
@@ -204,10 +205,11 @@ void Cargar_Tablas_Comentarios(bool Recargar) {
                     QStringLiteral("Comentarios evento ") + tipos.Nombre(), false);
     }
   }
+  const arbol::CodigosDeTablas codigos(Base_Datos);
   for (tipos.MoveFirst(); !tipos.Eof(); tipos.MoveNext()) {
     const int numero = tipos.Cod_Evento() + kDesplazamientoComentarios;
     comentarios.BuscarTablaPorNumero(numero);
-    arbol::LeerCodigos(Base_Datos, numero, *comentarios.Tipificacion());
+    codigos.Llenar(numero, *comentarios.Tipificacion());
   }
 }
 

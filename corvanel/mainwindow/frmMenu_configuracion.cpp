@@ -166,18 +166,17 @@ void frmMenu::Verificar_Configuracion() {
     configuracion.Close();
     return;
   }
-  // The missing settings come all together or not at all.
-  dao::RunInTransaction(Base_Datos, [&] {
-    for (const Valor_Configuracion& valor : kValores_Configuracion) {
-      if (!falta(valor)) continue;
-      const QString nombre = QString::fromUtf8(valor.nombre);
-      configuracion.AddNew();
-      configuracion.SetValue(QStringLiteral("Nombre_Valor"), nombre);
-      configuracion.SetValue(QStringLiteral("Valor"), QString::fromLatin1(valor.predeterminado));
-      configuracion.Update();
-    }
-  });
+  // The missing settings come all together or not at all, in one statement
+  // (not a round trip each on a server).
+  std::vector<QVariantList> faltan;
+  for (const Valor_Configuracion& valor : kValores_Configuracion)
+    if (falta(valor))
+      faltan.push_back({QString::fromUtf8(valor.nombre), QString::fromLatin1(valor.predeterminado)});
   configuracion.Close();
+  dao::RunInTransaction(Base_Datos, [&] {
+    CL_Rutinas::Insertar_Filas(Base_Datos, QStringLiteral("Valores_Configuracion"),
+                               {QStringLiteral("Nombre_Valor"), QStringLiteral("Valor")}, faltan);
+  });
 }
 
 void frmMenu::Cargar_Configuracion() {

@@ -264,13 +264,13 @@ void CargarPersonas(dao::Database& base, CDPersonal& lista, const QString& consu
 // Appends to `lista` one row per table of `catalogo`, in catalogue order, with
 // its number, its name and its codes; the catalogue's cursor ends past its
 // last table.
-void CargarTablasDe(dao::Database& base, CTablas& catalogo, CDTablas& lista) {
+void CargarTablasDe(const arbol::CodigosDeTablas& codigos, CTablas& catalogo, CDTablas& lista) {
   for (catalogo.MoveFirst(); !catalogo.Eof(); catalogo.MoveNext()) {
     const std::shared_ptr<CTabla> tabla = catalogo.Tabla();
     lista.AddNew();
     lista.setnTabla(tabla->Numero);
     lista.setNombre(tabla->Nombre);
-    arbol::LeerCodigos(base, tabla->Numero, lista.Tipificacion());
+    codigos.Llenar(tabla->Numero, lista.Tipificacion());
   }
 }
 
@@ -346,8 +346,9 @@ void CDObjeto::CargarDatosGenerales() {
 }
 
 void CDObjeto::CargarTablas() {
-  CargarTablasDe(baseDatos_, Tablas_Codigos(), Tabla());
-  CargarTablasDe(baseDatos_, Tablas_Comentarios(), TablaComentarios());
+  const arbol::CodigosDeTablas codigos(baseDatos_);
+  CargarTablasDe(codigos, Tablas_Codigos(), Tabla());
+  CargarTablasDe(codigos, Tablas_Comentarios(), TablaComentarios());
 }
 
 void CDObjeto::CargarPersonal() {

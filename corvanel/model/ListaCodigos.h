@@ -3,7 +3,9 @@
 // table of the plain form (search by index, count not cached). The data
 // tree's code lists and the catalogue's code lists are both made of it.
 
+#include <QHash>
 #include <QString>
+#include <vector>
 
 #include "corvanel/model/CDTabla.h"
 
@@ -44,8 +46,20 @@ class ListaCodigos : public CDTablaSimple {
   Columna<QString> abreviatura_{*this};
 };
 
-// Appends to `lista` the codes stored in the table Tablas under table number
-// `nTabla`, in ascending code order: code, description and abbreviation.
-void LeerCodigos(dao::Database& base, int nTabla, ListaCodigos& lista);
+// The codes stored in the table Tablas, read in one statement (not one per
+// table: each is a round trip on a server), for the lists of the tables.
+class CodigosDeTablas {
+ public:
+  explicit CodigosDeTablas(dao::Database& base);
+  // Appends to `lista` the codes of table number `nTabla`, in ascending code
+  // order: code, description and abbreviation.
+  void Llenar(int nTabla, ListaCodigos& lista) const;
+
+ private:
+  struct Codigo {
+    QString codigo, descripcion, abreviatura;
+  };
+  QHash<int, std::vector<Codigo>> tablas_;
+};
 
 }  // namespace arbol

@@ -3,22 +3,24 @@
 // activation (country, short-date pattern, context), its unload and the
 // restart in the same run.
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QAction>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
-#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
-#include <QtTest/qtestspontaneevent.h>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include "common/controls/command_button.h"
@@ -50,8 +52,8 @@
 #include "corvanel/startup/sesion_ventanas.h"
 #include "entorno_inicio.h"
 #include "entorno_sesion.h"
-#include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
+#include "tests/corvanel/base/base_prueba.h"
 
 namespace {
 
@@ -95,6 +97,34 @@ QString Cerrar_Dialogo_Error_Base() {
     }
   }
   return mensaje;
+}
+
+// A farm of 9,000 animals with 16 events each (farm 7/1/1, made current),
+// in the working database as placed by Bases_En_Su_Lugar.
+void Tambo_Grande_Local() {
+  dao::Database base = dao::DefaultWorkspace().OpenDatabase(Funciones::Ruta_Base_Trabajo());
+  base.BeginTrans();
+  for (const char* sql :
+       {"INSERT INTO Entidades (N_Entidad, Nombre_Ent) VALUES (7, 'Entidad')",
+        "INSERT INTO Productores (N_Entidad, N_Productor, Nombre_Prod) VALUES (7, 1, 'P')",
+        "INSERT INTO Tambos (N_Entidad, N_Productor, N_Tambo, Nombre_Est, Minimo_Gestacion, "
+        "Maximo_Gestacion) "
+        "VALUES (7, 1, 1, 'Grande', 268, 298)",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) INSERT INTO Animales "
+        "(N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento, N_Evento_Alta) SELECT 7, 1, 1, 'R' || i, "
+        "'2020-01-01', -1 FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000), k(j) AS (SELECT 0 "
+        "UNION "
+        "ALL SELECT j + 1 FROM k WHERE j < 15) INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, "
+        "Fecha_Evento, Cod_Evento, Codigo1) SELECT 7, 1, 1, 'R' || i, date('2021-05-01', '+' || (60 * j + (i "
+        "* "
+        "7919 + j * 104729) % 50) || ' days'), 2, (i * 31 + j) % 100 FROM n, k"})
+    base.Execute(QString::fromLatin1(sql));
+  base.CommitTrans();
+  base.Close();
+  for (const char* clave : {"Entidad_Corriente", "Productor_Corriente", "Tambo_Corriente"})
+    vb::SaveSetting(QStringLiteral("General"), QString::fromLatin1(clave),
+                    QString::fromLatin1(clave[0] == 'E' ? "7" : "1"));
 }
 
 class SesionPrueba : public prueba_inicio::EntornoSesion {
@@ -872,4 +902,27 @@ TEST_F(SesionPrueba, TheStartRemovesWhatAKilledCopyOfTheServersDatabaseLeft) {
   EXPECT_TRUE(QFileInfo::exists(Funciones::Ruta_Archivo_Base_Trabajo()));
 }
 
+// The window thread's longest pause during three starts (the load, the
+// first activation and the farm's selection) on a farm of 9,000 animals
+// with 16 events each; printed (run by hand: times are no test).
+TEST_F(SesionPrueba, DISABLED_PausesOfStartsOnALargeFarm) {
+  Bases_En_Su_Lugar();
+  Tambo_Grande_Local();
+  for (int vez = 1; vez <= 3; ++vez) {
+    qint64 pausa = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    QPointer<frmMenu> menu;
+    {
+      testing_support::WindowThreadWatch ventanas;
+      menu = Sesion::Mostrar_Nueva_Ventana_Principal();
+      testing_support::WaitUntil(
+          [&] { return !menu || (!menu->Primera_Activacion && !menu->Timer_Seleccion->isActive()); }, 60000);
+      pausa = ventanas.LongestGapMs();
+    }
+    std::printf("inicio %d: pausa mayor %lld ms, %lld ms en total\n", vez, static_cast<long long>(pausa),
+                static_cast<long long>(reloj.elapsed()));
+    Cerrar(menu);
+  }
+}
 }  // namespace

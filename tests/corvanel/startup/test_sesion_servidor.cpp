@@ -582,6 +582,26 @@ TEST_F(SesionServidor, AnotherComputersEventsOnTheSameFarmAreReadAgainForTheirAn
   EXPECT_EQ(testing_support::Celdas(*cargada.Grilla_Animales), releidas);
 }
 
+// The start's statements on the server (a round trip each): the first start
+// after the move adds the missing settings and code rows in a few
+// statements, not one a row, and a later start reads the code tables
+// once for the session's catalogues and once for the data tree, not one
+// statement a table.
+TEST_F(SesionServidor, TheStartAddsAndReadsSettingsAndCodeRowsInAFewStatements) {
+  const auto sentencias = [&] {
+    const quint64 antes = dao::PgConnection::StatementsSent();
+    Iniciar();
+    const quint64 hechas = dao::PgConnection::StatementsSent() - antes;
+    Cerrar_Sesion();
+    return hechas;
+  };
+  const quint64 primera = sentencias();
+  if (HasFatalFailure()) return;
+  const quint64 segunda = sentencias();
+  EXPECT_LE(primera, segunda + 30);
+  EXPECT_LE(segunda, 135u);
+}
+
 // The start's and the animal list's times through a link that holds what
 // passes 1 ms each way, with nobody else and with two other computers
 // writing on another farm or on the same farm, on a farm of 4,800 animals
@@ -604,6 +624,36 @@ TEST_F(SesionServidor, DISABLED_TimesOfTheStartAndTheAnimalListWhileOthersWrite)
                 static_cast<unsigned long long>(m.sentencias_lista), m.ms_activacion,
                 static_cast<unsigned long long>(m.sentencias_activacion), m.ms_cierre,
                 static_cast<unsigned long long>(m.sentencias_cierre));
+  }
+}
+
+// The window thread's longest pause and the statements of three starts
+// (the first after the move, then two more) through a link that holds what
+// passes 2 ms each way, on a farm of 9,000 animals with 16 events each,
+// with the program's wait window; printed (run by hand: times are no test).
+TEST_F(SesionServidor, DISABLED_PausesOfStartsOnALargeFarmThroughTheLink) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  Otro_Tambo(red_, datos_, 9000, 16);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(2000);
+  Por_El_Enlace(enlace);
+  if (HasFatalFailure()) return;
+  const Espera_Del_Programa espera;
+  for (int vez = 1; vez <= 3; ++vez) {
+    qint64 pausa = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    const quint64 antes = dao::PgConnection::StatementsSent();
+    {
+      testing_support::WindowThreadWatch ventanas;
+      Iniciar();
+      pausa = ventanas.LongestGapMs();
+    }
+    std::printf("inicio %d: pausa mayor %lld ms, %lld ms en total, %llu sentencias\n", vez,
+                static_cast<long long>(pausa), static_cast<long long>(reloj.elapsed()),
+                static_cast<unsigned long long>(dao::PgConnection::StatementsSent() - antes));
+    Cerrar_Sesion();
   }
 }
 
