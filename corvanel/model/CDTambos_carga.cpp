@@ -155,32 +155,24 @@ bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
   return c != 0 ? c < 0 : a.bytes.size() < b.bytes.size();
 }
 
-// An event's place in the load: its animal (a row from 1; 0 for none), its
-// date as its file or server orders it, N_Evento; and its row among those
-// read (from 0).
-struct LugarEvento {
-  int animal = 0;
-  ClaveFecha orden;
-  qint64 numero = 0;
-  qint64 fila = 0;
-
-  bool operator<(const LugarEvento& o) const {
-    if (animal != o.animal) return animal < o.animal;
-    if (orden < o.orden) return true;
-    if (o.orden < orden) return false;
-    return numero < o.numero;
-  }
-};
-
-// An event as read.
+// An event as read, with its place in the load: its animal (a row from
+// 1; 0 for none), its date as its file or server orders it, N_Evento.
 struct EventoLeido {
   QString rp, cria1, cria2;
   int animal = 0;
+  ClaveFecha orden;
   qint64 numero = 0;
   vb::Date fecha, alta;
   int codigo = 0, toro = 0, inseminador = 0, partos = 0, responsable = 0, comentario = 0;
   std::array<int, 5> codigos{};
   bool inicia = false;
+
+  bool operator<(const EventoLeido& o) const {
+    if (animal != o.animal) return animal < o.animal;
+    if (orden < o.orden) return true;
+    if (o.orden < orden) return false;
+    return numero < o.numero;
+  }
 };
 
 }  // namespace
@@ -640,8 +632,7 @@ void CDTambos::Cargar_Datos_Tambo() {
     QString ultimoRP;
     std::optional<QByteArrayView> ultimosBytes;
     int ultimoAnimal = 0;
-    // The animal of the current row's event, its RP in e.rp.
-    const auto animalDe = [&](EventoLeido& e) {
+    const auto leer = [&](EventoLeido& e) {
       if (const std::optional<QByteArrayView> bytes = f.Bytes(rp)) {
         // As stored: the text made only for a new RP.
         if (!ultimosBytes || *bytes != *ultimosBytes) {
@@ -659,10 +650,7 @@ void CDTambos::Cargar_Datos_Tambo() {
           e.rp = ultimoRP;  // one text for the whole run
         }
       }
-      return ultimoAnimal;
-    };
-    const auto leer = [&](EventoLeido& e) {
-      e.animal = animalDe(e);
+      e.animal = ultimoAnimal;
       e.numero = f.Entero64(numero);
       if (e.animal == 0) return;
       e.comentario = f.Entero(comentario);
@@ -746,49 +734,38 @@ void CDTambos::Cargar_Datos_Tambo() {
       }
       agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
     } else {
-      // Each row's place in that order is read first, then the events are
-      // read from their rows in it: what a row holds is not copied on the
-      // way.
-      std::vector<LugarEvento> lugares;
-      lugares.reserve(static_cast<size_t>(c.cantidadEventos));
-      EventoLeido e;
-      for (qint64 fila = 0; !f.Fin(); f.Siguiente(), ++fila) {
-        LugarEvento& l = lugares.emplace_back();
-        l.animal = animalDe(e);
-        l.numero = f.Entero64(numero);
-        l.fila = fila;
+      // All are read, with their place in that order, then put in it.
+      std::vector<EventoLeido> leidos;
+      leidos.reserve(static_cast<size_t>(c.cantidadEventos));
+      for (; !f.Fin(); f.Siguiente()) {
+        EventoLeido& e = leidos.emplace_back();
+        leer(e);
         if (guardada >= 0) {
-          l.orden = ClaveFecha::DeGuardado(f, guardada);
+          e.orden = ClaveFecha::DeGuardado(f, guardada);
         } else if (!f.Nulo(fecha)) {
-          l.orden.clase = 1;
-          l.orden.numero = f.Fecha(fecha).serial;
+          e.orden.clase = 1;
+          e.orden.numero = f.Fecha(fecha).serial;
         }
         ++c.posEventos;
         Ceder();
       }
       // Grouped by animal, each animal's then sorted.
       int ultimo = 0;
-      for (const LugarEvento& l : lugares) ultimo = std::max(ultimo, l.animal);
+      for (const EventoLeido& e : leidos) ultimo = std::max(ultimo, e.animal);
       std::vector<std::uint32_t> inicio(static_cast<size_t>(ultimo) + 2, 0);
-      for (const LugarEvento& l : lugares) ++inicio[static_cast<size_t>(l.animal) + 1];
+      for (const EventoLeido& e : leidos) ++inicio[static_cast<size_t>(e.animal) + 1];
       for (size_t a = 1; a < inicio.size(); ++a) inicio[a] += inicio[a - 1];
-      std::vector<std::uint32_t> orden(lugares.size());
+      std::vector<std::uint32_t> orden(leidos.size());
       {
         std::vector<std::uint32_t> lugar(inicio.begin(), inicio.end() - 1);
-        for (std::uint32_t i = 0; i < lugares.size(); ++i) orden[lugar[static_cast<size_t>(lugares[i].animal)]++] = i;
+        for (std::uint32_t i = 0; i < leidos.size(); ++i) orden[lugar[static_cast<size_t>(leidos[i].animal)]++] = i;
       }
       sinAnimal = static_cast<int>(inicio[1]);
-      const auto leido = [&](std::uint32_t i) -> const EventoLeido& {
-        f.Ir(lugares[i].fila);
-        leer(e);
-        return e;
-      };
+      const auto leido = [&leidos](std::uint32_t i) -> const EventoLeido& { return leidos[i]; };
       for (size_t a = 1; a + 1 < inicio.size(); ++a) {
         const auto primero = orden.begin() + inicio[a], fin = orden.begin() + inicio[a + 1];
-        std::sort(primero, fin, [&lugares](std::uint32_t x, std::uint32_t y) { return lugares[x] < lugares[y]; });
-        animales.setPosición(static_cast<int>(a));
-        animales.Evento().Reservar(static_cast<int>(fin - primero));
-        for (auto i = primero; i != fin; ++i) agregar(leido(*i));
+        std::sort(primero, fin, [&leidos](std::uint32_t x, std::uint32_t y) { return leidos[x] < leidos[y]; });
+        agregarTanda(primero, fin, leido);
       }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;

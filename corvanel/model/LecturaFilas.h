@@ -20,8 +20,6 @@ class LecturaFilas {
 
   bool Fin() const { return filas_.Eof(); }
   void Siguiente() { filas_.MoveNext(); }
-  // Makes row `fila` (from 0) the current one.
-  void Ir(qint64 fila) { filas_.SetAbsolutePosition(fila); }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
   // The same of a field a reduced reading may leave out: -1 when the rows
