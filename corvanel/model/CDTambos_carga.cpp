@@ -298,8 +298,17 @@ void CDTambos::Abrir_Datos_Tambo() {
            !f.Fin(); f.Siguiente())
         primero = f.Fecha(0);
       if (primero) {
+        // One lower bound, so that the key reads only these controls' rows
+        // (of two, the engine walks the key from one and tests the other on
+        // each row): their day alone when it lies after the window's start,
+        // as it implies the window.
+        const vb::Date dia = primero->DatePart();
+        if (c.desde && dia.serial > c.desde->value<vb::Date>().serial) {
+          filtroProduccion.clear();
+          valoresProduccion = c.claves;
+        }
         filtroProduccion += QStringLiteral(" AND Fecha_Control >= ?");
-        valoresProduccion << QVariant::fromValue(primero->DatePart());
+        valoresProduccion << QVariant::fromValue(dia);
       }
     }
 
