@@ -221,6 +221,7 @@ TEST_F(Carga, FarmSettingsWithTheirNullRules) {
 // value of its kind (a setting a Null leaves alone keeps its own), and is
 // told once; a fraction in a whole-number field is rounded half to even.
 TEST_F(Carga, DamagedFarmSettingsReadAsEmptyAndAreToldOnce) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "las columnas de un servidor no guardan esos valores";
   Entidad(1, QStringLiteral("E"));
   Productor(1, 1, QStringLiteral("P"));
   Tambo(1, 1, 1, QStringLiteral("A"),
