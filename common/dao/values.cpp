@@ -830,6 +830,19 @@ bool RowStore::Fits(Plan plan, double d) {
   }
 }
 
+inline bool RowStore::FitsWhole(Plan plan, std::int64_t v) {
+  switch (plan) {
+    case Plan::Boolean: return v == 0 || v == 1 || v == -1;
+    case Plan::Byte: return v >= 0 && v <= 255;
+    case Plan::Integer: return v >= -32768 && v <= 32767;
+    case Plan::Long: return FitsNarrow(v);
+    case Plan::Single:
+    case Plan::Real: return true;
+    case Plan::Currency: return v >= -922337203685477 && v <= 922337203685477;
+    default: return Fits(plan, static_cast<double>(v));  // beyond 2^53 a double rounds
+  }
+}
+
 RowStore::Payload RowStore::TextInNumberField(Plan plan, const char* p, int n) {
   const char* end = p + n;
   const char* from = p;
@@ -871,19 +884,19 @@ qint64 RowStore::AppendRow(sqlite3_stmt* st, int first) {
         const std::int64_t v = sqlite3_value_int64(value);
         switch (plan) {
           case Plan::Boolean:
-            if (!Fits(plan, static_cast<double>(v))) goto damaged;
+            if (!FitsWhole(plan, v)) goto damaged;
             cell = Payload::Of(v != 0 ? kTrue : kFalse);
             break;
           case Plan::Byte:
           case Plan::Integer:
           case Plan::Long:
-            if (!Fits(plan, static_cast<double>(v))) goto damaged;
+            if (!FitsWhole(plan, v)) goto damaged;
             cell = Payload::Whole(kInt, v);
             break;
           case Plan::Single:
           case Plan::Currency:
           case Plan::Real:
-            if (!Fits(plan, static_cast<double>(v))) goto damaged;
+            if (!FitsWhole(plan, v)) goto damaged;
             cell = Payload::Number(kDouble, static_cast<double>(v));
             break;
           default: cell = Payload::Whole(kInt, v); break;

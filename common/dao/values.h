@@ -261,6 +261,8 @@ class RowStore {
   // Whether a number fits a number field of `plan` (a whole one takes it
   // rounded half to even).
   static bool Fits(Plan plan, double d);
+  // The same of a whole number, without making it a double first.
+  static bool FitsWhole(Plan plan, std::int64_t v);
   Payload Damaged(const void* p, int n) { return Payload::Whole(kDamaged, PutBytes(p, n)); }
   // A text stored in a number or yes/no field: the number it spells, when
   // it is one the field holds; else a damaged value.

@@ -14,7 +14,6 @@
 #include <variant>
 #include <vector>
 
-#include "common/platform/vb_variant.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CTablas.h"
 #include "corvanel/model/LecturaFilas.h"
@@ -56,8 +55,7 @@ struct CamposDomicilio {
   void Escribir(const LecturaFilas& filas, Lista& lista, bool telefonoNulo) const {
     lista.setNombre(filas.Texto(nombre));
     lista.setDirección(filas.Texto(direccion));
-    const QVariant tel = filas.Valor(telefono);
-    if (!telefonoNulo || !vb::IsNull(tel)) lista.setTeléfono(LecturaFilas::Texto(tel));
+    if (!telefonoNulo || !filas.Nulo(telefono)) lista.setTeléfono(filas.Texto(telefono));
     lista.setLocalidad(filas.Texto(localidad));
     lista.setProvincia(filas.Texto(provincia));
     lista.setCódigoPostal(filas.Texto(codigoPostal));
@@ -146,20 +144,22 @@ const std::vector<CampoTambo>& CamposTambo() {
   return campos;
 }
 
-void Asignar(AjustesTambo& ajustes, QString AjustesTambo::*m, const QVariant& v) {
-  ajustes.*m = LecturaFilas::Texto(v);
+// Writes field `campo` of the current row into the setting, read by the
+// setting's kind.
+void Asignar(AjustesTambo& ajustes, QString AjustesTambo::*m, const LecturaFilas& filas, int campo) {
+  ajustes.*m = filas.Texto(campo);
 }
-void Asignar(AjustesTambo& ajustes, int AjustesTambo::*m, const QVariant& v) {
-  ajustes.*m = LecturaFilas::Entero(v);
+void Asignar(AjustesTambo& ajustes, int AjustesTambo::*m, const LecturaFilas& filas, int campo) {
+  ajustes.*m = filas.Entero(campo);
 }
-void Asignar(AjustesTambo& ajustes, float AjustesTambo::*m, const QVariant& v) {
-  ajustes.*m = LecturaFilas::Simple(v);
+void Asignar(AjustesTambo& ajustes, float AjustesTambo::*m, const LecturaFilas& filas, int campo) {
+  ajustes.*m = filas.Simple(campo);
 }
-void Asignar(AjustesTambo& ajustes, bool AjustesTambo::*m, const QVariant& v) {
-  ajustes.*m = LecturaFilas::Logico(v);
+void Asignar(AjustesTambo& ajustes, bool AjustesTambo::*m, const LecturaFilas& filas, int campo) {
+  ajustes.*m = filas.Logico(campo);
 }
-void Asignar(AjustesTambo& ajustes, vb::Date AjustesTambo::*m, const QVariant& v) {
-  ajustes.*m = LecturaFilas::Fecha(v);
+void Asignar(AjustesTambo& ajustes, vb::Date AjustesTambo::*m, const LecturaFilas& filas, int campo) {
+  ajustes.*m = filas.Fecha(campo);
 }
 
 // The positions of the farm query's fields.
@@ -188,16 +188,14 @@ void EscribirTambo(const LecturaFilas& filas, const CamposDeTambos& campos, CDTa
   AjustesTambo& a = tambos.Ajustes();
   const std::vector<CampoTambo>& lista = CamposTambo();
   for (std::size_t i = 0; i < lista.size(); ++i) {
-    const QVariant valor = filas.Valor(campos.ajustes[i]);
-    if (lista[i].siNulo == SiNulo::NoEscribir && vb::IsNull(valor)) continue;
-    std::visit([&](auto miembro) { Asignar(a, miembro, valor); }, lista[i].ajuste);
+    const int campo = campos.ajustes[i];
+    if (lista[i].siNulo == SiNulo::NoEscribir && filas.Nulo(campo)) continue;
+    std::visit([&](auto miembro) { Asignar(a, miembro, filas, campo); }, lista[i].ajuste);
   }
   // A farm with natural service never keeps semen stock.
   a.LLevaStockSemen = filas.Logico(campos.stockSemen) && !tambos.HaceServicioNatural();
-  const QVariant responsable = filas.Valor(campos.responsable);
-  a.CargarResponsableDeAcción = vb::IsNull(responsable) || LecturaFilas::Logico(responsable);
-  const QVariant lote = filas.Valor(campos.lote);
-  a.LoteAnimalesActual = vb::IsNull(lote) ? 1 : LecturaFilas::Entero(lote);
+  a.CargarResponsableDeAcción = filas.Nulo(campos.responsable) || filas.Logico(campos.responsable);
+  a.LoteAnimalesActual = filas.Nulo(campos.lote) ? 1 : filas.Entero(campos.lote);
   a.NEntidad = nEntidad;
   a.NProductor = nProductor;
   tambos.setFechaAlta(filas.Fecha(campos.fechaAlta));
@@ -331,8 +329,7 @@ void CDObjeto::CargarDatosGenerales() {
         // The establishment takes its name as written, its prefix and its
         // entry date from the first of its farms.
         if (establecimientos.UbicarOAgregar(tambos.Texto(campos.nombreEst))) {
-          const QVariant prefijo = tambos.Valor(campos.prefijoEst);
-          if (!vb::IsNull(prefijo)) establecimientos.setPrefijo(LecturaFilas::Texto(prefijo));
+          if (!tambos.Nulo(campos.prefijoEst)) establecimientos.setPrefijo(tambos.Texto(campos.prefijoEst));
           establecimientos.setFechaAlta(tambos.Fecha(campos.fechaAlta));
         }
         CDTambos& listaTambos = establecimientos.Tambo();

@@ -47,6 +47,14 @@ float LecturaFilas::Simple(const QVariant& valor) {
   });
 }
 
+float LecturaFilas::Simple(int campo) const {
+  if (campo < 0) return 0.0f;
+  const double numero = filas_.DoubleValue(campo);
+  // Beyond a single's range: damaged, as the value's own reading tells.
+  if (std::isfinite(numero) && std::fabs(numero) > std::numeric_limits<float>::max()) return Simple(Valor(campo));
+  return static_cast<float>(numero);
+}
+
 bool LecturaFilas::Logico(const QVariant& valor) {
   if (vb::IsNull(valor)) return false;
   if (valor.typeId() == QMetaType::Bool) return valor.toBool();

@@ -46,6 +46,7 @@ class LecturaFilas {
   int Entero(int campo) const { return campo < 0 ? 0 : filas_.IntValue(campo); }
   qint64 Entero64(int campo) const { return campo < 0 ? 0 : filas_.Int64Value(campo); }
   double Doble(int campo) const { return campo < 0 ? 0 : filas_.DoubleValue(campo); }
+  float Simple(int campo) const;
   bool Logico(int campo) const { return campo >= 0 && filas_.BoolValue(campo); }
   vb::Date Fecha(int campo) const { return campo < 0 ? vb::Date::Zero() : filas_.DateValue(campo); }
   bool Nulo(int campo) const { return campo < 0 || filas_.IsNullValue(campo); }

@@ -378,3 +378,51 @@ TEST(RowStore, ANumberGivenAsTextBeyondItsRangeIsDamagedNotZero) {
     }
   }
 }
+
+// A whole number the engine gives is no damage up to the very ends of its
+// field's range, and damaged one beyond them, in each kind of field.
+TEST(RowStore, AWholeNumberFitsItsFieldUpToTheEndsOfItsRange) {
+  using dao::DataType;
+  struct Case {
+    DataType type;
+    const char* number;
+    bool fits;
+  } cases[] = {
+      {DataType::Byte, "0", true},
+      {DataType::Byte, "255", true},
+      {DataType::Byte, "256", false},
+      {DataType::Byte, "-1", false},
+      {DataType::Integer, "32767", true},
+      {DataType::Integer, "-32768", true},
+      {DataType::Integer, "32768", false},
+      {DataType::Integer, "-32769", false},
+      {DataType::Long, "2147483647", true},
+      {DataType::Long, "-2147483648", true},
+      {DataType::Long, "2147483648", false},
+      {DataType::Long, "-2147483649", false},
+      {DataType::Long, "-9223372036854775808", false},
+      {DataType::BigInt, "-9223372036854775808", true},
+      {DataType::BigInt, "9223372036854774784", true},
+      {DataType::Boolean, "-1", true},
+      {DataType::Boolean, "1", true},
+      {DataType::Boolean, "0", true},
+      {DataType::Boolean, "2", false},
+      {DataType::Boolean, "-9223372036854775808", false},
+      {DataType::Currency, "922337203685477", true},
+      {DataType::Currency, "-922337203685477", true},
+      {DataType::Currency, "922337203685478", false},
+      {DataType::Currency, "-922337203685478", false},
+      {DataType::Single, "9223372036854775807", true},
+      {DataType::Double, "-9223372036854775808", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " as type " + std::to_string(static_cast<int>(c.type)));
+    const std::string sql = std::string("SELECT ") + c.number;
+    const OneRow row(sql.c_str());
+    ASSERT_EQ(sqlite3_column_type(row.get(), 0), SQLITE_INTEGER);
+    dao::RowStore store;
+    store.Reset({{c.type, 8}});
+    store.AppendRow(row.get(), 0);
+    EXPECT_EQ(store.At(0, 0).kind() != dao::RowStore::kDamaged, c.fits);
+  }
+}

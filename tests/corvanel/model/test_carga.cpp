@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "arbol_prueba.h"
+#include "common/dao/recordset.h"
 #include "corvanel/model/objeto_datos.h"
 #include "bases_arbol.h"
 #include "common/platform/vb_variant.h"
@@ -214,6 +215,50 @@ TEST_F(Carga, FarmSettingsWithTheirNullRules) {
   EXPECT_EQ(d.DíasAbiertos, 85);
   EXPECT_FALSE(d.CargarResponsableDeAcción);
   EXPECT_TRUE(d.RealizaLoteo);
+}
+
+// A farm setting stored as its field cannot hold it reads as the empty
+// value of its kind (a setting a Null leaves alone keeps its own), and is
+// told once; a fraction in a whole-number field is rounded half to even.
+TEST_F(Carga, DamagedFarmSettingsReadAsEmptyAndAreToldOnce) {
+  if (testing_support::En_Servidor()) GTEST_SKIP() << "las columnas de un servidor no guardan esos valores";
+  Entidad(1, QStringLiteral("E"));
+  Productor(1, 1, QStringLiteral("P"));
+  Tambo(1, 1, 1, QStringLiteral("A"),
+        {{"N_Termo", "x"},
+         {"Cod_Circuito", 40000},
+         {"Hectareas_Total", "abc"},
+         {"Secado_Produccion_Prenada", 1e39},
+         {"Servicio_Natural", 5},
+         {"Fecha_Suspension", "2021-13-45"},
+         {"Dias_Abiertos", "x"},
+         {"Lote_animales_Actual", "x"},
+         {"Cargar_Responsable_SiNo", 7},
+         {"Minimo_Ciclo_Estral", 2.5},
+         {"Librado_Servicio", 3.5}});
+  QStringList told;
+  const dao::DamagedValueHandler antes =
+      dao::SetDamagedValueHandler([&](const dao::DamagedValue& v) { told << v.field.toLower(); });
+  CDObjeto raiz{CL_Rutinas::Fuentes_Carpeta_Datos()};
+  dao::SetDamagedValueHandler(antes);
+  raiz.setFecha(vb::Date::FromQDate(QDate(2030, 1, 1)));
+  ASSERT_TRUE(raiz.SeleccionarTambo(1, 1, 1));
+  const AjustesTambo a = raiz.Entidad().Productor().Establecimiento().Tambo().Ajustes();
+  EXPECT_EQ(a.NTermo, 0);
+  EXPECT_EQ(a.CodCircuito, 0);
+  EXPECT_EQ(a.HectareasTotal, 0.0f);
+  EXPECT_EQ(a.SecadoProducciónPreñada, 0.0f);
+  EXPECT_FALSE(a.HaceServicioNatural);
+  EXPECT_TRUE(a.FechaSuspensión.IsZero());
+  EXPECT_EQ(a.DíasAbiertos, AjustesTambo().DíasAbiertos);
+  EXPECT_EQ(a.LoteAnimalesActual, 1);
+  EXPECT_TRUE(a.CargarResponsableDeAcción);
+  EXPECT_EQ(a.DíasMínimoCicloEstral, 2);
+  EXPECT_EQ(a.DíasLibradoServicio, 4);
+  told.sort();
+  EXPECT_EQ(told, (QStringList{"cargar_responsable_sino", "cod_circuito", "dias_abiertos", "fecha_suspension",
+                               "hectareas_total", "lote_animales_actual", "n_termo", "secado_produccion_prenada",
+                               "servicio_natural"}));
 }
 
 TEST_F(Carga, CodeTablesFollowTheCataloguesStaffAndCircuitsTheirNumbers) {
