@@ -1418,6 +1418,18 @@ class RedTraspaso : public Red {
     b.Close();
   }
   QString Archivo(const QString& nombre) const { return carpeta_.path() + u'/' + nombre; }
+  // The working database moved to the server and the session working there
+  // (as the start's network check leaves it), a backup of it made into
+  // `destino`, and work gone on on the server since: its animals' origins
+  // deleted, which a restore puts back.
+  void Backup_Del_Servidor(const testing_support::TempFolder& destino) const {
+    ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+    Conexion_Servidor::Fijar_Activa(En_Base());
+    Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+    prueba_red::Hacer_Backup(destino.path());
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
+  }
   // The working database moved to the server with a large farm added
   // there: 9,000 animals with 16 events each.
   void Tambo_Grande_En_Servidor() const {
@@ -1700,14 +1712,9 @@ TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackTh
 // rows, the archive, this computer's file and its data folder are as they
 // were.
 TEST_F(RedTraspaso, ARestoreWhileAnotherComputerIsConnectedIsRefusedBeforeTheArchiveIsRead) {
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
   testing_support::TempFolder destino;
-  prueba_red::Hacer_Backup(destino.path());
+  Backup_Del_Servidor(destino);
   if (HasFatalFailure()) return;
-  // Work went on on the server since: a restore would undo it.
-  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
   const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
   const auto contenido = [](const QString& ruta) {
     QFile f(ruta);
@@ -1767,13 +1774,9 @@ TEST_F(RedTraspaso, ARestoreWhileAnotherComputerIsConnectedIsRefusedBeforeTheArc
 // goes, and the windows keep being drawn meanwhile.
 TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnswering) {
   Agrandar_Base();
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
   testing_support::TempFolder destino;
-  prueba_red::Hacer_Backup(destino.path());
+  Backup_Del_Servidor(destino);
   if (HasFatalFailure()) return;
-  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
   // What the bar shows from the check of the copy until it is in place, and
   // how long the windows went without being drawn meanwhile (with the
   // program's wait window for the waits on the server).
