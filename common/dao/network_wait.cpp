@@ -56,6 +56,30 @@ int PollSocket(int fd, bool write, int ms, int cancel = -1) {
   }
 }
 
+// The levels of event loops at which work the user did not start runs
+// (UnaskedWork, and each wait's own loop), innermost last.
+thread_local std::vector<int> unaskedLevels;
+
+// Whether `type` is what a user does to start something: a key, a button
+// of the mouse, a touch or a pen put down.
+bool UserActs(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // While the wait's own loop runs (not a loop something it served opened
 // in turn: a message box, a wait between tries), the program's timers,
 // those that belong to a window or to the application (a QTimer with a
@@ -67,13 +91,24 @@ int PollSocket(int fd, bool write, int ms, int cancel = -1) {
 // itself gone) told yet, for the same reason (a window activated reads
 // again what others changed): each one still active once the operation
 // ends is told then; a window made inactive again meanwhile is not.
+// What the loop runs is work the user did not start (UnaskedWork). With
+// `userActs`, the loop of a quiet wait takes the user's input in and passes
+// none of it on: `userActs` is told when the user presses a key or a button.
 class EventHold final : public QObject {
  public:
-  EventHold(std::vector<QPointer<QTimer>>& timers, std::vector<QPointer<QObject>>& activations)
-      : timers_(timers), activations_(activations), level_(QThread::currentThread()->loopLevel() + 1) {
+  EventHold(std::vector<QPointer<QTimer>>& timers, std::vector<QPointer<QObject>>& activations,
+            std::function<void()> userActs = {})
+      : timers_(timers),
+        activations_(activations),
+        userActs_(std::move(userActs)),
+        level_(QThread::currentThread()->loopLevel() + 1) {
     QCoreApplication::instance()->installEventFilter(this);
+    unaskedLevels.push_back(level_);
   }
-  ~EventHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ~EventHold() override {
+    unaskedLevels.pop_back();
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
@@ -82,6 +117,10 @@ class EventHold final : public QObject {
       return false;
     }
     if (QThread::currentThread()->loopLevel() != level_) return false;
+    if (userActs_ && (event->isInputEvent() || UserActs(type) || type == QEvent::ShortcutOverride)) {
+      if (UserActs(type)) std::exchange(userActs_, [] {})();
+      return true;
+    }
     if (type == QEvent::WindowActivate && receiver->isWidgetType()) {
       if (std::find(activations_.begin(), activations_.end(), receiver) == activations_.end())
         activations_.emplace_back(receiver);
@@ -98,6 +137,7 @@ class EventHold final : public QObject {
  private:
   std::vector<QPointer<QTimer>>& timers_;
   std::vector<QPointer<QObject>>& activations_;
+  std::function<void()> userActs_;
   const int level_;
 };
 
@@ -110,6 +150,10 @@ struct NetworkWait::Operation {
   CancelSwitch* cancelSwitch = nullptr;  // what gives the waits up off the window thread
   std::unique_ptr<WaitWindow> window;
   bool cancelled = false;
+  // Work the user did not start (UnaskedWork) waits without the window
+  // until the user acts.
+  bool quiet = false;
+  bool userActed = false;
   std::function<void()> onCancel;  // what cuts the running step short
   QEventLoop* loop = nullptr;      // the loop waiting now
   std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
@@ -138,7 +182,8 @@ struct NetworkWait::Operation {
 
   // Shows the wait window once the operation has lasted long enough.
   void ShowWindowWhenDue() {
-    if (window || !maker || started.elapsed() < kWaitWindowDelayMs) return;
+    if (window || !maker) return;
+    if (quiet ? !userActed : started.elapsed() < kWaitWindowDelayMs) return;
     window = maker(what, [this] { Cancel(); });
   }
 
@@ -153,17 +198,23 @@ struct NetworkWait::Operation {
       ShowWindowWhenDue();
       QEventLoop events;
       qint64 next = deadline.isForever() ? qint64(24) * 3600 * 1000 : deadline.remainingTime();
-      if (!window && maker) next = qMin(next, qMax<qint64>(0, kWaitWindowDelayMs - started.elapsed()));
+      if (!window && maker && !quiet) next = qMin(next, qMax<qint64>(0, kWaitWindowDelayMs - started.elapsed()));
       QTimer timer;
       timer.setSingleShot(true);
       QObject::connect(&timer, &QTimer::timeout, &events, &QEventLoop::quit);
       timer.start(static_cast<int>(qMin<qint64>(next, INT32_MAX)));
       const std::unique_ptr<QObject> armed = arm ? arm(events) : nullptr;
-      const EventHold hold(heldTimers, heldActivations);
+      const bool held = quiet && !window;
+      const EventHold hold(heldTimers, heldActivations, held ? std::function<void()>([this, &events] {
+        userActed = true;
+        events.quit();
+      })
+                                                             : std::function<void()>());
       loop = &events;
       // Until the window is up the user's input waits its turn: nothing the
-      // user does runs while the operation is half done.
-      events.exec(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+      // user does runs while the operation is half done. A quiet wait takes
+      // it in, to show the window as soon as the user acts.
+      events.exec(window || held ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
       loop = nullptr;
     }
   }
@@ -193,6 +244,13 @@ void CancelSwitch::Cancel() {
 CancelSwitch::Scope::Scope(CancelSwitch& cancel) : previous_(std::exchange(currentSwitch, &cancel)) {}
 CancelSwitch::Scope::~Scope() { currentSwitch = previous_; }
 
+UnaskedWork::UnaskedWork() { unaskedLevels.push_back(QThread::currentThread()->loopLevel()); }
+UnaskedWork::~UnaskedWork() { unaskedLevels.pop_back(); }
+bool UnaskedWork::Active() {
+  return OnWindowThread() && !unaskedLevels.empty() &&
+         unaskedLevels.back() == QThread::currentThread()->loopLevel();
+}
+
 quint64 UserCancels() { return userCancels; }
 void NoteUserCancel() { ++userCancels; }
 
@@ -215,8 +273,12 @@ NetworkWait::NetworkWait(QString what) {
   operation_ = own_.get();
   operation_->what = std::move(what);
   operation_->started.start();
-  if (OnWindowThread()) operation_->maker = CurrentMaker();
-  else operation_->cancelSwitch = currentSwitch;
+  if (OnWindowThread()) {
+    operation_->maker = CurrentMaker();
+    operation_->quiet = UnaskedWork::Active();
+  } else {
+    operation_->cancelSwitch = currentSwitch;
+  }
   currentOperation = operation_;
 }
 

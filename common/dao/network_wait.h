@@ -43,6 +43,31 @@ class WaitWindow {
 using WaitWindowMaker = std::function<std::unique_ptr<WaitWindow>(const QString& what, std::function<void()> cancel)>;
 WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker);
 
+// Work the user did not start: a window that reads again, as it is made
+// active, what others changed; and whatever the windows run while a wait
+// on the network goes on (a queued call, a paint: the user's input waits
+// its turn then, so it is never the user's). While an UnaskedWork lives on
+// the window thread, at the level of event loops it was made at (a dialog
+// it opens is the user's again), Active() holds, and:
+// - a wait on the network shows no wait window of its own accord: it waits
+//   quietly, the user's input held back; once the user presses a key or a
+//   mouse button (which is not passed on) the wait window shows at once,
+//   with "Cancelar", as for any wait;
+// - a lost connection is not made again after a question: nobody is asked
+//   (ConnectionTroubleHandler), the operation is given up and the link
+//   counts as given up (Database::LinkGivenUp), so that nothing tries it by
+//   itself; the user's next operation makes it again, under the wait window;
+// - the program reports no error of the network for it (it tries the work
+//   again later: at the window's next activation).
+class UnaskedWork {
+ public:
+  UnaskedWork();
+  ~UnaskedWork();
+  UnaskedWork(const UnaskedWork&) = delete;
+  UnaskedWork& operator=(const UnaskedWork&) = delete;
+  static bool Active();
+};
+
 // How many operations the user gave up on this thread so far: a wait's
 // "Cancelar", or "Cancelar" in the window about a lost connection or a
 // database held by another PC (the trouble handler answering no on the

@@ -369,6 +369,12 @@ std::atomic<bool> asking{false};
 
 bool AskAgain(const ConnectionTrouble& trouble, bool* gaveUp) {
   const ConnectionTroubleHandler handler = TroubleHandler();
+  if (UnaskedWork::Active()) {
+    // Nobody is asked about work the user did not start: it is given up,
+    // and the link with it until the user's next operation.
+    if (gaveUp) *gaveUp = true;
+    return false;
+  }
   if (!handler || asking) return false;
   asking = true;
   struct Done {

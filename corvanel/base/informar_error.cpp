@@ -73,7 +73,18 @@ void Marcar_Fin_Deliberado() {
   }
 }
 
+// An error of the network: the connection lost (or given up) under an
+// operation, or the server not answering.
+bool De_La_Red(int numero) {
+  return numero == dao::server_error::OperationLost || numero == dao::server_error::OutcomeUnknown ||
+         numero == dao::server_error::NotAnswering;
+}
+
 qint16 Informar(int numero, const QString& descripcion, const QString& origen, bool terminaPrograma) {
+  // Work the user did not start says nothing of the network: it is done
+  // again later, and the user's next operation meets the fault.
+  if (dao::UnaskedWork::Active() && De_La_Red(numero))
+    return numero == dao::server_error::OutcomeUnknown ? kRespuesta_Resultado_Incierto : kRespuesta_Conexion_Perdida;
   switch (numero) {
     case vb::err::CannotCreatePicture:
       return Avisar("No hay suficiente memoria para mostrar la imagen", kRespuesta_Sin_Memoria_Imagen);
@@ -297,7 +308,10 @@ bool Reintentos::Ejecutar(const std::function<void()>& paso) {
       // would go on against the user's word; a database closed under the
       // step (3420: its window went while it waited) is not there to run
       // it on.
-      if (dao::UserCancels() != cancelaciones) cancelado_ = true;
+      // Work the user did not start is given up at an error of the network
+      // (tried again, it would wait on the network again).
+      if (dao::UserCancels() != cancelaciones || (dao::UnaskedWork::Active() && De_La_Red(error.Number())))
+        cancelado_ = true;
       if (++errores_ < 3 && !cancelado_ && error.Number() != vb::err::DataChanged &&
           error.Number() != dao::server_error::OutcomeUnknown && error.Number() != vb::err::DbObjectInvalid) {
         Esperar_Reintento(Espera_Reintento_Ms);

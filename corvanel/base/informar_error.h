@@ -47,7 +47,9 @@ inline constexpr qint16 kRespuesta_Terminar = 100;            // an answer from 
 // program's name. 3028 (the database server shows another certificate than
 // the one recorded for it) and 3029 (the server no longer admits this PC)
 // are no unexpected errors: each shows its own description, that the
-// program will close, and answers 10000 without the log's row.
+// program will close, and answers 10000 without the log's row. In work the
+// user did not start (dao::UnaskedWork) an error of the network (3146, 3155,
+// 3043) shows nothing and answers 4 (3155: 6).
 qint16 Informar_Error(int numero, const QString& descripcion = {}, const QString& origen = {});
 qint16 Informar_Error(const vb::RuntimeError& error);
 
@@ -101,7 +103,9 @@ class Reintentos {
   // it could be stored twice). 3146 is tried again: what it cut short was
   // undone. A step during which the user gave up a wait on the network
   // ("Cancelar", dao::UserCancels) is never run again: its error goes to
-  // Informar_Error at once, whatever its number, and Cancelado() holds.
+  // Informar_Error at once, whatever its number, and Cancelado() holds; so
+  // does an error of the network in work the user did not start
+  // (dao::UnaskedWork), which tried again would wait on the network again.
   // True when the step
   // went through; false when the caller is to abandon (an answer below 100,
   // kept in Respuesta()). An answer of 100 or more ends the program

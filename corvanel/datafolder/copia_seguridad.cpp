@@ -272,6 +272,11 @@ void Informar_Resultado_Backup(int resultado, const QString& carpeta) {
   }
 }
 
+// A restore the server refused, for `por_que`.
+QString No_Restablecida_En_Servidor(const QString& por_que) {
+  return QStringLiteral("No se restableció la copia de seguridad en el servidor: ") + por_que;
+}
+
 // The first line of a date file, or an empty text. A date file holds a
 // few characters; more than a line's worth is not read.
 QString Leer_Fecha(const QString& ruta) {
@@ -450,6 +455,21 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
   for (;;) {
     const QString carpeta = Elegir_Carpeta(QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), 512);
     if (carpeta.isEmpty()) return false;
+    // Refused while other computers use the server's database: said before
+    // the archive is read (a large one takes minutes), and looked at again
+    // as the server's database is replaced.
+    if (Copia_Servidor::En_Servidor()) {
+      const quint64 cancelaciones = dao::UserCancels();
+      const QString rechazo = Copia_Servidor::Rechazo_Restaurar();
+      if (dao::UserCancels() != cancelaciones) {
+        vb::MsgBox(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);
+        return false;
+      }
+      if (!rechazo.isEmpty()) {
+        vb::MsgBox(No_Restablecida_En_Servidor(rechazo), vb::vbCritical);
+        return false;
+      }
+    }
     if (!temporal) {
       QDir().mkpath(Funciones::Carpeta_Datos());
       temporal.emplace(Funciones::Carpeta_Datos());
@@ -542,9 +562,7 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
       if (avisos.Progreso) avisos.Progreso(porcentaje);
     });
     Mostrar_Progreso(avisos, false);
-    if (!error.isEmpty())
-      return terminar(QStringLiteral("No se restableció la copia de seguridad en el servidor: ") + error,
-                      vb::vbCritical);
+    if (!error.isEmpty()) return terminar(No_Restablecida_En_Servidor(error), vb::vbCritical);
   } else try {
     QDir().mkpath(Funciones::Carpeta_Bases());
     Poner_En_Lugar(copia, base, [&] { Paso(avisos, "copiado"); });

@@ -57,6 +57,8 @@ QString Restaurar(const QString& copia, const std::function<void(int porcentaje)
   return Traspaso_Servidor::Restaurar_En_Servidor(copia, *Conexion_Servidor::Activa(), avance);
 }
 
+QString Rechazo_Restaurar() { return Traspaso_Servidor::Rechazo_Restaurar(*Conexion_Servidor::Activa()); }
+
 Estado_Base Estado(QString* error) {
   const Conexion_Servidor::Datos datos = *Conexion_Servidor::Activa();
   try {

@@ -33,6 +33,11 @@ int Grabar_Instantanea(
 // meanwhile.
 QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso = {});
 
+// Why a restore on the server would be refused now: other computers use
+// its database (the message names them); empty while none does or the
+// server cannot be asked (Traspaso_Servidor::Rechazo_Restaurar).
+QString Rechazo_Restaurar();
+
 // What the server says of its database, for the reasons of a restore that
 // hold only while the database is missing.
 enum class Estado_Base {

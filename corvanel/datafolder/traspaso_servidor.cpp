@@ -102,6 +102,21 @@ std::function<void(const QString&, qint64)> Con_Avance(const Avance_Mover& avanc
   };
 }
 
+// A restore refused while other computers use the server's database, and
+// `equipos` (Lista_Equipos), which names them.
+QString Restaurar_En_Uso(const QString& equipos) {
+  return QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base de datos "
+                        "del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se cambió nada.") +
+         equipos;
+}
+
+// " Equipos conectados: " and the computers of the sessions `sesiones`, and
+// "."; empty when none can be told.
+QString Lista_Equipos(const QStringList& sesiones) {
+  const QString equipos = Equipos_De(sesiones);
+  return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos + u'.';
+}
+
 QString Ejecutar(const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana,
                  const std::function<void()>& accion) {
   try {
@@ -165,9 +180,11 @@ QString Equipos_De(const QStringList& sesiones) {
   return equipos.join(QStringLiteral(", "));
 }
 
-QString Equipos_Conectados(const dao::ServerAddress& direccion) {
-  const QString equipos = Equipos_De(dao::OtherSessions(direccion));
-  return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos + u'.';
+QString Equipos_Conectados(const dao::ServerAddress& direccion) { return Lista_Equipos(dao::OtherSessions(direccion)); }
+
+QString Rechazo_Restaurar(const Conexion_Servidor::Datos& datos) {
+  const QStringList otras = dao::OtherSessions(Direccion(datos));
+  return otras.isEmpty() ? QString() : Restaurar_En_Uso(Lista_Equipos(otras));
 }
 
 dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para) {
@@ -238,10 +255,7 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
       servidor = Abrir_Para_Cambiar(datos);
     } catch (const vb::RuntimeError& e) {
       if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened) throw;
-      throw Fallo{QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base "
-                                 "de datos del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se "
-                                 "cambió nada.") +
-                  Equipos_Conectados(Direccion(datos))};
+      throw Fallo{Restaurar_En_Uso(Equipos_Conectados(Direccion(datos)))};
     }
     Copiar(
         archivo, servidor,

@@ -107,10 +107,20 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
 
 // Replaces the server's database by the SQLite file `copia`, in one
 // transaction. Refused while another computer uses the server's database
-// (it is opened for this computer alone). `progreso` is told the rows
-// copied so far, as they go, and the rows of the file.
+// (it is opened for this computer alone), with the message of
+// Rechazo_Restaurar. `progreso` is told the rows copied so far, as they go,
+// and the rows of the file.
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
                               const std::function<void(qint64 filas, qint64 total)>& progreso = {});
+
+// Why a restore on the server of `datos` is refused now: other computers
+// use its database (named, as Equipos_Conectados names them); empty while
+// none does, or when the server cannot be asked (the restore, which opens
+// the database for this computer alone, then says why). Asked before a
+// restore reads its archive, so that the user is not refused only after
+// that; the restore itself is refused all the same when a computer has
+// connected since.
+QString Rechazo_Restaurar(const Conexion_Servidor::Datos& datos);
 
 // The structure version the server's database records, read as the start
 // reads it (CL_Rutinas::Leer_Version_Registrada): damaged when the row holds

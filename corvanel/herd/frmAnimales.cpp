@@ -22,6 +22,7 @@
 #include "common/controls/grid_medidas.h"
 #include "common/controls/medidas_twips.h"
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_format.h"
@@ -608,6 +609,10 @@ bool frmAnimales::event(QEvent* e) {
 
 void frmAnimales::Releer_Si_Cambio() {
   if (Fin_De_Sesion || Primera_Activacion || Cargando_Listado || Mostrando_Ventana_Hija || !isEnabled()) return;
+  // Work the user did not start (the window made active, or the end of a
+  // selection): it waits on the server without a window of its own and
+  // reports nothing of the network; the next activation reads again.
+  const dao::UnaskedWork sin_pedir;
   // Not in the middle of the selection's own reads, on its connection.
   if (Procesando_Seleccion) {
     Releer_Pendiente = true;

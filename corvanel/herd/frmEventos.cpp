@@ -14,6 +14,7 @@
 #include "common/controls/medidas_twips.h"
 #include "common/controls/stored_text.h"
 #include "common/controls/up_down.h"
+#include "common/dao/network_wait.h"
 #include "common/util/cl_funciones.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
@@ -313,7 +314,11 @@ void frmEventos::Seleccionar_Animal_Click() {
 // ---- Activation.
 
 bool frmEventos::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) Proteger([this] { Form_Activate(); });
+  if (e->type() == QEvent::WindowActivate) {
+    // Work the user did not start (dao::UnaskedWork).
+    const dao::UnaskedWork sin_pedir;
+    Proteger([this] { Form_Activate(); });
+  }
   if (e->type() == QEvent::WindowDeactivate) Form_Deactivate();
   // A skip asked for while the window was shown does not outlive it.
   if (e->type() == QEvent::Hide && !isVisible()) Saltar_Activacion = false;

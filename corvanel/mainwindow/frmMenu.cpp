@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "common/controls/command_button.h"
@@ -20,6 +21,7 @@
 #include "common/controls/kvlabel.h"
 #include "common/controls/medidas_twips.h"
 #include "common/dao/network_wait.h"
+#include "common/util/cl_funciones.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "common/platform/vb_error.h"
@@ -281,8 +283,18 @@ void frmMenu::Form_Activate() {
 bool frmMenu::event(QEvent* event) {
   const bool resultado = QMainWindow::event(event);
   if (event->type() == QEvent::WindowActivate && !descargado_ &&
-      (Primera_Activacion || Cerrar_Al_Activar || otraVentanaActiva_))
+      (Primera_Activacion || Cerrar_Al_Activar || otraVentanaActiva_)) {
+    // Made active again from another window of the program with the same
+    // farm (another chosen is the user's work), it reads again what others
+    // changed: work the user did not start, which waits on the server
+    // without a window of its own and reports nothing of the network (the
+    // next activation reads it again), and so does the completion its
+    // selection timer runs.
+    std::optional<dao::UnaskedWork> sin_pedir;
+    if (!Primera_Activacion && !Cerrar_Al_Activar && CL_Funciones::Codigo_Tambo_Actual(false) == Tambo_Mostrado)
+      sin_pedir.emplace();
     Form_Activate();
+  }
   return resultado;
 }
 
@@ -482,6 +494,8 @@ void frmMenu::Timer_Seleccion_Timer() {
     return;
   }
   Seleccion_En_Curso_ = true;
+  std::optional<dao::UnaskedWork> sin_pedir;
+  if (Seleccion_Sin_Pedir_) sin_pedir.emplace();
   const auto fin = qScopeGuard([this] {
     Seleccion_En_Curso_ = false;
     if (std::exchange(Seleccion_Pendiente_, false)) Timer_Seleccion->start();

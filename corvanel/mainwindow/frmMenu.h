@@ -262,6 +262,10 @@ class frmMenu : public QMainWindow {
   // meanwhile (an activation while it waited on the server).
   bool Seleccion_En_Curso_ = false;
   bool Seleccion_Pendiente_ = false;
+  // Timer_Seleccion was armed by work the user did not start (an
+  // activation that reads again what others changed): its tick is such
+  // work too (dao::UnaskedWork).
+  bool Seleccion_Sin_Pedir_ = false;
   QTimer* Timer1;
   QTimer* tmrIcono;
   // Header (children of Contenedor).

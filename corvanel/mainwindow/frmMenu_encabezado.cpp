@@ -7,6 +7,7 @@
 #include "common/controls/command_button.h"
 #include "common/controls/kvlabel.h"
 #include "common/controls/medidas_twips.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/vb_format.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
@@ -172,6 +173,7 @@ void frmMenu::Mostrar_Tambo_Actual() {
   lblNombre_Est->show();
 
   CL_Rutinas::Abrir_Origenes_Animales();
+  Seleccion_Sin_Pedir_ = dao::UnaskedWork::Active();
   Timer_Seleccion->start();
 }
 

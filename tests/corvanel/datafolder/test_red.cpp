@@ -1418,6 +1418,18 @@ class RedTraspaso : public Red {
     b.Close();
   }
   QString Archivo(const QString& nombre) const { return carpeta_.path() + u'/' + nombre; }
+  // The working database moved to the server and the session working there
+  // (as the start's network check leaves it), a backup of it made into
+  // `destino`, and work gone on on the server since: its animals' origins
+  // deleted, which a restore puts back.
+  void Backup_Del_Servidor(const testing_support::TempFolder& destino) const {
+    ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+    Conexion_Servidor::Fijar_Activa(En_Base());
+    Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+    prueba_red::Hacer_Backup(destino.path());
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
+  }
   // The working database moved to the server with a large farm added
   // there: 9,000 animals with 16 events each.
   void Tambo_Grande_En_Servidor() const {
@@ -1715,17 +1727,79 @@ TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackTh
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()).value(QStringLiteral("Origenes_Animales")), 0);
 }
 
+// A restore on the server while another computer's program has its
+// database open is refused before the archive is read (a large one takes
+// minutes to unpack), with the words of the server's own refusal; a
+// computer that connects as the archive starts to be read is refused when
+// the database would be replaced. Either way nothing changed: the server's
+// rows, the archive, this computer's file and its data folder are as they
+// were.
+TEST_F(RedTraspaso, ARestoreWhileAnotherComputerIsConnectedIsRefusedBeforeTheArchiveIsRead) {
+  testing_support::TempFolder destino;
+  Backup_Del_Servidor(destino);
+  if (HasFatalFailure()) return;
+  const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
+  const auto contenido = [](const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const auto carpeta_datos = [] {
+    return QDir(Funciones::Carpeta_Datos()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  const QString archivo = destino.file(QStringLiteral("bkCorvan.zip"));
+  const QByteArray archivo_antes = contenido(archivo), local_antes = contenido(Local());
+  ASSERT_FALSE(archivo_antes.isEmpty());
+  const QStringList datos_antes = carpeta_datos();
+  for (const bool antes_de_leer : {true, false}) {
+    SCOPED_TRACE(antes_de_leer ? "connected before" : "connects as the archive is read");
+    std::optional<prueba_red::Otro_Equipo> otro;
+    const auto conectar = [&] {
+      otro.emplace(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return otro->Conectado(); }, 10000));
+    };
+    if (antes_de_leer) conectar();
+    if (HasFatalFailure()) return;
+    QStringList pasos;
+    Copia_Seguridad::Avisos_Backup avisos;
+    avisos.Paso = [&](const QString& paso) {
+      pasos << paso;
+      if (paso == QLatin1String("antes") && !otro) conectar();
+    };
+    {
+      ScriptedDialogs d;
+      d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
+          .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
+                  destino.path())
+          .Expect(DialogKind::MessageBox,
+                  QStringLiteral("No se restableció la copia de seguridad en el servidor: No se puede restablecer la "
+                                 "copia de seguridad mientras otros equipos usan la base de datos del servidor. "
+                                 "Cierre el programa en ellos y vuelva a intentarlo; no se cambió nada. Equipos "
+                                 "conectados: ordene-2."),
+                  vb::vbOK);
+      EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo, avisos));
+      EXPECT_EQ(d.Remaining(), 0);
+    }
+    // Refused before the unpacking, or after it but before the server's
+    // database was touched.
+    EXPECT_EQ(pasos.contains(QStringLiteral("antes")), !antes_de_leer) << pasos.join(u' ').toStdString();
+    EXPECT_EQ(pasos.contains(QStringLiteral("descomprimido")), !antes_de_leer) << pasos.join(u' ').toStdString();
+    EXPECT_FALSE(pasos.contains(QStringLiteral("reemplazado")));
+    EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
+    EXPECT_EQ(contenido(archivo), archivo_antes);
+    EXPECT_EQ(contenido(Local()), local_antes);
+    EXPECT_EQ(carpeta_datos(), datos_antes);
+    ASSERT_TRUE(otro);
+    otro->Salir();
+  }
+}
+
 // A restore of a large database on the server says how far it is as it
 // goes, and the windows keep being drawn meanwhile.
 TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnswering) {
   Agrandar_Base();
-  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
   testing_support::TempFolder destino;
-  prueba_red::Hacer_Backup(destino.path());
+  Backup_Del_Servidor(destino);
   if (HasFatalFailure()) return;
-  ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
   // What the bar shows from the check of the copy until it is in place, and
   // how long the windows went without being drawn meanwhile (with the
   // program's wait window for the waits on the server).

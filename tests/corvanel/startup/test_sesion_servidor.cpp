@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +41,7 @@
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
+#include "corvanel/base/informar_error.h"
 #include "corvanel/base/ventana_espera_red.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/datafolder/MRed.h"
@@ -978,6 +981,122 @@ TEST_F(SesionServidor, TheAnimalListsFirstOpeningUnderABurstOfNoticesShows) {
   if (lista) lista->close();
 }
 
+// The main window made active again from the animal list (a window of the
+// program closed, or the user's click to look at it) reads again the farm
+// while another computer writes on it, on a link that swallows what passes:
+// that work the user did not start waits quietly, with no wait window,
+// asks nothing about the connection and reports nothing, and neither does a
+// call the windows run meanwhile that meets the connection waiting; the
+// session's connection is made again and the reading done. Once nothing
+// answers at all, a key the user presses during such a wait shows the wait
+// window at once, and the user's next operation meets the dead link
+// through the wait window, as ever.
+TEST_F(SesionServidor, WorkTheUserDidNotStartWaitsWithoutWindowsOnALinkThatSwallowsWhatPasses) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  Otro_Tambo_Por(enlace);
+  if (HasFatalFailure()) return;
+  const auto cerrar = qScopeGuard([&] {
+    enlace.Freeze(false);
+    Cerrar_Sesion();
+  });
+  dao::SetSilentLinkMs(1000);
+  const auto restaurar = qScopeGuard([] { dao::SetSilentLinkMs(15000); });
+  auto* animales = new frmAnimales;
+  animales->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<frmAnimales> lista(animales);
+  const auto cerrar_lista = qScopeGuard([&] {
+    if (lista) lista->close();
+  });
+  animales->show();
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    return lista && lista->isEnabled() && lista->isActiveWindow() &&
+           lista->Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales"));
+  }));
+  Esperas_Canceladas esperas;
+  testing_support::ScriptedDialogs ninguno;  // no box at all
+  // While the main window's activation runs (it disables the window), a
+  // call of the windows' own uses the session's connection once, as a
+  // window's handler does (its error to the program's reporter).
+  int usos = 0, error_uso = 0;
+  QTimer uso;  // the test's own: no parent
+  QObject::connect(&uso, &QTimer::timeout, [&] {
+    if (usos > 0 || menu_->isEnabled()) return;
+    ++usos;
+    try {
+      Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Tambos"));
+    } catch (const vb::RuntimeError& e) {
+      error_uso = e.Number();
+      Funciones::Informar_Error(e);
+    }
+  });
+  uso.start(20);
+  {
+    Otros_Equipos otro(red_.Servidor(), datos_.base, 1, 1);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Escrituras() > 5; }));
+    enlace.BlackHoleExisting();
+    const int escritas = otro.Escrituras();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Escrituras() > escritas + 5; }));
+  }
+  const quint64 antes = dao::PgConnection::StatementsSent();
+  menu_->activateWindow();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return usos > 0 && menu_->isEnabled(); }, 60000));
+  EXPECT_EQ(esperas.Mostradas(), 0);
+  EXPECT_EQ(ninguno.Texts(), QStringList());
+  EXPECT_EQ(error_uso, dao::server_error::OperationLost);
+  // Read on a connection made again.
+  EXPECT_FALSE(Base_Datos.LinkGivenUp());
+  EXPECT_GT(dao::PgConnection::StatementsSent(), antes + 1);
+
+  // Nothing answers any more, not even a new connection: the activation
+  // waits quietly, well past the moment a wait the user started shows its
+  // window, until the user presses a key, which is not passed on and shows
+  // the wait window (whose Cancelar the user presses).
+  {
+    Otros_Equipos otro(red_.Servidor(), datos_.base, 1, 1);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Escrituras() > 5; }));
+  }
+  enlace.Freeze(true);
+  QWidget otra;
+  otra.setObjectName(QStringLiteral("otra"));
+  otra.resize(40, 40);
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return otra.isActiveWindow(); }));
+  struct Teclas final : QObject {
+    int recibidas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) ++recibidas;
+      return false;
+    }
+  } teclas;
+  menu_->installEventFilter(&teclas);
+  std::optional<QElapsedTimer> desde;  // the activation under way since
+  int ventanas_antes = -1;
+  QTimer presionar;  // the test's own: no parent
+  QObject::connect(&presionar, &QTimer::timeout, [&] {
+    if (ventanas_antes >= 0 || menu_->isEnabled()) return;
+    if (!desde) desde.emplace().start();
+    if (desde->elapsed() < 2 * dao::kWaitWindowDelayMs) return;
+    ventanas_antes = esperas.Mostradas();
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(menu_, &tecla);
+  });
+  presionar.start(20);
+  menu_->activateWindow();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return ventanas_antes >= 0 && menu_->isEnabled(); }, 60000));
+  menu_->removeEventFilter(&teclas);
+  EXPECT_EQ(ventanas_antes, 0);
+  EXPECT_EQ(teclas.recibidas, 0);
+  EXPECT_EQ(esperas.Mostradas(), 1);
+  EXPECT_EQ(ninguno.Texts(), QStringList());
+  // The user's next operation: the wait window, as for any wait.
+  EXPECT_THROW(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")), vb::RuntimeError);
+  EXPECT_EQ(esperas.Mostradas(), 2);
+  // The link passes again before the windows close.
+  esperas.Terminar();
+  enlace.Freeze(false);
+}
+
 TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock) {
   Iniciar();
   for (int i = 0; i < kEventosPorEquipo; ++i) ASSERT_TRUE(Registrar_Servicio(QStringLiteral("A1"), 30 + i * 25));
@@ -1037,3 +1156,4 @@ TEST_F(SesionServidor, TwoComputersSeeEachOthersEventsAndAKilledOneLeavesNoLock)
 }
 
 }  // namespace
+
