@@ -28,6 +28,7 @@
 #include "common/platform/vb_format.h"
 #include "common/util/globales.h"
 #include "common/util/rutinas.h"
+#include "corvanel/base/bases.h"
 #include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
@@ -608,7 +609,11 @@ bool frmAnimales::event(QEvent* e) {
 }
 
 void frmAnimales::Releer_Si_Cambio() {
-  if (Fin_De_Sesion || Primera_Activacion || Cargando_Listado || Mostrando_Ventana_Hija || !isEnabled()) return;
+  // A window the session's unload closed outlives it until the event loop
+  // deletes it: the working database it would read is closed by then.
+  if (Fin_De_Sesion || Primera_Activacion || Cargando_Listado || Mostrando_Ventana_Hija || !isEnabled() ||
+      Base_Datos.IsNothing())
+    return;
   // Work the user did not start (the window made active, or the end of a
   // selection): it waits on the server without a window of its own and
   // reports nothing of the network; the next activation reads again.

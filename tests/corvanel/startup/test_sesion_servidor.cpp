@@ -981,6 +981,37 @@ TEST_F(SesionServidor, TheAnimalListsFirstOpeningUnderABurstOfNoticesShows) {
   if (lista) lista->close();
 }
 
+// The animal list closed as the session ends, its window not yet gone: an
+// activation the window system still delivers to it (late on a busy machine)
+// reads nothing, as the working database is closed by then; the program
+// went on to read and stopped with "Variable de objeto… no establecido".
+TEST_F(SesionServidor, AClosedAnimalListActivatedAfterTheSessionEndedReadsNothing) {
+  Iniciar();
+  if (HasFatalFailure()) return;
+  auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
+  QPointer<frmAnimales> animales(new frmAnimales);
+  animales->show();
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    return animales->isEnabled() && animales->Barra_Estado->currentMessage().endsWith(QStringLiteral(" animales"));
+  }));
+  // The window's deletion waits, as it does while the session's unload
+  // runs inside an event of the main window.
+  struct Sin_Borrar : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::DeferredDelete; }
+  } sin_borrar;
+  animales->installEventFilter(&sin_borrar);
+  cerrar.dismiss();
+  Cerrar_Sesion();
+  ASSERT_TRUE(animales);
+  ASSERT_FALSE(animales->isVisible());
+  ASSERT_TRUE(Base_Datos.IsNothing() || !Base_Datos.IsOpen());
+  testing_support::ScriptedDialogs ninguno;  // no box at all
+  QEvent activar(QEvent::WindowActivate);
+  EXPECT_NO_THROW(QCoreApplication::sendEvent(animales, &activar));
+  animales->removeEventFilter(&sin_borrar);
+  delete animales;
+}
+
 // The main window made active again from the animal list (a window of the
 // program closed, or the user's click to look at it) reads again the farm
 // while another computer writes on it, on a link that swallows what passes:
