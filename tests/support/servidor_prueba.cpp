@@ -37,21 +37,21 @@ int Puerto_Libre(const QHostAddress& direccion) {
 // shell in between starts it and ends at once), holding the reading end of
 // a pipe whose writing end this process alone holds (it is not passed on
 // to the programs it runs). However this process ends, the kernel closes
-// that end; the watchdog, reading the pipe's end without a word, stops the
-// server of process `proceso` at once (by the number it had when it
-// started, as long as that process is still the server of `datos`: the
-// folder may be going already; none when `proceso` is empty) and deletes
+// that end; the watchdog, reading the pipe's end without a word, stops at
+// once the server of folder `datos` (none when it is empty): the process
+// its postmaster.pid names then (a restart gives the server another), as
+// long as that process is still the server of `datos`. Then it deletes
 // `carpeta`. Told "fin" first (Fin_Vigia), it ends. The writing end of the
 // pipe; -1 when the watchdog could not start.
-int Vigia(const QByteArray& proceso, const QByteArray& datos, const QByteArray& carpeta) {
+int Vigia(const QByteArray& datos, const QByteArray& carpeta) {
   int tubo[2];
   if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
   const char* guion =
       "trap '' HUP INT QUIT TERM; "
       "(read -r fin <&3; [ -n \"$fin\" ] && exit 0; "
-      "[ -n \"$1\" ] && grep -qF -- \"$2\" \"/proc/$1/cmdline\" 2>/dev/null && kill -QUIT \"$1\"; rm -rf \"$3\") &";
-  const char* argumentos[] = {"sh", "-c", guion, "vigia", proceso.constData(), datos.constData(), carpeta.constData(),
-                              nullptr};
+      "p=; [ -n \"$1\" ] && read -r p <\"$1/postmaster.pid\"; "
+      "[ -n \"$p\" ] && grep -qF -- \"$1\" \"/proc/$p/cmdline\" 2>/dev/null && kill -QUIT \"$p\"; rm -rf \"$2\") &";
+  const char* argumentos[] = {"sh", "-c", guion, "vigia", datos.constData(), carpeta.constData(), nullptr};
   posix_spawn_file_actions_t acciones;
   posix_spawn_file_actions_init(&acciones);
   posix_spawn_file_actions_adddup2(&acciones, tubo[0], 3);
@@ -256,7 +256,7 @@ ServidorPrueba::ServidorPrueba(const QString& direccion, bool cifrado) : direcci
       return;
     }
     plantilla.hecha = true;
-    plantilla.vigia = Vigia({}, {}, QFile::encodeName(plantilla.carpeta.path()));
+    plantilla.vigia = Vigia({}, QFile::encodeName(plantilla.carpeta.path()));
   }
   // Copied by the server's own user, whose the copy is.
   if (Ejecutar(QStringLiteral("cp"), {QStringLiteral("-a"), plantilla.Datos(), datos}, {}, &salida) != 0) {
@@ -277,6 +277,7 @@ ServidorPrueba::ServidorPrueba(const QString& direccion, bool cifrado) : direcci
                       .arg(Certificado(), Clave_Certificado())
                       .toUtf8());
   }
+  Vigilar();
   const QString opciones = QStringLiteral("-p %1 -k %2 -c listen_addresses=%3 -c fsync=off").arg(puerto_).arg(Socket(), direccion_);
   if (Ejecutar(binarios_ + QStringLiteral("/pg_ctl"),
                {QStringLiteral("-D"), datos, QStringLiteral("-o"), opciones, QStringLiteral("-l"),
@@ -286,7 +287,6 @@ ServidorPrueba::ServidorPrueba(const QString& direccion, bool cifrado) : direcci
     return;
   }
   listo_ = true;
-  Vigilar();
 }
 
 ServidorPrueba::~ServidorPrueba() {
@@ -300,13 +300,10 @@ ServidorPrueba::~ServidorPrueba() {
 }
 
 // The server's watchdog (Vigia): it stops the server and deletes its folder
-// when this process ends without the destructor.
+// when this process ends without the destructor. Started before the server,
+// so that no moment leaves a server without it.
 void ServidorPrueba::Vigilar() {
-  QFile pid(carpeta_.path() + QStringLiteral("/datos/postmaster.pid"));
-  const QByteArray proceso = pid.open(QIODevice::ReadOnly) ? pid.readLine().trimmed() : QByteArray();
-  if (proceso.toInt() <= 1) return;
-  vigia_ = Vigia(proceso, QFile::encodeName(carpeta_.path() + QStringLiteral("/datos")),
-                 QFile::encodeName(carpeta_.path()));
+  vigia_ = Vigia(QFile::encodeName(carpeta_.path() + QStringLiteral("/datos")), QFile::encodeName(carpeta_.path()));
 }
 
 bool ServidorPrueba::Reiniciar() const {
