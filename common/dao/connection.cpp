@@ -271,6 +271,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, const OpenOpti
   c->path_ = QFileInfo(path).canonicalFilePath();
   c->readOnly_ = options.readOnly;
   c->exclusive_ = options.exclusive;
+  c->busyTimeoutMs_ = options.busyTimeoutMs;
   c->changes_ = FileChangesOf(c->path_);
   c->generation_ = &c->changes_->generation;
   if (options.presenceLock) {
@@ -315,6 +316,19 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, const OpenOpti
 }
 
 Connection::~Connection() { Close(); }
+
+Connection::Reader Connection::OpenReader() const {
+  db();  // 3420 once closed
+  sqlite3* opened = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &opened,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  Reader reader(opened);
+  if (rc != SQLITE_OK) RaiseEngineError(opened, rc, SqlOp::Read, path_);
+  sqlite3_extended_result_codes(opened, 1);
+  sqlite3_busy_timeout(opened, busyTimeoutMs_);
+  RegisterTextFunctions(opened);
+  return reader;
+}
 
 sqlite3* Connection::db() const {
   if (!db_) vb::Raise(vb::err::DbObjectInvalid);

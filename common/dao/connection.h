@@ -99,6 +99,16 @@ class Connection final : public Engine {
   bool ReadOnly() const override { return db(), readOnly_; }
   bool Exclusive() const override { return db(), exclusive_; }
 
+  // A connection of its own to the same file, read-only, for one long read
+  // made on another thread while this one goes on being used here: it has
+  // the collation and functions the statements use, and sees what was
+  // committed when its read starts. It goes with its handle.
+  struct ReaderClose {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  using Reader = std::unique_ptr<sqlite3, ReaderClose>;
+  Reader OpenReader() const;
+
   Statement Prepare(const QString& sql, SqlOp op = SqlOp::Read) const;
   // Binds the values to the statement's parameters in order: 3061 when the
   // statement wants more, 3001 when it takes fewer. With `kept`, texts are
@@ -191,6 +201,7 @@ class Connection final : public Engine {
   QString path_;
   bool readOnly_ = false;
   bool exclusive_ = false;
+  int busyTimeoutMs_ = 0;
   int lockFd_ = -1;
   // What a write did becomes known to others when its statement ends.
   static void OnUpdate(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);

@@ -10,6 +10,8 @@
 
 #include "common/dao/connection.h"
 #include "common/dao/cursor.h"
+#include "common/dao/network_wait.h"
+#include "common/dao/server.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
@@ -57,6 +59,7 @@ class FileCursor final : public Cursor {
 
  private:
   bool SetUpKeyset(const QString& sql);
+  bool ReadKeysetAside(const QVariantList& values, bool hold);
   void Snapshot(sqlite3_stmt* st);
   void PrepareRowStatements();
   void BuildKeysetSqlForIndex();
@@ -207,23 +210,78 @@ void FileCursor::IndexChanged() {
 
 // ---------------------------------------------------------------- rows
 
-bool FileCursor::ReadKeyset(const QVariantList& values, bool hold) {
-  // A keyset that reads whole rows holds them, up to a limit of memory.
-  constexpr size_t kHeldBytes = size_t(128) << 20;
-  RecordsetImpl& rs = rs_;
-  Statement st = conn_->Prepare(rs.keysetSql_);
-  conn_->Bind(st.get(), values);
+namespace {
+
+// A keyset that reads whole rows holds them, up to a limit of memory.
+constexpr size_t kHeldBytes = size_t(128) << 20;
+
+// Steps the keyset's statement `s` to its end (`step` steps it once: true
+// with a row): the row ids to `rowids`, the rows to `held` while `hold` and
+// the memory allows; false when ascending row ids were not kept to. Whether
+// every row was held.
+template <class Step>
+bool ReadKeysetRows(const Step& step, sqlite3_stmt* s, int rowidColumn, bool hold, std::vector<qint64>& rowids,
+                    RowStore& held, bool& ascending) {
   bool keeping = hold;
   qint64 previous = std::numeric_limits<qint64>::min();
-  sqlite3_stmt* s = st.get();
-  while (conn_->Step(s, SqlOp::Read)) {
-    const qint64 rowid = sqlite3_column_int64(s, rs.keysetRowidColumn_);
-    if (rowid <= previous) rs.keysAscending_ = false;
+  while (step(s)) {
+    const qint64 rowid = sqlite3_column_int64(s, rowidColumn);
+    if (rowid <= previous) ascending = false;
     previous = rowid;
-    if (keeping && (rs.rowids_.size() % 1024 != 0 || rs.held_.bytes() < kHeldBytes)) rs.held_.AppendRow(s, 0);
+    if (keeping && (rowids.size() % 1024 != 0 || held.bytes() < kHeldBytes)) held.AppendRow(s, 0);
     else keeping = false;
-    rs.rowids_.push_back(rowid);
+    rowids.push_back(rowid);
   }
+  return keeping;
+}
+
+}  // namespace
+
+bool FileCursor::ReadKeyset(const QVariantList& values, bool hold) {
+  RecordsetImpl& rs = rs_;
+  if (rs.large_ && NetworkWait::KeepsWindowsAnswering() && !conn_->InTransaction())
+    return ReadKeysetAside(values, hold);
+  Statement st = conn_->Prepare(rs.keysetSql_);
+  conn_->Bind(st.get(), values);
+  return ReadKeysetRows([this](sqlite3_stmt* s) { return conn_->Step(s, SqlOp::Read); }, st.get(),
+                        rs.keysetRowidColumn_, hold, rs.rowids_, rs.held_, rs.keysAscending_);
+}
+
+// The keyset read by a connection of its own on another thread, while the
+// windows go on answering: what was committed when the read started, as
+// this connection, outside a transaction, sees it. The result set stays as
+// RebuildKeyset left it (empty) until the read has ended.
+bool FileCursor::ReadKeysetAside(const QVariantList& values, bool hold) {
+  RecordsetImpl& rs = rs_;
+  const Connection::Reader reader = conn_->OpenReader();
+  sqlite3* db = reader.get();
+  sqlite3_stmt* prepared = nullptr;
+  const QString& sql = rs.keysetSql_;
+  const int rc = sqlite3_prepare16_v3(db, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &prepared, nullptr);
+  const Statement st(prepared);
+  if (rc != SQLITE_OK) RaiseEngineError(db, rc, SqlOp::Read);
+  conn_->Bind(prepared, values);
+  std::vector<qint64> rowids;
+  RowStore held;
+  held.Reset(rs.types_);
+  bool ascending = true;
+  bool keeping = false;
+  const auto step = [db](sqlite3_stmt* s) {
+    const int stepped = sqlite3_step(s);
+    if (stepped == SQLITE_ROW) return true;
+    if (stepped != SQLITE_DONE) RaiseEngineError(db, stepped, SqlOp::Read);
+    return false;
+  };
+  NetworkWait wait(QStringLiteral("Leyendo la base de datos..."));
+  const NetworkWait::Outcome outcome = wait.Run(
+      [&] { keeping = ReadKeysetRows(step, prepared, rs.keysetRowidColumn_, hold, rowids, held, ascending); },
+      [db] { sqlite3_interrupt(db); });
+  if (outcome != NetworkWait::Ready)
+    vb::Raise(server_error::OperationLost,
+              QStringLiteral("Se canceló la lectura de la base de datos: la operación no se hizo."));
+  rs.rowids_ = std::move(rowids);
+  rs.held_ = std::move(held);
+  rs.keysAscending_ = ascending;
   return keeping;
 }
 

@@ -224,6 +224,8 @@ namespace {
 thread_local NetworkWait::Operation* currentOperation = nullptr;
 thread_local quint64 userCancels = 0;
 thread_local CancelSwitch* currentSwitch = nullptr;
+// The loop levels LargeReads were made at, innermost last.
+thread_local std::vector<int> largeReadLevels;
 }  // namespace
 
 CancelSwitch::CancelSwitch() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -249,6 +251,12 @@ UnaskedWork::~UnaskedWork() { unaskedLevels.pop_back(); }
 bool UnaskedWork::Active() {
   return OnWindowThread() && !unaskedLevels.empty() &&
          unaskedLevels.back() == QThread::currentThread()->loopLevel();
+}
+
+LargeRead::LargeRead() { largeReadLevels.push_back(QThread::currentThread()->loopLevel()); }
+LargeRead::~LargeRead() { largeReadLevels.pop_back(); }
+bool LargeRead::Active() {
+  return !largeReadLevels.empty() && largeReadLevels.back() == QThread::currentThread()->loopLevel();
 }
 
 quint64 UserCancels() { return userCancels; }

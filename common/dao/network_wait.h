@@ -68,6 +68,23 @@ class UnaskedWork {
   static bool Active();
 };
 
+// A read that may be very long (a result set of a hundred thousand rows
+// and more): a result set opened while a LargeRead lives on the window
+// thread, at the level of event loops it was made at, is one. On a database file, when waits there keep the windows
+// answering (KeepsWindowsAnswering) and no transaction is open, it reads its
+// rows, then and whenever it reads them all again, by a connection of its
+// own on another thread, as a wait on the network does (the windows
+// answering, the user's input held, the wait window after a while with
+// "Cancelar"); the rows are the same.
+class LargeRead {
+ public:
+  LargeRead();
+  ~LargeRead();
+  LargeRead(const LargeRead&) = delete;
+  LargeRead& operator=(const LargeRead&) = delete;
+  static bool Active();
+};
+
 // How many operations the user gave up on this thread so far: a wait's
 // "Cancelar", or "Cancelar" in the window about a lost connection or a
 // database held by another PC (the trouble handler answering no on the

@@ -7,6 +7,7 @@
 
 #include "common/dao/database.h"
 #include "common/dao/engine.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
@@ -70,6 +71,7 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Engine> engine, RecordsetType type,
       generation_(&engine_->GenerationCounter()),
       type_(type),
       readOnly_(readOnly || engine_->ReadOnly()),
+      large_(LargeRead::Active()),
       params_(params) {
   engine_->CheckOpen();  // 3420 on a closed database
   cursor_ = engine_->MakeCursor(*this);

@@ -242,6 +242,7 @@ class RecordsetImpl {
   const std::atomic<quint64>* generation_;  // the connection's change count
   RecordsetType type_;
   bool readOnly_ = false;
+  bool large_ = false;  // opened under a LargeRead
   bool updatable_ = false;
   bool closed_ = false;
   bool keyed_ = false;  // table, or dynaset over one table: a keyset over `table_`

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/vb_date.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_values.h"
@@ -325,7 +326,12 @@ bool Eventos_Al_Dia() {
 
 void Abrir_Eventos(bool reconstruir, bool forzar) {
   const QString tambo = CL_Funciones::Codigo_Tambo_Actual(false);
-  Apertura_Eventos.Abrir(Rs_Eventos, "Eventos", Sql_Eventos(), conjuntos::EPT(), conjuntos::Grupo_Tambo());
+  {
+    // A farm's events may be very many (a hundred thousand and more): on
+    // the working file they are read while the windows go on answering.
+    const dao::LargeRead muchas;
+    Apertura_Eventos.Abrir(Rs_Eventos, "Eventos", Sql_Eventos(), conjuntos::EPT(), conjuntos::Grupo_Tambo());
+  }
   const qint64 eventos = Rs_Eventos.RecordCount();
   if (eventos == 0) {
     Hay_Eventos = false;

@@ -20,6 +20,7 @@
 #include "common/controls/common_dialog_control.h"
 #include "common/controls/medidas_twips.h"
 #include "common/controls/stored_text.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
@@ -27,8 +28,8 @@
 #include "common/platform/vb_format.h"
 #include "common/platform/vb_values.h"
 #include "common/util/globales.h"
-#include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/carpeta_datos.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/pantalla.h"
 #include "corvanel/herd/frmCarga_Eventos.h"
@@ -559,7 +560,13 @@ void frmCarga_Produccion::Cerrar_Ventana() {
 void frmCarga_Produccion::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!cargado_) Form_Load();
-  if (Recién_Cargado) QTimer::singleShot(0, this, [this] { Form_Activate(); });
+  // Queued: it runs after whatever the user does next has started, as work
+  // the user did not start (dao::UnaskedWork).
+  if (Recién_Cargado)
+    QTimer::singleShot(0, this, [this] {
+      const dao::UnaskedWork sin_pedir;
+      Form_Activate();
+    });
 }
 
 void frmCarga_Produccion::Form_Activate() {

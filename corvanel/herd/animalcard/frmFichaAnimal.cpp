@@ -14,12 +14,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
 #include "common/controls/medidas_twips.h"
 #include "common/controls/up_down.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/dialogs.h"
 #include "common/util/cl_funciones.h"
 #include "common/util/globales.h"
@@ -29,13 +31,13 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/base/pantalla.h"
+#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/herd/animalcard/ajustes_grafico.h"
 #include "corvanel/herd/animalcard/lienzo_grafico.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/herd/listado_animales.h"
-#include "corvanel/base/ventanas_ui.h"
 #include "corvanel/shared/frmAux.h"
 
 using Medidas_Twips::Etiqueta;
@@ -277,6 +279,9 @@ void frmFichaAnimal::showEvent(QShowEvent* evento) {
 
 bool frmFichaAnimal::event(QEvent* evento) {
   if (evento->type() == QEvent::WindowActivate) {
+    // Made active again: work the user did not start (dao::UnaskedWork).
+    std::optional<dao::UnaskedWork> sin_pedir;
+    if (!Primera_Activacion) sin_pedir.emplace();
     Manejar([this] { Form_Activate(); });
   } else if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);

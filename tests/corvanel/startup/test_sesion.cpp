@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/file_safety.h"
 #include "common/platform/file_system.h"
@@ -36,10 +38,12 @@
 #include "common/util/rutinas.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
+#include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/revision_archivos.h"
+#include "corvanel/base/ventana_espera_red.h"
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"
@@ -900,6 +904,50 @@ TEST_F(SesionPrueba, TheStartRemovesWhatAKilledCopyOfTheServersDatabaseLeft) {
     EXPECT_FALSE(QFileInfo::exists(resto)) << resto.toStdString();
   EXPECT_TRUE(QFileInfo::exists(Funciones::Carpeta_Bases() + QStringLiteral("/otro.db.servidor")));
   EXPECT_TRUE(QFileInfo::exists(Funciones::Ruta_Archivo_Base_Trabajo()));
+}
+
+// A start on a farm of 144,000 events reads them while the windows go on
+// answering: the window thread's longest pause of the start (the load, the
+// first activation, the farm's selection and the load of the event cache)
+// stays well below that of the same read of the events made on that thread
+// (the control: the same machine, the same thread, the file as warm), for
+// the first start and the next one alike.
+TEST_F(SesionPrueba, TheStartOnALargeFarmReadsItsEventsWhileTheWindowsAnswer) {
+  Bases_En_Su_Lugar();
+  Tambo_Grande_Local();
+  const dao::WaitWindowMaker sin_ventana = dao::SetWaitWindowMaker({});
+  frmEspera_Red::Instalar();
+  const auto restaurar = qScopeGuard([&] { dao::SetWaitWindowMaker(sin_ventana); });
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    qint64 pausa = 0;
+    QPointer<frmMenu> menu;
+    {
+      testing_support::WindowThreadWatch ventanas;
+      menu = Sesion::Mostrar_Nueva_Ventana_Principal();
+      ASSERT_TRUE(testing_support::WaitUntil(
+          [&] { return !menu || (!menu->Primera_Activacion && !menu->Timer_Seleccion->isActive()); }, 120000));
+      pausa = ventanas.LongestGapMs();
+    }
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Hay_Eventos);
+    EXPECT_EQ(Rs_Eventos.RecordCount(), 9000 * 16);
+    EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Eventos.Value(QStringLiteral("RP"))), QStringLiteral("R1"));
+    qint64 control = 0;
+    {
+      testing_support::WindowThreadWatch ventanas;
+      dao::Recordset eventos = Base_Datos.OpenRecordset(
+          QStringLiteral("SELECT * FROM Eventos WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? ORDER BY "
+                         "RP, Fecha_Evento NULLS FIRST, Cod_Evento NULLS FIRST, N_Evento"),
+          dao::RecordsetType::Dynaset, {7, 1, 1}, dao::RecordsetOption::ReadOnly);
+      EXPECT_EQ(eventos.RecordCount(), 9000 * 16);
+      control = ventanas.LongestGapMs();
+    }
+    std::printf("inicio %d: pausa mayor %lld ms; la lectura de los eventos en el hilo, %lld ms\n", vez,
+                static_cast<long long>(pausa), static_cast<long long>(control));
+    EXPECT_LT(pausa * 2, control);
+    Cerrar(menu);
+  }
 }
 
 // The window thread's longest pause during three starts (the load, the
