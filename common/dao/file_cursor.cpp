@@ -11,8 +11,8 @@
 #include "common/dao/connection.h"
 #include "common/dao/cursor.h"
 #include "common/dao/network_wait.h"
-#include "common/dao/server.h"
 #include "common/dao/recordset_impl.h"
+#include "common/dao/server.h"
 #include "common/dao/sql_text.h"
 #include "common/platform/vb_error.h"
 

@@ -70,12 +70,13 @@ class UnaskedWork {
 
 // A read that may be very long (a result set of a hundred thousand rows
 // and more): a result set opened while a LargeRead lives on the window
-// thread, at the level of event loops it was made at, is one. On a database file, when waits there keep the windows
-// answering (KeepsWindowsAnswering) and no transaction is open, it reads its
-// rows, then and whenever it reads them all again, by a connection of its
-// own on another thread, as a wait on the network does (the windows
-// answering, the user's input held, the wait window after a while with
-// "Cancelar"); the rows are the same.
+// thread, at the level of event loops it was made at, is one. On a
+// database file, when waits there keep the windows answering
+// (KeepsWindowsAnswering) and no transaction is open, it reads its rows,
+// then and whenever it reads them all again, by a connection of its own on
+// another thread, as a wait on the network does (the windows answering,
+// the user's input held, the wait window after a while with "Cancelar",
+// which gives the read up: 3146); the rows are the same.
 class LargeRead {
  public:
   LargeRead();
