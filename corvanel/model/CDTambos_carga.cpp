@@ -187,7 +187,6 @@ struct CDTambos::EstadoCarga {
   std::optional<QVariant> desde;  // the one-year window, when it applies
   std::optional<LecturaFilas> animales, eventos, controles, produccion, responsables, inseminadores, toros;
   QHash<int, QString> apodos;
-  std::map<double, std::uint16_t> indicadores;  // by control date
   bool eventosEnOrden = false;                  // the events are read in the lists' order
   int fase = 0;
   qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
@@ -350,25 +349,6 @@ void CDTambos::Abrir_Datos_Tambo() {
                          QStringLiteral("SELECT * FROM Produccion") + kDelTambo + filtroProduccion +
                              QStringLiteral(" ORDER BY Fecha_Control, RP"),
                          valoresProduccion);
-    // What each control's production holds, for all controls at once: 1
-    // when a row has the indicator, 0 when every row has -1, Null when none
-    // has a value.
-    QString flags = QStringLiteral("SELECT Fecha_Control");
-    for (const char* campo : kIndicadores)
-      flags += QStringLiteral(", MAX(CASE WHEN %1 <> -1 THEN 1 WHEN %1 = -1 THEN 0 END)")
-                   .arg(QLatin1String(campo));
-    LecturaFilas grupos(base,
-                        flags + QStringLiteral(" FROM Produccion") + kDelTambo + filtroProduccion +
-                            QStringLiteral(" GROUP BY Fecha_Control"),
-                        valoresProduccion);
-    for (; !grupos.Fin(); grupos.Siguiente()) {
-      std::uint16_t bits = 0;
-      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
-        if (grupos.Logico(i + 1)) bits = static_cast<std::uint16_t>(bits | (1u << i));
-      }
-      c.indicadores[grupos.Fecha(0).serial] = bits;
-    }
-
     c.responsables.emplace(base,
                            QStringLiteral("SELECT * FROM Responsables") + kDelTambo +
                                QStringLiteral(" ORDER BY N_Responsable"),
@@ -771,7 +751,9 @@ void CDTambos::Cargar_Datos_Tambo() {
     eventosSinAnimal_[c.fila] = sinAnimal;
   }
 
-  // Controls, with what their production holds.
+  // Controls; what their production holds is set once it is read. Each
+  // control's row and date.
+  std::vector<std::pair<int, double>> filasControles;
   {
     LecturaFilas& f = *c.controles;
     const int fecha = f.Campo(QStringLiteral("Fecha_Control")), inspector = f.Campo(QStringLiteral("N_Inspector")),
@@ -787,6 +769,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       controles.AddNew();
       const vb::Date dia = f.Fecha(fecha);
       controles.setFechaControl(dia);
+      filasControles.emplace_back(controles.Posición(), dia.serial);
       controles.setNúmeroInspector(f.Entero(inspector));
       controles.setNúmeroLaboratorista(f.Entero(laboratorista));
       if (!f.Nulo(entrega)) controles.setFechaEntragaLaboratorista(f.Fecha(entrega));
@@ -794,10 +777,6 @@ void CDTambos::Cargar_Datos_Tambo() {
       controles.setCantidadOrdenes(f.Nulo(ordenes) ? ajustes.CantidadOrdenes : f.Entero(ordenes));
       for (int i = 0; i < 6; ++i) {
         if (!f.Nulo(horas[i])) controles.setHora(i, f.Texto(horas[i]));
-      }
-      const auto bits = c.indicadores.find(dia.serial);
-      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
-        controles.setHayCargada(i, bits != c.indicadores.end() && ((bits->second >> i) & 1u));
       }
     }
   }
@@ -819,11 +798,37 @@ void CDTambos::Cargar_Datos_Tambo() {
       const double v = f.Doble(campo);
       return f.Danado(campo) ? -1.0 : v;
     };
+    // What each control's production holds (its loading flags): a flag is
+    // set when a row of the control's date has a value in the flag's field
+    // other than -1 (a damaged one too: it is not -1 as stored).
+    int indicadores[CDControles::kCantidadIndicadores];
+    for (int i = 0; i < CDControles::kCantidadIndicadores; ++i)
+      indicadores[i] = f.Campo(QString::fromLatin1(kIndicadores[i]));
+    constexpr std::uint16_t kTodos = (1u << CDControles::kCantidadIndicadores) - 1;
+    const auto cargado = [&f](int campo) {
+      if (f.Danado(campo)) return true;
+      const double v = f.Doble(campo);
+      return v != -1.0 && (v != 0.0 || !f.Nulo(campo));
+    };
+    std::map<double, std::uint16_t> hay;  // by control date
+    std::uint16_t* bits = nullptr;
+    double diaBits = 0;
     produccion.Reservar(static_cast<int>(c.cantidadProduccion));
     for (; !f.Fin(); f.Siguiente()) {
       produccion.AddNew();
       produccion.setRP(f.Texto(rp));
-      produccion.setFechaControl(f.Fecha(fecha));
+      const vb::Date dia = f.Fecha(fecha);
+      produccion.setFechaControl(dia);
+      // The rows come by date: one control's together as a rule.
+      if (!bits || dia.serial != diaBits) {
+        bits = &hay[dia.serial];
+        diaBits = dia.serial;
+      }
+      if (*bits != kTodos) {
+        for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
+          if (!((*bits >> i) & 1u) && cargado(indicadores[i])) *bits = static_cast<std::uint16_t>(*bits | (1u << i));
+        }
+      }
       for (int n = 1; n <= 3; ++n) {
         produccion.setLeche(n, valor(campos[0][n - 1]));
         produccion.setPorcentajeGrasa(n, valor(campos[1][n - 1]));
@@ -834,6 +839,15 @@ void CDTambos::Cargar_Datos_Tambo() {
       ++c.posProduccion;
       Ceder();
     }
+    CDControles& controles = *lista.Control;
+    const int posicion = controles.Posición();
+    for (const auto& [fila, dia] : filasControles) {
+      controles.setPosición(fila);
+      const auto b = hay.find(dia);
+      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i)
+        controles.setHayCargada(i, b != hay.end() && ((b->second >> i) & 1u));
+    }
+    controles.setPosición(posicion);
   }
 
   // Responsible persons and inseminators.
