@@ -315,27 +315,28 @@ void CDTambos::Abrir_Datos_Tambo() {
                        QStringLiteral("SELECT ") + (resumen ? kCamposAnimalResumen : QStringLiteral("*")) +
                            QStringLiteral(" FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
-    // The events of a file whose rows lie as the index orders them (a
-    // farm's events loaded animal by animal) are read through the index, in
-    // the order of the tree's lists (by RP, Fecha_Evento with the Nulls
-    // first, N_Evento). Otherwise (events entered day by day for the whole
-    // herd, whose rows the index would read from all over the file; the
-    // server) they come in no order, and the load puts them in that order
-    // itself; a file most of whose animals are this farm's is then read in
-    // the table's order, and its stored dates come also as they are, to
-    // order them as the file orders them. The summary's load, which keeps
-    // a few kinds of event, reads them so always: through the index it
-    // would visit every event of the farm to keep those (a fifth of them),
-    // in the table's order it reads the pages once.
+    // The events of a file most of whose animals are this farm's are read
+    // in the table's order, which reads its pages once (through the index
+    // each row is sought in the table, even where the rows lie as the index
+    // orders them), and their stored dates come also as they are: the load
+    // puts them in the order of the tree's lists (by RP, Fecha_Evento with
+    // the Nulls first, N_Evento) itself, ordering the dates as the file
+    // orders them. So does it those of the server, which come in no order.
+    // In a file of other farms too they are read through the index: in that
+    // order when their rows lie as the index orders them (a farm's events
+    // loaded animal by animal), else (events entered day by day for the
+    // whole herd, whose rows the index would read from all over the file)
+    // in no order, as the server's. The summary's load, which keeps a few
+    // kinds of event, reads them in no order always.
     const bool archivo = !base.IsServer();
-    c.eventosEnOrden = archivo && !resumen && EnOrdenDelIndice(base, c.claves);
+    const bool porTabla =
+        archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <= 8 * c.animales->Cantidad();
+    c.eventosEnOrden = archivo && !resumen && !porTabla && EnOrdenDelIndice(base, c.claves);
     QString eventos = QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
                       QStringLiteral(", N_Evento");
     if (c.eventosEnOrden) {
       eventos += QStringLiteral(" FROM Eventos") + kDelTambo + filtroEventos + kOrdenEventos;
     } else {
-      const bool porTabla = archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <=
-                                           8 * c.animales->Cantidad();
       if (archivo) eventos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
       eventos += QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
                  kDelTambo + filtroEventos;

@@ -335,13 +335,21 @@ TEST_F(TamboRegistros, EventsOfEachAnimalInTheOrderOfTheirStatementWhereverTheir
   struct Caso {
     const char* nombre;
     bool dispersos;
+    bool otroTambo;  // the file holds many more animals of another farm
   };
-  for (const Caso& caso : {Caso{"one after another", false}, Caso{"far apart", true}}) {
+  for (const Caso& caso : {Caso{"one after another", false, false}, Caso{"far apart", true, false},
+                           Caso{"one after another among another farm's", false, true},
+                           Caso{"far apart among another farm's", true, true}}) {
     SCOPED_TRACE(caso.nombre);
     base_.Execute(QStringLiteral("DELETE FROM Eventos"));
     base_.Execute(QStringLiteral("DELETE FROM Animales"));
     base_.Execute(QStringLiteral("DELETE FROM Tambos"));
     TamboUno();
+    if (caso.otroTambo) {
+      Tambo(1, 1, 2, QStringLiteral("La Otra"));
+      for (int i = 0; i < 40; ++i)
+        Insertar(QStringLiteral("Animales"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"N_Tambo", 2}, {"RP", i}});
+    }
     const QStringList rps{QStringLiteral("AB1"), QStringLiteral("\u00C12"), QStringLiteral("A2"), QStringLiteral("B3")};
     for (const QString& rp : rps) Animal(rp);
     struct Fila {
