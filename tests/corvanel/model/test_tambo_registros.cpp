@@ -149,6 +149,7 @@ TEST_F(TamboRegistros, ControlFlagsEqualTheDatabasesGroupingOfItsProduction) {
     QVariant fecha;
     std::vector<Fila> filas;
   };
+  const bool danado = !testing_support::En_Servidor();
   const std::vector<Caso> casos = {
       // A zero is a value; a Null and -1 are none.
       {Fecha(2024, 3, 1),
@@ -159,9 +160,10 @@ TEST_F(TamboRegistros, ControlFlagsEqualTheDatabasesGroupingOfItsProduction) {
       // Nulls and -1 alone.
       {Fecha(2024, 5, 1),
        {{"A1", {{"Leche2", -1}, {"Leche3", -1}, {"Grasa1", -1.0}}}, {"A2", {{"Leche2", QVariant()}}}}},
-      // Damaged values.
+      // Damaged values (a server holds none: values of its fields there).
       {Fecha(2024, 6, 1),
-       {{"A1", {{"Grasa2", QStringLiteral("abc")}, {"Proteina1", 1e300}, {"Lactosa3", -1}}},
+       {{"A1", {{"Grasa2", danado ? QVariant(QStringLiteral("abc")) : QVariant(2.5)},
+                {"Proteina1", danado ? QVariant(1e300) : QVariant(3.1)}, {"Lactosa3", -1}}},
         {"A2", {{"Cel_Som2", 250}, {"Lactosa1", 4.8}}}}},
       // A value in every field on one row, -1 on the other.
       {Fecha(2024, 7, 1),
