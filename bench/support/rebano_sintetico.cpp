@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -422,13 +423,36 @@ void CrearTamboCrecido(const QString& archivo, int vacas, int anios) {
 
 }  // namespace
 
+namespace {
+
+// `crear(ruta)` makes the farm at `ruta`, a file named `nombre` of a
+// temporary folder. With CORVANEL_BENCH_GRANJAS naming a folder, the farm is
+// made there once, as generated (written beside and renamed), and each run
+// takes a copy of it: a profiler's run then spends nothing on making it.
+void Crear_O_Copiar(const QString& ruta, const QString& nombre, const std::function<void(const QString&)>& crear) {
+  const QString guardadas = qEnvironmentVariable("CORVANEL_BENCH_GRANJAS");
+  if (guardadas.isEmpty()) return crear(ruta);
+  const QString guardada = guardadas + QStringLiteral("/") + nombre;
+  if (!QFile::exists(guardada)) {
+    const QString nueva = guardada + QStringLiteral(".nueva");
+    QFile::remove(nueva);
+    crear(nueva);
+    QFile::rename(nueva, guardada);
+  }
+  QFile::copy(guardada, ruta);
+  QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
 const QString& Tambo_Crecido(int vacas, int anios) {
   static QTemporaryDir carpeta;
   static std::map<std::pair<int, int>, QString> bases;
   QString& ruta = bases[{vacas, anios}];
   if (ruta.isEmpty()) {
-    ruta = carpeta.filePath(QStringLiteral("Crecido-%1-%2.db").arg(vacas).arg(anios));
-    CrearTamboCrecido(ruta, vacas, anios);
+    const QString nombre = QStringLiteral("Crecido-%1-%2.db").arg(vacas).arg(anios);
+    ruta = carpeta.filePath(nombre);
+    Crear_O_Copiar(ruta, nombre, [&](const QString& destino) { CrearTamboCrecido(destino, vacas, anios); });
   }
   return ruta;
 }
@@ -438,8 +462,9 @@ const QString& Tambo_Completo(int animales, int anios) {
   static std::map<std::pair<int, int>, QString> bases;
   QString& ruta = bases[{animales, anios}];
   if (ruta.isEmpty()) {
-    ruta = carpeta.filePath(QStringLiteral("Tambo-%1-%2.db").arg(animales).arg(anios));
-    CrearTambo(ruta, animales, anios);
+    const QString nombre = QStringLiteral("Tambo-%1-%2.db").arg(animales).arg(anios);
+    ruta = carpeta.filePath(nombre);
+    Crear_O_Copiar(ruta, nombre, [&](const QString& destino) { CrearTambo(destino, animales, anios); });
   }
   return ruta;
 }

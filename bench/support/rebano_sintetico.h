@@ -42,7 +42,9 @@ void Abrir_Tambo(int animales, int eventos);
 // fields take them, for up to 89,999 animals): entity 1, producer 1, farm 1 in a working
 // database of the data folder made in a temporary folder, once per run and
 // size. Written with bare prepared statements, in one transaction.
-// Returns the data folder's working database.
+// Returns the data folder's working database. With CORVANEL_BENCH_GRANJAS
+// naming a folder, this farm and Tambo_Crecido's are made there once and
+// copied from there by later runs (for a profiler's runs).
 const QString& Tambo_Completo(int animales, int anios);
 
 // A farm of another shape, as a herd grows from its first cows: `vacas`

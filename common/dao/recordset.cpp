@@ -1361,8 +1361,13 @@ std::optional<QByteArrayView> Recordset::StoredBytes(int index) const {
 }
 
 std::optional<QString> Recordset::DamagedText(int index) const {
-  const QVariant* edited = nullptr;
-  const std::optional<RowStore::Cell> cell = impl()->ReadCell(index, &edited);
+  // A row at hand is read without holding the result set, as the typed
+  // reads read it.
+  std::optional<RowStore::Cell> cell = d_ ? d_->CellAtHand(index) : std::nullopt;
+  if (!cell) {
+    const QVariant* edited = nullptr;
+    cell = impl()->ReadCell(index, &edited);
+  }
   if (!cell || cell->kind() != RowStore::kDamaged) return std::nullopt;
   const auto [p, n] = cell->bytes();
   return QString::fromUtf8(p, n);

@@ -187,7 +187,6 @@ struct CDTambos::EstadoCarga {
   std::optional<QVariant> desde;  // the one-year window, when it applies
   std::optional<LecturaFilas> animales, eventos, controles, produccion, responsables, inseminadores, toros;
   QHash<int, QString> apodos;
-  std::map<double, std::uint16_t> indicadores;  // by control date
   bool eventosEnOrden = false;                  // the events are read in the lists' order
   int fase = 0;
   qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
@@ -316,27 +315,28 @@ void CDTambos::Abrir_Datos_Tambo() {
                        QStringLiteral("SELECT ") + (resumen ? kCamposAnimalResumen : QStringLiteral("*")) +
                            QStringLiteral(" FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
-    // The events of a file whose rows lie as the index orders them (a
-    // farm's events loaded animal by animal) are read through the index, in
-    // the order of the tree's lists (by RP, Fecha_Evento with the Nulls
-    // first, N_Evento). Otherwise (events entered day by day for the whole
-    // herd, whose rows the index would read from all over the file; the
-    // server) they come in no order, and the load puts them in that order
-    // itself; a file most of whose animals are this farm's is then read in
-    // the table's order, and its stored dates come also as they are, to
-    // order them as the file orders them. The summary's load, which keeps
-    // a few kinds of event, reads them so always: through the index it
-    // would visit every event of the farm to keep those (a fifth of them),
-    // in the table's order it reads the pages once.
+    // The events of a file most of whose animals are this farm's are read
+    // in the table's order, which reads its pages once (through the index
+    // each row is sought in the table, even where the rows lie as the index
+    // orders them), and their stored dates come also as they are: the load
+    // puts them in the order of the tree's lists (by RP, Fecha_Evento with
+    // the Nulls first, N_Evento) itself, ordering the dates as the file
+    // orders them. So does it those of the server, which come in no order.
+    // In a file of other farms too they are read through the index: in that
+    // order when their rows lie as the index orders them (a farm's events
+    // loaded animal by animal), else (events entered day by day for the
+    // whole herd, whose rows the index would read from all over the file)
+    // in no order, as the server's. The summary's load, which keeps a few
+    // kinds of event, reads them in no order always.
     const bool archivo = !base.IsServer();
-    c.eventosEnOrden = archivo && !resumen && EnOrdenDelIndice(base, c.claves);
+    const bool porTabla =
+        archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <= 8 * c.animales->Cantidad();
+    c.eventosEnOrden = archivo && !resumen && !porTabla && EnOrdenDelIndice(base, c.claves);
     QString eventos = QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
                       QStringLiteral(", N_Evento");
     if (c.eventosEnOrden) {
       eventos += QStringLiteral(" FROM Eventos") + kDelTambo + filtroEventos + kOrdenEventos;
     } else {
-      const bool porTabla = archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <=
-                                           8 * c.animales->Cantidad();
       if (archivo) eventos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
       eventos += QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
                  kDelTambo + filtroEventos;
@@ -350,25 +350,6 @@ void CDTambos::Abrir_Datos_Tambo() {
                          QStringLiteral("SELECT * FROM Produccion") + kDelTambo + filtroProduccion +
                              QStringLiteral(" ORDER BY Fecha_Control, RP"),
                          valoresProduccion);
-    // What each control's production holds, for all controls at once: 1
-    // when a row has the indicator, 0 when every row has -1, Null when none
-    // has a value.
-    QString flags = QStringLiteral("SELECT Fecha_Control");
-    for (const char* campo : kIndicadores)
-      flags += QStringLiteral(", MAX(CASE WHEN %1 <> -1 THEN 1 WHEN %1 = -1 THEN 0 END)")
-                   .arg(QLatin1String(campo));
-    LecturaFilas grupos(base,
-                        flags + QStringLiteral(" FROM Produccion") + kDelTambo + filtroProduccion +
-                            QStringLiteral(" GROUP BY Fecha_Control"),
-                        valoresProduccion);
-    for (; !grupos.Fin(); grupos.Siguiente()) {
-      std::uint16_t bits = 0;
-      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
-        if (grupos.Logico(i + 1)) bits = static_cast<std::uint16_t>(bits | (1u << i));
-      }
-      c.indicadores[grupos.Fecha(0).serial] = bits;
-    }
-
     c.responsables.emplace(base,
                            QStringLiteral("SELECT * FROM Responsables") + kDelTambo +
                                QStringLiteral(" ORDER BY N_Responsable"),
@@ -771,7 +752,9 @@ void CDTambos::Cargar_Datos_Tambo() {
     eventosSinAnimal_[c.fila] = sinAnimal;
   }
 
-  // Controls, with what their production holds.
+  // Controls; what their production holds is set once it is read. Each
+  // control's row and date.
+  std::vector<std::pair<int, double>> filasControles;
   {
     LecturaFilas& f = *c.controles;
     const int fecha = f.Campo(QStringLiteral("Fecha_Control")), inspector = f.Campo(QStringLiteral("N_Inspector")),
@@ -787,6 +770,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       controles.AddNew();
       const vb::Date dia = f.Fecha(fecha);
       controles.setFechaControl(dia);
+      filasControles.emplace_back(controles.Posición(), dia.serial);
       controles.setNúmeroInspector(f.Entero(inspector));
       controles.setNúmeroLaboratorista(f.Entero(laboratorista));
       if (!f.Nulo(entrega)) controles.setFechaEntragaLaboratorista(f.Fecha(entrega));
@@ -794,10 +778,6 @@ void CDTambos::Cargar_Datos_Tambo() {
       controles.setCantidadOrdenes(f.Nulo(ordenes) ? ajustes.CantidadOrdenes : f.Entero(ordenes));
       for (int i = 0; i < 6; ++i) {
         if (!f.Nulo(horas[i])) controles.setHora(i, f.Texto(horas[i]));
-      }
-      const auto bits = c.indicadores.find(dia.serial);
-      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
-        controles.setHayCargada(i, bits != c.indicadores.end() && ((bits->second >> i) & 1u));
       }
     }
   }
@@ -819,11 +799,37 @@ void CDTambos::Cargar_Datos_Tambo() {
       const double v = f.Doble(campo);
       return f.Danado(campo) ? -1.0 : v;
     };
+    // What each control's production holds (its loading flags): a flag is
+    // set when a row of the control's date has a value in the flag's field
+    // other than -1 (a damaged one too: it is not -1 as stored).
+    int indicadores[CDControles::kCantidadIndicadores];
+    for (int i = 0; i < CDControles::kCantidadIndicadores; ++i)
+      indicadores[i] = f.Campo(QString::fromLatin1(kIndicadores[i]));
+    constexpr std::uint16_t kTodos = (1u << CDControles::kCantidadIndicadores) - 1;
+    const auto cargado = [&f](int campo) {
+      if (f.Danado(campo)) return true;
+      const double v = f.Doble(campo);
+      return v != -1.0 && (v != 0.0 || !f.Nulo(campo));
+    };
+    std::map<double, std::uint16_t> hay;  // by control date
+    std::uint16_t* bits = nullptr;
+    double diaBits = 0;
     produccion.Reservar(static_cast<int>(c.cantidadProduccion));
     for (; !f.Fin(); f.Siguiente()) {
       produccion.AddNew();
       produccion.setRP(f.Texto(rp));
-      produccion.setFechaControl(f.Fecha(fecha));
+      const vb::Date dia = f.Fecha(fecha);
+      produccion.setFechaControl(dia);
+      // The rows come by date: one control's together as a rule.
+      if (!bits || dia.serial != diaBits) {
+        bits = &hay[dia.serial];
+        diaBits = dia.serial;
+      }
+      if (*bits != kTodos) {
+        for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
+          if (!((*bits >> i) & 1u) && cargado(indicadores[i])) *bits = static_cast<std::uint16_t>(*bits | (1u << i));
+        }
+      }
       for (int n = 1; n <= 3; ++n) {
         produccion.setLeche(n, valor(campos[0][n - 1]));
         produccion.setPorcentajeGrasa(n, valor(campos[1][n - 1]));
@@ -834,6 +840,15 @@ void CDTambos::Cargar_Datos_Tambo() {
       ++c.posProduccion;
       Ceder();
     }
+    CDControles& controles = *lista.Control;
+    const int posicion = controles.Posición();
+    for (const auto& [fila, dia] : filasControles) {
+      controles.setPosición(fila);
+      const auto b = hay.find(dia);
+      for (int i = 0; i < CDControles::kCantidadIndicadores; ++i)
+        controles.setHayCargada(i, b != hay.end() && ((b->second >> i) & 1u));
+    }
+    controles.setPosición(posicion);
   }
 
   // Responsible persons and inseminators.

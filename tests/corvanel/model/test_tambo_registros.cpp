@@ -133,6 +133,82 @@ TEST_F(TamboRegistros, ControlFlagsSayWhatItsProductionHolds) {
   EXPECT_EQ(controles.CantidadOrdenes(), 3);
 }
 
+// The flags come from the production rows the load reads: each equals what
+// a grouping of the control's rows by the database says (1 when a row holds
+// a value other than -1, a damaged one too; none for Nulls and -1 alone;
+// none for a control without rows).
+TEST_F(TamboRegistros, ControlFlagsEqualTheDatabasesGroupingOfItsProduction) {
+  TamboUno({{"N_Ordenes", 3}});
+  Animal(QStringLiteral("A1"));
+  Animal(QStringLiteral("A2"));
+  struct Fila {
+    const char* rp;
+    QVariantMap valores;
+  };
+  struct Caso {
+    QVariant fecha;
+    std::vector<Fila> filas;
+  };
+  const bool danado = !testing_support::En_Servidor();
+  const std::vector<Caso> casos = {
+      // A zero is a value; a Null and -1 are none.
+      {Fecha(2024, 3, 1),
+       {{"A1", {{"Leche2", 0}, {"Leche3", -1}, {"Grasa1", QVariant()}}},
+        {"A2", {{"Leche2", -1}, {"Grasa1", -1}, {"Cel_Som3", 180}}}}},
+      // No rows.
+      {Fecha(2024, 4, 1), {}},
+      // Nulls and -1 alone.
+      {Fecha(2024, 5, 1),
+       {{"A1", {{"Leche2", -1}, {"Leche3", -1}, {"Grasa1", -1.0}}}, {"A2", {{"Leche2", QVariant()}}}}},
+      // Damaged values (a server holds none: values of its fields there).
+      {Fecha(2024, 6, 1),
+       {{"A1", {{"Grasa2", danado ? QVariant(QStringLiteral("abc")) : QVariant(2.5)},
+                {"Proteina1", danado ? QVariant(1e300) : QVariant(3.1)}, {"Lactosa3", -1}}},
+        {"A2", {{"Cel_Som2", 250}, {"Lactosa1", 4.8}}}}},
+      // A value in every field on one row, -1 on the other.
+      {Fecha(2024, 7, 1),
+       {{"A1",
+         {{"Leche2", 9}, {"Leche3", 7}, {"Grasa1", 3}, {"Grasa2", 3}, {"Grasa3", 3}, {"Proteina1", 3}, {"Proteina2", 3},
+          {"Proteina3", 3}, {"Lactosa1", 4}, {"Lactosa2", 4}, {"Lactosa3", 4}, {"Cel_Som1", 90}, {"Cel_Som2", 90},
+          {"Cel_Som3", 90}}},
+        {"A2", {{"Leche2", -1}, {"Cel_Som3", -1}}}}},
+  };
+  for (const Caso& caso : casos) {
+    Control(caso.fecha);
+    for (const Fila& fila : caso.filas) Produccion(caso.fecha, QString::fromLatin1(fila.rp), fila.valores);
+  }
+  const char* const campos[CDControles::kCantidadIndicadores] = {
+      "Leche2",   "Leche3",   "Grasa1",   "Grasa2",   "Grasa3",   "Proteina1", "Proteina2",
+      "Proteina3", "Lactosa1", "Lactosa2", "Lactosa3", "Cel_Som1", "Cel_Som2",  "Cel_Som3"};
+  QString sql = QStringLiteral("SELECT c.Fecha_Control");
+  for (const char* campo : campos)
+    sql += QStringLiteral(", (SELECT MAX(CASE WHEN %1 <> -1 THEN 1 WHEN %1 = -1 THEN 0 END) FROM Produccion p "
+                          "WHERE p.Fecha_Control = c.Fecha_Control)")
+               .arg(QLatin1String(campo));
+  dao::Recordset grupos = base_.OpenRecordset(sql + QStringLiteral(" FROM Controles c ORDER BY c.Fecha_Control"),
+                                              dao::RecordsetType::Snapshot);
+  CDControles& controles = Abrir(Dia(2024, 12, 31)).Control();
+  int vistos = 0;
+  for (controles.MoveFirst(); !controles.Eof(); controles.MoveNext(), grupos.MoveNext(), ++vistos) {
+    ASSERT_FALSE(grupos.Eof());
+    SCOPED_TRACE(controles.FechaControl().toQDate().toString(Qt::ISODate).toStdString());
+    for (int i = 0; i < CDControles::kCantidadIndicadores; ++i)
+      EXPECT_EQ(controles.HayCargada(i), grupos.IntValue(i + 1) == 1) << campos[i];
+  }
+  EXPECT_EQ(vistos, static_cast<int>(casos.size()));
+  // The cases show each outcome.
+  controles.MoveFirst();
+  EXPECT_TRUE(controles.HayCargadaLeche2Ord());
+  EXPECT_FALSE(controles.HayCargadaLeche3Ord());
+  EXPECT_FALSE(controles.HayCargadaGrasa1Ord());
+  EXPECT_TRUE(controles.HayCargadaCelSom3Ord());
+  for (int k = 0; k < 3; ++k) controles.MoveNext();
+  EXPECT_TRUE(controles.HayCargadaGrasa2Ord());
+  EXPECT_TRUE(controles.HayCargadaProteina1Ord());
+  EXPECT_TRUE(controles.HayCargadaCelSom2Ord());
+  EXPECT_FALSE(controles.HayCargadaLactosa3Ord());
+}
+
 TEST_F(TamboRegistros, LotsNumberedInOrderEndingWithTheRemainingLot) {
   TamboUno({{"Realiza_Loteo_SiNo", true}, {"Cod_loteo_Actual", 7}});
   base_.Execute(QStringLiteral("INSERT INTO Loteos (Cod_Loteo, N_Entidad, N_Productor, N_Tambo, Lote_Preparto_SiNo, "
@@ -261,13 +337,21 @@ TEST_F(TamboRegistros, EventsOfEachAnimalInTheOrderOfTheirStatementWhereverTheir
   struct Caso {
     const char* nombre;
     bool dispersos;
+    bool otroTambo;  // the file holds many more animals of another farm
   };
-  for (const Caso& caso : {Caso{"one after another", false}, Caso{"far apart", true}}) {
+  for (const Caso& caso : {Caso{"one after another", false, false}, Caso{"far apart", true, false},
+                           Caso{"one after another among another farm's", false, true},
+                           Caso{"far apart among another farm's", true, true}}) {
     SCOPED_TRACE(caso.nombre);
     base_.Execute(QStringLiteral("DELETE FROM Eventos"));
     base_.Execute(QStringLiteral("DELETE FROM Animales"));
     base_.Execute(QStringLiteral("DELETE FROM Tambos"));
     TamboUno();
+    if (caso.otroTambo) {
+      Tambo(1, 1, 2, QStringLiteral("La Otra"));
+      for (int i = 0; i < 40; ++i)
+        Insertar(QStringLiteral("Animales"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"N_Tambo", 2}, {"RP", i}});
+    }
     const QStringList rps{QStringLiteral("AB1"), QStringLiteral("\u00C12"), QStringLiteral("A2"), QStringLiteral("B3")};
     for (const QString& rp : rps) Animal(rp);
     struct Fila {
