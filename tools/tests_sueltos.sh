@@ -44,6 +44,9 @@ declare -A LIMITES=([test_datafolder]=5400)
 limite_de() { echo "${CORVANEL_PROGRAM_TIMEOUT:-${LIMITES[$1]:-1800}}"; }
 OUT="${CORVANEL_SUELTOS_DIR:-$(mktemp -d /tmp/sueltos.XXXXXX)}"
 mkdir -p "$OUT"
+# Run as root, the throwaway cluster runs as "postgres", which must reach its
+# folder inside this one (mktemp makes it for its owner alone).
+[[ "$(id -u)" == 0 ]] && chmod o+x "$OUT"
 
 [[ -d "$BUILD" ]] || { echo "No existe la carpeta de compilación $BUILD (./test la crea)." >&2; exit 2; }
 
