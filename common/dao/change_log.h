@@ -34,18 +34,29 @@ class ChangeLog {
   bool ChangesSince(quint64 since, int table, std::vector<RowChange>* rows, bool* wholeTable) const;
 
   static constexpr size_t kRowsPerChange = 1 << 13;
+  // Changes kept for result sets that have not caught up yet.
+  static constexpr size_t kLogLimit = 1 << 17;
 
  private:
+  // A run of `count` changes of rows of one table, each of the same
+  // operation and group: the i-th at change count generation + step * i
+  // (step 0 or 1), of row rowid + i. A bulk write (an import, a copy) of
+  // consecutive rows, one statement or one row a statement, is one entry.
+  // A change of a whole table, or of everything, is an entry of its own.
   struct Entry {
     quint64 generation;
     int table;
     int op;
     qint64 rowid;
     int group;
+    int count = 1;
+    int step = 0;
+    quint64 Last() const { return generation + static_cast<quint64>(step) * static_cast<quint64>(count - 1); }
   };
   void Add(const Entry& entry);
 
   std::deque<Entry> log_;   // in the order of their change counts
+  size_t changes_ = 0;      // the changes the entries hold
   quint64 forgotten_ = 0;   // changes up to this count left the log
 };
 
