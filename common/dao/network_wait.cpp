@@ -226,6 +226,12 @@ thread_local quint64 userCancels = 0;
 thread_local CancelSwitch* currentSwitch = nullptr;
 // The loop levels LargeReads were made at, innermost last.
 thread_local std::vector<int> largeReadLevels;
+
+// Whether the innermost of `levels` (loop levels marks were made at) is
+// the level of event loops this thread runs at now.
+bool MadeAtThisLevel(const std::vector<int>& levels) {
+  return !levels.empty() && levels.back() == QThread::currentThread()->loopLevel();
+}
 }  // namespace
 
 CancelSwitch::CancelSwitch() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -248,16 +254,11 @@ CancelSwitch::Scope::~Scope() { currentSwitch = previous_; }
 
 UnaskedWork::UnaskedWork() { unaskedLevels.push_back(QThread::currentThread()->loopLevel()); }
 UnaskedWork::~UnaskedWork() { unaskedLevels.pop_back(); }
-bool UnaskedWork::Active() {
-  return OnWindowThread() && !unaskedLevels.empty() &&
-         unaskedLevels.back() == QThread::currentThread()->loopLevel();
-}
+bool UnaskedWork::Active() { return OnWindowThread() && MadeAtThisLevel(unaskedLevels); }
 
 LargeRead::LargeRead() { largeReadLevels.push_back(QThread::currentThread()->loopLevel()); }
 LargeRead::~LargeRead() { largeReadLevels.pop_back(); }
-bool LargeRead::Active() {
-  return !largeReadLevels.empty() && largeReadLevels.back() == QThread::currentThread()->loopLevel();
-}
+bool LargeRead::Active() { return MadeAtThisLevel(largeReadLevels); }
 
 quint64 UserCancels() { return userCancels; }
 void NoteUserCancel() { ++userCancels; }
