@@ -227,6 +227,22 @@ thread_local CancelSwitch* currentSwitch = nullptr;
 // The loop levels LargeReads were made at, innermost last.
 thread_local std::vector<int> largeReadLevels;
 
+// Since when the window thread has waited on sockets right away (a quick
+// wait) without running its events since; invalid once they ran.
+thread_local QElapsedTimer quickSince;
+
+// How long the window thread has gone without running its events, as far
+// as quick waits tell: from the first quick wait since they last ran (the
+// time of this one, 0, when it is the first). A call posted as the first
+// one starts marks the moment they run again.
+qint64 HeldFromEvents() {
+  if (quickSince.isValid()) return quickSince.elapsed();
+  quickSince.start();
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { quickSince.invalidate(); }, Qt::QueuedConnection);
+  return 0;
+}
+
 // Whether the innermost of `levels` (loop levels marks were made at) is
 // the level of event loops this thread runs at now.
 bool MadeAtThisLevel(const std::vector<int>& levels) {
@@ -318,8 +334,12 @@ NetworkWait::Outcome NetworkWait::Poll(int fd, bool write, int ms) {
     return ready ? Ready : TimedOut;
   }
   const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
-  // Most answers come at once: a short wait right here first.
-  const qint64 quick = kQuickWaitMs - op.started.elapsed();
+  // Most answers come at once: a short wait right here first, at the start
+  // of the operation, and only while the window thread has not gone
+  // kQuickWaitMs without running its events (many short statements in a
+  // row, each an operation of its own, would otherwise hold it for all of
+  // them: a search through rows read again run by run).
+  const qint64 quick = kQuickWaitMs - std::max(op.started.elapsed(), HeldFromEvents());
   if (quick > 0 && PollSocket(fd, write, ms < 0 ? static_cast<int>(quick) : static_cast<int>(qMin<qint64>(quick, ms))))
     return Ready;
   bool ready = false;

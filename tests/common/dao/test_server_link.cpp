@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -1556,6 +1557,42 @@ TEST_F(ServerTest, AWalkByBookmarksAfterTheSessionWasMadeAgainReadsItsRowsInRuns
   EXPECT_LE(dao::PgConnection::StatementsSent() - before, 4u);
   EXPECT_EQ(names.count(QStringLiteral("Vuelta")), 1);
   EXPECT_EQ(names.count(QStringLiteral("Otra")), 99);
+}
+
+// A search through a result set whose rows are all to be read again (its
+// session was made again: notices may have been missed meanwhile), over a
+// link that holds what passes 2 ms each way: the rows come a run at a time,
+// each run a statement with a short wait of its own, and the window thread
+// runs its events between them, never held half a second however many runs
+// the search takes (a search for an animal far down a farm of 9,000 held
+// the windows 0.8 s after a server restart).
+TEST_F(ServerTest, ASearchThroughRowsReadAgainRunByRunKeepsTheWindowsAnswering) {
+  LoadAnimals();
+  WriteAside(server,
+             "INSERT INTO Animales (N_Tambo, RP, Nombre) SELECT 1, 'X' || lpad(i::text, 5, '0'), 'Otra' FROM "
+             "generate_series(1, 12000) i");
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  relay.Delay(2000);
+  other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+  dao::Recordset rs =
+      other.OpenRecordset(QStringLiteral("SELECT * FROM Animales ORDER BY RP"), dao::RecordsetType::Dynaset);
+  ASSERT_EQ(rs.RecordCount(), 12008);
+  EndSession(admin, SessionOf(other));
+  TroubleHandlerForTest handler(FailIfAsked);
+  (void)other.Scalar(QStringLiteral("SELECT 1"));  // the session made again
+  WaitWindowsForTest windows;
+  testing_support::WindowThreadWatch watch;
+  const quint64 before = dao::PgConnection::StatementsSent();
+  rs.FindFirst(QStringLiteral("RP = ?"), {QStringLiteral("X12000")});
+  ASSERT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs["Nombre"].Value().toString(), QStringLiteral("Otra"));
+  // Many runs, as the case is.
+  EXPECT_GT(dao::PgConnection::StatementsSent() - before, 100u);
+  EXPECT_LT(watch.LongestWaitMs(), 500);
+  std::printf("búsqueda: %llu sentencias, la ventana esperó %lld ms a lo sumo (%lld ms sin atender)\n",
+              static_cast<unsigned long long>(dao::PgConnection::StatementsSent() - before), watch.LongestWaitMs(),
+              watch.LongestGapMs());
 }
 
 }  // namespace dao_test
