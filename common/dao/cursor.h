@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "common/dao/values.h"
 
 namespace dao {
+
+class NetworkWait;
 
 class Cursor {
  public:
@@ -68,6 +71,12 @@ class Cursor {
 
   // The connection is closing: prepared statements go.
   virtual void Invalidate() = 0;
+
+  // What the reads of a walk through many rows (a search, which may read
+  // them again run by run) wait under together, as one operation: a
+  // server's, whose window shows once the walk has lasted the wait
+  // window's delay, with "Cancelar"; none where a read waits on no network.
+  virtual std::unique_ptr<NetworkWait> WalkWait() const { return nullptr; }
 };
 
 }  // namespace dao

@@ -6,7 +6,8 @@
 // without the user's input (which waits its turn), and once the wait has
 // lasted kWaitWindowDelayMs with the wait window up (application modal:
 // it says what is awaited and offers "Cancelar"). The window thread is
-// never held longer than kQuickWaitMs at a time. A wait made anywhere else
+// never held longer than kQuickWaitMs at a time, not even by many short
+// operations one after another. A wait made anywhere else
 // (another thread, a program without windows) simply blocks. While the
 // wait's own loop runs, the program's timers (a QTimer with a parent: a
 // window's, the application's) do not fire: their work would meet the

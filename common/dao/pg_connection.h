@@ -132,6 +132,8 @@ class PgConnection final : public Engine {
   // The session's process on the server (tests end it to lose the connection).
   int BackendPid() const { return PQbackendPID(conn()); }
   const QString& name() const { return name_; }
+  // What a wait for an answer of this connection's server says.
+  QString AnswerCaption() const;
   bool exclusive() const { return exclusive_; }
   bool readOnly() const { return readOnly_; }
   QString Name() const override { return conn(), name_; }

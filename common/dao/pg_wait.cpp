@@ -22,9 +22,13 @@ std::atomic<int> silentLinkMs{15000};
 
 void SetSilentLinkMs(int ms) { silentLinkMs.store(qMax(50, ms)); }
 
+QString PgConnection::AnswerCaption() const {
+  return QStringLiteral("Esperando la respuesta del servidor de datos de %1...").arg(MachineOf(server_.host));
+}
+
 PgResult PgConnection::Answer() const {
   PGconn* c = conn_;
-  NetworkWait wait(QStringLiteral("Esperando la respuesta del servidor de datos de %1...").arg(MachineOf(server_.host)));
+  NetworkWait wait(AnswerCaption());
   // While the windows answer, nothing else is sent over this connection.
   waiting_ = true;
   struct Done {

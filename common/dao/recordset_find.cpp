@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/dao/network_wait.h"
 #include "common/dao/recordset_impl.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_strings.h"
@@ -53,6 +54,9 @@ void RecordsetImpl::Find(FindKind kind, const QString& text, const QVariantList&
   const Criterion criterion = Criterion::Parse(
       text, [this](const QString& name) { return FieldIndex(name); },
       [this](int i) { return fields_[i].info.type; }, values);
+  // What the search reads on its way (every row, run by run, once they
+  // are all to be read again) is one wait.
+  const std::unique_ptr<NetworkWait> wait = cursor_->WalkWait();
   Refresh();
   const qint64 n = Count();
   qint64 lo = 0, hi = n - 1;

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "common/dao/cursor.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/pg_connection.h"
 #include "common/dao/recordset_impl.h"
 #include "common/dao/sql_text.h"
@@ -67,6 +68,9 @@ class ServerCursor final : public Cursor {
   }
   bool OwnWriteAlone(quint64 before, qint64 rowid) const override;
   void Invalidate() override {}
+  std::unique_ptr<NetworkWait> WalkWait() const override {
+    return std::make_unique<NetworkWait>(server_->AnswerCaption());
+  }
 
  private:
   bool OpenKeyset(const QString& sql);

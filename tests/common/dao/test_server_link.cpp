@@ -1562,10 +1562,10 @@ TEST_F(ServerTest, AWalkByBookmarksAfterTheSessionWasMadeAgainReadsItsRowsInRuns
 // A search through a result set whose rows are all to be read again (its
 // session was made again: notices may have been missed meanwhile), over a
 // link that holds what passes 2 ms each way: the rows come a run at a time,
-// each run a statement with a short wait of its own, and the window thread
-// runs its events between them, never held half a second however many runs
-// the search takes (a search for an animal far down a farm of 9,000 held
-// the windows 0.8 s after a server restart).
+// each run a statement, and the window thread runs its events between them,
+// never held half a second however many runs the search takes (a search
+// for an animal far down a farm of 9,000 held the windows 0.8 s after a
+// server restart); the search is one wait, whose window shows once.
 TEST_F(ServerTest, ASearchThroughRowsReadAgainRunByRunKeepsTheWindowsAnswering) {
   LoadAnimals();
   WriteAside(server,
@@ -1590,6 +1590,9 @@ TEST_F(ServerTest, ASearchThroughRowsReadAgainRunByRunKeepsTheWindowsAnswering) 
   // Many runs, as the case is.
   EXPECT_GT(dao::PgConnection::StatementsSent() - before, 100u);
   EXPECT_LT(watch.LongestWaitMs(), 500);
+  EXPECT_EQ(windows.shown(), 1);
+  EXPECT_EQ(windows.captions().value(0),
+            QStringLiteral("Esperando la respuesta del servidor de datos de 127.0.0.1..."));
   std::printf("búsqueda: %llu sentencias, la ventana esperó %lld ms a lo sumo (%lld ms sin atender)\n",
               static_cast<unsigned long long>(dao::PgConnection::StatementsSent() - before), watch.LongestWaitMs(),
               watch.LongestGapMs());
