@@ -485,6 +485,13 @@ void frmMenu::tmrAjustarTamano_Timer() {
 // Deferred completion of a context change, and the one-shot timers
 
 void frmMenu::Timer_Seleccion_Timer() {
+  // The session unloaded (the window closed, its deletion still to come):
+  // nothing is read again. A wait on the server during the unload holds
+  // the timer armed by the last activation and starts it again after.
+  if (descargado_) {
+    Timer_Seleccion->stop();
+    return;
+  }
   // A wait on the server runs the event loop, and an activation meanwhile
   // arms the timer again: that tick does not run inside this one, but once
   // after it.

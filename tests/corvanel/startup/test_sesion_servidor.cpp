@@ -1012,6 +1012,34 @@ TEST_F(SesionServidor, AClosedAnimalListActivatedAfterTheSessionEndedReadsNothin
   delete animales;
 }
 
+// The main window closed as the session ends, its deletion still to come:
+// its selection timer, armed by its last activation and held by a wait on
+// the server during the unload (which starts it again once that wait is
+// over), reads nothing when it comes due, as the working database is
+// closed by then; the program went on to read and stopped with "Variable
+// de objeto… no establecido".
+TEST_F(SesionServidor, TheClosedMainWindowsSelectionDueAfterTheSessionEndedReadsNothing) {
+  Iniciar();
+  if (HasFatalFailure()) return;
+  QPointer<frmMenu> menu(menu_);
+  // The window's deletion waits, as it does while an event loop of the
+  // unload runs.
+  struct Sin_Borrar : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::DeferredDelete; }
+  } sin_borrar;
+  menu->installEventFilter(&sin_borrar);
+  menu->close();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(Base_Datos.IsNothing() || !Base_Datos.IsOpen());
+  {
+    testing_support::ScriptedDialogs ninguno;  // no box at all
+    EXPECT_NO_THROW(menu->Timer_Seleccion_Timer());
+    EXPECT_FALSE(menu->Timer_Seleccion->isActive());
+  }
+  menu->removeEventFilter(&sin_borrar);
+  delete menu;
+}
+
 // The main window made active again from the animal list (a window of the
 // program closed, or the user's click to look at it) reads again the farm
 // while another computer writes on it, on a link that swallows what passes:
