@@ -57,6 +57,10 @@ struct Expresion {
     // The last pattern read, ready to match many texts.
     QString patron;
     std::shared_ptr<vb::LikePattern> like;
+    // The table names last compared by arbol::NombraTabla (the condition's
+    // and the list's), and whether they are the same name.
+    QString tabla, tablaLista;
+    bool nombraTabla = false;
   };
   mutable Resueltos resueltos;
 };
