@@ -74,6 +74,8 @@ std::optional<int> Comparar(const QVariant& a, const QVariant& b) {
   return vb::Compare(a, b, true);
 }
 
+// Two texts of the same letters, kept apart from Igual below so that Igual's
+// first test stays where it is called.
 [[gnu::noinline]] bool MismoTexto(const QString& a, const QString& b) { return a == b; }
 
 // Whether a text kept in the cache is still the one the condition holds:
@@ -94,7 +96,22 @@ bool TextoEsPatron(const Expresion& e) {
   return r.esPatron == 1;
 }
 
-void ResolverDeNuevo(const Expresion& e, CDTabla& fila);
+// The field names and the operator of the condition resolved for the class
+// of `fila` (Resolver below, which reads them again only when they or the
+// class changed).
+[[gnu::noinline]] void ResolverDeNuevo(const Expresion& e, CDTabla& fila) {
+  Expresion::Resueltos& r = e.resueltos;
+  r.clase = nullptr;
+  r.indice1 = fila.IndiceCampo(e.Nombre_Campo_1);
+  r.indice2 = e.Tipo_Elemento_2 == 0 ? fila.IndiceCampo(e.Nombre_Campo_2) : CDTabla::kCampoDesconocido;
+  r.clase1 = static_cast<int>(fila.ClaseDeCampo(r.indice1));
+  r.esRP1 = e.Nombre_Campo_1.startsWith(QLatin1String("rp"), Qt::CaseInsensitive);
+  r.operacion = static_cast<int>(OperacionDe(e.Operador));
+  r.campo1 = e.Nombre_Campo_1;
+  r.campo2 = e.Nombre_Campo_2;
+  r.operador = e.Operador;
+  r.clase = &typeid(fila);
+}
 
 // The field names and the operator of the condition resolved for the class
 // of `fila`, once while they and the class stay the same.
@@ -108,20 +125,6 @@ inline void Resolver(const Expresion& e, CDTabla& fila) {
     return;
   }
   ResolverDeNuevo(e, fila);
-}
-
-[[gnu::noinline]] void ResolverDeNuevo(const Expresion& e, CDTabla& fila) {
-  Expresion::Resueltos& r = e.resueltos;
-  r.clase = nullptr;
-  r.indice1 = fila.IndiceCampo(e.Nombre_Campo_1);
-  r.indice2 = e.Tipo_Elemento_2 == 0 ? fila.IndiceCampo(e.Nombre_Campo_2) : CDTabla::kCampoDesconocido;
-  r.clase1 = static_cast<int>(fila.ClaseDeCampo(r.indice1));
-  r.esRP1 = e.Nombre_Campo_1.startsWith(QLatin1String("rp"), Qt::CaseInsensitive);
-  r.operacion = static_cast<int>(OperacionDe(e.Operador));
-  r.campo1 = e.Nombre_Campo_1;
-  r.campo2 = e.Nombre_Campo_2;
-  r.operador = e.Operador;
-  r.clase = &typeid(fila);
 }
 
 // The condition's operator, as Resolver read it.
