@@ -96,11 +96,12 @@ void CCConsulta::setTablaConsulta(const QString& nValor) {
   if (!objetoDato_) vb::Raise(kErrorTablaVacia, QStringLiteral("La tabla esta vacia"));
   columnasIniciadas_ = false;
   campoOrdenacion_ = CampoOrdenacionPredeterminado(nValor);
+  // Only the names of the catalogue are read: the columns it offers.
   try {
-    catalogo_ = objetoDato_->Campos(nValor);
+    catalogo_ = objetoDato_->NombresCampos(nValor);
   } catch (const vb::RuntimeError&) {
     try {
-      if (std::unique_ptr<CDTabla> sonda = Sonda(nValor)) catalogo_ = sonda->Campos();
+      if (std::unique_ptr<CDTabla> sonda = Sonda(nValor)) catalogo_ = NombresDeCampos(sonda->Campos());
     } catch (const vb::RuntimeError&) {
       // A class without a catalogue: the catalogue stays as it was.
     }
@@ -109,7 +110,7 @@ void CCConsulta::setTablaConsulta(const QString& nValor) {
 
 bool CCConsulta::ExisteAtributo(const QString& nombre) const {
   return std::any_of(catalogo_.begin(), catalogo_.end(),
-                     [&](const CDCampo& campo) { return CompararNombres(campo.Nombre, nombre) == 0; });
+                     [&](const QString& campo) { return CompararNombres(campo, nombre) == 0; });
 }
 
 void CCConsulta::AgregarAtributoConsulta(const QString& nombre) {
@@ -128,7 +129,7 @@ void CCConsulta::AgregarAtributoConsulta(const QString& nombre) {
 void CCConsulta::CargarTodosLosAtributos() {
   columnas_.clear();
   columnas_.push_back(Resaltado());
-  for (const CDCampo& campo : catalogo_) columnas_.push_back(campo.Nombre);
+  columnas_.insert(columnas_.end(), catalogo_.begin(), catalogo_.end());
   OrdenarAtributos();
 }
 
@@ -289,16 +290,16 @@ void CCConsulta::ConsultarLista() {
   CCFiltro& resalte = Resalte();
   const bool conResalte = resalte.CantidadExpresiones() > 0;
   // Each filter's join is read at its first judgement of this walk.
-  std::optional<Union> unionFiltro, unionResalte;
+  std::optional<FiltroPreparado> filtroPreparado, resaltePreparado;
   const std::size_t ancho = ancho_;
   const std::size_t resaltado = static_cast<std::size_t>(columnaResaltado_);
   for (lista->MoveFirst(); !lista->Eof(); lista->MoveNext()) {
-    if (!unionFiltro) unionFiltro = Preparar(filtro);
-    if (Cumple(*unionFiltro, filtro, *lista)) {
+    if (!filtroPreparado) filtroPreparado = Preparar(filtro);
+    if (Cumple(*filtroPreparado, *lista)) {
       bool resaltada = false;
       if (conResalte) {
-        if (!unionResalte) unionResalte = Preparar(resalte);
-        resaltada = Cumple(*unionResalte, resalte, *lista);
+        if (!resaltePreparado) resaltePreparado = Preparar(resalte);
+        resaltada = Cumple(*resaltePreparado, *lista);
       }
       const std::size_t inicio = valores_.size();
       for (std::size_t i = 0; i < ancho; ++i) {
@@ -317,25 +318,34 @@ void CCConsulta::ConsultarLista() {
   }
 }
 
-CCConsulta::Union CCConsulta::Preparar(CCFiltro& filtro) {
+CCConsulta::FiltroPreparado CCConsulta::Preparar(CCFiltro& filtro) {
   const int n = filtro.CantidadExpresiones();
-  if (n == 0) return Union::Ninguna;
+  FiltroPreparado p;
+  if (n == 0) return p;
   auto es = [](Expresion& e, const char* conector) { return Mismo(e.Condición_Con_Anterior, conector); };
   if (n == 3 && es(filtro.Expresion2(), "y") && es(filtro.Expresion3(), "o"))
     filtro.IntercambiarSegundaYTercera();
-  if (n == 1) return Union::Una;
+  for (int lugar = 0; lugar < 3; ++lugar) p.e[lugar] = filtro.ExpresionCompartida(lugar);
   const bool y2 = es(filtro.Expresion2(), "y");
-  if (n == 2) return y2 ? Union::DosY : Union::DosO;
-  if (y2 && es(filtro.Expresion3(), "y")) return Union::TresY;
-  if (es(filtro.Expresion3(), "o")) return Union::TresO;
-  return Union::UnaOLasOtrasDos;
+  if (n == 1) {
+    p.u = Union::Una;
+  } else if (n == 2) {
+    p.u = y2 ? Union::DosY : Union::DosO;
+  } else if (y2 && es(filtro.Expresion3(), "y")) {
+    p.u = Union::TresY;
+  } else if (es(filtro.Expresion3(), "o")) {
+    p.u = Union::TresO;
+  } else {
+    p.u = Union::UnaOLasOtrasDos;
+  }
+  return p;
 }
 
-bool CCConsulta::Cumple(Union u, CCFiltro& filtro, CDTabla& lista) {
-  auto a = [&] { return lista.CumpleExpresión(filtro.Expresion1()); };
-  auto b = [&] { return lista.CumpleExpresión(filtro.Expresion2()); };
-  auto c = [&] { return lista.CumpleExpresión(filtro.Expresion3()); };
-  switch (u) {
+bool CCConsulta::Cumple(const FiltroPreparado& filtro, CDTabla& lista) {
+  auto a = [&] { return lista.CumpleExpresión(*filtro.e[0]); };
+  auto b = [&] { return lista.CumpleExpresión(*filtro.e[1]); };
+  auto c = [&] { return lista.CumpleExpresión(*filtro.e[2]); };
+  switch (filtro.u) {
     case Union::Ninguna:
       return true;
     case Union::Una:

@@ -138,11 +138,16 @@ class CCConsulta {
   // joined by "y" or by "o", or the first "o" the other two joined by "y"
   // ("y" followed by "o" is judged so after the second and third
   // conditions were exchanged). Preparar reads it, exchanging the filter's
-  // second and third conditions where "y" is followed by "o"; Cumple judges
-  // the row under the list's cursor by it.
+  // second and third conditions where "y" is followed by "o", and keeps the
+  // join and the three conditions for a walk; Cumple judges the row under
+  // the list's cursor by them.
   enum class Union { Ninguna, Una, DosY, DosO, TresY, TresO, UnaOLasOtrasDos };
-  static Union Preparar(CCFiltro& filtro);
-  static bool Cumple(Union u, CCFiltro& filtro, CDTabla& lista);
+  struct FiltroPreparado {
+    Union u = Union::Ninguna;
+    std::shared_ptr<const Expresion> e[3];
+  };
+  static FiltroPreparado Preparar(CCFiltro& filtro);
+  static bool Cumple(const FiltroPreparado& filtro, CDTabla& lista);
   void ConsultarTodasLasEntidades();
   void ConsultarEntidad();
   void ConsultarProductor();
@@ -176,7 +181,8 @@ class CCConsulta {
   bool mostrarProgreso_ = true;
   bool seMuestraProgresoGral_ = false;
 
-  std::vector<CDCampo> catalogo_;
+  // The names of the table's field catalogue.
+  std::vector<QString> catalogo_;
   std::vector<QString> columnas_;
   // Per query: each column's number in the collected list's class.
   std::vector<int> indicesColumnas_;

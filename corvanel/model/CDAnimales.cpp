@@ -134,7 +134,7 @@ bool CDAnimales::Buscar(const QString& RP, bool Mensaje, bool EnTodos) {
 
 bool CDAnimales::CumpleExpresión(const Expresion& nExpresión) {
   static const QString animales = QStringLiteral("Animales");
-  if (arbol::MismoNombre(nExpresión.Nombre_Tabla, animales)) return FilaCumpleExpresión(nExpresión);
+  if (arbol::NombraTabla(nExpresión, animales)) return FilaCumpleExpresión(nExpresión);
   return arbol::AlgunoCumple(Evento(), nExpresión);
 }
 

@@ -6,6 +6,7 @@
 // texts and numbers are a stored format.
 
 #include <QString>
+#include <vector>
 
 struct CDCampo {
   // The field's key: the name the lists' Valor and Atributo take.
@@ -35,3 +36,11 @@ struct CDCategoriaCampos {
   int Numero = 0;
   QString Descripcion;
 };
+
+// The names of a catalogue's fields, in its order.
+inline std::vector<QString> NombresDeCampos(std::vector<CDCampo> campos) {
+  std::vector<QString> nombres;
+  nombres.reserve(campos.size());
+  for (CDCampo& campo : campos) nombres.push_back(std::move(campo.Nombre));
+  return nombres;
+}

@@ -82,6 +82,9 @@ class CDObjeto {
   // new descriptors, with the farm words and code tables of that moment.
   std::vector<CDCategoriaCampos> CategoriasCampos(const std::optional<QString>& tabla = std::nullopt);
   std::vector<CDCampo> Campos(const std::optional<QString>& tabla = std::nullopt);
+  // The names of Campos(tabla) in the same order, without the rest of each
+  // descriptor (nor the code tables its descriptions list).
+  std::vector<QString> NombresCampos(const std::optional<QString>& tabla = std::nullopt);
   // Whether any farm of the organisation keeps milk recording
   // (LlevaProdReprod 2), as of today. Walked once and kept until
   // RecargarDatosGenerales; the cursors of the entity, producer,

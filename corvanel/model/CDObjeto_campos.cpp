@@ -487,11 +487,17 @@ QString HBAComoID(const char* texto) {
   return t;
 }
 
+// Whether the row is offered in Argentina (country 54) or elsewhere, with
+// or without HBA numbers.
+bool Ofrecida(const FilaCatalogo& fila, bool pais54, bool hba) {
+  return !(fila.condicion == kPais54 && !pais54) && !(fila.condicion == kConHBA && !hba);
+}
+bool Ofrecida(const FilaCatalogo& fila) { return Ofrecida(fila, Codigo_Pais == 54, Usar_HBA); }
+
 std::vector<CDCampo> CatalogoAnimales() {
   std::vector<CDCampo> campos;
   for (const FilaCatalogo& fila : kAnimales) {
-    if (fila.condicion == kPais54 && Codigo_Pais != 54) continue;
-    if (fila.condicion == kConHBA && !Usar_HBA) continue;
+    if (!Ofrecida(fila)) continue;
     CDCampo campo;
     campo.Nombre = QString::fromUtf8(fila.nombre);
     campo.Categoría = fila.categoria;
@@ -508,6 +514,21 @@ std::vector<CDCampo> CatalogoAnimales() {
     campos.push_back(std::move(campo));
   }
   return campos;
+}
+
+// The names of the animal catalogue, which depend on nothing but the
+// country and the use of HBA: made once for the four cases.
+const std::vector<QString>& NombresAnimales() {
+  static const std::array<std::vector<QString>, 4> kNombres = [] {
+    std::array<std::vector<QString>, 4> nombres;
+    for (int caso = 0; caso < 4; ++caso) {
+      for (const FilaCatalogo& fila : kAnimales) {
+        if (Ofrecida(fila, caso & 1, caso & 2)) nombres[caso].push_back(QString::fromUtf8(fila.nombre));
+      }
+    }
+    return nombres;
+  }();
+  return kNombres[(Codigo_Pais == 54 ? 1 : 0) | (Usar_HBA ? 2 : 0)];
 }
 
 std::vector<CDCampo> CatalogoLotes() {
@@ -553,6 +574,12 @@ std::vector<CDCampo> CDObjeto::Campos(const std::optional<QString>& tabla) {
   if (EsTabla(nombre, "Animales")) return CatalogoAnimales();
   if (EsTabla(nombre, "Lotes")) return CatalogoLotes();
   TablaNoProgramada();
+}
+
+std::vector<QString> CDObjeto::NombresCampos(const std::optional<QString>& tabla) {
+  const QString nombre = tabla.value_or(tablaActual_);
+  if (EsTabla(nombre, "Animales")) return NombresAnimales();
+  return NombresDeCampos(Campos(nombre));
 }
 
 bool CDObjeto::AlgunTamboLLevaProduccion() {

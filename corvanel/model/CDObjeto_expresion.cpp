@@ -74,11 +74,16 @@ std::optional<int> Comparar(const QVariant& a, const QVariant& b) {
   return vb::Compare(a, b, true);
 }
 
+// Two texts of the same letters, kept apart from Igual below so that Igual's
+// first test stays where it is called.
+[[gnu::noinline]] bool MismoTexto(const QString& a, const QString& b) { return a == b; }
+
 // Whether a text kept in the cache is still the one the condition holds:
 // the same text object (the cache keeps a copy that shares it), or equal.
-bool Igual(const QString& guardado, const QString& actual) {
-  return (guardado.constData() == actual.constData() && guardado.size() == actual.size()) ||
-         guardado == actual;
+// Read for every row judged: the first test is the one that holds.
+inline bool Igual(const QString& guardado, const QString& actual) {
+  if (guardado.constData() == actual.constData() && guardado.size() == actual.size()) [[likely]] return true;
+  return MismoTexto(guardado, actual);
 }
 
 // Whether the condition's text is a pattern, read once per text.
@@ -91,36 +96,39 @@ bool TextoEsPatron(const Expresion& e) {
   return r.esPatron == 1;
 }
 
-// The field names of the condition resolved for the class of `fila`, once
-// while the names and the class stay the same.
-void Resolver(const Expresion& e, CDTabla& fila) {
+// The field names and the operator of the condition resolved for the class
+// of `fila` (Resolver below, which reads them again only when they or the
+// class changed).
+[[gnu::noinline]] void ResolverDeNuevo(const Expresion& e, CDTabla& fila) {
   Expresion::Resueltos& r = e.resueltos;
-  const bool conCampo2 = e.Tipo_Elemento_2 == 0;
-  // A second element that was a value when the names were resolved (no
-  // field index kept) is resolved again once it is a field.
-  if (r.clase == &typeid(fila) && Igual(r.campo1, e.Nombre_Campo_1) &&
-      (!conCampo2 || (r.indice2 != CDTabla::kCampoDesconocido && Igual(r.campo2, e.Nombre_Campo_2)))) {
-    return;
-  }
   r.clase = nullptr;
   r.indice1 = fila.IndiceCampo(e.Nombre_Campo_1);
-  r.indice2 = conCampo2 ? fila.IndiceCampo(e.Nombre_Campo_2) : CDTabla::kCampoDesconocido;
+  r.indice2 = e.Tipo_Elemento_2 == 0 ? fila.IndiceCampo(e.Nombre_Campo_2) : CDTabla::kCampoDesconocido;
   r.clase1 = static_cast<int>(fila.ClaseDeCampo(r.indice1));
   r.esRP1 = e.Nombre_Campo_1.startsWith(QLatin1String("rp"), Qt::CaseInsensitive);
+  r.operacion = static_cast<int>(OperacionDe(e.Operador));
   r.campo1 = e.Nombre_Campo_1;
   r.campo2 = e.Nombre_Campo_2;
+  r.operador = e.Operador;
   r.clase = &typeid(fila);
 }
 
-// The condition's operator, read once per operator text.
-Operacion OperacionResuelta(const Expresion& e) {
-  Expresion::Resueltos& r = e.resueltos;
-  if (r.operacion < 0 || !Igual(r.operador, e.Operador)) {
-    r.operacion = static_cast<int>(OperacionDe(e.Operador));
-    r.operador = e.Operador;
+// The field names and the operator of the condition resolved for the class
+// of `fila`, once while they and the class stay the same.
+inline void Resolver(const Expresion& e, CDTabla& fila) {
+  const Expresion::Resueltos& r = e.resueltos;
+  // A second element that was a value when the names were resolved (no
+  // field index kept) is resolved again once it is a field.
+  if (r.clase == &typeid(fila) && Igual(r.campo1, e.Nombre_Campo_1) && Igual(r.operador, e.Operador) &&
+      (e.Tipo_Elemento_2 != 0 ||
+       (r.indice2 != CDTabla::kCampoDesconocido && Igual(r.campo2, e.Nombre_Campo_2)))) [[likely]] {
+    return;
   }
-  return static_cast<Operacion>(r.operacion);
+  ResolverDeNuevo(e, fila);
 }
+
+// The condition's operator, as Resolver read it.
+Operacion OperacionResuelta(const Expresion& e) { return static_cast<Operacion>(e.resueltos.operacion); }
 
 // The condition's text as a pattern, made once per text.
 const vb::LikePattern& Patron(const Expresion& e, const QString& texto) {
@@ -151,7 +159,7 @@ bool RPFueraDeRango(const Expresion& e) {
   return e.resueltos.rpFueraDeRango;
 }
 
-bool Cumple(Operacion operacion, int c) {
+inline bool Cumple(Operacion operacion, int c) {
   switch (operacion) {
     case Operacion::MayorOIgual:
       return c >= 0;
@@ -204,16 +212,8 @@ std::optional<bool> CumpleSinVariantes(const Expresion& e, CDTabla& fila) {
   return std::nullopt;
 }
 
-}  // namespace
-
-QVariant CDObjeto::ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& fila) {
-  return ItemCumple(nExpresión, fila);
-}
-
-bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
-  const Expresion& e = nExpresión;
-  Resolver(e, fila);
-  if (const std::optional<bool> cumple = CumpleSinVariantes(e, fila)) return *cumple;
+// The judgement by the variants, for what CumpleSinVariantes leaves.
+[[gnu::noinline]] bool CumpleConVariantes(const Expresion& e, CDTabla& fila) {
   // The list's Atributo names the field only where the list may need it
   // for its error (a name it does not know).
   if (e.resueltos.indice1 == CDTabla::kCampoDesconocido) fila.setAtributo(e.Nombre_Campo_1);
@@ -256,4 +256,30 @@ bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
   }
   const std::optional<int> c = Comparar(izquierdo, derecho);
   return c && Cumple(operacion, *c);
+}
+
+[[gnu::noinline]] bool CompararTabla(const Expresion& e, const QString& tabla) {
+  Expresion::Resueltos& r = e.resueltos;
+  r.nombraTabla = arbol::MismoNombre(e.Nombre_Tabla, tabla);
+  r.tabla = e.Nombre_Tabla;
+  r.tablaLista = tabla;
+  return r.nombraTabla;
+}
+
+}  // namespace
+
+bool arbol::NombraTabla(const Expresion& e, const QString& tabla) {
+  const Expresion::Resueltos& r = e.resueltos;
+  if (Igual(r.tablaLista, tabla) && Igual(r.tabla, e.Nombre_Tabla)) [[likely]] return r.nombraTabla;
+  return CompararTabla(e, tabla);
+}
+
+QVariant CDObjeto::ItemCumpleExpresión(const Expresion& nExpresión, CDTabla& fila) {
+  return ItemCumple(nExpresión, fila);
+}
+
+bool CDObjeto::ItemCumple(const Expresion& nExpresión, CDTabla& fila) {
+  Resolver(nExpresión, fila);
+  if (const std::optional<bool> cumple = CumpleSinVariantes(nExpresión, fila)) return *cumple;
+  return CumpleConVariantes(nExpresión, fila);
 }

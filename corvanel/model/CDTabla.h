@@ -57,6 +57,10 @@ vb::Date VarianteAFecha(const QVariant& valor);
 
 // Table names are compared without regard to letter case.
 bool MismoNombre(const QString& a, const QString& b);
+// Whether the condition is about the table `tabla` (MismoNombre of its
+// Nombre_Tabla), compared once while both names stay the same: for a list
+// that judges row after row by one condition.
+bool NombraTabla(const Expresion& e, const QString& tabla);
 
 // What a list's field gives, for the readers that skip the variant: a
 // number (a Long, a Single, a yes/no value as -1 or 0, a date as its day

@@ -33,8 +33,9 @@ struct Expresion {
   bool Si_No = false;
   int Días = 0;
 
-  // Internal to the root's judgement: the field names resolved for one list
-  // class, kept while the names and the class stay the same.
+  // Internal to the root's judgement: the field names and the operator
+  // resolved for one list class, kept while they and the class stay the
+  // same.
   struct Resueltos {
     const std::type_info* clase = nullptr;
     QString campo1, campo2;
@@ -57,6 +58,10 @@ struct Expresion {
     // The last pattern read, ready to match many texts.
     QString patron;
     std::shared_ptr<vb::LikePattern> like;
+    // The table names last compared by arbol::NombraTabla (the condition's
+    // and the list's), and whether they are the same name.
+    QString tabla, tablaLista;
+    bool nombraTabla = false;
   };
   mutable Resueltos resueltos;
 };

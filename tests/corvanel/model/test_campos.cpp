@@ -87,6 +87,30 @@ TEST_F(Campos, AnimalCatalogueFollowsTheCountry) {
   for (const CDCampo& c : hato) EXPECT_TRUE(c.Tag.isEmpty());
 }
 
+// The names alone are those of the catalogue, whatever the country and
+// the use of HBA were before.
+TEST_F(Campos, TheNamesAloneFollowTheCountryAndTheUseOfHBA) {
+  TamboUno();
+  Abrir(kD);
+  struct Caso {
+    long pais;
+    bool hba;
+    std::size_t campos;
+  } casos[] = {{54, true, 136}, {598, false, 127}, {54, false, 133}, {598, true, 130}, {54, true, 136}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::Message() << caso.pais << (caso.hba ? " con HBA" : " sin HBA"));
+    Codigo_Pais = caso.pais;
+    Usar_HBA = caso.hba;
+    const QStringList nombres = Nombres(raiz_->Campos(QStringLiteral("Animales")));
+    EXPECT_EQ(nombres.size(), static_cast<qsizetype>(caso.campos));
+    const std::vector<QString> solos = raiz_->NombresCampos(QStringLiteral("animales"));
+    EXPECT_EQ(QStringList(solos.begin(), solos.end()), nombres);
+  }
+  const std::vector<QString> lotes = raiz_->NombresCampos(QStringLiteral("Lotes"));
+  EXPECT_EQ(QStringList(lotes.begin(), lotes.end()), Nombres(raiz_->Campos(QStringLiteral("Lotes"))));
+  EsperarError([&] { raiz_->NombresCampos(QStringLiteral("Tambos")); }, 4368);
+}
+
 TEST_F(Campos, DescriptionsListTheValuesOfTheirCodes) {
   TamboUno();
   Abrir(kD);

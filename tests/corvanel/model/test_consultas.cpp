@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <functional>
 #include <QFile>
 
 #include "arbol_prueba.h"
@@ -164,6 +165,39 @@ TEST_F(Consultas, ASecondElementChangedInPlaceFromAValueToAFieldIsResolvedAgain)
     EXPECT_FALSE(raiz_->ItemCumpleExpresión(e, animales).toBool());
     e.Tipo_Elemento_2 = tipo;
     EXPECT_TRUE(raiz_->ItemCumpleExpresión(e, animales).toBool());
+  }
+}
+
+// A condition judged and then changed, by a new text or by its text edited
+// in place, is judged by what it says now: its table name, field and
+// operator are read again.
+TEST_F(Consultas, AConditionChangedAfterAJudgementIsJudgedByItsNewText) {
+  TamboUno();
+  Animal(QStringLiteral("1"));  // without events
+  CDAnimales& animales = Abrir(kD).Animal();
+  animales.MoveFirst();
+  struct Caso {
+    const char* cambio;
+    std::function<void(Expresion&)> cambiar;
+    bool cumple;
+  } casos[] = {
+      {"another table: the animal's events", [](Expresion& e) { e.Nombre_Tabla = QStringLiteral("Eventos"); },
+       false},
+      {"the same table in other letters", [](Expresion& e) { e.Nombre_Tabla = QStringLiteral("aNiMaLeS"); },
+       true},
+      {"the table name edited", [](Expresion& e) { e.Nombre_Tabla[0] = u'X'; }, false},
+      {"the operator edited", [](Expresion& e) { e.Operador[0] = u'>'; }, false},
+      {"the field edited", [](Expresion& e) { e.Nombre_Campo_1.append(QStringLiteral("Madre")); }, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.cambio);
+    // Texts of their own, which an edit changes where they are unless
+    // something else shares them.
+    Expresion e = Condicion(QString::fromUtf8("RP"), QString::fromUtf8("="), 1, QStringLiteral("1"));
+    e.Nombre_Tabla = QString::fromUtf8("Animales");
+    for (int vez = 0; vez < 2; ++vez) EXPECT_TRUE(animales.CumpleExpresión(e));
+    caso.cambiar(e);
+    EXPECT_EQ(animales.CumpleExpresión(e), caso.cumple);
   }
 }
 
