@@ -217,12 +217,22 @@ qint64 Contar(dao::Database& base, const QString& sql, const QVariantList& valor
 // code the load reads as a code without its being stored as a whole number
 // of its field (Null, read as a calving; a fraction, made whole; a text, a
 // number beyond the field: damaged, read as a calving too), as the whole
-// farm's load reads and counts them. A file tests it on every event of its
-// table: each code the program stores is decided first, the most frequent
-// first, by one comparison (and the lactation flag), and only the others by
-// the whole condition.
-QString CondicionEventosResumen(QVariantList& valores) {
+// farm's load reads and counts them. A file (`archivo`) tests it on every
+// event of its table: each code the program stores is decided first, the
+// most frequent first, by one comparison (and the lactation flag), and only
+// the others by the whole condition. A server is given the whole condition
+// alone: it reckons the rows of that form better (of the other, too few,
+// which has it read the table in parallel, slower).
+QString CondicionEventosResumen(QVariantList& valores, bool archivo) {
   using namespace Codigo_Evento;
+  const QString condicion = QStringLiteral(
+      "(Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
+      " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
+  const auto codigosCondicion = [&] { valores << Parto << Aborto << Secado << Alta << Venta << Muerte; };
+  if (!archivo) {
+    codigosCondicion();
+    return condicion;
+  }
   static constexpr qint16 kSinFlag[] = {Servicio, Celo, Tacto};
   static constexpr qint16 kCambian[] = {Parto, Secado, Alta, Venta, Aborto, Muerte};
   static constexpr qint16 kOtros[] = {Rechazo, Enfermedad, Medicacion, Analisis, Indicacion_Especial};
@@ -236,11 +246,8 @@ QString CondicionEventosResumen(QVariantList& valores) {
   agregar(kSinFlag, "IniciaNuevaLactancia <> 0");
   agregar(kCambian, "TRUE");
   agregar(kOtros, "IniciaNuevaLactancia <> 0");
-  valores << Parto << Aborto << Secado << Alta << Venta << Muerte;
-  return QStringLiteral("CASE Cod_Evento") + cuando +
-         QStringLiteral(
-             " ELSE (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
-             " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767)) END");
+  codigosCondicion();
+  return QStringLiteral("CASE Cod_Evento") + cuando + QStringLiteral(" ELSE ") + condicion + QStringLiteral(" END");
 }
 
 // Whether every event of the file is the farm's: the first and the last in
@@ -316,12 +323,9 @@ void CDTambos::Abrir_Datos_Tambo() {
     const bool resumen = controlesResumen_ > 0 && filaResumen_ == fila;
     if (resumen) cuentaResumen_ = Base_Datos.IsNothing() ? 0 : Base_Datos.ChangeCount();
     else SoltarApartado(fila);
-    QString condicionEventos;      // the summary's, on the codes
-    QVariantList valoresCondicion;  // its values
     QString filtroProduccion = ventana;
     QVariantList valoresProduccion = valores;
     if (resumen) {
-      condicionEventos = CondicionEventosResumen(valoresCondicion);
       // The last controls up to the as-of date, as the list shows them;
       // their production is dated from the whole day of the earliest of
       // them.
@@ -378,12 +382,12 @@ void CDTambos::Abrir_Datos_Tambo() {
       // Read from a table of this farm's events alone, they are told apart
       // by their codes alone.
       if (porTabla && SoloEventosDelTambo(base, c.claves)) {
-        filtroEventos = QStringLiteral(" WHERE ") + condicionEventos;
-        valoresEventos = valoresCondicion;
+        filtroEventos = QStringLiteral(" WHERE ");
+        valoresEventos.clear();
       } else {
-        filtroEventos += QStringLiteral(" AND ") + condicionEventos;
-        valoresEventos += valoresCondicion;
+        filtroEventos += QStringLiteral(" AND ");
       }
+      filtroEventos += CondicionEventosResumen(valoresEventos, archivo);
     }
     if (c.eventosEnOrden) {
       eventos += QStringLiteral(" FROM Eventos") + filtroEventos + kOrdenEventos;

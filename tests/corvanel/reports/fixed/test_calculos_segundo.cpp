@@ -490,12 +490,12 @@ TEST_F(ResumenRodeo, EventsOfOtherFarmsStayOutOfTheSummaryOfAFarmNotLoaded) {
     EXPECT_EQ(hoja, Celdas(Resumen_Controles::Construir(entera)));
     EXPECT_EQ(hoja, sola);
     // The other farm goes, with whatever its numbers became.
-    base_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    if (caso.danado) base_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     for (const char* tabla : {"Eventos", "Animales", "Tambos"}) {
       base_.Execute(QStringLiteral("DELETE FROM %1 WHERE NOT (N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1)")
                         .arg(QLatin1String(tabla)));
     }
-    base_.Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (caso.danado) base_.Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     base_.Execute(QStringLiteral("DELETE FROM Productores WHERE NOT (N_Entidad = 1 AND N_Productor = 1)"));
     base_.Execute(QStringLiteral("DELETE FROM Entidades WHERE N_Entidad <> 1"));
   }
