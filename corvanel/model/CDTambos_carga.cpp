@@ -210,6 +210,60 @@ qint64 Contar(dao::Database& base, const QString& sql, const QVariantList& valor
   return filas.Fin() ? 0 : filas.Entero(0);
 }
 
+// The condition on the events the controls summary's load reads, its
+// values appended to `valores`: those that change the herd or a lactation
+// (calvings and other lactation starts, abortions, dry-offs, entries,
+// sales, deaths) and, besides those codes as stored by the program, every
+// code the load reads as a code without its being stored as a whole number
+// of its field (Null, read as a calving; a fraction, made whole; a text, a
+// number beyond the field: damaged, read as a calving too), as the whole
+// farm's load reads and counts them. A file (`archivo`) tests it on every
+// event of its table: each code the program stores is decided first, the
+// most frequent first, by one comparison (and the lactation flag), and only
+// the others by the whole condition. A server is given the whole condition
+// alone: it reckons the rows of that form better (of the other, too few,
+// which has it read the table in parallel, slower).
+QString CondicionEventosResumen(QVariantList& valores, bool archivo) {
+  using namespace Codigo_Evento;
+  const QString condicion = QStringLiteral(
+      "(Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
+      " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
+  const auto codigosCondicion = [&] { valores << Parto << Aborto << Secado << Alta << Venta << Muerte; };
+  if (!archivo) {
+    codigosCondicion();
+    return condicion;
+  }
+  static constexpr qint16 kSinFlag[] = {Servicio, Celo, Tacto};
+  static constexpr qint16 kCambian[] = {Parto, Secado, Alta, Venta, Aborto, Muerte};
+  static constexpr qint16 kOtros[] = {Rechazo, Enfermedad, Medicacion, Analisis, Indicacion_Especial};
+  QString cuando;
+  const auto agregar = [&](const auto& codigos, const char* entonces) {
+    for (const qint16 codigo : codigos) {
+      cuando += QStringLiteral(" WHEN ? THEN ") + QLatin1String(entonces);
+      valores << codigo;
+    }
+  };
+  agregar(kSinFlag, "IniciaNuevaLactancia <> 0");
+  agregar(kCambian, "TRUE");
+  agregar(kOtros, "IniciaNuevaLactancia <> 0");
+  codigosCondicion();
+  return QStringLiteral("CASE Cod_Evento") + cuando + QStringLiteral(" ELSE ") + condicion + QStringLiteral(" END");
+}
+
+// Whether every event of the file is the farm's: the first and the last in
+// the order of the index that leads with the farm's numbers (those between
+// sort as they do) both have them.
+bool SoloEventosDelTambo(dao::Database& base, const QVariantList& claves) {
+  const QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo");
+  return Contar(base,
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM (SELECT %1 FROM Eventos ORDER BY %2 LIMIT 1) "
+                               "UNION ALL SELECT * FROM (SELECT %1 FROM Eventos ORDER BY %3 LIMIT 1))")
+                        .arg(columnas, columnas,
+                             QStringLiteral("N_Entidad DESC, N_Productor DESC, N_Tambo DESC")) +
+                    kDelTambo,
+                claves) == 2;
+}
+
 // Whether the farm's first events in the index's order lie near each other
 // in the file: three steps in four from a row to one at most 64 rows away.
 bool EnOrdenDelIndice(dao::Database& base, const QVariantList& claves) {
@@ -269,21 +323,9 @@ void CDTambos::Abrir_Datos_Tambo() {
     const bool resumen = controlesResumen_ > 0 && filaResumen_ == fila;
     if (resumen) cuentaResumen_ = Base_Datos.IsNothing() ? 0 : Base_Datos.ChangeCount();
     else SoltarApartado(fila);
-    QString filtroEventos;
-    QVariantList valoresEventos = c.claves;
     QString filtroProduccion = ventana;
     QVariantList valoresProduccion = valores;
     if (resumen) {
-      // Besides those codes as stored by the program: every code the load
-      // reads as a code without its being stored as a whole number of its
-      // field (Null, read as a calving; a fraction, made whole; a text, a
-      // number beyond the field: damaged, read as a calving too), as the
-      // whole farm's load reads and counts them.
-      filtroEventos = QStringLiteral(
-          " AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
-          " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
-      valoresEventos << Codigo_Evento::Parto << Codigo_Evento::Aborto << Codigo_Evento::Secado << Codigo_Evento::Alta
-                     << Codigo_Evento::Venta << Codigo_Evento::Muerte;
       // The last controls up to the as-of date, as the list shows them;
       // their production is dated from the whole day of the earliest of
       // them.
@@ -334,12 +376,25 @@ void CDTambos::Abrir_Datos_Tambo() {
     c.eventosEnOrden = archivo && !resumen && !porTabla && EnOrdenDelIndice(base, c.claves);
     QString eventos = QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
                       QStringLiteral(", N_Evento");
+    QString filtroEventos = kDelTambo;
+    QVariantList valoresEventos = c.claves;
+    if (resumen) {
+      // Read from a table of this farm's events alone, they are told apart
+      // by their codes alone.
+      if (porTabla && SoloEventosDelTambo(base, c.claves)) {
+        filtroEventos = QStringLiteral(" WHERE ");
+        valoresEventos.clear();
+      } else {
+        filtroEventos += QStringLiteral(" AND ");
+      }
+      filtroEventos += CondicionEventosResumen(valoresEventos, archivo);
+    }
     if (c.eventosEnOrden) {
-      eventos += QStringLiteral(" FROM Eventos") + kDelTambo + filtroEventos + kOrdenEventos;
+      eventos += QStringLiteral(" FROM Eventos") + filtroEventos + kOrdenEventos;
     } else {
       if (archivo) eventos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
       eventos += QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
-                 kDelTambo + filtroEventos;
+                 filtroEventos;
     }
     c.eventos.emplace(base, eventos, valoresEventos);
     c.controles.emplace(base,

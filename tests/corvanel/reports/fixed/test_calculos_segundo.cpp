@@ -188,7 +188,9 @@ TEST_F(CalculosSegundo, ControlsSummaryOfAFarmNotLoadedIsThatOfTheWholeFarm) {
     for (int e = entre(0, 14); e > 0; --e, ++eventos) {
       const int codigo = kCodigos[azar() % std::size(kCodigos)];
       QVariantMap otros{{"Codigo1", entre(0, 8)}, {"Codigo2", entre(0, 3)}, {"Codigo3", entre(0, 2)}};
-      if (codigo == Codigo_Evento::Parto || (codigo == Codigo_Evento::Aborto && azar() % 2))
+      // A lactation started by an event of another kind too, as another
+      // program may mark one.
+      if (codigo == Codigo_Evento::Parto || azar() % (codigo == Codigo_Evento::Aborto ? 2 : 6) == 0)
         otros.insert(QStringLiteral("IniciaNuevaLactancia"), 1);
       if (codigo == Codigo_Evento::Alta) otros.insert(QStringLiteral("N_Partos"), entre(0, 4));
       Evento(rp, dia(nacido + entre(300, 2500)), codigo, otros);
@@ -282,6 +284,16 @@ class ResumenRodeo : public CalculosSegundo {
   // calves, mean lactation and dry days, hectares, stocking rate).
   static constexpr int kFilas[] = {1, 2, 4, 5, 7, 9, 10, 11, 12, 13, 14, 17, 18, 19, 27, 28, 29, 30};
   using Columna = std::array<const char*, std::size(kFilas)>;
+
+  // The sheet's cells, one line each row.
+  static std::string Celdas(const std::optional<Hoja_Celdas>& h) {
+    QString textos;
+    for (int f = 0; h && f < h->filas; ++f) {
+      for (int c = 0; c < h->cols; ++c) textos += h->Texto(f, c) + u'|';
+      textos += u'\n';
+    }
+    return textos.toStdString();
+  }
 
   // The summary's column of each control, the latest first.
   static void Comparar(const Hoja_Celdas& h, const std::array<Columna, 3>& esperadas) {
@@ -424,6 +436,71 @@ TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
   }
 }
 
+// Another farm's animals with the farm's RPs and events that would change
+// its herd (a calving, a dry-off, a sale, a death each), the other farm's
+// numbers sorting before or after the farm's in each place, or on a file
+// the farm's own numbers damaged by another program (read as no farm's):
+// the summary of the farm not loaded yet leaves them out, cell for cell as
+// the farm loaded whole and as the farm alone in the database.
+TEST_F(ResumenRodeo, EventsOfOtherFarmsStayOutOfTheSummaryOfAFarmNotLoaded) {
+  struct Caso {
+    int entidad, productor, tambo;
+    const char* danado;  // on a file, the farm number the other farm's rows get
+  };
+  const Caso casos[] = {{1, 1, 2, nullptr},   {1, 1, 0, nullptr}, {1, 0, 7, nullptr}, {2, 1, 1, nullptr},
+                        {0, 3, 1, nullptr},   {1, 1, 9, "'uno'"}, {1, 1, 9, "1.5"},   {1, 1, 9, "x'01'"},
+                        {1, 1, 9, "'1x'"}};
+  Granja();
+  const std::string sola = Celdas(Resumen_Controles::Construir(Abrir(kHoy)));
+  ASSERT_FALSE(sola.empty());
+  const char* const kRPs[] = {"V1", "V2", "V3", "Q1", "T1", "T2", "E1", "M1", "X1", "F1", "N1"};
+  const int kCodigos[] = {Codigo_Evento::Parto, Codigo_Evento::Secado, Codigo_Evento::Venta, Codigo_Evento::Muerte};
+  const bool servidor = testing_support::En_Servidor();
+  for (const Caso& caso : casos) {
+    if (caso.danado && servidor) continue;
+    SCOPED_TRACE(testing::Message() << caso.entidad << "/" << caso.productor << "/" << caso.tambo << " "
+                                    << (caso.danado ? caso.danado : ""));
+    const QVariantList otro{caso.entidad, caso.productor, caso.tambo};
+    base_.BeginTrans();
+    if (caso.entidad != 1) Entidad(caso.entidad, QStringLiteral("Otra"));
+    if (caso.entidad != 1 || caso.productor != 1) Productor(caso.entidad, caso.productor, QStringLiteral("Otro"));
+    Tambo(caso.entidad, caso.productor, caso.tambo, QStringLiteral("Otro"));
+    for (const char* rp : kRPs) {
+      base_.Execute(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Nacimiento) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    otro + QVariantList{QString::fromLatin1(rp), F(2019, 1, 1)});
+      for (int i = 0; i < static_cast<int>(std::size(kCodigos)); ++i) {
+        base_.Execute(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, "
+                                     "Cod_Evento, IniciaNuevaLactancia, N_Partos, Codigo1) VALUES (?, ?, ?, ?, ?, ?, ?, 3, 4)"),
+                      otro + QVariantList{QString::fromLatin1(rp), F(2024, 1, 20 + 2 * i), kCodigos[i],
+                                          kCodigos[i] == Codigo_Evento::Parto});
+      }
+    }
+    base_.CommitTrans();
+    if (caso.danado) {
+      base_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+      base_.Execute(QStringLiteral("UPDATE Eventos SET N_Tambo = %1 WHERE N_Tambo = 9").arg(QLatin1String(caso.danado)));
+      base_.Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    CDTambos& parte = Abrir(kHoy);
+    const std::string hoja = Celdas(Resumen_Controles::Construir(parte));
+    EXPECT_FALSE(parte.DatosCargados());
+    CDTambos& entera = Abrir(kHoy);
+    entera.Control();
+    EXPECT_EQ(hoja, Celdas(Resumen_Controles::Construir(entera)));
+    EXPECT_EQ(hoja, sola);
+    // The other farm goes, with whatever its numbers became.
+    if (caso.danado) base_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    for (const char* tabla : {"Eventos", "Animales", "Tambos"}) {
+      base_.Execute(QStringLiteral("DELETE FROM %1 WHERE NOT (N_Entidad = 1 AND N_Productor = 1 AND N_Tambo = 1)")
+                        .arg(QLatin1String(tabla)));
+    }
+    if (caso.danado) base_.Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    base_.Execute(QStringLiteral("DELETE FROM Productores WHERE NOT (N_Entidad = 1 AND N_Productor = 1)"));
+    base_.Execute(QStringLiteral("DELETE FROM Entidades WHERE N_Entidad <> 1"));
+  }
+}
+
 // A farm read again after its data changed gives the figures of the new
 // data at the same dates.
 TEST_F(ResumenRodeo, DataReadAgainGiveNewFigures) {
@@ -475,15 +552,6 @@ TEST_F(ResumenRodeo, ASummaryAfterAChangeShowsWhatANewTreeShows) {
       {"fecha", nullptr, {}, false, Dia(2024, 4, 1)},
   };
   Granja();
-  // The sheet's cells, one line each row.
-  const auto celdas = [](const std::optional<Hoja_Celdas>& h) {
-    QString textos;
-    for (int f = 0; h && f < h->filas; ++f) {
-      for (int c = 0; c < h->cols; ++c) textos += h->Texto(f, c) + u'|';
-      textos += u'\n';
-    }
-    return textos.toStdString();
-  };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     // Each case from the farm as it was stored.
@@ -492,16 +560,16 @@ TEST_F(ResumenRodeo, ASummaryAfterAChangeShowsWhatANewTreeShows) {
     base_.Execute(QStringLiteral("DELETE FROM Eventos WHERE RP = 'V1' AND Cod_Evento = ?"), {Codigo_Evento::Muerte});
     base_.Execute(QStringLiteral("DELETE FROM Animales WHERE RP = 'T9'"));
     CDTambos& tambo = Abrir(kHoy);
-    const std::string antes = celdas(Resumen_Controles::Construir(tambo));
+    const std::string antes = Celdas(Resumen_Controles::Construir(tambo));
     ASSERT_FALSE(antes.empty());
     ASSERT_FALSE(tambo.DatosCargados());
     // Unchanged, the same again.
-    EXPECT_EQ(celdas(Resumen_Controles::Construir(tambo)), antes);
+    EXPECT_EQ(Celdas(Resumen_Controles::Construir(tambo)), antes);
     if (caso.sql) (caso.propio ? Base_Datos : base_).Execute(QString::fromLatin1(caso.sql), caso.valores);
     raiz_->setFecha(caso.fecha);
-    const std::string despues = celdas(Resumen_Controles::Construir(tambo));
+    const std::string despues = Celdas(Resumen_Controles::Construir(tambo));
     EXPECT_FALSE(tambo.DatosCargados());
-    const std::string nuevo = celdas(Resumen_Controles::Construir(Abrir(caso.fecha)));
+    const std::string nuevo = Celdas(Resumen_Controles::Construir(Abrir(caso.fecha)));
     EXPECT_NE(nuevo, antes);
     EXPECT_EQ(despues, nuevo);
   }
