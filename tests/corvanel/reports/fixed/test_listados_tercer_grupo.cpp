@@ -21,6 +21,7 @@
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/frmML_Abrir_Listado.h"
 #include "tests/corvanel/reports/fixed/listados_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 namespace {
 
@@ -248,7 +249,10 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   servicio("F6", F(2022, 3, 1), 151);
   parto("F6", F(2023, 1, 1));
   servicio("F6", F(2023, 3, 1), 161);
-  Ejecutar(QStringLiteral("UPDATE Eventos SET Fecha_Evento = 'xx' WHERE RP = 'F6' AND Fecha_Evento = ?"), {F(2023, 1, 1)});
+  // (A server holds no damaged values.)
+  const bool servidor = testing_support::En_Servidor();
+  if (!servidor)
+    Ejecutar(QStringLiteral("UPDATE Eventos SET Fecha_Evento = 'xx' WHERE RP = 'F6' AND Fecha_Evento = ?"), {F(2023, 1, 1)});
   // Entered with two calvings.
   otro("G7", F(2020, 1, 1), Alta, {{"N_Partos", 2}});
   servicio("G7", F(2020, 9, 1), 171);
@@ -286,7 +290,9 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
       leche += 1.5;
     }
   }
-  Ejecutar(QStringLiteral("UPDATE Produccion SET Leche1 = 'abc' WHERE RP = 'F6' AND Fecha_Control = ?"), {F(2024, 6, 15)});
+  if (!servidor)
+    Ejecutar(QStringLiteral("UPDATE Produccion SET Leche1 = 'abc' WHERE RP = 'F6' AND Fecha_Control = ?"),
+             {F(2024, 6, 15)});
   testing_support::ScriptedDialogs cuadros;
   const auto tambo = [] { return &ObjetoDatoGlobal->Entidad().Productor().Establecimiento().Tambo(); };
   for (const char* clave : {"VacasExtendido", "Vacas"}) {
