@@ -240,10 +240,12 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   servicio("D4", F(2022, 10, 1), 666);
   tacto("D4", F(2022, 12, 1), 4);
   otro("D4", F(2023, 5, 1), Secado);
-  // In milk, not served, without a record in the last control.
+  // In milk, not served, examined on her calving's day, without a record in
+  // the last control.
   parto("E5", F(2022, 2, 1));
   servicio("E5", F(2022, 4, 1), 141);
   parto("E5", F(2024, 3, 1));
+  tacto("E5", F(2024, 3, 1), 1);
   // A calving whose date another program damaged, after a whole one.
   parto("F6", F(2022, 1, 1));
   servicio("F6", F(2022, 3, 1), 151);
