@@ -46,6 +46,10 @@ const QString kCamposEvento = QStringLiteral(
 // calves. The others stay at their defaults in such a load.
 const QString kCamposEventoResumen =
     QStringLiteral("RP, Fecha_Evento, Cod_Evento, N_Partos, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3");
+// Those the cows' lists read: the herd at a date, the calvings and their
+// calves, the services and their bulls, the palpations' results.
+const QString kCamposEventoListado =
+    QStringLiteral("RP, Fecha_Evento, Cod_Evento, HBA_Toro, N_Partos, IniciaNuevaLactancia, Codigo1");
 // Those of an animal the controls summary reads: her place in the herd at a
 // date. The others stay at their defaults in such a load.
 const QString kCamposAnimalResumen =
@@ -342,8 +346,10 @@ void CDTambos::Abrir_Datos_Tambo() {
     const bool porTabla =
         archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <= 8 * c.animales->Cantidad();
     c.eventosEnOrden = archivo && !resumen && !porTabla && EnOrdenDelIndice(base, c.claves);
-    QString eventos = QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
-                      QStringLiteral(", N_Evento");
+    QString eventos =
+        QStringLiteral("SELECT ") +
+        (resumen ? kCamposEventoResumen : c.soloLactanciaActual ? kCamposEventoListado : kCamposEvento) +
+        QStringLiteral(", N_Evento");
     QString inicios;
     if (c.soloLactanciaActual) {
       // For the cows' lists the rows stay out that the fill leaves out for
