@@ -350,18 +350,18 @@ void CDTambos::Abrir_Datos_Tambo() {
         QStringLiteral("SELECT ") +
         (resumen ? kCamposEventoResumen : c.soloLactanciaActual ? kCamposEventoListado : kCamposEvento) +
         QStringLiteral(", N_Evento");
-    QString inicios;
     if (c.soloLactanciaActual) {
       // For the cows' lists the rows stay out that the fill leaves out for
       // sure: an event that does not place its animal in the herd, stored
       // before (as its file or server orders the dates) the latest of the
-      // lactation starts stored with her exact RP, as marked by the program
-      // and dated as it stores a day, up to the as-of date's day. The fill
-      // leaves out those and the others before her last start.
-      inicios = QStringLiteral(
+      // lactation starts stored with her RP (as the column compares RPs),
+      // marked as the program marks them and dated as it stores a day, up
+      // to the as-of date's day. The fill leaves out those and the others
+      // before her last start.
+      const QString inicios = QStringLiteral(
                     "WITH Inicios AS MATERIALIZED (SELECT RP AS RP_Inicio, MAX(Fecha_Evento) AS Ultimo_Inicio "
                     "FROM Eventos") +
-                kDelTambo +
+                (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) + kDelTambo +
                 QStringLiteral(" AND IniciaNuevaLactancia = 1 AND Fecha_Evento LIKE '____-__-__' AND Fecha_Evento <= ?"
                                " GROUP BY RP) ");
       filtroEventos = QStringLiteral(" AND (Cod_Evento IN (?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR ") +
@@ -373,7 +373,7 @@ void CDTambos::Abrir_Datos_Tambo() {
       eventos = inicios + eventos;
     }
     const QString desdeEventos =
-        QStringLiteral(" FROM Eventos") + (porTabla && !c.eventosEnOrden ? QStringLiteral(" NOT INDEXED") : QString()) +
+        QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
         (c.soloLactanciaActual ? QStringLiteral(" LEFT JOIN Inicios ON RP_Inicio = RP") : QString()) + kDelTambo +
         filtroEventos;
     if (c.eventosEnOrden) {
