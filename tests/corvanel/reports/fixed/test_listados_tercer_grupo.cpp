@@ -194,7 +194,8 @@ TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
 // calving, a lactation started by an abortion, a dry cow, a cow without a
 // record in the last control, entered with calvings, a calving dated after
 // today, a sold and a dead cow, events naming the cow in other letter case, a culling
-// indication, and a calving and a milk yield damaged outside the program.
+// indication, and a calving and a milk yield damaged outside the program;
+// the farm alone in the file and beside another.
 TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   testing_support::FixedClock reloj(vb::DateSerial(2024, 6, 30));
   Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 2, N_Ordenes = 2, Analisis_Grasa_SiNo = 1, "
@@ -297,7 +298,16 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
              {F(2024, 6, 15)});
   testing_support::ScriptedDialogs cuadros;
   const auto tambo = [] { return &ObjetoDatoGlobal->Entidad().Productor().Establecimiento().Tambo(); };
-  for (const char* clave : {"VacasExtendido", "Vacas"}) {
+  // The farm alone in the file (its events read through the table), then
+  // with another farm of many more animals (read through the index).
+  for (const char* clave : {"VacasExtendido", "Vacas", "otro tambo", "VacasExtendido", "Vacas"}) {
+    if (QByteArrayView(clave) == "otro tambo") {
+      Insertar(QStringLiteral("Tambos"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"N_Tambo", 2}, {"Nombre_Est", "Otro"}});
+      for (int i = 0; i < 100; ++i)
+        Ejecutar(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP) VALUES (1, 1, 2, ?)"),
+                 {QString::number(i)});
+      continue;
+    }
     SCOPED_TRACE(clave);
     Arbol();
     auto reducido = Correr(QString::fromUtf8(clave));
