@@ -54,11 +54,6 @@ const QString kCamposEventoListado =
 // date. The others stay at their defaults in such a load.
 const QString kCamposAnimalResumen =
     QStringLiteral("RP, Fecha_Nacimiento, Fecha_Ingreso, Fecha_Alta, AltaPorNacimiento");
-// An event whose code the load reads as a code without its being stored as
-// a whole number of its field (Null, read as a calving; a fraction, made
-// whole; a text, a number beyond the field: damaged, read as a calving too).
-const QString kCodigoNoGuardadoEntero = QStringLiteral(
-    "Cod_Evento IS NULL OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767)");
 // The order of an animal's events.
 const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento");
 
@@ -294,8 +289,9 @@ void CDTambos::Abrir_Datos_Tambo() {
       // field (Null, read as a calving; a fraction, made whole; a text, a
       // number beyond the field: damaged, read as a calving too), as the
       // whole farm's load reads and counts them.
-      filtroEventos = QStringLiteral(" AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR ") +
-                      kCodigoNoGuardadoEntero + u')';
+      filtroEventos = QStringLiteral(
+          " AND (Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
+          " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
       valoresEventos << Codigo_Evento::Parto << Codigo_Evento::Aborto << Codigo_Evento::Secado << Codigo_Evento::Alta
                      << Codigo_Evento::Venta << Codigo_Evento::Muerte;
       // The last controls up to the as-of date, as the list shows them;
@@ -350,37 +346,12 @@ void CDTambos::Abrir_Datos_Tambo() {
         QStringLiteral("SELECT ") +
         (resumen ? kCamposEventoResumen : c.soloLactanciaActual ? kCamposEventoListado : kCamposEvento) +
         QStringLiteral(", N_Evento");
-    if (c.soloLactanciaActual) {
-      // For the cows' lists the rows stay out that the fill leaves out for
-      // sure: an event that does not place its animal in the herd, stored
-      // before (as its file or server orders the dates) the latest of the
-      // lactation starts stored with her RP (as the column compares RPs),
-      // marked as the program marks them and dated as it stores a day, up
-      // to the as-of date's day. The fill leaves out those and the others
-      // before her last start.
-      const QString inicios = QStringLiteral(
-                    "WITH Inicios AS MATERIALIZED (SELECT RP AS RP_Inicio, MAX(Fecha_Evento) AS Ultimo_Inicio "
-                    "FROM Eventos") +
-                (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) + kDelTambo +
-                QStringLiteral(" AND IniciaNuevaLactancia = 1 AND Fecha_Evento LIKE '____-__-__' AND Fecha_Evento <= ?"
-                               " GROUP BY RP) ");
-      filtroEventos = QStringLiteral(" AND (Cod_Evento IN (?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR ") +
-                      kCodigoNoGuardadoEntero +
-                      QStringLiteral(" OR Ultimo_Inicio IS NULL OR Fecha_Evento IS NULL OR Fecha_Evento >= Ultimo_Inicio)");
-      valoresEventos = c.claves;
-      valoresEventos << QVariant::fromValue(vb::Date(std::floor(fecha.serial))) << c.claves << Codigo_Evento::Secado
-                     << Codigo_Evento::Alta << Codigo_Evento::Venta << Codigo_Evento::Muerte << Codigo_Evento::Rechazo;
-      eventos = inicios + eventos;
-    }
-    const QString desdeEventos =
-        QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
-        (c.soloLactanciaActual ? QStringLiteral(" LEFT JOIN Inicios ON RP_Inicio = RP") : QString()) + kDelTambo +
-        filtroEventos;
     if (c.eventosEnOrden) {
-      eventos += desdeEventos + kOrdenEventos;
+      eventos += QStringLiteral(" FROM Eventos") + kDelTambo + filtroEventos + kOrdenEventos;
     } else {
       if (archivo) eventos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
-      eventos += desdeEventos;
+      eventos += QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
+                 kDelTambo + filtroEventos;
     }
     c.eventos.emplace(base, eventos, valoresEventos);
     c.controles.emplace(base,
