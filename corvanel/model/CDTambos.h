@@ -463,8 +463,10 @@ class CDTambos : public CDTablaCompleta {
   // when its records were not loaded yet, keeps of each animal's events
   // those from her last lactation start up to the as-of date on, and of the
   // earlier ones only those that place her in the herd (lactation starts,
-  // dry-offs, entries, sales, deaths, culling indications): what her place in
-  // the herd, her calvings, services, reproductive status and lactation read
+  // dry-offs, entries, sales, deaths, culling indications), each with only
+  // the fields the lists read (date, code, lactation mark, calvings, first
+  // code, bull; the others stay at their defaults): what her place in the
+  // herd, her calvings, services, reproductive status and lactation read
   // comes out as the whole load gives it, at the as-of date of the load,
   // which the lists read under it do not change. At its end such a row's
   // records count as not loaded again: their next use loads them whole. A
