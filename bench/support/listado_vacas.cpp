@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "bench/support/rebano_sintetico.h"
 #include "common/controls/flex_grid.h"
 #include "corvanel/model/CCConsulta.h"
 #include "corvanel/model/CDObjeto.h"
+#include "corvanel/model/CDTambos.h"
 #include "corvanel/reports/fixed/marco_listado.h"
 #include "corvanel/reports/fixed/reportes_tercer_grupo.h"
 
@@ -33,8 +35,12 @@ std::unique_ptr<CCConsulta> Consulta(CDObjeto& raiz, const Listados_Fijos::Tabla
 int Listado_Vacas(CDObjeto& raiz, const Listados_Fijos::Ajustes_Vacas& ajustes, bool extendido) {
   using namespace Listados_Fijos;
   const Tabla_Columnas columnas = Columnas_Vacas(ajustes, extendido ? Lista_Vacas::Extendido : Lista_Vacas::Vacas);
-  auto lact = Consulta(raiz, columnas, false);
-  auto secas = Consulta(raiz, columnas, true);
+  std::unique_ptr<CCConsulta> lact, secas;
+  {
+    const CDTambos::CargaParaListadoVacas carga(Tambo_Uno(raiz));
+    lact = Consulta(raiz, columnas, false);
+    secas = Consulta(raiz, columnas, true);
+  }
   controls::FlexGrid grilla;
   Grilla_Vacas(grilla, columnas, *lact, *secas);
   return grilla.Rows();

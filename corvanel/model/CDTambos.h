@@ -458,6 +458,32 @@ class CDTambos : public CDTablaCompleta {
     bool reducida_;
   };
 
+  // --- The load for the cows' lists ------------------------------------------
+  // While one lives, a load of the farm row under the cursor of `tambos`,
+  // when its records were not loaded yet, keeps of each animal's events
+  // those from her last lactation start up to the as-of date on, and of the
+  // earlier ones only those that place her in the herd (lactation starts,
+  // dry-offs, entries, sales, deaths, culling indications), each with only
+  // the fields the lists read (date, code, lactation mark, calvings, first
+  // code, bull; the others stay at their defaults): what her place in the
+  // herd, her calvings, services, reproductive status and lactation read
+  // comes out as the whole load gives it, at the as-of date of the load,
+  // which the lists read under it do not change. At its end such a row's
+  // records count as not loaded again: their next use loads them whole. A
+  // row loaded already is left as it is.
+  class CargaParaListadoVacas {
+   public:
+    explicit CargaParaListadoVacas(CDTambos& tambos);
+    ~CargaParaListadoVacas();
+    CargaParaListadoVacas(const CargaParaListadoVacas&) = delete;
+    CargaParaListadoVacas& operator=(const CargaParaListadoVacas&) = delete;
+
+   private:
+    CDTambos& tambos_;
+    int fila_;
+    bool reducida_;
+  };
+
   // --- The load (internal to the tree) -------------------------------------
   // Opens the load's own read-only connection to the working database.
   void Aux_Abrir_Base();
@@ -540,6 +566,8 @@ class CDTambos : public CDTablaCompleta {
   // database's change count as that load began.
   int filaResumen_ = 0;
   int controlesResumen_ = 0;
+  // The row whose load reads for the cows' lists (0: none such).
+  int filaListadoVacas_ = 0;
   quint64 cuentaResumen_ = 0;
   // A summary's reduced records set aside, with what they were read for.
   struct ResumenApartado {

@@ -46,6 +46,10 @@ const QString kCamposEvento = QStringLiteral(
 // calves. The others stay at their defaults in such a load.
 const QString kCamposEventoResumen =
     QStringLiteral("RP, Fecha_Evento, Cod_Evento, N_Partos, IniciaNuevaLactancia, Codigo1, Codigo2, Codigo3");
+// Those the cows' lists read: the herd at a date, the calvings and their
+// calves, the services and their bulls, the palpations' results.
+const QString kCamposEventoListado =
+    QStringLiteral("RP, Fecha_Evento, Cod_Evento, HBA_Toro, N_Partos, IniciaNuevaLactancia, Codigo1");
 // Those of an animal the controls summary reads: her place in the herd at a
 // date. The others stay at their defaults in such a load.
 const QString kCamposAnimalResumen =
@@ -188,6 +192,10 @@ struct CDTambos::EstadoCarga {
   std::optional<LecturaFilas> animales, eventos, controles, produccion, responsables, inseminadores, toros;
   QHash<int, QString> apodos;
   bool eventosEnOrden = false;                  // the events are read in the lists' order
+  // The cows' lists' load: each animal's events before her last lactation
+  // start up to the as-of date `fecha` only where they place her in the herd.
+  bool soloLactanciaActual = false;
+  vb::Date fecha;
   int fase = 0;
   qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
   qint64 posAnimales = 0, posEventos = 0, posProduccion = 0;
@@ -321,6 +329,8 @@ void CDTambos::Abrir_Datos_Tambo() {
     // For the controls summary: the events that change the herd or a
     // lactation, and the production of its controls.
     const bool resumen = controlesResumen_ > 0 && filaResumen_ == fila;
+    c.soloLactanciaActual = !resumen && filaListadoVacas_ == fila;
+    c.fecha = fecha;
     if (resumen) cuentaResumen_ = Base_Datos.IsNothing() ? 0 : Base_Datos.ChangeCount();
     else SoltarApartado(fila);
     QString filtroProduccion = ventana;
@@ -374,8 +384,10 @@ void CDTambos::Abrir_Datos_Tambo() {
     const bool porTabla =
         archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <= 8 * c.animales->Cantidad();
     c.eventosEnOrden = archivo && !resumen && !porTabla && EnOrdenDelIndice(base, c.claves);
-    QString eventos = QStringLiteral("SELECT ") + (resumen ? kCamposEventoResumen : kCamposEvento) +
-                      QStringLiteral(", N_Evento");
+    QString eventos =
+        QStringLiteral("SELECT ") +
+        (resumen ? kCamposEventoResumen : c.soloLactanciaActual ? kCamposEventoListado : kCamposEvento) +
+        QStringLiteral(", N_Evento");
     QString filtroEventos = kDelTambo;
     QVariantList valoresEventos = c.claves;
     if (resumen) {
@@ -461,6 +473,17 @@ CDTambos::CargaParaResumen::~CargaParaResumen() {
   const int controles = tambos_.controlesResumen_;
   tambos_.controlesResumen_ = 0;
   if (tambos_.datosCargados_[fila_]) tambos_.ApartarResumen(fila_, controles);
+}
+
+CDTambos::CargaParaListadoVacas::CargaParaListadoVacas(CDTambos& tambos)
+    : tambos_(tambos), fila_(tambos.cursor_), reducida_(tambos.EnFila() && !tambos.DatosCargados()) {
+  if (reducida_) tambos_.filaListadoVacas_ = fila_;
+}
+
+CDTambos::CargaParaListadoVacas::~CargaParaListadoVacas() {
+  if (!reducida_) return;
+  tambos_.filaListadoVacas_ = 0;
+  if (tambos_.datosCargados_[fila_]) tambos_.DescartarDatos(fila_);
 }
 
 namespace {
@@ -740,13 +763,34 @@ void CDTambos::Cargar_Datos_Tambo() {
       if (alta >= 0) eventos.setFechaAlta(e.alta);
       eventos.setIniciaNuevaLactancia(e.inicia);
     };
+    // Whether an event places its animal in the herd: what the herd's walk
+    // reads of the events before her last lactation start.
+    const auto enRodeo = [](const EventoLeido& e) {
+      return e.inicia || e.codigo == Codigo_Evento::Secado || e.codigo == Codigo_Evento::Alta ||
+             e.codigo == Codigo_Evento::Venta || e.codigo == Codigo_Evento::Muerte ||
+             e.codigo == Codigo_Evento::Rechazo;
+    };
     // The events of one animal, in their order, to her list with room
-    // made for all of them at once.
+    // made for all of them at once. For the cows' lists, those before her
+    // last lactation start up to the as-of date (the day as her list keeps
+    // it) only where they place her in the herd.
     const auto agregarTanda = [&](auto primero, auto fin, auto evento) {
       if (primero == fin) return;
       animales.setPosición(evento(*primero).animal);
-      animales.Evento().Reservar(static_cast<int>(fin - primero));
-      for (; primero != fin; ++primero) agregar(evento(*primero));
+      auto desde = primero;
+      int cantidad = static_cast<int>(fin - primero);
+      if (c.soloLactanciaActual) {
+        for (auto i = primero; i != fin; ++i) {
+          const EventoLeido& e = evento(*i);
+          if (e.inicia && !(vb::Date(vb::RoundHalfEven(e.fecha.serial)) > c.fecha)) desde = i;
+        }
+        for (auto i = primero; i != desde; ++i) cantidad -= enRodeo(evento(*i)) ? 0 : 1;
+      }
+      animales.Evento().Reservar(cantidad);
+      for (; primero != fin; ++primero) {
+        if (primero < desde && !enRodeo(evento(*primero))) continue;
+        agregar(evento(*primero));
+      }
     };
     int sinAnimal = 0;
     if (c.eventosEnOrden) {

@@ -174,7 +174,12 @@ void Vacas(Corrida_Listado& corrida, bool extendido) {
   Condicion(*secas, QStringLiteral("EstaEnLactancia"), QStringLiteral("="), kSi_No, false);
   columnas.Pedir_Atributos(*secas);
   Encolar(corrida, secas, QStringLiteral("secas"));
-  Realizar_Cola(corrida);
+  {
+    // The queries read of each cow's events only her current lactation's
+    // and those that place her in the herd.
+    const CDTambos::CargaParaListadoVacas carga(*ambito->Tambo);
+    Realizar_Cola(corrida);
+  }
 
   Grilla_Vacas(*visor.grdListado(), columnas, *Resultado_Cola(corrida, QStringLiteral("lact")),
                *Resultado_Cola(corrida, QStringLiteral("secas")));

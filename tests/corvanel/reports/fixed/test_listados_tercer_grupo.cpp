@@ -15,11 +15,13 @@
 #include "common/platform/vb_datetime.h"
 #include "corvanel/model/CDObjeto.h"
 #include "corvanel/model/CDTambos.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/reports/fixed/listados_fijos.h"
 #include "corvanel/reports/fixed/reportes_tercer_grupo.h"
 #include "corvanel/reports/frmListado_Fijo.h"
 #include "corvanel/reports/frmML_Abrir_Listado.h"
 #include "tests/corvanel/reports/fixed/listados_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 namespace {
 
@@ -182,6 +184,143 @@ TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
     EXPECT_EQ(visto->Celda(4, columnas - 1), QStringLiteral("Vacas Secas"));
     EXPECT_TRUE(visto->mergeRow[4]);
     EXPECT_EQ(visto->Celda(5, 0), QStringLiteral("S1"));
+  }
+}
+
+// The cow lists of a farm not loaded yet, which read of each cow's events
+// only her current lactation's and those that place her in the herd, are
+// cell for cell those of the farm loaded whole, and leave the farm to load
+// whole at its next use: cows with services and heats before their last
+// calving, a lactation started by an abortion, a dry cow, a cow without a
+// record in the last control, entered with calvings, a calving dated after
+// today, a sold and a dead cow, events naming the cow in other letter case, a culling
+// indication, and a calving and a milk yield damaged outside the program;
+// the farm alone in the file and beside another.
+TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
+  testing_support::FixedClock reloj(vb::DateSerial(2024, 6, 30));
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 2, N_Ordenes = 2, Analisis_Grasa_SiNo = 1, "
+                          "Analisis_Prot_SiNo = 1, Analisis_Lact_SiNo = 1, Analisis_Cel_Som_SiNo = 1"));
+  using namespace Codigo_Evento;
+  const auto parto = [](const char* rp, const QVariant& dia, int sexo = 1) {
+    Evento_En(QString::fromUtf8(rp), dia.value<vb::Date>(), Parto, {{"Codigo1", sexo}, {"IniciaNuevaLactancia", 1}});
+  };
+  const auto servicio = [](const char* rp, const QVariant& dia, int toro) {
+    Evento_En(QString::fromUtf8(rp), dia.value<vb::Date>(), Servicio, {{"HBA_Toro", toro}});
+  };
+  const auto tacto = [](const char* rp, const QVariant& dia, int resultado) {
+    Evento_En(QString::fromUtf8(rp), dia.value<vb::Date>(), Tacto, {{"Codigo1", resultado}});
+  };
+  const auto otro = [](const char* rp, const QVariant& dia, int codigo, QVariantMap campos = {}) {
+    Evento_En(QString::fromUtf8(rp), dia.value<vb::Date>(), codigo, std::move(campos));
+  };
+  for (const char* rp : {"A1", "C3", "D4", "E5", "F6", "G7", "H8", "I9", "J10", "K11"}) Animal(QString::fromUtf8(rp), F(2015, 1, 1));
+  Animal(QStringLiteral("B2"), F(2022, 1, 1));
+  // Three calvings, services, a heat and a culling indication before the last.
+  otro("A1", F(2018, 1, 1), Rechazo, {{"Codigo1", 1}});
+  parto("A1", F(2019, 3, 1));
+  otro("A1", F(2019, 5, 1), Celo);
+  servicio("A1", F(2019, 6, 1), 111);
+  tacto("A1", F(2019, 8, 1), 4);
+  parto("A1", F(2020, 5, 1));
+  servicio("A1", F(2020, 8, 1), 222);
+  parto("A1", F(2023, 9, 1), 2);
+  servicio("A1", F(2023, 11, 1), 333);
+  servicio("A1", F(2023, 12, 1), 444);
+  tacto("A1", F(2024, 2, 1), 4);
+  // A heifer, served.
+  servicio("B2", F(2023, 10, 1), 777);
+  // An abortion that starts a lactation.
+  parto("C3", F(2021, 1, 1));
+  servicio("C3", F(2021, 4, 1), 121);
+  otro("C3", F(2022, 1, 10), Aborto, {{"IniciaNuevaLactancia", 1}});
+  servicio("C3", F(2022, 3, 1), 555);
+  tacto("C3", F(2022, 5, 1), 1);
+  // Dry.
+  servicio("D4", F(2021, 10, 1), 131);
+  parto("D4", F(2022, 8, 1));
+  servicio("D4", F(2022, 10, 1), 666);
+  tacto("D4", F(2022, 12, 1), 4);
+  otro("D4", F(2023, 5, 1), Secado);
+  // In milk, not served, examined on her calving's day, without a record in
+  // the last control.
+  parto("E5", F(2022, 2, 1));
+  servicio("E5", F(2022, 4, 1), 141);
+  parto("E5", F(2024, 3, 1));
+  tacto("E5", F(2024, 3, 1), 1);
+  // A calving whose date another program damaged, after a whole one.
+  parto("F6", F(2022, 1, 1));
+  servicio("F6", F(2022, 3, 1), 151);
+  parto("F6", F(2023, 1, 1));
+  servicio("F6", F(2023, 3, 1), 161);
+  // (A server holds no damaged values.)
+  const bool servidor = testing_support::En_Servidor();
+  if (!servidor)
+    Ejecutar(QStringLiteral("UPDATE Eventos SET Fecha_Evento = 'xx' WHERE RP = 'F6' AND Fecha_Evento = ?"), {F(2023, 1, 1)});
+  // Entered with two calvings.
+  otro("G7", F(2020, 1, 1), Alta, {{"N_Partos", 2}});
+  servicio("G7", F(2020, 9, 1), 171);
+  parto("G7", F(2021, 6, 1));
+  servicio("G7", F(2021, 9, 1), 181);
+  // A calving after today.
+  parto("H8", F(2022, 7, 1));
+  servicio("H8", F(2022, 9, 1), 191);
+  parto("H8", F(2023, 7, 1));
+  servicio("H8", F(2023, 9, 1), 201);
+  servicio("H8", F(2023, 10, 1), 211);
+  parto("H8", F(2024, 8, 1));
+  // Sold, and dead, each before a calving stored after.
+  parto("I9", F(2020, 1, 1));
+  otro("I9", F(2021, 1, 1), Venta);
+  parto("I9", F(2022, 1, 1));
+  otro("K11", F(2021, 1, 1), Muerte);
+  parto("K11", F(2022, 1, 1));
+  // Events naming the cow in other letter case.
+  servicio("j10", F(2021, 5, 1), 221);
+  parto("J10", F(2022, 2, 1));
+  servicio("j10", F(2022, 5, 1), 231);
+  parto("j10", F(2023, 3, 1));
+  servicio("j10", F(2023, 6, 1), 241);
+  // Three controls; the last without E5, F6's milk damaged.
+  for (const QVariant& dia : {F(2023, 10, 15), F(2024, 1, 15), F(2024, 6, 15)}) {
+    Control(dia);
+    double leche = 20;
+    for (const char* rp : {"A1", "C3", "D4", "E5", "F6", "G7", "H8", "J10"}) {
+      if (dia == F(2024, 6, 15) && QByteArrayView(rp) == "E5") continue;
+      Produccion(dia, QString::fromUtf8(rp), leche, 150000 + leche);
+      Ejecutar(QStringLiteral("UPDATE Produccion SET Leche2 = ?, Grasa1 = 3.5, Proteina1 = 3.1, Lactosa1 = 4.8 "
+                              "WHERE RP = ? AND Fecha_Control = ?"),
+               {leche / 2, QString::fromUtf8(rp), dia});
+      leche += 1.5;
+    }
+  }
+  if (!servidor)
+    Ejecutar(QStringLiteral("UPDATE Produccion SET Leche1 = 'abc' WHERE RP = 'F6' AND Fecha_Control = ?"),
+             {F(2024, 6, 15)});
+  testing_support::ScriptedDialogs cuadros;
+  const auto tambo = [] { return &ObjetoDatoGlobal->Entidad().Productor().Establecimiento().Tambo(); };
+  // The farm alone in the file (its events read through the table), then
+  // with another farm of many more animals (read through the index).
+  for (const char* clave : {"VacasExtendido", "Vacas", "otro tambo", "VacasExtendido", "Vacas"}) {
+    if (QByteArrayView(clave) == "otro tambo") {
+      Insertar(QStringLiteral("Tambos"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"N_Tambo", 2}, {"Nombre_Est", "Otro"}});
+      for (int i = 0; i < 100; ++i)
+        Ejecutar(QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP) VALUES (1, 1, 2, ?)"),
+                 {QString::number(i)});
+      continue;
+    }
+    SCOPED_TRACE(clave);
+    Arbol();
+    auto reducido = Correr(QString::fromUtf8(clave));
+    ASSERT_TRUE(reducido);
+    EXPECT_FALSE(tambo()->DatosCargados());
+    EXPECT_EQ(tambo()->Animal().Cantidad(), 9);
+    ASSERT_TRUE(tambo()->DatosCargados());
+    auto entero = Correr(QString::fromUtf8(clave));
+    ASSERT_TRUE(entero);
+    ASSERT_EQ(reducido->Filas(), entero->Filas());
+    for (int f = 0; f < entero->Filas(); ++f) EXPECT_EQ(reducido->Fila(f), entero->Fila(f)) << f;
+    // Every kind of cell is there to compare.
+    EXPECT_EQ(entero->Columna(0), (QStringList{"A1", "C3", "E5", "F6", "G7", "H8", "J10", "", "", "", "D4"}));
   }
 }
 
