@@ -909,9 +909,13 @@ TEST_F(SesionPrueba, TheStartRemovesWhatAKilledCopyOfTheServersDatabaseLeft) {
 // A start on a farm of 144,000 events reads them while the windows go on
 // answering: the window thread's longest pause of the start (the load, the
 // first activation, the farm's selection and the load of the event cache)
-// stays well below that of the same read of the events made on that thread
-// (the control: the same machine, the same thread, the file as warm), for
-// the first start and the next one alike.
+// stays below that of the same read of the events made on that thread (the
+// control: the same machine, the same thread, the file as warm), for the
+// first start and the next one alike. A start that reads them on the window
+// thread pauses longer than the control, as it also sorts and places them
+// (1.6 times on a quiet machine); one that reads them aside pauses a third of
+// it there, and up to about 0.6 of it with more runs than cores, when the
+// scheduler's own gaps weigh more: the bound lies between.
 TEST_F(SesionPrueba, TheStartOnALargeFarmReadsItsEventsWhileTheWindowsAnswer) {
   Bases_En_Su_Lugar();
   Tambo_Grande_Local();
@@ -945,7 +949,7 @@ TEST_F(SesionPrueba, TheStartOnALargeFarmReadsItsEventsWhileTheWindowsAnswer) {
     }
     std::printf("inicio %d: pausa mayor %lld ms; la lectura de los eventos en el hilo, %lld ms\n", vez,
                 static_cast<long long>(pausa), static_cast<long long>(control));
-    EXPECT_LT(pausa * 2, control);
+    EXPECT_LT(pausa, control);
     Cerrar(menu);
   }
 }
