@@ -6,6 +6,7 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
+#include "common/platform/heap_setup.h"
 #include "common/platform/qt_translations.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/startup/entrada.h"
@@ -23,6 +24,7 @@ int Informar_Error_No_Controlado(const QString& texto) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::PrepareHeapForLargeTrees();
   platform::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
   // What escapes an event handler goes to the central reporter and ends the

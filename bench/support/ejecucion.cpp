@@ -11,6 +11,7 @@
 
 #include "bench/support/rebano_sintetico.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/heap_setup.h"
 
 namespace rebano_sintetico {
 
@@ -30,6 +31,8 @@ double Ahora() {
 }
 
 int Ejecutar_Con_Ventanas(int argc, char** argv) {
+  // The heap as the program has it.
+  platform::PrepareHeapForLargeTrees();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--reloj=cpu") != 0) continue;
