@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/controls/carga_con_progreso.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/bases.h"
@@ -205,10 +206,32 @@ CDTambos::CDTambos() : CDTablaCompleta(true) {}
 
 CDTambos::~CDTambos() = default;
 
+namespace {
+
+// The connection a load of the database at `ruta` reads on. On a server
+// whose database the session has open on the window thread, the session's
+// own connection while it is idle (no transaction of its own, nothing
+// waiting for its answer): the server's process behind it has read the
+// farm's rows already (the session's start reads them), and reads them
+// again far quicker than the new process a connection of the load's own
+// would start cold. Outside a transaction each statement sees what others
+// committed before it, as a connection of the load's own; the session's
+// connection is made again by itself when the server lost it. Otherwise
+// (a file, the session's connection busy or on another database, another
+// thread), a read-only connection of the load's own.
+dao::Database Base_Para_Cargar(const QString& ruta) {
+  if (Base_Datos.IsServer() && Base_Datos.IsOpen() && dao::NetworkWait::OnWindowThread() &&
+      Base_Datos.Name() == ruta && !Base_Datos.InTransaction() && !Base_Datos.Waiting())
+    return Base_Datos;
+  return dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
+}
+
+}  // namespace
+
 void CDTambos::Aux_Abrir_Base() {
   if (!raiz_) vb::Raise(vb::err::ObjectVariableNotSet);
   carga_ = std::make_unique<EstadoCarga>();
-  carga_->base = dao::DefaultWorkspace().OpenDatabase(raiz_->Origen_Datos().Base_Datos, false, true);
+  carga_->base = Base_Para_Cargar(raiz_->Origen_Datos().Base_Datos);
 }
 
 namespace {
