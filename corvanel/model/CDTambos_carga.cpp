@@ -253,16 +253,21 @@ qint64 Contar(dao::Database& base, const QString& sql, const QVariantList& valor
 // most frequent first, by one comparison (and the lactation flag), and only
 // the others by the whole condition. A server is given the whole condition
 // alone: it reckons the rows of that form better (of the other, too few,
-// which has it read the table in parallel, slower).
-QString CondicionEventosResumen(QVariantList& valores, bool archivo) {
+// which has it read the table in parallel, slower); where its column holds
+// 16-bit whole numbers only (`codigoEntero`), as the program makes it,
+// without the tests of codes that column cannot hold, which would cost it
+// two more on most events.
+QString CondicionEventosResumen(QVariantList& valores, bool archivo, bool codigoEntero = false) {
   using namespace Codigo_Evento;
-  const QString condicion = QStringLiteral(
-      "(Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
-      " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
+  const QString codigos =
+      QStringLiteral("(Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL");
+  const QString condicion =
+      codigos +
+      QStringLiteral(" OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
   const auto codigosCondicion = [&] { valores << Parto << Aborto << Secado << Alta << Venta << Muerte; };
   if (!archivo) {
     codigosCondicion();
-    return condicion;
+    return codigoEntero ? codigos + u')' : condicion;
   }
   static constexpr qint16 kSinFlag[] = {Servicio, Celo, Tacto};
   static constexpr qint16 kCambian[] = {Parto, Secado, Alta, Venta, Aborto, Muerte};
@@ -422,7 +427,13 @@ void CDTambos::Abrir_Datos_Tambo() {
       } else {
         filtroEventos += QStringLiteral(" AND ");
       }
-      filtroEventos += CondicionEventosResumen(valoresEventos, archivo);
+      bool codigoEntero = false;
+      if (!archivo) {
+        const dao::TableDef tabla = base.GetTableDef(QStringLiteral("Eventos"));
+        const dao::FieldDef* codigo = tabla.Field(QStringLiteral("Cod_Evento"));
+        codigoEntero = codigo && codigo->type == dao::DataType::Integer;
+      }
+      filtroEventos += CondicionEventosResumen(valoresEventos, archivo, codigoEntero);
     }
     if (c.eventosEnOrden) {
       eventos += QStringLiteral(" FROM Eventos") + filtroEventos + kOrdenEventos;
