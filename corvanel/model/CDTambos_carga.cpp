@@ -2,7 +2,8 @@
 // the natural-service bulls, the events (each given to its animal), the
 // controls with what their production holds, the production, the
 // responsible persons and the inseminators, read on a read-only connection
-// of the load's own, every value bound as a parameter. A Null takes its
+// of the load's own (on a server, the session's connection while it is
+// idle), every value bound as a parameter. A Null takes its
 // column's default. Controls and production are limited to the year before
 // the as-of date when that still leaves at least 5 controls and some
 // production.
