@@ -38,6 +38,7 @@ Database::Call Database::engine() const {
 bool Database::IsOpen() const { return engine_ && engine_->IsOpen(); }
 bool Database::IsServer() const { return engine_ && engine_->IsServer(); }
 bool Database::LinkGivenUp() const { return engine_ && engine_->LinkGivenUp(); }
+bool Database::Waiting() const { return engine_ && engine_->Waiting(); }
 QString Database::Name() const { return engine()->Name(); }
 
 quint64 Database::ChangeCount() const { return engine()->GenerationCounter().load(std::memory_order_acquire); }

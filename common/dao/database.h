@@ -102,6 +102,9 @@ class Database {
   // shows leaves it for the next operation the user starts, which makes the
   // connection again (a refresh would wait on the link the user gave up).
   bool LinkGivenUp() const;
+  // Whether a statement on it waits for the server's answer now (the window
+  // thread answering meanwhile): another statement would be refused (3146).
+  bool Waiting() const;
   // Closes the database and every result set opened on it.
   void Close();
 

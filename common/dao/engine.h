@@ -76,6 +76,10 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // Whether the user gave up waiting on its link and it was not made again
   // since (a server's; a file has no link).
   virtual bool LinkGivenUp() const { return false; }
+  // Whether a statement of it waits for its answer now (the window thread
+  // answering meanwhile), so that another statement would be refused; a
+  // file's never waits so.
+  virtual bool Waiting() const { return false; }
   // Closes every result set opened on it, then the connection.
   virtual void Close() = 0;
 

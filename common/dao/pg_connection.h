@@ -128,6 +128,7 @@ class PgConnection final : public Engine {
   bool IsOpen() const override { return conn_ != nullptr; }
   bool IsServer() const override { return true; }
   bool LinkGivenUp() const override { return gaveUp_; }
+  bool Waiting() const override { return waiting_ || reconnecting_; }
   PGconn* conn() const;  // 3420 once closed
   // The session's process on the server (tests end it to lose the connection).
   int BackendPid() const { return PQbackendPID(conn()); }

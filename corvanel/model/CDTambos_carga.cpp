@@ -2,7 +2,8 @@
 // the natural-service bulls, the events (each given to its animal), the
 // controls with what their production holds, the production, the
 // responsible persons and the inseminators, read on a read-only connection
-// of the load's own, every value bound as a parameter. A Null takes its
+// of the load's own (on a server, the session's connection while it is
+// idle), every value bound as a parameter. A Null takes its
 // column's default. Controls and production are limited to the year before
 // the as-of date when that still leaves at least 5 controls and some
 // production.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/controls/carga_con_progreso.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/base/bases.h"
@@ -205,10 +207,32 @@ CDTambos::CDTambos() : CDTablaCompleta(true) {}
 
 CDTambos::~CDTambos() = default;
 
+namespace {
+
+// The connection a load of the database at `ruta` reads on. On a server
+// whose database the session has open on the window thread, the session's
+// own connection while it is idle (no transaction of its own, nothing
+// waiting for its answer): the server's process behind it has read the
+// farm's rows already (the session's start reads them), and reads them
+// again far quicker than the new process a connection of the load's own
+// would start cold. Outside a transaction each statement sees what others
+// committed before it, as a connection of the load's own; the session's
+// connection is made again by itself when the server lost it. Otherwise
+// (a file, the session's connection busy or on another database, another
+// thread), a read-only connection of the load's own.
+dao::Database Base_Para_Cargar(const QString& ruta) {
+  if (Base_Datos.IsServer() && Base_Datos.IsOpen() && dao::NetworkWait::OnWindowThread() &&
+      Base_Datos.Name() == ruta && !Base_Datos.InTransaction() && !Base_Datos.Waiting())
+    return Base_Datos;
+  return dao::DefaultWorkspace().OpenDatabase(ruta, false, true);
+}
+
+}  // namespace
+
 void CDTambos::Aux_Abrir_Base() {
   if (!raiz_) vb::Raise(vb::err::ObjectVariableNotSet);
   carga_ = std::make_unique<EstadoCarga>();
-  carga_->base = dao::DefaultWorkspace().OpenDatabase(raiz_->Origen_Datos().Base_Datos, false, true);
+  carga_->base = Base_Para_Cargar(raiz_->Origen_Datos().Base_Datos);
 }
 
 namespace {
@@ -230,16 +254,21 @@ qint64 Contar(dao::Database& base, const QString& sql, const QVariantList& valor
 // most frequent first, by one comparison (and the lactation flag), and only
 // the others by the whole condition. A server is given the whole condition
 // alone: it reckons the rows of that form better (of the other, too few,
-// which has it read the table in parallel, slower).
-QString CondicionEventosResumen(QVariantList& valores, bool archivo) {
+// which has it read the table in parallel, slower); where its column holds
+// 16-bit whole numbers only (`codigoEntero`), as the program makes it,
+// without the tests of codes that column cannot hold, which would cost it
+// two more on most events.
+QString CondicionEventosResumen(QVariantList& valores, bool archivo, bool codigoEntero = false) {
   using namespace Codigo_Evento;
-  const QString condicion = QStringLiteral(
-      "(Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL"
-      " OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
+  const QString codigos =
+      QStringLiteral("(Cod_Evento IN (?, ?, ?, ?, ?, ?) OR IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL");
+  const QString condicion =
+      codigos +
+      QStringLiteral(" OR Cod_Evento <> ROUND(Cod_Evento) OR NOT (Cod_Evento BETWEEN -32768 AND 32767))");
   const auto codigosCondicion = [&] { valores << Parto << Aborto << Secado << Alta << Venta << Muerte; };
   if (!archivo) {
     codigosCondicion();
-    return condicion;
+    return codigoEntero ? codigos + u')' : condicion;
   }
   static constexpr qint16 kSinFlag[] = {Servicio, Celo, Tacto};
   static constexpr qint16 kCambian[] = {Parto, Secado, Alta, Venta, Aborto, Muerte};
@@ -399,7 +428,13 @@ void CDTambos::Abrir_Datos_Tambo() {
       } else {
         filtroEventos += QStringLiteral(" AND ");
       }
-      filtroEventos += CondicionEventosResumen(valoresEventos, archivo);
+      bool codigoEntero = false;
+      if (!archivo) {
+        const dao::TableDef tabla = base.GetTableDef(QStringLiteral("Eventos"));
+        const dao::FieldDef* codigo = tabla.Field(QStringLiteral("Cod_Evento"));
+        codigoEntero = codigo && codigo->type == dao::DataType::Integer;
+      }
+      filtroEventos += CondicionEventosResumen(valoresEventos, archivo, codigoEntero);
     }
     if (c.eventosEnOrden) {
       eventos += QStringLiteral(" FROM Eventos") + filtroEventos + kOrdenEventos;

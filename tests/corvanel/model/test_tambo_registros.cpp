@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTest>
 #include <vector>
 
 #include "arbol_prueba.h"
@@ -544,6 +545,85 @@ TEST_F(TamboRegistros, RegistersFindByNumberWithTheirMessages) {
   dialogos.Expect(platform::DialogKind::MessageBox, QStringLiteral("El Inseminador de acción7 no existe"), 1);
   EXPECT_FALSE(inseminadores.Buscar(7, true));
   EXPECT_EQ(dialogos.Remaining(), 0);
+}
+
+// On a server, with the session's connection to the working database open
+// and idle, as the program has it once its main window shows.
+class TamboEnSesion : public TamboRegistros {
+ protected:
+  void SetUp() override {
+    TamboRegistros::SetUp();
+    if (!testing_support::En_Servidor()) GTEST_SKIP() << "la conexión de la sesión que se reusa es la de un servidor";
+    TamboUno();
+    Animal(QStringLiteral("A1"));
+    Base_Datos = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
+  }
+  // The farm's animals as a new root loads them, the server's clock read
+  // before and after.
+  int Animales_Cargados() {
+    antes_ = Reloj();
+    const int cantidad = Abrir(Dia(2024, 12, 31)).Animal().Cantidad();
+    despues_ = Reloj();
+    return cantidad;
+  }
+  QVariant Reloj() { return base_.Scalar(QStringLiteral("SELECT clock_timestamp()")); }
+  // The server process of the session's connection.
+  static int Proceso_Sesion() { return Base_Datos.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(); }
+  // Whether the process `pid` ran a statement during the last load.
+  bool Leyo_En_La_Carga(int pid) {
+    return base_
+        .Scalar(QStringLiteral("SELECT query_start BETWEEN ? AND ? FROM pg_stat_activity WHERE pid = ?"),
+                {antes_, despues_, pid})
+        .toBool();
+  }
+  QVariant antes_, despues_;
+};
+
+// Each load reads what another PC committed after the session's connection
+// read (no transaction nor snapshot is left on it); while the session has a
+// transaction open, a load reads on a connection of its own and sees none
+// of the transaction's rows, as on a file.
+TEST_F(TamboEnSesion, ALoadReadsOnTheSessionsIdleConnectionWhatOthersCommittedSince) {
+  const int sesion = Proceso_Sesion();
+  ASSERT_EQ(Animales_Cargados(), 1);
+  EXPECT_TRUE(Leyo_En_La_Carga(sesion));
+  Animal(QStringLiteral("A2"));  // another PC's, committed
+  EXPECT_EQ(Animales_Cargados(), 2);
+
+  Base_Datos.BeginTrans();
+  Base_Datos.Execute(
+      QStringLiteral("INSERT INTO Animales (N_Entidad, N_Productor, N_Tambo, RP) VALUES (1, 1, 1, 'Sin_Guardar')"));
+  EXPECT_EQ(Animales_Cargados(), 2);
+  Base_Datos.Rollback();
+  Animal(QStringLiteral("A3"));
+  EXPECT_EQ(Animales_Cargados(), 3);
+}
+
+// The server lost the session's connection: the next load makes it again
+// and reads on it; so it does once the session closed its connection and
+// opened the working database again.
+TEST_F(TamboEnSesion, ALoadAfterTheSessionsConnectionWasLostReadsOnItMadeAgain) {
+  ASSERT_EQ(Animales_Cargados(), 1);
+  const int perdido = Proceso_Sesion();
+  base_.Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {perdido});
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return base_.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {perdido}).toInt() == 0;
+  }));
+  Animal(QStringLiteral("A2"));  // while the session was away
+  EXPECT_EQ(Animales_Cargados(), 2);
+  // Its process was started before the load ended: by the load.
+  const int nuevo = Proceso_Sesion();
+  EXPECT_NE(nuevo, perdido);
+  EXPECT_TRUE(base_.Scalar(QStringLiteral("SELECT backend_start <= ? FROM pg_stat_activity WHERE pid = ?"),
+                           {despues_, nuevo})
+                  .toBool());
+
+  Base_Datos.Close();
+  Base_Datos = dao::DefaultWorkspace().OpenDatabase(Ruta_Base_Datos);
+  const int reabierta = Proceso_Sesion();
+  Animal(QStringLiteral("A3"));
+  EXPECT_EQ(Animales_Cargados(), 3);
+  EXPECT_TRUE(Leyo_En_La_Carga(reabierta));
 }
 
 }  // namespace
