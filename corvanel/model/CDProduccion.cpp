@@ -54,6 +54,7 @@ void CDProduccion::setRecorridoPorControl(bool nValor) {
 void CDProduccion::Indexar() {
   porRP_.clear();
   porFecha_.clear();
+  filasVista_ = nullptr;
   for (int f = 1; f <= Filas(); ++f) {
     porRP_[filas_[f].RP.toCaseFolded()].push_back(f);
     porFecha_[filas_[f].FechaControl.serial].push_back(f);
@@ -74,8 +75,13 @@ const std::vector<int>& CDProduccion::FilasDeVista() {
   }
   const CDAnimales& animales = *hermanos.Animal;
   if (!animales.HayFilaActual()) return kNinguna;
-  const auto filas = porRP_.find(animales.RP().toCaseFolded());
-  return filas == porRP_.end() ? kNinguna : filas->second;
+  // An animal's walk asks again and again for the same animal's rows.
+  const QString rp = animales.RP();
+  if (filasVista_ && rp == rpVista_) return *filasVista_;
+  const auto filas = porRP_.find(rp.toCaseFolded());
+  rpVista_ = rp;
+  filasVista_ = filas == porRP_.end() ? &kNinguna : &filas->second;
+  return *filasVista_;
 }
 
 bool CDProduccion::Visible(int f) const { return filas_[f].FechaControl <= FechaRaiz(); }

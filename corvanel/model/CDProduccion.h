@@ -132,4 +132,8 @@ class CDProduccion : public CDTabla {
   bool indexado_ = false;
   std::unordered_map<QString, std::vector<int>> porRP_;  // key: the RP case-folded
   std::map<double, std::vector<int>> porFecha_;
+  // The rows of the view by animal last found, with the RP (as the animal
+  // gave it) they were found for; none until then and after each Indexar.
+  QString rpVista_;
+  const std::vector<int>* filasVista_ = nullptr;
 };
