@@ -55,11 +55,17 @@ void CDProduccion::Indexar() {
   porRP_.clear();
   porFecha_.clear();
   filasVista_ = nullptr;
-  for (int f = 1; f <= Filas(); ++f) {
-    porRP_[filas_[f].RP.toCaseFolded()].push_back(f);
-    porFecha_[filas_[f].FechaControl.serial].push_back(f);
-  }
+  fechasIndexadas_ = false;
+  for (int f = 1; f <= Filas(); ++f) porRP_[filas_[f].RP.toCaseFolded()].push_back(f);
   indexado_ = true;
+}
+
+const std::map<double, std::vector<int>>& CDProduccion::PorFecha() {
+  if (!fechasIndexadas_) {
+    for (int f = 1; f <= Filas(); ++f) porFecha_[filas_[f].FechaControl.serial].push_back(f);
+    fechasIndexadas_ = true;
+  }
+  return porFecha_;
 }
 
 const std::vector<int>& CDProduccion::FilasDeVista() {
@@ -70,8 +76,9 @@ const std::vector<int>& CDProduccion::FilasDeVista() {
   if (porControl_) {
     const CDControles& controles = *hermanos.Control;
     if (!controles.HayFilaActual()) return kNinguna;
-    const auto filas = porFecha_.find(controles.FechaControl().serial);
-    return filas == porFecha_.end() ? kNinguna : filas->second;
+    const std::map<double, std::vector<int>>& porFecha = PorFecha();
+    const auto filas = porFecha.find(controles.FechaControl().serial);
+    return filas == porFecha.end() ? kNinguna : filas->second;
   }
   const CDAnimales& animales = *hermanos.Animal;
   if (!animales.HayFilaActual()) return kNinguna;
