@@ -19,9 +19,11 @@
 #include "common/dao/copy.h"
 #include "common/dao/database.h"
 #include "common/dao/server.h"
+#include "common/platform/locale_settings.h"
 #include "common/platform/vb_variant.h"
 #include "common/util/globales.h"
 #include "corvanel/base/bases.h"
+#include "corvanel/base/configuracion.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/opciones_tambo.h"
@@ -625,6 +627,9 @@ void Cambiar_Base_Trabajo(const QString& ruta) {
   Abrir_Conjuntos_Tambo_Uno();
   CL_Rutinas::Abrir_Responsables();
   CL_Rutinas::Abrir_Origenes_Animales();
+  // The short-date pattern the main window takes at its start, which the
+  // reports' date cells are written in.
+  Formato_Fecha_Corta = platform::ShortDatePattern();
 }
 
 std::unique_ptr<CDObjeto> Raiz_Tambo_Uno(const QString& base, const char* fecha) {

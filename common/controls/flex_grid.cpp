@@ -325,6 +325,28 @@ void FlexGrid::AddItem(const QString& item, std::optional<int> index) {
   ShapeChanged();
 }
 
+void FlexGrid::AppendRows(const std::vector<QStringList>& texts, int from) {
+  if (texts.empty()) return;
+  // Where the last text written leaves the current cell.
+  std::optional<std::pair<int, int>> last;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].isEmpty()) continue;
+    CheckCol(from);
+    CheckCol(from + static_cast<int>(texts[i].size()) - 1);
+    last = {Rows() + static_cast<int>(i), from + static_cast<int>(texts[i].size()) - 1};
+  }
+  const std::size_t first = rows_.size();
+  RowRecord blank;
+  blank.cells.resize(cols_);
+  rows_.resize(first + texts.size(), blank);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::vector<Cell>& cells = rows_[first + i].cells;
+    for (qsizetype c = 0; c < texts[i].size(); ++c) cells[static_cast<std::size_t>(from + c)].text = texts[i][c];
+  }
+  if (last) MoveTo(last->first, last->second, last->first, last->second, false);
+  ShapeChanged();
+}
+
 void FlexGrid::RemoveItem(int index) {
   CheckIndexedRow(index);
   if (index >= fixedRows_ && Rows() - 1 <= fixedRows_) {

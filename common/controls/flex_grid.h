@@ -26,6 +26,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -139,6 +140,13 @@ class FlexGrid : public QAbstractScrollArea {
   // A new row at `index` (at the end when none), its cells from `item`
   // split at tab characters.
   void AddItem(const QString& item, std::optional<int> index = std::nullopt);
+  // Appends a row for each list of `texts`, its cells from column `from` on
+  // taking the list's texts: what growing `Rows` by one and writing each
+  // text by `Row`, `Col` and `Text` leaves, row after row (the current cell
+  // on the last text written), in one go, the change events raised once.
+  // A text past the last column raises "Invalid Col value" before any row
+  // is added.
+  void AppendRows(const std::vector<QStringList>& texts, int from = 0);
   void RemoveItem(int index);
 
   // --- Sizes in twips; 0 hides a column or row, -1 gives back the default.

@@ -112,9 +112,11 @@ QString NumberText(double x, int precision, QChar decimalSeparator) {
   if (!std::isfinite(x)) Raise(err::Overflow);
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
-  QString text = QString::fromLatin1(buf, r.ptr - buf);
-  text.replace(u'e', u'E');
-  text.replace(u'.', decimalSeparator);
+  // The exponent's letter upper-case and the separator put in as the
+  // characters are copied.
+  QString text(r.ptr - buf, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char* c = buf; c != r.ptr; ++c) *out++ = *c == 'e' ? QChar(u'E') : *c == '.' ? decimalSeparator : QChar(QLatin1Char(*c));
   return text;
 }
 

@@ -147,23 +147,37 @@ void CCConsulta::OrdenarAtributos() {
       [] {});
 }
 
-bool CCConsulta::BuscarColumna(const QString& nombre) {
+std::optional<int> CCConsulta::Columna(const QString& nombre) const {
   int primera = 0;
   int ultima = static_cast<int>(columnas_.size()) - 1;
   while (primera <= ultima) {
     const int medio = primera + (ultima - primera) / 2;
     const int c = CompararNombres(nombre, columnas_[static_cast<std::size_t>(medio)]);
-    if (c == 0) {
-      columnaActual_ = medio;
-      return true;
-    }
+    if (c == 0) return medio;
     if (c < 0) {
       ultima = medio - 1;
     } else {
       primera = medio + 1;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool CCConsulta::BuscarColumna(const QString& nombre) {
+  const std::optional<int> columna = Columna(nombre);
+  if (columna) columnaActual_ = *columna;
+  return columna.has_value();
+}
+
+int CCConsulta::IndiceColumna(const QString& nombre) const {
+  const std::optional<int> columna = Columna(nombre);
+  return columna && static_cast<std::size_t>(*columna) < ancho_ ? *columna : -1;
+}
+
+const QVariant& CCConsulta::ValorEn(int columna) const {
+  if (posicion_ < 1 || posicion_ > Cantidad() || columna < 0 || static_cast<std::size_t>(columna) >= ancho_)
+    vb::Raise(vb::err::SubscriptOutOfRange);
+  return Celda(posicion_, columna);
 }
 
 // --- Running ---------------------------------------------------------------------------

@@ -95,6 +95,12 @@ class CCConsulta {
   // cursor. A name that is no column shows "El Atributo <name> no existe"
   // (OK only) and reads an empty value; 9 with the cursor on no row.
   QVariant Valor(const std::optional<QString>& nombre = std::nullopt);
+  // For a walk that reads the same columns of every row: the place of the
+  // column `nombre` (letter case ignored) among the result's columns, -1
+  // when it is no column; and the value at that place of the row at the
+  // cursor (9 with the cursor on no row). Atributo stays as it was.
+  int IndiceColumna(const QString& nombre) const;
+  const QVariant& ValorEn(int columna) const;
   // The percentage of the current farm-level walk done (0 to 100): by the
   // position of the current farm's animal list (tables "Animales" and
   // "Eventos") or control list ("Controles"); 0 for other tables.
@@ -168,6 +174,7 @@ class CCConsulta {
   void CargarTodosLosAtributos();
   void OrdenarAtributos();
   bool BuscarColumna(const QString& nombre);
+  std::optional<int> Columna(const QString& nombre) const;
   void ActualizarEOF() { eof_ = posicion_ > Cantidad() || posicion_ < 1; }
 
   QString tablaConsulta_;

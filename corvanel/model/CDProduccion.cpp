@@ -54,11 +54,18 @@ void CDProduccion::setRecorridoPorControl(bool nValor) {
 void CDProduccion::Indexar() {
   porRP_.clear();
   porFecha_.clear();
-  for (int f = 1; f <= Filas(); ++f) {
-    porRP_[filas_[f].RP.toCaseFolded()].push_back(f);
-    porFecha_[filas_[f].FechaControl.serial].push_back(f);
-  }
+  filasVista_ = nullptr;
+  fechasIndexadas_ = false;
+  for (int f = 1; f <= Filas(); ++f) porRP_[filas_[f].RP.toCaseFolded()].push_back(f);
   indexado_ = true;
+}
+
+const std::map<double, std::vector<int>>& CDProduccion::PorFecha() {
+  if (!fechasIndexadas_) {
+    for (int f = 1; f <= Filas(); ++f) porFecha_[filas_[f].FechaControl.serial].push_back(f);
+    fechasIndexadas_ = true;
+  }
+  return porFecha_;
 }
 
 const std::vector<int>& CDProduccion::FilasDeVista() {
@@ -69,13 +76,19 @@ const std::vector<int>& CDProduccion::FilasDeVista() {
   if (porControl_) {
     const CDControles& controles = *hermanos.Control;
     if (!controles.HayFilaActual()) return kNinguna;
-    const auto filas = porFecha_.find(controles.FechaControl().serial);
-    return filas == porFecha_.end() ? kNinguna : filas->second;
+    const std::map<double, std::vector<int>>& porFecha = PorFecha();
+    const auto filas = porFecha.find(controles.FechaControl().serial);
+    return filas == porFecha.end() ? kNinguna : filas->second;
   }
   const CDAnimales& animales = *hermanos.Animal;
   if (!animales.HayFilaActual()) return kNinguna;
-  const auto filas = porRP_.find(animales.RP().toCaseFolded());
-  return filas == porRP_.end() ? kNinguna : filas->second;
+  // An animal's walk asks again and again for the same animal's rows.
+  const QString rp = animales.RP();
+  if (filasVista_ && rp == rpVista_) return *filasVista_;
+  const auto filas = porRP_.find(rp.toCaseFolded());
+  rpVista_ = rp;
+  filasVista_ = filas == porRP_.end() ? &kNinguna : &filas->second;
+  return *filasVista_;
 }
 
 bool CDProduccion::Visible(int f) const { return filas_[f].FechaControl <= FechaRaiz(); }

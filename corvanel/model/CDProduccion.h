@@ -127,9 +127,17 @@ class CDProduccion : public CDTabla {
   EstadoVista otraVista_;  // the view that is not active
   arbol::Columna<Fila> filas_{*this};
 
-  // The indexes, made again after rows were added or keys written.
+  // The indexes, made again after rows were added or keys written: that by
+  // animal at once, that by control date when the view by control first
+  // needs it.
   void Indexar();
+  const std::map<double, std::vector<int>>& PorFecha();
   bool indexado_ = false;
+  bool fechasIndexadas_ = false;
   std::unordered_map<QString, std::vector<int>> porRP_;  // key: the RP case-folded
   std::map<double, std::vector<int>> porFecha_;
+  // The rows of the view by animal last found, with the RP (as the animal
+  // gave it) they were found for; none until then and after each Indexar.
+  QString rpVista_;
+  const std::vector<int>* filasVista_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "corvanel/reports/fixed/celdas_listado.h"
 
+#include <QHash>
+#include <bit>
 #include <optional>
 
 #include "common/controls/flex_grid.h"
@@ -23,6 +25,33 @@ std::optional<vb::Date> Fecha_De(const QVariant& valor) {
   if (fecha.IsZero()) return std::nullopt;
   return fecha;
 }
+
+// The texts of the cells of one fill of the grid: those of a date and of an
+// amount made once per value, as the fill's settings (date pattern,
+// decimal separator) stay the same throughout.
+class Textos_Celdas {
+ public:
+  QString Texto(Celda tipo, const QVariant& valor) {
+    if (tipo == Celda::Fecha && valor.metaType() == QMetaType::fromType<vb::Date>()) {
+      const double serial = static_cast<const vb::Date*>(valor.constData())->serial;
+      return Recordado(fechas_, std::bit_cast<quint64>(serial), valor, tipo);
+    }
+    if (tipo == Celda::Importe && valor.typeId() == QMetaType::Float) {
+      const float x = *static_cast<const float*>(valor.constData());
+      return Recordado(importes_, std::bit_cast<quint32>(x), valor, tipo);
+    }
+    return Texto_Celda(tipo, valor);
+  }
+
+ private:
+  static QString Recordado(QHash<quint64, QString>& textos, quint64 clave, const QVariant& valor, Celda tipo) {
+    auto hallado = textos.constFind(clave);
+    if (hallado == textos.cend()) hallado = textos.insert(clave, Texto_Celda(tipo, valor));
+    return *hallado;
+  }
+
+  QHash<quint64, QString> fechas_, importes_;
+};
 
 }  // namespace
 
@@ -117,7 +146,37 @@ int Tabla_Columnas::Agregar_Fila(controls::FlexGrid& grilla, CCConsulta& consult
 }
 
 void Tabla_Columnas::Agregar_Filas(controls::FlexGrid& grilla, CCConsulta& consulta) const {
-  Recorrer(consulta, [&](CCConsulta& q) { Agregar_Fila(grilla, q); });
+  // Each column's place among the query's, found once; a name the query
+  // does not have is read by Valor at each row, which says so.
+  std::vector<int> lugares;
+  lugares.reserve(columnas_.size());
+  for (const auto& c : columnas_) lugares.push_back(c.Atributo.isEmpty() ? -1 : consulta.IndiceColumna(c.Atributo));
+  Textos_Celdas textos;
+  std::vector<QStringList> filas;
+  filas.reserve(static_cast<std::size_t>(consulta.Cantidad()));
+  try {
+    Recorrer(consulta, [&](CCConsulta& q) {
+      QStringList fila;
+      fila.reserve(static_cast<qsizetype>(columnas_.size()));
+      for (std::size_t i = 0; i < columnas_.size(); ++i) {
+        const Columna_Listado& c = columnas_[i];
+        if (c.Atributo.isEmpty()) {
+          fila << QString();
+        } else if (lugares[i] < 0) {
+          fila << Texto_Celda(c.Tipo, q.Valor(c.Atributo));
+        } else {
+          fila << textos.Texto(c.Tipo, q.ValorEn(lugares[i]));
+        }
+      }
+      filas.push_back(std::move(fila));
+    });
+  } catch (...) {
+    // The rows made before the failure are in the grid, as when each row
+    // is written as it is made.
+    grilla.AppendRows(filas);
+    throw;
+  }
+  grilla.AppendRows(filas);
 }
 
 }  // namespace Listados_Fijos

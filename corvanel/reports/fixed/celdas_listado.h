@@ -65,7 +65,9 @@ class Tabla_Columnas {
   // Appends the row under the query's cursor (Rows + 1, written at the new
   // last row). Returns that row.
   int Agregar_Fila(controls::FlexGrid& grilla, CCConsulta& consulta) const;
-  // Appends every row of the query (none when it has none).
+  // Appends every row of the query (none when it has none), all in one go
+  // as Agregar_Fila would leave them one by one: each column's place in the
+  // query found once, a date's or an amount's text made once per value.
   void Agregar_Filas(controls::FlexGrid& grilla, CCConsulta& consulta) const;
 
  private:

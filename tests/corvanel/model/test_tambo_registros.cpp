@@ -477,6 +477,35 @@ TEST_F(TamboRegistros, ProductionBelongsToItsAnimalWhateverTheLetterCase) {
   EXPECT_DOUBLE_EQ(porControl.Leche1(), 9);
 }
 
+// The view by animal keeps the rows it found for the animal last asked;
+// a row added or a row's animal written after that counts at once.
+TEST_F(TamboRegistros, AnAnimalsProductionFollowsRowsAddedAndRowsGivenToAnotherAnimal) {
+  TamboUno();
+  Animal(QStringLiteral("A12"));
+  Animal(QStringLiteral("B7"));
+  Control(Fecha(2024, 2, 1));
+  Control(Fecha(2024, 3, 1));
+  Produccion(Fecha(2024, 2, 1), QStringLiteral("A12"), {{"Leche1", 12}});
+  Produccion(Fecha(2024, 3, 1), QStringLiteral("A12"), {{"Leche1", 20}});
+  Produccion(Fecha(2024, 3, 1), QStringLiteral("B7"), {{"Leche1", 9}});
+  CDAnimales& animales = Abrir(Dia(2024, 12, 31)).Animal();
+  auto filas = [&](const char* rp) {
+    EXPECT_TRUE(animales.Buscar(QString::fromLatin1(rp), false, true));
+    return animales.ProducciónControles().Cantidad();
+  };
+  ASSERT_EQ(filas("A12"), 2);
+  CDProduccion& vista = animales.ProducciónControles();
+  vista.AddNew();
+  vista.setRP(QStringLiteral("A12"));
+  vista.setFechaControl(Dia(2024, 4, 1));
+  EXPECT_EQ(filas("A12"), 3);
+  ASSERT_EQ(filas("B7"), 1);
+  animales.ProducciónControles().MoveFirst();
+  animales.ProducciónControles().setRP(QStringLiteral("a12"));
+  EXPECT_EQ(filas("B7"), 0);
+  EXPECT_EQ(filas("A12"), 4);
+}
+
 TEST_F(TamboRegistros, NullValuesTakeTheirDefaults) {
   TamboUno({{"Lote_animales_Actual", 2}});
   Animal(QStringLiteral("A1"), {{"Lote_1", "Norte"}, {"Fecha_Alta", Fecha(2024, 5, 10)}, {"Fecha_Ingreso", Fecha(2024, 3, 1)}});
