@@ -468,9 +468,12 @@ class CDTambos : public CDTablaCompleta {
   // code, bull; the others stay at their defaults): what her place in the
   // herd, her calvings, services, reproductive status and lactation read
   // comes out as the whole load gives it, at the as-of date of the load,
-  // which the lists read under it do not change. At its end such a row's
-  // records count as not loaded again: their next use loads them whole. A
-  // row loaded already is left as it is.
+  // which the lists read under it do not change. Of an animal the lists
+  // cannot show at that date (no cow, or one that left the herd while the
+  // row hides those), only the events that place her in the herd are kept,
+  // and the count of events without an animal is of those read. At its end
+  // such a row's records count as not loaded again: their next use loads
+  // them whole. A row loaded already is left as it is.
   class CargaParaListadoVacas {
    public:
     explicit CargaParaListadoVacas(CDTambos& tambos);

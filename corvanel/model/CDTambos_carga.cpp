@@ -9,6 +9,9 @@
 // production.
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -104,6 +107,8 @@ class AnimalesPorRP {
     *rp = QString::fromUtf8(bytes);
     return rp->isEmpty() ? 0 : Buscar(*rp);
   }
+  // Each animal's RP and row, in the animals' order.
+  const std::vector<std::pair<QString, int>>& Animales() const { return filas_; }
 
  private:
   QHash<QString, int> exacto_, plegado_;
@@ -150,6 +155,17 @@ struct ClaveFecha {
     }
     return c;
   }
+  // That of the current row's event: its stored date (`guardada`) where the
+  // rows hold it, else (a server's rows) the day of `fecha`.
+  static ClaveFecha DeFila(const LecturaFilas& f, int guardada, int fecha) {
+    if (guardada >= 0) return DeGuardado(f, guardada);
+    ClaveFecha c;
+    if (!f.Nulo(fecha)) {
+      c.clase = 1;
+      c.numero = f.Fecha(fecha).serial;
+    }
+    return c;
+  }
 };
 
 bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
@@ -181,6 +197,221 @@ struct EventoLeido {
   }
 };
 
+// The fields of an event a reading has; -1 for one it lacks.
+struct CamposEvento {
+  int rp, fecha, codigo, partos, inicia, comentario, cria, cria2, hbaToro, inseminador, responsable, alta, numero,
+      guardada;
+  std::array<int, 5> codigos;
+
+  explicit CamposEvento(const LecturaFilas& f)
+      : rp(f.Campo(QStringLiteral("RP"))),
+        fecha(f.Campo(QStringLiteral("Fecha_Evento"))),
+        codigo(f.Campo(QStringLiteral("Cod_Evento"))),
+        partos(f.Campo(QStringLiteral("N_Partos"))),
+        inicia(f.Campo(QStringLiteral("IniciaNuevaLactancia"))),
+        comentario(f.CampoOpcional(QStringLiteral("Codigo_Comentario"))),
+        cria(f.CampoOpcional(QStringLiteral("RP_Cria"))),
+        cria2(f.CampoOpcional(QStringLiteral("RP_Cria_2"))),
+        hbaToro(f.CampoOpcional(QStringLiteral("HBA_Toro"))),
+        inseminador(f.CampoOpcional(QStringLiteral("N_Inseminador"))),
+        responsable(f.CampoOpcional(QStringLiteral("N_Responsable"))),
+        alta(f.CampoOpcional(QStringLiteral("Fecha_Alta"))),
+        numero(f.Campo(QStringLiteral("N_Evento"))),
+        guardada(f.CampoOpcional(QStringLiteral("Fecha_Guardada"))) {
+    for (int i = 0; i < 5; ++i) codigos[static_cast<size_t>(i)] = f.CampoOpcional(QStringLiteral("Codigo%1").arg(i + 1));
+  }
+};
+
+// The animal of each event read, by its RP: the text made only for a new
+// RP (the events of an animal come together as a rule).
+class AnimalDelEvento {
+ public:
+  explicit AnimalDelEvento(AnimalesPorRP& porRP) : porRP_(porRP) {}
+  // The animal (a row from 1; 0 for none) of the current row's RP, its
+  // text in *rp (one text for a whole run of the same RP).
+  int Leer(const LecturaFilas& f, int campo, QString* rp) {
+    if (const std::optional<QByteArrayView> bytes = f.Bytes(campo)) {
+      // As stored: the text made only for a new RP.
+      if (!bytes_ || *bytes != *bytes_) {
+        animal_ = porRP_.Buscar(*bytes, &rp_);
+        bytes_ = bytes;
+      }
+      *rp = rp_;
+    } else {
+      bytes_.reset();
+      *rp = f.Texto(campo);
+      if (*rp != rp_ || rp->isEmpty()) {
+        rp_ = *rp;
+        animal_ = rp->isEmpty() ? 0 : porRP_.Buscar(*rp);
+      } else {
+        *rp = rp_;
+      }
+    }
+    return animal_;
+  }
+  // Before the rows of another reading.
+  void Olvidar() {
+    bytes_.reset();
+    rp_.clear();
+  }
+
+ private:
+  AnimalesPorRP& porRP_;
+  QString rp_;
+  std::optional<QByteArrayView> bytes_;
+  int animal_ = 0;
+};
+
+// --- The cows' lists' load --------------------------------------------------
+// It reads the farm's events in two parts. First, of every animal, those
+// that may place her in the herd (CondicionEventosDelRodeo); from them it
+// knows which animals the lists may show and the last lactation start of
+// each up to the as-of date. Then, of those animals alone, the rest of
+// their events from that start on, each animal's sought by her RP in the
+// events' index (CondicionEventosFueraDelRodeo): what the lists read of the
+// others never reaches them.
+
+// The codes of the events that place no animal in the herd by themselves
+// (only as a lactation start), the most frequent first.
+constexpr qint16 kCodigosFueraDelRodeo[] = {Codigo_Evento::Servicio,   Codigo_Evento::Celo,
+                                            Codigo_Evento::Tacto,      Codigo_Evento::Parto,
+                                            Codigo_Evento::Enfermedad, Codigo_Evento::Medicacion,
+                                            Codigo_Evento::Aborto,     Codigo_Evento::Analisis,
+                                            Codigo_Evento::Indicacion_Especial};
+
+// Those codes as a list of parameters, their values appended to `valores`.
+QString CodigosFueraDelRodeo(QVariantList& valores) {
+  QString lista;
+  for (const qint16 codigo : kCodigosFueraDelRodeo) {
+    lista += lista.isEmpty() ? QStringLiteral("(?") : QStringLiteral(", ?");
+    valores << codigo;
+  }
+  return lista + u')';
+}
+
+// The letters whose case folding is an ASCII one (the Kelvin sign, the
+// long s): an event whose RP holds one names, as the load finds animals
+// (AnimalesPorRP), an animal whose RP has a k or an s without being her RP
+// but for the ASCII letters' case, as the engines' comparison without
+// regard to case reads it.
+const QString kLetrasPlegables[] = {QString(QChar(0x212A)), QString(QChar(0x017F))};
+
+// Whether the events' RP holds one of those letters (`tiene`) or none; its
+// values appended to `valores`.
+QString ConLetrasPlegables(QVariantList& valores, bool archivo, bool tiene) {
+  QString condicion;
+  for (const QString& letra : kLetrasPlegables) {
+    if (!condicion.isEmpty()) condicion += tiene ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+    // A server finds no part of a text compared without regard to case.
+    condicion += archivo ? QStringLiteral("instr(RP, ?)") : QStringLiteral("strpos(RP COLLATE ucs_basic, ?)");
+    condicion += tiene ? QStringLiteral(" > 0") : QStringLiteral(" = 0");
+    valores << letra;
+  }
+  return condicion;
+}
+
+// The condition on the events of every animal, its values appended to
+// `valores`: those that place her in the herd (lactation starts, dry-offs,
+// entries, sales, deaths, culling indications) and every event whose code
+// is none of kCodigosFueraDelRodeo as stored (Null, a fraction, a text, a
+// code no event type has), which the load reads as the whole load does;
+// with `plegables`, also those whose RP holds one of kLetrasPlegables. A
+// file decides each code by one comparison; a server is given the whole
+// condition. Each event either meets it or CondicionEventosFueraDelRodeo's.
+QString CondicionEventosDelRodeo(QVariantList& valores, bool archivo, bool plegables) {
+  QString condicion;
+  if (archivo) {
+    condicion = QStringLiteral("CASE Cod_Evento");
+    for (const qint16 codigo : kCodigosFueraDelRodeo) {
+      condicion += QStringLiteral(" WHEN ? THEN IniciaNuevaLactancia <> 0");
+      valores << codigo;
+    }
+    condicion += QStringLiteral(" ELSE TRUE END");
+  } else {
+    condicion = QStringLiteral("IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL OR Cod_Evento NOT IN ") +
+                CodigosFueraDelRodeo(valores);
+  }
+  if (plegables) condicion += QStringLiteral(" OR ") + ConLetrasPlegables(valores, archivo, true);
+  return u'(' + condicion + u')';
+}
+
+// The other events: not a lactation start, with one of
+// kCodigosFueraDelRodeo, with `plegables` their RP without any of
+// kLetrasPlegables.
+QString CondicionEventosFueraDelRodeo(QVariantList& valores, bool archivo, bool plegables) {
+  QString condicion = QStringLiteral("IniciaNuevaLactancia = 0 AND Cod_Evento IN ") + CodigosFueraDelRodeo(valores);
+  if (plegables) condicion += QStringLiteral(" AND ") + ConLetrasPlegables(valores, archivo, false);
+  return condicion;
+}
+
+// What the cows' lists read of an animal's events (rows from 1), as her
+// events that place her in the herd tell: the calvings she counts and
+// whether she left the herd (sold or dead) up to the as-of date, as her
+// place in the herd reads them (CDAnimales::CalcularEstadoRodeo), and her
+// last lactation start up to that date as the load keeps her events from
+// it (its place in the order of her events).
+struct AnimalDelListado {
+  int partos = 0;
+  bool descartada = false;
+  bool conInicio = false;
+  ClaveFecha inicio;
+  qint64 numero = 0;
+};
+
+std::vector<AnimalDelListado> AnimalesDelListado(LecturaFilas& f, AnimalDelEvento& animalDe, qint64 animales,
+                                                 const vb::Date& fecha) {
+  std::vector<AnimalDelListado> a(static_cast<size_t>(animales) + 1);
+  const CamposEvento k(f);
+  QString rp;
+  for (; !f.Fin(); f.Siguiente()) {
+    const int animal = animalDe.Leer(f, k.rp, &rp);
+    if (animal == 0) continue;
+    AnimalDelListado& x = a[static_cast<size_t>(animal)];
+    const vb::Date dia = f.Fecha(k.fecha);
+    const int codigo = f.Entero(k.codigo);
+    const bool inicia = f.Logico(k.inicia);
+    if (!(dia > fecha)) {
+      if (codigo == Codigo_Evento::Venta || codigo == Codigo_Evento::Muerte) x.descartada = true;
+      if (codigo == Codigo_Evento::Alta) x.partos += f.Entero(k.partos);
+      if (inicia) ++x.partos;
+    }
+    if (inicia && !(vb::Date(vb::RoundHalfEven(dia.serial)) > fecha)) {
+      ClaveFecha clave = ClaveFecha::DeFila(f, k.guardada, k.fecha);
+      const qint64 numero = f.Entero64(k.numero);
+      if (!x.conInicio || x.inicio < clave || (!(clave < x.inicio) && x.numero < numero)) {
+        x.conInicio = true;
+        x.inicio = std::move(clave);
+        x.numero = numero;
+      }
+    }
+  }
+  f.Primera();
+  animalDe.Olvidar();
+  return a;
+}
+
+// An RP the engines compare with an event's as the load does: of printable
+// ASCII characters alone.
+bool RPLlano(const QString& rp) {
+  return std::all_of(rp.cbegin(), rp.cend(), [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7F; });
+}
+
+// Where an animal's events from her last lactation start on begin as the
+// engine compares the stored dates: the text a file stores (when it reads
+// back as the same bytes), the day a server stores; nothing when that
+// start's date is none of those (Null, damaged as a number or bytes): then
+// all her events are read.
+std::optional<QString> ComienzoLactancia(const ClaveFecha& inicio, bool archivo) {
+  if (archivo) {
+    if (inicio.clase != 2 || inicio.bytes.contains('\0')) return std::nullopt;
+    QString texto = QString::fromUtf8(inicio.bytes);
+    if (texto.toUtf8() != inicio.bytes) return std::nullopt;
+    return texto;
+  }
+  if (inicio.clase != 1 || !std::isfinite(inicio.numero)) return std::nullopt;
+  return vb::Date(std::floor(inicio.numero)).toIsoDate();
+}
+
 }  // namespace
 
 // What a load holds while it runs: its connection, its open rows, the
@@ -197,6 +428,10 @@ struct CDTambos::EstadoCarga {
   // The cows' lists' load: each animal's events before her last lactation
   // start up to the as-of date `fecha` only where they place her in the herd.
   bool soloLactanciaActual = false;
+  // Its other events, of the animals the lists may show: from their last
+  // lactation start on, and all of those without one (or with one whose
+  // date the engine cannot compare).
+  std::optional<LecturaFilas> lactancia, lactanciaEntera;
   vb::Date fecha;
   int fase = 0;
   qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
@@ -407,19 +642,37 @@ void CDTambos::Abrir_Datos_Tambo() {
     // order when their rows lie as the index orders them (a farm's events
     // loaded animal by animal), else (events entered day by day for the
     // whole herd, whose rows the index would read from all over the file)
-    // in no order, as the server's. The summary's load, which keeps a few
-    // kinds of event, reads them in no order always.
+    // in no order, as the server's. The summary's and the cows' lists'
+    // loads, which keep some kinds of event, read them in no order always.
     const bool archivo = !base.IsServer();
     const bool porTabla =
         archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <= 8 * c.animales->Cantidad();
-    c.eventosEnOrden = archivo && !resumen && !porTabla && EnOrdenDelIndice(base, c.claves);
-    QString eventos =
-        QStringLiteral("SELECT ") +
-        (resumen ? kCamposEventoResumen : c.soloLactanciaActual ? kCamposEventoListado : kCamposEvento) +
-        QStringLiteral(", N_Evento");
+    const bool listado = c.soloLactanciaActual;
+    c.eventosEnOrden = archivo && !resumen && !listado && !porTabla && EnOrdenDelIndice(base, c.claves);
+    // The cows' lists' load knows the animals by their RP before it reads
+    // the events (as the fill will), and whether one has a k or an s in her
+    // RP.
+    AnimalesPorRP porRP;
+    bool plegables = false;
+    if (listado) {
+      LecturaFilas& f = *c.animales;
+      const int rp = f.Campo(QStringLiteral("RP"));
+      porRP.Reservar(f.Cantidad());
+      for (int animal = 1; !f.Fin(); f.Siguiente(), ++animal) {
+        const QString texto = f.Texto(rp);
+        porRP.Agregar(texto, animal, f.Bytes(rp));
+        plegables = plegables || texto.contains(u'k', Qt::CaseInsensitive) || texto.contains(u's', Qt::CaseInsensitive);
+      }
+      f.Primera();
+    }
+    QString campos = (resumen ? kCamposEventoResumen : listado ? kCamposEventoListado : kCamposEvento) +
+                     QStringLiteral(", N_Evento");
+    if (archivo && !c.eventosEnOrden) campos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
+    const QString deEventos = QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM Eventos") +
+                              (porTabla ? QStringLiteral(" NOT INDEXED") : QString());
     QString filtroEventos = kDelTambo;
     QVariantList valoresEventos = c.claves;
-    if (resumen) {
+    if (resumen || listado) {
       // Read from a table of this farm's events alone, they are told apart
       // by their codes alone.
       if (porTabla && SoloEventosDelTambo(base, c.claves)) {
@@ -428,6 +681,11 @@ void CDTambos::Abrir_Datos_Tambo() {
       } else {
         filtroEventos += QStringLiteral(" AND ");
       }
+    }
+    const QString delTambo = filtroEventos;
+    const QVariantList valoresDelTambo = valoresEventos;
+    if (resumen) {
+      // A server's 16-bit code holds only whole numbers in its range.
       bool codigoEntero = false;
       if (!archivo) {
         const dao::TableDef tabla = base.GetTableDef(QStringLiteral("Eventos"));
@@ -436,14 +694,69 @@ void CDTambos::Abrir_Datos_Tambo() {
       }
       filtroEventos += CondicionEventosResumen(valoresEventos, archivo, codigoEntero);
     }
+    if (listado) filtroEventos += CondicionEventosDelRodeo(valoresEventos, archivo, plegables);
     if (c.eventosEnOrden) {
-      eventos += QStringLiteral(" FROM Eventos") + filtroEventos + kOrdenEventos;
+      c.eventos.emplace(base, QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM Eventos") + filtroEventos +
+                                  kOrdenEventos,
+                        valoresEventos);
     } else {
-      if (archivo) eventos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
-      eventos += QStringLiteral(" FROM Eventos") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) +
-                 filtroEventos;
+      c.eventos.emplace(base, deEventos + filtroEventos, valoresEventos);
     }
-    c.eventos.emplace(base, eventos, valoresEventos);
+    if (listado) {
+      AnimalDelEvento animalDe(porRP);
+      const std::vector<AnimalDelListado> situacion =
+          AnimalesDelListado(*c.eventos, animalDe, c.animales->Cantidad(), fecha);
+      // The animals the lists may show: the cows at the as-of date, in the
+      // herd or with the farm showing those that left. Each by her RP as
+      // the engine compares it without regard to case, with where her
+      // events begin or (nothing) all of them. The events of an RP of other
+      // characters are read for every animal.
+      std::map<QString, std::optional<QString>> desde;
+      bool todos = false;
+      const bool conDescartados = mostrarDescartados_[fila];
+      for (const auto& [rp, animal] : porRP.Animales()) {
+        const AnimalDelListado& x = situacion[static_cast<size_t>(animal)];
+        if (x.partos < 1 || (x.descartada && !conDescartados)) continue;
+        if (!RPLlano(rp)) {
+          todos = true;
+          break;
+        }
+        const auto [lugar, nuevo] =
+            desde.try_emplace(rp.toLower(), x.conInicio ? ComienzoLactancia(x.inicio, archivo) : std::nullopt);
+        if (!nuevo) lugar->second.reset();
+      }
+      QVariantList valoresFuera;
+      const QString fuera = CondicionEventosFueraDelRodeo(valoresFuera, archivo, plegables);
+      if (todos) {
+        c.lactancia.emplace(base, deEventos + delTambo + fuera, valoresDelTambo + valoresFuera);
+      } else {
+        QJsonObject conComienzo;
+        QJsonArray enteras;
+        for (const auto& [rp, comienzo] : desde) {
+          if (comienzo) conComienzo.insert(rp, *comienzo);
+          else enteras.append(rp);
+        }
+        // Each animal's events sought in the index by her RP (and date).
+        const auto abrir = [&](std::optional<LecturaFilas>& lectura, const QJsonDocument& lista, const char* origen,
+                               const char* enLista) {
+          QVariantList v{QString::fromUtf8(lista.toJson(QJsonDocument::Compact))};
+          v += c.claves;
+          v += valoresFuera;
+          lectura.emplace(base,
+                          QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + QLatin1String(origen) +
+                              QStringLiteral(" CROSS JOIN Eventos AS e WHERE e.N_Entidad = ? AND e.N_Productor = ? "
+                                             "AND e.N_Tambo = ? AND ") +
+                              QLatin1String(enLista) + QStringLiteral(" AND ") + fuera,
+                          v);
+        };
+        if (!conComienzo.isEmpty())
+          abrir(c.lactancia, QJsonDocument(conComienzo), archivo ? "json_each(?) AS b" : "jsonb_each_text(?::jsonb) AS b",
+                "e.RP = b.key AND e.Fecha_Evento >= b.value");
+        if (!enteras.isEmpty())
+          abrir(c.lactanciaEntera, QJsonDocument(enteras),
+                archivo ? "json_each(?) AS b" : "jsonb_array_elements_text(?::jsonb) AS b(value)", "e.RP = b.value");
+      }
+    }
     c.controles.emplace(base,
                         QStringLiteral("SELECT * FROM Controles") + kDelTambo + ventana +
                             QStringLiteral(" ORDER BY Fecha_Control"),
@@ -475,7 +788,8 @@ void CDTambos::Abrir_Datos_Tambo() {
     if (a.RealizaLoteo) Cargar_Lotes();
 
     c.cantidadAnimales = c.animales->Cantidad();
-    c.cantidadEventos = c.eventos->Cantidad();
+    c.cantidadEventos = c.eventos->Cantidad() + (c.lactancia ? c.lactancia->Cantidad() : 0) +
+                        (c.lactanciaEntera ? c.lactanciaEntera->Cantidad() : 0);
     c.cantidadProduccion = c.produccion->Cantidad();
 
     raiz_->setCargandoTambo(true);
@@ -700,65 +1014,35 @@ void CDTambos::Cargar_Datos_Tambo() {
   }
 
   // Events, each to the animal with its RP; one that names no animal of the
-  // farm is counted and left out.
+  // farm is counted and left out (of the cows' lists' load, of those it
+  // read).
   c.fase = 1;
   {
     LecturaFilas& f = *c.eventos;
-    const int rp = f.Campo(QStringLiteral("RP")), fecha = f.Campo(QStringLiteral("Fecha_Evento")),
-              codigo = f.Campo(QStringLiteral("Cod_Evento")), partos = f.Campo(QStringLiteral("N_Partos")),
-              inicia = f.Campo(QStringLiteral("IniciaNuevaLactancia"));
-    // A field the statement does not read (the summary's load) leaves the
-    // event's value at its default.
-    const auto campo = [&f](const char* nombre) { return f.CampoOpcional(QString::fromLatin1(nombre)); };
-    const int comentario = campo("Codigo_Comentario"), cria = campo("RP_Cria"), cria2 = campo("RP_Cria_2"),
-              hbaToro = campo("HBA_Toro"), inseminador = campo("N_Inseminador"), responsable = campo("N_Responsable"),
-              alta = campo("Fecha_Alta");
-    int codigos[5];
-    for (int i = 0; i < 5; ++i) codigos[i] = f.CampoOpcional(QStringLiteral("Codigo%1").arg(i + 1));
+    const CamposEvento k(f);
+    const int cria = k.cria, cria2 = k.cria2, hbaToro = k.hbaToro, alta = k.alta;
     CDAnimales& animales = *lista.Animal;
     CDTorosServicioNatural& toros = *lista.ToroServicioNatural;
     dao::Recordset& registro = raiz_->T_Aux_Toros;
     QHash<int, QString> nombresToros;
-    const int numero = f.Campo(QStringLiteral("N_Evento"));
-    const int guardada = f.CampoOpcional(QStringLiteral("Fecha_Guardada"));
-    // The event of the current row, its animal found by its RP (the
-    // events of an animal come together as a rule).
-    QString ultimoRP;
-    std::optional<QByteArrayView> ultimosBytes;
-    int ultimoAnimal = 0;
-    const auto leer = [&](EventoLeido& e) {
-      if (const std::optional<QByteArrayView> bytes = f.Bytes(rp)) {
-        // As stored: the text made only for a new RP.
-        if (!ultimosBytes || *bytes != *ultimosBytes) {
-          ultimoAnimal = porRP.Buscar(*bytes, &ultimoRP);
-          ultimosBytes = bytes;
-        }
-        e.rp = ultimoRP;
-      } else {
-        ultimosBytes.reset();
-        e.rp = f.Texto(rp);
-        if (e.rp != ultimoRP || e.rp.isEmpty()) {
-          ultimoRP = e.rp;
-          ultimoAnimal = e.rp.isEmpty() ? 0 : porRP.Buscar(e.rp);
-        } else {
-          e.rp = ultimoRP;  // one text for the whole run
-        }
-      }
-      e.animal = ultimoAnimal;
-      e.numero = f.Entero64(numero);
+    AnimalDelEvento animalDe(porRP);
+    // The event of the current row of `filas`, whose fields are `campos`.
+    const auto leer = [&](const LecturaFilas& filas, const CamposEvento& campos, EventoLeido& e) {
+      e.animal = animalDe.Leer(filas, campos.rp, &e.rp);
+      e.numero = filas.Entero64(campos.numero);
       if (e.animal == 0) return;
-      e.comentario = f.Entero(comentario);
-      if (cria >= 0) e.cria1 = f.Texto(cria);
-      if (cria2 >= 0) e.cria2 = f.Texto(cria2);
-      e.fecha = f.Fecha(fecha);
-      e.codigo = f.Entero(codigo);
-      e.toro = f.Entero(hbaToro);
-      if (e.codigo == Codigo_Evento::Servicio && hbaToro >= 0) e.inseminador = f.Entero(inseminador);
-      e.partos = f.Entero(partos);
-      e.responsable = f.Entero(responsable);
-      for (int i = 0; i < 5; ++i) e.codigos[static_cast<size_t>(i)] = f.Entero(codigos[i]);
-      if (alta >= 0) e.alta = f.Fecha(alta);
-      e.inicia = f.Logico(inicia);
+      e.comentario = filas.Entero(campos.comentario);
+      if (campos.cria >= 0) e.cria1 = filas.Texto(campos.cria);
+      if (campos.cria2 >= 0) e.cria2 = filas.Texto(campos.cria2);
+      e.fecha = filas.Fecha(campos.fecha);
+      e.codigo = filas.Entero(campos.codigo);
+      e.toro = filas.Entero(campos.hbaToro);
+      if (e.codigo == Codigo_Evento::Servicio && campos.hbaToro >= 0) e.inseminador = filas.Entero(campos.inseminador);
+      e.partos = filas.Entero(campos.partos);
+      e.responsable = filas.Entero(campos.responsable);
+      for (size_t i = 0; i < 5; ++i) e.codigos[i] = filas.Entero(campos.codigos[i]);
+      if (campos.alta >= 0) e.alta = filas.Fecha(campos.alta);
+      e.inicia = filas.Logico(campos.inicia);
     };
     // Appends an event to the list of its animal, put under the cursor.
     const auto agregar = [&](const EventoLeido& e) {
@@ -834,7 +1118,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       const auto mismo = [](const EventoLeido& e) -> const EventoLeido& { return e; };
       EventoLeido e;
       for (; !f.Fin(); f.Siguiente()) {
-        leer(e);
+        leer(f, k, e);
         if (e.animal > 0) {
           if (!tanda.empty() && tanda.front().animal != e.animal) {
             agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
@@ -852,17 +1136,18 @@ void CDTambos::Cargar_Datos_Tambo() {
       // All are read, with their place in that order, then put in it.
       std::vector<EventoLeido> leidos;
       leidos.reserve(static_cast<size_t>(c.cantidadEventos));
-      for (; !f.Fin(); f.Siguiente()) {
-        EventoLeido& e = leidos.emplace_back();
-        leer(e);
-        if (guardada >= 0) {
-          e.orden = ClaveFecha::DeGuardado(f, guardada);
-        } else if (!f.Nulo(fecha)) {
-          e.orden.clase = 1;
-          e.orden.numero = f.Fecha(fecha).serial;
+      for (std::optional<LecturaFilas>* lectura : {&c.eventos, &c.lactancia, &c.lactanciaEntera}) {
+        if (!*lectura) continue;
+        LecturaFilas& filas = **lectura;
+        const CamposEvento campos(filas);
+        animalDe.Olvidar();
+        for (; !filas.Fin(); filas.Siguiente()) {
+          EventoLeido& e = leidos.emplace_back();
+          leer(filas, campos, e);
+          e.orden = ClaveFecha::DeFila(filas, campos.guardada, campos.fecha);
+          ++c.posEventos;
+          Ceder();
         }
-        ++c.posEventos;
-        Ceder();
       }
       // Grouped by animal, each animal's then sorted.
       int ultimo = 0;

@@ -20,6 +20,10 @@ class LecturaFilas {
 
   bool Fin() const { return filas_.Eof(); }
   void Siguiente() { filas_.MoveNext(); }
+  // Back to the first row, to walk the rows again.
+  void Primera() {
+    if (Cantidad() > 0) filas_.MoveFirst();
+  }
   // The position of a field, to read it by number.
   int Campo(const QString& nombre) const;
   // The same of a field a reduced reading may leave out: -1 when the rows

@@ -195,7 +195,13 @@ TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
 // record in the last control, entered with calvings, a calving dated after
 // today, a sold and a dead cow, events naming the cow in other letter case, a culling
 // indication, and a calving and a milk yield damaged outside the program;
-// the farm alone in the file and beside another.
+// a cow in milk for years, whose lactation started long before the
+// others', a cow entered with a calving and none since, with a service of
+// no date, a calving stored as a number, events naming a cow with a long
+// s for her S, and a cow whose RP has a letter beyond ASCII, named in
+// other letter case; the farm alone in the file (with the animals that
+// left the herd hidden and shown) and beside another.
+
 TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   testing_support::FixedClock reloj(vb::DateSerial(2024, 6, 30));
   Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 2, N_Ordenes = 2, Analisis_Grasa_SiNo = 1, "
@@ -213,7 +219,8 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   const auto otro = [](const char* rp, const QVariant& dia, int codigo, QVariantMap campos = {}) {
     Evento_En(QString::fromUtf8(rp), dia.value<vb::Date>(), codigo, std::move(campos));
   };
-  for (const char* rp : {"A1", "C3", "D4", "E5", "F6", "G7", "H8", "I9", "J10", "K11"}) Animal(QString::fromUtf8(rp), F(2015, 1, 1));
+  for (const char* rp : {"A1", "C3", "D4", "E5", "F6", "G7", "H8", "I9", "J10", "K11", "L12", "M13", "N14", "S15"})
+    Animal(QString::fromUtf8(rp), F(2015, 1, 1));
   Animal(QStringLiteral("B2"), F(2022, 1, 1));
   // Three calvings, services, a heat and a culling indication before the last.
   otro("A1", F(2018, 1, 1), Rechazo, {{"Codigo1", 1}});
@@ -280,6 +287,54 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   servicio("j10", F(2022, 5, 1), 231);
   parto("j10", F(2023, 3, 1));
   servicio("j10", F(2023, 6, 1), 241);
+  // Services after the sold and the dead cow's last calvings.
+  servicio("I9", F(2022, 4, 1), 251);
+  servicio("K11", F(2022, 5, 1), 261);
+  // In milk since long before the others.
+  parto("L12", F(2014, 3, 1));
+  servicio("L12", F(2016, 3, 1), 271);
+  parto("L12", F(2016, 12, 1));
+  servicio("L12", F(2017, 2, 1), 281);
+  tacto("L12", F(2017, 4, 1), 4);
+  // Entered with a calving and none since: a service with no date, another.
+  otro("M13", F(2019, 1, 1), Alta, {{"N_Partos", 1}});
+  Ejecutar(QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Cod_Evento, HBA_Toro) "
+                          "VALUES (1, 1, 1, 'M13', ?, 291)"),
+           {Servicio});
+  servicio("M13", F(2020, 6, 1), 301);
+  // A calving another program stored as a number, after a whole one; a
+  // service on each side.
+  parto("N14", F(2021, 1, 1));
+  servicio("N14", F(2021, 3, 1), 311);
+  parto("N14", F(2023, 2, 1));
+  servicio("N14", F(2023, 4, 1), 321);
+  if (!servidor)
+    Ejecutar(QStringLiteral("UPDATE Eventos SET Fecha_Evento = 45000 WHERE RP = 'N14' AND Fecha_Evento = ?"),
+             {F(2023, 2, 1)});
+  // Events another program stored naming a cow by her RP with a long s
+  // (which folds to s), and by hers with a letter beyond ASCII in other
+  // letter case; each cow's other events as she is named.
+  parto("S15", F(2021, 6, 1));
+  servicio("S15", F(2021, 8, 1), 331);
+  parto("S15", F(2023, 6, 1));
+  servicio("S15", F(2023, 8, 1), 341);
+  if (!servidor) {
+    Ejecutar(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    servicio("ſ15", F(2023, 10, 1), 361);
+    tacto("ſ15", F(2023, 12, 1), 4);
+    Ejecutar(QStringLiteral("PRAGMA foreign_keys = ON"));
+  }
+  // Added last (an RP beyond ASCII has the lists read more).
+  const auto n16 = [&] {
+    Animal(QStringLiteral("Ñ16"), F(2015, 1, 1));
+    parto("Ñ16", F(2023, 7, 1));
+    servicio("Ñ16", F(2023, 9, 1), 351);
+    if (servidor) return;
+    Ejecutar(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    servicio("ñ16", F(2023, 11, 1), 371);
+    tacto("ñ16", F(2024, 1, 1), 4);
+    Ejecutar(QStringLiteral("PRAGMA foreign_keys = ON"));
+  };
   // Three controls; the last without E5, F6's milk damaged.
   for (const QVariant& dia : {F(2023, 10, 15), F(2024, 1, 15), F(2024, 6, 15)}) {
     Control(dia);
@@ -300,7 +355,18 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   const auto tambo = [] { return &ObjetoDatoGlobal->Entidad().Productor().Establecimiento().Tambo(); };
   // The farm alone in the file (its events read through the table), then
   // with another farm of many more animals (read through the index).
-  for (const char* clave : {"VacasExtendido", "Vacas", "otro tambo", "VacasExtendido", "Vacas"}) {
+  bool descartados = false, conN16 = false;
+  for (const char* clave : {"VacasExtendido", "Vacas", "descartados", "Vacas", "descartados", "otro tambo",
+                            "VacasExtendido", "Ñ16", "Vacas"}) {
+    if (QByteArrayView(clave) == "descartados") {
+      descartados = !descartados;
+      continue;
+    }
+    if (QByteArrayView(clave) == "Ñ16") {
+      n16();
+      conN16 = true;
+      continue;
+    }
     if (QByteArrayView(clave) == "otro tambo") {
       Insertar(QStringLiteral("Tambos"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"N_Tambo", 2}, {"Nombre_Est", "Otro"}});
       for (int i = 0; i < 100; ++i)
@@ -308,19 +374,26 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
                  {QString::number(i)});
       continue;
     }
-    SCOPED_TRACE(clave);
+    SCOPED_TRACE(std::string(clave) + (descartados ? " con descartados" : ""));
     Arbol();
+    tambo()->setMostrarAnimalesDescartadosDeFila(tambo()->Posición(), descartados);
     auto reducido = Correr(QString::fromUtf8(clave));
     ASSERT_TRUE(reducido);
     EXPECT_FALSE(tambo()->DatosCargados());
-    EXPECT_EQ(tambo()->Animal().Cantidad(), 9);
+    EXPECT_EQ(tambo()->Animal().Cantidad(), (descartados ? 15 : 13) + (conN16 ? 1 : 0));
     ASSERT_TRUE(tambo()->DatosCargados());
     auto entero = Correr(QString::fromUtf8(clave));
     ASSERT_TRUE(entero);
     ASSERT_EQ(reducido->Filas(), entero->Filas());
     for (int f = 0; f < entero->Filas(); ++f) EXPECT_EQ(reducido->Fila(f), entero->Fila(f)) << f;
     // Every kind of cell is there to compare.
-    EXPECT_EQ(entero->Columna(0), (QStringList{"A1", "C3", "E5", "F6", "G7", "H8", "J10", "", "", "", "D4"}));
+    QStringList rps{"A1", "C3", "E5", "F6", "G7", "H8", "J10", "L12", "M13", "N14", "S15", "", "", "", "D4"};
+    if (conN16) rps.insert(rps.indexOf(QString()), QStringLiteral("Ñ16"));
+    if (descartados) {
+      rps.insert(rps.indexOf(QStringLiteral("J10")), QStringLiteral("I9"));
+      rps.insert(rps.indexOf(QStringLiteral("L12")), QStringLiteral("K11"));
+    }
+    EXPECT_EQ(entero->Columna(0), rps);
   }
 }
 
