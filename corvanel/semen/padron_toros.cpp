@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -112,10 +113,65 @@ std::pair<const char*, qsizetype> Sin_Blancos(const char* bytes) {
 
 DBFHandle Tabla(void* t) { return static_cast<DBFHandle>(t); }
 
+// The table's file read through the C library as shapelib reads it, but
+// without asking the system where the file stands before each row:
+// shapelib seeks to every row it reads, and the rows are read one after
+// another, so that the seek is to where the file already is (a system
+// call per row, most of an import's time on a virtual machine).
+struct Archivo_DBF {
+  std::FILE* archivo = nullptr;
+  SAOffset en = 0;     // where the file stands, when `sabido`
+  bool sabido = true;
+};
+
+Archivo_DBF& De(SAFile a) { return *reinterpret_cast<Archivo_DBF*>(a); }
+
+SAHooks Ganchos_DBF() {
+  SAHooks g;
+  SASetupDefaultHooks(&g);
+  g.FOpen = [](const char* nombre, const char* modo) -> SAFile {
+    std::FILE* archivo = std::fopen(nombre, modo);
+    return archivo ? reinterpret_cast<SAFile>(new Archivo_DBF{archivo}) : nullptr;
+  };
+  g.FRead = [](void* p, SAOffset tamanio, SAOffset cantidad, SAFile a) -> SAOffset {
+    Archivo_DBF& f = De(a);
+    const size_t leidos = std::fread(p, tamanio, cantidad, f.archivo);
+    f.en += leidos * tamanio;
+    if (leidos < cantidad) f.sabido = false;  // how much of the last one is unknown
+    return leidos;
+  };
+  g.FWrite = [](void* p, SAOffset tamanio, SAOffset cantidad, SAFile a) -> SAOffset {
+    Archivo_DBF& f = De(a);
+    f.sabido = false;
+    return std::fwrite(p, tamanio, cantidad, f.archivo);
+  };
+  g.FSeek = [](SAFile a, SAOffset lugar, int desde) -> SAOffset {
+    Archivo_DBF& f = De(a);
+    if (desde == SEEK_SET && f.sabido && lugar == f.en) return 0;
+    const int r = std::fseek(f.archivo, static_cast<long>(lugar), desde);
+    const long en = std::ftell(f.archivo);
+    f.sabido = r == 0 && en >= 0;
+    if (f.sabido) f.en = static_cast<SAOffset>(en);
+    return static_cast<SAOffset>(r);
+  };
+  g.FTell = [](SAFile a) -> SAOffset {
+    Archivo_DBF& f = De(a);
+    return f.sabido ? f.en : static_cast<SAOffset>(std::ftell(f.archivo));
+  };
+  g.FFlush = [](SAFile a) { return std::fflush(De(a).archivo); };
+  g.FClose = [](SAFile a) {
+    const int r = std::fclose(De(a).archivo);
+    delete &De(a);
+    return r;
+  };
+  return g;
+}
+
 }  // namespace
 
 Tabla_DBF::Tabla_DBF(const QString& ruta) : ruta_(ruta) {
-  tabla_ = DBFOpen(QFile::encodeName(ruta).constData(), "rb");
+  SAHooks ganchos = Ganchos_DBF();
+  tabla_ = DBFOpenLL(QFile::encodeName(ruta).constData(), "rb", &ganchos);
   if (!tabla_) return;
   hbat_ = DBFGetFieldIndex(Tabla(tabla_), "HBAT");
   nomb_ = DBFGetFieldIndex(Tabla(tabla_), "NOMB");

@@ -51,6 +51,20 @@ TEST_F(PadronToros, AddsReplacesKeepsTheBirthDateAndSkipsRowsWithoutANumber) {
                                      QStringLiteral("1234|R5|NUEVO|2015-01-02")}));
 }
 
+// The reader keeps its place in the file between rows: rows read in any
+// order, again, or after a deleted row's mark give each its own fields.
+TEST_F(PadronToros, RowsReadInAnyOrderGiveTheirOwnFields) {
+  Escribir_Toros(Ruta(), {{"11", "UNO", "A", ""}, {"22", "DOS", "B", "", true}, {"33", "TRES", "C", ""}});
+  const Padron_Toros::Tabla_DBF tabla(Ruta());
+  ASSERT_TRUE(tabla.Valida());
+  for (const int fila : {2, 0, 0, 1, 2, 1, 0}) {
+    SCOPED_TRACE(fila);
+    EXPECT_EQ(tabla.Borrada(fila), fila == 1);
+    EXPECT_EQ(tabla.HBA(fila), 11 * (fila + 1));
+    EXPECT_EQ(tabla.RP(fila), QString(QChar(u'A' + fila)));
+  }
+}
+
 TEST_F(PadronToros, ANumberBeyondTheStoredRangeIsSkippedAndCounted) {
   Escribir_Toros(Ruta(), {{"9999999999", "GRANDE", "X", ""},
                           {"1e10", "EXPONENTE", "Y", ""},
