@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -177,19 +178,30 @@ bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
   return c != 0 ? c < 0 : a.bytes.size() < b.bytes.size();
 }
 
-// An event as read, with its place in the load: its animal (a row from
-// 1; 0 for none), its date as its file or server orders it, N_Evento.
+// An event as read: its animal (a row from 1; 0 for none), N_Evento, the
+// values the load keeps.
 struct EventoLeido {
   QString rp, cria1, cria2;
   int animal = 0;
-  ClaveFecha orden;
   qint64 numero = 0;
   vb::Date fecha, alta;
   int codigo = 0, toro = 0, inseminador = 0, partos = 0, responsable = 0, comentario = 0;
   std::array<int, 5> codigos{};
   bool inicia = false;
+};
 
-  bool operator<(const EventoLeido& o) const {
+// An event's place in the load, kept for every event read in no order
+// until they are put in order: its animal, its date as its file or server
+// orders it, N_Evento, and where its row is (which of the load's readings,
+// which row of it), to read the rest from there.
+struct LugarEvento {
+  int animal = 0;
+  std::uint32_t fila = 0;
+  std::uint8_t lectura = 0;
+  qint64 numero = 0;
+  ClaveFecha orden;
+
+  bool operator<(const LugarEvento& o) const {
     if (animal != o.animal) return animal < o.animal;
     if (orden < o.orden) return true;
     if (o.orden < orden) return false;
@@ -1133,27 +1145,36 @@ void CDTambos::Cargar_Datos_Tambo() {
       }
       agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
     } else {
-      // All are read, with their place in that order, then put in it.
-      std::vector<EventoLeido> leidos;
+      // All are read, with their place in that order, then put in it, each
+      // animal's read again from their rows (which stay) as she gets them:
+      // what is kept of all of them at once is their place alone (memory
+      // never used before is slow to come by).
+      std::vector<LugarEvento> leidos;
       leidos.reserve(static_cast<size_t>(c.cantidadEventos));
-      for (std::optional<LecturaFilas>* lectura : {&c.eventos, &c.lactancia, &c.lactanciaEntera}) {
-        if (!*lectura) continue;
-        LecturaFilas& filas = **lectura;
-        const CamposEvento campos(filas);
+      const std::array<std::optional<LecturaFilas>*, 3> lecturas{&c.eventos, &c.lactancia, &c.lactanciaEntera};
+      std::array<std::optional<CamposEvento>, 3> camposDe;
+      QString rp;
+      for (size_t l = 0; l < lecturas.size(); ++l) {
+        if (!*lecturas[l]) continue;
+        LecturaFilas& filas = **lecturas[l];
+        const CamposEvento& campos = camposDe[l].emplace(filas);
         animalDe.Olvidar();
-        for (; !filas.Fin(); filas.Siguiente()) {
-          EventoLeido& e = leidos.emplace_back();
-          leer(filas, campos, e);
-          e.orden = ClaveFecha::DeFila(filas, campos.guardada, campos.fecha);
+        for (std::uint32_t fila = 0; !filas.Fin(); filas.Siguiente(), ++fila) {
+          LugarEvento& lugar = leidos.emplace_back();
+          lugar.animal = animalDe.Leer(filas, campos.rp, &rp);
+          lugar.fila = fila;
+          lugar.lectura = static_cast<std::uint8_t>(l);
+          lugar.numero = filas.Entero64(campos.numero);
+          lugar.orden = ClaveFecha::DeFila(filas, campos.guardada, campos.fecha);
           ++c.posEventos;
           Ceder();
         }
       }
       // Grouped by animal, each animal's then sorted.
       int ultimo = 0;
-      for (const EventoLeido& e : leidos) ultimo = std::max(ultimo, e.animal);
+      for (const LugarEvento& l : leidos) ultimo = std::max(ultimo, l.animal);
       std::vector<std::uint32_t> inicio(static_cast<size_t>(ultimo) + 2, 0);
-      for (const EventoLeido& e : leidos) ++inicio[static_cast<size_t>(e.animal) + 1];
+      for (const LugarEvento& l : leidos) ++inicio[static_cast<size_t>(l.animal) + 1];
       for (size_t a = 1; a < inicio.size(); ++a) inicio[a] += inicio[a - 1];
       std::vector<std::uint32_t> orden(leidos.size());
       {
@@ -1161,11 +1182,22 @@ void CDTambos::Cargar_Datos_Tambo() {
         for (std::uint32_t i = 0; i < leidos.size(); ++i) orden[lugar[static_cast<size_t>(leidos[i].animal)]++] = i;
       }
       sinAnimal = static_cast<int>(inicio[1]);
-      const auto leido = [&leidos](std::uint32_t i) -> const EventoLeido& { return leidos[i]; };
+      std::vector<EventoLeido> tanda;
+      const auto mismo = [](const EventoLeido& e) -> const EventoLeido& { return e; };
+      animalDe.Olvidar();
       for (size_t a = 1; a + 1 < inicio.size(); ++a) {
         const auto primero = orden.begin() + inicio[a], fin = orden.begin() + inicio[a + 1];
         std::sort(primero, fin, [&leidos](std::uint32_t x, std::uint32_t y) { return leidos[x] < leidos[y]; });
-        agregarTanda(primero, fin, leido);
+        // Her events read again from their rows, into the same places each
+        // time (what agregar reads of them, leer sets).
+        tanda.resize(static_cast<size_t>(fin - primero));
+        for (auto i = primero; i != fin; ++i) {
+          const LugarEvento& lugar = leidos[*i];
+          LecturaFilas& filas = **lecturas[lugar.lectura];
+          filas.Ir(lugar.fila);
+          leer(filas, *camposDe[lugar.lectura], tanda[static_cast<size_t>(i - primero)]);
+        }
+        agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
       }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;

@@ -20,6 +20,8 @@ class LecturaFilas {
 
   bool Fin() const { return filas_.Eof(); }
   void Siguiente() { filas_.MoveNext(); }
+  // To row `fila` (from 0) of those read.
+  void Ir(qint64 fila) { filas_.SetAbsolutePosition(fila); }
   // Back to the first row, to walk the rows again.
   void Primera() {
     if (Cantidad() > 0) filas_.MoveFirst();
