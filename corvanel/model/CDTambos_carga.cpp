@@ -117,6 +117,12 @@ class AnimalesPorRP {
   }
   // Each animal's RP and row, in the animals' order.
   const std::vector<std::pair<QString, int>>& Animales() const { return filas_; }
+  // The text of an RP as stored: an animal's own (shared) where hers is
+  // stored with the same bytes.
+  QString Texto(QByteArrayView bytes) const {
+    const auto guardado = guardado_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    return guardado != guardado_.cend() ? guardado->second : QString::fromUtf8(bytes);
+  }
 
  private:
   QHash<QString, int> exacto_, plegado_;
@@ -1278,7 +1284,8 @@ void CDTambos::Cargar_Datos_Tambo() {
     produccion.Reservar(static_cast<int>(c.cantidadProduccion));
     for (; !f.Fin(); f.Siguiente()) {
       produccion.AddNew();
-      produccion.setRP(f.Texto(rp));
+      const std::optional<QByteArrayView> bytes = f.Bytes(rp);
+      produccion.setRP(bytes ? porRP.Texto(*bytes) : f.Texto(rp));
       const vb::Date dia = f.Fecha(fecha);
       produccion.setFechaControl(dia);
       // The rows come by date: one control's together as a rule.
