@@ -56,7 +56,19 @@ void CDProduccion::Indexar() {
   porFecha_.clear();
   filasVista_ = nullptr;
   fechasIndexadas_ = false;
-  for (int f = 1; f <= Filas(); ++f) porRP_[filas_[f].RP.toCaseFolded()].push_back(f);
+  // The rows of an animal share her RP's text as a rule: each text (its
+  // characters and length) is folded once.
+  std::unordered_map<const QChar*, std::pair<qsizetype, std::vector<int>*>> porTexto;
+  for (int f = 1; f <= Filas(); ++f) {
+    const QString& rp = filas_[f].RP;
+    auto& [largo, filas] = porTexto.try_emplace(rp.constData(), rp.size(), nullptr).first->second;
+    if (largo != rp.size()) {
+      porRP_[rp.toCaseFolded()].push_back(f);
+      continue;
+    }
+    if (!filas) filas = &porRP_[rp.toCaseFolded()];
+    filas->push_back(f);
+  }
   indexado_ = true;
 }
 

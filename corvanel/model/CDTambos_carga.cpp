@@ -9,9 +9,6 @@
 // production.
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,10 +53,21 @@ const QString kCamposEventoResumen =
 // calves, the services and their bulls, the palpations' results.
 const QString kCamposEventoListado =
     QStringLiteral("RP, Fecha_Evento, Cod_Evento, HBA_Toro, N_Partos, IniciaNuevaLactancia, Codigo1");
+// Those of the events the cows' lists read from each listed cow's last
+// lactation start on: none of them is a lactation start or an entry, so
+// their calvings and lactation flag stay at their defaults.
+const QString kCamposEventoLactancia = QStringLiteral("RP, Fecha_Evento, Cod_Evento, HBA_Toro, Codigo1");
 // Those of an animal the controls summary reads: her place in the herd at a
 // date. The others stay at their defaults in such a load.
 const QString kCamposAnimalResumen =
     QStringLiteral("RP, Fecha_Nacimiento, Fecha_Ingreso, Fecha_Alta, AltaPorNacimiento");
+// Those the cows' lists read: her place in the herd, her name, lots and
+// origin.
+const QString kCamposAnimalListado = kCamposAnimalResumen + QStringLiteral(", Nombre_Animal, Lote_1, Lote_2, Cod_Origen");
+// The fields of a production row the load reads.
+const QString kCamposProduccion = QStringLiteral(
+    "RP, Fecha_Control, Leche1, Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, "
+    "Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3");
 // The order of an animal's events.
 const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento");
 
@@ -110,6 +118,12 @@ class AnimalesPorRP {
   }
   // Each animal's RP and row, in the animals' order.
   const std::vector<std::pair<QString, int>>& Animales() const { return filas_; }
+  // The text of an RP as stored: an animal's own (shared) where hers is
+  // stored with the same bytes.
+  QString Texto(QByteArrayView bytes) const {
+    const auto guardado = guardado_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    return guardado != guardado_.cend() ? guardado->second : QString::fromUtf8(bytes);
+  }
 
  private:
   QHash<QString, int> exacto_, plegado_;
@@ -219,8 +233,8 @@ struct CamposEvento {
       : rp(f.Campo(QStringLiteral("RP"))),
         fecha(f.Campo(QStringLiteral("Fecha_Evento"))),
         codigo(f.Campo(QStringLiteral("Cod_Evento"))),
-        partos(f.Campo(QStringLiteral("N_Partos"))),
-        inicia(f.Campo(QStringLiteral("IniciaNuevaLactancia"))),
+        partos(f.CampoOpcional(QStringLiteral("N_Partos"))),
+        inicia(f.CampoOpcional(QStringLiteral("IniciaNuevaLactancia"))),
         comentario(f.CampoOpcional(QStringLiteral("Codigo_Comentario"))),
         cria(f.CampoOpcional(QStringLiteral("RP_Cria"))),
         cria2(f.CampoOpcional(QStringLiteral("RP_Cria_2"))),
@@ -424,6 +438,23 @@ std::optional<QString> ComienzoLactancia(const ClaveFecha& inicio, bool archivo)
   return vb::Date(std::floor(inicio.numero)).toIsoDate();
 }
 
+// Appends `texto` to `json` as a JSON string.
+void TextoJson(QString& json, const QString& texto) {
+  json += u'"';
+  for (const QChar ch : texto) {
+    const char16_t u = ch.unicode();
+    if (u == u'"' || u == u'\\') {
+      json += u'\\';
+      json += ch;
+    } else if (u < 0x20) {
+      json += QStringLiteral("\\u%1").arg(static_cast<int>(u), 4, 16, QLatin1Char('0'));
+    } else {
+      json += ch;
+    }
+  }
+  json += u'"';
+}
+
 }  // namespace
 
 // What a load holds while it runs: its connection, its open rows, the
@@ -595,10 +626,13 @@ void CDTambos::Abrir_Datos_Tambo() {
     const qint64 controlesEnElAnio = Contar(
         base, QStringLiteral("SELECT COUNT(*) FROM Controles") + kDelTambo + QStringLiteral(" AND Fecha_Control > ?"),
         conDesde);
-    const qint64 produccionEnElAnio = Contar(
-        base, QStringLiteral("SELECT COUNT(*) FROM Produccion") + kDelTambo + QStringLiteral(" AND Fecha_Control > ?"),
-        conDesde);
-    if (controlesEnElAnio >= 5 && produccionEnElAnio > 0) c.desde = desde;
+    // Whether there is some: the first row found tells.
+    const bool produccionEnElAnio =
+        Contar(base,
+               QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Produccion") + kDelTambo +
+                   QStringLiteral(" AND Fecha_Control > ? LIMIT 1) AS p"),
+               conDesde) > 0;
+    if (controlesEnElAnio >= 5 && produccionEnElAnio) c.desde = desde;
     const QString ventana = c.desde ? QStringLiteral(" AND Fecha_Control > ?") : QString();
     const QVariantList valores = c.desde ? conDesde : c.claves;
 
@@ -639,8 +673,10 @@ void CDTambos::Abrir_Datos_Tambo() {
       }
     }
 
+    const bool listado = c.soloLactanciaActual;
     c.animales.emplace(base,
-                       QStringLiteral("SELECT ") + (resumen ? kCamposAnimalResumen : QStringLiteral("*")) +
+                       QStringLiteral("SELECT ") +
+                           (resumen ? kCamposAnimalResumen : listado ? kCamposAnimalListado : QStringLiteral("*")) +
                            QStringLiteral(" FROM Animales") + kDelTambo + QStringLiteral(" ORDER BY RP"),
                        c.claves);
     // The events of a file most of whose animals are this farm's are read
@@ -659,7 +695,6 @@ void CDTambos::Abrir_Datos_Tambo() {
     const bool archivo = !base.IsServer();
     const bool porTabla =
         archivo && Contar(base, QStringLiteral("SELECT COUNT(*) FROM Animales"), {}) <= 8 * c.animales->Cantidad();
-    const bool listado = c.soloLactanciaActual;
     c.eventosEnOrden = archivo && !resumen && !listado && !porTabla && EnOrdenDelIndice(base, c.claves);
     // The cows' lists' load knows the animals by their RP before it reads
     // the events (as the fill will), and whether one has a k or an s in her
@@ -680,8 +715,8 @@ void CDTambos::Abrir_Datos_Tambo() {
     QString campos = (resumen ? kCamposEventoResumen : listado ? kCamposEventoListado : kCamposEvento) +
                      QStringLiteral(", N_Evento");
     if (archivo && !c.eventosEnOrden) campos += QStringLiteral(", +Fecha_Evento AS Fecha_Guardada");
-    const QString deEventos = QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM Eventos") +
-                              (porTabla ? QStringLiteral(" NOT INDEXED") : QString());
+    const QString noIndexado = porTabla ? QStringLiteral(" NOT INDEXED") : QString();
+    const QString deEventos = QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM Eventos") + noIndexado;
     QString filtroEventos = kDelTambo;
     QVariantList valoresEventos = c.claves;
     if (resumen || listado) {
@@ -739,33 +774,44 @@ void CDTambos::Abrir_Datos_Tambo() {
       }
       QVariantList valoresFuera;
       const QString fuera = CondicionEventosFueraDelRodeo(valoresFuera, archivo, plegables);
+      const QString camposLactancia = kCamposEventoLactancia + QStringLiteral(", N_Evento") +
+                                      (archivo ? QStringLiteral(", +Fecha_Evento AS Fecha_Guardada") : QString());
       if (todos) {
-        c.lactancia.emplace(base, deEventos + delTambo + fuera, valoresDelTambo + valoresFuera);
+        c.lactancia.emplace(base,
+                            QStringLiteral("SELECT ") + camposLactancia + QStringLiteral(" FROM Eventos") + noIndexado +
+                                delTambo + fuera,
+                            valoresDelTambo + valoresFuera);
       } else {
-        QJsonObject conComienzo;
-        QJsonArray enteras;
+        // The animals as JSON text, written here: an object of those with
+        // where their events begin, an array of the others.
+        QString conComienzo, enteras;
         for (const auto& [rp, comienzo] : desde) {
-          if (comienzo) conComienzo.insert(rp, *comienzo);
-          else enteras.append(rp);
+          QString& lista = comienzo ? conComienzo : enteras;
+          lista += lista.isEmpty() ? (comienzo ? u'{' : u'[') : u',';
+          TextoJson(lista, rp);
+          if (comienzo) {
+            lista += u':';
+            TextoJson(lista, *comienzo);
+          }
         }
         // Each animal's events sought in the index by her RP (and date).
-        const auto abrir = [&](std::optional<LecturaFilas>& lectura, const QJsonDocument& lista, const char* origen,
+        const auto abrir = [&](std::optional<LecturaFilas>& lectura, const QString& lista, const char* origen,
                                const char* enLista) {
-          QVariantList v{QString::fromUtf8(lista.toJson(QJsonDocument::Compact))};
+          QVariantList v{lista};
           v += c.claves;
           v += valoresFuera;
           lectura.emplace(base,
-                          QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + QLatin1String(origen) +
+                          QStringLiteral("SELECT ") + camposLactancia + QStringLiteral(" FROM ") + QLatin1String(origen) +
                               QStringLiteral(" CROSS JOIN Eventos AS e WHERE e.N_Entidad = ? AND e.N_Productor = ? "
                                              "AND e.N_Tambo = ? AND ") +
                               QLatin1String(enLista) + QStringLiteral(" AND ") + fuera,
                           v);
         };
         if (!conComienzo.isEmpty())
-          abrir(c.lactancia, QJsonDocument(conComienzo), archivo ? "json_each(?) AS b" : "jsonb_each_text(?::jsonb) AS b",
+          abrir(c.lactancia, conComienzo + u'}', archivo ? "json_each(?) AS b" : "jsonb_each_text(?::jsonb) AS b",
                 "e.RP = b.key AND e.Fecha_Evento >= b.value");
         if (!enteras.isEmpty())
-          abrir(c.lactanciaEntera, QJsonDocument(enteras),
+          abrir(c.lactanciaEntera, enteras + u']',
                 archivo ? "json_each(?) AS b" : "jsonb_array_elements_text(?::jsonb) AS b(value)", "e.RP = b.value");
       }
     }
@@ -774,7 +820,8 @@ void CDTambos::Abrir_Datos_Tambo() {
                             QStringLiteral(" ORDER BY Fecha_Control"),
                         valores);
     c.produccion.emplace(base,
-                         QStringLiteral("SELECT * FROM Produccion") + kDelTambo + filtroProduccion +
+                         QStringLiteral("SELECT ") + kCamposProduccion + QStringLiteral(" FROM Produccion") +
+                             kDelTambo + filtroProduccion +
                              QStringLiteral(" ORDER BY Fecha_Control, RP"),
                          valoresProduccion);
     c.responsables.emplace(base,
@@ -1247,8 +1294,9 @@ void CDTambos::Cargar_Datos_Tambo() {
     // A value another program damaged is one not recorded (-1), as the
     // animal card reads it; the row's other values stand.
     const auto valor = [&f](int campo) {
+      // A damaged value reads as 0.
       const double v = f.Doble(campo);
-      return f.Danado(campo) ? -1.0 : v;
+      return v == 0 && f.Danado(campo) ? -1.0 : v;
     };
     // What each control's production holds (its loading flags): a flag is
     // set when a row of the control's date has a value in the flag's field
@@ -1268,7 +1316,8 @@ void CDTambos::Cargar_Datos_Tambo() {
     produccion.Reservar(static_cast<int>(c.cantidadProduccion));
     for (; !f.Fin(); f.Siguiente()) {
       produccion.AddNew();
-      produccion.setRP(f.Texto(rp));
+      const std::optional<QByteArrayView> bytes = f.Bytes(rp);
+      produccion.setRP(bytes ? porRP.Texto(*bytes) : f.Texto(rp));
       const vb::Date dia = f.Fecha(fecha);
       produccion.setFechaControl(dia);
       // The rows come by date: one control's together as a rule.

@@ -198,14 +198,18 @@ TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
 // a cow in milk for years, whose lactation started long before the
 // others', a cow entered with a calving and none since, with a service of
 // no date, a calving stored as a number, events naming a cow with a long
-// s for her S, and a cow whose RP has a letter beyond ASCII, named in
-// other letter case; the farm alone in the file (with the animals that
-// left the herd hidden and shown) and beside another.
+// s for her S, a cow whose RP has a quote and a backslash, and one whose
+// RP has a letter beyond ASCII, named in other letter case; each cow's
+// name, lot and origin; the farm alone in
+// the file (with the animals that left the herd hidden and shown) and
+// beside another.
 
 TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   testing_support::FixedClock reloj(vb::DateSerial(2024, 6, 30));
   Ejecutar(QStringLiteral("UPDATE Tambos SET Llevar_Prod_Reprod = 2, N_Ordenes = 2, Analisis_Grasa_SiNo = 1, "
-                          "Analisis_Prot_SiNo = 1, Analisis_Lact_SiNo = 1, Analisis_Cel_Som_SiNo = 1"));
+                          "Analisis_Prot_SiNo = 1, Analisis_Lact_SiNo = 1, Analisis_Cel_Som_SiNo = 1, "
+                          "Realiza_Loteo_SiNo = 1"));
+  Insertar(QStringLiteral("Origenes_Animales"), {{"N_Entidad", 1}, {"N_Productor", 1}, {"Descripcion", "Compra"}});
   using namespace Codigo_Evento;
   const auto parto = [](const char* rp, const QVariant& dia, int sexo = 1) {
     Evento_En(QString::fromUtf8(rp), dia.value<vb::Date>(), Parto, {{"Codigo1", sexo}, {"IniciaNuevaLactancia", 1}});
@@ -222,6 +226,9 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   for (const char* rp : {"A1", "C3", "D4", "E5", "F6", "G7", "H8", "I9", "J10", "K11", "L12", "M13", "N14", "S15"})
     Animal(QString::fromUtf8(rp), F(2015, 1, 1));
   Animal(QStringLiteral("B2"), F(2022, 1, 1));
+  // Each cow's name, lot and origin.
+  Ejecutar(QStringLiteral("UPDATE Animales SET Nombre_Animal = 'Vaca ' || RP, Lote_1 = 'L' || RP, Lote_2 = 'X', "
+                          "Cod_Origen = (SELECT MIN(Cod_Origen) FROM Origenes_Animales)"));
   // Three calvings, services, a heat and a culling indication before the last.
   otro("A1", F(2018, 1, 1), Rechazo, {{"Codigo1", 1}});
   parto("A1", F(2019, 3, 1));
@@ -324,6 +331,11 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
     tacto("ſ15", F(2023, 12, 1), 4);
     Ejecutar(QStringLiteral("PRAGMA foreign_keys = ON"));
   }
+  // A cow whose RP holds a quote and a backslash.
+  const QString comillas = QStringLiteral("Q\"17\\");
+  Animal(comillas, F(2015, 1, 1));
+  parto(comillas.toUtf8().constData(), F(2023, 5, 1));
+  servicio(comillas.toUtf8().constData(), F(2023, 7, 1), 381);
   // Added last (an RP beyond ASCII has the lists read more).
   const auto n16 = [&] {
     Animal(QStringLiteral("Ñ16"), F(2015, 1, 1));
@@ -380,20 +392,22 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
     auto reducido = Correr(QString::fromUtf8(clave));
     ASSERT_TRUE(reducido);
     EXPECT_FALSE(tambo()->DatosCargados());
-    EXPECT_EQ(tambo()->Animal().Cantidad(), (descartados ? 15 : 13) + (conN16 ? 1 : 0));
+    EXPECT_EQ(tambo()->Animal().Cantidad(), (descartados ? 16 : 14) + (conN16 ? 1 : 0));
     ASSERT_TRUE(tambo()->DatosCargados());
     auto entero = Correr(QString::fromUtf8(clave));
     ASSERT_TRUE(entero);
     ASSERT_EQ(reducido->Filas(), entero->Filas());
     for (int f = 0; f < entero->Filas(); ++f) EXPECT_EQ(reducido->Fila(f), entero->Fila(f)) << f;
     // Every kind of cell is there to compare.
-    QStringList rps{"A1", "C3", "E5", "F6", "G7", "H8", "J10", "L12", "M13", "N14", "S15", "", "", "", "D4"};
+    QStringList rps{comillas, "A1", "C3", "E5", "F6", "G7", "H8", "J10", "L12", "M13", "N14", "S15", "", "", "", "D4"};
     if (conN16) rps.insert(rps.indexOf(QString()), QStringLiteral("Ñ16"));
     if (descartados) {
       rps.insert(rps.indexOf(QStringLiteral("J10")), QStringLiteral("I9"));
       rps.insert(rps.indexOf(QStringLiteral("L12")), QStringLiteral("K11"));
     }
     EXPECT_EQ(entero->Columna(0), rps);
+    for (const char* celda : {"LA1", "Vaca A1", "Compra"})
+      EXPECT_TRUE(entero->Fila(2).contains(QString::fromUtf8(celda))) << celda;
   }
 }
 
