@@ -588,10 +588,14 @@ void CDTambos::Abrir_Datos_Tambo() {
     const qint64 controlesEnElAnio = Contar(
         base, QStringLiteral("SELECT COUNT(*) FROM Controles") + kDelTambo + QStringLiteral(" AND Fecha_Control > ?"),
         conDesde);
-    const qint64 produccionEnElAnio = Contar(
-        base, QStringLiteral("SELECT COUNT(*) FROM Produccion") + kDelTambo + QStringLiteral(" AND Fecha_Control > ?"),
-        conDesde);
-    if (controlesEnElAnio >= 5 && produccionEnElAnio > 0) c.desde = desde;
+    // Of the production, whether there is any: its first row (a farm's
+    // year holds tens of thousands).
+    const bool produccionEnElAnio =
+        Contar(base,
+               QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Produccion") + kDelTambo +
+                   QStringLiteral(" AND Fecha_Control > ? LIMIT 1) AS primera"),
+               conDesde) > 0;
+    if (controlesEnElAnio >= 5 && produccionEnElAnio) c.desde = desde;
     const QString ventana = c.desde ? QStringLiteral(" AND Fecha_Control > ?") : QString();
     const QVariantList valores = c.desde ? conDesde : c.claves;
 
