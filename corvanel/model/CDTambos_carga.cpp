@@ -565,18 +565,23 @@ QString CondicionEventosResumen(QVariantList& valores, bool archivo, bool codigo
   return QStringLiteral("CASE Cod_Evento") + cuando + QStringLiteral(" ELSE ") + condicion + QStringLiteral(" END");
 }
 
-// Whether every event of the file is the farm's: the first and the last in
-// the order of the index that leads with the farm's numbers (those between
-// sort as they do) both have them.
+// The condition that every event of the table is the farm's: the first and
+// the last in the order of the index that leads with the farm's numbers
+// (those between sort as they do) both have them. Its values (the farm's
+// numbers twice) are appended to `valores`.
+QString SoloDelTambo(const QVariantList& claves, QVariantList& valores) {
+  const QString extremo = QStringLiteral(
+      "(SELECT N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? FROM Eventos ORDER BY %1 LIMIT 1)");
+  valores << claves << claves;
+  return extremo.arg(QStringLiteral("N_Entidad, N_Productor, N_Tambo")) + QStringLiteral(" AND ") +
+         extremo.arg(QStringLiteral("N_Entidad DESC, N_Productor DESC, N_Tambo DESC"));
+}
+
+// Whether every event of the database is the farm's.
 bool SoloEventosDelTambo(dao::Database& base, const QVariantList& claves) {
-  const QString columnas = QStringLiteral("N_Entidad, N_Productor, N_Tambo");
-  return Contar(base,
-                QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM (SELECT %1 FROM Eventos ORDER BY %2 LIMIT 1) "
-                               "UNION ALL SELECT * FROM (SELECT %1 FROM Eventos ORDER BY %3 LIMIT 1))")
-                        .arg(columnas, columnas,
-                             QStringLiteral("N_Entidad DESC, N_Productor DESC, N_Tambo DESC")) +
-                    kDelTambo,
-                claves) == 2;
+  QVariantList valores;
+  const QString solo = SoloDelTambo(claves, valores);
+  return Contar(base, QStringLiteral("SELECT COUNT(*) WHERE ") + solo, valores) == 1;
 }
 
 // Whether the farm's first events in the index's order lie near each other
@@ -626,11 +631,12 @@ void CDTambos::Abrir_Datos_Tambo() {
     const qint64 controlesEnElAnio = Contar(
         base, QStringLiteral("SELECT COUNT(*) FROM Controles") + kDelTambo + QStringLiteral(" AND Fecha_Control > ?"),
         conDesde);
-    // Whether there is some: the first row found tells.
+    // Of the production, whether there is any: its first row (a farm's
+    // year holds tens of thousands).
     const bool produccionEnElAnio =
         Contar(base,
                QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Produccion") + kDelTambo +
-                   QStringLiteral(" AND Fecha_Control > ? LIMIT 1) AS p"),
+                   QStringLiteral(" AND Fecha_Control > ? LIMIT 1) AS primera"),
                conDesde) > 0;
     if (controlesEnElAnio >= 5 && produccionEnElAnio) c.desde = desde;
     const QString ventana = c.desde ? QStringLiteral(" AND Fecha_Control > ?") : QString();
@@ -725,6 +731,15 @@ void CDTambos::Abrir_Datos_Tambo() {
       if (porTabla && SoloEventosDelTambo(base, c.claves)) {
         filtroEventos = QStringLiteral(" WHERE ");
         valoresEventos.clear();
+      } else if (!archivo && SoloEventosDelTambo(base, c.claves)) {
+        // A server reads the whole table all the same. The statement
+        // tests once that the farm is still alone there, and the farm's
+        // numbers on each row only when it is not (another farm's events
+        // stored since).
+        valoresEventos.clear();
+        filtroEventos = QStringLiteral(" WHERE (") + SoloDelTambo(c.claves, valoresEventos) +
+                        QStringLiteral(" OR N_Entidad = ? AND N_Productor = ? AND N_Tambo = ?) AND ");
+        valoresEventos << c.claves;
       } else {
         filtroEventos += QStringLiteral(" AND ");
       }

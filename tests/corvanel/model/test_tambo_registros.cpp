@@ -37,13 +37,18 @@ class TamboRegistros : public bases_arbol::TamboDePrueba {
   }
 };
 
+// The window of the last year holds five controls and some production;
+// with three controls in it, or five but no production after its start
+// (only a control before it has some), every control is loaded.
 TEST_F(TamboRegistros, ControlsAndProductionOfTheLastYearWhenItHoldsFiveControls) {
   struct Caso {
     int posteriores;
-    std::size_t cargados;
+    bool produccionEnElAnio;
+    std::size_t cargados;  // controls loaded
+    int produccion;        // the animal's production rows loaded
   };
-  for (const Caso caso : {Caso{4, 5}, Caso{3, 5}}) {
-    SCOPED_TRACE(caso.posteriores);
+  for (const Caso caso : {Caso{4, true, 5, 5}, Caso{3, true, 4, 4}, Caso{4, false, 6, 1}}) {
+    SCOPED_TRACE(testing::Message() << caso.posteriores << " " << caso.produccionEnElAnio);
     base_.Execute(QStringLiteral("DELETE FROM Tambos"));
     TamboUno();
     Animal(QStringLiteral("A1"));
@@ -52,22 +57,15 @@ TEST_F(TamboRegistros, ControlsAndProductionOfTheLastYearWhenItHoldsFiveControls
     if (caso.posteriores == 3) fechas.erase(fechas.begin() + 1);  // only 3 after the year's start
     for (const QVariant& f : fechas) {
       Control(f);
-      Produccion(f, QStringLiteral("A1"), {{"Leche1", 10}});
+      if (caso.produccionEnElAnio || f == fechas.front()) Produccion(f, QStringLiteral("A1"), {{"Leche1", 10}});
     }
     CDTambos& tambo = Abrir(Dia(2024, 6, 15));
     const std::vector<QDate> cargados = Fechas(tambo.Control());
-    if (caso.posteriores == 4) {
-      // Five controls after 15 June 2023: only they and their production.
-      ASSERT_EQ(cargados.size(), 5u);
-      EXPECT_EQ(cargados.front(), QDate(2023, 6, 20));
-      tambo.Animal().MoveFirst();
-      EXPECT_EQ(tambo.Animal().ProducciónControles().Cantidad(), 5);
-    } else {
-      ASSERT_EQ(cargados.size(), 4u);
-      EXPECT_EQ(cargados.front(), QDate(2023, 6, 15));
-      tambo.Animal().MoveFirst();
-      EXPECT_EQ(tambo.Animal().ProducciónControles().Cantidad(), 4);
-    }
+    // Five controls after 15 June 2023: only they and their production.
+    ASSERT_EQ(cargados.size(), caso.cargados);
+    EXPECT_EQ(cargados.front(), caso.cargados == 5 ? QDate(2023, 6, 20) : QDate(2023, 6, 15));
+    tambo.Animal().MoveFirst();
+    EXPECT_EQ(tambo.Animal().ProducciónControles().Cantidad(), caso.produccion);
   }
 }
 
