@@ -1167,35 +1167,34 @@ void CDTambos::Cargar_Datos_Tambo() {
     // made for all of them at once. For the cows' lists, those before her
     // last lactation start up to the as-of date (the day as her list keeps
     // it) only where they place her in the herd.
-    const auto agregarTanda = [&](auto primero, auto fin, auto evento) {
-      if (primero == fin) return;
-      animales.setPosición(evento(*primero).animal);
-      auto desde = primero;
-      int cantidad = static_cast<int>(fin - primero);
+    const auto agregarTanda = [&](const std::vector<EventoLeido>& tanda) {
+      if (tanda.empty()) return;
+      animales.setPosición(tanda.front().animal);
+      auto desde = tanda.cbegin();
+      int cantidad = static_cast<int>(tanda.size());
       if (c.soloLactanciaActual) {
-        for (auto i = primero; i != fin; ++i) {
-          const EventoLeido& e = evento(*i);
-          if (e.inicia && !(vb::Date(vb::RoundHalfEven(e.fecha.serial)) > c.fecha)) desde = i;
+        for (auto i = tanda.cbegin(); i != tanda.cend(); ++i) {
+          if (i->inicia && !(vb::Date(vb::RoundHalfEven(i->fecha.serial)) > c.fecha)) desde = i;
         }
-        for (auto i = primero; i != desde; ++i) cantidad -= enRodeo(evento(*i)) ? 0 : 1;
+        for (auto i = tanda.cbegin(); i != desde; ++i) cantidad -= enRodeo(*i) ? 0 : 1;
       }
       animales.Evento().Reservar(cantidad);
-      for (; primero != fin; ++primero) {
-        if (primero < desde && !enRodeo(evento(*primero))) continue;
-        agregar(evento(*primero));
+      for (auto i = tanda.cbegin(); i != tanda.cend(); ++i) {
+        if (i < desde && !enRodeo(*i)) continue;
+        agregar(*i);
       }
     };
     int sinAnimal = 0;
+    // One animal's events, in their order.
+    std::vector<EventoLeido> tanda;
     if (c.eventosEnOrden) {
       // Each animal's events come together: gathered, then added.
-      std::vector<EventoLeido> tanda;
-      const auto mismo = [](const EventoLeido& e) -> const EventoLeido& { return e; };
       EventoLeido e;
       for (; !f.Fin(); f.Siguiente()) {
         leer(f, k, e);
         if (e.animal > 0) {
           if (!tanda.empty() && tanda.front().animal != e.animal) {
-            agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
+            agregarTanda(tanda);
             tanda.clear();
           }
           tanda.push_back(e);
@@ -1205,7 +1204,7 @@ void CDTambos::Cargar_Datos_Tambo() {
         ++c.posEventos;
         Ceder();
       }
-      agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
+      agregarTanda(tanda);
     } else {
       // All are read, with their place in that order, then put in it, each
       // animal's read again from their rows (which stay) as she gets them:
@@ -1244,8 +1243,6 @@ void CDTambos::Cargar_Datos_Tambo() {
         for (std::uint32_t i = 0; i < leidos.size(); ++i) orden[lugar[static_cast<size_t>(leidos[i].animal)]++] = i;
       }
       sinAnimal = static_cast<int>(inicio[1]);
-      std::vector<EventoLeido> tanda;
-      const auto mismo = [](const EventoLeido& e) -> const EventoLeido& { return e; };
       animalDe.Olvidar();
       for (size_t a = 1; a + 1 < inicio.size(); ++a) {
         const auto primero = orden.begin() + inicio[a], fin = orden.begin() + inicio[a + 1];
@@ -1259,7 +1256,7 @@ void CDTambos::Cargar_Datos_Tambo() {
           filas.Ir(lugar.fila);
           leer(filas, *camposDe[lugar.lectura], tanda[static_cast<size_t>(i - primero)]);
         }
-        agregarTanda(tanda.cbegin(), tanda.cend(), mismo);
+        agregarTanda(tanda);
       }
     }
     eventosSinAnimal_[c.fila] = sinAnimal;
