@@ -295,7 +295,10 @@ class AnimalDelEvento {
 // each up to the as-of date. Then, of those animals alone, the rest of
 // their events from that start on, each animal's sought by her RP in the
 // events' index (CondicionEventosFueraDelRodeo): what the lists read of the
-// others never reaches them.
+// others never reaches them. Heats that start no lactation are read in
+// neither part: nothing the lists show depends on them (the reproductive
+// state, the services and their bulls, the lactation and its production
+// do not), and a herd has as many of them as services.
 
 // The codes of the events that place no animal in the herd by themselves
 // (only as a lactation start), the most frequent first.
@@ -305,10 +308,12 @@ constexpr qint16 kCodigosFueraDelRodeo[] = {Codigo_Evento::Servicio,   Codigo_Ev
                                             Codigo_Evento::Aborto,     Codigo_Evento::Analisis,
                                             Codigo_Evento::Indicacion_Especial};
 
-// Those codes as a list of parameters, their values appended to `valores`.
-QString CodigosFueraDelRodeo(QVariantList& valores) {
+// Those codes as a list of parameters, their values appended to `valores`;
+// with `sinCelos`, all but the heat's.
+QString CodigosFueraDelRodeo(QVariantList& valores, bool sinCelos = false) {
   QString lista;
   for (const qint16 codigo : kCodigosFueraDelRodeo) {
+    if (sinCelos && codigo == Codigo_Evento::Celo) continue;
     lista += lista.isEmpty() ? QStringLiteral("(?") : QStringLiteral(", ?");
     valores << codigo;
   }
@@ -343,7 +348,8 @@ QString ConLetrasPlegables(QVariantList& valores, bool archivo, bool tiene) {
 // code no event type has), which the load reads as the whole load does;
 // with `plegables`, also those whose RP holds one of kLetrasPlegables. A
 // file decides each code by one comparison; a server is given the whole
-// condition. Each event either meets it or CondicionEventosFueraDelRodeo's.
+// condition. Each event but a heat that starts no lactation meets either
+// it or CondicionEventosFueraDelRodeo's.
 QString CondicionEventosDelRodeo(QVariantList& valores, bool archivo, bool plegables) {
   QString condicion;
   if (archivo) {
@@ -361,11 +367,12 @@ QString CondicionEventosDelRodeo(QVariantList& valores, bool archivo, bool plega
   return u'(' + condicion + u')';
 }
 
-// The other events: not a lactation start, with one of
-// kCodigosFueraDelRodeo, with `plegables` their RP without any of
-// kLetrasPlegables.
+// The other events the lists read: not a lactation start, with one of
+// kCodigosFueraDelRodeo but a heat's, with `plegables` their RP without any
+// of kLetrasPlegables.
 QString CondicionEventosFueraDelRodeo(QVariantList& valores, bool archivo, bool plegables) {
-  QString condicion = QStringLiteral("IniciaNuevaLactancia = 0 AND Cod_Evento IN ") + CodigosFueraDelRodeo(valores);
+  QString condicion =
+      QStringLiteral("IniciaNuevaLactancia = 0 AND Cod_Evento IN ") + CodigosFueraDelRodeo(valores, true);
   if (plegables) condicion += QStringLiteral(" AND ") + ConLetrasPlegables(valores, archivo, false);
   return condicion;
 }
@@ -471,8 +478,8 @@ struct CDTambos::EstadoCarga {
   // The cows' lists' load: each animal's events before her last lactation
   // start up to the as-of date `fecha` only where they place her in the herd.
   bool soloLactanciaActual = false;
-  // Its other events, of the animals the lists may show: from their last
-  // lactation start on, and all of those without one (or with one whose
+  // Its other events, of the animals the lists may show (heats left out):
+  // from their last lactation start on, and all of those without one (or with one whose
   // date the engine cannot compare).
   std::optional<LecturaFilas> lactancia, lactanciaEntera;
   vb::Date fecha;

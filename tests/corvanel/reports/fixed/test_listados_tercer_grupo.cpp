@@ -255,6 +255,11 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   servicio("D4", F(2022, 10, 1), 666);
   tacto("D4", F(2022, 12, 1), 4);
   otro("D4", F(2023, 5, 1), Secado);
+  // Heats within the latest lactations: between two services, after an
+  // abortion, before a service.
+  otro("A1", F(2023, 10, 15), Celo);
+  otro("C3", F(2022, 2, 15), Celo);
+  otro("D4", F(2022, 9, 15), Celo);
   // In milk, not served, examined on her calving's day, without a record in
   // the last control.
   parto("E5", F(2022, 2, 1));
