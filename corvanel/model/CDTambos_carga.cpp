@@ -294,8 +294,8 @@ class AnimalDelEvento {
 // knows which animals the lists may show and the last lactation start of
 // each up to the as-of date. Then, of those animals alone, the rest of
 // their events from that start on, each animal's sought by her RP in the
-// events' index (CondicionEventosFueraDelRodeo): what the lists read of the
-// others never reaches them. Heats that start no lactation are read in
+// events' index (CondicionEventosFueraDelRodeo). The others' events are
+// left out of their lists (EstadoCarga::sinEventos). Heats that start no lactation are read in
 // neither part: nothing the lists show depends on them (the reproductive
 // state, the services and their bulls, the lactation and its production
 // do not), and a herd has as many of them as services.
@@ -482,6 +482,12 @@ struct CDTambos::EstadoCarga {
   // from their last lactation start on, and all of those without one (or with one whose
   // date the engine cannot compare).
   std::optional<LecturaFilas> lactancia, lactanciaEntera;
+  // By animal (a row from 1): one the lists cannot show (no calving up to
+  // the as-of date, or out of the herd with the farm hiding those that
+  // left), whose events are left out of her list: without them she is no
+  // cow, as the lists' conditions then read her (both ask for cows), and
+  // nothing else the lists show reads them.
+  std::vector<char> sinEventos;
   vb::Date fecha;
   int fase = 0;
   qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
@@ -783,9 +789,14 @@ void CDTambos::Abrir_Datos_Tambo() {
       std::map<QString, std::optional<QString>> desde;
       bool todos = false;
       const bool conDescartados = mostrarDescartados_[fila];
+      c.sinEventos.assign(situacion.size(), 0);
+      for (size_t animal = 1; animal < situacion.size(); ++animal) {
+        const AnimalDelListado& x = situacion[animal];
+        c.sinEventos[animal] = x.partos < 1 || (x.descartada && !conDescartados);
+      }
       for (const auto& [rp, animal] : porRP.Animales()) {
+        if (c.sinEventos[static_cast<size_t>(animal)]) continue;
         const AnimalDelListado& x = situacion[static_cast<size_t>(animal)];
-        if (x.partos < 1 || (x.descartada && !conDescartados)) continue;
         if (!RPLlano(rp)) {
           todos = true;
           break;
@@ -1216,7 +1227,8 @@ void CDTambos::Cargar_Datos_Tambo() {
       // All are read, with their place in that order, then put in it, each
       // animal's read again from their rows (which stay) as she gets them:
       // what is kept of all of them at once is their place alone (memory
-      // never used before is slow to come by).
+      // never used before is slow to come by). The cows' lists' load keeps
+      // none of an animal whose events it leaves out.
       std::vector<LugarEvento> leidos;
       leidos.reserve(static_cast<size_t>(c.cantidadEventos));
       const std::array<std::optional<LecturaFilas>*, 3> lecturas{&c.eventos, &c.lactancia, &c.lactanciaEntera};
@@ -1228,14 +1240,16 @@ void CDTambos::Cargar_Datos_Tambo() {
         const CamposEvento& campos = camposDe[l].emplace(filas);
         animalDe.Olvidar();
         for (std::uint32_t fila = 0; !filas.Fin(); filas.Siguiente(), ++fila) {
+          const int animal = animalDe.Leer(filas, campos.rp, &rp);
+          ++c.posEventos;
+          Ceder();
+          if (animal > 0 && !c.sinEventos.empty() && c.sinEventos[static_cast<size_t>(animal)]) continue;
           LugarEvento& lugar = leidos.emplace_back();
-          lugar.animal = animalDe.Leer(filas, campos.rp, &rp);
+          lugar.animal = animal;
           lugar.fila = fila;
           lugar.lectura = static_cast<std::uint8_t>(l);
           lugar.numero = filas.Entero64(campos.numero);
           lugar.orden = ClaveFecha::DeFila(filas, campos.guardada, campos.fecha);
-          ++c.posEventos;
-          Ceder();
         }
       }
       // Grouped by animal, each animal's then sorted.
