@@ -391,13 +391,16 @@ struct AnimalDelListado {
   qint64 numero = 0;
 };
 
+// Each row's animal goes to `animalDeFila`.
 std::vector<AnimalDelListado> AnimalesDelListado(LecturaFilas& f, AnimalDelEvento& animalDe, qint64 animales,
-                                                 const vb::Date& fecha) {
+                                                 const vb::Date& fecha, std::vector<int>& animalDeFila) {
   std::vector<AnimalDelListado> a(static_cast<size_t>(animales) + 1);
   const CamposEvento k(f);
   QString rp;
+  animalDeFila.reserve(static_cast<size_t>(f.Cantidad()));
   for (; !f.Fin(); f.Siguiente()) {
     const int animal = animalDe.Leer(f, k.rp, &rp);
+    animalDeFila.push_back(animal);
     if (animal == 0) continue;
     AnimalDelListado& x = a[static_cast<size_t>(animal)];
     const vb::Date dia = f.Fecha(k.fecha);
@@ -488,6 +491,8 @@ struct CDTambos::EstadoCarga {
   // cow, as the lists' conditions then read her (both ask for cows), and
   // nothing else the lists show reads them.
   std::vector<char> sinEventos;
+  // Of its first reading of the events, each row's animal.
+  std::vector<int> animalDeFila;
   vb::Date fecha;
   int fase = 0;
   qint64 cantidadAnimales = 0, cantidadEventos = 0, cantidadProduccion = 0;
@@ -780,7 +785,7 @@ void CDTambos::Abrir_Datos_Tambo() {
     if (listado) {
       AnimalDelEvento animalDe(porRP);
       const std::vector<AnimalDelListado> situacion =
-          AnimalesDelListado(*c.eventos, animalDe, c.animales->Cantidad(), fecha);
+          AnimalesDelListado(*c.eventos, animalDe, c.animales->Cantidad(), fecha, c.animalDeFila);
       // The animals the lists may show: the cows at the as-of date, in the
       // herd or with the farm showing those that left. Each by her RP as
       // the engine compares it without regard to case, with where her
@@ -1240,7 +1245,8 @@ void CDTambos::Cargar_Datos_Tambo() {
         const CamposEvento& campos = camposDe[l].emplace(filas);
         animalDe.Olvidar();
         for (std::uint32_t fila = 0; !filas.Fin(); filas.Siguiente(), ++fila) {
-          const int animal = animalDe.Leer(filas, campos.rp, &rp);
+          const int animal = l == 0 && !c.animalDeFila.empty() ? c.animalDeFila[fila]
+                                                               : animalDe.Leer(filas, campos.rp, &rp);
           ++c.posEventos;
           Ceder();
           if (animal > 0 && !c.sinEventos.empty() && c.sinEventos[static_cast<size_t>(animal)]) continue;
@@ -1324,25 +1330,42 @@ void CDTambos::Cargar_Datos_Tambo() {
       for (int n = 0; n < 3; ++n) campos[g][n] = f.Campo(QStringLiteral("%1%2").arg(QLatin1String(kGrupos[g])).arg(n + 1));
     }
     CDProduccion& produccion = *lista.Producción;
-    // A value another program damaged is one not recorded (-1), as the
-    // animal card reads it; the row's other values stand.
-    const auto valor = [&f](int campo) {
-      // A damaged value reads as 0.
-      const double v = f.Doble(campo);
-      return v == 0 && f.Danado(campo) ? -1.0 : v;
+    // Each value field of the row, read once: its value, where a value
+    // another program damaged is one not recorded (-1), as the animal card
+    // reads it (the row's other values stand); and whether it holds a value
+    // for the control's loading flags below: one other than -1 as stored (a
+    // damaged one too).
+    double valores[5][3];
+    bool conValor[5][3];
+    const auto leerValores = [&] {
+      for (int g = 0; g < 5; ++g) {
+        for (int n = 0; n < 3; ++n) {
+          const int campo = campos[g][n];
+          // A damaged value reads as 0.
+          double v = f.Doble(campo);
+          bool hay = v != -1.0;
+          if (v == 0) {
+            if (f.Danado(campo)) v = -1.0;
+            else hay = !f.Nulo(campo);
+          }
+          valores[g][n] = v;
+          conValor[g][n] = hay;
+        }
+      }
     };
     // What each control's production holds (its loading flags): a flag is
-    // set when a row of the control's date has a value in the flag's field
-    // other than -1 (a damaged one too: it is not -1 as stored).
-    int indicadores[CDControles::kCantidadIndicadores];
-    for (int i = 0; i < CDControles::kCantidadIndicadores; ++i)
-      indicadores[i] = f.Campo(QString::fromLatin1(kIndicadores[i]));
+    // set when a row of the control's date has a value in the flag's field.
+    // Each flag's field among the value fields.
+    std::array<const bool*, CDControles::kCantidadIndicadores> indicadores{};
+    for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
+      const int campo = f.Campo(QString::fromLatin1(kIndicadores[i]));
+      for (int g = 0; g < 5; ++g) {
+        for (int n = 0; n < 3; ++n) {
+          if (campos[g][n] == campo) indicadores[static_cast<size_t>(i)] = &conValor[g][n];
+        }
+      }
+    }
     constexpr std::uint16_t kTodos = (1u << CDControles::kCantidadIndicadores) - 1;
-    const auto cargado = [&f](int campo) {
-      if (f.Danado(campo)) return true;
-      const double v = f.Doble(campo);
-      return v != -1.0 && (v != 0.0 || !f.Nulo(campo));
-    };
     std::map<double, std::uint16_t> hay;  // by control date
     std::uint16_t* bits = nullptr;
     double diaBits = 0;
@@ -1358,17 +1381,18 @@ void CDTambos::Cargar_Datos_Tambo() {
         bits = &hay[dia.serial];
         diaBits = dia.serial;
       }
+      leerValores();
       if (*bits != kTodos) {
         for (int i = 0; i < CDControles::kCantidadIndicadores; ++i) {
-          if (!((*bits >> i) & 1u) && cargado(indicadores[i])) *bits = static_cast<std::uint16_t>(*bits | (1u << i));
+          if (*indicadores[static_cast<size_t>(i)]) *bits = static_cast<std::uint16_t>(*bits | (1u << i));
         }
       }
       for (int n = 1; n <= 3; ++n) {
-        produccion.setLeche(n, valor(campos[0][n - 1]));
-        produccion.setPorcentajeGrasa(n, valor(campos[1][n - 1]));
-        produccion.setPorcentajeProteínas(n, valor(campos[2][n - 1]));
-        produccion.setPorcentajeLactosa(n, valor(campos[3][n - 1]));
-        produccion.setCelula(n, valor(campos[4][n - 1]));
+        produccion.setLeche(n, valores[0][n - 1]);
+        produccion.setPorcentajeGrasa(n, valores[1][n - 1]);
+        produccion.setPorcentajeProteínas(n, valores[2][n - 1]);
+        produccion.setPorcentajeLactosa(n, valores[3][n - 1]);
+        produccion.setCelula(n, valores[4][n - 1]);
       }
       ++c.posProduccion;
       Ceder();
