@@ -295,10 +295,11 @@ class AnimalDelEvento {
 // each up to the as-of date. Then, of those animals alone, the rest of
 // their events from that start on, each animal's sought by her RP in the
 // events' index (CondicionEventosFueraDelRodeo). The others' events are
-// left out of their lists (EstadoCarga::sinEventos). Heats that start no lactation are read in
-// neither part: nothing the lists show depends on them (the reproductive
-// state, the services and their bulls, the lactation and its production
-// do not), and a herd has as many of them as services.
+// left out of their lists (EstadoCarga::sinEventos). Heats that start no
+// lactation are read in neither part: nothing the lists show depends on
+// them (the reproductive state, the services and their bulls, the
+// lactation and its production do not), and a herd has as many of them as
+// services.
 
 // The codes of the events that place no animal in the herd by themselves
 // (only as a lactation start), the most frequent first.
@@ -482,8 +483,8 @@ struct CDTambos::EstadoCarga {
   // start up to the as-of date `fecha` only where they place her in the herd.
   bool soloLactanciaActual = false;
   // Its other events, of the animals the lists may show (heats left out):
-  // from their last lactation start on, and all of those without one (or with one whose
-  // date the engine cannot compare).
+  // from their last lactation start on, and all of those without one (or
+  // with one whose date the engine cannot compare).
   std::optional<LecturaFilas> lactancia, lactanciaEntera;
   // By animal (a row from 1): one the lists cannot show (no calving up to
   // the as-of date, or out of the herd with the farm hiding those that
