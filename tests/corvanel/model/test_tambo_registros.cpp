@@ -45,9 +45,11 @@ TEST_F(TamboRegistros, ControlsAndProductionOfTheLastYearWhenItHoldsFiveControls
     int posteriores;
     bool produccionEnElAnio;
     std::size_t cargados;  // controls loaded
+    QDate primero;         // the first of them
     int produccion;        // the animal's production rows loaded
   };
-  for (const Caso caso : {Caso{4, true, 5, 5}, Caso{3, true, 4, 4}, Caso{4, false, 6, 1}}) {
+  for (const Caso caso : {Caso{4, true, 5, QDate(2023, 6, 20), 5}, Caso{3, true, 4, QDate(2023, 6, 15), 4},
+                          Caso{4, false, 6, QDate(2023, 6, 15), 1}}) {
     SCOPED_TRACE(testing::Message() << caso.posteriores << " " << caso.produccionEnElAnio);
     base_.Execute(QStringLiteral("DELETE FROM Tambos"));
     TamboUno();
@@ -61,9 +63,8 @@ TEST_F(TamboRegistros, ControlsAndProductionOfTheLastYearWhenItHoldsFiveControls
     }
     CDTambos& tambo = Abrir(Dia(2024, 6, 15));
     const std::vector<QDate> cargados = Fechas(tambo.Control());
-    // Five controls after 15 June 2023: only they and their production.
     ASSERT_EQ(cargados.size(), caso.cargados);
-    EXPECT_EQ(cargados.front(), caso.cargados == 5 ? QDate(2023, 6, 20) : QDate(2023, 6, 15));
+    EXPECT_EQ(cargados.front(), caso.primero);
     tambo.Animal().MoveFirst();
     EXPECT_EQ(tambo.Animal().ProducciónControles().Cantidad(), caso.produccion);
   }

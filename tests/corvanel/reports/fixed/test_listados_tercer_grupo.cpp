@@ -200,9 +200,8 @@ TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
 // no date, a calving stored as a number, events naming a cow with a long
 // s for her S, a cow whose RP has a quote and a backslash, and one whose
 // RP has a letter beyond ASCII, named in other letter case; each cow's
-// name, lot and origin; the farm alone in
-// the file (with the animals that left the herd hidden and shown) and
-// beside another.
+// name, lot and origin; the farm alone in the file (with the animals that
+// left the herd hidden and shown) and beside another.
 
 TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   testing_support::FixedClock reloj(vb::DateSerial(2024, 6, 30));
