@@ -321,6 +321,21 @@ QString CodigosFueraDelRodeo(QVariantList& valores, bool sinCelos = false) {
   return lista + u')';
 }
 
+// The same codes as a file decides them, each by one comparison (a list
+// would seek each row's code in a table of its own): for them, the
+// lactation flag compared with 0 by `comparacion`, read only for them;
+// `otros` for every other value. Their values appended to `valores`.
+QString PorCodigoFueraDelRodeo(QVariantList& valores, bool sinCelos, QLatin1StringView comparacion,
+                               QLatin1StringView otros) {
+  QString condicion = QStringLiteral("CASE Cod_Evento");
+  for (const qint16 codigo : kCodigosFueraDelRodeo) {
+    if (sinCelos && codigo == Codigo_Evento::Celo) continue;
+    condicion += QStringLiteral(" WHEN ? THEN IniciaNuevaLactancia ") + comparacion + QStringLiteral(" 0");
+    valores << codigo;
+  }
+  return condicion + QStringLiteral(" ELSE ") + otros + QStringLiteral(" END");
+}
+
 // The letters whose case folding is an ASCII one (the Kelvin sign, the
 // long s): an event whose RP holds one names, as the load finds animals
 // (AnimalesPorRP), an animal whose RP has a k or an s without being her RP
@@ -352,18 +367,10 @@ QString ConLetrasPlegables(QVariantList& valores, bool archivo, bool tiene) {
 // condition. Each event but a heat that starts no lactation meets either
 // it or CondicionEventosFueraDelRodeo's.
 QString CondicionEventosDelRodeo(QVariantList& valores, bool archivo, bool plegables) {
-  QString condicion;
-  if (archivo) {
-    condicion = QStringLiteral("CASE Cod_Evento");
-    for (const qint16 codigo : kCodigosFueraDelRodeo) {
-      condicion += QStringLiteral(" WHEN ? THEN IniciaNuevaLactancia <> 0");
-      valores << codigo;
-    }
-    condicion += QStringLiteral(" ELSE TRUE END");
-  } else {
-    condicion = QStringLiteral("IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL OR Cod_Evento NOT IN ") +
-                CodigosFueraDelRodeo(valores);
-  }
+  QString condicion =
+      archivo ? PorCodigoFueraDelRodeo(valores, false, QLatin1StringView("<>"), QLatin1StringView("TRUE"))
+              : QStringLiteral("IniciaNuevaLactancia <> 0 OR Cod_Evento IS NULL OR Cod_Evento NOT IN ") +
+                    CodigosFueraDelRodeo(valores);
   if (plegables) condicion += QStringLiteral(" OR ") + ConLetrasPlegables(valores, archivo, true);
   return u'(' + condicion + u')';
 }
@@ -373,7 +380,8 @@ QString CondicionEventosDelRodeo(QVariantList& valores, bool archivo, bool plega
 // of kLetrasPlegables.
 QString CondicionEventosFueraDelRodeo(QVariantList& valores, bool archivo, bool plegables) {
   QString condicion =
-      QStringLiteral("IniciaNuevaLactancia = 0 AND Cod_Evento IN ") + CodigosFueraDelRodeo(valores, true);
+      archivo ? PorCodigoFueraDelRodeo(valores, true, QLatin1StringView("="), QLatin1StringView("FALSE"))
+              : QStringLiteral("IniciaNuevaLactancia = 0 AND Cod_Evento IN ") + CodigosFueraDelRodeo(valores, true);
   if (plegables) condicion += QStringLiteral(" AND ") + ConLetrasPlegables(valores, archivo, false);
   return condicion;
 }
