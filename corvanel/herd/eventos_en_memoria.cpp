@@ -7,6 +7,7 @@
 #include "common/platform/vb_variant.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/model/codigos_evento.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void Cargar_Eventos_En_Memoria(dao::Recordset& rs) {
     try {
       RP = Campo_Texto(rs.Value(cRP));
       e.Fecha_Evento = Campo_Fecha(rs.Value(cFecha));
-      e.Cod_Evento = Campo_Integer(rs.Value(cCod));
+      e.Cod_Evento = Codigo_Evento::Leido(rs.Value(cCod));
       qint16* codigos[5] = {&e.Codigo1, &e.Codigo2, &e.Codigo3, &e.Codigo4, &e.Codigo5};
       for (int k = 0; k < 5; ++k) *codigos[k] = Campo_Integer(rs.Value(cCodigo[k]));
       e.N_Responsable = Campo_Integer(rs.Value(cResponsable));

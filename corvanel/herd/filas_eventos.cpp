@@ -150,7 +150,7 @@ Fila Leer_Fila(int numero) {
   Fila f;
   const dao::Recordset& rs = Rs_Eventos_Animal;
   f.N_Evento = Campo_Long(Campo(rs, "N_Evento"));
-  f.Cod_Evento = Campo_Long(Campo(rs, "Cod_Evento"));
+  f.Cod_Evento = Codigo_Evento::Leido(Campo(rs, "Cod_Evento"));
 
   const QVariant responsable = Campo(rs, "N_Responsable");
   const qint32 n_responsable = vb::IsNull(responsable) || !responsable.isValid() ? -1 : Campo_Long(responsable);

@@ -136,7 +136,7 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   if (Rs_Eventos.NoMatch()) vb::Raise(3167, QString());
   evento_mostrado_ = guardar_evento::Leer_Mostrado(Rs_Eventos);
   auto Numero = [](const char* campo) { return CL_Rutinas::Campo_Long(Rs_Eventos.Value(QString::fromLatin1(campo))); };
-  const qint32 codigo = Numero("Cod_Evento");
+  const qint32 codigo = Codigo_Evento::Leido(Rs_Eventos.Value(QStringLiteral("Cod_Evento")));
   if (codigo == Codigo_Evento::Alta) {
     Modo_Modificacion(true);
     sin_evento_ = true;

@@ -192,7 +192,7 @@ void frmEventos::Dibujar_Pasos() {
   int n = 0;
   if (Hay_Eventos_Animal) {
     for (Rs_Eventos_Animal.MoveFirst(); !Rs_Eventos_Animal.Eof(); Rs_Eventos_Animal.MoveNext()) {
-      const qint32 codigo = CL_Rutinas::Campo_Long(Rs_Eventos_Animal.Value(QStringLiteral("Cod_Evento")));
+      const qint32 codigo = Codigo_Evento::Leido(Rs_Eventos_Animal.Value(QStringLiteral("Cod_Evento")));
       if (codigo == Codigo_Evento::Alta) continue;
       const int r = n;
       N_Evento_Fila_.push_back(CL_Rutinas::Campo_Long(Rs_Eventos_Animal.Value(QStringLiteral("N_Evento"))));

@@ -136,7 +136,7 @@ double Dias(const vb::Date& desde, const vb::Date& hasta) {
 Evento_Guardado Leer_Evento_Guardado() {
   Evento_Guardado g;
   g.N_Evento = Campo(Rs_Eventos, "N_Evento");
-  g.Cod_Evento = Campo(Rs_Eventos, "Cod_Evento");
+  g.Cod_Evento = Codigo_Evento::Leido(Rs_Eventos.Value(QStringLiteral("Cod_Evento")));
   g.Fecha = Fecha_De(Rs_Eventos);
   g.Codigo1 = Campo(Rs_Eventos, "Codigo1");
   g.Codigo3 = Campo(Rs_Eventos, "Codigo3");

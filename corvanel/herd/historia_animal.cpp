@@ -83,7 +83,7 @@ QString Texto_Toro(qint32 hba) {
 
 // The detail of the event at the current row of `rs`, described as `descripcion`.
 QString Detalle(const dao::Recordset& rs, const QString& descripcion) {
-  switch (Campo(rs, "Cod_Evento")) {
+  switch (Codigo_Evento::Leido(rs.Value(QStringLiteral("Cod_Evento")))) {
     case Codigo_Evento::Parto:
       if (descripcion == QStringLiteral("Aborto")) return {};
       switch (Campo(rs, "Codigo1")) {
@@ -122,7 +122,8 @@ QString Detalle(const dao::Recordset& rs, const QString& descripcion) {
 QString Descripcion(const dao::Recordset& rs) {
   QString texto = CL_Funciones::Descripcion_Evento(rs);
   const qint32 inseminador = Campo(rs, "N_Inseminador");
-  if (Campo(rs, "Cod_Evento") == Codigo_Evento::Servicio && Campo(rs, "HBA_Toro") > -1 && inseminador > 0) {
+  if (Codigo_Evento::Leido(rs.Value(QStringLiteral("Cod_Evento"))) == Codigo_Evento::Servicio &&
+      Campo(rs, "HBA_Toro") > -1 && inseminador > 0) {
     if (Rs_Inseminadores.IsNothing()) CL_Rutinas::Abrir_Inseminadores();
     if (Buscar(Rs_Inseminadores, "N_Inseminador", inseminador))
       texto += QStringLiteral(" - ") + Texto(Rs_Inseminadores, "Nombre_Inseminador");

@@ -85,7 +85,7 @@ QVariant Texto_Tipificacion(qint32 Tabla, qint32 Codigo, qint16 Modo, bool Forza
       return Como_Variant(Buscar_Texto(Tablas_Codigos(), Tabla, Codigo, Modo));
     // No information: named after the event's type.
     const dao::Recordset& eventos = Texto_Evento_Desde_Animal ? Rs_Eventos_Animal : Eventos;
-    const qint32 tipo = Campo(eventos, "Cod_Evento");
+    const qint32 tipo = Codigo_Evento::Leido(eventos.Value(QStringLiteral("Cod_Evento")));
     if (Modo == 0) return Tipos_Evento().NombrePorCod_Evento(tipo, true) + QStringLiteral(" S/inf.");
     return Tipos_Evento().NombrePorCod_Evento(tipo, false).left(3) + QStringLiteral(" S/inf.");
   } catch (const vb::RuntimeError&) {
@@ -103,7 +103,7 @@ QString Descripcion_Evento() { return Descripcion_Evento(Rs_Eventos); }
 
 QString Descripcion_Evento(const dao::Recordset& Eventos) {
   const dao::Recordset& rs = Eventos;
-  const qint32 tipo = Campo(rs, "Cod_Evento");
+  const qint32 tipo = Codigo_Evento::Leido(rs.Value(QStringLiteral("Cod_Evento")));
   const qint32 c1 = Campo(rs, "Codigo1");
   const qint32 c2 = Campo(rs, "Codigo2");
   const qint32 c3 = Campo(rs, "Codigo3");

@@ -268,11 +268,16 @@ void Produccion_Control::Guardar_Registro(int fila, bool en_cursor) {
   Grabar_Valores_Fila(fila, nueva);
 }
 
+bool Produccion_Control::RP_Cambiado(int fila) const {
+  const QString& anterior = hoja_.RP_Grabado(fila);
+  return !anterior.isEmpty() && !Hoja_Produccion::Mismo_RP(anterior, hoja_.RP(fila));
+}
+
 // The row stored under the row's former RP goes, and its animal's entry
 // date is worked out again without it. True when a row went.
 bool Produccion_Control::Quitar_Anterior(int fila) {
+  if (!RP_Cambiado(fila)) return false;
   const QString anterior = hoja_.RP_Grabado(fila);
-  if (anterior.isEmpty() || Hoja_Produccion::Mismo_RP(anterior, hoja_.RP(fila))) return false;
   if (!Buscar_Produccion(anterior, Fecha_Control())) return false;
   Rs_Produccion_Control.Delete();
   if (Buscar_Animal(anterior)) CL_Rutinas::Recalcular_Fecha_Ingreso();
@@ -311,7 +316,7 @@ bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
   int en_cursor = -1;
   for (int fila : filas) {
     const QString& rp = hoja_.RP(fila);
-    const bool mover = !hoja_.RP_Grabado(fila).isEmpty() && !Hoja_Produccion::Mismo_RP(hoja_.RP_Grabado(fila), rp);
+    const bool mover = RP_Cambiado(fila);
     const bool guardar = !rp.isEmpty() && (Editando || !hoja_.Valores_Vacios(fila));
     if (guardar && !mover) {
       // A stored row the user did not change is not written again.
@@ -341,9 +346,10 @@ bool Produccion_Control::Grabar_Filas(const std::vector<int>& filas) {
   }
   for (const Paso& p : pasos) {
     hoja_.Fijar_RP_Grabado(p.fila, p.guardar ? hoja_.RP(p.fila) : QString());
+    // A row removed is a change of this opening as much as one stored.
+    Hubo_Cambios = true;
     if (p.guardar) {
       Marcar_Guardada(p.fila);
-      Hubo_Cambios = true;
       if (!Editando) CL_Rutinas::Contar_Operacion_Backup(3);
     }
   }
@@ -416,11 +422,18 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
 // not stored yet is added whole and its animal's entry date follows the
 // rule of CL_Rutinas::Adelantar_Fecha_Ingreso (set when empty or later than
 // the test day); a stored row gets only the cells the user changed, and the
-// new number only when the sheet changed at all: a sheet closed as it was
-// read writes nothing.
+// new number only when the user changed something in this opening (rows
+// stored or removed while moving through the sheet included): a sheet
+// closed as it was read writes nothing. A row whose RP the user changed
+// after it was stored counts as new: each of its cells is written, also
+// over a row another user stored for the new RP meanwhile.
 void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas, std::vector<int>& escritas) {
-  bool cambio = false;
-  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) cambio = Quitar_Anterior(r) || cambio;
+  bool cambio = Hubo_Cambios;
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
+    // What was read for the former RP is not what the new one stores.
+    if (RP_Cambiado(r)) hoja_.Olvidar_Leidos(r);
+    cambio = Quitar_Anterior(r) || cambio;
+  }
   const vb::Date fecha = Fecha_Control();
   const QVariant dia = Dia(fecha);
   const QVariantList ept = conjuntos::EPT();

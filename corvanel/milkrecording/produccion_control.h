@@ -33,7 +33,7 @@ class Produccion_Control {
   bool Editando = false;
   // How somatic cells are typed: 1 as grades 3 to 35, 0 as counts.
   qint16 Modo_Carga_Cel_Som = 1;
-  // A row has been stored since the sheet was opened.
+  // A row has been stored or removed since the sheet was opened.
   bool Hubo_Cambios = false;
 
   // ---- Opening.
@@ -80,9 +80,11 @@ class Produccion_Control {
   };
   // The store at closing: every row with an RP, numbered 0, 1, 2… in sheet
   // order. A stored row gets only the cells the user changed, and its new
-  // number only when something in the sheet changed: a sheet closed as it
-  // was read writes nothing. Rows whose animal no longer exists are left
-  // out and named in one message. Without any value, a new test day is
+  // number only when the user changed something in this opening
+  // (Hubo_Cambios, or a change at the close): a sheet closed as it was read
+  // writes nothing. A row whose RP changed since it was stored is written
+  // whole. Rows whose animal no longer exists are left out and named in one
+  // message. Without any value, a new test day is
   // deleted and an edited one asks first. A failure is reported and gives
   // Cancelado. Once stored, the test day's recordset is let go
   // (Rs_Produccion_Control nothing, Hay_Produccion_Control false): the
@@ -121,6 +123,8 @@ class Produccion_Control {
   QVariant Valor_Campo(int fila, int valor) const;
   // `guardadas`: the rows stored once done; `escritas`: those written.
   void Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas, std::vector<int>& escritas);
+  // Whether the row was stored under an RP it no longer holds.
+  bool RP_Cambiado(int fila) const;
   bool Quitar_Anterior(int fila);
   void Informar(const vb::RuntimeError& error, const QString& rp);
 

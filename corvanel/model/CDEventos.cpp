@@ -133,10 +133,11 @@ void BuscarCodigo(CDTablas& tablas, int tabla, int codigo, QString& descripcion,
 
 // One part of the names of the row under the cursor. The look-ups run
 // without messages; a name not found stays empty. An event code missing
-// from the catalogue raises its error and the part stays without names.
+// from the catalogue raises its error and the part stays without names;
+// one stored as no code (Codigo_Evento::Danado) has none.
 void CDEventos::CargarNombres(Nombres& nombres, unsigned parte) {
   const Fila& f = fila();
-  if (f.CódigoEvento >= Codigo_Evento::Alta) return;
+  if (f.CódigoEvento >= Codigo_Evento::Alta || f.CódigoEvento == Codigo_Evento::Danado) return;
   if (parte == kPersonas) {
     QString responsable, inseminador;
     CDTambos* tambo = parent_ ? parent_->Parent() : nullptr;
@@ -171,7 +172,10 @@ void CDEventos::CargarNombres(Nombres& nombres, unsigned parte) {
 
 QString CDEventos::DescripciónEvento() {
   const Fila& f = fila();
-  // An event code missing from the catalogue raises its error.
+  // A code stored as none (damage another program left) reads as unknown;
+  // an event code missing from the catalogue raises its error.
+  if (f.CódigoEvento == Codigo_Evento::Danado && !Tipo_Evento_Conocido(f.CódigoEvento))
+    return Evento_Desconocido();
   if (f.CódigoEvento < Codigo_Evento::Alta) Tipos_Evento().BuscarCodigo(f.CódigoEvento);
   QString t = Tipos_Evento().NombrePorCod_Evento(f.CódigoEvento, false);
   if (f.CódigoEvento == Codigo_Evento::Indicacion_Especial) t += u':';

@@ -192,6 +192,18 @@ bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
   return c != 0 ? c < 0 : a.bytes.size() < b.bytes.size();
 }
 
+// An event's code as its field holds it (Codigo_Evento::Leido): a whole
+// number of 16 bits, else (Null, a text, a fraction, a number beyond them:
+// damage) Codigo_Evento::Danado, never the 0 of a calving. One typed read
+// for every code but 0, whose value is looked at to tell it from the
+// others that read as 0.
+int CodigoEvento(const LecturaFilas& f, int campo) {
+  const double numero = f.Doble(campo);
+  if (numero == 0) return Codigo_Evento::Leido(f.Valor(campo));
+  if (numero != std::trunc(numero) || numero < -32768 || numero > 32767) return Codigo_Evento::Danado;
+  return static_cast<int>(numero);
+}
+
 // An event as read: its animal (a row from 1; 0 for none), N_Evento, the
 // values the load keeps.
 struct EventoLeido {
@@ -413,7 +425,7 @@ std::vector<AnimalDelListado> AnimalesDelListado(LecturaFilas& f, AnimalDelEvent
     if (animal == 0) continue;
     AnimalDelListado& x = a[static_cast<size_t>(animal)];
     const vb::Date dia = f.Fecha(k.fecha);
-    const int codigo = f.Entero(k.codigo);
+    const int codigo = CodigoEvento(f, k.codigo);
     const bool inicia = f.Logico(k.inicia);
     if (!(dia > fecha)) {
       if (codigo == Codigo_Evento::Venta || codigo == Codigo_Evento::Muerte) x.descartada = true;
@@ -551,10 +563,9 @@ qint64 Contar(dao::Database& base, const QString& sql, const QVariantList& valor
 // values appended to `valores`: those that change the herd or a lactation
 // (calvings and other lactation starts, abortions, dry-offs, entries,
 // sales, deaths) and, besides those codes as stored by the program, every
-// code the load reads as a code without its being stored as a whole number
-// of its field (Null, read as a calving; a fraction, made whole; a text, a
-// number beyond the field: damaged, read as a calving too), as the whole
-// farm's load reads and counts them. A file (`archivo`) tests it on every
+// code not stored as a whole number of its field (Null, a fraction, a
+// text, a number beyond the field: damage, read as Codigo_Evento::Danado),
+// read as the whole farm's load reads them. A file (`archivo`) tests it on every
 // event of its table: each code the program stores is decided first, the
 // most frequent first, by one comparison (and the lactation flag), and only
 // the others by the whole condition. A server is given the whole condition
@@ -1141,7 +1152,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       if (campos.cria >= 0) e.cria1 = filas.Texto(campos.cria);
       if (campos.cria2 >= 0) e.cria2 = filas.Texto(campos.cria2);
       e.fecha = filas.Fecha(campos.fecha);
-      e.codigo = filas.Entero(campos.codigo);
+      e.codigo = CodigoEvento(filas, campos.codigo);
       e.toro = filas.Entero(campos.hbaToro);
       if (e.codigo == Codigo_Evento::Servicio && campos.hbaToro >= 0) e.inseminador = filas.Entero(campos.inseminador);
       e.partos = filas.Entero(campos.partos);

@@ -2,7 +2,11 @@
 // The event codes (Eventos.Cod_Evento) that the herd rules and the data
 // tree read.
 
+#include <QVariant>
 #include <QtGlobal>
+#include <cmath>
+
+#include "common/platform/vb_variant.h"
 
 namespace Codigo_Evento {
 
@@ -21,5 +25,22 @@ inline constexpr qint16 Muerte = 16;
 inline constexpr qint16 Indicacion_Especial = 17;
 // The registration of an animal that calved before it was entered.
 inline constexpr qint16 Alta = 100;
+
+// What an event reads as whose code is stored as none the field holds: a
+// Null, a text, a fraction, a number beyond its 16 bits. Such a code is
+// damage another program left, as one no event type has is: it is read as
+// this code, which no event type has, so that the event shows as unknown
+// and is never taken for the meaning of the default 0 (a calving).
+inline constexpr qint16 Danado = -32768;
+
+// The code of a stored Eventos.Cod_Evento: the value when it is a whole
+// number of 16 bits, else Danado.
+inline qint16 Leido(const QVariant& valor) {
+  if (!valor.isValid() || vb::IsNull(valor)) return Danado;
+  bool ok = false;
+  const double numero = valor.toDouble(&ok);
+  if (!ok || numero != std::trunc(numero) || numero < -32768 || numero > 32767) return Danado;
+  return static_cast<qint16>(numero);
+}
 
 }  // namespace Codigo_Evento

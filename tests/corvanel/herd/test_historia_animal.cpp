@@ -9,7 +9,9 @@
 #include "corvanel/base/informar_error.h"
 #include "corvanel/base/opciones_tambo.h"
 #include "corvanel/herd/historia_animal.h"
+#include "corvanel/model/codigos_evento.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 namespace {
 
@@ -104,23 +106,35 @@ TEST_F(HistoriaAnimal, CalvesOfACalving) {
 }
 
 // An event whose code no event type has (999, -5: damage another program
-// left) shows as unknown with its date and number, the others as ever, and
-// the damage is named once however often the history is shown.
+// left), or whose code another program stored as none the field holds (a
+// Null, and on a file a text, a fraction, a number beyond its 16 bits),
+// shows as unknown with its date and number and no calf, never as a
+// calving (0, the default code); the others as ever; the damage is named
+// once however often the history is shown.
 TEST_F(HistoriaAnimal, AnEventOfACodeNoTypeHasShowsAsUnknownAndIsNamedOnce) {
   const dao::DamagedValueHandler previo = dao::SetDamagedValueHandler({});
   Funciones::Vigilar_Datos_Danados();
-  const qint32 mil = Agregar({.rp = "1", .fecha = QDate(2023, 2, 1), .cod = 999, .c1 = 1});
-  const qint32 menos = Agregar({.rp = "1", .fecha = QDate(2023, 3, 1), .cod = -5});
+  const QStringList formas = testing_support::En_Servidor() ? QStringList{"999", "-5", "NULL"}
+                                                            : QStringList{"999", "-5",    "NULL", "'parto'",
+                                                                          "0.4", "70000", "9.4",  "x'00'"};
+  QStringList esperadas;
+  for (int i = 0; i < formas.size(); ++i) {
+    const QDate fecha(2023, 2, 1 + i);
+    const qint32 n = Agregar({.rp = "1", .fecha = fecha, .cod = Codigo_Evento::Parto, .c1 = 0});
+    Ejecutar(QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE N_Evento = ?").arg(formas[i]), {n});
+    esperadas << fecha.toString(QStringLiteral("dd/MM/yy")) +
+                     QStringLiteral("|Evento desconocido||%1").arg(n);
+  }
   const qint32 celo = Agregar({.rp = "1", .fecha = QDate(2023, 4, 1), .cod = 3});
+  esperadas << QStringLiteral("01/04/23|Celo||%1").arg(celo);
   testing_support::ScriptedDialogs dialogos;
   dialogos.Expect(platform::DialogKind::MessageBox,
                   QStringLiteral("el campo Cod_Evento de la tabla Eventos fue dañado fuera del programa"), vb::vbOK);
   for (int vez = 0; vez < 2; ++vez) {
     Mostrar();
-    ASSERT_EQ(grilla_.Rows(), 4);
-    EXPECT_EQ(Fila(1), QStringLiteral("01/02/23|Evento desconocido||%1").arg(mil));
-    EXPECT_EQ(Fila(2), QStringLiteral("01/03/23|Evento desconocido||%1").arg(menos));
-    EXPECT_EQ(Fila(3), QStringLiteral("01/04/23|Celo||%1").arg(celo));
+    ASSERT_EQ(grilla_.Rows(), esperadas.size() + 1);
+    for (int f = 1; f < grilla_.Rows(); ++f)
+      EXPECT_EQ(Fila(f), esperadas[f - 1]) << formas.value(f - 1).toStdString();
     EXPECT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 1; }));
   }
   dao::SetDamagedValueHandler(previo);

@@ -252,6 +252,123 @@ TEST_F(CargaProduccion, AnEditedTestDayClosedWithoutChangesWritesNothing) {
         << rp;
 }
 
+// The walk of a user through the sheet: `caja` of line `linea` gets the
+// focus (its text selected and erased, `texto` typed when given), then each
+// key of `teclas` is pressed in the cell that has the focus.
+void Recorrer(frmCarga_Produccion& v, int linea, int caja, const QString& texto,
+              std::initializer_list<int> teclas) {
+  const frmCarga_Produccion::Linea_Pantalla& l = v.Lineas[static_cast<size_t>(linea)];
+  QLineEdit* celda = caja < 0 ? l.txtRP : l.txtIng[static_cast<size_t>(caja)];
+  celda->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([celda] { return celda->hasFocus(); }));
+  if (!texto.isNull()) {
+    celda->selectAll();
+    QTest::keyClick(celda, Qt::Key_Backspace);
+    QTest::keyClicks(celda, texto);
+  }
+  for (const int tecla : teclas) {
+    // The sheet swallows a row key pressed while a move settles.
+    ASSERT_TRUE(testing_support::WaitUntil([&v] { return !v.Timer_Demora->isActive(); }));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(tecla));
+  }
+}
+
+// A row the user typed and stored, whose RP he then retypes as that of an
+// animal another user stored a row for meanwhile (another PC on the
+// server): at the close the new RP stores what the sheet showed for it, and
+// the row of the former RP goes.
+TEST_F(CargaProduccion, ARowWhoseRpWasRetypedStoresWhatTheSheetShowedForIt) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Cel_Som_SiNo = 1"));
+  vb::SaveSetting(QString::fromLatin1(Config_Carga_Produccion::kSeccion),
+                  QStringLiteral("Modo_Carga_Cel_Som"), QStringLiteral("0"));
+  Animales({QStringLiteral("C3"), QStringLiteral("A1"), QStringLiteral("B2")});
+  Control(kDia);
+  Fila(kDia, QStringLiteral("C3"), 0, 7);
+  ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
+  ASSERT_TRUE(ventana->Hoja.RP_Abierto(1));
+  // A1 typed in the open row with 12.5 litres and 250000 cells; leaving the
+  // row stores it.
+  ASSERT_NO_FATAL_FAILURE(Recorrer(*ventana, 1, -1, QStringLiteral("A1"), {}));
+  ASSERT_NO_FATAL_FAILURE(Recorrer(*ventana, 1, 0, QStringLiteral("12.5"), {}));
+  ASSERT_NO_FATAL_FAILURE(Recorrer(*ventana, 1, 12, QStringLiteral("250000"), {Qt::Key_Down}));
+  ASSERT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 12.5);
+  {
+    dao::Database otro = Conexion();
+    otro.Execute(
+        QStringLiteral("INSERT INTO Produccion (N_Entidad, N_Productor, N_Tambo, Fecha_Control, RP, Fila, "
+                       "Leche1, Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, "
+                       "Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3) "
+                       "VALUES (1, 1, 1, ?, 'B2', 5, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "
+                       "1200000, -1, -1)"),
+        {Valor(kDia)});
+    otro.Close();
+  }
+  testing_support::Esperar_Cambios_De_Otro();
+  ASSERT_NO_FATAL_FAILURE(Recorrer(*ventana, 1, -1, QStringLiteral("B2"), {}));
+  EXPECT_EQ(ventana->Lineas[1].txtIng[0]->text(),
+            QStringLiteral("12") + QChar(Separador_Decimal) + QStringLiteral("5"));
+  {
+    ScriptedDialogs ninguno;
+    ventana->cmdCerrar_Click();
+  }
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(Filas_Guardadas(kDia), 2);
+  EXPECT_TRUE(vb::IsNull(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Fila"))));
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(), 12.5);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Cel_Som1")).toDouble(), 250000);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), 1);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Leche1")).toDouble(), 7);
+}
+
+// A stored test day with a gap between its rows, opened, one row changed,
+// the rows walked through with the Down key (each row left is stored when
+// it changed), closed: the rows are numbered again without the gap, and
+// nothing else is written; another row's values stay exactly as stored (a
+// count that is no grade's, shown as a grade; a double, on a file).
+TEST_F(CargaProduccion, AWalkThatChangedOneRowNumbersTheRowsWithoutGaps) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Cel_Som_SiNo = 1"));
+  vb::SaveSetting(QString::fromLatin1(Config_Carga_Produccion::kSeccion),
+                  QStringLiteral("Modo_Carga_Cel_Som"), QStringLiteral("1"));
+  Animales({QStringLiteral("V1"), QStringLiteral("V3")});
+  Control(kDia);
+  Fila(kDia, QStringLiteral("V3"), 0, 10, 250000);
+  Fila(kDia, QStringLiteral("V1"), 2, 20.8, 208000);
+  const auto fila = [](const char* rp) {
+    dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT * FROM Produccion WHERE RP = ?"),
+                                                 dao::RecordsetType::Snapshot, {QString::fromLatin1(rp)});
+    QVariantMap valores;
+    if (rs.Eof()) return valores;
+    for (int i = 0; i < rs.FieldCount(); ++i) valores.insert(rs.FieldAt(i).name, rs.Value(i));
+    return valores;
+  };
+  // Whether two rows hold the same values but those named (a server names
+  // the fields in small letters).
+  const auto iguales = [](const QVariantMap& a, const QVariantMap& b, const QStringList& salvo) {
+    if (a.keys() != b.keys()) return false;
+    for (auto x = a.cbegin(); x != a.cend(); ++x)
+      if (!salvo.contains(x.key(), Qt::CaseInsensitive) && !dao::SameValue(x.value(), b.value(x.key())))
+        return false;
+    return true;
+  };
+  const QVariantMap v1 = fila("V1");
+  const QVariantMap v3 = fila("V3");
+  ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
+  ASSERT_EQ(ventana->Hoja.Cantidad_Filas(), 4);
+  ASSERT_NO_FATAL_FAILURE(
+      Recorrer(*ventana, 0, 0, QStringLiteral("11"), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}));
+  EXPECT_TRUE(ventana->Lineas[3].txtIng[0]->hasFocus());
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("V3"), QStringLiteral("Leche1")).toDouble(), 11);
+  {
+    ScriptedDialogs ninguno;
+    ventana->cmdCerrar_Click();
+  }
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("V3"), QStringLiteral("Fila")).toInt(), 0);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("V1"), QStringLiteral("Fila")).toInt(), 1);
+  EXPECT_TRUE(iguales(fila("V1"), v1, {QStringLiteral("Fila")}));
+  EXPECT_TRUE(iguales(fila("V3"), v3, {QStringLiteral("Leche1")}));
+}
+
 TEST_F(CargaProduccion, PastedTextPassesTheFiltersOfTypedText) {
   Animales({QStringLiteral("A1")});
   Control(kDia);

@@ -200,6 +200,29 @@ TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
   EXPECT_EQ(ingreso("C3"), QDate(2024, 1, 1));
 }
 
+// Rows the user added in open rows, one left blank between them, are
+// stored as he leaves them at their places in the sheet; at the close,
+// though nothing changed since, they are numbered without the gap.
+TEST_F(ProduccionControl, RowsAddedWhileMovingAreNumberedWithoutGapsAtTheClose) {
+  Animales({QStringLiteral("V2"), QStringLiteral("H1")});
+  Control(kDia);
+  Abrir_Control(kDia);
+  prod.Editando = true;
+  Hoja_Con({});
+  hoja.Agregar_Fila();
+  hoja.Agregar_Fila();
+  for (const auto& [fila, rp] : {std::pair{0, "V2"}, {2, "H1"}}) {
+    hoja.Fijar_Celda(0, fila, QString::fromLatin1(rp));
+    hoja.Fijar_Celda(1, fila, QStringLiteral("9"));
+    ASSERT_TRUE(prod.Grabar_Fila(fila));
+  }
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("H1"), QStringLiteral("Fila")).toInt(), 2);
+  ScriptedDialogs ninguno;
+  ASSERT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("V2"), QStringLiteral("Fila")).toInt(), 0);
+  EXPECT_EQ(Guardado(kDia, QStringLiteral("H1"), QStringLiteral("Fila")).toInt(), 1);
+}
+
 // A stored test day closed after editing (somatic cells shown as grades):
 // only the cells the user changed are written, and rows that are new; the
 // rows are numbered again only when something changed; only a new row moves

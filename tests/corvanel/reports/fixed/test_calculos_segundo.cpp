@@ -394,11 +394,13 @@ TEST_F(ResumenRodeo, FiguresAtAControlAreThoseOfTheTreeAtItsDate) {
 // The summary of a farm not loaded yet, which reads only what it needs,
 // is cell for cell that of the farm loaded whole, the discarded animals
 // shown or not: among the animals, some registered after they entered the
-// herd and some before, and heifers whose calving (of a female, without
-// the lactation's mark) another program or an older version stored with
-// its code in another form: Null (read as a calving), and on a file a
-// text, a fraction, numbers beyond the field (damaged, read as a calving
-// too), and a sale's code with a fraction.
+// herd and some before, and heifers with an event (a calving of a female,
+// without the lactation's mark, as stored) whose code another program or
+// an older version stored in another form: Null, and on a file a text, a
+// fraction, numbers beyond the field, bytes and a sale's code with a
+// fraction. Such a code is damage, read as no event type's: both sheets
+// are those of the farm without these events (no calving, no calf, no
+// sale).
 TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
   Granja();
   Animal(QStringLiteral("I1"), {{"Fecha_Nacimiento", F(2020, 1, 1)},
@@ -410,13 +412,26 @@ TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
   Evento(QStringLiteral("I2"), F(2023, 8, 1), Codigo_Evento::Parto, {{"IniciaNuevaLactancia", 1}});
   const bool servidor = testing_support::En_Servidor();
   const char* const kFormas[] = {"NULL", "'parto'", "0.4", "32768", "1e300", "x'00'", "8.6"};
+  QStringList danados;
   for (int i = 0; i < static_cast<int>(std::size(kFormas)); ++i) {
-    const QString forma = QString::fromLatin1(kFormas[i]);
-    if (servidor && forma != QStringLiteral("NULL")) continue;
-    const QString rp = QStringLiteral("D%1").arg(i);
-    Animal(rp, {{"Fecha_Nacimiento", F(2021, 6, 1)}});
-    Evento(rp, F(2024, 2, 1 + i), Codigo_Evento::Parto, {{"Codigo1", 5}});
-    base_.Execute(QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE RP = ?").arg(forma), {rp});
+    if (servidor && i > 0) continue;
+    danados << QStringLiteral("D%1").arg(i);
+    Animal(danados.back(), {{"Fecha_Nacimiento", F(2021, 6, 1)}});
+  }
+  // The sheets of the farm without the damaged events, by the switch.
+  std::array<std::optional<Hoja_Celdas>, 2> sin;
+  for (const bool mostrarDescartados : {false, true}) {
+    CDTambos& tambo = Abrir(kHoy);
+    tambo.setMostrarAnimalesDescartadosDeFila(tambo.Posición(), mostrarDescartados);
+    tambo.Animal();
+    sin[mostrarDescartados] = Resumen_Controles::Construir(tambo);
+    ASSERT_TRUE(sin[mostrarDescartados]);
+  }
+  for (int i = 0; i < danados.size(); ++i) {
+    Evento(danados[i], F(2024, 2, 1 + i), Codigo_Evento::Parto, {{"Codigo1", 5}});
+    base_.Execute(
+        QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE RP = ?").arg(QLatin1String(kFormas[i])),
+        {danados[i]});
   }
   for (const bool mostrarDescartados : {false, true}) {
     SCOPED_TRACE(mostrarDescartados);
@@ -429,9 +444,13 @@ TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
       hojas[entero] = Resumen_Controles::Construir(tambo);
       ASSERT_TRUE(hojas[entero]);
     }
-    ASSERT_EQ(hojas[0]->filas, hojas[1]->filas);
-    for (int f = 0; f < hojas[1]->filas; ++f) {
-      for (int c = 0; c < hojas[1]->cols; ++c) EXPECT_EQ(hojas[0]->Texto(f, c), hojas[1]->Texto(f, c)) << f << ", " << c;
+    for (const std::optional<Hoja_Celdas>& hoja : hojas) {
+      const Hoja_Celdas& esperada = *sin[mostrarDescartados];
+      ASSERT_EQ(hoja->filas, esperada.filas);
+      for (int f = 0; f < esperada.filas; ++f) {
+        for (int c = 0; c < esperada.cols; ++c)
+          EXPECT_EQ(hoja->Texto(f, c), esperada.Texto(f, c)) << f << ", " << c;
+      }
     }
   }
 }

@@ -194,7 +194,9 @@ TEST_F(TercerGrupo, TheCowListsShowTheDryCowsBelowTheirHeading) {
 // calving, a lactation started by an abortion, a dry cow, a cow without a
 // record in the last control, entered with calvings, a calving dated after
 // today, a sold and a dead cow, events naming the cow in other letter case, a culling
-// indication, and a calving and a milk yield damaged outside the program;
+// indication, a calving and a milk yield damaged outside the program, and
+// events whose code is stored as none (a Null, a text, a fraction, beyond
+// the field);
 // a cow in milk for years, whose lactation started long before the
 // others', a cow entered with a calving and none since, with a service of
 // no date, a calving stored as a number, events naming a cow with a long
@@ -274,6 +276,20 @@ TEST_F(TercerGrupo, TheCowListsOfAFarmNotLoadedAreThoseOfTheFarmLoadedWhole) {
   const bool servidor = testing_support::En_Servidor();
   if (!servidor)
     Ejecutar(QStringLiteral("UPDATE Eventos SET Fecha_Evento = 'xx' WHERE RP = 'F6' AND Fecha_Evento = ?"), {F(2023, 1, 1)});
+  // Events after A1's last calving whose code another program stored as
+  // none the field holds: a Null, and on a file a text, a sale's code with
+  // a fraction, a number beyond the field. Damage, read as no event's: she
+  // is neither sold nor calved again.
+  {
+    const QStringList formas =
+        servidor ? QStringList{"NULL"} : QStringList{"NULL", "'parto'", "9.4", "70000"};
+    for (int i = 0; i < formas.size(); ++i) {
+      otro("A1", F(2024, 3, 10 + i), Parto, {{"Codigo1", 5}});
+      Ejecutar(QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE RP = 'A1' AND Fecha_Evento = ?")
+                   .arg(formas[i]),
+               {F(2024, 3, 10 + i)});
+    }
+  }
   // Entered with two calvings.
   otro("G7", F(2020, 1, 1), Alta, {{"N_Partos", 2}});
   servicio("G7", F(2020, 9, 1), 171);
