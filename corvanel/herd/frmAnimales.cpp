@@ -44,6 +44,7 @@
 #include "corvanel/herd/frmCarga_Animales.h"
 #include "corvanel/herd/frmEventos.h"
 #include "corvanel/herd/listado_animales.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/model/objeto_datos.h"
 #include "corvanel/registry/lista_registro.h"
 #include "corvanel/base/ventanas_ui.h"
@@ -493,7 +494,7 @@ void frmAnimales::Grilla_Animales_Seleccion() {
     CL_Rutinas::Abrir_Eventos_Animal(rp);
     bool historia = false;
     if (Hay_Eventos_Animal) {
-      Rs_Eventos_Animal.FindFirst(QStringLiteral("[Cod_Evento] <> ?"), {100});
+      Rs_Eventos_Animal.FindFirst(QLatin1String(Codigo_Evento::kCriterio_No_Alta));
       historia = !Rs_Eventos_Animal.NoMatch();
     }
     cmdEventos->setEnabled(historia);

@@ -30,6 +30,7 @@
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/herd/listado_animales.h"
 #include "corvanel/herd/reglas_lactancia.h"
+#include "corvanel/model/codigos_evento.h"
 #include "corvanel/base/ventanas_ui.h"
 
 using controls::OleColor;
@@ -205,7 +206,7 @@ void frmEventos::Mostrar_Todo_Animal() {
   Mostrar_Encabezado();
   bool hayEventos = false;
   if (Hay_Eventos_Animal) {
-    Rs_Eventos_Animal.FindFirst(QStringLiteral("[Cod_Evento] <> ?"), {100});
+    Rs_Eventos_Animal.FindFirst(QLatin1String(Codigo_Evento::kCriterio_No_Alta));
     hayEventos = !Rs_Eventos_Animal.NoMatch();
   }
   bool descartado = false;

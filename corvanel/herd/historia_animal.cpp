@@ -181,7 +181,7 @@ void Mostrar_Historia_Animal(controls::FlexGrid& grilla, QString& RP) {
   rs.FindFirst(delAnimal + QStringLiteral(" And [Cod_Evento] = 100"), {RP});
   if (!rs.NoMatch()) {
     mostrar();
-    criterio += QStringLiteral(" And [Cod_Evento] <> 100");
+    criterio += QStringLiteral(" And ") + QLatin1String(Codigo_Evento::kCriterio_No_Alta);
   }
   for (rs.FindFirst(criterio, {RP}); !rs.NoMatch(); rs.FindNext(criterio, {RP})) mostrar();
 

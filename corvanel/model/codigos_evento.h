@@ -33,6 +33,10 @@ inline constexpr qint16 Alta = 100;
 // and is never taken for the meaning of the default 0 (a calving).
 inline constexpr qint16 Danado = -32768;
 
+// The criterion (dao::Recordset::FindFirst) of an animal's events but her
+// registration: an event whose code is Null is one of them.
+inline constexpr char kCriterio_No_Alta[] = "([Cod_Evento] <> 100 Or [Cod_Evento] Is Null)";
+
 // The code of a stored Eventos.Cod_Evento: the value when it is a whole
 // number of 16 bits, else Danado.
 inline qint16 Leido(const QVariant& valor) {

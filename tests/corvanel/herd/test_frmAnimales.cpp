@@ -186,20 +186,27 @@ TEST_F(ListaAnimales, CtrlF8RenumbersAndTheListFollowsTheNewRp) {
   EXPECT_EQ(ventana->Fila_Resaltada(), 0);
 }
 
+// An event whose code another program stored as Null (damage) is history
+// too.
 TEST_F(ListaAnimales, EliminarIsOfferedOnlyWithoutHistoryAndDeletes) {
   Animal_De(QStringLiteral("A1"), 900);
   Animal_De(QStringLiteral("B2"), 900);
+  Animal_De(QStringLiteral("C3"), 900);
   Agregar({QStringLiteral("B2"), prueba_rebano::Hace(3), 3});
+  Ejecutar(QStringLiteral("UPDATE Eventos SET Cod_Evento = NULL WHERE N_Evento = ?"),
+           {Agregar({QStringLiteral("C3"), prueba_rebano::Hace(3), 3})});
   Abrir();
-  Seleccionar(QStringLiteral("B2"));
-  EXPECT_FALSE(ventana->cmdEliminar->isVisibleTo(ventana.get()));
+  for (const char* rp : {"B2", "C3"}) {
+    Seleccionar(QString::fromLatin1(rp));
+    EXPECT_FALSE(ventana->cmdEliminar->isVisibleTo(ventana.get())) << rp;
+  }
   Seleccionar(QStringLiteral("A1"));
   EXPECT_TRUE(ventana->cmdEliminar->isVisibleTo(ventana.get()));
   ScriptedDialogs dialogos;
   dialogos.Answer(vb::vbYes);
   ventana->cmdEliminar_Click();
   EXPECT_EQ(Fila_De(QStringLiteral("A1")), -1);
-  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "1 animal");
+  EXPECT_EQ(ventana->Barra_Estado->currentMessage(), "2 animales");
 }
 
 // Another user adds, removes or renames animals of the farm while the list is open:

@@ -109,15 +109,18 @@ TEST_F(HistoriaAnimal, CalvesOfACalving) {
 // left), or whose code another program stored as none the field holds (a
 // Null, and on a file a text, a fraction, a number beyond its 16 bits),
 // shows as unknown with its date and number and no calf, never as a
-// calving (0, the default code); the others as ever; the damage is named
-// once however often the history is shown.
+// calving (0, the default code), after the registration as every event;
+// the others as ever; the damage is named once however often the history
+// is shown.
 TEST_F(HistoriaAnimal, AnEventOfACodeNoTypeHasShowsAsUnknownAndIsNamedOnce) {
   const dao::DamagedValueHandler previo = dao::SetDamagedValueHandler({});
   Funciones::Vigilar_Datos_Danados();
   const QStringList formas = testing_support::En_Servidor() ? QStringList{"999", "-5", "NULL"}
                                                             : QStringList{"999", "-5",    "NULL", "'parto'",
                                                                           "0.4", "70000", "9.4",  "x'00'"};
-  QStringList esperadas;
+  // The registration first: the others are sought apart from it.
+  const qint32 alta = Agregar({.rp = "1", .fecha = QDate(2023, 1, 15), .cod = 100, .partos = 2});
+  QStringList esperadas{QStringLiteral("15/01/23|Partos al Inicio|2|%1").arg(alta)};
   for (int i = 0; i < formas.size(); ++i) {
     const QDate fecha(2023, 2, 1 + i);
     const qint32 n = Agregar({.rp = "1", .fecha = fecha, .cod = Codigo_Evento::Parto, .c1 = 0});
@@ -134,7 +137,7 @@ TEST_F(HistoriaAnimal, AnEventOfACodeNoTypeHasShowsAsUnknownAndIsNamedOnce) {
     Mostrar();
     ASSERT_EQ(grilla_.Rows(), esperadas.size() + 1);
     for (int f = 1; f < grilla_.Rows(); ++f)
-      EXPECT_EQ(Fila(f), esperadas[f - 1]) << formas.value(f - 1).toStdString();
+      EXPECT_EQ(Fila(f), esperadas[f - 1]) << formas.value(f - 2).toStdString();
     EXPECT_TRUE(testing_support::WaitUntil([&] { return dialogos.Seen().size() == 1; }));
   }
   dao::SetDamagedValueHandler(previo);
