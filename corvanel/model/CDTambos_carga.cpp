@@ -195,13 +195,15 @@ bool operator<(const ClaveFecha& a, const ClaveFecha& b) {
 // An event's code as its field holds it (Codigo_Evento::Leido): a whole
 // number of 16 bits, else (Null, a text, a fraction, a number beyond them:
 // damage) Codigo_Evento::Danado, never the 0 of a calving. One typed read
-// for every code but 0, whose value is looked at to tell it from the
-// others that read as 0.
+// of each code; a 0 is told from a Null by a second look at its cell (a
+// value the field's 16-bit type cannot hold, a text, bytes or a number
+// beyond it, is damaged and reads as Null too).
 int CodigoEvento(const LecturaFilas& f, int campo) {
   const double numero = f.Doble(campo);
-  if (numero == 0) return Codigo_Evento::Leido(f.Valor(campo));
-  if (numero != std::trunc(numero) || numero < -32768 || numero > 32767) return Codigo_Evento::Danado;
-  return static_cast<int>(numero);
+  if (numero == 0) return f.Nulo(campo) ? Codigo_Evento::Danado : 0;
+  if (!(numero >= -32768 && numero <= 32767)) return Codigo_Evento::Danado;
+  const int codigo = static_cast<int>(numero);
+  return codigo == numero ? codigo : Codigo_Evento::Danado;
 }
 
 // An event as read: its animal (a row from 1; 0 for none), N_Evento, the
