@@ -1129,8 +1129,10 @@ TEST_P(RecorridoDanado, TheProgramOpensRunsEveryCommandAndReportsTheDamageOnce) 
               nombrados.size());
     base.Close();
   } else {
-    // Null is the designed default of every field: nothing is damaged.
-    EXPECT_EQ(avisos.join(u'\n').toStdString(), "");
+    // Null is the designed default of every field but an event's code,
+    // which says what the event is: there it is damage, named once.
+    EXPECT_EQ(Campos_Nombrados(avisos), QStringList{QStringLiteral("Eventos.Cod_Evento")})
+        << avisos.join(u'\n').toStdString();
   }
 }
 
