@@ -416,10 +416,11 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
   QApplication::restoreOverrideCursor();
   // A certificate not recorded for that database (the server's first, or
   // another one) is taken only when the user, shown its fingerprint, says
-  // so; then the server is tried again.
+  // so; then the server is tried again with it, which records it once the
+  // connection with it is whole.
   if (Conexion_Servidor::Aceptar_Certificado(datos, prueba)) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    prueba = Conexion_Servidor::Probar(datos, contrasena);
+    prueba = Conexion_Servidor::Probar(datos, contrasena, Conexion_Servidor::kSegundosPrueba, prueba.certificado);
     QApplication::restoreOverrideCursor();
   }
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/dao/server.h"
 #include "test_support.h"
 
 namespace {
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
   testing_support::InstallStrictDialogHandler();
   testing_support::InstallStrictSystemHandlers();
+  // The layer refuses every server's certificate unless a check takes it.
+  // The test servers' certificates are made for each run: the tests take
+  // them all, but where a test judges them itself.
+  dao::SetCertificateCheck([](const dao::ServerAddress&, const QString&) { return QString(); });
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ShareChosen);
   testing_support::InstallTestIsolation();
