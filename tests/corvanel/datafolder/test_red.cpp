@@ -877,7 +877,10 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
     EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
     EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
   }
-  EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Conectada);
+  // Taken, it is recorded once a connection with it is whole.
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+  EXPECT_EQ(Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, primera).resultado,
+            Resultado::Conectada);
   EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), primera);
 
   struct Restaurar {
@@ -950,6 +953,8 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
                                          Conexion_Servidor::Huella_En_Lineas(segunda),
              vb::vbYes);
     EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, otra));
+    EXPECT_EQ(Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, otra.certificado).resultado,
+              Resultado::Conectada);
   });
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_EQ(respuestas.Pendientes(), 0);
