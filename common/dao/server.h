@@ -94,8 +94,9 @@ QString NoLongerSharedText(const QString& machine, const QString& database);
 //
 // The check returns an empty text to go on, or the message of a refusal:
 // then the connection is closed and the attempt raises CertificateChanged
-// with that message. Without a check every certificate is refused so: each
-// program that opens a server installs one. Returns the previous one.
+// with that message. Without a check every certificate is refused (with a
+// message that says it was not checked): each program that opens a server
+// installs one. Returns the previous one.
 using CertificateCheck = std::function<QString(const ServerAddress& server, const QString& fingerprint)>;
 CertificateCheck SetCertificateCheck(CertificateCheck check);
 

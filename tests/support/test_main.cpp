@@ -3,7 +3,8 @@
 // offscreen platform, and any dialog nobody scripted fails the test, as does
 // a power-off request or a program start that no test replaced. Each test
 // starts with an empty settings store, and a window that waits too long
-// fails its test instead of holding the program.
+// fails its test instead of holding the program. The database layer takes
+// every test server's certificate, but where a test checks it itself.
 
 #include <gtest/gtest.h>
 
