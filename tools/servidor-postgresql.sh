@@ -323,16 +323,35 @@ if ((DEJAR)); then
   # name, and comes over its socket, the loopback or its own address.
   # Another computer of the same name is another all the same.
   maquina="$(hostname)"
-  # This computer's installation id, made as the program makes it: twelve
-  # hexadecimal digits of a hash of the machine id (none without one).
-  id_equipo=""
-  for f in /etc/machine-id /var/lib/dbus/machine-id; do
+  # This computer's installation ids, by the program's rule
+  # (platform::InstallationId): twelve hexadecimal digits of a hash of the
+  # machine id; on a system without one, the twelve random digits the
+  # program made and keeps in its settings (section "Equipo", key
+  # "Id_Instalacion") for each user it runs for. The machine id's files
+  # may be named in CORVANEL_ARCHIVOS_ID_MAQUINA (the tests': none).
+  ids_equipo=" "
+  for f in ${CORVANEL_ARCHIVOS_ID_MAQUINA-/etc/machine-id /var/lib/dbus/machine-id}; do
     m="$(head -c 64 "$f" 2>/dev/null | tr -d '[:space:]' | tr 'A-F' 'a-f')" || true
     if [[ "$m" =~ ^[0-9a-f]{32}$ ]]; then
-      id_equipo="$(printf 'Corvanelo:%s' "$m" | sha256sum | cut -c1-12)"
+      ids_equipo+="$(printf 'Corvanelo:%s' "$m" | sha256sum | cut -c1-12) "
       break
     fi
   done
+  if [[ "$ids_equipo" == " " ]]; then
+    # The program's settings file of each user of this computer, and of
+    # the user who runs this.
+    while IFS= read -r ajustes; do
+      [[ -r "$ajustes" ]] || continue
+      id="$(awk -F= '/^[[:space:]]*\[/ { seccion = tolower($0); gsub(/[[:space:]]/, "", seccion); next }
+        seccion == "[equipo]" { clave = tolower($1); gsub(/[[:space:]]/, "", clave)
+          if (clave == "id_instalacion") { valor = tolower($2); gsub(/[[:space:]"]/, "", valor) } }
+        END { print valor }' "$ajustes" 2>/dev/null)" || true
+      if [[ "$id" =~ ^[0-9a-f]{12}$ && "$ids_equipo" != *" $id "* ]]; then ids_equipo+="$id "; fi
+    done < <({
+      getent passwd | cut -d: -f6 | sed 's|$|/.config|'
+      echo "${XDG_CONFIG_HOME:-$HOME/.config}"
+    } | sed 's|$|/Corvanelo/Corvanelo.ini|' | sort -u)
+  fi
   # Reads a session's name into equipo, proceso and instalacion (empty for
   # a name without the id); false for a name that is not the program's.
   leer_nombre() {
@@ -344,7 +363,7 @@ if ((DEJAR)); then
   # Whether a session's name (read) is of this computer.
   de_este_equipo() {
     if [[ -n "$instalacion" ]]; then
-      [[ -n "$id_equipo" && "$instalacion" == "$id_equipo" ]]
+      [[ "$ids_equipo" == *" $instalacion "* ]]
     else
       [[ "$equipo" == "$maquina" ]]
     fi
@@ -399,7 +418,7 @@ Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
   olvidar=()
   while IFS= read -r nombre; do
     leer_nombre "$nombre" || continue
-    [[ -z "$instalacion" || "$instalacion" != "$id_equipo" ]] || continue
+    [[ -z "$instalacion" || "$ids_equipo" != *" $instalacion "* ]] || continue
     olvidar+=("$nombre")
     [[ -z "${nombrados[$equipo]:-}" ]] || continue
     nombrados[$equipo]=1

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/controls/ventana_espera_red.h"
+#include "common/dao/server.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/single_instance.h"
 #include "common/platform/vb_strings.h"
@@ -58,6 +60,11 @@ QString Linea_Comandos(const QStringList& argumentos) {
     partes << (conBlanco ? QLatin1Char('"') + a + QLatin1Char('"') : a);
   }
   return partes.join(QLatin1Char(' '));
+}
+
+void Preparar_Servidores() {
+  dao::SetCertificateCheck(&dao::CheckPinnedCertificate);
+  frmEspera_Red::Instalar();
 }
 
 void Abrir_Base_Datos() {

@@ -40,6 +40,13 @@ QString Quitar_Comillas(const QString& texto);
 // back whole.
 QString Linea_Comandos(const QStringList& argumentos);
 
+// What the program needs before it opens a database server, as every
+// program of the project does: the check of the server's certificate
+// against the one recorded for the server (none recorded, or another: the
+// server is told nothing), and the window of its waits on the network,
+// which keeps its windows answering and offers "Cancelar".
+void Preparar_Servidores();
+
 // Opens Ruta_Base into Base_Origen for reading only: the program never
 // writes to the database. Raises the layer's errors (3024 no file, 3343 not
 // a database …).

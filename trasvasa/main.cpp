@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   platform::SetUnhandledErrorHandler(&Trasvasa::ModuloExportadorBase::Terminar_Con_Error);
   platform::KeepFixedDialogsWithoutMinMaxButtons();
   platform::LoadQtTranslations();
+  Trasvasa::ModuloExportadorBase::Preparar_Servidores();
   Trasvasa::frmExportador_Base ventana;
   try {
     const QString linea = Trasvasa::ModuloExportadorBase::Linea_Comandos(QCoreApplication::arguments().mid(1));

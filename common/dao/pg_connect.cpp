@@ -58,6 +58,14 @@ QStringList SystemResolve(const QString& host, QString* failure) {
   return addresses;
 }
 
+// The refusal of a connection over the network in a program that installed
+// no check of the server's certificate.
+QString UncheckedCertificateText(const QString& host) {
+  return QStringLiteral("No se comprobó el certificado del servidor de datos de la máquina %1, así que no se le envió "
+                        "nada: este programa no tiene con qué comprobarlo.")
+      .arg(host);
+}
+
 std::mutex resolverMutex;
 HostResolver& Resolver() {
   static HostResolver resolver;
@@ -165,9 +173,6 @@ class ConnectionParameters {
       if (k == key) return v;
     return {};
   }
-  void Remove(const char* key) {
-    std::erase_if(items_, [key](const auto& item) { return item.first == key; });
-  }
   // For the client library: keywords and values, each list ended by a null.
   const char* const* Keys() {
     Point();
@@ -204,11 +209,6 @@ class ConnectionParameters {
   std::vector<std::pair<QByteArray, QByteArray>> items_;
   std::vector<const char*> keys_, values_;
 };
-
-// How far a connection attempt goes: until the session is made (logged in),
-// or only until the server answers at all (the link encrypted, or its
-// first answer to a connection in clear), before it is told any password.
-enum class Until { LoggedIn, Answered };
 
 // Waits, until `deadline`, for the socket to be ready as the client library
 // asked, under `wait` (the windows keep answering, and the user may cancel);
@@ -248,13 +248,14 @@ bool LookUpHost(const QString& host, NetworkWait& wait, QStringList* addresses, 
 }
 
 // Makes a connection to the one address of the parameters step by step
-// (the client library's non-blocking connection), until `deadline`. The
-// server's certificate is judged as soon as the link is encrypted, before
-// the server is told anything (the user's name, the database's, let alone
-// a password): `judge` (none: every certificate is taken) may stop the
-// attempt there.
+// (the client library's non-blocking connection), until `deadline`. Over
+// the network the link is encrypted before anything else goes over it: a
+// server that refuses to encrypt is told nothing but the request to
+// encrypt. The server's certificate is judged as soon as the link is
+// encrypted, before the server is told anything (the user's name, the
+// database's, let alone a password): `judge` may stop the attempt there.
 ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, const QDeadlineTimer& deadline,
-                         NetworkWait& wait, const CertificateJudge& judge, Until until) {
+                         NetworkWait& wait, const CertificateJudge& judge) {
   ConnectAttempt a;
   a.conn = PQconnectStartParams(parameters.Keys(), parameters.Values(), 0);
   if (!a.conn) {
@@ -263,7 +264,7 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
   }
   // The server's refusals then carry their SQLSTATE, whatever its language.
   PQsetErrorVerbosity(a.conn, PQERRORS_VERBOSE);
-  bool judged = false;
+  bool encryptionAsked = false, judged = false;
   int asked = -1;  // the server's first authentication request, once seen
   PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
   while (PQstatus(a.conn) != CONNECTION_BAD && polling != PGRES_POLLING_FAILED) {
@@ -272,35 +273,29 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
       break;
     }
     const ConnStatusType status = PQstatus(a.conn);
+    if (status == CONNECTION_SSL_STARTUP) encryptionAsked = true;
+    if (status == CONNECTION_MADE && overNetwork && encryptionAsked && !PQsslInUse(a.conn)) {
+      // The next step would start the session over a link left in clear.
+      a.message = QStringLiteral("la conexión no quedó cifrada");
+      break;
+    }
     if (status == CONNECTION_MADE && PQsslInUse(a.conn) && !judged) {
       // The encryption is agreed and nothing went over the link yet.
       judged = true;
       a.fingerprint = CertificateFingerprint(a.conn);
-      if (until == Until::Answered) {
-        a.answered = true;
-        break;
-      }
-      if (judge && !judge(a.fingerprint)) {
+      if (!judge || !judge(a.fingerprint)) {
         a.certificateRefused = true;
         break;
       }
     }
-    if (status == CONNECTION_AWAITING_RESPONSE) {
-      // The next step answers what the server asks for. A database server
-      // answers a start in clear with a request to authenticate ('R') or a
-      // refusal ('E'); what only hangs up, or says something else, is none.
-      if (until == Until::Answered) {
-        char first = 0;
-        a.answered = WaitSocket(a.conn, true, deadline, wait) && ::recv(PQsocket(a.conn), &first, 1, MSG_PEEK) == 1 &&
-                     (first == 'R' || first == 'E');
-        break;
-      }
-      if (overNetwork && !judged) {
-        a.message = QStringLiteral("la conexión no quedó cifrada");
-        break;
-      }
-    }
     if (!WaitSocket(a.conn, polling == PGRES_POLLING_READING, deadline, wait)) break;
+    if (status == CONNECTION_SSL_STARTUP && !PQsslInUse(a.conn)) {
+      // The server's answer to the request to encrypt, seen before the
+      // client library reads it: "N", it does not encrypt (and the client
+      // library, told to require it, ends there).
+      char answer = 0;
+      if (::recv(PQsocket(a.conn), &answer, 1, MSG_PEEK) == 1 && answer == 'N') a.unencrypted = true;
+    }
     if (status == CONNECTION_AWAITING_RESPONSE && judged && asked < 0) {
       // The server's first request, before the client library answers it:
       // a password in clear (3) or its MD5 digest (5) is refused by the
@@ -318,15 +313,17 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
   return a;
 }
 
-// Makes a connection, `seconds` at most, as AttemptAt. A name is looked up
-// here and its addresses tried one at a time, each attempt on one address:
-// given them all, the client library would go on to the next address
-// after a refusal that comes past the handshake (57P03, as a server
-// answers while it starts or stops), over a link whose certificate nobody
-// judged. Over the network no answer to the server's authentication
-// request ever goes over a link whose certificate was not judged.
+// Makes a connection, each address `seconds` at most, as AttemptAt. A name
+// is looked up here and its addresses tried one at a time, each attempt on
+// one address with a time of its own (an address that takes the connection
+// and never answers does not use up the next one's): given them all, the
+// client library would go on to the next address after a refusal that
+// comes past the handshake (57P03, as a server answers while it starts or
+// stops), over a link whose certificate nobody judged. Over the network no
+// answer to the server's authentication request ever goes over a link
+// whose certificate was not judged.
 ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int seconds,
-                       const CertificateJudge& judge, Until until) {
+                       const CertificateJudge& judge) {
   ConnectAttempt a;
   const QString host = QString::fromUtf8(parameters.Get("host"));
   NetworkWait wait(QStringLiteral("Conectando con el servidor de datos de %1...").arg(MachineOf(host)));
@@ -334,33 +331,26 @@ ConnectAttempt Attempt(ConnectionParameters& parameters, bool overNetwork, int s
   if (overNetwork && !IsNumericHost(host) && parameters.Get("hostaddr").isEmpty() &&
       !LookUpHost(host, wait, &addresses, &a.message))
     return a;
-  const QDeadlineTimer deadline(qBound(2, seconds, 60) * 1000);
-  if (addresses.isEmpty()) return AttemptAt(parameters, overNetwork, deadline, wait, judge, until);
+  const int ms = qBound(2, seconds, 60) * 1000;
+  if (addresses.isEmpty()) return AttemptAt(parameters, overNetwork, QDeadlineTimer(ms), wait, judge);
   QStringList messages;
+  bool unencrypted = false;
   for (const QString& address : std::as_const(addresses)) {
     PQfinish(std::exchange(a.conn, nullptr));
     // The name kept for what goes by it, the connection made to the address.
     parameters.Set("hostaddr", address.toUtf8());
-    a = AttemptAt(parameters, overNetwork, deadline, wait, judge, until);
-    if (a.ok || a.answered || a.certificateRefused) return a;
+    a = AttemptAt(parameters, overNetwork, QDeadlineTimer(ms), wait, judge);
+    if (a.ok || a.certificateRefused) return a;
+    unencrypted = unencrypted || a.unencrypted;
     messages << a.message;
     // The next address where the client library would go on to it: this
     // one did not answer, or its server takes no connections now.
     const QString state = ConnectionState(a.message);
-    if ((!state.isEmpty() && state != QLatin1String("57P03")) || wait.WasCancelled() || deadline.hasExpired()) break;
+    if ((!state.isEmpty() && state != QLatin1String("57P03")) || wait.WasCancelled()) break;
   }
   a.message = messages.join(u'\n');
+  a.unencrypted = unencrypted;
   return a;
-}
-
-// Whether something that answers as a database server is at the host and
-// port of the parameters (over the network: it completes the encryption),
-// asked without logging in: nothing but the request to encrypt, or in
-// clear the user's and database's names, goes to it.
-bool ServerAnswers(ConnectionParameters& parameters, bool overNetwork, int seconds) {
-  ConnectAttempt a = Attempt(parameters, overNetwork, seconds, {}, Until::Answered);
-  PQfinish(a.conn);
-  return a.answered;
 }
 
 }  // namespace
@@ -402,9 +392,10 @@ QString MachineOf(const QString& host) {
   return IsSocketHost(host) ? QStringLiteral("este equipo") : host;
 }
 
-PgResult AskOver(PGconn* c, const char* sql, const QByteArray& parameter, NetworkWait& wait, int seconds) {
-  const char* values[] = {parameter.constData()};
-  if (!PQsendQueryParams(c, sql, parameter.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0)) return {};
+PgResult AskOver(PGconn* c, const char* sql, const QByteArrayList& parameters, NetworkWait& wait, int seconds) {
+  std::vector<const char*> values;
+  for (const QByteArray& p : parameters) values.push_back(p.constData());
+  if (!PQsendQueryParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0)) return {};
   const QDeadlineTimer deadline(seconds * 1000);
   while (PQisBusy(c)) {
     const int left = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
@@ -421,16 +412,15 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database, con
   ConnectionParameters parameters(to, 5);
   if (!address.isEmpty()) parameters.Set("hostaddr", address.toUtf8());
   // Nothing is sent over a connection to a server that shows another
-  // certificate than the one recorded for it.
+  // certificate than the one recorded for it, nor where the program
+  // installed no check of it: the certificate is never taken unjudged.
   const CertificateCheck check = CertificateChecker();
-  QString refusal;
-  CertificateJudge judge;
-  if (check)
-    judge = [&](const QString& fingerprint) {
-      refusal = check(server, fingerprint);
-      return refusal.isEmpty();
-    };
-  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), 5, judge, Until::LoggedIn);
+  QString refusal = check ? QString() : UncheckedCertificateText(server.host);
+  const CertificateJudge judge = [&](const QString& fingerprint) {
+    if (check) refusal = check(server, fingerprint);
+    return refusal.isEmpty();
+  };
+  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), 5, judge);
   if (a.certificateRefused) {
     PQfinish(a.conn);
     a.conn = nullptr;
@@ -569,9 +559,10 @@ bool IsSocketHost(const QString& host) {
 
 ConnectionTry TryServer(const ServerAddress& server, int seconds, const CertificateJudge& judge) {
   ConnectionParameters parameters(server, seconds);
-  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), seconds, judge, Until::LoggedIn);
+  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), seconds, judge);
   ConnectionTry result;
   result.fingerprint = a.fingerprint;
+  result.unencrypted = a.unencrypted;
   if (a.certificateRefused) {
     result.failure = server_error::CertificateChanged;
   } else if (!a.ok) {
@@ -583,14 +574,6 @@ ConnectionTry TryServer(const ServerAddress& server, int seconds, const Certific
   }
   PQfinish(a.conn);
   return result;
-}
-
-bool AnswersUnencrypted(const ServerAddress& server, int seconds) {
-  ConnectionParameters parameters(server, seconds);
-  parameters.Remove("password");
-  parameters.Set("sslmode", "disable");
-  parameters.Set("channel_binding", "disable");
-  return ServerAnswers(parameters, !IsSocketHost(server.host), seconds);
 }
 
 QByteArray ConnectionText(const ServerAddress& server, int seconds) {

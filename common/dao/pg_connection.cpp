@@ -425,9 +425,7 @@ PgConnection::Outcome PgConnection::LostCommitOutcome(qint64 id, int backend) {
       // The old session still runs on the server, which has not noticed
       // the loss yet: it is ended (a COMMIT under way ends first), and
       // then the transaction is done one way or the other.
-      Run(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE pid = ? AND "
-                         "application_name = ?"),
-          {backend, ApplicationName()}, SqlOp::Other);
+      Run(QByteArray(kEndOwnSession), 2, {backend, 5000}, SqlOp::Other);
     }
   } catch (const vb::RuntimeError&) {
     // Not reached, or it cannot say: unknown.

@@ -44,7 +44,7 @@ QString ConnectionMessage(PGconn* c);
 struct ConnectAttempt {
   PGconn* conn = nullptr;
   bool ok = false;
-  bool answered = false;            // Until::Answered: the server answered
+  bool unencrypted = false;         // the server refused to encrypt (told nothing more)
   QString message;
   QString fingerprint;              // of the certificate an encrypted link showed
   bool certificateRefused = false;  // message: the certificate check's
@@ -67,9 +67,17 @@ void Finish(PGconn* c);
 // The server's machine as the wait window names it.
 QString MachineOf(const QString& host);
 
-// Sends a statement with at most one parameter over a connection of its
+// Sends a statement with its parameters (as text) over a connection of its
 // own and waits for its answer, `seconds` at most; null when none came.
-PgResult AskOver(PGconn* c, const char* sql, const QByteArray& parameter, NetworkWait& wait, int seconds);
+PgResult AskOver(PGconn* c, const char* sql, const QByteArrayList& parameters, NetworkWait& wait, int seconds);
+
+// The statement that ends the server's session numbered $1 (waiting $2 ms
+// at most for it to end), only while it is one of this process's: named as
+// the connection that sends it is. A number alone may be another's session
+// by then (after a restart of the server, another PC's).
+inline constexpr char kEndOwnSession[] =
+    "SELECT pg_terminate_backend(pid, $2) FROM pg_stat_activity WHERE pid = $1 AND "
+    "application_name = current_setting('application_name')";
 
 // A connection to `database` of `server`, its certificate judged by the
 // layer's certificate check; to `address` (the server's name kept for what

@@ -364,7 +364,7 @@ QStringList OtherSessions(const ServerAddress& server) {
                              .arg(kLockClass)
                              .arg(kPresenceLock)
                              .toUtf8();
-  const PgResult r = AskOver(a.conn, sql.constData(), QByteArray(), wait, 5);
+  const PgResult r = AskOver(a.conn, sql.constData(), {}, wait, 5);
   if (r.get() && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
     for (int i = 0; i < PQntuples(r.get()); ++i) names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
   Finish(a.conn);

@@ -122,7 +122,7 @@ PgConnection::SessionHeard PgConnection::AskAboutSession() const {
   }
   const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
   const PgResult r =
-      AskOver(a.conn, "SELECT state, wait_event FROM pg_stat_activity WHERE pid = $1", pid, wait, 5);
+      AskOver(a.conn, "SELECT state, wait_event FROM pg_stat_activity WHERE pid = $1", {pid}, wait, 5);
   const ExecStatusType status = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   bool works = false;
   if (status == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
@@ -131,9 +131,10 @@ PgConnection::SessionHeard PgConnection::AskAboutSession() const {
     works = std::strcmp(PQgetvalue(r.get(), 0, 0), "active") == 0 &&
             std::strcmp(PQgetvalue(r.get(), 0, 1), "ClientWrite") != 0;
     // Otherwise the session waits for this end, or answered in vain: it is
-    // ended, so that its locks and its transaction go with it now rather
-    // than when the server gives up on the link.
-    if (!works) AskOver(a.conn, "SELECT pg_terminate_backend($1, 3000)", pid, wait, 5);
+    // ended (while that number is still this process's session), so that
+    // its locks and its transaction go with it now rather than when the
+    // server gives up on the link.
+    if (!works) AskOver(a.conn, kEndOwnSession, {pid, "3000"}, wait, 5);
   }
   Finish(a.conn);
   return works ? SessionHeard::Working : SessionHeard::Gone;

@@ -94,10 +94,29 @@ QString NoLongerSharedText(const QString& machine, const QString& database);
 //
 // The check returns an empty text to go on, or the message of a refusal:
 // then the connection is closed and the attempt raises CertificateChanged
-// with that message. Without a check (tests, the helper programs) every
-// certificate is taken. Returns the previous one.
+// with that message. Without a check every certificate is refused (with a
+// message that says it was not checked): each program that opens a server
+// installs one. Returns the previous one.
 using CertificateCheck = std::function<QString(const ServerAddress& server, const QString& fingerprint)>;
 CertificateCheck SetCertificateCheck(CertificateCheck check);
+
+// The certificate recorded (pinned) for the server's database this
+// computer works on (settings section "Certificados_Red", key "Servidor"):
+// one, whatever machine name or address reaches the server, and whatever
+// database name is typed. Settings of earlier versions kept it by machine
+// and port ("machine:port"): one found there for `server`'s machine and port
+// is taken, and kept as the server's from then on. Empty when none is.
+QString PinnedCertificate(const ServerAddress& server);
+// Records `fingerprint` as the server's (nothing for an empty one): only
+// once a connection with it was made whole.
+void PinCertificate(const QString& fingerprint);
+// The check every program of the project installs (SetCertificateCheck):
+// empty when `fingerprint` is the one pinned, else the refusal
+// (CertificateChangedText), also when none is pinned.
+QString CheckPinnedCertificate(const ServerAddress& server, const QString& fingerprint);
+// The refusal of a server whose certificate is another than the one
+// recorded for it, naming the machine `host`.
+QString CertificateChangedText(const QString& host);
 
 // Whether `host` names the folder of a Unix socket (or is empty: the
 // client library's own socket) rather than a machine reached over the
@@ -242,6 +261,9 @@ struct ConnectionTry {
   int failure = 0;
   QString message;      // the client library's words (never a password)
   QString fingerprint;  // of the certificate the server showed; empty when the link was not encrypted
+  // Over the network the server answered the request to encrypt with a
+  // refusal: it does not encrypt, and it was told nothing more.
+  bool unencrypted = false;
   // Why the server refused it, where its refusal says: the user may no
   // longer connect to that database (LoginRefused: its right to connect was
   // taken, as leaving network use takes it); no rule of the server's lets
@@ -253,16 +275,9 @@ struct ConnectionTry {
 
 // Tries a connection to `server` (with its password when it has one, else
 // from the password file), waiting `seconds` at most, and leaves at once.
-// Over the network `judge` (none: every certificate is taken) is asked
+// Over the network `judge` (none: every certificate is refused) is asked
 // about the certificate before the server is told anything.
 ConnectionTry TryServer(const ServerAddress& server, int seconds, const CertificateJudge& judge);
-
-// Whether a database server answers at the host and port of `server`
-// without encryption (to tell a server that does not encrypt from one that
-// does not answer): the attempt ends at the server's first answer, before
-// any password could be sent (neither `server`'s, nor the environment's,
-// nor the password file's).
-bool AnswersUnencrypted(const ServerAddress& server, int seconds);
 
 // Turns a server's host name into its addresses (numeric, as text, each
 // once; empty with the reason in *failure when there is none). A

@@ -21,7 +21,8 @@ QString ComputerName();
 // the system's machine id (/etc/machine-id, or D-Bus's copy of it), the
 // same for every user and run of the program on this computer and never
 // the machine id itself; on a system without one, twelve random digits made
-// once and kept in the settings store.
+// once and kept in the settings store (section "Equipo", key
+// "Id_Instalacion", where tools/servidor-postgresql.sh reads them too).
 QString InstallationId();
 // Whether the program runs as the superuser (root).
 bool IsSuperUser();

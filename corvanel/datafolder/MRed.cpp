@@ -36,6 +36,10 @@ QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 }  // namespace
 
 QString Obtener_Path_Red() {
+  // The certificate the user took (in the search, or shown it here): the
+  // checks of the server take it, and record it once a connection with it
+  // is whole; until then it is nobody's.
+  QString aceptado;
   for (;;) {
     const Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
     long cual = frmErrorDeRed::kSinServidor;
@@ -45,6 +49,7 @@ QString Obtener_Path_Red() {
       const Resultado_Busqueda busqueda = Buscar_Servidor(datos);
       if (busqueda.encontrado) {
         Conexion_Servidor::Guardar(busqueda.encontrado->datos);
+        aceptado = busqueda.encontrado->aceptado;
         vb::MsgBox(QStringLiteral("El programa se ha configurado como cliente de red, se usará la base de datos de "
                                   "la máquina ") +
                        busqueda.encontrado->maquina,
@@ -52,12 +57,16 @@ QString Obtener_Path_Red() {
         continue;
       }
     } else if (datos.Completos()) {
-      const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+      Conexion_Servidor::Prueba prueba =
+          Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, aceptado);
       // A server met for the first time: its certificate, shown to the user,
-      // is taken only when the user says so, and the server tried again.
+      // is taken only when the user says so, and the server tried again
+      // with it.
       if (prueba.resultado == Conexion_Servidor::Resultado::Certificado_Nuevo &&
-          Conexion_Servidor::Aceptar_Certificado(datos, prueba))
-        continue;
+          Conexion_Servidor::Aceptar_Certificado(datos, prueba)) {
+        aceptado = prueba.certificado;
+        prueba = Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, aceptado);
+      }
       if (prueba.resultado == Conexion_Servidor::Resultado::Conectada) {
         Rechazar_Version_Mas_Nueva(datos);
         Conexion_Servidor::Anotar_Conectada(datos);
@@ -83,6 +92,7 @@ QString Obtener_Path_Red() {
       const Resultado_Busqueda busqueda = Buscar_Servidor(datos);
       if (busqueda.encontrado) {
         Conexion_Servidor::Guardar(busqueda.encontrado->datos);
+        aceptado = busqueda.encontrado->aceptado;
         vb::MsgBox(QStringLiteral("Se encontró la base de datos de ") + Titulo() + QStringLiteral(" en la máquina ") +
                        busqueda.encontrado->maquina,
                    vb::vbInformation, Titulo());
@@ -105,7 +115,7 @@ Resultado_Busqueda Buscar_Servidor(const Conexion_Servidor::Datos& modelo) {
   Resultado_Busqueda resultado;
   resultado.cancelada = busqueda.Cancelada();
   if (const std::optional<Busqueda_Servidor::Candidato> c = busqueda.Encontrado()) {
-    resultado.encontrado = Servidor_Encontrado{busqueda.Datos_De(*c), c->nombre};
+    resultado.encontrado = Servidor_Encontrado{busqueda.Datos_De(*c), c->nombre, busqueda.Aceptado()};
   }
   return resultado;
 }

@@ -61,6 +61,9 @@ bool Problema_Conexion(const dao::ConnectionTrouble& problema);
 struct Servidor_Encontrado {
   Conexion_Servidor::Datos datos;  // the server's address, port and database, and the user
   QString maquina;                 // the machine as the user knows it
+  // The certificate the user took for it (Busqueda_Servidor::Aceptado):
+  // its check may take it, and records it once connected.
+  QString aceptado;
 };
 struct Resultado_Busqueda {
   std::optional<Servidor_Encontrado> encontrado;

@@ -382,7 +382,11 @@ std::optional<Busqueda_Servidor::Candidato> Busqueda_Servidor::Por_Confirmar() c
 void Busqueda_Servidor::Confirmar() {
   if (!Por_Confirmar()) return;
   confirmado_ = Mejor(respuestas_, Dudoso);
-  Conexion_Servidor::Guardar_Certificado(respuestas_.at(confirmado_).huella);
+}
+
+QString Busqueda_Servidor::Aceptado() const {
+  const std::optional<Candidato> c = Encontrado();
+  return c && Dudoso(*c) ? c->huella : QString();
 }
 
 void Busqueda_Servidor::Cancelar() {

@@ -80,8 +80,12 @@ class Busqueda_Servidor : public QObject {
   // shown its certificate's fingerprint, confirms it.
   std::optional<Candidato> Por_Confirmar() const;
   // The user confirmed Por_Confirmar() as the server: it becomes the one
-  // found, and its certificate is recorded as the server's.
+  // found, its certificate taken (Aceptado) for the check that follows,
+  // which records it once the connection with it is whole.
   void Confirmar();
+  // The certificate of the server found that the user confirmed; empty
+  // when the one found showed the certificate recorded.
+  QString Aceptado() const;
   // Every machine that answered, with what its check found, in the order
   // of the addresses.
   const QList<Candidato>& Respuestas() const { return respuestas_; }

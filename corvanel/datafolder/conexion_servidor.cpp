@@ -14,17 +14,6 @@ namespace Conexion_Servidor {
 namespace {
 
 const QString kRed = QStringLiteral("Red");
-const QString kCertificados = QStringLiteral("Certificados_Red");
-
-// The key of the certificate of the server's database this computer works
-// on (a computer in network use works on one).
-const QString kClaveCertificado = QStringLiteral("Servidor");
-// The key of earlier versions: the machine (as written, lower case) and
-// port.
-QString Clave_Antigua(const QString& servidor, int puerto) {
-  return servidor.trimmed().toLower() + u':' + QString::number(puerto);
-}
-
 // A field of a password-file line: ':' and '\' escaped.
 QString Campo_Pgpass(const QString& valor) {
   QString escapado = valor;
@@ -38,12 +27,7 @@ std::optional<Datos>& Conexion_Activa() {
 
 }  // namespace
 
-QString Certificado_Distinto(const QString& servidor) {
-  return QStringLiteral("El certificado del servidor de datos de la máquina ") + servidor +
-         QStringLiteral(" cambió desde que se configuró la conexión. Si el servidor se reinstaló o cambió su "
-                        "certificado, vuelva a ejecutar el asistente de configuración de red; si no, avise al "
-                        "administrador: otra máquina podría estar haciéndose pasar por el servidor.");
-}
+QString Certificado_Distinto(const QString& servidor) { return dao::CertificateChangedText(servidor); }
 
 QString Huella_En_Lineas(const QString& huella) {
   // 8 bytes a line: "AB:" three characters each.
@@ -243,12 +227,12 @@ QString Cadena_Conexion(const Datos& datos, int segundos) {
   return QString::fromUtf8(dao::ConnectionText(Direccion(datos), segundos));
 }
 
-Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
+Prueba Probar(const Datos& datos, const QString& contrasena, int segundos, const QString& aceptado) {
   Prueba prueba;
   dao::ServerAddress direccion = Direccion(datos);
   direccion.password = contrasena;
-  const dao::ConnectionTry intento = dao::TryServer(direccion, segundos, [&direccion](const QString& huella) {
-    return Comprobar_Certificado(direccion, huella).isEmpty();
+  const dao::ConnectionTry intento = dao::TryServer(direccion, segundos, [&](const QString& huella) {
+    return (!aceptado.isEmpty() && huella == aceptado) || Comprobar_Certificado(direccion, huella).isEmpty();
   });
   prueba.certificado = intento.fingerprint;
   prueba.detalle = intento.message;
@@ -260,27 +244,19 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos) {
     if (nuevo) prueba.resultado = Resultado::Certificado_Nuevo;
     prueba.detalle = nuevo ? QString() : Certificado_Distinto(datos.servidor.trimmed());
   }
-  // Whether it answers unencrypted; a server that does it answers at once:
-  // a short wait. One that showed a certificate encrypts.
-  if (prueba.resultado == Resultado::Sin_Respuesta && prueba.certificado.isEmpty() &&
-      !dao::IsSocketHost(direccion.host) && dao::AnswersUnencrypted(direccion, 2))
-    prueba.resultado = Resultado::Sin_Cifrado;
+  // A server that answered the request to encrypt with a refusal, and was
+  // told nothing more.
+  if (prueba.resultado == Resultado::Sin_Respuesta && intento.unencrypted) prueba.resultado = Resultado::Sin_Cifrado;
+  // The certificate the user accepted is the server's once a connection
+  // with it was made whole (an impostor's never is).
+  if (prueba.resultado == Resultado::Conectada && !aceptado.isEmpty() && prueba.certificado == aceptado)
+    Guardar_Certificado(aceptado);
   return prueba;
 }
 
-QString Certificado_Guardado(const Datos& datos) {
-  const QString guardado = vb::GetSetting(kCertificados, kClaveCertificado, QString()).trimmed();
-  if (!guardado.isEmpty()) return guardado;
-  const QString antiguo =
-      vb::GetSetting(kCertificados, Clave_Antigua(datos.servidor, datos.puerto), QString()).trimmed();
-  Guardar_Certificado(antiguo);
-  return antiguo;
-}
+QString Certificado_Guardado(const Datos& datos) { return dao::PinnedCertificate(Direccion(datos)); }
 
-void Guardar_Certificado(const QString& huella) {
-  if (huella.isEmpty()) return;
-  vb::SaveSetting(kCertificados, kClaveCertificado, huella);
-}
+void Guardar_Certificado(const QString& huella) { dao::PinCertificate(huella); }
 
 bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba) {
   if (prueba.certificado.isEmpty()) return false;
@@ -308,17 +284,12 @@ bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba) {
   } else {
     return false;
   }
-  if (vb::MsgBox(texto, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, QString::fromLatin1(vb::kProgramTitle)) !=
-      vb::vbYes)
-    return false;
-  Guardar_Certificado(prueba.certificado);
-  return true;
+  return vb::MsgBox(texto, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2,
+                    QString::fromLatin1(vb::kProgramTitle)) == vb::vbYes;
 }
 
 QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString& huella) {
-  const QString guardado = Certificado_Guardado(Datos{servidor.host, servidor.port, servidor.database, servidor.user});
-  if (!huella.isEmpty() && !guardado.isEmpty() && guardado.compare(huella, Qt::CaseInsensitive) == 0) return {};
-  return Certificado_Distinto(servidor.host);
+  return dao::CheckPinnedCertificate(servidor, huella);
 }
 
 Datos Leer() {

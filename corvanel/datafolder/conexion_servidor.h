@@ -71,32 +71,31 @@ Resultado De_Error(int numero);
 // empty `contrasena` the password file gives it. Over the network the
 // server's certificate is judged as soon as the link is encrypted, before
 // the server is told anything: unless it is the one recorded for the
-// server's database (Certificado_Guardado) the attempt stops there, with
-// Certificado_Nuevo or Certificado_Cambiado, and `certificado` holds what
-// the server showed. A server that does not answer encrypted is asked again
-// in clear, without any password, to tell Sin_Cifrado apart.
-Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = 5);
+// server's database (Certificado_Guardado), or `aceptado`, which the user
+// accepted for this try (Aceptar_Certificado), the attempt stops there,
+// with Certificado_Nuevo or Certificado_Cambiado, and `certificado` holds
+// what the server showed. `aceptado` is recorded as the server's only once
+// the connection with it was made whole. A server that refuses to encrypt
+// is told nothing but the request to (Sin_Cifrado).
+constexpr int kSegundosPrueba = 5;
+Prueba Probar(const Datos& datos, const QString& contrasena = QString(), int segundos = kSegundosPrueba,
+              const QString& aceptado = QString());
 
 // The certificate recorded for the server's database this computer works
-// on (settings section "Certificados_Red", key "Servidor"): one, whatever
-// machine name or address reaches the server, and whatever database name
-// is typed (a misspelt one is then told apart as missing). Settings of
-// earlier versions kept it by machine and port ("machine:port"): one found
-// there for `datos`' machine and port is taken, and kept as the server's
-// from then on. Empty when none is.
+// on (dao::PinnedCertificate). Empty when none is.
 QString Certificado_Guardado(const Datos& datos);
 void Guardar_Certificado(const QString& huella);
 
 // Shows the user the certificate a check met (Certificado_Nuevo: the first
 // one; Certificado_Cambiado: another than the recorded one), with its
-// fingerprint as the server's set-up script prints it, and records it as
-// the server's only when the user says so: true then.
+// fingerprint as the server's set-up script prints it: true when the user
+// takes it, for a Probar with it (which records it once it connects).
 bool Aceptar_Certificado(const Datos& datos, const Prueba& prueba);
 
 // The database layer's check of every connection over the network (set by
-// the session's start): an empty text when the certificate `huella` is the
-// one recorded for the server, else the message that refuses it (also when none is recorded: a certificate is taken only when the
-// user accepted it).
+// the session's start; dao::CheckPinnedCertificate): an empty text when the
+// certificate `huella` is the one recorded for the server, else the message
+// that refuses it (also when none is recorded).
 QString Comprobar_Certificado(const dao::ServerAddress& servidor, const QString& huella);
 
 // The refusal of a server whose certificate is another than the one

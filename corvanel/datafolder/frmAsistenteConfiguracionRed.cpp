@@ -412,14 +412,17 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, contrasena);
+  Conexion_Servidor::Prueba prueba =
+      Conexion_Servidor::Probar(datos, contrasena, Conexion_Servidor::kSegundosPrueba, Certificado_Aceptado);
   QApplication::restoreOverrideCursor();
   // A certificate not recorded for that database (the server's first, or
   // another one) is taken only when the user, shown its fingerprint, says
-  // so; then the server is tried again.
+  // so; then the server is tried again with it, which records it once the
+  // connection with it is whole.
   if (Conexion_Servidor::Aceptar_Certificado(datos, prueba)) {
+    Certificado_Aceptado = prueba.certificado;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    prueba = Conexion_Servidor::Probar(datos, contrasena);
+    prueba = Conexion_Servidor::Probar(datos, contrasena, Conexion_Servidor::kSegundosPrueba, Certificado_Aceptado);
     QApplication::restoreOverrideCursor();
   }
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;

@@ -48,7 +48,7 @@
 #include "corvanel/base/pantalla.h"
 #include "corvanel/base/revision_archivos.h"
 #include "corvanel/base/version_programa.h"
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 #include "corvanel/codetables/tablas_predeterminadas.h"
 #include "corvanel/codetables/tipos_evento.h"
 #include "corvanel/datafolder/MRed.h"

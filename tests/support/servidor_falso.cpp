@@ -186,6 +186,7 @@ void ServidorFalso::Atender(int cliente) {
     quint32 largo = 0, codigo = 0;
     if (!canal.Entero(&largo) || largo < 8 || largo > 10000 || !canal.Entero(&codigo)) return;
     if (codigo == kPedidoSsl && largo == 8 && !canal.ssl) {
+      ++pedidos_cifrado_;
       if (!canal.Escribir(cifrado_ ? QByteArray("S") : QByteArray("N"))) return;
       if (!cifrado_) continue;
       canal.ssl = SSL_new(static_cast<SSL_CTX*>(contexto_));
@@ -194,10 +195,14 @@ void ServidorFalso::Atender(int cliente) {
       continue;
     }
     if (codigo == kPedidoGss && largo == 8) {
+      Anotar(QStringLiteral("pedido de cifrado GSSAPI"));
       if (!canal.Escribir(QByteArray("N"))) return;
       continue;
     }
-    if (codigo != kProtocolo3) return;
+    if (codigo != kProtocolo3) {
+      Anotar(QStringLiteral("otro pedido %1").arg(codigo));
+      return;
+    }
     inicio.resize(largo - 8);
     if (!canal.Leer(inicio.data(), static_cast<int>(inicio.size()))) return;
     break;

@@ -37,8 +37,12 @@ class ServidorFalso {
 
   // How many clients connected.
   int Conexiones() const { return conexiones_; }
-  // What they said, in order: "inicio user=… database=… …" for each start
-  // of a session (its parameters), "contraseña …" for each password.
+  // How many requests to encrypt with TLS they sent.
+  int Pedidos_Cifrado() const { return pedidos_cifrado_; }
+  // Everything else they said, in order: "inicio user=… database=… …" for
+  // each start of a session (its parameters), "contraseña …" for each
+  // password, "pedido de cifrado GSSAPI", "otro pedido N" for a first
+  // message of another code.
   QStringList Recibido() const;
   // The passwords received.
   QStringList Contrasenas() const;
@@ -56,6 +60,7 @@ class ServidorFalso {
   void* contexto_ = nullptr;  // SSL_CTX
   std::atomic<bool> parar_{false};
   std::atomic<int> conexiones_{0};
+  std::atomic<int> pedidos_cifrado_{0};
   mutable QMutex cerrojo_;
   QStringList recibido_;
   QString rechazo_;

@@ -3,7 +3,8 @@
 // offscreen platform, and any dialog nobody scripted fails the test, as does
 // a power-off request or a program start that no test replaced. Each test
 // starts with an empty settings store, and a window that waits too long
-// fails its test instead of holding the program.
+// fails its test instead of holding the program. The database layer takes
+// every test server's certificate, but where a test checks it itself.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/dao/server.h"
 #include "test_support.h"
 
 namespace {
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
   testing_support::InstallStrictDialogHandler();
   testing_support::InstallStrictSystemHandlers();
+  // The layer refuses every server's certificate unless a check takes it.
+  // The test servers' certificates are made for each run: the tests take
+  // them all, but where a test judges them itself.
+  dao::SetCertificateCheck([](const dao::ServerAddress&, const QString&) { return QString(); });
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ShareChosen);
   testing_support::InstallTestIsolation();

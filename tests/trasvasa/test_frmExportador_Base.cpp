@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
+#include "common/dao/server.h"
+#include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "motor_prueba.h"
 #include "test_support.h"
@@ -211,6 +214,53 @@ TEST_F(Exportador, AServersDatabaseIsOpenedByItsAddressAndExported) {
   EXPECT_EQ(Leer(archivo).toLower(), QByteArray("a\tb\t\r\n1\tx\t\r\n2\t\t\r\n"));
   EXPECT_EQ(fin_, -1);
   // Closed before the server's database is dropped.
+  ventana_.reset();
+  ModuloExportadorBase::Cerrar_Base();
+}
+
+// The exporter judges a server as the main program does: over the network
+// the server's certificate must be the one recorded in the settings, else
+// nothing is sent to it; and its waits on the network keep its windows
+// answering under the wait window.
+TEST_F(Exportador, AServerIsJudgedByTheCertificateRecordedAsTheMainProgramJudgesIt) {
+  if (qEnvironmentVariableIsEmpty("CORVANEL_TEST_PGHOST"))
+    GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
+  testing_support::BaseEnServidor servidor(ruta_);
+  struct Como_Antes {
+    dao::CertificateCheck juez = dao::SetCertificateCheck({});
+    dao::WaitWindowMaker ventana = dao::SetWaitWindowMaker({});
+    ~Como_Antes() {
+      dao::SetCertificateCheck(juez);
+      dao::SetWaitWindowMaker(ventana);
+      qunsetenv("PGPASSWORD");
+      vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    }
+  } como_antes;
+  ModuloExportadorBase::Preparar_Servidores();
+  EXPECT_TRUE(dao::NetworkWait::KeepsWindowsAnswering());
+  // Over the network, with the password where the client library finds it.
+  dao::ServerAddress red = servidor.Servidor();
+  red.host = QStringLiteral("127.0.0.1");
+  qputenv("PGPASSWORD", qgetenv("CORVANEL_TEST_PGPASSWORD"));
+  QString huella;
+  dao::TryServer(red, 5, [&](const QString& vista) {
+    huella = vista;
+    return false;
+  });
+  ASSERT_FALSE(huella.isEmpty());
+  const QString linea = QLatin1Char('"') + dao::ServerAddressText(red) + QStringLiteral("\" 0");
+  for (const QString& registrada : {QString(), QStringLiteral("11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:"
+                                                               "44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00")}) {
+    SCOPED_TRACE(registrada.isEmpty() ? "none recorded" : "another recorded");
+    vb::DeleteSetting(QStringLiteral("Certificados_Red"));
+    if (!registrada.isEmpty()) dao::PinCertificate(registrada);
+    frmExportador_Base v;
+    EXPECT_EQ(ErrorOf([&] { v.Form_Load(linea); }), dao::server_error::CertificateChanged);
+    EXPECT_TRUE(ModuloExportadorBase::Base_Origen.IsNothing() || !ModuloExportadorBase::Base_Origen.IsOpen());
+  }
+  dao::PinCertificate(huella);
+  Abrir(linea);
+  EXPECT_TRUE(ModuloExportadorBase::Base_Origen.IsServer());
   ventana_.reset();
   ModuloExportadorBase::Cerrar_Base();
 }

@@ -3,7 +3,11 @@
 // until rolled back, a silent link is noticed, and a database held by
 // another session names its holder.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -1292,30 +1296,42 @@ TEST_F(ServerTest, AConnectionOverASilentLinkClosesAtOnce) {
 // asks the server, which has nothing to do for that session; the session is
 // ended there (its locks go with it) and the read is made again on a new
 // connection, without asking the user and without the windows stopping.
+// The session's number is ended only while it is still this process's
+// session: by then (after a restart of the server) it may be another PC's.
 TEST_F(ServerTest, ABlackHoledConnectionIsGivenUpAndTheReadMadeAgain) {
   LoadAnimals();
-  LinkRelay relay(server.port);
-  ASSERT_NE(relay.port(), 0);
-  other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
-  const int before = SessionOf(other);
-  int asked = 0;
-  TroubleHandlerForTest handler([&](const ConnectionTrouble&) {
-    ++asked;
-    return true;
-  });
-  WaitWindowsForTest windows;
-  testing_support::WindowThreadWatch watch;
-  dao::SetSilentLinkMs(600);
-  relay.BlackHoleExisting();
-  EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-  EXPECT_LT(watch.LongestWaitMs(), 500);
-  EXPECT_EQ(asked, 0);
-  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {before}).toInt(), 0);
-  EXPECT_NE(SessionOf(other), before);
-  EXPECT_GE(windows.shown(), 1);
-  EXPECT_TRUE(windows.captions().contains(
-      QStringLiteral("Comprobando si el servidor de datos de 127.0.0.1 sigue respondiendo...")))
-      << windows.captions().join(u'|').toStdString();
+  const struct {
+    const char* name;
+    bool another;  // the number is another PC's session by then
+  } cases[] = {{"this process's session", false}, {"another PC's session", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkRelay relay(server.port);
+    ASSERT_NE(relay.port(), 0);
+    other = DefaultWorkspace().OpenServerDatabase(relay.Address(server));
+    const int before = SessionOf(other);
+    if (c.another) other.Execute(QStringLiteral("SET application_name = 'Corvanelo/otro-pc/4242/0123456789ab'"));
+    int asked = 0;
+    TroubleHandlerForTest handler([&](const ConnectionTrouble&) {
+      ++asked;
+      return true;
+    });
+    WaitWindowsForTest windows;
+    testing_support::WindowThreadWatch watch;
+    dao::SetSilentLinkMs(600);
+    relay.BlackHoleExisting();
+    EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
+    EXPECT_LT(watch.LongestWaitMs(), 500);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {before}).toInt(),
+              c.another ? 1 : 0);
+    EXPECT_NE(SessionOf(other), before);
+    EXPECT_GE(windows.shown(), 1);
+    EXPECT_TRUE(windows.captions().contains(
+        QStringLiteral("Comprobando si el servidor de datos de 127.0.0.1 sigue respondiendo...")))
+        << windows.captions().join(u'|').toStdString();
+    other.Close();
+  }
 }
 
 // The test relay, stopped, closes every link it carries at both ends, those
@@ -1529,6 +1545,54 @@ TEST(ServerLink, EveryAddressOfANameHasItsCertificateJudgedBeforeAnythingGoesToI
   }
   EXPECT_TRUE(pinned.Contrasenas().isEmpty());
   EXPECT_TRUE(second.Contrasenas().isEmpty());
+}
+
+// A name whose first address does not lead to the server: one where
+// nothing listens, one that takes the connection and never answers, one
+// whose server refuses it as while it starts or stops (57P03). The second,
+// the server, is tried all the same, in a time of its own.
+TEST_F(ServerTest, EveryAddressOfANameIsTriedEachInATimeOfItsOwn) {
+  enum First { Refuses, Silent, Starting };
+  const struct {
+    const char* name;
+    First first;
+  } cases[] = {{"nothing listens", Refuses}, {"it never answers", Silent}, {"its server is starting", Starting}};
+  struct Restore {
+    dao::HostResolver previous;
+    ~Restore() { dao::SetHostResolver(previous); }
+  } restore{dao::SetHostResolver([](const QString&, QString*) {
+    return QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")};
+  })};
+  dao::ServerAddress named = server;
+  named.host = QStringLiteral("servidor-de-prueba.invalid");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A socket that listens and never takes what comes: the system makes
+    // the connection, and nothing ever answers over it.
+    int silent = -1;
+    const auto closeSilent = qScopeGuard([&] {
+      if (silent >= 0) ::close(silent);
+    });
+    std::optional<testing_support::ServidorFalso> starting;
+    if (c.first == Silent) {
+      silent = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(server.port));
+      ASSERT_EQ(::inet_pton(AF_INET, "127.0.0.2", &a.sin_addr), 1);
+      ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
+      ASSERT_EQ(::listen(silent, 4), 0);
+    } else if (c.first == Starting) {
+      starting.emplace(true, server.port, QStringLiteral("127.0.0.2"));
+      ASSERT_TRUE(starting->Listo()) << starting->Error().toStdString();
+      starting->Rechazar(QStringLiteral("57P03"));
+    }
+    const dao::ConnectionTry result = dao::TryServer(named, 2, [](const QString&) { return true; });
+    EXPECT_EQ(result.failure, 0) << result.message.toStdString();
+    if (starting) {
+      EXPECT_EQ(starting->Recibido().size(), 1) << starting->Recibido().join(u'|').toStdString();
+    }
+  }
 }
 
 // Once the session is made again every row a result set held is read again

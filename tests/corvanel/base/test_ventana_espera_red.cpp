@@ -20,7 +20,7 @@
 
 #include "common/controls/command_button.h"
 #include "common/dao/network_wait.h"
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 #include "test_support.h"
 
 namespace {

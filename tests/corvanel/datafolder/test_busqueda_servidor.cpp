@@ -596,13 +596,14 @@ TEST_F(BusquedaRed, AFirstStartFindsTheServerRecordsItAndWorksOnIt) {
 
 // No certificate recorded yet: a database server is told nothing, not even
 // the user's name, so it may be the program's or another PostgreSQL. Its
-// certificate's fingerprint is shown; taken, it is recorded with its
-// certificate, and only then does the start's check log in to it (here the
-// server's user has no password stored yet: the error window says so, with
+// certificate's fingerprint is shown; taken, the server is recorded, and
+// only then does the start's check log in to it (here the server's user
+// has no password stored yet: the error window says so, with
 // "Configurar..." to type it; an impostor that asks for the password as it
 // stands gets none, the login being bound to the encrypted link, though
-// the password file holds it); refused, nothing is recorded and the start
-// says no server was found.
+// the password file holds it); its certificate is recorded only once a
+// connection with it is whole, which neither was. Refused, nothing is
+// recorded and the start says no server was found.
 TEST_F(BusquedaRed, AFirstStartOffersAServerWithAnUnacceptedCertificateWithItsFingerprintAndTakesItOnlyIfConfirmed) {
   testing_support::ServidorFalso falso(true, Puerto(), kImpostor);
   ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
@@ -646,7 +647,7 @@ TEST_F(BusquedaRed, AFirstStartOffersAServerWithAnUnacceptedCertificateWithItsFi
       ASSERT_FALSE(d.Seen().empty());
       EXPECT_TRUE(d.Seen().front().text.contains(QStringLiteral("Huella SHA-256 de su certificado:\r\n") + Conexion_Servidor::Huella_En_Lineas(c.huella)));
       EXPECT_EQ(Conexion_Servidor::Leer(), confirma ? Ana(c.maquina) : Ana());
-      EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(c.maquina)), confirma ? c.huella : QString());
+      EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Ana(c.maquina)), QString());
       // Before the user took it, the impostor was told nothing; after, it
       // learnt who logs in, never the password.
       if (!confirma) {
@@ -696,7 +697,9 @@ TEST_F(BusquedaRed, AFirstStartWithoutThePasswordRecordsTheServerAndTheRefusalSa
 // neither taken nor offered. With no certificate recorded, that cannot be
 // told without logging in to a server nobody judged: it is offered with its
 // certificate's fingerprint like any other, and only once the user takes
-// it does the start's check log in and find the database missing.
+// it does the start's check log in and find the database missing; the
+// certificate is then not recorded, no connection with it having been made
+// whole.
 TEST_F(BusquedaRed, AFirstStartIgnoresAPostgreSQLWithoutTheProgramsDatabase) {
   const QString huella = servidor_->Huella(servidor_->Certificado());
   Datos otra = Ana();
@@ -726,7 +729,7 @@ TEST_F(BusquedaRed, AFirstStartIgnoresAPostgreSQLWithoutTheProgramsDatabase) {
       EXPECT_TRUE(d.Seen().empty());
     }
     EXPECT_EQ(Conexion_Servidor::Leer(), con_certificado ? otra : otra_aqui);
-    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(otra_aqui), huella);
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(otra_aqui), con_certificado ? huella : QString());
   }
 }
 

@@ -209,21 +209,22 @@ TEST_F(CertificadoRed, AnImpostorGetsNoPasswordFromAnyPathAndIsToldApartAsACerti
   }
 }
 
-// Without any certificate check (the helper programs), the login bound to
-// the encrypted link refuses a server that asks for the password as it
-// stands: the impostor learns who logs in, never the password.
-TEST_F(CertificadoRed, WithoutACheckAServerAskingForThePasswordAsItStandsGetsNone) {
+// Without any certificate check the layer takes no certificate: a server
+// is told nothing, whatever password there is.
+TEST_F(CertificadoRed, WithoutACheckAServerIsToldNothing) {
   ServidorFalso falso;
   ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  struct Sin_Chequeo {
+    dao::CertificateCheck anterior = dao::SetCertificateCheck({});
+    ~Sin_Chequeo() { dao::SetCertificateCheck(anterior); }
+  } sin_chequeo;
   dao::ServerAddress direccion = Conexion_Servidor::Direccion(En(falso.Puerto()));
   direccion.password = kClaveTecleada;
-  EXPECT_NE(ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(direccion); }), 0);
-  EXPECT_EQ(falso.Contrasenas(), QStringList());
-  ASSERT_EQ(falso.Recibido().size(), 1);
-  // The same parameters as every connection.
-  EXPECT_TRUE(falso.Recibido().front().contains(QStringLiteral("client_encoding=UTF8")))
-      << falso.Recibido().front().toStdString();
-  EXPECT_TRUE(falso.Recibido().front().contains(QStringLiteral("application_name=") + dao::ApplicationName()));
+  EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(direccion); }),
+            dao::server_error::CertificateChanged);
+  EXPECT_EQ(dao::TryServer(direccion, 5, {}).failure, dao::server_error::CertificateChanged);
+  EXPECT_GT(falso.Conexiones(), 1);
+  EXPECT_EQ(falso.Recibido(), QStringList());
 }
 
 // A server met for the first time: its certificate is shown with its
@@ -272,23 +273,104 @@ TEST_F(CertificadoRed, AFirstCertificateIsShownAndNothingIsSentUntilTheUserTakes
   EXPECT_EQ(falso.Recibido(), QStringList());
 }
 
-// A server that does not encrypt is told apart by asking it again in clear,
-// with no password from anywhere: it stops at the server's first answer.
-TEST_F(CertificadoRed, TheUnencryptedCheckSendsNoPassword) {
+// A server that refuses to encrypt is told nothing but the request to
+// encrypt, whichever way the program reaches it (not the user's name, nor
+// the database's, nor the program's: not even to learn why it failed), and
+// the checks say it does not encrypt.
+TEST_F(CertificadoRed, AServerThatRefusesToEncryptIsToldNothingButTheRequestToEncrypt) {
   ServidorFalso falso(false);
   ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
   const Datos datos = En(falso.Puerto());
   Conexion_Servidor::Guardar_Certificado(kHuellaGuardada);
-  for (const QString& clave : {QString(), kClaveTecleada}) {
-    SCOPED_TRACE(clave.toStdString());
-    EXPECT_EQ(Conexion_Servidor::Probar(datos, clave).resultado, Resultado::Sin_Cifrado);
+  struct Camino {
+    const char* que;
+    std::function<void()> probar;
+  };
+  const Camino caminos[] = {
+      {"the start's check, password from the file",
+       [&] { EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Sin_Cifrado); }},
+      {"a check with the password typed",
+       [&] { EXPECT_EQ(Conexion_Servidor::Probar(datos, kClaveTecleada).resultado, Resultado::Sin_Cifrado); }},
+      {"the start, which shows the network-error window",
+       [&] {
+         Conexion_Servidor::Guardar(datos);
+         ventana_red::Respuestas respuestas({{frmErrorDeRed::kSinCifrado, datos.servidor, "cmdSalir"}});
+         EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+         EXPECT_EQ(respuestas.Pendientes(), 0);
+       }},
+      {"the wizard's test",
+       [&] {
+         auto asistente = Asistente(datos);
+         asistente->cmdProbarConexion->setValue(true);
+         EXPECT_EQ(asistente->lblEstadoConexion->text(),
+                   Conexion_Servidor::Explicacion(Resultado::Sin_Cifrado, datos.servidor,
+                                                  Conexion_Servidor::Ventana::Asistente));
+         EXPECT_TRUE(asistente->lblEstadoConexion->text().contains(QStringLiteral("no cifra las conexiones")));
+       }},
+      {"a session of the database layer",
+       [&] {
+         Chequeo_De_Sesion chequeo;
+         dao::ServerAddress direccion = Conexion_Servidor::Direccion(datos);
+         direccion.password = kClaveTecleada;
+         EXPECT_EQ(ErrorOf([&] { dao::DefaultWorkspace().OpenServerDatabase(direccion); }),
+                   dao::server_error::NotAnswering);
+       }},
+  };
+  for (const Camino& c : caminos) {
+    SCOPED_TRACE(c.que);
+    const int antes = falso.Pedidos_Cifrado();
+    c.probar();
+    EXPECT_GT(falso.Pedidos_Cifrado(), antes);
+    EXPECT_EQ(falso.Recibido(), QStringList());
   }
-  EXPECT_EQ(falso.Contrasenas(), QStringList());
-  const QStringList recibido = falso.Recibido();
-  ASSERT_EQ(recibido.size(), 2);
-  for (const QString& inicio : recibido) {
-    EXPECT_TRUE(inicio.contains(QStringLiteral("user=ana"))) << inicio.toStdString();
-    EXPECT_TRUE(inicio.contains(QStringLiteral("client_encoding=UTF8"))) << inicio.toStdString();
+}
+
+// A certificate the user takes is recorded only once a connection with it
+// was made whole: an impostor's, taken, that asks for the password as it
+// stands or refuses the login, is not, and the server's own is then shown
+// as the first one again, never as a change.
+TEST_F(CertificadoRed, ACertificateTakenIsRecordedOnlyOnceAConnectionWithItIsWhole) {
+  struct Impostor {
+    const char* que;
+    QString rechazo;  // the SQLSTATE it refuses the login with; none: it asks for the password as it stands
+    long ventana;
+  };
+  const Impostor impostores[] = {
+      {"asking for the password as it stands", QString(), frmErrorDeRed::kContrasenaSinCifrar},
+      {"refusing the login", QStringLiteral("28P01"), frmErrorDeRed::kAccesoRechazado},
+  };
+  for (const Impostor& i : impostores) {
+    SCOPED_TRACE(i.que);
+    ServidorFalso falso;
+    ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+    if (!i.rechazo.isEmpty()) falso.Rechazar(i.rechazo);
+    const Datos datos = En(falso.Puerto());
+    const QString primera = QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
+                            Conexion_Servidor::Huella_En_Lineas(falso.Huella());
+    {
+      SCOPED_TRACE("the wizard's test");
+      auto asistente = Asistente(datos);
+      ScriptedDialogs d;
+      d.Expect(DialogKind::MessageBox, primera, vb::vbYes);
+      asistente->cmdProbarConexion->setValue(true);
+      EXPECT_EQ(d.Remaining(), 0);
+      EXPECT_FALSE(asistente->cmdTerminar->isEnabled());
+      EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+    }
+    {
+      SCOPED_TRACE("the start");
+      Conexion_Servidor::Guardar(datos);
+      ScriptedDialogs d;
+      d.Expect(DialogKind::MessageBox, primera, vb::vbYes);
+      ventana_red::Respuestas respuestas({{i.ventana, datos.servidor, "cmdSalir"}});
+      EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+      EXPECT_EQ(respuestas.Pendientes(), 0);
+      EXPECT_EQ(d.Remaining(), 0);
+      EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+    }
+    // It learnt who logs in, once taken; never a password.
+    EXPECT_EQ(falso.Contrasenas(), QStringList());
+    EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Certificado_Nuevo);
   }
 }
 

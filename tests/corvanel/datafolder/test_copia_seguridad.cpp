@@ -21,7 +21,7 @@
 #include "common/platform/vb_format.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 #include "corvanel/datafolder/contadores_backup.h"
 #include "corvanel/datafolder/copia_seguridad.h"
 #include "corvanel/datafolder/zip_archivo.h"

@@ -37,7 +37,7 @@
 #include "common/platform/system_facts.h"
 #include "corvanel/base/bases.h"
 #include "corvanel/base/carpeta_datos.h"
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 #include "corvanel/base/version_programa.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"
@@ -802,6 +802,51 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
   EXPECT_EQ(anotadas(), aqui);
 }
 
+// On a computer without a machine id, the program keeps a random
+// installation id in its settings; the script takes this computer's
+// programs by that id as the program does: neither a program connected nor
+// one recorded and not back is another computer's.
+TEST_F(Red, WithoutAMachineIdTheScriptKnowsThisComputersProgramsByTheIdTheProgramKept) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  const QByteArray entrada = kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  QString salida;
+  ASSERT_EQ(propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")}, entrada,
+                            &salida),
+            0)
+      << salida.toStdString();
+  qputenv("CORVANEL_ARCHIVOS_ID_MAQUINA", "");
+  const struct Quitar {
+    ~Quitar() { qunsetenv("CORVANEL_ARCHIVOS_ID_MAQUINA"); }
+  } quitar;
+  const QString guardado = QStringLiteral("0a1b2c3d4e5f");
+  vb::SaveSetting(QStringLiteral("Equipo"), QStringLiteral("Id_Instalacion"), guardado);
+  vb::FlushSettings();
+  // The script runs as the server's user here: it reads the settings file
+  // the program wrote where that user may (as the superuser, through sudo,
+  // it reads it where it is).
+  const QString configuracion = propio.Socket() + QStringLiteral("/configuracion");
+  const QString ajustes = configuracion + QStringLiteral("/Corvanelo/Corvanelo.ini");
+  ASSERT_TRUE(QDir().mkpath(configuracion + QStringLiteral("/Corvanelo")));
+  ASSERT_TRUE(QFile::copy(vb::SettingsFilePath(), ajustes));
+  ASSERT_TRUE(QFile::setPermissions(ajustes, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+  const QByteArray configuracion_antes = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracion));
+  const struct Devolver {
+    QByteArray antes;
+    ~Devolver() { qputenv("XDG_CONFIG_HOME", antes); }
+  } devolver{configuracion_antes};
+  ASSERT_FALSE(propio
+                   .Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/%1/4343/%2')")
+                            .arg(platform::ComputerName(), guardado),
+                        QStringLiteral("corvanelo"))
+                   .isNull());
+  PGconn* este = Programa_De(propio, platform::ComputerName(), guardado);
+  ASSERT_EQ(PQstatus(este), CONNECTION_OK) << PQerrorMessage(este);
+  EXPECT_EQ(propio.Preparar({QStringLiteral("--dejar-de-compartir")}, {}, &salida), 0) << salida.toStdString();
+  PQfinish(este);
+}
+
 // A server of its own whose certificate the test changes: "ana" on its
 // database "postgres", with a table of hers.
 TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
@@ -832,7 +877,10 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
     EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
     EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, prueba));
   }
-  EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Conectada);
+  // Taken, it is recorded once a connection with it is whole.
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+  EXPECT_EQ(Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, primera).resultado,
+            Resultado::Conectada);
   EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), primera);
 
   struct Restaurar {
@@ -905,6 +953,8 @@ TEST_F(Red, AChangedCertificateIsRefusedUntilTheWizardChecksTheServerAgain) {
                                          Conexion_Servidor::Huella_En_Lineas(segunda),
              vb::vbYes);
     EXPECT_TRUE(Conexion_Servidor::Aceptar_Certificado(datos, otra));
+    EXPECT_EQ(Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, otra.certificado).resultado,
+              Resultado::Conectada);
   });
   EXPECT_EQ(MRed::Obtener_Path_Red(), QStringLiteral("no"));
   EXPECT_EQ(respuestas.Pendientes(), 0);

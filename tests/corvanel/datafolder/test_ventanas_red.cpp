@@ -411,8 +411,9 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   const QString sp = Servidor_Y_Puerto();
   const QString clave = QStringLiteral("clave de ana");
   // The first time the server answers, its certificate is shown, with its
-  // fingerprint as the set-up script prints it, and taken once the user
-  // says it is the same.
+  // fingerprint as the set-up script prints it, and taken for the wizard's
+  // tests once the user says it is the same; it is recorded only once the
+  // user is let in (the wrong password, the misspelt database do not).
   vb::DeleteSetting(QStringLiteral("Certificados_Red"));
   ScriptedDialogs primera;
   primera.Expect(DialogKind::MessageBox, QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
@@ -444,6 +445,7 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
     EXPECT_TRUE(a->lblEstadoConexion->text().startsWith(QString::fromUtf8(c.estado)))
         << a->lblEstadoConexion->text().toStdString();
     EXPECT_EQ(a->cmdTerminar->isEnabled(), c.terminar);
+    EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(Conexion_Servidor::Datos{}), c.terminar ? huella_ : QString());
     // The whole message fits under the button, and its advice names no
     // button the wizard lacks.
     EXPECT_LE(a->lblEstadoConexion->heightForWidth(a->lblEstadoConexion->width()), a->lblEstadoConexion->height());

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 #include "corvanel/mainwindow/frmMenu.h"
 #include "test_support.h"
 

@@ -43,7 +43,7 @@
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/base/operaciones.h"
 #include "corvanel/base/revision_archivos.h"
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 #include "corvanel/datafolder/frmBackup.h"
 #include "corvanel/herd/frmSeleccionar_Animal.h"
 #include "corvanel/mainwindow/frmMensaje_Espera.h"

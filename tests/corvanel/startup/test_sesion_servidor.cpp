@@ -42,7 +42,7 @@
 #include "corvanel/base/bases.h"
 #include "corvanel/base/conjuntos.h"
 #include "corvanel/base/informar_error.h"
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 #include "corvanel/base/mlenguaje.h"
 #include "corvanel/datafolder/MRed.h"
 #include "corvanel/datafolder/conexion_servidor.h"

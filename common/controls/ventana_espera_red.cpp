@@ -1,4 +1,4 @@
-#include "corvanel/base/ventana_espera_red.h"
+#include "common/controls/ventana_espera_red.h"
 
 #include <QApplication>
 #include <QCloseEvent>
