@@ -222,6 +222,15 @@ TEST(VentanaEsperaRed, KeysTypedDuringAWaitReachTheirBoxInOrderOnceItIsOver) {
   }
 }
 
+// A picture of the whole screen, `nombre` in the folder CORVANEL_CAPTURAS
+// names (none without it).
+void Capturar(const QString& nombre) {
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS");
+  if (carpeta.isEmpty()) return;
+  QProcess::execute(QStringLiteral("import"),
+                    {QStringLiteral("-window"), QStringLiteral("root"), carpeta + u'/' + nombre});
+}
+
 // Under an X server (run by hand, the keys typed by xdotool): a box whose
 // first key starts a wait of 3.5 s, as the event entry's RP box reads the
 // animal; what is typed meanwhile is printed once the wait is over, and a
@@ -247,12 +256,7 @@ TEST(VentanaEsperaRed, DISABLED_KeysTypedUnderAnXServerDuringAWait) {
     esperando = true;
     Tubo tubo;
     QTimer::singleShot(3500, [&] { tubo.Escribir(); });
-    QTimer::singleShot(1500, [] {
-      const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS");
-      if (carpeta.isEmpty()) return;
-      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  carpeta + QStringLiteral("/espera-teclas.png")});
-    });
+    QTimer::singleShot(1500, [] { Capturar(QStringLiteral("espera-teclas.png")); });
     dao::NetworkWait espera(QStringLiteral("Esperando la respuesta del servidor de datos de establo..."));
     espera.Poll(tubo.fd[0], false, -1);
     esperando = false;
@@ -294,10 +298,7 @@ TEST(VentanaEsperaRed, DISABLED_TheWaitWindowStaysOverAWindowBroughtToTheFrontUn
                     ahi == v->cmdCancelar ? "al alcance del ratón" : "tapado");
         std::fflush(stdout);
       }
-    const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS");
-    if (!carpeta.isEmpty())
-      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  carpeta + QStringLiteral("/espera-sobre-copia.png")});
+    Capturar(QStringLiteral("espera-sobre-copia.png"));
   });
   QTimer::singleShot(20000, [&] { tubo.Escribir(); });
   dao::NetworkWait espera(QStringLiteral("Realizando la copia de seguridad..."));
