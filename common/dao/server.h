@@ -27,13 +27,13 @@
 // IntegrityCheck finds nothing and RepairDatabase returns false without
 // reaching the server, and Database::QuickCheck finds nothing.
 
-#include <QList>
 #include <QDateTime>
+#include <QList>
 #include <QString>
-#include <vector>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace dao {
 
