@@ -2474,6 +2474,9 @@ TEST_F(RedTraspaso, TheWizardOfTheServerAsksBeforeBringingTheDatabaseBack) {
   EXPECT_EQ(Modo_Red, 0);
   EXPECT_EQ(Entidades(Local(), 42), 1);
   EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
+  // Another computer, which still has the password, is refused by the
+  // server (this one's password file no longer holds it).
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(En_Base(), kClave));
   EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
 }
 
@@ -2658,6 +2661,11 @@ TEST_F(RedTraspaso, TheWizardsReturnShowsHowFarItIsAndCancelLeavesTheServerShare
       EXPECT_FALSE(a.isVisible());
       EXPECT_EQ(Modo_Red, 0);
       EXPECT_EQ(Entidades(Local(), 42), 1);
+      // This computer's password file no longer holds the server's
+      // password; another computer, which still has it, is refused by the
+      // server.
+      EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+      ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(En_Base(), kClave));
       EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
     }
   }
