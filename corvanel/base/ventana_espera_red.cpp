@@ -37,7 +37,7 @@ frmEspera_Red::frmEspera_Red(const QString& que, std::function<void()> cancelar)
   // It stays over the window the user works in, even when that one is
   // brought to the front meanwhile (the backup window does at each step of
   // its bar): "Cancelar" stays within the mouse's reach.
-  if (QWidget* activa = QApplication::activeWindow(); activa && activa != this) {
+  if (QWidget* activa = QApplication::activeWindow(); activa && activa != this && activa->windowHandle()) {
     winId();
     windowHandle()->setTransientParent(activa->windowHandle());
   }
