@@ -382,9 +382,9 @@ if ((DEJAR)); then
           "$propias" == *" $direccion "* ]]; then
       continue
     fi
-    quien="$equipo${direccion:+ ($direccion)}"
-    [[ -z "${vistos[$quien]:-}" ]] || continue
-    vistos[$quien]=1
+    quien="${equipo:-(sin nombre)}${direccion:+ ($direccion)}"
+    [[ -z "${vistos["+$quien"]:-}" ]] || continue
+    vistos["+$quien"]=1
     otros+="
     $quien"
   done <<<"$sesiones"
@@ -420,8 +420,9 @@ Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
     leer_nombre "$nombre" || continue
     [[ -z "$instalacion" || "$ids_equipo" != *" $instalacion "* ]] || continue
     olvidar+=("$nombre")
-    [[ -z "${nombrados[$equipo]:-}" ]] || continue
-    nombrados[$equipo]=1
+    equipo="${equipo:-(sin nombre)}"
+    [[ -z "${nombrados["+$equipo"]:-}" ]] || continue
+    nombrados["+$equipo"]=1
     ausentes+="
     $equipo"
   done <<<"$anotadas"
@@ -918,6 +919,17 @@ if ((${#direcciones[@]})); then
 else
   donde="la máquina \"$maquina\""
 fi
+# A database that already holds the program's tables was moved here by an
+# earlier run's wizard: a run for a new user does not ask for it again.
+if [[ "$(printf "SELECT to_regclass('public.valores_configuracion') IS NOT NULL;\n" |
+  "${PSQL[@]}" -At -d "$BASE" 2>/dev/null)" == t ]]; then
+  paso_servidor=' 1. La base de datos de este equipo ya está en el servidor: no hace falta volver
+    a pasarla. Este equipo sigue trabajando en ella.'
+else
+  paso_servidor=' 1. En este equipo, abra Corvanelo y su "Asistente de configuración de red";
+    elija "Usar en red" y luego "Este equipo es el servidor": el asistente
+    comprueba el servidor y pasa a él la base de datos de este equipo.'
+fi
 cat <<EOT
 
 Servidor listo: base de datos "$BASE" en la máquina "$maquina"${direcciones[*]:+ (${direcciones[*]})}, puerto $PUERTO.
@@ -926,9 +938,7 @@ Redes permitidas (conexiones cifradas): ${REDES[*]:-(ninguna: agréguela con --r
 Huella SHA-256 del certificado del servidor: ${huella:-(no se pudo leer)}
 
 Qué falta hacer:
- 1. En este equipo, abra Corvanelo y su "Asistente de configuración de red";
-    elija "Usar en red" y luego "Este equipo es el servidor": el asistente
-    comprueba el servidor y pasa a él la base de datos de este equipo.
+$paso_servidor
  2. En cada uno de los otros equipos, el mismo asistente con
     "Este equipo es un cliente": escriba $donde,
     la base "$BASE", su usuario y su contraseña, y pruebe la conexión.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "common/controls/command_button.h"
 #include "common/controls/medidas_twips.h"
@@ -16,7 +17,8 @@ using namespace Medidas_Twips;
 frmEspera_Red::frmEspera_Red(const QString& que, std::function<void()> cancelar)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      cancelar_(std::move(cancelar)) {
+      cancelar_(std::move(cancelar)),
+      escribiendo_(QApplication::focusWidget()) {
   setObjectName(QStringLiteral("frmEspera_Red"));
   setWindowTitle(QString::fromLatin1(vb::kProgramTitle));
   setWindowModality(Qt::ApplicationModal);
@@ -32,12 +34,28 @@ frmEspera_Red::frmEspera_Red(const QString& que, std::function<void()> cancelar)
   Tamano(this, 6000, 2160);
   const QScreen* pantalla = QApplication::primaryScreen();
   if (pantalla) move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  // It stays over the window the user works in, even when that one is
+  // brought to the front meanwhile (the backup window does at each step of
+  // its bar): "Cancelar" stays within the mouse's reach.
+  if (QWidget* activa = QApplication::activeWindow(); activa && activa != this && activa->windowHandle()) {
+    winId();
+    windowHandle()->setTransientParent(activa->windowHandle());
+  }
   show();
 
 }
 
 void frmEspera_Red::SetCaption(const QString& que) {
   if (cmdCancelar->isEnabled()) lblEspera->setText(que);
+}
+
+QObject* frmEspera_Red::KeyTarget(QObject* receptor, const QKeyEvent& tecla) const {
+  for (const QObject* o = receptor; o; o = o->parent())
+    if (o == this) {
+      if (tecla.key() == Qt::Key_Escape) return nullptr;
+      return escribiendo_ ? escribiendo_.data() : receptor;
+    }
+  return receptor;
 }
 
 void frmEspera_Red::cmdCancelar_Click() {

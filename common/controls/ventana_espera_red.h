@@ -3,9 +3,12 @@
 // a moment (the database layer's wait window, dao::NetworkWait): it says
 // what the program waits for, keeps moving while it waits, and offers
 // "Cancelar", which gives the wait up. It holds the rest of the program's
-// windows while it is up (application modal).
+// windows while it is up (application modal). What the user types while it
+// is up goes, once the wait is over, to the box that had the keyboard
+// before it (Escape cancels; its "Cancelar" takes the mouse and Alt+C).
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 #include "common/dao/network_wait.h"
@@ -25,6 +28,7 @@ class frmEspera_Red : public QDialog, public dao::WaitWindow {
   frmEspera_Red(const QString& que, std::function<void()> cancelar);
 
   void SetCaption(const QString& que) override;
+  QObject* KeyTarget(QObject* receptor, const QKeyEvent& tecla) const override;
   void cmdCancelar_Click();
 
   // Makes this the window of every wait on the network.
@@ -40,4 +44,5 @@ class frmEspera_Red : public QDialog, public dao::WaitWindow {
 
  private:
   std::function<void()> cancelar_;
+  QPointer<QWidget> escribiendo_;  // what had the keyboard as the window came up
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/dao/connection.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/sql_text.h"
 #include "common/dao/database.h"
 #include "common/dao/engine.h"
@@ -277,6 +278,10 @@ void Workspace::CompactDatabase(const QString& path,
     std::shared_ptr<Connection> source = Connection::Open(rebuilding.original(), options);
     Statement vacuum = source->Prepare(QStringLiteral("VACUUM INTO ?1"), SqlOp::Other);
     BindValue(vacuum.get(), 1, copy);
+    // A compaction run aside (a backup's) stops as soon as its work is
+    // given up: the copy goes, the file stays as it was.
+    sqlite3_progress_handler(
+        source->db(), 1000, [](void*) { return CancelSwitch::CurrentCancelled() ? 1 : 0; }, nullptr);
     source->Step(vacuum.get(), SqlOp::Other);
   }
   rebuilding.Replace(copy, QStringLiteral("PRAGMA quick_check"), beforeReplace, busyTimeoutMs_);

@@ -8,10 +8,12 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -80,6 +82,40 @@ bool UserActs(QEvent::Type type) {
   }
 }
 
+// The keys the user typed while an operation waited, each with the widget
+// it was typed into, given back once the operation is over.
+struct HeldKeys {
+  const std::unique_ptr<WaitWindow>* window = nullptr;  // the operation's
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys;
+
+  // Whether `event`, sent to `receiver`, is a key typed meanwhile: if so it
+  // is kept for the widget it was typed into.
+  bool Hold(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    // A key to a window goes to the widget with the keyboard in it (a window
+    // the wait window holds would let it go no further); one sent to a
+    // widget goes to that widget.
+    QObject* target = receiver;
+    if (auto* to = qobject_cast<QWindow*>(receiver)) {
+      target = to->focusObject();
+      if (!target) target = receiver;
+    } else if (!receiver->isWidgetType()) {
+      return false;
+    }
+    if (window && *window) {
+      target = (*window)->KeyTarget(target, *static_cast<QKeyEvent*>(event));
+      if (!target) return false;
+    }
+    keys.emplace_back(target, event->clone());
+    return true;
+  }
+
+  ~HeldKeys() {
+    for (auto& [target, key] : keys)
+      if (target) QCoreApplication::postEvent(target, key.release());
+  }
+};
+
 // While the wait's own loop runs (not a loop something it served opened
 // in turn: a message box, a wait between tries), the program's timers,
 // those that belong to a window or to the application (a QTimer with a
@@ -96,12 +132,15 @@ bool UserActs(QEvent::Type type) {
 // none of it on: `userActs` is told when the user presses a key or a button.
 class EventHold final : public QObject {
  public:
-  EventHold(std::vector<QPointer<QTimer>>& timers, std::vector<QPointer<QObject>>& activations,
-            std::function<void()> userActs = {})
+  // `level`: the level of event loops whose events it holds (by default
+  // that of a loop run next).
+  EventHold(std::vector<QPointer<QTimer>>& timers, std::vector<QPointer<QObject>>& activations, HeldKeys& keys,
+            std::function<void()> userActs = {}, int level = QThread::currentThread()->loopLevel() + 1)
       : timers_(timers),
         activations_(activations),
+        keys_(keys),
         userActs_(std::move(userActs)),
-        level_(QThread::currentThread()->loopLevel() + 1) {
+        level_(level) {
     QCoreApplication::instance()->installEventFilter(this);
     unaskedLevels.push_back(level_);
   }
@@ -117,6 +156,10 @@ class EventHold final : public QObject {
       return false;
     }
     if (QThread::currentThread()->loopLevel() != level_) return false;
+    if (keys_.Hold(receiver, event)) {
+      if (userActs_ && type == QEvent::KeyPress) std::exchange(userActs_, [] {})();
+      return true;
+    }
     if (userActs_ && (event->isInputEvent() || UserActs(type) || type == QEvent::ShortcutOverride)) {
       if (UserActs(type)) std::exchange(userActs_, [] {})();
       return true;
@@ -137,6 +180,7 @@ class EventHold final : public QObject {
  private:
   std::vector<QPointer<QTimer>>& timers_;
   std::vector<QPointer<QObject>>& activations_;
+  HeldKeys& keys_;
   std::function<void()> userActs_;
   const int level_;
 };
@@ -154,10 +198,15 @@ struct NetworkWait::Operation {
   // until the user acts.
   bool quiet = false;
   bool userActed = false;
-  std::function<void()> onCancel;  // what cuts the running step short
-  QEventLoop* loop = nullptr;      // the loop waiting now
+  // What cuts the running steps short, and the loops waiting now, the
+  // innermost last: a wait within a wait of the operation (made by what the
+  // outer one's loop served) adds its own and takes them away as it ends,
+  // and "Cancelar" reaches them all.
+  std::vector<const std::function<void()>*> onCancel;
+  std::vector<QEventLoop*> loops;
   std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
   std::vector<QPointer<QObject>> heldActivations;  // the windows made active meanwhile
+  HeldKeys heldKeys{&window};                      // what the user typed meanwhile: given back last
 
   // The timers held while the operation waited fire once it is over (their
   // turn is posted now; a repeating one then keeps its pace from here), and
@@ -176,14 +225,23 @@ struct NetworkWait::Operation {
     if (cancelled) return;
     cancelled = true;
     NoteUserCancel();
-    if (onCancel) onCancel();
-    if (loop) loop->quit();
+    for (auto cut = onCancel.rbegin(); cut != onCancel.rend(); ++cut)
+      if (**cut) (**cut)();
+    for (QEventLoop* loop : loops) loop->quit();
   }
 
   // Shows the wait window once the operation has lasted long enough.
   void ShowWindowWhenDue() {
     if (window || !maker) return;
     if (quiet ? !userActed : started.elapsed() < kWaitWindowDelayMs) return;
+    // What the user did before the window comes up waits in the window
+    // system's queue (the loop took no input in): taken in now, while the
+    // windows it was aimed at still take it, the keys kept, the rest not
+    // passed on (the window coming up would hold it from them anyway).
+    {
+      const EventHold drain(heldTimers, heldActivations, heldKeys, [] {}, QThread::currentThread()->loopLevel());
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     window = maker(what, [this] { Cancel(); });
   }
 
@@ -205,17 +263,17 @@ struct NetworkWait::Operation {
       timer.start(static_cast<int>(qMin<qint64>(next, INT32_MAX)));
       const std::unique_ptr<QObject> armed = arm ? arm(events) : nullptr;
       const bool held = quiet && !window;
-      const EventHold hold(heldTimers, heldActivations, held ? std::function<void()>([this, &events] {
+      const EventHold hold(heldTimers, heldActivations, heldKeys, held ? std::function<void()>([this, &events] {
         userActed = true;
         events.quit();
       })
                                                              : std::function<void()>());
-      loop = &events;
+      loops.push_back(&events);
       // Until the window is up the user's input waits its turn: nothing the
       // user does runs while the operation is half done. A quiet wait takes
       // it in, to show the window as soon as the user acts.
       events.exec(window || held ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-      loop = nullptr;
+      loops.pop_back();
     }
   }
 };
@@ -265,6 +323,8 @@ void CancelSwitch::Cancel() {
   }
 }
 
+bool CancelSwitch::CurrentCancelled() { return currentSwitch && currentSwitch->Cancelled(); }
+
 CancelSwitch::Scope::Scope(CancelSwitch& cancel) : previous_(std::exchange(currentSwitch, &cancel)) {}
 CancelSwitch::Scope::~Scope() { currentSwitch = previous_; }
 
@@ -278,6 +338,8 @@ bool LargeRead::Active() { return MadeAtThisLevel(largeReadLevels); }
 
 quint64 UserCancels() { return userCancels; }
 void NoteUserCancel() { ++userCancels; }
+
+QObject* WaitWindow::KeyTarget(QObject* receiver, const QKeyEvent&) const { return receiver; }
 
 WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker) {
   const std::lock_guard<std::mutex> lock(makerMutex);
@@ -386,15 +448,19 @@ NetworkWait::Outcome NetworkWait::Run(std::function<void()> step, const std::fun
         },
         Qt::QueuedConnection);
   });
-  op.onCancel = cancel;
+  op.onCancel.push_back(&cancel);
   Outcome outcome = op.Wait(QDeadlineTimer(QDeadlineTimer::Forever), shared->finished,
                             [&](QEventLoop& events) -> std::unique_ptr<QObject> {
+                              // The loop is told while it runs, and not once it is
+                              // gone (what runs between two loops may see the end).
                               shared->loop = &events;
-                              return nullptr;
+                              auto armed = std::make_unique<QObject>();
+                              QObject::connect(armed.get(), &QObject::destroyed, [shared] { shared->loop = nullptr; });
+                              return armed;
                             });
   if (outcome == Cancelled && !cancel) {
     shared->loop = nullptr;
-    op.onCancel = {};
+    op.onCancel.pop_back();
     worker.detach();
     return Cancelled;
   }
@@ -405,7 +471,7 @@ NetworkWait::Outcome NetworkWait::Run(std::function<void()> step, const std::fun
     if (!shared->finished) events.exec(QEventLoop::ExcludeUserInputEvents);
   }
   shared->loop = nullptr;
-  op.onCancel = {};
+  op.onCancel.pop_back();
   worker.join();
   if (shared->error && outcome != Cancelled) std::rethrow_exception(shared->error);
   return outcome;

@@ -21,11 +21,20 @@
 // A NetworkWait made while another is alive on the same thread belongs to
 // that one's operation: it shares its window (showing its own caption while
 // it lives) and its cancel.
+//
+// The keys the user types on the window thread while an operation waits
+// (into any window, or into the wait window while it has the keyboard) are
+// not lost, nor acted on in the middle of the operation: each is kept, with
+// the widget it was typed into (WaitWindow::KeyTarget), and given to it, in
+// the order typed, once the operation is over.
 
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <memory>
+
+class QKeyEvent;
+class QObject;
 
 namespace dao {
 
@@ -38,6 +47,12 @@ class WaitWindow {
   virtual ~WaitWindow() = default;
   // What is awaited now, e.g. "la respuesta del servidor de datos …".
   virtual void SetCaption(const QString& what) = 0;
+  // Where a key the user typed while the window is up, aimed at
+  // `receiver`, goes once the operation is over: the widget that had the
+  // keyboard as the window came up when `receiver` is one of the window's
+  // own (the user goes on typing in that box); null for a key the window
+  // acts on itself (Escape, which cancels).
+  virtual QObject* KeyTarget(QObject* receiver, const QKeyEvent& key) const;
 };
 // Makes the wait window for `what`; `cancel` is what its "Cancelar" (or its
 // close box) calls. Returns the previous maker; none: waits block.
@@ -116,6 +131,10 @@ class CancelSwitch {
   // Any thread.
   void Cancel();
   bool Cancelled() const { return cancelled_.load(); }
+  // Whether the switch whose Scope lives on this thread (if any) was
+  // cancelled: long work that is no wait on the network (a copy of a
+  // database file) asks it as it goes.
+  static bool CurrentCancelled();
 
   class Scope {
    public:

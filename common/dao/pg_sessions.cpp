@@ -343,32 +343,47 @@ QList<int> ProcessBackends(const ServerAddress& server) {
   return backends;
 }
 
-QStringList OtherSessions(const ServerAddress& server) {
+std::vector<OtherSession> OtherSessions(const ServerAddress& server) {
   NetworkWait wait(QStringLiteral("Preguntando al servidor de datos de %1 qué equipos están conectados...")
                        .arg(MachineOf(server.host)));
   ConnectAttempt a = Connect(server, server.database);
-  QStringList names;
+  std::vector<OtherSession> sessions;
   if (!a.ok) {
     if (a.conn) PQfinish(a.conn);
-    return names;
+    return sessions;
   }
   // Those that hold the presence lock, but this process's own (named as
   // this connection is: the server's form of the name, cut short as it
   // keeps it).
-  const QByteArray sql = QStringLiteral("SELECT DISTINCT a.application_name::text FROM pg_locks l JOIN "
+  const QByteArray sql = QStringLiteral("SELECT DISTINCT a.application_name::text, a.usename::text FROM pg_locks l JOIN "
                                         "pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND "
                                         "l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
                                         "l.database = (SELECT oid FROM pg_database WHERE datname = "
                                         "current_database()) AND a.application_name <> current_setting('application_name') "
-                                        "ORDER BY 1")
+                                        "ORDER BY 1, 2")
                              .arg(kLockClass)
                              .arg(kPresenceLock)
                              .toUtf8();
   const PgResult r = AskOver(a.conn, sql.constData(), {}, wait, 5);
   if (r.get() && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
-    for (int i = 0; i < PQntuples(r.get()); ++i) names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+      sessions.push_back({QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 1)), {}});
+  // Since when: as each session recorded itself (the server tells a user
+  // when another user's sessions started no more than what they run).
+  if (!sessions.empty()) {
+    const QByteArray since = (QStringLiteral("SELECT s.nombre, (extract(epoch FROM s.desde) * 1000)::bigint FROM "
+                                             "corvanel.sesiones s WHERE ") +
+                              SessionsTableWith({"SELECT"}))
+                                 .toUtf8();
+    const PgResult d = AskOver(a.conn, since.constData(), QByteArray(), wait, 5);
+    if (d.get() && PQresultStatus(d.get()) == PGRES_TUPLES_OK)
+      for (int i = 0; i < PQntuples(d.get()); ++i)
+        for (OtherSession& session : sessions)
+          if (session.name == QString::fromUtf8(PQgetvalue(d.get(), i, 0)))
+            session.since = QDateTime::fromMSecsSinceEpoch(QByteArray(PQgetvalue(d.get(), i, 1)).toLongLong());
+  }
   Finish(a.conn);
-  return names;
+  return sessions;
 }
 
 namespace {

@@ -27,11 +27,13 @@
 // IntegrityCheck finds nothing and RepairDatabase returns false without
 // reaching the server, and Database::QuickCheck finds nothing.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace dao {
 
@@ -161,11 +163,18 @@ std::optional<SessionName> ReadSessionName(const QString& name);
 // it stands.
 QString SessionShown(const QString& name);
 
-// How each session of the program that has the database at `server` open
-// names itself (ApplicationName), once each, in order, the sessions of this
-// process left out (they are no other PC's); empty when there is none or
-// the server cannot be asked.
-QStringList OtherSessions(const ServerAddress& server);
+// A session of the program that has the server's database open.
+struct OtherSession {
+  QString name;     // as it names itself (ApplicationName)
+  QString user;     // the user it logged in as
+  QDateTime since;  // when it connected (the first of its connections)
+  friend bool operator==(const OtherSession&, const OtherSession&) = default;
+};
+// Each session of the program that has the database at `server` open, once
+// each (by name and user), in order, the sessions of this process left out
+// (they are no other PC's); empty when there is none or the server cannot
+// be asked.
+std::vector<OtherSession> OtherSessions(const ServerAddress& server);
 
 class Database;
 // The sessions of the program recorded as open on the server's database

@@ -75,12 +75,7 @@ QString Obtener_Path_Red() {
         Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos));
         return QStringLiteral("no");
       }
-      // The connection this computer worked on, which the server let it
-      // into: no rule of the server's lets it in now, as once the server
-      // stops sharing the database.
-      const bool no_compartida = prueba.resultado == Conexion_Servidor::Resultado::Sin_Base && prueba.sin_regla &&
-                                 Conexion_Servidor::Conectada_Antes(datos);
-      cual = frmErrorDeRed::Mensaje_De(no_compartida ? Conexion_Servidor::Resultado::No_Compartida : prueba.resultado);
+      cual = frmErrorDeRed::Mensaje_De(prueba.resultado);
       huella = prueba.certificado;
     }
     const long boton = Mostrar_Error_Red(cual, datos.servidor, {}, huella, datos.base);

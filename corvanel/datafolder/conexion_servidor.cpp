@@ -239,6 +239,11 @@ Prueba Probar(const Datos& datos, const QString& contrasena, int segundos, const
   prueba.resultado = intento.failure == 0 ? Resultado::Conectada : De_Error(intento.failure);
   if (intento.noLongerShared) prueba.resultado = Resultado::No_Compartida;
   prueba.sin_regla = intento.noRule;
+  // The connection this computer worked on, which the server let it into:
+  // no rule of the server's lets it in now, as once the server stops
+  // sharing the database.
+  if (prueba.resultado == Resultado::Sin_Base && prueba.sin_regla && Conectada_Antes(datos))
+    prueba.resultado = Resultado::No_Compartida;
   if (prueba.resultado == Resultado::Certificado_Cambiado) {
     const bool nuevo = Certificado_Guardado(datos).isEmpty();
     if (nuevo) prueba.resultado = Resultado::Certificado_Nuevo;
@@ -310,6 +315,21 @@ void Guardar(const Datos& datos) {
   vb::SaveSetting(kRed, QStringLiteral("Usuario"), datos.usuario);
 }
 
+int Puerto_Servidor_Local() {
+  if (!vb::GetSetting(kRed, QStringLiteral("Puerto"), QString()).isEmpty()) return Leer().puerto;
+  // The socket of the one server of this computer names its port.
+  const QString pghost = qEnvironmentVariable("PGHOST");
+  const QDir carpeta(pghost.startsWith(u'/') ? pghost : QStringLiteral("/var/run/postgresql"));
+  const QStringList sockets = carpeta.entryList({QStringLiteral(".s.PGSQL.*")}, QDir::System | QDir::Hidden);
+  QList<int> puertos;
+  for (const QString& socket : sockets) {
+    bool numero = false;
+    const int puerto = socket.section(u'.', 3).toInt(&numero);
+    if (numero && puerto >= 1 && puerto <= 65535 && !puertos.contains(puerto)) puertos << puerto;
+  }
+  return puertos.size() == 1 ? puertos.first() : kPuertoPredeterminado;
+}
+
 void Anotar_Conectada(const Datos& datos) {
   if (!Conectada_Antes(datos)) vb::SaveSetting(kRed, QStringLiteral("Conectada"), Texto_Direccion(datos));
 }
@@ -319,7 +339,10 @@ bool Conectada_Antes(const Datos& datos) {
 }
 
 void Borrar() {
-  for (const char* clave : {"Servidor", "Puerto", "Base", "Usuario", "Conectada"}) {
+  const Datos guardados = Leer();
+  if (guardados.Completos()) Guardar_Contrasena(guardados, std::nullopt);
+  // The user and the port stay for a later set-up.
+  for (const char* clave : {"Servidor", "Base", "Conectada"}) {
     if (!vb::GetSetting(kRed, QString::fromLatin1(clave), QString()).isEmpty())
       vb::DeleteSetting(kRed, QString::fromLatin1(clave));
   }
@@ -331,8 +354,9 @@ QString Archivo_Contrasenas() {
   return QDir::homePath() + QStringLiteral("/.pgpass");
 }
 
-bool Guardar_Contrasena(const Datos& datos, const QString& contrasena) {
+bool Guardar_Contrasena(const Datos& datos, const std::optional<QString>& contrasena) {
   const QString ruta = Archivo_Contrasenas();
+  if (!contrasena && !QFileInfo::exists(ruta)) return true;
   const QString clave = Campo_Pgpass(datos.servidor.trimmed()) + u':' + QString::number(datos.puerto) + u':' +
                         Campo_Pgpass(datos.base) + u':' + Campo_Pgpass(datos.usuario) + u':';
   QStringList lineas;
@@ -346,7 +370,7 @@ bool Guardar_Contrasena(const Datos& datos, const QString& contrasena) {
     if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
   }
   lineas.removeIf([&clave](const QString& linea) { return linea.startsWith(clave); });
-  lineas << clave + Campo_Pgpass(contrasena);
+  if (contrasena) lineas << clave + Campo_Pgpass(*contrasena);
   // Made with the owner's permissions alone before a byte is written.
   const mode_t mascara = ::umask(077);
   QSaveFile nuevo(ruta);

@@ -132,8 +132,16 @@ void Fijar_Activa(const std::optional<Datos>& datos);
 // The stored connection (section "Red": Servidor, Puerto, Base, Usuario);
 // a port out of range gives the default.
 Datos Leer();
+// The port the wizard offers for the server of this computer: the one
+// stored, else the port of the one database server running on this
+// computer (its socket, in the folder PGHOST names or Debian's
+// /var/run/postgresql: a server the set-up script moved with --puerto),
+// else kPuertoPredeterminado.
+int Puerto_Servidor_Local();
 void Guardar(const Datos& datos);
-// Deletes the stored connection (this computer no longer works on a server).
+// Deletes the stored connection (this computer no longer works on a
+// server) and its password from the password file; the user and the port
+// stay, offered by a later set-up.
 void Borrar();
 // The start's check let this computer into the server's database of
 // `datos` (recorded in section "Red"): a refusal of it later by the
@@ -146,8 +154,9 @@ QString Archivo_Contrasenas();
 // Writes the password of `datos` into the password file, replacing a line
 // for the same server, port, database and user; the file is made, or left,
 // readable and writable by its owner alone (0600), and replaced whole
-// (written beside it, then renamed). False when it could not be written.
-bool Guardar_Contrasena(const Datos& datos, const QString& contrasena);
+// (written beside it, then renamed). Without `contrasena` the line goes
+// (leaving network use). False when it could not be written.
+bool Guardar_Contrasena(const Datos& datos, const std::optional<QString>& contrasena);
 
 // How this copy of the program names its connections on the server:
 // "Corvanelo/" + this computer's name + "/" + the process number + "/" +

@@ -1,7 +1,5 @@
 #include "corvanel/datafolder/copia_servidor.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSet>
 
 #include "common/dao/database.h"
@@ -13,12 +11,6 @@
 #include "corvanel/datafolder/traspaso_servidor.h"
 
 namespace Copia_Servidor {
-namespace {
-
-// How often the windows are drawn again while a restore copies rows.
-constexpr qint64 kDibujarMs = 50;
-
-}  // namespace
 
 bool En_Servidor() { return Funciones::Base_En_Servidor() && Conexion_Servidor::Activa().has_value(); }
 
@@ -41,18 +33,10 @@ int Grabar_Instantanea(const Conexion_Servidor::Datos& datos, const std::functio
 
 QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso) {
   int mostrado = -1;
-  QElapsedTimer dibujado;
-  dibujado.start();
   const auto avance = [&](qint64 filas, qint64 total) {
     const int porcentaje = total > 0 ? static_cast<int>(qMin<qint64>(100, filas * 100 / total)) : 100;
     if (porcentaje != mostrado && progreso) progreso(porcentaje);
     mostrado = porcentaje;
-    // A large database takes a while: the windows are drawn again meanwhile
-    // (the user's input waits its turn).
-    if (dibujado.elapsed() >= kDibujarMs) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      dibujado.restart();
-    }
   };
   return Traspaso_Servidor::Restaurar_En_Servidor(copia, *Conexion_Servidor::Activa(), avance);
 }

@@ -29,8 +29,9 @@ int Grabar_Instantanea(
 
 // Replaces the server's database by the checked copy; empty when it
 // worked, else why not. `progreso` is told the share of the copy's rows
-// written so far (0 to 100) each time it grows; the windows are drawn again
-// meanwhile.
+// written so far (0 to 100) each time it grows; the copy runs aside while
+// the windows keep answering, under the wait window whose "Cancelar" gives
+// it up (Traspaso_Servidor::Restaurar_En_Servidor).
 QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso = {});
 
 // Why a restore on the server would be refused now: other computers use

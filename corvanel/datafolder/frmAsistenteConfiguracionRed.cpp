@@ -146,7 +146,7 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
   lblEstadoRetiro = Texto(pasos[1], QStringLiteral("lblEstadoRetiro"), QString(), 120, 2160, 6240, 2280);
   Negrita_Azul(lblEstadoRetiro);
   optServidor = Control_Con_Texto<QRadioButton>(pasos[2], QStringLiteral("optServidor"),
-                                                QStringLiteral("&Este equipo es el servidor"), 600, 960, 4500, 375);
+                                                QStringLiteral("Este equipo es el se&rvidor"), 600, 960, 4500, 375);
   optCliente = Control_Con_Texto<QRadioButton>(pasos[2], QStringLiteral("optCliente"),
                                                QStringLiteral("E&ste equipo es un cliente"), 600, 1560, 4500, 375);
   optServidor->setChecked(true);
@@ -163,12 +163,13 @@ frmAsistenteConfiguracionRed::frmAsistenteConfiguracionRed(QWidget* parent)
                            120, 120, 6240, 1230);
   txtComando = Control<QLineEdit>(pasos[3], QStringLiteral("txtComando"), 120, 1380, 6240, 330);
   txtComando->setReadOnly(true);
-  txtComando->setText(Comando_Servidor(usuario, guardados.puerto));
+  const int puerto_local = Conexion_Servidor::Puerto_Servidor_Local();
+  txtComando->setText(Comando_Servidor(usuario, puerto_local));
   txtUsuarioServidor = Campo(pasos[3], QStringLiteral("txtUsuarioServidor"), QStringLiteral("Usuario:"), 1800);
   txtUsuarioServidor->setText(usuario);
   // The server's port beside the user, for a server set up on another one
   // (the script's --puerto).
-  txtPuertoServidor = Campo_Puerto(txtUsuarioServidor, QStringLiteral("txtPuertoServidor"), 1800, guardados.puerto);
+  txtPuertoServidor = Campo_Puerto(txtUsuarioServidor, QStringLiteral("txtPuertoServidor"), 1800, puerto_local);
   txtContrasenaServidor =
       Campo(pasos[3], QStringLiteral("txtContrasenaServidor"), QStringLiteral("Contraseña:"), 2190);
   txtContrasenaServidor->setEchoMode(QLineEdit::Password);
@@ -428,7 +429,7 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;
   estado->setText(conectada ? kConectada
                             : Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor,
-                                                             Conexion_Servidor::Ventana::Asistente));
+                                                             Conexion_Servidor::Ventana::Asistente, datos.base));
   return conectada;
 }
 

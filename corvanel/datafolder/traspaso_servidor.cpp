@@ -1,10 +1,15 @@
 #include "corvanel/datafolder/traspaso_servidor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 #include "common/dao/copy.h"
 #include "common/dao/database.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/server.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/file_safety.h"
@@ -102,19 +107,69 @@ std::function<void(const QString&, qint64)> Con_Avance(const Avance_Mover& avanc
   };
 }
 
+// A restore the user gave up.
+const QString kRestauracion_Cancelada =
+    QStringLiteral("se canceló la operación de restablecer; la base de datos del servidor quedó como estaba.");
+
+// What a copy run aside tells of how far it is, told to `progreso` on the
+// thread that made this (once for each new percentage); nothing once this
+// is gone.
+class Avance_Al_Hilo {
+ public:
+  explicit Avance_Al_Hilo(const std::function<void(qint64, qint64)>& progreso)
+      : progreso_(progreso), hilo_(QThread::currentThread()), vivo_(std::make_shared<bool>(true)) {}
+  ~Avance_Al_Hilo() { *vivo_ = false; }
+  Avance_Al_Hilo(const Avance_Al_Hilo&) = delete;
+  Avance_Al_Hilo& operator=(const Avance_Al_Hilo&) = delete;
+
+  // Any thread.
+  void operator()(qint64 filas, qint64 total) const {
+    if (!progreso_) return;
+    if (QThread::currentThread() == hilo_) {
+      progreso_(filas, total);
+      return;
+    }
+    const int porcentaje = total > 0 ? static_cast<int>(qMin<qint64>(100, filas * 100 / total)) : 100;
+    if (ultimo_.exchange(porcentaje) == porcentaje) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [vivo = vivo_, progreso = &progreso_, filas, total] {
+          if (*vivo) (*progreso)(filas, total);
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  const std::function<void(qint64, qint64)>& progreso_;
+  QThread* hilo_;
+  std::shared_ptr<bool> vivo_;  // the making thread's alone
+  mutable std::atomic<int> ultimo_{-1};
+};
+
 // A restore refused while other computers use the server's database, and
-// `equipos` (Lista_Equipos), which names them.
+// `equipos` (Equipos_Conectados), which names them.
 QString Restaurar_En_Uso(const QString& equipos) {
   return QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base de datos "
                         "del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se cambió nada.") +
          equipos;
 }
 
-// " Equipos conectados: " and the computers of the sessions `sesiones`, and
-// "."; empty when none can be told.
-QString Lista_Equipos(const QStringList& sesiones) {
-  const QString equipos = Equipos_De(sesiones);
-  return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos + u'.';
+// A connected session as Equipos_Conectados names it.
+QString Equipo_Conectado(const dao::OtherSession& sesion) {
+  const std::optional<dao::SessionName> leida = dao::ReadSessionName(sesion.name);
+  QString equipo = leida ? leida->computer : sesion.name;
+  if (equipo.isEmpty()) equipo = QStringLiteral("(sin nombre)");
+  QStringList datos;
+  if (!sesion.user.isEmpty()) datos << QStringLiteral("usuario ") + sesion.user;
+  if (leida && !leida->installation.isEmpty()) datos << QStringLiteral("instalación ") + leida->installation;
+  if (sesion.since.isValid()) {
+    const QDateTime desde = sesion.since.toLocalTime();
+    datos << (desde.date() == QDate::currentDate()
+                  ? QStringLiteral("conectado desde las ") + desde.toString(QStringLiteral("HH:mm"))
+                  : QStringLiteral("conectado desde el ") + desde.toString(QStringLiteral("dd/MM/yy")) +
+                        QStringLiteral(" a las ") + desde.toString(QStringLiteral("HH:mm")));
+  }
+  return datos.isEmpty() ? equipo : equipo + QStringLiteral(" (") + datos.join(QStringLiteral(", ")) + u')';
 }
 
 QString Ejecutar(const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana,
@@ -180,16 +235,37 @@ QString Equipos_De(const QStringList& sesiones) {
   return equipos.join(QStringLiteral(", "));
 }
 
-QString Equipos_Conectados(const dao::ServerAddress& direccion) { return Lista_Equipos(dao::OtherSessions(direccion)); }
+QString Equipos_Conectados(const std::vector<dao::OtherSession>& sesiones) {
+  QStringList equipos;
+  for (const dao::OtherSession& sesion : sesiones) equipos << Equipo_Conectado(sesion);
+  return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos.join(QStringLiteral(", ")) + u'.';
+}
+
+QString Equipos_Conectados(const dao::ServerAddress& direccion) { return Equipos_Conectados(dao::OtherSessions(direccion)); }
 
 QString Rechazo_Restaurar(const Conexion_Servidor::Datos& datos) {
-  const QStringList otras = dao::OtherSessions(Direccion(datos));
-  return otras.isEmpty() ? QString() : Restaurar_En_Uso(Lista_Equipos(otras));
+  const std::vector<dao::OtherSession> otras = dao::OtherSessions(Direccion(datos));
+  return otras.empty() ? QString() : Restaurar_En_Uso(Equipos_Conectados(otras));
 }
 
 dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para) {
+  dao::Database servidor;
+  Login_Dueno(std::move(direccion), soloEste, para, &servidor);
+  return servidor;
+}
+
+dao::ServerAddress Login_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para,
+                               dao::Database* abierta) {
   dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, soloEste);
-  if (Tomar_Rol_Dueno(servidor)) return servidor;
+  const auto tomada = [&] {
+    if (abierta) {
+      *abierta = std::move(servidor);
+    } else {
+      servidor.Close();
+    }
+    return direccion;
+  };
+  if (Tomar_Rol_Dueno(servidor)) return tomada();
   servidor.Close();
   const QString titulo = QStringLiteral("Administrador del servidor");
   const QString usuario =
@@ -205,7 +281,7 @@ dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste, cons
   direccion.user = usuario;
   direccion.password = clave;
   servidor = dao::DefaultWorkspace().OpenServerDatabase(direccion, soloEste);
-  if (Tomar_Rol_Dueno(servidor)) return servidor;
+  if (Tomar_Rol_Dueno(servidor)) return tomada();
   servidor.Close();
   vb::Raise(kSin_Permiso, QStringLiteral("el usuario %1 no es administrador de la base de datos del servidor").arg(usuario));
 }
@@ -246,25 +322,42 @@ QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos) {
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
                               const std::function<void(qint64 filas, qint64 total)>& progreso) {
   return Ejecutar(datos, Conexion_Servidor::Ventana::Copia, [&] {
-    dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
-    // Counted once: for the progress, and for the check of the copy.
-    qint64 total = 0;
-    const QMap<QString, qint64> contadas = Contar(archivo, &total);
-    dao::Database servidor;
-    try {
-      servidor = Abrir_Para_Cambiar(datos);
-    } catch (const vb::RuntimeError& e) {
-      if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened) throw;
-      throw Fallo{Restaurar_En_Uso(Equipos_Conectados(Direccion(datos)))};
-    }
-    Copiar(
-        archivo, servidor,
-        [&](const QString&, qint64 filas) {
-          if (progreso) progreso(filas, total);
-        },
-        &contadas);
-    servidor.Close();
-    archivo.Close();
+    // The administrator's login, when it is needed, is asked for here; the
+    // copy, which takes a while with a large database, runs aside under the
+    // wait window, whose "Cancelar" gives it up (its transaction undone).
+    const dao::ServerAddress dueno =
+        Login_Dueno(Direccion(datos), false, QStringLiteral("cambiar la estructura de la base de datos del servidor"));
+    dao::CancelSwitch corte;
+    const Avance_Al_Hilo avance(progreso);
+    const auto restaurar = [&] {
+      const dao::CancelSwitch::Scope enCurso(corte);
+      dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
+      // Counted once: for the progress, and for the check of the copy.
+      qint64 total = 0;
+      const QMap<QString, qint64> contadas = Contar(archivo, &total);
+      dao::Database servidor;
+      try {
+        servidor = dao::DefaultWorkspace().OpenServerDatabase(dueno, true);
+      } catch (const vb::RuntimeError& e) {
+        if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened) throw;
+        throw Fallo{Restaurar_En_Uso(Equipos_Conectados(Direccion(datos)))};
+      }
+      if (!Tomar_Rol_Dueno(servidor))
+        vb::Raise(kSin_Permiso, QStringLiteral("el usuario %1 no es administrador de la base de datos del servidor")
+                                    .arg(dueno.user));
+      Copiar(
+          archivo, servidor,
+          [&](const QString&, qint64 filas) {
+            if (corte.Cancelled()) throw Fallo{kRestauracion_Cancelada};
+            avance(filas, total);
+          },
+          &contadas);
+      servidor.Close();
+      archivo.Close();
+    };
+    dao::NetworkWait espera(QStringLiteral("Restableciendo la copia de seguridad en el servidor..."));
+    if (espera.Run(restaurar, [&] { corte.Cancel(); }) != dao::NetworkWait::Ready)
+      throw Fallo{kRestauracion_Cancelada};
   });
 }
 

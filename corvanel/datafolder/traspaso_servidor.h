@@ -42,6 +42,13 @@ inline constexpr int kSin_Permiso = 3033;
 dao::Database Abrir_Como_Dueno(
     dao::ServerAddress direccion, bool soloEste = true,
     const QString& para = QStringLiteral("cambiar la estructura de la base de datos del servidor"));
+// The login that acts as the owner of the server's database at `direccion`,
+// found as Abrir_Como_Dueno finds it (the administrator's asked for when
+// the user of `direccion` is no member of the owner): `direccion` with that
+// login. The connection it was checked on goes to `abierta` when given
+// (acting as the owner), else is closed.
+dao::ServerAddress Login_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para,
+                               dao::Database* abierta = nullptr);
 
 // The computers of sessions of the program, as each names itself
 // (dao::ApplicationName), once each, in order, joined by ", "; a name that
@@ -49,11 +56,15 @@ dao::Database Abrir_Como_Dueno(
 QString Equipos_De(const QStringList& sesiones);
 
 // For a refusal while other computers use the server's database at
-// `direccion`: " Equipos conectados: " and the computers whose program has
-// it open (as each session names itself, dao::ApplicationName), once each,
-// and "."; empty when none can be told. The sessions
-// of this program itself are no other computer's.
+// `direccion`: " Equipos conectados: " and the program's sessions that have
+// it open, each as its computer (as the session names itself,
+// dao::ApplicationName) with what tells it from another of the same name:
+// the user, the installation and since when it is connected, e.g. "pcb
+// (usuario beto, instalación c68ee321537b, conectado desde las 10:42)";
+// and "."; empty when none can be told. The sessions of this program
+// itself are no other computer's.
 QString Equipos_Conectados(const dao::ServerAddress& direccion);
+QString Equipos_Conectados(const std::vector<dao::OtherSession>& sesiones);
 
 // What a run-time error of the database layer on the server of `datos`
 // means for the user, with the advice of `ventana`.
@@ -108,8 +119,11 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
 // Replaces the server's database by the SQLite file `copia`, in one
 // transaction. Refused while another computer uses the server's database
 // (it is opened for this computer alone), with the message of
-// Rechazo_Restaurar. `progreso` is told the rows copied so far, as they go,
-// and the rows of the file.
+// Rechazo_Restaurar. The copy runs as a wait on the network does (aside on
+// the window thread of a program with a wait window, which keeps answering,
+// and whose "Cancelar" gives it up: the server's database as it was).
+// `progreso` is told, on the calling thread, the rows copied so far, as
+// they go, and the rows of the file.
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
                               const std::function<void(qint64 filas, qint64 total)>& progreso = {});
 

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "common/dao/network_wait.h"
 #include "common/platform/file_copy.h"
 #include "dao_fixture.h"
 
@@ -105,6 +106,30 @@ TEST_F(DaoTest, InterruptedCompactionLeavesTheOriginal) {
   dao::DefaultWorkspace().CompactDatabase(path);
   EXPECT_FALSE(leftover.exists());
   EXPECT_EQ(Sqlite3(path, QStringLiteral("SELECT count(*) FROM Animales")), QStringLiteral("4"));
+}
+
+// A compaction run aside whose work was given up (a backup's "Cancelar")
+// stops in the middle of its copy, and the file stays as it was.
+TEST_F(DaoTest, ACompactionWhoseWorkWasGivenUpStopsAndLeavesTheOriginal) {
+  db.Execute(QStringLiteral("CREATE TABLE Relleno (Texto TEXT)"));
+  db.Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000) "
+                            "INSERT INTO Relleno SELECT hex(randomblob(30)) FROM s"));
+  db.Close();
+  const QByteArray before = FileBytes();
+  dao::CancelSwitch cut;
+  cut.Cancel();
+  {
+    const dao::CancelSwitch::Scope scope(cut);
+    bool replaced = false;
+    EXPECT_NE(ErrorOf([&] { dao::DefaultWorkspace().CompactDatabase(path, [&](const QString&) { replaced = true; }); }),
+              0);
+    EXPECT_FALSE(replaced);
+  }
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(Leftovers(folder.path()), QStringList());
+  // Without the switch it compacts as ever.
+  dao::DefaultWorkspace().CompactDatabase(path);
+  EXPECT_EQ(Sqlite3(path, QStringLiteral("SELECT count(*) FROM Relleno")), QStringLiteral("20000"));
 }
 
 TEST_F(DaoTest, DamagedFilesAreReportedAs3343) {

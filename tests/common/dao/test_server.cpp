@@ -1072,7 +1072,7 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
   other.Close();
   EXPECT_EQ(recorded(), own);  // db is still open
   EXPECT_TRUE(dao::SessionsAway(db).isEmpty());
-  EXPECT_TRUE(dao::OtherSessions(server).isEmpty());
+  EXPECT_TRUE(dao::OtherSessions(server).empty());
 
   // The program of another computer, recorded, whose session is gone (the
   // server restarted): away until it holds a session again.
@@ -1088,7 +1088,12 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
     PGconn* back = PQconnectdbParams(keys, values, 0);
     PQclear(PQexec(back, "SELECT pg_advisory_lock_shared(1131377270, 1)"));
     EXPECT_TRUE(dao::SessionsAway(db).isEmpty());
-    EXPECT_EQ(dao::OtherSessions(server), QStringList{elsewhere});
+    const std::vector<dao::OtherSession> others = dao::OtherSessions(server);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].name, elsewhere);
+    EXPECT_EQ(QStringList{others[0].user},
+              ReadAside(server, "SELECT usename FROM pg_stat_activity WHERE application_name = 'Corvanelo/ordene-2/4711'"));
+    EXPECT_LE(qAbs(others[0].since.secsTo(QDateTime::currentDateTime())), 60);
     PQfinish(back);
   }
   EXPECT_TRUE(testing_support::WaitUntil([&] { return dao::SessionsAway(db) == QStringList{elsewhere}; }));

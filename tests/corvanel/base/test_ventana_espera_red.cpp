@@ -10,12 +10,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
+#include <optional>
+#include <cstdio>
 #include <thread>
 
 #include "common/controls/command_button.h"
@@ -125,6 +130,180 @@ TEST(VentanaEsperaRed, ABlockingStepRunsAsideAndCancelCutsItShort) {
   EXPECT_LT(vigia.LongestWaitMs(), 500);
   // Every later wait of the operation ends at once.
   EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Cancelled);
+}
+
+// A wait made within a wait of the same operation (by what the outer wait's
+// loop served) leaves the outer one's Cancelar as it found it: pressed after
+// the inner wait ended, it still cuts the outer step short.
+TEST(VentanaEsperaRed, AWaitWithinAWaitLeavesTheCancelOfTheOuterOneWorking) {
+  Ventana_Instalada instalada;
+  Tubo tubo, dentro;
+  bool cortado = false, interior = false;
+  QTimer anidada, cancelar;
+  anidada.setSingleShot(true);
+  cancelar.setSingleShot(true);
+  QObject::connect(&anidada, &QTimer::timeout, [&] {
+    dao::NetworkWait espera(QStringLiteral("Conectando..."));
+    interior = espera.Poll(dentro.fd[0], false, 50) == dao::NetworkWait::TimedOut;
+    cancelar.start(400);
+  });
+  QObject::connect(&cancelar, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<frmEspera_Red*>(w); v && v->isVisible()) v->cmdCancelar->setValue(true);
+  });
+  anidada.start(400);
+  QElapsedTimer reloj;
+  reloj.start();
+  dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
+  const dao::NetworkWait::Outcome resultado = espera.Run(
+      [&] {
+        pollfd p{tubo.fd[0], POLLIN, 0};
+        ::poll(&p, 1, 5000);
+      },
+      [&] {
+        cortado = true;
+        tubo.Escribir();
+      });
+  EXPECT_TRUE(interior);
+  EXPECT_EQ(resultado, dao::NetworkWait::Cancelled);
+  EXPECT_TRUE(cortado);
+  EXPECT_LT(reloj.elapsed(), 4000);
+}
+
+// What the user types while a wait runs reaches the box it was typed
+// into, whole and in order, once the wait is over, and nothing of it acts
+// in the middle of the wait: keys aimed at the box before the wait window
+// comes up, at the box while it is up, and at the wait window itself (which
+// has the keyboard then); for work the user did not start too, whose first
+// key brings the window up. Escape still cancels.
+TEST(VentanaEsperaRed, KeysTypedDuringAWaitReachTheirBoxInOrderOnceItIsOver) {
+  const auto tecla = [](QObject* a, Qt::Key k, const QString& texto) {
+    QCoreApplication::postEvent(a, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, texto));
+    QCoreApplication::postEvent(a, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, texto));
+  };
+  for (const bool sin_pedir : {false, true}) {
+    SCOPED_TRACE(sin_pedir ? "trabajo que el usuario no pidió" : "operación del usuario");
+    Ventana_Instalada instalada;
+    QWidget ventana;
+    auto* rp = new QLineEdit(&ventana);
+    ventana.show();
+    ventana.activateWindow();
+    rp->setFocus();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return QApplication::focusWidget() == rp; }, 5000));
+    rp->setText(QStringLiteral("8"));
+    rp->setCursorPosition(1);
+    QStringList durante;
+    QObject::connect(rp, &QLineEdit::textChanged, [&](const QString& t) { durante << t; });
+    Tubo tubo;
+    // The first key before the window comes up.
+    QTimer antes;
+    antes.setSingleShot(true);
+    QObject::connect(&antes, &QTimer::timeout, [&] { tecla(rp, Qt::Key_1, QStringLiteral("1")); });
+    antes.start(sin_pedir ? 50 : 100);
+    Al_Mostrarse al([&](frmEspera_Red& v) {
+      tecla(rp, Qt::Key_0, QStringLiteral("0"));
+      tecla(v.cmdCancelar, Qt::Key_8, QStringLiteral("8"));
+      tecla(v.cmdCancelar, Qt::Key_Space, QStringLiteral(" "));
+      QTimer::singleShot(100, [&] { tubo.Escribir(); });
+    });
+    std::optional<dao::UnaskedWork> no_pedido;
+    if (sin_pedir) no_pedido.emplace();
+    QString al_terminar;
+    {
+      dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
+      EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Ready);
+      al_terminar = rp->text();
+    }
+    no_pedido.reset();
+    EXPECT_EQ(al_terminar, QStringLiteral("8")) << "acted on during the wait";
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return rp->text() == QStringLiteral("8108 "); }, 5000))
+        << rp->text().toStdString();
+    EXPECT_EQ(durante, (QStringList{"81", "810", "8108", "8108 "}));
+  }
+}
+
+// A picture of the whole screen, `nombre` in the folder CORVANEL_CAPTURAS
+// names (none without it).
+void Capturar(const QString& nombre) {
+  const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS");
+  if (carpeta.isEmpty()) return;
+  QProcess::execute(QStringLiteral("import"),
+                    {QStringLiteral("-window"), QStringLiteral("root"), carpeta + u'/' + nombre});
+}
+
+// Under an X server (run by hand, the keys typed by xdotool): a box whose
+// first key starts a wait of 3.5 s, as the event entry's RP box reads the
+// animal; what is typed meanwhile is printed once the wait is over, and a
+// picture of the screen during the wait is written where CORVANEL_CAPTURAS
+// says.
+TEST(VentanaEsperaRed, DISABLED_KeysTypedUnderAnXServerDuringAWait) {
+  Ventana_Instalada instalada;
+  QWidget ventana;
+  ventana.setWindowTitle(QStringLiteral("Cargar Eventos"));
+  ventana.resize(320, 120);
+  auto* rp = new QLineEdit(&ventana);
+  rp->setObjectName(QStringLiteral("txtRP"));
+  rp->setGeometry(20, 40, 200, 30);
+  ventana.show();
+  ventana.activateWindow();
+  rp->setFocus();
+  bool esperando = false, hecho = false;
+  QObject::connect(rp, &QLineEdit::textChanged, [&](const QString& texto) {
+    std::printf("la caja dice \"%s\"%s\n", texto.toUtf8().constData(), esperando ? " durante la espera" : "");
+    std::fflush(stdout);
+    if (esperando || hecho) return;
+    hecho = true;
+    esperando = true;
+    Tubo tubo;
+    QTimer::singleShot(3500, [&] { tubo.Escribir(); });
+    QTimer::singleShot(1500, [] { Capturar(QStringLiteral("espera-teclas.png")); });
+    dao::NetworkWait espera(QStringLiteral("Esperando la respuesta del servidor de datos de establo..."));
+    espera.Poll(tubo.fd[0], false, -1);
+    esperando = false;
+  });
+  std::printf("lista\n");
+  std::fflush(stdout);
+  QTimer::singleShot(20000, [&] { ventana.close(); });
+  testing_support::WaitUntil([&] { return !ventana.isVisible(); }, 20000);
+  std::printf("al final la caja dice \"%s\"\n", rp->text().toUtf8().constData());
+}
+
+// Under an X server with a window manager (run by hand): a window that
+// brings itself to the front at each step of its bar, as the backup window
+// does, while a wait runs under it; the wait window stays over it, its
+// Cancelar within the mouse's reach (said, and clicked through xdotool by
+// whoever runs it), and a picture is written where CORVANEL_CAPTURAS says.
+TEST(VentanaEsperaRed, DISABLED_TheWaitWindowStaysOverAWindowBroughtToTheFrontUnderAnXServer) {
+  Ventana_Instalada instalada;
+  QDialog copia;
+  copia.setWindowTitle(QStringLiteral("Copia de seguridad Corvanelo"));
+  copia.resize(420, 300);
+  auto* barra = new QProgressBar(&copia);
+  barra->setGeometry(20, 240, 380, 24);
+  copia.show();
+  copia.activateWindow();
+  QTimer paso;
+  QObject::connect(&paso, &QTimer::timeout, [&] {
+    barra->setValue((barra->value() + 1) % 100);
+    copia.raise();
+  });
+  paso.start(100);
+  Tubo tubo;
+  QTimer::singleShot(2500, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<frmEspera_Red*>(w); v && v->isVisible()) {
+        const QPoint centro = v->cmdCancelar->mapToGlobal(v->cmdCancelar->rect().center());
+        QWidget* ahi = QApplication::widgetAt(centro);
+        std::printf("Cancelar en %d,%d: %s\n", centro.x(), centro.y(),
+                    ahi == v->cmdCancelar ? "al alcance del ratón" : "tapado");
+        std::fflush(stdout);
+      }
+    Capturar(QStringLiteral("espera-sobre-copia.png"));
+  });
+  QTimer::singleShot(20000, [&] { tubo.Escribir(); });
+  dao::NetworkWait espera(QStringLiteral("Realizando la copia de seguridad..."));
+  const dao::NetworkWait::Outcome resultado = espera.Poll(tubo.fd[0], false, -1);
+  std::printf("%s\n", resultado == dao::NetworkWait::Cancelled ? "cancelada" : "terminada sin cancelar");
 }
 
 // A socket's wait: ready when its data come (the window shows meanwhile,

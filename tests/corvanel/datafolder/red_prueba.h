@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -113,6 +114,27 @@ class Otro_Equipo {
   ~Otro_Equipo() { Salir(); }
   // Whether its connection is seen on the server.
   bool Conectado() const { return Sesiones() > 0; }
+  // How a refusal names it among the computers connected: its computer,
+  // with the user, the installation and, when its program recorded itself
+  // on the server, since when.
+  QString Nombrado() const {
+    const QString desde_ms =
+        servidor_.Sql(QStringLiteral("SELECT (extract(epoch FROM desde) * 1000)::bigint FROM corvanel.sesiones WHERE "
+                                     "nombre = '%1'")
+                          .arg(nombre_),
+                      base_);
+    const QStringList partes = nombre_.split(u'/');
+    QString nombrado = partes.value(1) + QStringLiteral(" (usuario ") + servidor_.Superusuario();
+    if (partes.size() > 3) nombrado += QStringLiteral(", instalación ") + partes.value(3);
+    if (!desde_ms.isEmpty()) {
+      const QDateTime desde = QDateTime::fromMSecsSinceEpoch(desde_ms.toLongLong()).toLocalTime();
+      nombrado += desde.date() == QDate::currentDate()
+                      ? QStringLiteral(", conectado desde las ") + desde.toString(QStringLiteral("HH:mm"))
+                      : QStringLiteral(", conectado desde el ") + desde.toString(QStringLiteral("dd/MM/yy")) +
+                            QStringLiteral(" a las ") + desde.toString(QStringLiteral("HH:mm"));
+    }
+    return nombrado + u')';
+  }
   void Salir() {
     if (proceso_.state() == QProcess::NotRunning) return;
     proceso_.closeWriteChannel();

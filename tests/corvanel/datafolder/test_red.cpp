@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -734,6 +735,32 @@ TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisO
   EXPECT_TRUE(salida.contains(QStringLiteral("no estaba anunciado"))) << salida.toStdString();
 }
 
+// Run again for a new user once the database was moved to the server, the
+// script does not tell to move it again.
+TEST_F(Red, TheScriptRunForANewUserOnceTheDatabaseIsThereDoesNotAskToMoveItAgain) {
+  ServidorPrueba propio;
+  ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
+  QString salida;
+  const QByteArray entrada = kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
+  ASSERT_EQ(propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("ana")}, entrada,
+                            &salida),
+            0)
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("pasa a él la base de datos de este equipo"))) << salida.toStdString();
+  // The wizard moved the database.
+  ASSERT_FALSE(propio.Sql(QStringLiteral("CREATE TABLE valores_configuracion (nombre_valor text)"),
+                          QStringLiteral("corvanelo"))
+                   .isNull());
+  ASSERT_EQ(propio.Preparar({QStringLiteral("--red"), QStringLiteral("127.0.0.1/32"), QStringLiteral("beto")},
+                            kClave.toUtf8() + "\n", &salida),
+            0)
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("Usuarios nuevos del programa (grupo corvanelo_usuarios): beto")))
+      << salida.toStdString();
+  EXPECT_FALSE(salida.contains(QStringLiteral("pasa a él la base de datos"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("ya está en el servidor: no hace falta volver"))) << salida.toStdString();
+}
+
 // Stopping sharing after a server restart, when programs recorded as open
 // on other computers have not connected since: refused, naming those
 // computers and saying how to go on; with --forzar it goes on and deletes
@@ -763,31 +790,37 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
       propio
           .Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-C/4242'), "
                               "('Corvanelo/PC-C/4343'), ('Corvanelo/PC-D/1'), ('%1'), "
-                              "('Corvanelo/%2/4242/%3'), ('Corvanelo/%2/4343')")
+                              "('Corvanelo/%2/4242/%3'), ('Corvanelo/%2/4343'), ('Corvanelo//4242/%3')")
                    .arg(aqui, platform::ComputerName(), Otra_Instalacion()),
                QStringLiteral("corvanelo"))
           .isNull());
   const QString todas = anotadas();
-  ASSERT_EQ(todas.count(u','), 5) << todas.toStdString();
+  ASSERT_EQ(todas.count(u','), 6) << todas.toStdString();
   const QByteArray compartido = Leer_Archivo(propio.Hba());
   const QStringList dejar{QStringLiteral("--dejar-de-compartir")},
       forzando{QStringLiteral("--dejar-de-compartir"), QStringLiteral("--forzar")};
 
+  // A computer may name itself with nothing: it is named all the same.
   PGconn* otro = Programa_De(propio, QStringLiteral("PC-B"));
   ASSERT_EQ(PQstatus(otro), CONNECTION_OK) << PQerrorMessage(otro);
+  PGconn* sin_nombre = Programa_De(propio, QString(), Otra_Instalacion());
+  ASSERT_EQ(PQstatus(sin_nombre), CONNECTION_OK) << PQerrorMessage(sin_nombre);
   EXPECT_NE(propio.Preparar(forzando, {}, &salida), 0);
   EXPECT_TRUE(salida.contains(QStringLiteral("PC-B (127.0.0.1)"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("(sin nombre) (127.0.0.1)"))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("no se cambió nada"))) << salida.toStdString();
   PQfinish(otro);
+  PQfinish(sin_nombre);
   ASSERT_TRUE(testing_support::WaitUntil([&] {
     return propio.Sql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name LIKE "
-                                     "'Corvanelo/PC-B/%'")) == QStringLiteral("0");
+                                     "'Corvanelo/%'")) == QStringLiteral("0");
   }));
 
   EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
   EXPECT_TRUE(salida.contains(QStringLiteral("no volvió a conectarse"))) << salida.toStdString();
   EXPECT_EQ(salida.count(QStringLiteral("\n    PC-C\n")), 1) << salida.toStdString();
   EXPECT_EQ(salida.count(QStringLiteral("\n    PC-D\n")), 1) << salida.toStdString();
+  EXPECT_EQ(salida.count(QStringLiteral("\n    (sin nombre)\n")), 1) << salida.toStdString();
   EXPECT_EQ(salida.count(QStringLiteral("\n    ") + platform::ComputerName() + u'\n'), 1)
       << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("con --forzar. No se cambió nada."))) << salida.toStdString();
@@ -796,7 +829,8 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
 
   ASSERT_EQ(propio.Preparar(forzando, {}, &salida), 0) << salida.toStdString();
   const QString borrados = salida.section(QStringLiteral("Se borró que el programa seguía abierto en:"), 1);
-  for (const QString& equipo : {QStringLiteral("PC-C"), QStringLiteral("PC-D"), platform::ComputerName()})
+  for (const QString& equipo :
+       {QStringLiteral("PC-C"), QStringLiteral("PC-D"), platform::ComputerName(), QStringLiteral("(sin nombre)")})
     EXPECT_TRUE(borrados.contains(QStringLiteral("\n    ") + equipo + u'\n')) << salida.toStdString();
   EXPECT_FALSE(Leer_Archivo(propio.Hba()).contains("10.9.8.0/24"));
   EXPECT_EQ(anotadas(), aqui);
@@ -1613,7 +1647,9 @@ TEST_F(RedTraspaso, ARestoreIsRefusedWhileAnotherComputerIsConnected) {
   // … which it names, as its session names itself on the server.
   EXPECT_EQ(error, QStringLiteral("No se puede restablecer la copia de seguridad mientras otros equipos usan la base "
                                   "de datos del servidor. Cierre el programa en ellos y vuelva a intentarlo; no se "
-                                  "cambió nada. Equipos conectados: ordene-2."));
+                                  "cambió nada. Equipos conectados: ") +
+                       otro.Nombrado() + u'.')
+      << error.toStdString();
   otro.Salir();
   // Once it has gone, the restore goes on.
   ASSERT_TRUE(testing_support::WaitUntil(
@@ -1824,10 +1860,13 @@ TEST_F(RedTraspaso, ARestoreWhileAnotherComputerIsConnectedIsRefusedBeforeTheArc
                   QStringLiteral("No se restableció la copia de seguridad en el servidor: No se puede restablecer la "
                                  "copia de seguridad mientras otros equipos usan la base de datos del servidor. "
                                  "Cierre el programa en ellos y vuelva a intentarlo; no se cambió nada. Equipos "
-                                 "conectados: ordene-2."),
+                                 "conectados: ordene-2 ("),
                   vb::vbOK);
       EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo, avisos));
       EXPECT_EQ(d.Remaining(), 0);
+      ASSERT_TRUE(otro);
+      EXPECT_TRUE(d.Seen().back().text.endsWith(QStringLiteral("conectados: ") + otro->Nombrado() + u'.'))
+          << d.Seen().back().text.toStdString() << " / " << otro->Nombrado().toStdString();
     }
     // Refused before the unpacking, or after it but before the server's
     // database was touched.
@@ -1976,6 +2015,24 @@ TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNo
   }
 }
 
+// A server that no longer lets in the database this computer worked on (no
+// rule of its own for it any more, as once the set-up script stopped
+// sharing it) is said to share it no more, by the wizard's check as by the
+// start; a name this computer never worked on is a database the server
+// does not have.
+TEST_F(RedTraspaso, TheWizardsCheckSaysTheServerNoLongerSharesTheDatabaseAsTheStartDoes) {
+  Datos datos = En_Base();
+  datos.base = QStringLiteral("sin_regla");  // no rule of the server's lets anyone in
+  EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Sin_Base);
+  Conexion_Servidor::Anotar_Conectada(datos);
+  const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
+  EXPECT_EQ(prueba.resultado, Resultado::No_Compartida);
+  const QString dicho = Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor,
+                                                       Conexion_Servidor::Ventana::Asistente, datos.base);
+  EXPECT_TRUE(dicho.contains(QStringLiteral("ya no comparte la base de datos \"sin_regla\""))) << dicho.toStdString();
+  EXPECT_FALSE(dicho.contains(QStringLiteral("pase a él la base de datos"))) << dicho.toStdString();
+}
+
 // A restore of a large farm on the server, through a link that holds what
 // passes 1 ms each way: from the unpacking to the end, the windows keep
 // answering (the end of the copy counts and describes every table to the
@@ -1997,6 +2054,32 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
   Conexion_Servidor::Fijar_Activa(lejos);
   Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
   const Ventana_Espera ventana_espera;
+  const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Servidor(En_Base());
+  {
+    // The copy to the server runs aside: the wait window's "Cancelar",
+    // clicked as it shows, gives it up, the server's database as it was.
+    bool cancelada = false;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* espera = qobject_cast<frmEspera_Red*>(w);
+        if (cancelada || !espera || !espera->isVisible() ||
+            !espera->lblEspera->text().startsWith(QStringLiteral("Restableciendo la copia de seguridad en el servidor")))
+          continue;
+        cancelada = true;
+        QTest::mouseClick(espera->cmdCancelar, Qt::LeftButton);
+      }
+    });
+    reloj.start(10);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
+        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
+                destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("se canceló la operación de restablecer"), vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+    EXPECT_TRUE(cancelada);
+    EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), antes);
+  }
   qint64 pausa = -1;
   {
     testing_support::WindowThreadWatch ventanas;
@@ -2054,13 +2137,26 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   {
     // The program open on another computer is named; this computer's own
     // session is not.
+    // Two of one name are told apart (since when, for the one whose program
+    // recorded itself on the server).
+    ASSERT_FALSE(servidor_->Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES "
+                                               "('Corvanelo/ordene-2/4712/c68ee321537b')"),
+                                base_)
+                     .isNull());
     prueba_red::Otro_Equipo otro(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4711"));
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
+    prueba_red::Otro_Equipo gemelo(*servidor_, base_, QStringLiteral("Corvanelo/ordene-2/4712/c68ee321537b"));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado() && gemelo.Conectado(); }, 10000));
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
     EXPECT_EQ(r.error, QStringLiteral("Otros equipos están conectados a la base de datos del servidor. Cierre el "
                                       "programa en ellos y vuelva a intentarlo; no se cambió nada. Equipos "
-                                      "conectados: ordene-2."));
+                                      "conectados: ") +
+                           otro.Nombrado() + QStringLiteral(", ") + gemelo.Nombrado() + u'.')
+        << r.error.toStdString();
+    EXPECT_TRUE(gemelo.Nombrado().contains(QStringLiteral(", conectado desde "))) << gemelo.Nombrado().toStdString();
+    ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM corvanel.sesiones WHERE nombre LIKE 'Corvanelo/ordene-2/%'"),
+                                base_)
+                     .isNull());
     EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
   }
 
@@ -2428,6 +2524,9 @@ TEST_F(RedTraspaso, TheWizardOfTheServerAsksBeforeBringingTheDatabaseBack) {
   EXPECT_EQ(Modo_Red, 0);
   EXPECT_EQ(Entidades(Local(), 42), 1);
   EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
+  // Another computer, which still has the password, is refused by the
+  // server (this one's password file no longer holds it).
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(En_Base(), kClave));
   EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
 }
 
@@ -2612,6 +2711,11 @@ TEST_F(RedTraspaso, TheWizardsReturnShowsHowFarItIsAndCancelLeavesTheServerShare
       EXPECT_FALSE(a.isVisible());
       EXPECT_EQ(Modo_Red, 0);
       EXPECT_EQ(Entidades(Local(), 42), 1);
+      // This computer's password file no longer holds the server's
+      // password; another computer, which still has it, is refused by the
+      // server.
+      EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::Acceso_Rechazado);
+      ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(En_Base(), kClave));
       EXPECT_EQ(Conexion_Servidor::Probar(En_Base()).resultado, Resultado::No_Compartida);
     }
   }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -330,9 +331,13 @@ class Asistente : public prueba_bases::BaseTrabajo {
     Conexion_Servidor::Guardar_Certificado(huella_);
     pgpass_ = carpeta_.path() + QStringLiteral("/pgpass");
     qputenv("PGPASSFILE", QFile::encodeName(pgpass_));
+    // No database server of this computer (its sockets' folder empty): a
+    // server the machine runs for itself is none of the test's.
+    qputenv("PGHOST", QFile::encodeName(carpeta_.path()));
   }
   void TearDown() override {
     qunsetenv("PGPASSFILE");
+    qunsetenv("PGHOST");
     frmAsistenteConfiguracionRed::Gancho_Mover_Base = nullptr;
     asistente_.reset();
     vb::DeleteSetting(QStringLiteral("Certificados_Red"));
@@ -395,6 +400,47 @@ TEST_F(Asistente, ClientModeOpensAtStepOneWithoutWarningAndGoesOnToTheClientStep
   EXPECT_FALSE(a->cmdSiguiente->isEnabled());
   a->cmdAtras->setValue(true);
   EXPECT_EQ(a->Paso(), frmAsistenteConfiguracionRed::kClienteServidor);
+}
+
+// On the server's computer the wizard offers the port its database server
+// listens on (the set-up script's --puerto) until one is stored.
+TEST_F(Asistente, TheServerStepOffersThePortOfThisComputersServer) {
+  if (!servidor_->Listo()) GTEST_SKIP() << servidor_->Error().toStdString();
+  frmAsistenteConfiguracionRed* a = Abrir(0);
+  EXPECT_EQ(a->txtPuertoServidor->text(), QStringLiteral("5432"));  // none runs here
+  qputenv("PGHOST", QFile::encodeName(servidor_->Socket()));
+  a = Abrir(0);
+  const QString puerto = QString::number(servidor_->Puerto());
+  EXPECT_EQ(a->txtPuertoServidor->text(), puerto);
+  EXPECT_TRUE(a->txtComando->text().contains(QStringLiteral(" --puerto ") + puerto)) << a->txtComando->text().toStdString();
+  Conexion_Servidor::Datos guardados;
+  guardados.servidor = QStringLiteral("localhost");
+  guardados.usuario = QStringLiteral("ana");
+  guardados.puerto = 5440;
+  Conexion_Servidor::Guardar(guardados);
+  a = Abrir(1);
+  EXPECT_EQ(a->txtPuertoServidor->text(), QStringLiteral("5440"));
+}
+
+// On every step, each access key the user sees belongs to one control.
+TEST_F(Asistente, NoTwoControlsOfAStepShareAnAccessKey) {
+  frmAsistenteConfiguracionRed* a = Abrir(1);
+  for (int paso = 0; paso < a->sstPasos->count(); ++paso) {
+    a->sstPasos->setCurrentIndex(paso);
+    QMap<QChar, QString> teclas;
+    for (QAbstractButton* b : a->findChildren<QAbstractButton*>()) {
+      if (!b->isVisibleTo(a)) continue;
+      const auto* c = qobject_cast<Corvanelo::CommandButton*>(b);
+      const QString texto = c ? c->Caption() : b->text();
+      const qsizetype y = texto.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+      if (y < 0) continue;
+      const QChar tecla = texto.at(y + 1).toLower();
+      EXPECT_FALSE(teclas.contains(tecla)) << "paso " << paso << ": Alt+" << QString(tecla).toStdString() << " en \""
+                                           << teclas.value(tecla).toStdString() << "\" y en \"" << texto.toStdString()
+                                           << '"';
+      teclas.insert(tecla, texto);
+    }
+  }
 }
 
 TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInTheUsersFile) {
@@ -699,15 +745,38 @@ TEST_F(Asistente, ChoosingClientWarnsAndCancelClosesWithNothingStored) {
   EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QString());
 }
 
-TEST_F(Asistente, FinishingAloneForgetsTheServer) {
-  Guardar_Establo();
+// Finishing alone forgets the server and its password (the user's password
+// file keeps those of other servers), and remembers the user and the port
+// for a later set-up.
+TEST_F(Asistente, FinishingAloneForgetsTheServerAndItsPasswordButNotTheUserAndPort) {
+  Conexion_Servidor::Datos guardados;
+  guardados.servidor = QStringLiteral("establo");
+  guardados.usuario = QStringLiteral("beto");
+  guardados.puerto = 5433;
+  Conexion_Servidor::Guardar(guardados);
+  Conexion_Servidor::Datos otro = guardados;
+  otro.servidor = QStringLiteral("galpon");
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(guardados, QStringLiteral("clave de establo")));
+  ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(otro, QStringLiteral("clave de galpon")));
   frmAsistenteConfiguracionRed* a = Abrir(2);
   a->optNoUsarEnRed->setChecked(true);
   EXPECT_TRUE(a->cmdTerminar->isEnabled());
   a->cmdTerminar->setValue(true);
   EXPECT_EQ(Modo_Red, 0);
   EXPECT_EQ(vb::GetSetting(QStringLiteral("General"), QStringLiteral("Uso_En_Red")), QStringLiteral("0"));
-  EXPECT_TRUE(Conexion_Servidor::Leer().servidor.isEmpty());
+  const Conexion_Servidor::Datos leidos = Conexion_Servidor::Leer();
+  EXPECT_TRUE(leidos.servidor.isEmpty());
+  EXPECT_EQ(leidos.usuario, QStringLiteral("beto"));
+  EXPECT_EQ(leidos.puerto, 5433);
+  QFile claves(Conexion_Servidor::Archivo_Contrasenas());
+  ASSERT_TRUE(claves.open(QIODevice::ReadOnly));
+  const QString contenido = QString::fromUtf8(claves.readAll());
+  EXPECT_FALSE(contenido.contains(QStringLiteral("clave de establo"))) << contenido.toStdString();
+  EXPECT_TRUE(contenido.contains(QStringLiteral("galpon:5433:corvanelo:beto:clave de galpon"))) << contenido.toStdString();
+  a = Abrir(0);
+  EXPECT_EQ(a->txtUsuarioServidor->text(), QStringLiteral("beto"));
+  EXPECT_EQ(a->txtPuertoServidor->text(), QStringLiteral("5433"));
+  EXPECT_EQ(a->txtUsuario->text(), QStringLiteral("beto"));
 }
 
 // Pictures of the wizard's steps and of the error window's cases, into the

@@ -106,7 +106,7 @@ TEST_F(ActualizadorServidor, WhileAnotherComputerUsesTheDatabaseTheUpdateIsRefus
     EXPECT_TRUE(Actualizar_Termina());
     // It names the computer that uses the database.
     ASSERT_EQ(d.Seen().size(), 1u);
-    EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral(" Equipos conectados: ordene-2.")))
+    EXPECT_TRUE(d.Seen()[0].text.endsWith(QStringLiteral(" Equipos conectados: ") + otro.Nombrado() + u'.'))
         << d.Seen()[0].text.toStdString();
   }
   EXPECT_EQ(Version(), QStringLiteral("1,21"));

@@ -1108,8 +1108,9 @@ TEST_F(SesionServidor, WorkTheUserDidNotStartWaitsWithoutWindowsOnALinkThatSwall
 
   // Nothing answers any more, not even a new connection: the activation
   // waits quietly, well past the moment a wait the user started shows its
-  // window, until the user presses a key, which is not passed on and shows
-  // the wait window (whose Cancelar the user presses).
+  // window, until the user presses a key, which shows the wait window (whose
+  // Cancelar the user presses) and reaches the window it was typed into
+  // only once the wait is over.
   {
     Otros_Equipos otro(red_.Servidor(), datos_.base, 1, 1);
     ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Escrituras() > 5; }));
@@ -1122,12 +1123,17 @@ TEST_F(SesionServidor, WorkTheUserDidNotStartWaitsWithoutWindowsOnALinkThatSwall
   otra.activateWindow();
   ASSERT_TRUE(testing_support::WaitUntil([&] { return otra.isActiveWindow(); }));
   struct Teclas final : QObject {
-    int recibidas = 0;
+    QWidget* menu = nullptr;
+    int recibidas = 0, durante = 0;
     bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::KeyPress) ++recibidas;
+      if (e->type() == QEvent::KeyPress) {
+        ++recibidas;
+        if (!menu->isEnabled()) ++durante;
+      }
       return false;
     }
   } teclas;
+  teclas.menu = menu_.data();
   menu_->installEventFilter(&teclas);
   std::optional<QElapsedTimer> desde;  // the activation under way since
   int ventanas_antes = -1;
@@ -1143,9 +1149,10 @@ TEST_F(SesionServidor, WorkTheUserDidNotStartWaitsWithoutWindowsOnALinkThatSwall
   presionar.start(20);
   menu_->activateWindow();
   ASSERT_TRUE(testing_support::WaitUntil([&] { return ventanas_antes >= 0 && menu_->isEnabled(); }, 60000));
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return teclas.recibidas == 1; }, 5000));
   menu_->removeEventFilter(&teclas);
   EXPECT_EQ(ventanas_antes, 0);
-  EXPECT_EQ(teclas.recibidas, 0);
+  EXPECT_EQ(teclas.durante, 0);
   EXPECT_EQ(esperas.Mostradas(), 1);
   EXPECT_EQ(ninguno.Texts(), QStringList());
   // The user's next operation: the wait window, as for any wait.
