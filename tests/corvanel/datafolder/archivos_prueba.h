@@ -36,10 +36,12 @@ inline QStringList Entradas_Segun_Unzip(const QString& archivo) {
 }
 
 // An archive at `ruta` holding these entries (name, content), names as
-// given, unchecked.
-inline void Archivo_Con(const QString& ruta, const QList<std::pair<QByteArray, QByteArray>>& entradas) {
+// given, unchecked; with `conservar`, an archive already there keeps its
+// other entries.
+inline void Archivo_Con(const QString& ruta, const QList<std::pair<QByteArray, QByteArray>>& entradas,
+                        bool conservar = false) {
   int error = 0;
-  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), conservar ? ZIP_CREATE : ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(za, nullptr);
   for (const auto& [nombre, contenido] : entradas) {
     void* copia = std::malloc(contenido.size() + 1);

@@ -441,10 +441,10 @@ TEST_F(CopiaSeguridad, TheBackupsDateIsShownOnlyWhenTheDateFileNamesADay) {
       {QByteArray("\x01\x02\xff\xfe\x00" "15/03/24" "\x7f\xe9", 15) + QByteArray(60, '\x90'), "", false},
       {QByteArray(1 << 20, '1'), "", false},
   };
-  const QByteArray base = Leer(Base());
+  ASSERT_TRUE(Backup_En(destino_.path()));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.contenido.left(20).toHex().toStdString());
-    Archivo_Backup(destino_.path(), {{"Datos.ift", c.contenido}, {"Base-cl.db", base}});
+    Archivo_Con(destino_.file(QStringLiteral("bkCorvan.zip")), {{"Datos.ift", c.contenido}}, true);
     const QString fecha = QString::fromLatin1(c.fecha);
     const QString pregunta = QStringLiteral("Se ha restablecido la copia de seguridad ") +
                              (fecha.isEmpty() ? QStringLiteral("de fecha desconocida")
