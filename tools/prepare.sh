@@ -1,9 +1,18 @@
 # Sourced by ./run and ./test: installs the Debian packages the project needs
 # that are missing, then configures and builds into build/.
+# With CORVANEL_SANITIZE (a list -fsanitize takes, e.g. address,undefined)
+# it also installs clang 16 and its sanitizers' runtime, and a new build
+# folder (build-clang-asan/ unless CORVANEL_BUILD_DIR names another) is
+# configured with clang 16 and those sanitizers.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build}"
+SANITIZE="${CORVANEL_SANITIZE:-}"
+if [[ -n "$SANITIZE" ]]; then
+  BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build-clang-asan}"
+else
+  BUILD="${CORVANEL_BUILD_DIR:-$ROOT/build}"
+fi
 
 # The windows are laid out for the metrics of Arial, which fontconfig gives
 # as Liberation Sans; with DejaVu Sans alone (a new machine) captions are cut.
@@ -14,6 +23,7 @@ PACKAGES=(
   sqlite3 postgresql postgresql-common openssl unzip fonts-dejavu-core fonts-liberation2 oxygen-icon-theme python3-xlrd poppler-utils
   qt6-translations-l10n
 )
+[[ -z "$SANITIZE" ]] || PACKAGES+=(clang-16 libclang-rt-16-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -36,6 +46,11 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 if [[ ! -f "$BUILD/build.ninja" ]]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  if [[ -n "$SANITIZE" ]]; then
+    CC=clang-16 CXX=clang++-16 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCORVANEL_SANITIZE="$SANITIZE"
+  else
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
 fi
 cmake --build "$BUILD" --parallel "${CORVANEL_JOBS:-$(nproc)}"

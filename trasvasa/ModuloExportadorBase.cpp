@@ -1,14 +1,12 @@
 #include "trasvasa/ModuloExportadorBase.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <cstdio>
 
 #include "common/controls/ventana_espera_red.h"
 #include "common/dao/server.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/single_instance.h"
-#include "common/platform/vb_strings.h"
 
 namespace Trasvasa {
 namespace ModuloExportadorBase {
@@ -23,44 +21,7 @@ Fin_Programa& Fin() {
   return fin;
 }
 
-bool Es_Blanco(QChar c) { return c == u' ' || c == u'\t'; }
-
 }  // namespace
-
-QStringList Argumentos_Linea_Comandos(const QString& linea, int Maximo) {
-  QStringList argumentos;
-  bool entreComillas = false;
-  bool enArgumento = false;
-  for (const QChar c : linea) {
-    if (c == u'"') entreComillas = !entreComillas;
-    if (c == u'\t' || (c == u' ' && !entreComillas)) {
-      enArgumento = false;
-      continue;
-    }
-    if (!enArgumento) {
-      if (argumentos.size() >= Maximo) break;
-      enArgumento = true;
-      argumentos.append(QString());
-    }
-    argumentos.last().append(c);
-  }
-  return argumentos;
-}
-
-QString Quitar_Comillas(const QString& texto) {
-  const QString t = vb::Trim(texto);
-  if (t.size() >= 2 && t.front() == u'"' && t.back() == u'"') return t.mid(1, t.size() - 2);
-  return t;
-}
-
-QString Linea_Comandos(const QStringList& argumentos) {
-  QStringList partes;
-  for (const QString& a : argumentos) {
-    const bool conBlanco = std::any_of(a.begin(), a.end(), Es_Blanco);
-    partes << (conBlanco ? QLatin1Char('"') + a + QLatin1Char('"') : a);
-  }
-  return partes.join(QLatin1Char(' '));
-}
 
 void Preparar_Servidores() {
   dao::SetCertificateCheck(&dao::CheckPinnedCertificate);

@@ -23,23 +23,6 @@ extern QString Ruta_Base;
 // The database, open for reading only until the program ends.
 extern dao::Database Base_Origen;
 
-// Splits a command line into at most `Maximo` arguments (entries 0 to n−1
-// here): a double quote turns the quoted state over and stays in the
-// argument; a TAB always ends an argument, a space only outside quotes;
-// runs of separators give no empty argument. Once `Maximo` arguments are
-// taken, the rest of the line is ignored.
-QStringList Argumentos_Linea_Comandos(const QString& linea, int Maximo = 10);
-
-// The text without blanks at both ends and, when it both begins and ends
-// with a double quote (two characters at least), without them. A lone
-// double quote stays as it is.
-QString Quitar_Comillas(const QString& texto);
-
-// The command line the program reads from its arguments: joined by blanks,
-// an argument holding a blank between double quotes, so that it is split
-// back whole.
-QString Linea_Comandos(const QStringList& argumentos);
-
 // What the program needs before it opens a database server, as every
 // program of the project does: the check of the server's certificate
 // against the one recorded for the server (none recorded, or another: the

@@ -129,8 +129,7 @@ frmExportador_Base::frmExportador_Base(QWidget* parent) : QWidget(parent) {
 
 frmExportador_Base::~frmExportador_Base() = default;
 
-bool frmExportador_Base::Form_Load(const QString& lineaComandos) {
-  const QStringList argumentos = Argumentos_Linea_Comandos(lineaComandos, 3);
+bool frmExportador_Base::Form_Load(const QStringList& argumentos) {
   if (argumentos.isEmpty()) {
     Caja->setDefaultExt(QStringLiteral(".db"));
     Caja->setFilter(QStringLiteral("Bases de datos (*.db)|*.db"));
@@ -143,7 +142,9 @@ bool frmExportador_Base::Form_Load(const QString& lineaComandos) {
     if (argumentos.size() >= 2 && vb::ReadVal(argumentos[1]).value != 0 && platform::SingleInstance::IsRunning(nombre) &&
         Funciones::Activar_Instancia_Anterior(nombre))
       return false;
-    Ruta_Base = Quitar_Comillas(argumentos[0]);
+    // Taken as it comes: no command line is split again here, so that a
+    // folder's name may hold blanks, TABs or double quotes.
+    Ruta_Base = argumentos[0];
     // In network use the main program hands over its server database's
     // address, which names no file.
     if (!dao::IsServerAddress(Ruta_Base) && !QFileInfo(Ruta_Base).isFile())

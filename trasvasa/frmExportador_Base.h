@@ -28,11 +28,13 @@ class frmExportador_Base : public QWidget {
   explicit frmExportador_Base(QWidget* parent = nullptr);
   ~frmExportador_Base() override;
 
-  // The start, from the program's command line: false when the program is
+  // The start, from the program's arguments as the system hands them over,
+  // each whole: the database's path (or a server database's address), the
+  // hand-over flag, and a third of no use here. False when the program is
   // to end at once (the open dialog cancelled, or a running copy took
   // over). Raises 3246 for a path that names no file, and the database
   // layer's errors of the opening.
-  bool Form_Load(const QString& lineaComandos);
+  bool Form_Load(const QStringList& argumentos);
 
   void Cargar_Tablas();
   void Cargar_Campos(const QString& tabla);

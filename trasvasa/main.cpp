@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   Trasvasa::ModuloExportadorBase::Preparar_Servidores();
   Trasvasa::frmExportador_Base ventana;
   try {
-    const QString linea = Trasvasa::ModuloExportadorBase::Linea_Comandos(QCoreApplication::arguments().mid(1));
-    if (!ventana.Form_Load(linea)) return 0;
+    if (!ventana.Form_Load(QCoreApplication::arguments().mid(1))) return 0;
   } catch (const vb::RuntimeError& e) {
     Trasvasa::ModuloExportadorBase::Terminar_Con_Error(e);
     return 1;

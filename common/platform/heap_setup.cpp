@@ -18,6 +18,7 @@
 
 namespace platform {
 
+#ifndef CORVANEL_HEAP_OF_A_SANITIZER
 namespace {
 
 constexpr std::size_t kMiB = std::size_t(1) << 20;
@@ -34,6 +35,7 @@ constexpr std::size_t kPieces = 8;
 constexpr std::uintptr_t kLargePage = 2 * kMiB;
 
 }  // namespace
+#endif
 
 void PrepareHeapForLargeTrees() {
 #ifdef CORVANEL_HEAP_OF_A_SANITIZER

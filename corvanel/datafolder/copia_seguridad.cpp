@@ -1,10 +1,12 @@
 #include "corvanel/datafolder/copia_seguridad.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QMetaObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -277,11 +279,9 @@ QString No_Restablecida_En_Servidor(const QString& por_que) {
   return QStringLiteral("No se restableció la copia de seguridad en el servidor: ") + por_que;
 }
 
-// The first line of a date file, or an empty text. A date file holds a
-// few characters; more than a line's worth is not read.
-QString Leer_Fecha(const QString& ruta) {
-  return QString::fromLatin1(platform::ReadFirstLine(ruta, 64)).trimmed();
-}
+// The day of a date file (Fecha_Del_Archivo_Fecha), or an empty text. A
+// date file holds a few characters; more than a line's worth is not read.
+QString Leer_Fecha(const QString& ruta) { return Fecha_Del_Archivo_Fecha(platform::ReadFirstLine(ruta, 64)); }
 
 // Whether the unpacked database opens, is one of this program (it has the
 // settings table) and passes the integrity check. The check of a large
@@ -317,6 +317,15 @@ QString Ruta_Archivo_Fecha() { return Funciones::Carpeta_Bases() + u'/' + QLatin
 
 QByteArray Contenido_Archivo_Fecha(const vb::Date& dia) {
   return vb::Format(dia, QStringLiteral("dd/mm/yy")).toLatin1() + "\r\n";
+}
+
+QString Fecha_Del_Archivo_Fecha(const QByteArray& linea) {
+  const QString texto = QString::fromLatin1(linea).trimmed();
+  static const QRegularExpression forma(QStringLiteral("^([0-9]{2})([-/.])([0-9]{2})\\2([0-9]{2})$"));
+  const QRegularExpressionMatch partes = forma.match(texto);
+  if (!partes.hasMatch()) return {};
+  const QDate dia(vb::ExpandYear(partes.captured(4).toInt()), partes.captured(3).toInt(), partes.captured(1).toInt());
+  return dia.isValid() ? texto : QString();
 }
 
 QString Elegir_Carpeta(const QString& encabezado, int opciones) {
@@ -538,7 +547,11 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
     if (!QFileInfo(fechaCopia).isFile())
       return terminar(QStringLiteral("Faltan archivos en la copia de seguridad, no se finalizó la operación"),
                       vb::vbCritical);
-    if (vb::MsgBox(QStringLiteral("Se ha restablecido la copia de seguridad de la fecha ") + Leer_Fecha(fechaCopia) +
+    // A date file that names no day (damaged) is not shown.
+    const QString dia = Leer_Fecha(fechaCopia);
+    const QString cual = dia.isEmpty() ? QStringLiteral("de fecha desconocida")
+                                       : QStringLiteral("de la fecha ") + dia;
+    if (vb::MsgBox(QStringLiteral("Se ha restablecido la copia de seguridad ") + cual +
                        QStringLiteral(" a un directorio temporal. Se procederá a remplazar la base de datos existente."),
                    vb::vbInformation | vb::vbOKCancel) == vb::vbCancel)
       return terminar(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);

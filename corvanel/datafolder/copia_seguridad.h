@@ -89,6 +89,11 @@ struct Avisos_Backup {
 
 // The one line of a date file: the day as "dd/mm/yy" and CR LF.
 QByteArray Contenido_Archivo_Fecha(const vb::Date& dia);
+// The day a date file's first line `linea` names, as it stands: two-digit
+// day, month and year, split twice by the same "/", "-" or "." (the date
+// separator of the PC that wrote it), with blanks around it; empty when it
+// names no day (another text, an impossible date, bytes of a damaged file).
+QString Fecha_Del_Archivo_Fecha(const QByteArray& linea);
 
 // The folder chosen for a backup or a restore: the folder dialog, started
 // at Ruta_Backup (the home folder when it is empty or no folder here, as

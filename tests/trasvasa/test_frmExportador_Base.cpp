@@ -75,9 +75,9 @@ class Exportador : public ::testing::Test {
     }
     db.Close();
   }
-  frmExportador_Base& Abrir(const QString& linea = {}) {
+  frmExportador_Base& Abrir(const QStringList& argumentos = {}) {
     ventana_ = std::make_unique<frmExportador_Base>();
-    EXPECT_TRUE(ventana_->Form_Load(linea.isEmpty() ? QLatin1Char('"') + ruta_ + QStringLiteral("\" 0") : linea));
+    EXPECT_TRUE(ventana_->Form_Load(argumentos.isEmpty() ? QStringList{ruta_, QStringLiteral("0")} : argumentos));
     return *ventana_;
   }
   void Elegir(const QString& texto) {
@@ -156,7 +156,7 @@ TEST_F(Exportador, StartUpWithoutArgumentsOrWithAMissingFile) {
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::OpenFile, QString(), vb::vbCancel);
     frmExportador_Base v;
-    EXPECT_FALSE(v.Form_Load(QString()));
+    EXPECT_FALSE(v.Form_Load({}));
     EXPECT_EQ(dialogos.Seen().at(0).details.value(QStringLiteral("filters")).toStringList(),
               QStringList{QStringLiteral("Bases de datos (*.db) (*.db)")});
   }
@@ -164,14 +164,14 @@ TEST_F(Exportador, StartUpWithoutArgumentsOrWithAMissingFile) {
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::OpenFile, QString(), vb::vbOK, ruta_);
     frmExportador_Base v;
-    EXPECT_TRUE(v.Form_Load(QStringLiteral("   ")));
+    EXPECT_TRUE(v.Form_Load({}));
     EXPECT_EQ(ModuloExportadorBase::Ruta_Base, ruta_);
     EXPECT_EQ(v.lstTablas->count(), 5);
   }
   frmExportador_Base v;
   const QString falta = carpeta_.file(QStringLiteral("no está.db"));
   try {
-    v.Form_Load(QLatin1Char('"') + falta + QStringLiteral("\" 0 \"clave\""));
+    v.Form_Load({falta, QStringLiteral("0"), QStringLiteral("clave")});
     ADD_FAILURE() << "no error";
   } catch (const vb::RuntimeError& e) {
     EXPECT_EQ(e.Number(), 3246);
@@ -199,7 +199,7 @@ TEST_F(Exportador, AServersDatabaseIsOpenedByItsAddressAndExported) {
   if (qEnvironmentVariableIsEmpty("CORVANEL_TEST_PGHOST"))
     GTEST_SKIP() << "sin servidor de pruebas (CORVANEL_TEST_PGHOST)";
   testing_support::BaseEnServidor servidor(ruta_);
-  frmExportador_Base& v = Abrir(QLatin1Char('"') + servidor.Direccion() + QStringLiteral("\" 0"));
+  frmExportador_Base& v = Abrir({servidor.Direccion(), QStringLiteral("0")});
   EXPECT_EQ(ModuloExportadorBase::Ruta_Base, servidor.Direccion());
   EXPECT_TRUE(ModuloExportadorBase::Base_Origen.IsServer());
   EXPECT_TRUE(ModuloExportadorBase::Base_Origen.ReadOnly());
@@ -411,7 +411,7 @@ TEST_F(Exportador, TheLayoutFollowsTheWindowsWidthInTwips) {
 // The two copies of the hand-over test, each in a process of its own.
 TEST(Copias, DISABLED_PrimeraCopia) {
   frmExportador_Base v;
-  ASSERT_TRUE(v.Form_Load(qEnvironmentVariable("TRASVASA_LINEA")));
+  ASSERT_TRUE(v.Form_Load({qEnvironmentVariable("TRASVASA_RUTA")}));
   std::printf("ESCUCHA\n");
   std::fflush(stdout);
   const QString fin = qEnvironmentVariable("TRASVASA_FIN");
@@ -422,7 +422,7 @@ TEST(Copias, DISABLED_PrimeraCopia) {
 
 TEST(Copias, DISABLED_SegundaCopia) {
   frmExportador_Base v;
-  const bool sigue = v.Form_Load(qEnvironmentVariable("TRASVASA_LINEA"));
+  const bool sigue = v.Form_Load({qEnvironmentVariable("TRASVASA_RUTA"), qEnvironmentVariable("TRASVASA_BANDERA")});
   std::printf(sigue ? "SIGUE\n" : "TERMINA\n");
   ModuloExportadorBase::Cerrar_Base();
 }
@@ -436,11 +436,10 @@ TEST(Copias, ASecondCopyWithTheFlagHandsOverAndEndsWithoutItBothRun) {
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   for (const char* bandera : {"1", "0"}) {
     const QString fin = carpeta.file(QStringLiteral("fin") + QLatin1String(bandera));
-    const QString linea = QLatin1Char('"') + ruta + QStringLiteral("\" ") + QLatin1String(bandera);
     QProcess primera;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("CORVANEL_TEST_KEEP_XDG"), QStringLiteral("1"));
-    entorno.insert(QStringLiteral("TRASVASA_LINEA"), QLatin1Char('"') + ruta + QLatin1Char('"'));
+    entorno.insert(QStringLiteral("TRASVASA_RUTA"), ruta);
     entorno.insert(QStringLiteral("TRASVASA_FIN"), fin);
     entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     primera.setProcessEnvironment(entorno);
@@ -458,7 +457,9 @@ TEST(Copias, ASecondCopyWithTheFlagHandsOverAndEndsWithoutItBothRun) {
 
     QString salidaSegunda;
     testing_support::RunChildTest(QStringLiteral("Copias.DISABLED_SegundaCopia"),
-                                  {{QStringLiteral("TRASVASA_LINEA"), linea}, {QStringLiteral("XDG_RUNTIME_DIR"), runtime}},
+                                  {{QStringLiteral("TRASVASA_RUTA"), ruta},
+                                   {QStringLiteral("TRASVASA_BANDERA"), QLatin1String(bandera)},
+                                   {QStringLiteral("XDG_RUNTIME_DIR"), runtime}},
                                   &salidaSegunda);
     QFile(fin).open(QIODevice::WriteOnly);
     ASSERT_TRUE(primera.waitForFinished(60000));
@@ -469,6 +470,69 @@ TEST(Copias, ASecondCopyWithTheFlagHandsOverAndEndsWithoutItBothRun) {
     } else {
       EXPECT_TRUE(salidaSegunda.contains(QStringLiteral("SIGUE"))) << salidaSegunda.toStdString();
       EXPECT_TRUE(salidaPrimera.contains("OCULTA")) << salidaPrimera.constData();
+    }
+  }
+}
+
+// The program itself, started as the main program starts it (the path and
+// the flag 1, each an argument of its own), opens the database of a folder
+// whose name holds blanks, TABs or double quotes: it listens for other
+// copies once the database is open, and a second copy started the same way
+// hands over to it and ends.
+TEST(Trasvasa, OpensTheDatabaseOfAnyFolderItsArgumentsName) {
+  const char* const carpetas[] = {
+      "datos con espacios", "Campo\"Norte", "Campo\tNorte", "\"entre comillas\"", " Campo 1 \t\"2\" ", "Campo'\\Sur",
+  };
+  const QString programa = QStringLiteral(CORVANEL_BINARY_DIR "/bin/trasvasa");
+  const QByteArray kError = "Se ha producido el error";
+  for (const char* nombre : carpetas) {
+    SCOPED_TRACE(nombre);
+    TempFolder carpeta;
+    const QString bases = carpeta.file(QString::fromUtf8(nombre)) + QStringLiteral("/Bases");
+    ASSERT_TRUE(QDir().mkpath(bases));
+    const QString ruta = Crear_Base(bases + QStringLiteral("/Base-cl.db"));
+    // The copies meet in a runtime folder of their own.
+    const QString runtime = carpeta.file(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A copy that has opened the database listens there (a socket).
+    const auto Escucha = [&] {
+      return !QDir(runtime).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    };
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A copy that cannot open the database writes why and then waits on
+    // its message box: that ends the wait.
+    const auto Iniciar = [&](QProcess& copia) {
+      copia.setProcessEnvironment(entorno);
+      copia.start(programa, {ruta, QStringLiteral("1")});
+    };
+    QProcess primera;
+    Iniciar(primera);
+    QByteArray errores;
+    testing_support::WaitUntil(
+        [&] {
+          errores += primera.readAllStandardError();
+          return Escucha() || errores.contains(kError) || primera.state() == QProcess::NotRunning;
+        },
+        60000);
+    EXPECT_TRUE(Escucha()) << errores.constData();
+    QProcess segunda;
+    Iniciar(segunda);
+    QByteArray erroresSegunda;
+    testing_support::WaitUntil(
+        [&] {
+          erroresSegunda += segunda.readAllStandardError();
+          return erroresSegunda.contains(kError) || segunda.state() == QProcess::NotRunning;
+        },
+        60000);
+    EXPECT_EQ(segunda.state(), QProcess::NotRunning) << erroresSegunda.constData();
+    EXPECT_EQ(segunda.exitCode(), 0);
+    EXPECT_EQ(primera.state(), QProcess::Running);
+    for (QProcess* copia : {&segunda, &primera}) {
+      copia->kill();
+      copia->waitForFinished(60000);
     }
   }
 }

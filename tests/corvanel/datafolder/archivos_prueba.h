@@ -36,15 +36,18 @@ inline QStringList Entradas_Segun_Unzip(const QString& archivo) {
 }
 
 // An archive at `ruta` holding these entries (name, content), names as
-// given, unchecked.
-inline void Archivo_Con(const QString& ruta, const QList<std::pair<QByteArray, QByteArray>>& entradas) {
+// given, unchecked; with `conservar`, an archive already there keeps its
+// other entries.
+inline void Archivo_Con(const QString& ruta, const QList<std::pair<QByteArray, QByteArray>>& entradas,
+                        bool conservar = false) {
   int error = 0;
-  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), conservar ? ZIP_CREATE : ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(za, nullptr);
   for (const auto& [nombre, contenido] : entradas) {
-    void* copia = std::malloc(contenido.size() + 1);
-    std::memcpy(copia, contenido.constData(), contenido.size());
-    zip_source_t* fuente = zip_source_buffer(za, copia, contenido.size(), 1);
+    // An empty entry has no buffer (libzip would not free one).
+    void* copia = contenido.isEmpty() ? nullptr : std::malloc(contenido.size());
+    if (copia) std::memcpy(copia, contenido.constData(), contenido.size());
+    zip_source_t* fuente = zip_source_buffer(za, copia, contenido.size(), copia ? 1 : 0);
     ASSERT_GE(zip_file_add(za, nombre.constData(), fuente, ZIP_FL_OVERWRITE), 0);
   }
   ASSERT_EQ(zip_close(za), 0);

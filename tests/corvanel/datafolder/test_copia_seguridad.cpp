@@ -414,17 +414,70 @@ TEST_F(CopiaSeguridad, AnArchiveNameThatReachesADatabaseIsRefusedAndWritesNothin
   Nada_Fuera_De_Bases();
 }
 
-TEST_F(CopiaSeguridad, ADateFileOfOneEndlessLineIsReadWithABound) {
-  Archivo_Backup(destino_.path(), {{"Datos.ift", QByteArray(1 << 20, '1')}, {"Base-cl.db", Leer(Base())}});
-  ScriptedDialogs dialogos;
-  dialogos.Expect(DialogKind::MessageBox, kAcepta, vb::vbOK)
-      .Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, destino_.path())
-      .Expect(DialogKind::MessageBox, QStringLiteral("Se ha restablecido la copia de seguridad de la fecha"),
-              vb::vbCancel)
-      .Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
-  EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kDatosDelBackup));
-  EXPECT_LT(dialogos.Seen().at(2).text.size(), 300);
-  Nada_Fuera_De_Bases();
+// The question and the last message name the backup's day only when its
+// date file names one; a damaged one (another text, an impossible date,
+// bytes, one endless line read with a bound) is never shown.
+TEST_F(CopiaSeguridad, TheBackupsDateIsShownOnlyWhenTheDateFileNamesADay) {
+  struct Caso {
+    QByteArray contenido;
+    const char* fecha;  // "" for a date unknown
+    bool hasta_el_final;
+  };
+  const Caso casos[] = {
+      {"15/03/24\r\n", "15/03/24", true},
+      {"  29/02/24 \r\n", "29/02/24", false},
+      {"01-12-99\r\n", "01-12-99", false},
+      {"31.01.30", "31.01.30", false},
+      {"99/99/99\r\n", "", true},
+      {"31/04/24\r\n", "", false},
+      {"29/02/23\r\n", "", false},
+      {"00/01/24\r\n", "", false},
+      {"15/03-24\r\n", "", false},
+      {"15/03/2024\r\n", "", false},
+      {"15/03/24 12:00\r\n", "", false},
+      {"1/3/24\r\n", "", false},
+      {"15/03\r\n", "", false},
+      {"", "", false},
+      {QByteArray("\x01\x02\xff\xfe\x00" "15/03/24" "\x7f\xe9", 15) + QByteArray(60, '\x90'), "", false},
+      {QByteArray(1 << 20, '1'), "", false},
+  };
+  ASSERT_TRUE(Backup_En(destino_.path()));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.contenido.left(20).toHex().toStdString());
+    Archivo_Con(destino_.file(QStringLiteral("bkCorvan.zip")), {{"Datos.ift", c.contenido}}, true);
+    const QString fecha = QString::fromLatin1(c.fecha);
+    const QString pregunta = QStringLiteral("Se ha restablecido la copia de seguridad ") +
+                             (fecha.isEmpty() ? QStringLiteral("de fecha desconocida")
+                                              : QStringLiteral("de la fecha ") + fecha) +
+                             QStringLiteral(" a un directorio temporal. Se procederá a remplazar la base de datos "
+                                            "existente.");
+    const QString final = fecha.isEmpty() ? QStringLiteral("La copia de seguridad se restableció correctamente.")
+                                          : QStringLiteral("La copia de seguridad realizada el día ") + fecha +
+                                                QStringLiteral(" se restableció correctamente.");
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, kAcepta, vb::vbOK)
+        .Expect(DialogKind::Folder, kCarpetaRestaurar, vb::vbOK, destino_.path())
+        .Expect(DialogKind::MessageBox, pregunta, c.hasta_el_final ? vb::vbOK : vb::vbCancel)
+        .Expect(DialogKind::MessageBox,
+                c.hasta_el_final ? final : QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
+    EXPECT_EQ(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kDatosDelBackup), c.hasta_el_final);
+    ASSERT_EQ(dialogos.Seen().size(), 4);
+    EXPECT_EQ(dialogos.Seen().at(2).text, pregunta);
+    EXPECT_EQ(dialogos.Seen().at(3).text, c.hasta_el_final ? final : QStringLiteral("Se canceló la operación de restablecer"));
+    Nada_Fuera_De_Bases();
+  }
+}
+
+// The day a date file names, read alone.
+TEST(Fecha_Del_Archivo_Fecha, NamesADayOrNothing) {
+  const QPair<QByteArray, const char*> casos[] = {
+      {"15/03/24\r\n", "15/03/24"}, {"\t15/03/24", "15/03/24"}, {"29/02/00", "29/02/00"},
+      {"28/02/29", "28/02/29"},    {"29/02/30", ""},              {"32/01/24", ""},
+      {"15/13/24", ""},            {"aa/bb/cc", ""},              {"15 03 24", ""}, {"15a03a24", ""},
+      {"15/03/24/", ""},           {"\xc2\xb9""5/03/24", ""},      {"15/0\xb3/24", ""},
+  };
+  for (const auto& [linea, fecha] : casos)
+    EXPECT_EQ(Copia_Seguridad::Fecha_Del_Archivo_Fecha(linea), QString::fromLatin1(fecha)) << linea.toHex().toStdString();
 }
 
 TEST_F(CopiaSeguridad, ADateFilePlantedAsALinkIsReplacedNotWrittenThrough) {

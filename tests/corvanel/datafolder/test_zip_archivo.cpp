@@ -69,7 +69,7 @@ TEST_F(ZipArchivoPrueba, WritesAStandardArchiveThatUnzipTestsAndReportsProgressT
 // it was; unpacking and reading an archive through stop as well.
 TEST_F(ZipArchivoPrueba, CancelGivesTheWorkUpAndLeavesTheArchiveThereAsItWas) {
   QByteArray grande;
-  for (int i = 0; i < 400000; ++i) grande += QByteArray::number(i * 7919 % 100003);
+  for (int i = 0; i < 400000; ++i) grande += QByteArray::number(qint64(i) * 7919 % 100003);
   Escribir(Ruta(QStringLiteral("Base-cl.db")), grande);
   const auto archivos = [&] {
     return QDir(carpeta_.path()).entryList({QStringLiteral("bk*")}, QDir::Files | QDir::Hidden);
