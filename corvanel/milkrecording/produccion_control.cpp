@@ -240,9 +240,11 @@ void Produccion_Control::Grabar_Valores_Fila(int fila, bool todas) {
 void Produccion_Control::Marcar_Guardada(int fila) {
   std::array<bool, Hoja_Produccion::kValores> cambiadas{};
   for (int j = 0; j < Hoja_Produccion::kValores; ++j) cambiadas[static_cast<size_t>(j)] = hoja_.Celda_Cambiada(fila, j);
+  // The sheet keeps the text of a stored value only for the somatic cells.
   for (int j = 0; j < Hoja_Produccion::kValores; ++j)
     if (cambiadas[static_cast<size_t>(j)])
-      hoja_.Fijar_Valor_Leido(fila, j, Texto_Guardado(j, Valor_Campo(fila, j)), hoja_.Celda(j + 1, fila));
+      hoja_.Fijar_Valor_Leido(fila, j, j < kPrimera_Cel_Som ? QString() : Texto_Guardado(j, Valor_Campo(fila, j)),
+                              hoja_.Celda(j + 1, fila));
 }
 
 // Adds or edits the stored row of sheet row `fila`; a new row gets its
