@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -170,6 +172,52 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
   std::thread::id hilo;
   EXPECT_EQ(espera.Run([&] { hilo = std::this_thread::get_id(); }), dao::NetworkWait::Ready);
   EXPECT_EQ(hilo, std::this_thread::get_id());
+}
+
+// The watch of the window thread's pauses leaves out what the machine held
+// the process back (here the whole process stopped by another for kPausa,
+// as a busy disk or a starved machine holds it), as its control in the same
+// run saw it, and keeps the program's own wait whole: a synchronous wait on
+// the window thread across the machine's hold still counts for what it
+// waited beyond it.
+TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
+  if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
+  constexpr qint64 kPausa = 400;
+  // Another process stops this one for kPausa at once.
+  const auto detener = [] {
+    const pid_t padre = ::getpid();
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+      ::kill(padre, SIGSTOP);
+      const timespec t{0, kPausa * 1'000'000};
+      ::nanosleep(&t, nullptr);
+      ::kill(padre, SIGCONT);
+      ::_exit(0);
+    }
+    return hijo;
+  };
+  {
+    // The windows answer but for the machine's hold.
+    testing_support::WindowThreadWatch vigia;
+    const pid_t hijo = detener();
+    ASSERT_GT(hijo, 0);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return ::waitpid(hijo, nullptr, WNOHANG) == hijo; }));
+    EXPECT_GE(vigia.LongestMachineHoldMs(), kPausa - 50);
+    EXPECT_LT(vigia.LongestWaitMs(), 100);
+    EXPECT_LT(vigia.LongestGapMs(), 100);
+  }
+  {
+    // A wait of the program of 2 kPausa, kPausa of it the machine's.
+    testing_support::WindowThreadWatch vigia;
+    Tubo tubo;
+    const pid_t hijo = detener();
+    ASSERT_GT(hijo, 0);
+    pollfd p{tubo.fd[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 2 * kPausa), 0);
+    ASSERT_EQ(::waitpid(hijo, nullptr, 0), hijo);
+    EXPECT_GE(vigia.LongestWaitMs(), kPausa - 50);
+    EXPECT_LT(vigia.LongestWaitMs(), 2 * kPausa - 50);
+  }
 }
 
 // The watch of the window thread's pauses tells a wait from work: the
