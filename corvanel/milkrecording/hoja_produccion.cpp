@@ -75,6 +75,17 @@ void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& leid
   f.leida = true;
 }
 
+void Hoja_Produccion::Fijar_Guardada(int fila, const std::array<QString, 3>& cuentas) {
+  static_assert(kValores - kPrimer_Cel_Som == 3);
+  Fila& f = At(fila);
+  for (size_t j = 0; j < kValores; ++j) {
+    if (f.leida && f.celdas[j + 1] == f.mostrados[j]) continue;
+    f.mostrados[j] = f.celdas[j + 1];
+    if (j >= kPrimer_Cel_Som) f.leidos[j - kPrimer_Cel_Som] = cuentas[j - kPrimer_Cel_Som];
+  }
+  f.leida = true;
+}
+
 void Hoja_Produccion::Olvidar_Leidos(int fila) {
   Fila& f = At(fila);
   f.leidos.fill(QString());

@@ -48,6 +48,10 @@ class Hoja_Produccion {
   // thousand rows does not make a text of each value it wrote.
   void Fijar_Valor_Leido(int fila, int valor, const QString& leido);
   void Fijar_Valor_Leido(int fila, int valor, const QString& leido, const QString& mostrado);
+  // After the row was stored: each cell the user changed shows what it
+  // stores now, with `cuentas` the texts of the somatic-cell values (values
+  // kPrimer_Cel_Som on) as stored, and the row's values are known as stored.
+  void Fijar_Guardada(int fila, const std::array<QString, 3>& cuentas);
   // The row's stored values are not known (it is not stored, or its RP
   // changed): each of its cells counts as changed.
   void Olvidar_Leidos(int fila);
