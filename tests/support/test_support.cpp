@@ -21,7 +21,6 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -248,17 +247,14 @@ ThreadTimes ReadThreadTimes(int schedstat) {
 // gone from the folder as soon as it is opened.
 class WindowThreadWatch::Control {
  public:
-  Control() {
+  explicit Control(std::function<void()> round) : round_(std::move(round)) {
     QByteArray name = QDir::tempPath().toLocal8Bit() + "/corvanel-control-XXXXXX";
     file_ = ::mkstemp(name.data());
     if (file_ >= 0) ::unlink(name.constData());
-    std::promise<void> started;
-    thread_ = std::thread([this, &started] {
+    thread_ = std::thread([this] {
       schedstat_ = OpenThreadTimes();
-      started.set_value();
       Run();
     });
-    started.get_future().wait();
     // A few rounds first, so that a hold at once is told by the quickest.
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return rounds_.size() >= kFirstRounds; });
@@ -312,16 +308,20 @@ class WindowThreadWatch::Control {
       current_ = {SteadyNs(), ReadThreadTimes(schedstat_).readyNs};
       if (wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_; })) break;
       lock.unlock();
-      // A fixed bit of work, some tens of microseconds.
-      unsigned x = 2463534242U;
-      for (int i = 0; i < 20000; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
+      if (round_) {
+        round_();
+      } else {
+        // A fixed bit of work, some tens of microseconds.
+        unsigned x = 2463534242U;
+        for (int i = 0; i < 20000; ++i) {
+          x ^= x << 13;
+          x ^= x >> 17;
+          x ^= x << 5;
+        }
+        block[0] = static_cast<char>(x);
+        if (file_ >= 0 && ::pwrite(file_, block.data(), block.size(), 0) == static_cast<ssize_t>(block.size()))
+          ::fdatasync(file_);
       }
-      block[0] = static_cast<char>(x);
-      if (file_ >= 0 && ::pwrite(file_, block.data(), block.size(), 0) == static_cast<ssize_t>(block.size()))
-        ::fdatasync(file_);
       const qint64 end = SteadyNs();
       const qint64 ready = ReadThreadTimes(schedstat_).readyNs;
       lock.lock();
@@ -333,6 +333,7 @@ class WindowThreadWatch::Control {
     }
   }
 
+  std::function<void()> round_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
@@ -379,10 +380,10 @@ struct WindowThreadWatch::Ticks {
   }
 };
 
-WindowThreadWatch::WindowThreadWatch() : ticks_(std::make_unique<Ticks>()) {
+WindowThreadWatch::WindowThreadWatch(std::function<void()> controlRound) : ticks_(std::make_unique<Ticks>()) {
   Ticks* t = ticks_.get();
   t->schedstat = OpenThreadTimes();
-  t->control = std::make_unique<Control>();
+  t->control = std::make_unique<Control>(std::move(controlRound));
   QObject::connect(&t->timer, &QTimer::timeout, [t] { t->Tick(); });
   t->timer.start(10);
   t->sinceNs = SteadyNs();

@@ -89,10 +89,12 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 // - LongestMachineHoldMs: the machine's longest hold within one pause,
 //   left out of both.
 // Where the kernel does not tell, the pauses are as they were timed, less
-// the machine's hold.
+// the machine's hold. `controlRound`, when given, is what each round of the
+// control does after its wait on the timer, in place of the work and the
+// write (for a test of the watch itself).
 class WindowThreadWatch {
  public:
-  WindowThreadWatch();
+  explicit WindowThreadWatch(std::function<void()> controlRound = {});
   ~WindowThreadWatch();
   WindowThreadWatch(const WindowThreadWatch&) = delete;
   WindowThreadWatch& operator=(const WindowThreadWatch&) = delete;

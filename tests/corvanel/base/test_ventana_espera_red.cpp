@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,6 +16,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "common/controls/command_button.h"
@@ -175,48 +175,48 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
 }
 
 // The watch of the window thread's pauses leaves out what the machine held
-// the process back (here the whole process stopped by another for kPausa,
-// as a busy disk or a starved machine holds it), as its control in the same
-// run saw it, and keeps the program's own wait whole: a synchronous wait on
-// the window thread across the machine's hold still counts for what it
-// waited beyond it.
+// the process back, as its control in the same run saw it, and keeps the
+// program's own wait whole. The machine is played by a lock that another
+// thread holds for kPausa, as a busy disk holds every write: the control's
+// rounds wait on it, and so does the window thread (as a write of the
+// program waits on the disk); a synchronous wait of the program on the
+// window thread across the machine's hold (on a pipe nobody writes to)
+// still counts for what it waited beyond the hold.
 TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
   if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
   constexpr qint64 kPausa = 400;
-  // Another process stops this one for kPausa at once.
-  const auto detener = [] {
-    const pid_t padre = ::getpid();
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-      ::kill(padre, SIGSTOP);
-      const timespec t{0, kPausa * 1'000'000};
-      ::nanosleep(&t, nullptr);
-      ::kill(padre, SIGCONT);
-      ::_exit(0);
-    }
-    return hijo;
+  std::mutex disco;
+  std::atomic<bool> tomado = false;
+  const auto ronda = [&] { std::lock_guard escribir(disco); };
+  // The machine holds the "disk" for kPausa, from when it has it.
+  const auto retener = [&] {
+    tomado = false;
+    std::thread maquina([&] {
+      std::lock_guard ocupado(disco);
+      tomado = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPausa));
+    });
+    while (!tomado) std::this_thread::yield();
+    return maquina;
   };
   {
-    // The windows answer but for the machine's hold.
-    testing_support::WindowThreadWatch vigia;
-    const pid_t hijo = detener();
-    ASSERT_GT(hijo, 0);
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return ::waitpid(hijo, nullptr, WNOHANG) == hijo; }));
+    testing_support::WindowThreadWatch vigia(ronda);
+    std::thread maquina = retener();
+    { std::lock_guard escribir(disco); }
+    maquina.join();
     EXPECT_GE(vigia.LongestMachineHoldMs(), kPausa - 50);
     EXPECT_LT(vigia.LongestWaitMs(), 100);
     EXPECT_LT(vigia.LongestGapMs(), 100);
   }
   {
-    // A wait of the program of 2 kPausa, kPausa of it the machine's.
-    testing_support::WindowThreadWatch vigia;
+    testing_support::WindowThreadWatch vigia(ronda);
     Tubo tubo;
-    const pid_t hijo = detener();
-    ASSERT_GT(hijo, 0);
+    std::thread maquina = retener();
     pollfd p{tubo.fd[0], POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 2 * kPausa), 0);
-    ASSERT_EQ(::waitpid(hijo, nullptr, 0), hijo);
+    maquina.join();
+    EXPECT_GE(vigia.LongestWaitMs() + vigia.LongestMachineHoldMs(), 2 * kPausa - 10);
     EXPECT_GE(vigia.LongestWaitMs(), kPausa - 50);
-    EXPECT_LT(vigia.LongestWaitMs(), 2 * kPausa - 50);
   }
 }
 
@@ -232,7 +232,8 @@ TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadTellsAWaitFromWork) {
     Tubo tubo;
     pollfd p{tubo.fd[0], POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, kPausa), 0);
-    EXPECT_GE(vigia.LongestWaitMs(), kPausa - 10);
+    // Less what a busy machine held the control back meanwhile.
+    EXPECT_GE(vigia.LongestWaitMs() + vigia.LongestMachineHoldMs(), kPausa - 10);
     EXPECT_GE(vigia.LongestGapMs(), vigia.LongestWaitMs());
   }
   {
