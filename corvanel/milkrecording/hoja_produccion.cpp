@@ -75,8 +75,7 @@ void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& leid
   f.leida = true;
 }
 
-void Hoja_Produccion::Fijar_Guardada(int fila, const std::array<QString, 3>& cuentas) {
-  static_assert(kValores - kPrimer_Cel_Som == 3);
+void Hoja_Produccion::Fijar_Guardada(int fila, const std::array<QString, kValores - kPrimer_Cel_Som>& cuentas) {
   Fila& f = At(fila);
   for (size_t j = 0; j < kValores; ++j) {
     if (f.leida && f.celdas[j + 1] == f.mostrados[j]) continue;

@@ -51,7 +51,7 @@ class Hoja_Produccion {
   // After the row was stored: each cell the user changed shows what it
   // stores now, with `cuentas` the texts of the somatic-cell values (values
   // kPrimer_Cel_Som on) as stored, and the row's values are known as stored.
-  void Fijar_Guardada(int fila, const std::array<QString, 3>& cuentas);
+  void Fijar_Guardada(int fila, const std::array<QString, kValores - kPrimer_Cel_Som>& cuentas);
   // The row's stored values are not known (it is not stored, or its RP
   // changed): each of its cells counts as changed.
   void Olvidar_Leidos(int fila);
