@@ -21,13 +21,13 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <thread>
-#include <vector>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/local_network.h"
