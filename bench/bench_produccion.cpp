@@ -3,7 +3,7 @@
 // somatic cells of one milking, each animal's entry date moved back to the
 // test day) against the same inserts and entry-date updates issued as bare
 // prepared SQLite statements in one transaction, timed in the same
-// iteration (counter "razon": ours over bare). Goal: razon at most 1.5.
+// iteration (counter "razon": ours over bare). Goal: razon at most 1.3.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

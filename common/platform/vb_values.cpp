@@ -1,6 +1,7 @@
 #include "common/platform/vb_values.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -107,11 +108,14 @@ double FromAscii(const std::string& s) {
 }
 
 // General text of a number with `precision` significant digits.
-QString NumberText(double x, int precision, QChar decimalSeparator) {
+// The locale's separator (`decimalSeparator` null) is looked up only for a
+// number that has decimals.
+QString NumberText(double x, int precision, QChar decimalSeparator = QChar()) {
   if (x == 0) return QStringLiteral("0");
   if (!std::isfinite(x)) Raise(err::Overflow);
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
+  if (decimalSeparator.isNull() && std::find(buf, r.ptr, '.') != r.ptr) decimalSeparator = platform::DecimalSeparator();
   // The exponent's letter upper-case and the separator put in as the
   // characters are copied.
   QString text(r.ptr - buf, Qt::Uninitialized);
@@ -261,8 +265,8 @@ bool IsNumeric(const QVariant& v) {
   return k == Kind::Text && ParseNumber(v.toString()).has_value();
 }
 
-QString CStr(double x) { return NumberText(x, 15, platform::DecimalSeparator()); }
-QString CStr(float x) { return NumberText(static_cast<double>(x), 7, platform::DecimalSeparator()); }
+QString CStr(double x) { return NumberText(x, 15); }
+QString CStr(float x) { return NumberText(static_cast<double>(x), 7); }
 QString CStr(int x) { return QString::number(x); }
 QString CStr(long x) { return QString::number(x); }
 QString CStr(long long x) { return QString::number(x); }

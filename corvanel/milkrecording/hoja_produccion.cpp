@@ -70,8 +70,18 @@ void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& leid
 void Hoja_Produccion::Fijar_Valor_Leido(int fila, int valor, const QString& leido, const QString& mostrado) {
   if (valor < 0 || valor >= kValores) vb::Raise(9);
   Fila& f = At(fila);
-  f.leidos[static_cast<size_t>(valor)] = leido;
+  if (valor >= kPrimer_Cel_Som) f.leidos[static_cast<size_t>(valor - kPrimer_Cel_Som)] = leido;
   f.mostrados[static_cast<size_t>(valor)] = mostrado;
+  f.leida = true;
+}
+
+void Hoja_Produccion::Fijar_Guardada(int fila, const std::array<QString, kValores - kPrimer_Cel_Som>& cuentas) {
+  Fila& f = At(fila);
+  for (size_t j = 0; j < kValores; ++j) {
+    if (f.leida && f.celdas[j + 1] == f.mostrados[j]) continue;
+    f.mostrados[j] = f.celdas[j + 1];
+    if (j >= kPrimer_Cel_Som) f.leidos[j - kPrimer_Cel_Som] = cuentas[j - kPrimer_Cel_Som];
+  }
   f.leida = true;
 }
 
@@ -101,7 +111,7 @@ void Hoja_Produccion::Convertir_Cel_Som(qint16 anterior, qint16 actual) {
     for (int j = kPrimer_Cel_Som; j < kValores; ++j) {
       Fila& f = filas_[static_cast<size_t>(r)];
       QString& celda = f.celdas[static_cast<size_t>(j + 1)];
-      const QString& leido = f.leidos[static_cast<size_t>(j)];
+      const QString& leido = f.leidos[static_cast<size_t>(j - kPrimer_Cel_Som)];
       const bool cambiada = Celda_Cambiada(r, j);
       if (cambiada || leido.isEmpty()) {
         celda = Config_Carga_Produccion::Convertir_Celda_Cel_Som(celda, anterior);

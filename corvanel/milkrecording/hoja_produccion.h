@@ -43,9 +43,15 @@ class Hoja_Produccion {
   // the database (a somatic-cell count as a count; empty for -1, Null or a
   // damaged value) and the text the sheet showed for it, which is `leido`
   // unless the somatic cells are shown as grades. Setting one makes the
-  // row's values known as stored.
+  // row's values known as stored. Only a somatic-cell value's `leido` is
+  // kept (the other values are shown as they are read): a store of a
+  // thousand rows does not make a text of each value it wrote.
   void Fijar_Valor_Leido(int fila, int valor, const QString& leido);
   void Fijar_Valor_Leido(int fila, int valor, const QString& leido, const QString& mostrado);
+  // After the row was stored: each cell the user changed shows what it
+  // stores now, with `cuentas` the texts of the somatic-cell values (values
+  // kPrimer_Cel_Som on) as stored, and the row's values are known as stored.
+  void Fijar_Guardada(int fila, const std::array<QString, kValores - kPrimer_Cel_Som>& cuentas);
   // The row's stored values are not known (it is not stored, or its RP
   // changed): each of its cells counts as changed.
   void Olvidar_Leidos(int fila);
@@ -79,7 +85,8 @@ class Hoja_Produccion {
  private:
   struct Fila {
     std::array<QString, kCeldas> celdas;
-    std::array<QString, kValores> leidos;
+    // The somatic-cell values as read (values kPrimer_Cel_Som on).
+    std::array<QString, kValores - kPrimer_Cel_Som> leidos;
     std::array<QString, kValores> mostrados;
     bool leida = false;
     QString grabado;

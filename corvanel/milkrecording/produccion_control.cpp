@@ -79,6 +79,18 @@ double Numero_Texto(const QString& texto) {
   return vb::ReadVal(plano).value;
 }
 
+// A text of digits alone (as a grade is typed) as its number, read
+// without the general reading; nothing for any other text.
+std::optional<double> Digitos(const QString& texto) {
+  if (texto.isEmpty() || texto.size() > 9) return std::nullopt;
+  qint32 n = 0;
+  for (const QChar c : texto) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  return n;
+}
+
 // Runs a store in one transaction of the working database; on failure the
 // stored rows are read again (the rows a rolled-back store added are gone).
 template <class Trabajo>
@@ -216,7 +228,8 @@ double Produccion_Control::Numero_Celda(int fila, int valor) const {
   if (texto.isEmpty()) return -1;
   if (valor < kPrimera_Cel_Som) return vb::CSng(Numero_Texto(texto));
   if (Modo_Carga_Cel_Som != 1) return Numero_Texto(texto);
-  const double grado = vb::RoundHalfEven(vb::ReadVal(texto).value);
+  const std::optional<double> digitos = Digitos(texto);
+  const double grado = digitos ? *digitos : vb::RoundHalfEven(vb::ReadVal(texto).value);
   if (grado < 3 || grado > 35) return -1;
   return CL_Funciones::Celulas_Por_Grado(static_cast<qint32>(grado));
 }
@@ -238,11 +251,13 @@ void Produccion_Control::Grabar_Valores_Fila(int fila, bool todas) {
 }
 
 void Produccion_Control::Marcar_Guardada(int fila) {
-  std::array<bool, Hoja_Produccion::kValores> cambiadas{};
-  for (int j = 0; j < Hoja_Produccion::kValores; ++j) cambiadas[static_cast<size_t>(j)] = hoja_.Celda_Cambiada(fila, j);
-  for (int j = 0; j < Hoja_Produccion::kValores; ++j)
-    if (cambiadas[static_cast<size_t>(j)])
-      hoja_.Fijar_Valor_Leido(fila, j, Texto_Guardado(j, Valor_Campo(fila, j)), hoja_.Celda(j + 1, fila));
+  // The sheet keeps the text of a stored value only for the somatic cells;
+  // an empty cell stores -1, whose text is empty.
+  std::array<QString, Hoja_Produccion::kValores - kPrimera_Cel_Som> cuentas;
+  for (int j = kPrimera_Cel_Som; j < Hoja_Produccion::kValores; ++j)
+    if (!hoja_.Celda(j + 1, fila).isEmpty() && hoja_.Celda_Cambiada(fila, j))
+      cuentas[static_cast<size_t>(j - kPrimera_Cel_Som)] = Texto_Guardado(j, Valor_Campo(fila, j));
+  hoja_.Fijar_Guardada(fila, cuentas);
 }
 
 // Adds or edits the stored row of sheet row `fila`; a new row gets its
@@ -494,7 +509,7 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
   }
 
   std::optional<dao::PreparedStatement> insertar;
-  std::optional<dao::PreparedStatement> adelantar;
+  QVariantList agregadas;  // the RPs of the rows added
   // One statement for each set of fields a stored row gets.
   std::map<quint32, dao::PreparedStatement> actualizar;
   const auto actualizacion = [&](quint32 cambios) -> dao::PreparedStatement& {
@@ -524,14 +539,11 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
         }
         insertar = Base_Datos.Prepare(QStringLiteral("INSERT INTO Produccion (") + columnas +
                                       QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
-        adelantar = Base_Datos.Prepare(
-            QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE N_Entidad = ? AND N_Productor = ? "
-                           "AND N_Tambo = ? AND RP = ? AND (Fecha_Ingreso IS NULL OR Fecha_Ingreso > ?)"));
       }
       valores << ept << rp << dia << plan.numero;
       for (int j = 0; j < Hoja_Produccion::kValores; ++j) valores << Valor_Campo(plan.fila, j);
       insertar->Run(valores);
-      adelantar->Run(QVariantList{dia} << ept << rp << dia);
+      agregadas << rp;
       escritas.push_back(plan.fila);
       continue;
     }
@@ -543,6 +555,17 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
       if (cambios & (1U << j)) valores << Valor_Campo(plan.fila, j);
     actualizacion(cambios).Run(valores << ept << dia << rp);
     escritas.push_back(plan.fila);
+  }
+  // The entry date of the animal of each row added, a statement for many
+  // animals at a time.
+  constexpr qsizetype kPor_Sentencia = 500;
+  for (qsizetype i = 0; i < agregadas.size(); i += kPor_Sentencia) {
+    const QVariantList rps = agregadas.mid(i, kPor_Sentencia);
+    Base_Datos.Execute(
+        QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ? WHERE N_Entidad = ? AND N_Productor = ? AND N_Tambo = ? "
+                       "AND (Fecha_Ingreso IS NULL OR Fecha_Ingreso > ?) AND RP IN (") +
+            QStringList(rps.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+        QVariantList{dia} << ept << dia << rps);
   }
 }
 

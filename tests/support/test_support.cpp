@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QPointer>
@@ -17,9 +18,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "common/platform/locale_settings.h"
 #include "common/platform/local_network.h"
@@ -197,62 +205,201 @@ platform::DialogAnswer ScriptedDialogs::Handle(const platform::DialogRequest& re
   return step.answer;
 }
 
-struct WindowThreadWatch::Ticks {
-  // The thread's times so far, in ns: run on a processor, and ready to run
-  // without one (both 0 when the kernel does not tell).
-  struct Times {
-    qint64 ran = 0, readyNs = 0;
-  };
-  QTimer timer;
-  QElapsedTimer since;
-  qint64 longestGap = 0, longestWait = 0;
-  int schedstat = -1;  // this thread's scheduler counts (Linux), or -1
-  Times last;          // at the last tick
+namespace {
 
-  Times Now() const {
-    char text[128];
-    const ssize_t n = schedstat < 0 ? -1 : ::pread(schedstat, text, sizeof text - 1, 0);
-    if (n <= 0) return {};
-    text[n] = '\0';
-    unsigned long long running = 0, waiting = 0;
-    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return {};
-    return {static_cast<qint64>(running), static_cast<qint64>(waiting)};
+qint64 SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A thread's times so far, in ns: run on a processor, and ready to run
+// without one (both 0 when the kernel does not tell).
+struct ThreadTimes {
+  qint64 ran = 0, readyNs = 0;
+};
+
+// The scheduler's counts of the calling thread (Linux), or -1.
+int OpenThreadTimes() {
+  return ::open(QStringLiteral("/proc/self/task/%1/schedstat").arg(::gettid()).toLocal8Bit().constData(),
+                O_RDONLY | O_CLOEXEC);
+}
+
+ThreadTimes ReadThreadTimes(int schedstat) {
+  char text[128];
+  const ssize_t n = schedstat < 0 ? -1 : ::pread(schedstat, text, sizeof text - 1, 0);
+  if (n <= 0) return {};
+  text[n] = '\0';
+  unsigned long long running = 0, waiting = 0;
+  if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return {};
+  return {static_cast<qint64>(running), static_cast<qint64>(waiting)};
+}
+
+}  // namespace
+
+// The control: a thread of the test's own that does, round after round, the
+// same little of what the window thread's pauses are made of when the
+// program itself does little: a wait on a 10 ms timer, a fixed bit of work
+// and a write of 4 KiB to a file of the temporary folder that waits until
+// the disk has it. Each round takes the same on an idle machine; what a
+// round took beyond the quickest round of this control (less its wait for
+// a processor) is the machine holding the process back: the disk busy with
+// others' writes, the process stopped or its threads starved. The file is
+// gone from the folder as soon as it is opened.
+class WindowThreadWatch::Control {
+ public:
+  explicit Control(std::function<void()> round) : round_(std::move(round)) {
+    QByteArray name = QDir::tempPath().toLocal8Bit() + "/corvanel-control-XXXXXX";
+    file_ = ::mkstemp(name.data());
+    if (file_ >= 0) ::unlink(name.constData());
+    thread_ = std::thread([this] {
+      schedstat_ = OpenThreadTimes();
+      Run();
+    });
+    // A few rounds first, so that a hold at once is told by the quickest.
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return rounds_.size() >= kFirstRounds; });
   }
+  ~Control() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (schedstat_ >= 0) ::close(schedstat_);
+    if (file_ >= 0) ::close(file_);
+  }
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  // The machine's longest hold on the control within [from, to] (steady
+  // clock, ns): of each round that overlaps it, what it took beyond the
+  // quickest round, at most as much as it overlaps.
+  qint64 HoldNs(qint64 from, qint64 to) const {
+    std::lock_guard lock(mutex_);
+    if (quickest_ == std::numeric_limits<qint64>::max()) return 0;
+    qint64 hold = 0;
+    const auto count = [&](qint64 start, qint64 end, qint64 busy) {
+      if (start >= to || end <= from) return;
+      hold = std::max(hold, std::min(busy - quickest_, std::min(end, to) - std::max(start, from)));
+    };
+    // The round under way counts as far as it has gone.
+    if (current_.start > 0) {
+      const qint64 now = SteadyNs();
+      count(current_.start, now, now - current_.start - (ReadThreadTimes(schedstat_).readyNs - current_.readyNs));
+    }
+    for (auto r = rounds_.rbegin(); r != rounds_.rend() && r->end > from; ++r) count(r->start, r->end, r->busy);
+    return std::max<qint64>(0, hold);
+  }
+
+ private:
+  static constexpr size_t kFirstRounds = 3;
+  struct Round {
+    qint64 start = 0, end = 0, busy = 0;
+  };
+  struct Start {
+    qint64 start = 0, readyNs = 0;
+  };
+
+  void Run() {
+    std::array<char, 4096> block{};
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      current_ = {SteadyNs(), ReadThreadTimes(schedstat_).readyNs};
+      if (wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_; })) break;
+      lock.unlock();
+      if (round_) {
+        round_();
+      } else {
+        // A fixed bit of work, some tens of microseconds.
+        unsigned x = 2463534242U;
+        for (int i = 0; i < 20000; ++i) {
+          x ^= x << 13;
+          x ^= x >> 17;
+          x ^= x << 5;
+        }
+        block[0] = static_cast<char>(x);
+        if (file_ >= 0 && ::pwrite(file_, block.data(), block.size(), 0) == static_cast<ssize_t>(block.size()))
+          ::fdatasync(file_);
+      }
+      const qint64 end = SteadyNs();
+      const qint64 ready = ReadThreadTimes(schedstat_).readyNs;
+      lock.lock();
+      const qint64 busy = end - current_.start - (ready - current_.readyNs);
+      rounds_.push_back({current_.start, end, busy});
+      quickest_ = std::min(quickest_, busy);
+      current_ = {};
+      if (rounds_.size() == kFirstRounds) wake_.notify_all();
+    }
+  }
+
+  std::function<void()> round_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::vector<Round> rounds_;
+  qint64 quickest_ = std::numeric_limits<qint64>::max();
+  Start current_;
+  int schedstat_ = -1;
+  int file_ = -1;
+  std::thread thread_;
+};
+
+struct WindowThreadWatch::Ticks {
+  QTimer timer;
+  qint64 sinceNs = 0;  // the last tick, steady clock
+  qint64 longestGap = 0, longestWait = 0, longestHold = 0;
+  int schedstat = -1;  // this thread's scheduler counts (Linux), or -1
+  ThreadTimes last;    // at the last tick
+  std::unique_ptr<Control> control;
+
+  struct Pause {
+    qint64 gap = 0, wait = 0, hold = 0;  // ms
+  };
   // Since the last tick: the time the thread could have run and did not,
-  // and of it, the time it waited on something other than a processor.
-  std::pair<qint64, qint64> Gap() const {
-    const qint64 elapsedNs = since.nsecsElapsed();
-    const Times now = Now();
-    const qint64 gapNs = elapsedNs - (now.readyNs - last.readyNs);
+  // and of it, the time it waited on something other than a processor;
+  // each less the machine's hold on the control meanwhile (at most that
+  // wait).
+  Pause Gap() const {
+    const qint64 nowNs = SteadyNs();
+    const ThreadTimes now = ReadThreadTimes(schedstat);
+    const qint64 gapNs = nowNs - sinceNs - (now.readyNs - last.readyNs);
     const qint64 waitNs = gapNs - (now.ran - last.ran);
-    return {gapNs / 1'000'000, std::max<qint64>(0, waitNs) / 1'000'000};
+    // The machine's hold shows as a wait of the thread (on the disk, or
+    // stopped), never as its work.
+    const qint64 heldNs = std::clamp<qint64>(control ? control->HoldNs(sinceNs, nowNs) : 0, 0, std::max<qint64>(0, waitNs));
+    return {(gapNs - heldNs) / 1'000'000, (waitNs - heldNs) / 1'000'000, heldNs / 1'000'000};
   }
   void Tick() {
-    const auto [gap, wait] = Gap();
-    longestGap = std::max(longestGap, gap);
-    longestWait = std::max(longestWait, wait);
-    since.restart();
-    last = Now();
+    const Pause p = Gap();
+    longestGap = std::max(longestGap, p.gap);
+    longestWait = std::max(longestWait, p.wait);
+    longestHold = std::max(longestHold, p.hold);
+    sinceNs = SteadyNs();
+    last = ReadThreadTimes(schedstat);
   }
 };
 
-WindowThreadWatch::WindowThreadWatch() : ticks_(std::make_unique<Ticks>()) {
+WindowThreadWatch::WindowThreadWatch(std::function<void()> controlRound) : ticks_(std::make_unique<Ticks>()) {
   Ticks* t = ticks_.get();
-  t->schedstat = ::open(QStringLiteral("/proc/self/task/%1/schedstat").arg(::gettid()).toLocal8Bit().constData(),
-                        O_RDONLY | O_CLOEXEC);
+  t->schedstat = OpenThreadTimes();
+  t->control = std::make_unique<Control>(std::move(controlRound));
   QObject::connect(&t->timer, &QTimer::timeout, [t] { t->Tick(); });
   t->timer.start(10);
-  t->since.start();
-  t->last = t->Now();
+  t->sinceNs = SteadyNs();
+  t->last = ReadThreadTimes(t->schedstat);
 }
 
 WindowThreadWatch::~WindowThreadWatch() {
+  ticks_->control.reset();
   if (ticks_->schedstat >= 0) ::close(ticks_->schedstat);
 }
 
-qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longestGap, ticks_->Gap().first); }
+qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longestGap, ticks_->Gap().gap); }
 
-qint64 WindowThreadWatch::LongestWaitMs() const { return std::max(ticks_->longestWait, ticks_->Gap().second); }
+qint64 WindowThreadWatch::LongestWaitMs() const { return std::max(ticks_->longestWait, ticks_->Gap().wait); }
+
+qint64 WindowThreadWatch::LongestMachineHoldMs() const { return std::max(ticks_->longestHold, ticks_->Gap().hold); }
 
 int ErrorOf(const std::function<void()>& action) {
   try {

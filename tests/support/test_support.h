@@ -64,29 +64,46 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 
 // How long the window thread went without running its events while the
 // watch lives (the ticks of a timer of that thread, 10 ms apart, coming
-// late): how long the windows stopped answering. The kernel's counts of the
-// thread (Linux) tell each pause's parts: the time it ran, the time it was
-// ready to run and waited for a processor, and the time it waited on
-// something else (a socket, a pipe, another thread, the disk).
-// - LongestGapMs: the longest pause, less its wait for a processor (the
-//   machine's part, not the program's): what the program itself made the
-//   windows wait, its own work included (slower in a sanitizer build).
+// late): how long the program made the windows stop answering. The kernel's
+// counts of the thread (Linux) tell each pause's parts: the time it ran, the
+// time it was ready to run and waited for a processor, and the time it
+// waited on something else (a socket, a pipe, another thread, the disk).
+// What the machine added is told apart and left out:
+// - the wait for a processor, by the kernel's counts;
+// - the machine holding the process back (the disk busy with others'
+//   writes, the process stopped or starved), by a control in the same run:
+//   a thread of the watch's own does, round after round, the same little
+//   (a wait on a timer, a bit of work, a small write to the temporary
+//   folder that waits for the disk), and what a round overlapping the pause
+//   took beyond this control's quickest round is the machine's hold, which
+//   neither the program's work nor its waits on others lengthen.
+// - LongestGapMs: the longest pause, less those parts: what the program
+//   itself made the windows wait, its own work included (slower in a
+//   sanitizer build).
 // - LongestWaitMs: of each pause, the time the thread waited on something
-//   other than a processor, the longest: the windows frozen by a wait (on
-//   the server, on a step that should run aside), which neither a loaded
-//   machine nor a slower build lengthens. A test that bounds the windows'
-//   pause on a wait bounds this one.
-// Where the kernel does not tell, both are the pauses as they were timed.
+//   other than a processor, less the machine's hold, the longest: the
+//   windows frozen by a wait (on the server, on a step that should run
+//   aside), which a loaded machine does not lengthen. A test that bounds the
+//   windows' pause on a wait bounds this one. A wait of the program itself
+//   (a synchronous wait on a socket or pipe) stays whole.
+// - LongestMachineHoldMs: the machine's longest hold within one pause,
+//   left out of both.
+// Where the kernel does not tell, the pauses are as they were timed, less
+// the machine's hold. `controlRound`, when given, is what each round of the
+// control does after its wait on the timer, in place of the work and the
+// write (for a test of the watch itself).
 class WindowThreadWatch {
  public:
-  WindowThreadWatch();
+  explicit WindowThreadWatch(std::function<void()> controlRound = {});
   ~WindowThreadWatch();
   WindowThreadWatch(const WindowThreadWatch&) = delete;
   WindowThreadWatch& operator=(const WindowThreadWatch&) = delete;
   qint64 LongestGapMs() const;
   qint64 LongestWaitMs() const;
+  qint64 LongestMachineHoldMs() const;
 
  private:
+  class Control;
   struct Ticks;
   std::unique_ptr<Ticks> ticks_;
 };

@@ -19,8 +19,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
-#include <optional>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/controls/command_button.h"
@@ -351,6 +353,52 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
   EXPECT_EQ(hilo, std::this_thread::get_id());
 }
 
+// The watch of the window thread's pauses leaves out what the machine held
+// the process back, as its control in the same run saw it, and keeps the
+// program's own wait whole. The machine is played by a lock that another
+// thread holds for kPausa, as a busy disk holds every write: the control's
+// rounds wait on it, and so does the window thread (as a write of the
+// program waits on the disk); a synchronous wait of the program on the
+// window thread across the machine's hold (on a pipe nobody writes to)
+// still counts for what it waited beyond the hold.
+TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
+  if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
+  constexpr qint64 kPausa = 400;
+  std::mutex disco;
+  std::atomic<bool> tomado = false;
+  const auto ronda = [&] { std::lock_guard escribir(disco); };
+  // The machine holds the "disk" for kPausa, from when it has it.
+  const auto retener = [&] {
+    tomado = false;
+    std::thread maquina([&] {
+      std::lock_guard ocupado(disco);
+      tomado = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPausa));
+    });
+    while (!tomado) std::this_thread::yield();
+    return maquina;
+  };
+  {
+    testing_support::WindowThreadWatch vigia(ronda);
+    std::thread maquina = retener();
+    { std::lock_guard escribir(disco); }
+    maquina.join();
+    EXPECT_GE(vigia.LongestMachineHoldMs(), kPausa - 50);
+    EXPECT_LT(vigia.LongestWaitMs(), 100);
+    EXPECT_LT(vigia.LongestGapMs(), 100);
+  }
+  {
+    testing_support::WindowThreadWatch vigia(ronda);
+    Tubo tubo;
+    std::thread maquina = retener();
+    pollfd p{tubo.fd[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 2 * kPausa), 0);
+    maquina.join();
+    EXPECT_GE(vigia.LongestWaitMs() + vigia.LongestMachineHoldMs(), 2 * kPausa - 10);
+    EXPECT_GE(vigia.LongestWaitMs(), kPausa - 50);
+  }
+}
+
 // The watch of the window thread's pauses tells a wait from work: the
 // thread held by a wait (here on a pipe nobody writes to) counts as a wait
 // of the windows; the same time of the thread's own work counts as a pause
@@ -363,7 +411,8 @@ TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadTellsAWaitFromWork) {
     Tubo tubo;
     pollfd p{tubo.fd[0], POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, kPausa), 0);
-    EXPECT_GE(vigia.LongestWaitMs(), kPausa - 10);
+    // Less what a busy machine held the control back meanwhile.
+    EXPECT_GE(vigia.LongestWaitMs() + vigia.LongestMachineHoldMs(), kPausa - 10);
     EXPECT_GE(vigia.LongestGapMs(), vigia.LongestWaitMs());
   }
   {

@@ -176,6 +176,29 @@ TEST_F(ProduccionControl, AFailedRowStoreIsReportedRolledBackAndStoredAtClosing)
   EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 9);
 }
 
+// The entry dates of the added rows' animals move in statements of several
+// hundred animals each: every animal of a sheet of over a thousand added
+// rows gets the test day, and one not on the sheet keeps her date.
+TEST_F(ProduccionControl, ClosingMovesTheEntryDateOfTheAnimalOfEveryRowAdded) {
+  QStringList rps;
+  for (int i = 0; i < 1001; ++i) rps << QStringLiteral("V%1").arg(i);
+  Animales(QStringList(rps) << QStringLiteral("FUERA"));
+  Control(kDia);
+  Abrir_Control(kDia);
+  Ejecutar(QStringLiteral("UPDATE Animales SET Fecha_Ingreso = ?"), {Valor(QDate(2024, 5, 25))});
+  Hoja_Con(rps);
+  for (int r = 0; r < rps.size(); ++r) hoja.Fijar_Celda(1, r, QStringLiteral("20"));
+  ScriptedDialogs ninguno;
+  ASSERT_EQ(prod.Grabar_Control(), Produccion_Control::Cierre::Guardado);
+  EXPECT_EQ(Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales WHERE Fecha_Ingreso = ?"), {Valor(kDia)})
+                .toInt(),
+            1001);
+  EXPECT_EQ(CL_Rutinas::Campo_Fecha(
+                Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Ingreso FROM Animales WHERE RP = 'FUERA'")))
+                .toQDate(),
+            QDate(2024, 5, 25));
+}
+
 TEST_F(ProduccionControl, ClosingNumbersTheRowsWithAnRpConsecutively) {
   Animales({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
   Control(kDia);
