@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
@@ -491,6 +492,22 @@ TEST_F(ListaAnimales, DISABLED_Show) {
   frmAnimales lista;
   lista.show();
   testing_support::WaitUntil([] { return false; }, 600000);
+}
+
+}  // namespace
+
+namespace {
+
+// A farm name of 35 wide letters shows whole in the heading: the window is
+// wide enough for it, the label inside it.
+TEST_F(ListaAnimales, ALongFarmNameShowsWholeInTheHeading) {
+  const QString nombre = QString(35, u'W');
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"), {nombre});
+  Abrir();
+  EXPECT_TRUE(ventana->lblTambo->text().contains(nombre + QStringLiteral("       <  "))) << ventana->lblTambo->text().toStdString();
+  EXPECT_LE(ventana->lblTambo->geometry().right(), ventana->width());
+  EXPECT_GE(ventana->lblTambo->width(), QFontMetrics(ventana->lblTambo->font()).horizontalAdvance(ventana->lblTambo->text()));
+  EXPECT_TRUE(ventana->lblTambo->toolTip().isEmpty());
 }
 
 }  // namespace
