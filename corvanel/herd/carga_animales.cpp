@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QScreen>
 #include <cmath>
 #include <limits>
 
@@ -256,7 +257,8 @@ QString Encabezado(const QString& lugar, const QString& nombre, const QString& n
       Funciones::Largo_Que_Cabe(nombre.chopped(1), [&](const QString& n) { return cabe(texto(corto(n))); }))));
 }
 
-void Mostrar_Encabezado(QLabel& etiqueta, const QString& lugar, const QString& nombre, const QString& numeros) {
+void Mostrar_Encabezado(QLabel& etiqueta, const QString& lugar, const QString& nombre, const QString& numeros,
+                        int reserva) {
   const auto poner = [&](const QString& texto) {
     etiqueta.setText(texto);
     etiqueta.adjustSize();
@@ -265,10 +267,16 @@ void Mostrar_Encabezado(QLabel& etiqueta, const QString& lugar, const QString& n
   poner(entero);
   QWidget& ventana = *etiqueta.window();
   controls::FitClippedTexts(ventana);
+  const int derecha = etiqueta.mapTo(&ventana, QPoint(etiqueta.width(), 0)).x() + reserva + 1;
+  if (derecha > ventana.width()) {
+    const QScreen* pantalla = ventana.screen();
+    ventana.resize(pantalla ? std::max(ventana.width(), std::min(derecha, pantalla->availableGeometry().width())) : derecha,
+                   ventana.height());
+  }
   // Where even that window cannot hold it, within the panels that hold it.
   const QString texto = Encabezado(lugar, nombre, numeros, [&](const QString& t) {
     poner(t);
-    int borde = ventana.width();
+    int borde = ventana.width() - reserva;
     for (const QWidget* p = etiqueta.parentWidget(); p && p != &ventana; p = p->parentWidget())
       borde = std::min(borde, p->mapTo(&ventana, QPoint(p->width(), 0)).x());
     return etiqueta.mapTo(&ventana, QPoint(etiqueta.width(), 0)).x() < borde;

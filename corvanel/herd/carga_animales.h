@@ -100,8 +100,10 @@ QString Encabezado(const QString& lugar, const QString& nombre, const QString& n
 // Shows that header in `etiqueta`, sized to it: whole, the window (and the
 // panels holding the label) widened to it up to the screen's width, or in
 // smaller letters; only what even that cannot hold is shortened, the whole
-// header then in the label's tool tip.
-void Mostrar_Encabezado(QLabel& etiqueta, const QString& lugar, const QString& nombre, const QString& numeros);
+// header then in the label's tool tip. `reserva` pixels are kept free
+// between the label and the window's right edge (a toolbar's place).
+void Mostrar_Encabezado(QLabel& etiqueta, const QString& lugar, const QString& nombre, const QString& numeros,
+                        int reserva = 0);
 
 // Whether a herd-book (HBA) or RC number typed is acceptable: empty, or a
 // numeric value (leading digits) of 20000 or more.

@@ -178,7 +178,9 @@ void frmAnimales::Armar_Linea_Tambo() {
       vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Productores.Value(QStringLiteral("N_Productor")))), Formato_Productor) +
       QStringLiteral(" - ") +
       vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Tambo")))), Formato_Tambo);
-  carga_animales::Mostrar_Encabezado(*lblTambo, MLenguaje::Lugar_Tambo(), nombre, numeros);
+  // The toolbar stands beside the heading, never over it.
+  carga_animales::Mostrar_Encabezado(*lblTambo, MLenguaje::Lugar_Tambo(), nombre, numeros,
+                                     Px(200) + tbr1->width() + Px(150));
 }
 
 void frmAnimales::Ancho_Grilla() {

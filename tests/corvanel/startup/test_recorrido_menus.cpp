@@ -613,8 +613,11 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
   // test runs makes it: not looked at.
   void Anotar_Cortados(const QWidget& w) {
     // RECORRIDO_FOTOS names a folder: each look is kept there as a picture
-    // of the screen (run on an X server to see the windows as a user does).
-    if (const QString fotos = qEnvironmentVariable("RECORRIDO_FOTOS"); !fotos.isEmpty()) {
+    // of the screen (run on an X server to see the windows as a user does);
+    // RECORRIDO_VENTANAS, when set, lists the windows to keep.
+    const QStringList ventanas = qEnvironmentVariable("RECORRIDO_VENTANAS").split(u',', Qt::SkipEmptyParts);
+    if (const QString fotos = qEnvironmentVariable("RECORRIDO_FOTOS");
+        !fotos.isEmpty() && (ventanas.isEmpty() || ventanas.contains(w.objectName()))) {
       QCoreApplication::processEvents();
       const QString archivo =
           QStringLiteral("%1/%2_%3.png").arg(fotos).arg(++fotos_, 4, 10, QChar(u'0')).arg(w.objectName());
