@@ -196,9 +196,13 @@ frmAM_Tambo::frmAM_Tambo(frmTambos& lista)
     Si_No(QStringLiteral("Grasa_No"))->hide();
   }
   N_Ordenes_Click();
-  SSTab1->setCurrentIndex(0);
+  // Long names show whole on every page (the farm's, the inspector's): each
+  // page is fitted as it shows, the first last.
+  for (int pagina = SSTab1->count() - 1; pagina >= 0; --pagina) {
+    SSTab1->setCurrentIndex(pagina);
+    controls::FitClippedTexts(*this);
+  }
   SSTab1_Click();
-  controls::FitClippedTexts(*this);  // a long farm name shows whole
 }
 
 frmAM_Tambo::~frmAM_Tambo() = default;
@@ -681,6 +685,7 @@ void frmAM_Tambo::Abrir_Registro(QComboBox* lista, void (frmAM_Tambo::*rellenar)
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
   Seleccionar_Numero(lista, antes);
   if (elegido && lista->findData(*elegido) >= 0) Seleccionar_Numero(lista, elegido);
+  controls::FitClippedTexts(*this);  // a longer name the user just gave shows whole
   if (lista->isEnabled()) lista->setFocus(Qt::OtherFocusReason);
   // Coming back to the window rebuilds the locality list.
   Cargar_Localidades();

@@ -1,9 +1,12 @@
 #include "corvanel/herd/carga_animales.h"
 
 #include <QDate>
+#include <QLabel>
+#include <QScreen>
 #include <cmath>
 #include <limits>
 
+#include "common/controls/clipped_texts.h"
 #include "common/dao/database.h"
 #include "common/platform/safe_number.h"
 #include "common/platform/vb_datetime.h"
@@ -247,7 +250,39 @@ QString Encabezado(const QString& lugar, const QString& nombre, const QString& n
   const auto texto = [&](const QString& n) {
     return lugar + QStringLiteral(": ") + n + QStringLiteral("       <  ") + numeros + QStringLiteral("  >");
   };
-  return texto(nombre.left(Funciones::Largo_Que_Cabe(nombre, [&](const QString& n) { return cabe(texto(n)); })));
+  if (nombre.isEmpty() || cabe(texto(nombre))) return texto(nombre);
+  // A name shortened shows so: it ends in "…".
+  const auto corto = [](const QString& n) { return n.isEmpty() ? n : n + QStringLiteral("…"); };
+  return texto(corto(nombre.left(
+      Funciones::Largo_Que_Cabe(nombre.chopped(1), [&](const QString& n) { return cabe(texto(corto(n))); }))));
+}
+
+void Mostrar_Encabezado(QLabel& etiqueta, const QString& lugar, const QString& nombre, const QString& numeros,
+                        int reserva) {
+  const auto poner = [&](const QString& texto) {
+    etiqueta.setText(texto);
+    etiqueta.adjustSize();
+  };
+  const QString entero = Encabezado(lugar, nombre, numeros, [](const QString&) { return true; });
+  poner(entero);
+  QWidget& ventana = *etiqueta.window();
+  controls::FitClippedTexts(ventana);
+  const int derecha = etiqueta.mapTo(&ventana, QPoint(etiqueta.width(), 0)).x() + reserva + 1;
+  if (derecha > ventana.width()) {
+    const QScreen* pantalla = ventana.screen();
+    ventana.resize(pantalla ? std::max(ventana.width(), std::min(derecha, pantalla->availableGeometry().width())) : derecha,
+                   ventana.height());
+  }
+  // Where even that window cannot hold it, within the panels that hold it.
+  const QString texto = Encabezado(lugar, nombre, numeros, [&](const QString& t) {
+    poner(t);
+    int borde = ventana.width() - reserva;
+    for (const QWidget* p = etiqueta.parentWidget(); p && p != &ventana; p = p->parentWidget())
+      borde = std::min(borde, p->mapTo(&ventana, QPoint(p->width(), 0)).x());
+    return etiqueta.mapTo(&ventana, QPoint(etiqueta.width(), 0)).x() < borde;
+  });
+  poner(texto);
+  etiqueta.setToolTip(texto == entero ? QString() : entero);
 }
 
 bool Numero_Registro_Valido(const QString& texto) {

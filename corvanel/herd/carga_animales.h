@@ -16,6 +16,8 @@
 
 #include "common/platform/vb_date.h"
 
+class QLabel;
+
 namespace carga_animales {
 
 // The settings store's section of the entry settings (frmCCMA).
@@ -88,11 +90,20 @@ Etiquetas_Edad Etiquetas(int anos, int meses);
 
 // ---- Header and identifiers.
 
-// The header "<lugar>: <name>       <  e - p - t  >" with the farm name
-// shortened from its end to the longest beginning that `cabe` accepts (a
-// width that grows with the text), or to nothing.
+// The header "<lugar>: <name>       <  e - p - t  >", whole where `cabe`
+// accepts it (a width that grows with the text); else with the farm name
+// shortened from its end to the longest beginning that, ended in "…", it
+// accepts, or to nothing.
 QString Encabezado(const QString& lugar, const QString& nombre, const QString& numeros,
                    const std::function<bool(const QString&)>& cabe);
+
+// Shows that header in `etiqueta`, sized to it: whole, the window (and the
+// panels holding the label) widened to it up to the screen's width, or in
+// smaller letters; only what even that cannot hold is shortened, the whole
+// header then in the label's tool tip. `reserva` pixels are kept free
+// between the label and the window's right edge (a toolbar's place).
+void Mostrar_Encabezado(QLabel& etiqueta, const QString& lugar, const QString& nombre, const QString& numeros,
+                        int reserva = 0);
 
 // Whether a herd-book (HBA) or RC number typed is acceptable: empty, or a
 // numeric value (leading digits) of 20000 or more.

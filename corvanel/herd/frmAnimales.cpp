@@ -162,9 +162,9 @@ frmAnimales::frmAnimales(QWidget* parent)
   cmdCerrar->setToolTipText(QStringLiteral("Salir de 'Animales'"));
   connect(cmdCerrar, &Corvanelo::CommandButton::Click, this, [this] { reject(); });
 
-  // Load.
-  Armar_Linea_Tambo();
+  // Load: the farm line once the window has its size.
   Rutinas::Ajustar_Formulario_Pantalla(this, true);
+  Armar_Linea_Tambo();
 }
 
 frmAnimales::~frmAnimales() = default;
@@ -179,14 +179,9 @@ void frmAnimales::Armar_Linea_Tambo() {
       vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Productores.Value(QStringLiteral("N_Productor")))), Formato_Productor) +
       QStringLiteral(" - ") +
       vb::Format(QVariant(CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Tambo")))), Formato_Tambo);
-  const auto poner = [this](const QString& texto) {
-    lblTambo->setText(texto);
-    lblTambo->adjustSize();
-  };
-  poner(carga_animales::Encabezado(MLenguaje::Lugar_Tambo(), nombre, numeros, [&](const QString& texto) {
-    poner(texto);
-    return lblTambo->geometry().right() < width();
-  }));
+  // The toolbar stands beside the heading, never over it.
+  carga_animales::Mostrar_Encabezado(*lblTambo, MLenguaje::Lugar_Tambo(), nombre, numeros,
+                                     Px(200) + tbr1->width() + Px(150));
 }
 
 void frmAnimales::Ancho_Grilla() {

@@ -347,13 +347,7 @@ void frmCarga_Animales::Armar_Encabezado() {
                           QStringLiteral(" - ") +
                           vb::Format(CL_Rutinas::Campo_Long(Rs_Tambos.Value(QStringLiteral("N_Tambo"))), Formato_Tambo);
   const QString nombre = CL_Rutinas::Campo_Texto(Rs_Tambos.Value(QStringLiteral("Nombre_Est")));
-  const QFontMetrics medidas(lblTambo->font());
-  const int ancho = width();
-  const QString texto = carga_animales::Encabezado(MLenguaje::Lugar_Tambo(), nombre, numeros, [&](const QString& t) {
-    return lblTambo->x() + medidas.horizontalAdvance(t) + 4 < ancho;
-  });
-  lblTambo->setText(texto);
-  lblTambo->adjustSize();
+  carga_animales::Mostrar_Encabezado(*lblTambo, MLenguaje::Lugar_Tambo(), nombre, numeros);
 }
 
 void frmCarga_Animales::Cargar_Animal() {

@@ -107,7 +107,11 @@ void frmEventos::Crear_Fila(int r) {
   };
   f.lblFecha = etiqueta("lblFecha", 10 * r, 60, 120, 975, 345);
   f.lblFecha->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  f.lblEvento = etiqueta("lblEvento", 10 * r, 1005, 120, 1065, 195);
+  // A long event name (an unknown event's) takes a second line, as the
+  // date beside it does.
+  f.lblEvento = etiqueta("lblEvento", 10 * r, 1005, 90, 1065, 390);
+  f.lblEvento->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  f.lblEvento->setWordWrap(true);
   for (int k = 0; k < 5; ++k) {
     const double left = kLefts_Columnas[static_cast<size_t>(k)];
     QLabel* t = etiqueta("lblTitulo_Tabla", 10 * r + k, left, 30, 1230, 225);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 
+#include "common/controls/screen_pointer.h"
 #include "common/platform/safe_number.h"
 #include "common/platform/vb_error.h"
 #include "corvanel/base/conjuntos.h"
@@ -56,8 +57,12 @@ void frmMenu::mnuDisenoListados_Click() {
     opciones.exec();
     cambios = opciones.uHuboCambios;
   } else {
+    // Busy until the designer shows (it gives the ordinary pointer back at
+    // its first activation), and after it whatever happened.
+    controls::SetScreenPointer(Qt::WaitCursor);
     frmAsistenteListadoPersonal disenador(this);
     disenador.exec();
+    controls::SetScreenPointer(Qt::ArrowCursor);
     cambios = disenador.uTerminado;
   }
   if (!cambios) return;

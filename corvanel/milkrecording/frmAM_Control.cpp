@@ -606,5 +606,6 @@ void frmAM_Control::Editar_Personal(bool inspectores) {
   unsetCursor();
   lista->setCurrentIndex(recordado.isEmpty() ? -1 : lista->findText(recordado));
   if (grilla->Row() > 0 && grilla->Row() - 1 < lista->count()) lista->setCurrentIndex(grilla->Row() - 1);
+  controls::FitClippedTexts(*this);  // a longer name the user just gave shows whole
   if (lista->isEnabled()) lista->setFocus();
 }

@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "common/controls/medidas_twips.h"
+#include "common/controls/screen_pointer.h"
 #include "common/platform/dialogs.h"
 #include "common/util/rutinas.h"
 #include "corvanel/base/conjuntos.h"
@@ -67,5 +68,6 @@ void frmAbrirListadoPersonal::cmdAbrir_Click() {
     return;
   }
   uN_Listado = Rs_Listados_Personales.Value(QStringLiteral("N_listado")).toInt();
+  controls::SetScreenPointer(Qt::WaitCursor);  // until the designer shows
   accept();
 }

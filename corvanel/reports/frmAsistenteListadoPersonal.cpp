@@ -18,6 +18,7 @@
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
 #include "common/controls/medidas_twips.h"
+#include "common/controls/screen_pointer.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
 #include "common/util/rutinas.h"
@@ -339,6 +340,7 @@ void frmAsistenteListadoPersonal::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!PrimeraActivacion) return;
   PrimeraActivacion = false;
+  controls::SetScreenPointer(Qt::ArrowCursor);  // busy from the hand-over to here
   setPaso(0);
   cmdSiguiente->setEnabled(false);
   cmdAtras->setEnabled(false);

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "common/controls/medidas_twips.h"
+#include "common/controls/screen_pointer.h"
 #include "common/util/rutinas.h"
 #include "corvanel/reports/frmAbrirListadoPersonal.h"
 #include "corvanel/reports/frmAsistenteListadoPersonal.h"
@@ -60,8 +61,13 @@ void frmOpcionesABMListadoPersonal::closeEvent(QCloseEvent* event) {
 }
 
 void frmOpcionesABMListadoPersonal::cmdAceptar_Click() {
+  // Busy while the chooser hands over; the open and delete windows wait
+  // for the user with the ordinary pointer (the open window is busy again
+  // as it hands over to the designer), which comes back at the end too.
+  controls::SetScreenPointer(Qt::WaitCursor);
   hide();
   QApplication::processEvents();
+  if (!optNuevo->isChecked()) controls::SetScreenPointer(Qt::ArrowCursor);
   if (optNuevo->isChecked()) {
     frmAsistenteListadoPersonal disenador(parentWidget());
     disenador.exec();
@@ -85,6 +91,7 @@ void frmOpcionesABMListadoPersonal::cmdAceptar_Click() {
     eliminar.exec();
     if (eliminar.uHuboEliminacion) uHuboCambios = true;
   }
+  controls::SetScreenPointer(Qt::ArrowCursor);
   done(QDialog::Accepted);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "common/controls/clipped_texts.h"
+#include "common/controls/combo_popup.h"
 #include "common/controls/command_button.h"
 #include "common/controls/control_support.h"
 #include "common/controls/drop_down_typing.h"
@@ -65,8 +66,10 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   Centro_Inseminacion->setEditable(true);
   Centro_Inseminacion->lineEdit()->setMaxLength(35);
   Centro_Inseminacion->setInsertPolicy(QComboBox::NoInsert);
-  // Typed into with its list down too.
+  // Typed into with its list down too; its list shows long names whole,
+  // wider than the box.
   new controls::DropDownTyping(Centro_Inseminacion);
+  controls::WidenDropDownToItems(*Centro_Inseminacion);
   CL_Rutinas::Abrir_Centros_Inseminacion();
   // Freshly opened: on its first row, or at its end when there is none.
   for (; !Rs_Centros_Inseminacion.Eof(); Rs_Centros_Inseminacion.MoveNext())

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/frame.h"
 #include "common/controls/medidas_twips.h"
 #include "common/controls/screen_pointer.h"
@@ -257,6 +258,8 @@ void frmSeleccionar_Toro::Elegir_Stock() {
   Mostrar_Lugar();
   Cargar_Stock();
   lblTermo->setVisible(true);
+  // A name longer than the caption's line widens the window.
+  controls::FitClippedTexts(*this);
 }
 
 void frmSeleccionar_Toro::Mostrar_Lugar() {
@@ -264,7 +267,6 @@ void frmSeleccionar_Toro::Mostrar_Lugar() {
   Contenedor_Busqueda->setVisible(!stock);
   cmdBuscar->setVisible(!stock);
   Mostrar_Stock_0->setVisible(stock);
-  Medidas_Twips::setTop(List_Toros, stock ? Top(Frame_Lugar) + Height(Frame_Lugar) + 120 : 1230);
   Acomodar_Controles();
 }
 
@@ -274,7 +276,17 @@ void frmSeleccionar_Toro::Acomodar_Controles() {
   const double anchoInterior = platform::PixelsToTwipsX(width());
   cmdAceptar->setVisible(false);
   cmdCancelar->setVisible(false);
-  const double arriba = Top(List_Toros);
+  double arriba = 1230;
+  if (En_Lugar_Stock()) {
+    // The tank's caption takes the window's width and the lines its long
+    // names need; the check box and the list stand below it.
+    Medidas_Twips::setWidth(lblTermo, std::max(4700.0, anchoInterior - Medidas_Twips::Left(lblTermo) - 120));
+    lblTermo->resize(lblTermo->width(),
+                     std::max(platform::TwipsToPixelsY(500), lblTermo->heightForWidth(lblTermo->width())));
+    Medidas_Twips::setTop(Mostrar_Stock_0, std::max(700.0, Top(lblTermo) + Height(lblTermo) + 60));
+    arriba = std::max(Top(Frame_Lugar) + Height(Frame_Lugar), Top(Mostrar_Stock_0) + Height(Mostrar_Stock_0)) + 120;
+  }
+  Medidas_Twips::setTop(List_Toros, arriba);
   Medidas_Twips::setHeight(List_Toros, std::max(300.0, alto - arriba - 1360));
   Medidas_Twips::setWidth(List_Toros, ancho - 150);
   const double botones = alto - 1310;

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/grid_helpers.h"
 #include "common/controls/medidas_twips.h"
@@ -118,6 +119,8 @@ void frmFichaAnimal::Mostrar_Eventos() {
   }
   QString rp;
   CL_Rutinas::Mostrar_Historia_Animal(*grdEventos, rp);
+  // Each column as wide as its longest text (an unknown event's name).
+  controls::WidenGridColumnsToTexts(*grdEventos);
   Rutinas::Ajustar_Ancho_Grilla(*grdEventos, 200);
   if (grdEventos->Rows() > 1) grdEventos->setTopRow(grdEventos->Rows() - 1);
   RP_Eventos_Mostrados = RP_Animal_Actual();

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include "common/controls/clipped_texts.h"
+#include "common/controls/combo_popup.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
@@ -574,4 +575,65 @@ TEST(ClippedTexts, NamesAWindowShortensItselfAreFound) {
   EXPECT_TRUE(controls::FindShortenedNames(window, nombres).empty());
   rotulo->setToolTip(QStringLiteral("Centro: CENTRO DE INSEMINACION WAMBA"));
   EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
+}
+
+// Whether the list `caja` drops down shows its item `fila` cut, as it
+// shows once open.
+bool CortadoAbierto(QComboBox& caja, int fila) {
+  caja.showPopup();
+  QAbstractItemView* vista = caja.view();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return vista->isVisible(); }));
+  const QModelIndex item = vista->model()->index(fila, 0);
+  const bool cortado =
+      std::min(vista->visualRect(item).width(), vista->viewport()->width()) < vista->sizeHintForIndex(item).width();
+  caja.hidePopup();
+  return cortado;
+}
+
+// The list of a drop-down the user cannot write in, which the style shows
+// as a menu, as wide as a box fitting its longest text: its items take a
+// menu's margins and may still be cut. The finder says what the open list
+// shows, for either kind of box, with and without the list widened to its
+// items.
+TEST(ClippedTexts, TheFinderSeesWhatAnOpenListShows) {
+  const QString largo = QStringLiteral("Centro Wmwmwmwmwmwmwmwmwmwmwmwmwmwmwm FIN");
+  for (const bool escribible : {false, true}) {
+    for (const bool ensanchada : {false, true}) {
+      SCOPED_TRACE(std::string(escribible ? "editable" : "list") + (ensanchada ? " widened" : ""));
+      QWidget window;
+      window.resize(600, 200);
+      auto* caja = Put<QComboBox>(&window, "Centro_Inseminacion", 10, 10, 200, 22);
+      caja->setEditable(escribible);
+      caja->addItems({QStringLiteral("ABC"), largo});
+      caja->setCurrentIndex(0);
+      if (ensanchada) controls::WidenDropDownToItems(*caja);
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      const bool cortado = CortadoAbierto(*caja, 1);
+      if (ensanchada) {
+        EXPECT_FALSE(cortado);
+      }
+      const auto found = FindClippedTexts(window);
+      // (Besides, the box the user cannot write in is too narrow for its
+      // longest item.)
+      const auto hallados = std::count_if(found.begin(), found.end(), [&](const auto& t) { return t.text == largo; });
+      EXPECT_EQ(hallados, (escribible ? 0 : 1) + (cortado ? 1 : 0)) << controls::DescribeClippedTexts(found).toStdString();
+    }
+  }
+}
+
+// A caption wrapped to more lines than its box is tall shows its first and
+// last lines cut; given the height its lines take, it is whole.
+TEST(ClippedTexts, AWrappedCaptionTallerThanItsBoxIsFound) {
+  QWidget window;
+  window.resize(600, 200);
+  auto* rotulo = Put<QLabel>(&window, "lblTermo", 10, 10, 313, 33);
+  rotulo->setWordWrap(true);
+  rotulo->setText(QStringLiteral("Stock de termo 'WWWWWWWWWWWWWWWWWWWW' del Productor 'WWWWWWWWWWWWWW, "
+                                 "Mmmmmmmmmmmmm Mmmmmmmmmmmmmmm'"));
+  window.show();
+  ASSERT_GT(rotulo->heightForWidth(rotulo->width()), rotulo->height());
+  EXPECT_EQ(TextsOf(FindClippedTexts(window)), QStringList{rotulo->text()});
+  rotulo->resize(rotulo->width(), rotulo->heightForWidth(rotulo->width()));
+  EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
 }

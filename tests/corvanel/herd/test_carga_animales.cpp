@@ -180,13 +180,13 @@ TEST(Identificacion, HerdBookNumbersFrom20000) {
   EXPECT_FALSE(Numero_Registro_Valido("0"));
 }
 
-TEST(Identificacion, TheHeaderLosesCharactersOfTheNameOnly) {
+TEST(Identificacion, TheHeaderLosesCharactersOfTheNameOnlyAndSaysSo) {
   const QString numeros = QStringLiteral("001 - 0012 - 03");
   EXPECT_EQ(Encabezado("Tambo", "La Loma", numeros, [](const QString&) { return true; }),
             "Tambo: La Loma       <  001 - 0012 - 03  >");
   const QString cola = QStringLiteral("       <  001 - 0012 - 03  >");
   EXPECT_EQ(Encabezado("Tambo", "La Loma", numeros, [](const QString& t) { return t.size() <= 38; }),
-            "Tambo: La " + cola);
+            "Tambo: La…" + cola);
   EXPECT_EQ(Encabezado("Tambo", "La Loma", numeros, [](const QString&) { return false; }), "Tambo: " + cola);
 }
 

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <optional>
@@ -498,6 +500,33 @@ TEST_F(ListaAnimales, DISABLED_Show) {
   frmAnimales lista;
   lista.show();
   testing_support::WaitUntil([] { return false; }, 600000);
+}
+
+}  // namespace
+
+namespace {
+
+// A farm name of 35 wide letters shows whole in the heading: the window
+// widens for it and the toolbar beside it; on a screen too narrow even for
+// that, the window is as wide as the screen and the name ends in "…", the
+// whole heading in the label's tool tip.
+TEST_F(ListaAnimales, ALongFarmNameShowsWholeInTheHeading) {
+  const QString nombre = QString(35, u'W');
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Nombre_Est = ?"), {nombre});
+  Abrir();
+  const QString texto = ventana->lblTambo->text();
+  const QString cola = QStringLiteral("       <  ");
+  if (!texto.contains(nombre + cola)) {
+    EXPECT_EQ(ventana->width(), ventana->screen()->availableGeometry().width()) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("W…") + cola)) << texto.toStdString();
+    EXPECT_TRUE(ventana->lblTambo->toolTip().contains(nombre + cola));
+  } else {
+    EXPECT_TRUE(ventana->lblTambo->toolTip().isEmpty());
+  }
+  EXPECT_LE(ventana->lblTambo->geometry().right(), ventana->width());
+  EXPECT_GE(ventana->lblTambo->width(), QFontMetrics(ventana->lblTambo->font()).horizontalAdvance(texto));
+  // The toolbar beside it, not over it.
+  EXPECT_GT(ventana->tbr1->x(), ventana->lblTambo->geometry().right());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -349,6 +351,37 @@ TEST_F(Listas, TheSecondOfTwoProducersOfOneNameCanBeChosen) {
   EXPECT_EQ(Grilla(lista, "Grilla_Tambos").TextMatrix(1, 1), QStringLiteral("DEL DOS"));
   productores->setCurrentRow(1 - segundo);
   EXPECT_EQ(N_Productor_Corriente, 1);
+}
+
+// The farms list takes its width once, from its long names, and keeps it
+// each time it becomes the active window again (back from a window it
+// opened), its headings whole.
+TEST_F(Listas, TheFarmsListKeepsItsWidthThroughTenActivations) {
+  Entidad(1, QString(35, u'W'));
+  Productor(1, 1, QString(14, u'W') + QStringLiteral(", M") + QString(29, u'm'));
+  Productor(1, 2, QStringLiteral("PÉREZ"));
+  Tambo(1, 1, 1, QString(35, u'W'));
+  Contexto(1, 1, 1);
+  Abrir_Contexto();
+  frmTambos lista;
+  Mostrar(lista);
+  const int ancho = lista.width();
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(lista)).toStdString(), "");
+  for (int vez = 1; vez <= 10; ++vez) {
+    // The persons responsible, opened and closed: the list is the active
+    // window again.
+    QString abierta;
+    QTimer::singleShot(0, &lista, [&] {
+      if (auto* ventana = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        abierta = ventana->objectName();
+        ventana->reject();
+      }
+    });
+    Boton(lista, "cmdResponsables").setValue(true);
+    ASSERT_EQ(abierta, QStringLiteral("frmResponsables"));
+    EXPECT_EQ(lista.width(), ancho) << "activation " << vez;
+  }
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(lista)).toStdString(), "");
 }
 
 TEST_F(Listas, FarmsListFromTheProducersListHasNoProducerList) {

@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/frame.h"
+#include "common/controls/screen_pointer.h"
 #include "common/platform/vb_values.h"
 #include "corvanel/reports/frmAsistenteCondicionFiltro.h"
 #include "corvanel/reports/frmAbrirListadoPersonal.h"
@@ -171,6 +174,79 @@ TEST_F(Asistente, ClickOnABlankLineSelectsTheLastCondition) {
     w.cmdBorrarExpresionSeleccionada_Click();
   }
   EXPECT_EQ(w.FiltroListado().CantidadExpresiones(), 2);
+}
+
+// Notes the screen's pointer as each window of the hand-over begins to
+// show (before its own handling of the showing), and leaves it: the open
+// window by choosing the report `abrir` names (cancelled without one),
+// the designer by its cancel button.
+class Entrega : public QObject {
+ public:
+  explicit Entrega(QString abrir = {}) : abrir_(std::move(abrir)) { qApp->installEventFilter(this); }
+  ~Entrega() override { qApp->removeEventFilter(this); }
+  QStringList vistos;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    const auto anotar = [&](const char* ventana) {
+      vistos << QStringLiteral("%1 %2").arg(QString::fromUtf8(ventana),
+                                            controls::ScreenPointer() == Qt::WaitCursor ? "ocupado" : "normal");
+    };
+    if (auto* d = qobject_cast<frmAsistenteListadoPersonal*>(o)) {
+      anotar("diseñador");
+      QTimer::singleShot(0, d, [d] { d->cmdCancelar_Click(); });
+    } else if (auto* a = qobject_cast<frmAbrirListadoPersonal*>(o)) {
+      anotar("abrir");
+      QTimer::singleShot(0, a, [this, a] {
+        const int fila = Fila(a->lstListadosPersonales, abrir_);
+        if (fila < 0) return a->reject();
+        a->lstListadosPersonales->setCurrentRow(fila);
+        a->cmdAbrir_Click();
+      });
+    } else if (qobject_cast<frmEliminarListadoPersonal*>(o)) {
+      anotar("eliminar");
+      QTimer::singleShot(0, static_cast<QDialog*>(o), &QDialog::reject);
+    }
+    return false;
+  }
+
+ private:
+  static int Fila(const QListWidget* l, const QString& texto) {
+    for (int i = 0; i < l->count(); ++i)
+      if (l->item(i)->text() == texto) return i;
+    return -1;
+  }
+  QString abrir_;
+};
+
+// The chooser is busy as it hands over to the designer, which shows with
+// the busy pointer and gives the ordinary one back at its first
+// activation; the open and delete windows wait for the user with the
+// ordinary pointer; whatever happened, the ordinary pointer is back at the
+// end.
+TEST_F(Asistente, ThePointerIsBusyWhileTheChooserHandsOverToTheDesigner) {
+  Guardar(QStringLiteral("Dos"), {QStringLiteral("RP"), QStringLiteral("Nombre")});
+  const struct {
+    const char* opcion;
+    const char* abrir;
+    QStringList vistos;
+  } casos[] = {
+      {"optNuevo", "", {QStringLiteral("diseñador ocupado")}},
+      {"optModificar", "Dos", {QStringLiteral("abrir normal"), QStringLiteral("diseñador ocupado")}},
+      {"optModificar", "", {QStringLiteral("abrir normal")}},
+      {"optEliminar", "", {QStringLiteral("eliminar normal")}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.opcion) + " " + caso.abrir);
+    frmOpcionesABMListadoPersonal o;
+    o.findChild<QRadioButton*>(QString::fromLatin1(caso.opcion))->setChecked(true);
+    o.show();
+    Entrega entrega(QString::fromUtf8(caso.abrir));
+    o.cmdAceptar_Click();
+    EXPECT_EQ(entrega.vistos, caso.vistos);
+    EXPECT_EQ(controls::ScreenPointer(), Qt::ArrowCursor);
+  }
 }
 
 TEST_F(Asistente, ModifyingFourColumnsDownToTwoLeavesTwoRows) {

@@ -309,6 +309,24 @@ TEST_F(VentanaSemen, ThePurchaseEditorLoadsAnInvoiceAndSavesItsChange) {
   nueva.cmdAceptar_Click();
 }
 
+// The centres' list the purchase editor drops down shows a long name whole,
+// wider than its box.
+TEST_F(VentanaSemen, ThePurchaseEditorsCentreListShowsLongNamesWhole) {
+  const QString largo = QStringLiteral("Centro ") + QString(24, u'W') + QStringLiteral(" FIN");
+  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES (?)"), {largo});
+  frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  QComboBox& caja = *editor.Centro_Inseminacion;
+  caja.showPopup();
+  QAbstractItemView* vista = caja.view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return vista->isVisible(); }));
+  const QModelIndex item = vista->model()->index(caja.findText(largo), 0);
+  EXPECT_GE(std::min(vista->visualRect(item).width(), vista->viewport()->width()), vista->sizeHintForIndex(item).width());
+  caja.hidePopup();
+  for (const controls::ClippedText& t : controls::FindClippedTexts(editor)) EXPECT_NE(t.text, largo);
+}
+
 // Two users change one purchase: the editor's save is refused when another
 // user changed its header or its items since it showed them, or deleted it;
 // nothing is written, and a changed purchase shows again as stored, so a

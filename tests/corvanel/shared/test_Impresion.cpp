@@ -224,6 +224,34 @@ TEST(Imprimir_Grilla, AValueTooWideForItsColumnPrintsWholeInSmallerLetters) {
   EXPECT_LT(fecha->x1 + p->Ancho_Pixeles(fecha->texto) * p->TwipsPerPixelX(), raza->x1);
 }
 
+// Where one value of a column needs smaller letters, every data cell of
+// that column prints at that one size, on every page; its heading and the
+// other columns keep theirs.
+TEST(Imprimir_Grilla, AColumnWhoseValueNeedsSmallerLettersPrintsAllItsValuesAtOneSize) {
+  Impresora_Registrada p;
+  auto g = reportes_prueba::Grilla(60, 3);
+  g->setColWidth(1, 600);
+  g->setColWidth(2, 3000);
+  for (int r = 1; r < 60; ++r) g->setTextMatrix(r, 1, QStringLiteral("3.%1").arg(600 + r));
+  g->setTextMatrix(55, 1, QStringLiteral("3.881461"));  // on the second page
+  g->setTextMatrix(0, 1, QStringLiteral("Kg"));
+  CImpresionGrilla t;
+  t.NoMostrarTítulo = true;
+  t.Grilla = g.get();
+  Impresion::Imprimir_Grilla(t);
+  ASSERT_GT(p->Trazos().back().pagina, 1);
+  const Trazo* largo = Texto(*p, QStringLiteral("3.881461"));
+  ASSERT_TRUE(largo) << p->Textos().join(u'|').toStdString();
+  EXPECT_LT(largo->fuente.pointSizeF(), g->FontSize());
+  for (int r = 1; r < 60; ++r) {
+    const Trazo* valor = Texto(*p, g->TextMatrix(r, 1));
+    ASSERT_TRUE(valor) << g->TextMatrix(r, 1).toStdString();
+    EXPECT_EQ(valor->fuente.pointSizeF(), largo->fuente.pointSizeF()) << valor->texto.toStdString();
+    EXPECT_NEAR(Texto(*p, g->TextMatrix(r, 2))->fuente.pointSizeF(), g->FontSize(), 0.6);
+  }
+  EXPECT_NEAR(Texto(*p, QStringLiteral("Kg"))->fuente.pointSizeF(), g->FontSize(), 0.6);
+}
+
 TEST(Imprimir_Grilla, MergedDownCellsStayBlankOnTheNextPage) {
   Impresora_Registrada p(11520, 15100, 16800);
   Trabajo_Paginado t(45);

@@ -23,7 +23,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -492,13 +494,16 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
   }
 
   // The messages that are a run-time error's own text: an error a handler
-  // caught and showed as it was.
+  // caught and showed as it was. (A report that describes an event of a
+  // code no event type has names it so, as the data tree does.)
   QStringList Errores_Mostrados() const {
     QStringList errores;
-    for (const QString& t : textos_)
+    for (const QString& t : textos_) {
+      if (t.endsWith(QStringLiteral("Número de error: 6578 -- No hay un evento con ese código"))) continue;
       if (t.contains(QStringLiteral("No hay un registro activo")) || t.contains(QStringLiteral("Número de error")) ||
           t.contains(QStringLiteral("Desbordamiento")) || t.contains(QStringLiteral("No coinciden los tipos")))
         errores << t;
+    }
     return errores;
   }
 
@@ -570,13 +575,54 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     vista_ = [this](QWidget* w) {
       vistas_ << w->objectName();
       Anotar_Cortados(*w);
+      Mirar_Paginas_Y_Lugares(w);
     };
     Anotar_Cortados(*menu_);
+  }
+  // Each other page of the window's tabs, and each other place a picker
+  // chooses from (the bull picker's register and stock), made current in
+  // turn as a user would and looked at; then the window is left as it was.
+  void Mirar_Paginas_Y_Lugares(QWidget* w) {
+    const QPointer<QWidget> ventana = w;
+    for (const QPointer<QTabWidget> fichas : w->findChildren<QTabWidget*>()) {
+      if (!fichas->isVisibleTo(w)) continue;
+      const int antes = fichas->currentIndex();
+      for (int i = 0; ventana && fichas && i < fichas->count(); ++i) {
+        if (i == antes || !fichas->isTabEnabled(i) || !fichas->isTabVisible(i)) continue;
+        fichas->setCurrentIndex(i);
+        if (ventana && fichas && fichas->currentIndex() == i) Anotar_Cortados(*ventana);
+      }
+      if (ventana && fichas) fichas->setCurrentIndex(antes);
+    }
+    if (!ventana) return;
+    QList<QPointer<QRadioButton>> lugares;
+    for (QRadioButton* r : w->findChildren<QRadioButton*>())
+      if (r->objectName().startsWith(QStringLiteral("optDesde_")) && r->isVisibleTo(w) && r->isEnabled()) lugares << r;
+    QPointer<QRadioButton> elegido;
+    for (const auto& r : lugares)
+      if (r->isChecked()) elegido = r;
+    for (const auto& r : lugares) {
+      if (!ventana || !r || r == elegido) continue;
+      r->click();
+      if (ventana) Anotar_Cortados(*ventana);
+    }
+    if (ventana && elegido) elegido->click();
   }
   // A path in the test's temporary folder (the data folder's, which the
   // settings window shows in a box that scrolls) is as long as where the
   // test runs makes it: not looked at.
   void Anotar_Cortados(const QWidget& w) {
+    // RECORRIDO_FOTOS names a folder: each look is kept there as a picture
+    // of the screen (run on an X server to see the windows as a user does);
+    // RECORRIDO_VENTANAS, when set, lists the windows to keep.
+    const QStringList ventanas = qEnvironmentVariable("RECORRIDO_VENTANAS").split(u',', Qt::SkipEmptyParts);
+    if (const QString fotos = qEnvironmentVariable("RECORRIDO_FOTOS");
+        !fotos.isEmpty() && (ventanas.isEmpty() || ventanas.contains(w.objectName()))) {
+      QCoreApplication::processEvents();
+      const QString archivo =
+          QStringLiteral("%1/%2_%3.png").arg(fotos).arg(++fotos_, 4, 10, QChar(u'0')).arg(w.objectName());
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), archivo});
+    }
     // A window whose inside runs past the screen's side shows only what is
     // on it (a window as wide as the screen may lose its frame's border).
     if (const QScreen* pantalla = w.screen(); pantalla && w.isWindow()) {
@@ -614,6 +660,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
   QString comando_;
   int dialogos_ = 0;
   int turno_ = 0;
+  int fotos_ = 0;
 
  private:
   platform::DialogHandler dialogosAnteriores_;
@@ -689,10 +736,13 @@ TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
   Cerrar();
   Nombres_Anchos();
   // Cow 1 calved two months ago: the test day's production sheet lists her.
+  // Her last event has a code no event type has.
+  const auto hace = [](int dias) { return QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-dias))); };
   Guardar({QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
-                          "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, '1', ?, ?, 1, 1, ?)")},
-          {{QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-60))), Codigo_Evento::Parto,
-            QVariant::fromValue(vb::Date::FromQDate(QDate::currentDate().addDays(-60)))}});
+                          "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, '1', ?, ?, 1, 1, ?)"),
+           QStringLiteral("INSERT INTO Eventos (N_Entidad, N_Productor, N_Tambo, RP, Fecha_Evento, Cod_Evento, Codigo1, "
+                          "IniciaNuevaLactancia, Fecha_Alta) VALUES (1, 1, 1, '1', ?, 77, 1, 0, ?)")},
+          {{hace(60), Codigo_Evento::Parto, hace(60)}, {hace(5), hace(5)}});
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
