@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
@@ -627,14 +629,20 @@ void frmCarga_Eventos::Aplicar_Configuracion() {
 
 bool frmCarga_Eventos::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Form_Activate();
-  if (e->type() == QEvent::WindowDeactivate) Form_Deactivate();
+  if (e->type() == QEvent::WindowDeactivate) {
+    // A message box is no window of the program: coming back from it the
+    // focus stays where the code that showed it put it.
+    tras_mensaje_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+    Form_Deactivate();
+  }
   return QDialog::event(e);
 }
 
 void frmCarga_Eventos::Form_Activate() {
+  const bool tras_mensaje = std::exchange(tras_mensaje_, false);
   if (Primera_Activacion) {
     Primera_Activacion = false;
-  } else if (Control_Foco) {
+  } else if (Control_Foco && !tras_mensaje) {
     Control_Foco->setFocus();
   }
   if (Desde_frmEventos && Presentar_Evento) {

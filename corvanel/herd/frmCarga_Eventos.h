@@ -306,5 +306,6 @@ class frmCarga_Eventos : public QDialog {
   controls::FocusCheck* check_;
   bool descargada_ = false;
   bool sin_evento_ = false;  // the stored row shown was an animal's registration
+  bool tras_mensaje_ = false;  // the window was left for a message box
   fila_mostrada::Fila evento_mostrado_;  // the stored event as Mostrar_Evento showed it
 };
