@@ -805,18 +805,35 @@ TEST_F(VentanaSemen, ThePurchaseEditorsCentreBox) {
   }
 }
 
+// A new invoice in the purchase editor, shown and active; the centres ABS
+// and GENEX are known.
+class CompraNueva : public VentanaSemen {
+ protected:
+  void SetUp() override {
+    VentanaSemen::SetUp();
+    Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('ABS'), ('GENEX')"));
+    compra = std::make_unique<frmAM_Compras_Semen>(nullptr, 1, std::nullopt);
+    compra->show();
+    compra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(compra.get()));
+  }
+  void TearDown() override {
+    compra.reset();
+    VentanaSemen::TearDown();
+  }
+  static bool Enfocado(QWidget* w) {
+    return testing_support::WaitUntil([w] { return w->hasFocus(); });
+  }
+  std::unique_ptr<frmAM_Compras_Semen> compra;
+};
+
 // The centre box keeps what is typed, through its own key rules, with no
 // name of the list filled in (a new centre that begins as an old one can be
 // typed); Tab or Shift+Tab into it leaves the caret at the end of its text,
 // nothing selected.
-TEST_F(VentanaSemen, ThePurchaseEditorsCentreBoxKeepsWhatIsTypedAndItsCaret) {
-  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('ABS'), ('GENEX')"));
-  frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
-  editor.show();
-  editor.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+TEST_F(CompraNueva, ThePurchaseEditorsCentreBoxKeepsWhatIsTypedAndItsCaret) {
+  frmAM_Compras_Semen& editor = *compra;
   QComboBox* centro = editor.Centro_Inseminacion;
-  const auto enfocado = [&](QWidget* w) { return testing_support::WaitUntil([w] { return w->hasFocus(); }); };
   // (Its list drops down the first time: up again.)
   centro->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(testing_support::WaitUntil([&] { return centro->view()->isVisible(); }));
@@ -830,13 +847,13 @@ TEST_F(VentanaSemen, ThePurchaseEditorsCentreBoxKeepsWhatIsTypedAndItsCaret) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.tecleado);
     centro->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(enfocado(centro));
+    ASSERT_TRUE(Enfocado(centro));
     centro->setEditText(QString());
     QTest::keyClicks(centro, QString::fromLatin1(c.tecleado));
     EXPECT_EQ(centro->currentText().toStdString(), c.queda);
     EXPECT_FALSE(centro->lineEdit()->hasSelectedText());
     QTest::keyClick(centro, c.tecla);
-    ASSERT_TRUE(enfocado(editor.txtCantidad[0]));
+    ASSERT_TRUE(Enfocado(editor.txtCantidad[0]));
     ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
     EXPECT_EQ(centro->currentText().toStdString(), c.queda);
   }
@@ -846,13 +863,13 @@ TEST_F(VentanaSemen, ThePurchaseEditorsCentreBoxKeepsWhatIsTypedAndItsCaret) {
   for (QWidget* desde : {static_cast<QWidget*>(editor.Fecha_Factura), static_cast<QWidget*>(editor.txtCantidad[0])}) {
     SCOPED_TRACE(desde->objectName().toStdString());
     desde->setFocus();
-    ASSERT_TRUE(enfocado(desde));
+    ASSERT_TRUE(Enfocado(desde));
     ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
     if (desde == editor.Fecha_Factura)
       QTest::keyClick(desde, Qt::Key_Tab);
     else
       QTest::keyClick(desde, Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(enfocado(centro));
+    ASSERT_TRUE(Enfocado(centro));
     EXPECT_FALSE(centro->lineEdit()->hasSelectedText());
     EXPECT_EQ(centro->lineEdit()->cursorPosition(), 3);
   }
@@ -860,14 +877,10 @@ TEST_F(VentanaSemen, ThePurchaseEditorsCentreBoxKeepsWhatIsTypedAndItsCaret) {
 
 // A row whose bull box was refused and then emptied and left passes: the
 // next row's box is checked again.
-TEST_F(VentanaSemen, ThePurchaseEditorsEmptiedBullBoxEndsItsRowsCheck) {
-  frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
-  editor.show();
-  editor.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-  const auto enfocado = [&](QWidget* w) { return testing_support::WaitUntil([w] { return w->hasFocus(); }); };
+TEST_F(CompraNueva, ThePurchaseEditorsEmptiedBullBoxEndsItsRowsCheck) {
+  frmAM_Compras_Semen& editor = *compra;
   editor.txtHBA[0]->setFocus();
-  ASSERT_TRUE(enfocado(editor.txtHBA[0]));
+  ASSERT_TRUE(Enfocado(editor.txtHBA[0]));
   for (int fila = 0; fila < 2; ++fila) {
     SCOPED_TRACE(fila);
     QLineEdit* hba = editor.txtHBA[static_cast<size_t>(fila)];
@@ -877,16 +890,16 @@ TEST_F(VentanaSemen, ThePurchaseEditorsEmptiedBullBoxEndsItsRowsCheck) {
     QTest::keyClick(hba, Qt::Key_Tab);
     ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
     EXPECT_EQ(dialogos.Seen().size(), 1u);
-    ASSERT_TRUE(enfocado(hba));
+    ASSERT_TRUE(Enfocado(hba));
     EXPECT_EQ(hba->selectedText(), QStringLiteral("0"));
     // Emptied and left: the row passes.
     QTest::keyClick(hba, Qt::Key_Backspace);
     QTest::keyClick(hba, Qt::Key_Tab);
     QLineEdit* siguiente = editor.txtCantidad[static_cast<size_t>(fila) + 1];
-    ASSERT_TRUE(enfocado(siguiente));
+    ASSERT_TRUE(Enfocado(siguiente));
     ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
     QTest::keyClick(siguiente, Qt::Key_Tab);
-    ASSERT_TRUE(enfocado(editor.txtHBA[static_cast<size_t>(fila) + 1]));
+    ASSERT_TRUE(Enfocado(editor.txtHBA[static_cast<size_t>(fila) + 1]));
   }
 }
 
@@ -894,12 +907,8 @@ TEST_F(VentanaSemen, ThePurchaseEditorsEmptiedBullBoxEndsItsRowsCheck) {
 // window, as on a desktop): the centre's list does not drop behind the
 // message, the focus is back in the date box, and the list drops the first
 // time the box does keep the focus.
-TEST_F(VentanaSemen, ThePurchaseEditorsCentreListWaitsForARefusedDate) {
-  Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('ABS'), ('GENEX')"));
-  frmAM_Compras_Semen editor(nullptr, 1, std::nullopt);
-  editor.show();
-  editor.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+TEST_F(CompraNueva, ThePurchaseEditorsCentreListWaitsForARefusedDate) {
+  frmAM_Compras_Semen& editor = *compra;
   QComboBox* centro = editor.Centro_Inseminacion;
   const auto desplegada = [&] { return centro->view()->isVisible(); };
   editor.Fecha_Factura->setFocus();
