@@ -10,8 +10,9 @@
 // installed before it (a script), and is first shown as a real modal
 // message box with the dialog's text, which closes itself once it is the
 // active window; the window active before it gets the activation back
-// afterwards, from the event loop. A test then waits for that window to be
-// active again before it looks at the focus.
+// afterwards, from the event loop (with none active, as when another window
+// of the program has just closed, the window shown gets it). A test then
+// waits for that window to be active again before it looks at the focus.
 
 #include <QApplication>
 #include <QEvent>
@@ -55,7 +56,7 @@ class MessageWindows {
   platform::DialogAnswer Show(const platform::DialogRequest& request) {
     const platform::DialogAnswer answer = previous_ ? previous_(request) : platform::DialogAnswer{};
     shown_ << request.text;
-    QPointer<QWidget> below = QApplication::activeWindow();
+    QPointer<QWidget> below = Below();
     {
       QMessageBox box(below);
       box.setText(request.text);
@@ -64,6 +65,17 @@ class MessageWindows {
     }
     if (below) QTimer::singleShot(0, below.data(), [below] { below->activateWindow(); });
     return answer;
+  }
+
+  // The window the box shows over: the active one, or the window shown
+  // that a window manager makes active when another of the program has just
+  // closed (none active yet).
+  static QWidget* Below() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* below = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) below = w;
+    return below;
   }
 
   platform::DialogHandler previous_;

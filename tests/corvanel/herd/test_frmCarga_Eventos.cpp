@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
@@ -43,6 +44,21 @@ namespace {
 
 using prueba_rebano::Ev;
 using prueba_rebano::Hace;
+
+// While it lives, the cull notice is cancelled as soon as it shows, as by
+// a press of its Cancelar.
+class Cancelar_Aviso : public QObject {
+ public:
+  Cancelar_Aviso() { qApp->installEventFilter(this); }
+  ~Cancelar_Aviso() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* e) override {
+    if (auto* aviso = qobject_cast<frmMensaje_Rechazo*>(objeto); aviso && e->type() == QEvent::Show)
+      QMetaObject::invokeMethod(aviso, [aviso] { aviso->cmdCancelar_Click(); }, Qt::QueuedConnection);
+    return false;
+  }
+};
 
 class CargaEventos : public prueba_rebano::Rebano {
  protected:
@@ -729,6 +745,8 @@ TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
       {Analisis, -1, 0, false, "Debe especificar un análisis", "cmbTabla(0)"},
       {Analisis, 0, -1, false, "Debe especificar el resultado del análisis", "cmbTabla(1)"},
       {Indicacion_Especial, -1, 0, false, "Debe especificar alguna indicación", "cmbTabla(0)"},
+      // The cull notice (a window of the program) cancelled, then the message.
+      {Rechazo, -1, 0, false, "Se canceló el ingreso del evento", "lstEvento"},
   };
   for (const Forma f : {Forma::Raton, Forma::AltA, Forma::Enter, Forma::Espacio}) {
     for (const Caso& c : casos) {
@@ -758,6 +776,8 @@ TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
         // Reached from the date box, whose checks run as it is left.
         Enfocar(ventana->cmdAceptar);
       }
+      std::optional<Cancelar_Aviso> cancelar;
+      if (c.evento == Rechazo) cancelar.emplace();
       ASSERT_NO_FATAL_FAILURE(Guardar_Rechazado(f, QString::fromUtf8(c.mensaje), c.foco));
       // The date box was left before the save ran: its checks took the date.
       EXPECT_EQ(ventana->Ultima_Fecha.toStdString(), fecha.toStdString());
