@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QShortcutEvent>
 #include <QRegularExpressionValidator>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 
