@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -86,6 +87,11 @@ void FocusCheck::Watch(QWidget* field) { Entry(field).watched = true; }
 
 void FocusCheck::AddCancelButton(Corvanelo::CommandButton* button) {
   connect(button, &Corvanelo::CommandButton::MouseDown, this, [this] { cancelando_ = true; });
+  // Its access key cancels as its press does: seen before the button moves
+  // the focus to itself and clicks.
+  cancelButtons_.insert(button);
+  button->installEventFilter(this);
+  connect(button, &QObject::destroyed, this, [this, button] { cancelButtons_.erase(button); });
 }
 
 FocusCheck::Field* FocusCheck::Find(QObject* object) {
@@ -99,6 +105,9 @@ bool FocusCheck::Reselected(const QLineEdit* field) const {
 }
 
 bool FocusCheck::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Shortcut && cancelButtons_.count(watched) &&
+      static_cast<QWidget*>(watched)->isEnabled() && !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+    cancelando_ = true;
   Field* data = Find(watched);
   if (!data) return false;
   switch (event->type()) {
@@ -171,7 +180,11 @@ bool FocusCheck::RunPending() {
   std::vector<QPointer<QWidget>> fields;
   fields.swap(pending_);
   qApp->removeEventFilter(inputFilter_);
-  QPointer<QWidget> target = QApplication::focusWidget();
+  // The window's own focus: after a message box the window may not be active
+  // again yet (the window manager gives the activation back later), and the
+  // focus given back to a field waits there.
+  const auto Focused = [this]() -> QWidget* { return window_ ? window_->window()->focusWidget() : nullptr; };
+  QPointer<QWidget> target = Focused();
   const int asked = platform::DialogsAsked();
   QPointer<FocusCheck> alive(this);
   for (const QPointer<QWidget>& field : fields) {
@@ -180,7 +193,7 @@ bool FocusCheck::RunPending() {
   }
   // Refused: the user was told something and the focus went back to a field
   // left (not on to wherever a save put it).
-  QWidget* now = QApplication::focusWidget();
+  QWidget* now = Focused();
   if (platform::DialogsAsked() == asked || !now || now == target) return false;
   for (const QPointer<QWidget>& field : fields)
     if (field && (field == now || field->isAncestorOf(now) || now->isAncestorOf(field))) return true;

@@ -25,6 +25,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class QLineEdit;
@@ -55,8 +56,8 @@ class FocusCheck : public QObject {
   // emitted for it in the same order as the checks.
   void Watch(QWidget* field);
 
-  // A press of a mouse button on `button` sets Cancelando (the window's
-  // Cancel or Close button).
+  // A press of a mouse button on `button`, or its access key, sets
+  // Cancelando (the window's Cancel or Close button).
   void AddCancelButton(Corvanelo::CommandButton* button);
   bool Cancelando() const { return cancelando_; }
   void SetCancelando(bool value) { cancelando_ = value; }
@@ -108,6 +109,7 @@ class FocusCheck : public QObject {
 
   QPointer<QWidget> window_;
   std::map<QObject*, Field> fields_;
+  std::set<QObject*> cancelButtons_;
   bool cancelando_ = false;
   std::function<bool()> skip_;
   std::vector<QPointer<QWidget>> pending_;  // fields left whose check has not run

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
@@ -626,15 +628,27 @@ void frmCarga_Eventos::Aplicar_Configuracion() {
 // ---- Activation, the focus timer and keys.
 
 bool frmCarga_Eventos::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) Form_Activate();
-  if (e->type() == QEvent::WindowDeactivate) Form_Deactivate();
+  if (e->type() == QEvent::WindowActivate) {
+    // A focus given while the window was inactive (a refusal's, after its
+    // message) is where the window comes back to.
+    if (focusWidget() != foco_al_salir_) conservar_foco_ = true;
+    Form_Activate();
+  }
+  if (e->type() == QEvent::WindowDeactivate) {
+    // A message box is no window of the program: coming back from it the
+    // focus stays where the code that showed it put it.
+    conservar_foco_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+    foco_al_salir_ = focusWidget();
+    Form_Deactivate();
+  }
   return QDialog::event(e);
 }
 
 void frmCarga_Eventos::Form_Activate() {
+  const bool conservar = std::exchange(conservar_foco_, false);
   if (Primera_Activacion) {
     Primera_Activacion = false;
-  } else if (Control_Foco) {
+  } else if (Control_Foco && !conservar) {
     Control_Foco->setFocus();
   }
   if (Desde_frmEventos && Presentar_Evento) {

@@ -306,5 +306,9 @@ class frmCarga_Eventos : public QDialog {
   controls::FocusCheck* check_;
   bool descargada_ = false;
   bool sin_evento_ = false;  // the stored row shown was an animal's registration
+  // Its next activation leaves the focus where it is: the window was left
+  // for a message box, or the focus was given while it was inactive.
+  bool conservar_foco_ = false;
+  QPointer<QWidget> foco_al_salir_;  // the window's focus as it was left
   fila_mostrada::Fila evento_mostrado_;  // the stored event as Mostrar_Evento showed it
 };

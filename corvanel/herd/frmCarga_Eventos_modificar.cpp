@@ -14,6 +14,7 @@
 #include "common/controls/stored_text.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_values.h"
+#include "common/platform/vb_variant.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_format.h"
 #include "common/util/cl_funciones.h"
@@ -148,19 +149,26 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   Comentario_Anterior = Numero("Codigo_Comentario");
   if (codigo == Codigo_Evento::Servicio && Codigo_Evento() == Codigo_Evento::Servicio) lstEvento_Click();
   Cargar_Valores_Anteriores(true);
+  // A person's number left Null (a row written elsewhere) is nobody, as -1.
+  auto Numero_Persona = [&Numero](const char* campo) {
+    const QVariant v = Rs_Eventos.Value(QString::fromLatin1(campo));
+    return vb::IsNull(v) || !v.isValid() ? -1 : Numero(campo);
+  };
   auto Persona = [](QComboBox* lista, qint32 numero, const char* mensaje) {
     if (numero > -1) {
       if (!Funciones::Seleccionar_Item_Por_ItemData(lista, numero)) {
         lista->setCurrentIndex(-1);
-        // The blank entry stands for nobody; a stored 0 shows as nobody too.
-        if (numero != 0) vb::MsgBox(QString::fromUtf8(mensaje), vb::vbCritical);
+        // A stored 0 is the blank entry, nobody; a list without it (the farm
+        // has nobody registered) does not find it either.
+        const bool blanco = numero == 0 && lista->findText(QStringLiteral(" ")) >= 0;
+        if (!blanco) vb::MsgBox(QString::fromUtf8(mensaje), vb::vbCritical);
       }
       if (lista->currentIndex() >= 0 && lista->currentText() == QLatin1String(" ")) lista->setCurrentIndex(-1);
     } else {
       lista->setCurrentIndex(-1);
     }
   };
-  Persona(cmbSeleccionResponsable, Numero("N_Responsable"), "No se encontró el Responsable");
+  Persona(cmbSeleccionResponsable, Numero_Persona("N_Responsable"), "No se encontró el Responsable");
   if (!Tipos_Evento().BuscarPorCod_Evento(codigo)) vb::Raise(5432, QString(), QStringLiteral("No se encontró el evento"));
   Posicion_Evento_Mostrado = Tipos_Evento().Situacion();
 
@@ -187,7 +195,7 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
     const QString texto = (toro == -1 || toro == 0) ? QStringLiteral("??") : QString::number(toro);
     controls::SetStoredText(HBA_Toro, texto);
     Ultimo_Toro = texto;
-    Persona(cmbSeleccionInseminador, Numero("N_Inseminador"), "No se encontró el Inseminador");
+    Persona(cmbSeleccionInseminador, Numero_Persona("N_Inseminador"), "No se encontró el Inseminador");
   }
   txtFecha_Evento->SetText(vb::Format(CL_Rutinas::Campo_Fecha(Rs_Eventos.Value(QStringLiteral("Fecha_Evento"))),
                                       QStringLiteral("dd/mm/yy")));

@@ -1,5 +1,6 @@
 #include "corvanel/semen/frmAM_Compras_Semen.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +67,9 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   Centro_Inseminacion->setEditable(true);
   Centro_Inseminacion->lineEdit()->setMaxLength(35);
   Centro_Inseminacion->setInsertPolicy(QComboBox::NoInsert);
+  // What is typed stays as typed (through its key rules): no name of the
+  // list is filled in.
+  Centro_Inseminacion->setCompleter(nullptr);
   // Typed into with its list down too; its list shows long names whole,
   // wider than the box.
   new controls::DropDownTyping(Centro_Inseminacion);
@@ -108,6 +112,16 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
     if (campo == txtNumero_Factura) txtNumero_Factura_LostFocus();
     if (campo == Fecha_Factura) Fecha_Factura_LostFocus();
     if (campo == Centro_Inseminacion) Centro_Inseminacion_LostFocus();
+    bool hba = false;
+    const int fila = Fila_De(campo, &hba);
+    if (hba && txtHBA[fila]->text().isEmpty() && !chequeo_->Cancelando()) Revisar_HBA(fila);
+  });
+  // Reached by Tab or Shift+Tab too, the centre box leaves its caret at the
+  // end of its text, nothing selected (after the box's own handling).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+    if (ahora != Centro_Inseminacion && ahora != Centro_Inseminacion->lineEdit()) return;
+    Centro_Inseminacion->lineEdit()->deselect();
+    Centro_Inseminacion->lineEdit()->end(false);
   });
   connect(cmdAceptar, &Corvanelo::CommandButton::Click, this, &frmAM_Compras_Semen::cmdAceptar_Click);
   // F7 from any control of the window.
@@ -142,6 +156,8 @@ bool frmAM_Compras_Semen::Agregar_Item(int n) {
   // Digits only: a quantity of straws and a herd-book number.
   chequeo_->AddNumericField(cantidad, [](const QString&) { return QString(); }, QChar(), 3);
   chequeo_->AddNumericField(hba, [this, n](const QString&) { return Revisar_HBA(n); }, QChar(), 6);
+  // Left empty it passes too, which ends a check of its row under way.
+  chequeo_->Watch(hba);
   auto* boton = Medidas_Twips::Boton(contenedor_, QStringLiteral("cmdSeleccionar_Toro_%1").arg(n), QStringLiteral("..."),
                                      2100, arriba, 400, 315);
   boton->setToolTipText(QStringLiteral("Editar inseminadores"));
@@ -393,7 +409,10 @@ bool frmAM_Compras_Semen::eventFilter(QObject* objeto, QEvent* evento) {
       // A new invoice: the centre's list drops down the first time the box
       // keeps the focus (not when the date's check takes it back at once).
       QTimer::singleShot(0, Centro_Inseminacion, [this] {
-        if (centro_desplegado_ || !Centro_Inseminacion->hasFocus()) return;
+        // Not behind a message of the box left (its check refusing takes the
+        // focus back once the message closes).
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (centro_desplegado_ || !Centro_Inseminacion->hasFocus() || (modal && modal != this)) return;
         centro_desplegado_ = true;
         Funciones::Desplegar_Combo(Centro_Inseminacion);
       });

@@ -224,8 +224,10 @@ TEST_F(FocusCheckTest, AWindowsOwnRefusalDropsTheClickAndAPassLetsItRun) {
 }
 
 // The press on Cancel reaches the window before the field's check, through
-// the widget and through the window as the platform delivers it.
-class FocusCheckCancel : public FocusCheckTest, public ::testing::WithParamInterface<bool> {};
+// the widget and through the window as the platform delivers it; its access
+// key (Alt+C) cancels as the press does.
+enum class Route { ToTheWidget, ThroughTheWindow, AccessKey };
+class FocusCheckCancel : public FocusCheckTest, public ::testing::WithParamInterface<Route> {};
 
 TEST_P(FocusCheckCancel, APressOnCancelClosesTheWindowWithoutWarning) {
   QStringList order;
@@ -235,24 +237,40 @@ TEST_P(FocusCheckCancel, APressOnCancelClosesTheWindowWithoutWarning) {
   QObject::connect(check, &FocusCheck::LostFocus, check, [&](QWidget*) { order << "LostFocus"; });
   Type("3");  // out of range; the strict dialog handler fails the test on any warning
   const QPoint centre = cancel->rect().center();
-  if (GetParam()) {
-    QWindow* handle = window->windowHandle();
-    const QPoint at = cancel->mapTo(window, centre);
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
-    Settle();
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
-  } else {
-    QTest::mousePress(cancel, Qt::LeftButton, Qt::NoModifier, centre);
-    Settle();
-    QTest::mouseRelease(cancel, Qt::LeftButton, Qt::NoModifier, centre);
+  switch (GetParam()) {
+    case Route::ThroughTheWindow: {
+      QWindow* handle = window->windowHandle();
+      const QPoint at = cancel->mapTo(window, centre);
+      QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+      Settle();
+      QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+      break;
+    }
+    case Route::ToTheWidget:
+      QTest::mousePress(cancel, Qt::LeftButton, Qt::NoModifier, centre);
+      Settle();
+      QTest::mouseRelease(cancel, Qt::LeftButton, Qt::NoModifier, centre);
+      break;
+    case Route::AccessKey: QTest::keyClick(ciclo, Qt::Key_C, Qt::AltModifier); break;
   }
   Settle();
   EXPECT_TRUE(window.isNull() || !window->isVisible());
-  EXPECT_EQ(order, (QStringList{"MouseDown", "LostFocus", "Click"}));
+  if (GetParam() == Route::AccessKey)
+    EXPECT_EQ(order, (QStringList{"LostFocus", "Click"}));
+  else
+    EXPECT_EQ(order, (QStringList{"MouseDown", "LostFocus", "Click"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, FocusCheckCancel, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "ThroughTheWindow" : "ToTheWidget"; });
+INSTANTIATE_TEST_SUITE_P(Routes, FocusCheckCancel,
+                         ::testing::Values(Route::ToTheWidget, Route::ThroughTheWindow, Route::AccessKey),
+                         [](const auto& info) -> std::string {
+                           switch (info.param) {
+                             case Route::ToTheWidget: return "ToTheWidget";
+                             case Route::ThroughTheWindow: return "ThroughTheWindow";
+                             case Route::AccessKey: return "ByItsAccessKey";
+                           }
+                           return "";
+                         });
 
 TEST_F(FocusCheckTest, APressOnCancelReleasedElsewhereKeepsTheChecksSilent) {
   Type("3");

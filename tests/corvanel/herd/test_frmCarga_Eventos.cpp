@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
@@ -33,6 +34,7 @@
 #include "corvanel/registry/frmTablas.h"
 #include "corvanel/model/codigos_evento.h"
 #include "focus_checks.h"
+#include "mensajes_en_ventana.h"
 #include "rebano_prueba.h"
 
 using platform::DialogKind;
@@ -42,6 +44,21 @@ namespace {
 
 using prueba_rebano::Ev;
 using prueba_rebano::Hace;
+
+// While it lives, the cull notice is cancelled as soon as it shows, as by
+// a press of its Cancelar.
+class Cancelar_Aviso : public QObject {
+ public:
+  Cancelar_Aviso() { qApp->installEventFilter(this); }
+  ~Cancelar_Aviso() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* e) override {
+    if (auto* aviso = qobject_cast<frmMensaje_Rechazo*>(objeto); aviso && e->type() == QEvent::Show)
+      QMetaObject::invokeMethod(aviso, [aviso] { aviso->cmdCancelar_Click(); }, Qt::QueuedConnection);
+    return false;
+  }
+};
 
 class CargaEventos : public prueba_rebano::Rebano {
  protected:
@@ -96,6 +113,64 @@ class CargaEventos : public prueba_rebano::Rebano {
     QTimer::singleShot(50, [accion] {
       if (QWidget* w = QApplication::activeModalWidget()) accion(*w);
     });
+  }
+
+  // The window shown and active.
+  void Mostrar_Activa() {
+    ventana->show();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  }
+  // The focus in `campo`, the checks of the field it left run.
+  void Enfocar(QWidget* campo) {
+    ASSERT_TRUE(campo);
+    campo->setFocus();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return campo->hasFocus(); }));
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+  }
+  static qint64 Eventos_Guardados() {
+    return Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos")).toLongLong();
+  }
+
+  // The ways of starting a save: Aceptar pressed with the mouse, or its
+  // access key Alt+A, from the field that has the focus; Enter or Space on
+  // Aceptar itself.
+  enum class Forma { Raton, AltA, Enter, Espacio };
+  static std::string Nombre(Forma f) {
+    switch (f) {
+      case Forma::Raton: return "mouse";
+      case Forma::AltA: return "Alt+A";
+      case Forma::Enter: return "Enter";
+      case Forma::Espacio: return "Space";
+    }
+    return {};
+  }
+  // Starts the save the way `f`; it is refused with `mensaje`, shown as a
+  // real window. Once the window is active again and the checks of the
+  // field left have run, the focus is in `foco`, and nothing was written.
+  void Guardar_Rechazado(Forma f, const QString& mensaje, const char* foco) {
+    const qint64 guardados = Eventos_Guardados();
+    // The entry control the window recorded after its last activation (its
+    // timer's), as when the user began in RP.
+    ventana->Control_Foco = ventana->RP;
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, mensaje, vb::vbOK);
+    {
+      testing_support::MessageWindows mensajes;
+      switch (f) {
+        case Forma::Raton: QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton); break;
+        case Forma::AltA: QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier); break;
+        case Forma::Enter: QTest::keyClick(ventana->cmdAceptar, Qt::Key_Return); break;
+        case Forma::Espacio: QTest::keyClick(ventana->cmdAceptar, Qt::Key_Space); break;
+      }
+      ASSERT_EQ(mensajes.Shown().size(), 1);
+    }
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+    EXPECT_EQ(dialogos.Seen().size(), 1u);
+    const QWidget* w = QApplication::focusWidget();
+    EXPECT_EQ((w ? w->objectName() : QString()).toStdString(), foco);
+    EXPECT_EQ(Eventos_Guardados(), guardados);
   }
 
   std::unique_ptr<frmCarga_Eventos> ventana;
@@ -427,7 +502,9 @@ TEST_F(CargaEventos, AStoredCalvingAndServiceShowUnknownMarks) {
   EXPECT_EQ(ventana->HBA_Toro->text(), "??");
   EXPECT_EQ(ventana->Ultimo_Toro, "??");
   {
-    ScriptedDialogs ninguno;  // a stored 0 is nobody, without a message
+    // The farm has no inseminator: a stored 0 is none of its list.
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("No se encontró el Inseminador"), vb::vbOK);
     ventana->Grilla_Historia->setRow(ventana->Buscar_Fila_Evento(n_cero));
   }
   EXPECT_EQ(ventana->HBA_Toro->text(), "??");
@@ -489,6 +566,60 @@ TEST_F(CargaEventos, TheInseminatorsBlankEntryClearsTheChoice) {
   lista->setCurrentIndex(0);
   lista->setCurrentIndex(2);
   EXPECT_EQ(lista->currentIndex(), -1);
+}
+
+// A stored person's number that the list does not hold is reported as the
+// event is shown, 0 among them when the farm has nobody registered (no
+// blank entry stands for it then); with somebody registered a 0 is the
+// blank entry, nobody. Null (-2 here) is nobody, as -1.
+TEST_F(CargaEventos, AStoredPersonNotInTheListIsReportedAsTheEventShows) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  const struct Caso {
+    bool registrados;  // the farm has persons of both kinds (numbers 1 and 2)
+    int responsable;
+    int inseminador;
+    QStringList mensajes;
+  } casos[] = {
+      {false, -2, -2, {}},
+      {false, 0, 0, {QStringLiteral("No se encontró el Responsable"), QStringLiteral("No se encontró el Inseminador")}},
+      {false, 0, -1, {QStringLiteral("No se encontró el Responsable")}},
+      {false, -1, 0, {QStringLiteral("No se encontró el Inseminador")}},
+      {false, -1, -1, {}},
+      {true, 0, 0, {}},
+      {true, 7, 2, {QStringLiteral("No se encontró el Responsable")}},
+      {true, 1, 9, {QStringLiteral("No se encontró el Inseminador")}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.registrados << " " << c.responsable << " " << c.inseminador);
+    Ejecutar(QStringLiteral("DELETE FROM Responsables"));
+    Ejecutar(QStringLiteral("DELETE FROM Inseminadores"));
+    if (c.registrados) {
+      Ejecutar(QStringLiteral("INSERT INTO Responsables (N_Entidad, N_Productor, N_Tambo, N_Responsable, "
+                              "Nombre_Responsable) VALUES (1, 1, 1, 1, 'Juan'), (1, 1, 1, 2, 'Ana')"));
+      Ejecutar(QStringLiteral("INSERT INTO Inseminadores (N_Entidad, N_Productor, N_Tambo, N_Inseminador, "
+                              "Nombre_Inseminador) VALUES (1, 1, 1, 1, 'Zoe'), (1, 1, 1, 2, 'Eva')"));
+    }
+    Ejecutar(QStringLiteral("DELETE FROM Eventos"));
+    const qint32 n = Agregar(Ev{QStringLiteral("A1"), Hace(30), Codigo_Evento::Servicio});
+    Ejecutar(QStringLiteral("UPDATE Eventos SET N_Responsable = ?, N_Inseminador = ? WHERE N_Evento = ?"),
+             {c.responsable == -2 ? vb::Null() : QVariant(c.responsable),
+              c.inseminador == -2 ? vb::Null() : QVariant(c.inseminador), n});
+    Abrir();
+    {
+      ScriptedDialogs dialogos;
+      for (const QString& m : c.mensajes) dialogos.Expect(DialogKind::MessageBox, m, vb::vbOK);
+      Mostrar(QStringLiteral("A1"), n);
+      for (const platform::DialogRequest& r : dialogos.Seen()) EXPECT_EQ(r.flags, vb::vbCritical);
+    }
+    // The person found is chosen; nobody otherwise.
+    const auto Elegido = [](const QComboBox* lista) {
+      return lista->currentIndex() < 0 ? -1 : lista->currentData().toInt();
+    };
+    const auto Esperado = [&c](int numero) { return c.registrados && (numero == 1 || numero == 2) ? numero : -1; };
+    EXPECT_EQ(Elegido(ventana->cmbSeleccionResponsable), Esperado(c.responsable));
+    EXPECT_EQ(Elegido(ventana->cmbSeleccionInseminador), Esperado(c.inseminador));
+    ventana.reset();
+  }
 }
 
 // ---- Bull.
@@ -591,14 +722,14 @@ TEST_F(CargaEventos, AcceptingSavesTheEventAndClearsForTheNext) {
 // started: Aceptar pressed with the mouse from the date box, its access key
 // Alt+A there, or Enter or Space on Aceptar itself. The date box's checks
 // run as it is left, before the save (the access key ran the save first and
-// skipped them). The message shown, the focus is there (at once, and once
-// the checks of the box left have run).
+// skipped them). The message is a real window, as on a desktop: the focus
+// is there once the window is active again (its activation gives the focus
+// back to the control it recorded after another window, not after a
+// message box), and nothing is written.
 TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
   Animal_De(QStringLiteral("A1"), 1000);
   Abrir();
-  ventana->show();
-  ventana->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  Mostrar_Activa();
   using namespace Codigo_Evento;
   const struct Caso {
     qint16 evento;
@@ -614,15 +745,12 @@ TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
       {Analisis, -1, 0, false, "Debe especificar un análisis", "cmbTabla(0)"},
       {Analisis, 0, -1, false, "Debe especificar el resultado del análisis", "cmbTabla(1)"},
       {Indicacion_Especial, -1, 0, false, "Debe especificar alguna indicación", "cmbTabla(0)"},
+      // The cull notice (a window of the program) cancelled, then the message.
+      {Rechazo, -1, 0, false, "Se canceló el ingreso del evento", "lstEvento"},
   };
-  enum class Forma { Raton, AltA, Enter, Espacio };
-  const struct {
-    Forma forma;
-    const char* nombre;
-  } formas[] = {{Forma::Raton, "mouse"}, {Forma::AltA, "Alt+A"}, {Forma::Enter, "Enter"}, {Forma::Espacio, "Space"}};
-  for (const auto& f : formas) {
+  for (const Forma f : {Forma::Raton, Forma::AltA, Forma::Enter, Forma::Espacio}) {
     for (const Caso& c : casos) {
-      SCOPED_TRACE(std::string(f.nombre) + ": " + c.mensaje);
+      SCOPED_TRACE(Nombre(f) + ": " + c.mensaje);
       ventana->RP->setText(QStringLiteral("A1"));
       Elegir_Evento(c.evento);
       for (QComboBox* lista : ventana->cmbTabla) lista->setCurrentIndex(-1);
@@ -642,33 +770,54 @@ TEST_F(CargaEventos, ARefusedSavePutsTheFocusWhereItsMessagePoints) {
       const QString fecha = Hace(c.antes ? 1001 : 10).toString(QStringLiteral("dd/MM/yy"));
       ventana->txtFecha_Evento->SetText(fecha);
       ventana->Ultima_Fecha.clear();
-      ventana->txtFecha_Evento->setFocus();
-      ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->txtFecha_Evento->hasFocus(); }));
+      Enfocar(ventana->txtFecha_Evento);
       ASSERT_TRUE(ventana->cmdAceptar->isEnabled());
-      if (f.forma == Forma::Enter || f.forma == Forma::Espacio) {
+      if (f == Forma::Enter || f == Forma::Espacio) {
         // Reached from the date box, whose checks run as it is left.
-        ventana->cmdAceptar->setFocus();
-        ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->cmdAceptar->hasFocus(); }));
-        ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+        Enfocar(ventana->cmdAceptar);
       }
-      ScriptedDialogs dialogos;
-      dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
-      switch (f.forma) {
-        case Forma::Raton: QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton); break;
-        case Forma::AltA: QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier); break;
-        case Forma::Enter: QTest::keyClick(ventana->cmdAceptar, Qt::Key_Return); break;
-        case Forma::Espacio: QTest::keyClick(ventana->cmdAceptar, Qt::Key_Space); break;
-      }
-      EXPECT_EQ(dialogos.Seen().size(), 1u);
+      std::optional<Cancelar_Aviso> cancelar;
+      if (c.evento == Rechazo) cancelar.emplace();
+      ASSERT_NO_FATAL_FAILURE(Guardar_Rechazado(f, QString::fromUtf8(c.mensaje), c.foco));
       // The date box was left before the save ran: its checks took the date.
       EXPECT_EQ(ventana->Ultima_Fecha.toStdString(), fecha.toStdString());
-      const auto foco = [&] {
-        const QWidget* w = ventana->focusWidget();
-        return (w ? w->objectName() : QString()).toStdString();
-      };
-      EXPECT_EQ(foco(), c.foco);
-      ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
-      EXPECT_EQ(foco(), c.foco);
+    }
+  }
+}
+
+// A field's own check that refuses as Aceptar takes the focus ends the save
+// too, by the mouse or by the access key, and the focus goes back where its
+// message says: a date later than today (which the checks of the save do
+// not look at), an animal not on the farm, a bull number below one.
+TEST_F(CargaEventos, AFieldsRefusalAsAceptarIsPressedEndsTheSave) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  Mostrar_Activa();
+  const struct Caso {
+    const char* rp;
+    qint16 evento;
+    int dias;  // the date, days before today (below 0: after today)
+    const char* toro;
+    const char* campo;  // the field left
+    const char* mensaje;
+  } casos[] = {
+      {"A1", Codigo_Evento::Parto, -14, "", "txtFecha_Evento", "La fecha del evento no puede ser mayor a la fecha actual"},
+      {"A1", Codigo_Evento::Celo, -1, "", "txtFecha_Evento", "La fecha del evento no puede ser mayor a la fecha actual"},
+      {"B9", Codigo_Evento::Celo, 10, "", "RP", "Ese animal no existe en este tambo"},
+      {"A1", Codigo_Evento::Servicio, 10, "0", "HBA_Toro", "El HBA ingresado no es válido"},
+  };
+  for (const Forma f : {Forma::Raton, Forma::AltA}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(Nombre(f) + ": " + c.mensaje);
+      ventana->RP->setText(QString::fromLatin1(c.rp));
+      Elegir_Evento(c.evento);
+      for (QComboBox* lista : ventana->cmbTabla) lista->setCurrentIndex(-1);
+      ventana->txtFecha_Evento->SetText(Hace(c.dias).toString(QStringLiteral("dd/MM/yy")));
+      if (c.evento == Codigo_Evento::Servicio) ventana->HBA_Toro->setText(QString::fromLatin1(c.toro));
+      Enfocar(ventana->Control(QString::fromLatin1(c.campo)));
+      ASSERT_TRUE(ventana->cmdAceptar->isEnabled());
+      ASSERT_NO_FATAL_FAILURE(Guardar_Rechazado(f, QString::fromUtf8(c.mensaje), c.campo));
+      ventana->RP->setText(QStringLiteral("A1"));
     }
   }
 }

@@ -131,21 +131,29 @@ TEST_F(Editores, AcceptChecksTheNumberAgain) {
   EXPECT_TRUE(editor.isVisible());
 }
 
+// Cancel pressed with the mouse, or by its access key Alt+C, closes the
+// editor without the checks of the field it left.
 TEST_F(Editores, PressOnCancelSilencesTheChecks) {
   Entidad(1, QStringLiteral("UNO"));
   Contexto(1, 0, 0);
   Abrir_Contexto();
-  frmEntidades lista;
-  frmAM_Entidad editor(lista);
-  Mostrar(editor);
-  Escribir(Caja(editor, "txtNumero"), QStringLiteral("1"));  // taken
-  ScriptedDialogs dialogos;  // no box at all
-  QTest::keyClick(Caja(editor, "txtNumero"), Qt::Key_Escape);
-  EXPECT_TRUE(editor.isVisible());  // Escape does nothing
-  auto* cancelar = editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar"));
-  QTest::mouseClick(cancelar, Qt::LeftButton);
-  EXPECT_TRUE(testing_support::WaitUntil([&] { return !editor.isVisible(); }));
-  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Entidades")), 1);
+  for (const bool tecla : {false, true}) {
+    SCOPED_TRACE(tecla ? "Alt+C" : "mouse");
+    frmEntidades lista;
+    frmAM_Entidad editor(lista);
+    Mostrar(editor);
+    Escribir(Caja(editor, "txtNumero"), QStringLiteral("1"));  // taken
+    ScriptedDialogs dialogos;  // no box at all
+    QTest::keyClick(Caja(editor, "txtNumero"), Qt::Key_Escape);
+    EXPECT_TRUE(editor.isVisible());  // Escape does nothing
+    auto* cancelar = editor.findChild<Corvanelo::CommandButton*>(QStringLiteral("cmdCancelar"));
+    if (tecla)
+      QTest::keyClick(Caja(editor, "txtNumero"), Qt::Key_C, Qt::AltModifier);
+    else
+      QTest::mouseClick(cancelar, Qt::LeftButton);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !editor.isVisible(); }));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Entidades")), 1);
+  }
 }
 
 // A 35-letter name in wide letters shows whole: in the producers window's

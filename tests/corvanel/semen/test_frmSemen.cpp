@@ -39,6 +39,7 @@
 #include "corvanel/semen/grillas_semen.h"
 #include "corvanel/semen/stock_semen.h"
 #include "focus_checks.h"
+#include "mensajes_en_ventana.h"
 #include "test_support.h"
 #include "tests/support/motor_prueba.h"
 #include "tests/corvanel/semen/semen_prueba.h"
@@ -820,6 +821,136 @@ TEST_F(VentanaSemen, ThePurchaseEditorsCentreBox) {
     QTest::keyClicks(centro, QStringLiteral("ab;c d"));
     EXPECT_EQ(centro->currentText(), QStringLiteral("Abc d"));
   }
+}
+
+// A new invoice in the purchase editor, shown and active; the centres ABS
+// and GENEX are known.
+class CompraNueva : public VentanaSemen {
+ protected:
+  void SetUp() override {
+    VentanaSemen::SetUp();
+    Ejecutar(QStringLiteral("INSERT INTO Centros_Inseminacion VALUES ('ABS'), ('GENEX')"));
+    compra = std::make_unique<frmAM_Compras_Semen>(nullptr, 1, std::nullopt);
+    compra->show();
+    compra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(compra.get()));
+  }
+  void TearDown() override {
+    compra.reset();
+    VentanaSemen::TearDown();
+  }
+  static bool Enfocado(QWidget* w) {
+    return testing_support::WaitUntil([w] { return w->hasFocus(); });
+  }
+  std::unique_ptr<frmAM_Compras_Semen> compra;
+};
+
+// The centre box keeps what is typed, through its own key rules, with no
+// name of the list filled in (a new centre that begins as an old one can be
+// typed); Tab or Shift+Tab into it leaves the caret at the end of its text,
+// nothing selected.
+TEST_F(CompraNueva, ThePurchaseEditorsCentreBoxKeepsWhatIsTypedAndItsCaret) {
+  frmAM_Compras_Semen& editor = *compra;
+  QComboBox* centro = editor.Centro_Inseminacion;
+  // (Its list drops down the first time: up again.)
+  centro->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return centro->view()->isVisible(); }));
+  centro->hidePopup();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !centro->view()->isVisible() && centro->hasFocus(); }));
+  const struct {
+    const char* tecleado;
+    Qt::Key tecla;
+    const char* queda;
+  } casos[] = {{"ab", Qt::Key_Tab, "Ab"}, {"ge", Qt::Key_Return, "Ge"}, {"GEN", Qt::Key_Tab, "GEN"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    centro->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Enfocado(centro));
+    centro->setEditText(QString());
+    QTest::keyClicks(centro, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(centro->currentText().toStdString(), c.queda);
+    EXPECT_FALSE(centro->lineEdit()->hasSelectedText());
+    QTest::keyClick(centro, c.tecla);
+    ASSERT_TRUE(Enfocado(editor.txtCantidad[0]));
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
+    EXPECT_EQ(centro->currentText().toStdString(), c.queda);
+  }
+  // Into it by Tab from the date box and by Shift+Tab from the first
+  // quantity: the caret after the text.
+  centro->setEditText(QStringLiteral("ABS"));
+  for (QWidget* desde : {static_cast<QWidget*>(editor.Fecha_Factura), static_cast<QWidget*>(editor.txtCantidad[0])}) {
+    SCOPED_TRACE(desde->objectName().toStdString());
+    desde->setFocus();
+    ASSERT_TRUE(Enfocado(desde));
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
+    if (desde == editor.Fecha_Factura)
+      QTest::keyClick(desde, Qt::Key_Tab);
+    else
+      QTest::keyClick(desde, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(Enfocado(centro));
+    EXPECT_FALSE(centro->lineEdit()->hasSelectedText());
+    EXPECT_EQ(centro->lineEdit()->cursorPosition(), 3);
+  }
+}
+
+// A row whose bull box was refused and then emptied and left passes: the
+// next row's box is checked again.
+TEST_F(CompraNueva, ThePurchaseEditorsEmptiedBullBoxEndsItsRowsCheck) {
+  frmAM_Compras_Semen& editor = *compra;
+  editor.txtHBA[0]->setFocus();
+  ASSERT_TRUE(Enfocado(editor.txtHBA[0]));
+  for (int fila = 0; fila < 2; ++fila) {
+    SCOPED_TRACE(fila);
+    QLineEdit* hba = editor.txtHBA[static_cast<size_t>(fila)];
+    QTest::keyClicks(hba, QStringLiteral("0"));
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("El HBA ingresado no es válido"), vb::vbOK);
+    QTest::keyClick(hba, Qt::Key_Tab);
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
+    EXPECT_EQ(dialogos.Seen().size(), 1u);
+    ASSERT_TRUE(Enfocado(hba));
+    EXPECT_EQ(hba->selectedText(), QStringLiteral("0"));
+    // Emptied and left: the row passes.
+    QTest::keyClick(hba, Qt::Key_Backspace);
+    QTest::keyClick(hba, Qt::Key_Tab);
+    QLineEdit* siguiente = editor.txtCantidad[static_cast<size_t>(fila) + 1];
+    ASSERT_TRUE(Enfocado(siguiente));
+    ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
+    QTest::keyClick(siguiente, Qt::Key_Tab);
+    ASSERT_TRUE(Enfocado(editor.txtHBA[static_cast<size_t>(fila) + 1]));
+  }
+}
+
+// A date refused as the centre box takes the focus (its message a real
+// window, as on a desktop): the centre's list does not drop behind the
+// message, the focus is back in the date box, and the list drops the first
+// time the box does keep the focus.
+TEST_F(CompraNueva, ThePurchaseEditorsCentreListWaitsForARefusedDate) {
+  frmAM_Compras_Semen& editor = *compra;
+  QComboBox* centro = editor.Centro_Inseminacion;
+  const auto desplegada = [&] { return centro->view()->isVisible(); };
+  editor.Fecha_Factura->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return editor.Fecha_Factura->hasFocus(); }));
+  QTest::keyClicks(editor.Fecha_Factura, QStringLiteral("310205"));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.Expect(Kind::MessageBox, QStringLiteral("No ingresó una fecha válida"), vb::vbOK);
+    testing_support::MessageWindows mensajes;
+    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Tab);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return mensajes.Shown().size() == 1; }));
+  }
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return editor.isActiveWindow(); }));
+  ASSERT_TRUE(testing_support::WaitForFocusChecks(editor));
+  EXPECT_FALSE(desplegada());
+  EXPECT_TRUE(editor.Fecha_Factura->hasFocus());
+  // The date put right, the box gets the focus: its list drops.
+  editor.Fecha_Factura->SetText(QStringLiteral("01/02/05"));
+  {
+    ScriptedDialogs ninguno;
+    QTest::keyClick(editor.Fecha_Factura, Qt::Key_Tab);
+    EXPECT_TRUE(testing_support::WaitUntil(desplegada));
+  }
+  EXPECT_EQ(editor.focusWidget(), centro);
 }
 
 }  // namespace
