@@ -375,7 +375,7 @@ std::vector<OtherSession> OtherSessions(const ServerAddress& server) {
                                              "corvanel.sesiones s WHERE ") +
                               SessionsTableWith({"SELECT"}))
                                  .toUtf8();
-    const PgResult d = AskOver(a.conn, since.constData(), QByteArray(), wait, 5);
+    const PgResult d = AskOver(a.conn, since.constData(), {}, wait, 5);
     if (d.get() && PQresultStatus(d.get()) == PGRES_TUPLES_OK)
       for (int i = 0; i < PQntuples(d.get()); ++i)
         for (OtherSession& session : sessions)
