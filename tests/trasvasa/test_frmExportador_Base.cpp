@@ -248,18 +248,18 @@ TEST_F(Exportador, AServerIsJudgedByTheCertificateRecordedAsTheMainProgramJudges
     return false;
   });
   ASSERT_FALSE(huella.isEmpty());
-  const QString linea = QLatin1Char('"') + dao::ServerAddressText(red) + QStringLiteral("\" 0");
+  const QStringList argumentos{dao::ServerAddressText(red), QStringLiteral("0")};
   for (const QString& registrada : {QString(), QStringLiteral("11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:"
                                                                "44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00")}) {
     SCOPED_TRACE(registrada.isEmpty() ? "none recorded" : "another recorded");
     vb::DeleteSetting(QStringLiteral("Certificados_Red"));
     if (!registrada.isEmpty()) dao::PinCertificate(registrada);
     frmExportador_Base v;
-    EXPECT_EQ(ErrorOf([&] { v.Form_Load(linea); }), dao::server_error::CertificateChanged);
+    EXPECT_EQ(ErrorOf([&] { v.Form_Load(argumentos); }), dao::server_error::CertificateChanged);
     EXPECT_TRUE(ModuloExportadorBase::Base_Origen.IsNothing() || !ModuloExportadorBase::Base_Origen.IsOpen());
   }
   dao::PinCertificate(huella);
-  Abrir(linea);
+  Abrir(argumentos);
   EXPECT_TRUE(ModuloExportadorBase::Base_Origen.IsServer());
   ventana_.reset();
   ModuloExportadorBase::Cerrar_Base();
