@@ -7,6 +7,7 @@
 #include "common/platform/dialogs.h"
 #include "conjuntos_prueba.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
+#include "corvanel/model/codigos_evento.h"
 
 namespace {
 
@@ -384,9 +385,10 @@ TEST_F(Cache, UnaCargaFallidaSeRepite) {
   dao::SetDamagedValueHandler(antes);
   EXPECT_EQ(En_Memoria(QStringLiteral("1")).Cantidad_Eventos, 1);
   EXPECT_TRUE(CL_Rutinas::Tambo_Eventos_En_Memoria.isEmpty());
-  // Read as Null, the damaged code loads as 0.
+  // Read as Null, the damaged code loads as no event type's (never as 0, a
+  // calving).
   CL_Rutinas::Abrir_Eventos(true, false);
-  EXPECT_EQ(En_Memoria(QStringLiteral("2")).Eventos[0].Cod_Evento, 0);
+  EXPECT_EQ(En_Memoria(QStringLiteral("2")).Eventos[0].Cod_Evento, Codigo_Evento::Danado);
 
   Ejecutar(QStringLiteral("UPDATE Eventos SET Cod_Evento = 3 WHERE Cod_Evento = 70000"));
   CL_Rutinas::Abrir_Eventos(true, true);
