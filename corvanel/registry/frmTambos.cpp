@@ -37,6 +37,8 @@ constexpr int kAlto = 5700;
 constexpr int kArriba_Contenedor = 360;
 constexpr int kAlto_Contenedor = 4200;
 constexpr int kAlto_Botones = 660;
+// The window is its container's width and this much more.
+constexpr int kMargen_Ventana = 800;
 constexpr int kTecla_Suprimir = 46;
 constexpr int kShift_Ctrl = 2;
 
@@ -284,6 +286,11 @@ void frmTambos::Ajustar_Modo_Trabajo() {
   cmdCerrar_->setToolTipText(QStringLiteral("Salir de ") + MLenguaje::Tambo_Mayuscula());
 }
 
+int frmTambos::Ancho_Maximo_Grilla() const {
+  return static_cast<int>(platform::PixelsToTwipsX(Pantalla::Geometria().width())) - kMargen_Ventana -
+         2 * kMargen_Grilla;
+}
+
 void frmTambos::Form_Activate() {
   Seleccionar_Fila();
   Mostrar_Tambos();
@@ -291,7 +298,8 @@ void frmTambos::Form_Activate() {
   if (!isMinimized() && !isMaximized()) {
     // As wide as its lists, within the screen, and on it.
     const QRect pantalla = Pantalla::Geometria();
-    setFixedWidth(std::min(platform::TwipsToPixelsX(Medidas_Twips::Width(picContenedor_) + 800), pantalla.width()));
+    setFixedWidth(
+        std::min(platform::TwipsToPixelsX(Medidas_Twips::Width(picContenedor_) + kMargen_Ventana), pantalla.width()));
     if (geometry().right() > pantalla.right()) move(std::max(pantalla.left(), x() - (geometry().right() - pantalla.right())), y());
   }
   // The headings' long names show whole: the window widens to them, or

@@ -53,6 +53,10 @@ class frmTambos : public Registro::Lista_Registro {
   void Llenar() override { Mostrar_Tambos(); }
   bool Tecla_Previa(int codigo, int shift) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The room the screen gives the grid: the window takes its width from the
+  // grid, so the grid's room does not follow the window's width (each
+  // activation would widen both again).
+  int Ancho_Maximo_Grilla() const override;
 
  private:
   void Cargar_Productores();

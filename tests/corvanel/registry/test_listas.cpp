@@ -361,7 +361,12 @@ TEST_F(Listas, TheFarmsListKeepsItsWidthThroughTenActivations) {
   Productor(1, 1, QString(14, u'W') + QStringLiteral(", M") + QString(29, u'm'));
   Productor(1, 2, QStringLiteral("PÉREZ"));
   Tambo(1, 1, 1, QString(35, u'W'));
-  Contexto(1, 1, 1);
+  // Short names above a farm's long one: the list's columns are wider than
+  // its first width (and narrower than a small screen).
+  Entidad(2, QStringLiteral("UNO"));
+  Productor(2, 1, QStringLiteral("PÉREZ"));
+  Tambo(2, 1, 1, QString(30, u'W'));
+  Contexto(2, 1, 1);
   Abrir_Contexto();
   frmTambos lista;
   Mostrar(lista);
