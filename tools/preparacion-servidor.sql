@@ -168,16 +168,21 @@ DO $$BEGIN
       GRANT SELECT, INSERT, DELETE ON corvanel.sesiones TO PUBLIC;
     END IF;
   END$$;
--- Cada anotación es del usuario que la hizo (el de su inicio de sesión), y
--- un usuario sólo borra las suyas: las de los otros equipos le quedan a la
--- vista, y "No usar en red" y servidor-postgresql.sh siguen viéndolas. El
--- dueño de la tabla (y el administrador del servidor) borra todas. En una
--- tabla hecha antes, las anotaciones de las sesiones conectadas ahora pasan a
--- su usuario; las demás no son de nadie, y sólo el dueño las borra.
+-- Cada anotación es del usuario que la hizo (el de su inicio de sesión) y
+-- de la sesión que la hizo: un usuario sólo anota la sesión por la que lo
+-- hace, con el nombre con que ella se presenta, y sólo borra las suyas; las
+-- de los otros equipos no las cambia ni las borra, le quedan a la vista, y
+-- "No usar en red" y servidor-postgresql.sh siguen viéndolas. El dueño de la
+-- tabla (y el administrador del servidor) borra todas. En una tabla hecha
+-- antes, las anotaciones de las sesiones conectadas ahora pasan a su
+-- usuario; las demás no son de nadie, y sólo el dueño las borra. La regla
+-- de hoy lleva su marca (el comentario de la política "anotar"): una tabla
+-- con una regla anterior la recibe del dueño.
 DO $$DECLARE
     tabla oid := to_regclass('corvanel.sesiones');
   BEGIN
-    IF tabla IS NOT NULL AND NOT (SELECT relrowsecurity FROM pg_class WHERE oid = tabla) AND
+    IF tabla IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_policy WHERE polrelid = tabla AND polname = 'anotar' AND
+                                           obj_description(oid, 'pg_policy') = 'corvanel sesiones 2') AND
        pg_has_role((SELECT relowner FROM pg_class WHERE oid = tabla), 'USAGE') THEN
       IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = tabla AND attname = 'usuario' AND NOT attisdropped) THEN
         ALTER TABLE corvanel.sesiones ADD COLUMN usuario text;
@@ -189,7 +194,9 @@ DO $$DECLARE
       DROP POLICY IF EXISTS anotar ON corvanel.sesiones;
       DROP POLICY IF EXISTS borrar ON corvanel.sesiones;
       CREATE POLICY leer ON corvanel.sesiones FOR SELECT USING (true);
-      CREATE POLICY anotar ON corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user);
+      CREATE POLICY anotar ON corvanel.sesiones FOR INSERT
+        WITH CHECK (usuario = session_user AND nombre = current_setting('application_name'));
+      COMMENT ON POLICY anotar ON corvanel.sesiones IS 'corvanel sesiones 2';
       CREATE POLICY borrar ON corvanel.sesiones FOR DELETE USING (usuario = session_user);
       ALTER TABLE corvanel.sesiones ENABLE ROW LEVEL SECURITY;
     END IF;

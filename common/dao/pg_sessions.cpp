@@ -93,6 +93,11 @@ constexpr const char* kFarmChannel = "cambios_tambos";  // with the rows' farm
 // them now (the comment of corvanel_aviso_tambos): a database prepared
 // before has them slower, and a user who may prepare it replaces them.
 constexpr const char* kFeedVersion = "corvanel avisos 3";
+// The mark of the rule of the table of sessions as the preparation script
+// makes it now (the comment of its policy "anotar": a user records only the
+// session it records through, by the name it bears): a table with an
+// earlier rule gets this one from its owner.
+constexpr const char* kSessionsRule = "corvanel sesiones 2";
 
 // The server's notices, off unless asked for (QT_LOGGING_RULES).
 Q_LOGGING_CATEGORY(ServerNotices, "corvanel.servidor.avisos", QtWarningMsg)
@@ -541,8 +546,8 @@ void PgConnection::SetUpDatabase() {
   // (slower), gets them from a user who may add them; the session then
   // listens to their channel.
   // The table of the sessions is made by a role that may make it (the
-  // database's owner); one made before each record was its user's alone
-  // gets that rule from its owner.
+  // database's owner); one made before each record was its user's and its
+  // session's alone gets that rule from its owner.
   const PgResult found = Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'es') AND "
                                             "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull'), EXISTS (SELECT "
                                             "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos'), EXISTS (SELECT "
@@ -551,10 +556,12 @@ void PgConnection::SetUpDatabase() {
                                             "nspname = 'corvanel') OR NOT has_database_privilege(current_database(), "
                                             "'CREATE')) AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON "
                                             "n.oid = c.relnamespace WHERE n.nspname = 'corvanel' AND c.relname = "
-                                            "'sesiones' AND NOT c.relrowsecurity AND pg_has_role(c.relowner, "
-                                            "'USAGE')), EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
-                                            "'corvanel_aviso_tambos' AND obj_description(oid, 'pg_proc') = ?)"),
-                             {QString::fromLatin1(kFeedVersion)}, SqlOp::Read);
+                                            "'sesiones' AND pg_has_role(c.relowner, 'USAGE') AND NOT EXISTS (SELECT 1 FROM "
+                                            "pg_policy p WHERE p.polrelid = c.oid AND p.polname = 'anotar' AND "
+                                            "obj_description(p.oid, 'pg_policy') = ?)), EXISTS (SELECT 1 FROM pg_proc "
+                                            "WHERE proname = 'corvanel_aviso_tambos' AND obj_description(oid, "
+                                            "'pg_proc') = ?)"),
+                             {QString::fromLatin1(kSessionsRule), QString::fromLatin1(kFeedVersion)}, SqlOp::Read);
   const bool missing = PQgetvalue(found.get(), 0, 0)[0] != 't';
   rowNotices_ = PQgetvalue(found.get(), 0, 1)[0] == 't';
   const bool mayPrepare = PQgetvalue(found.get(), 0, 2)[0] == 't';

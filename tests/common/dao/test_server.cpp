@@ -1141,18 +1141,31 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
   EXPECT_TRUE(recorded().isEmpty());
 }
 
-// Each session record is its user's, who alone (besides the table's owner)
-// may delete it. A table of sessions made before that rule gets it from
-// its owner's next session, and the records of the sessions connected then
-// pass to their users.
+// Each session record is its user's and its session's: a user records
+// only the session it records through, by the name it bears, and alone
+// (besides the table's owner) may delete it. A table of sessions made
+// before that rule (with none, or with the earlier one that let a user
+// record any name) gets it from its owner's next session, and the records
+// of the sessions connected then pass to their users.
 TEST_F(ServerTest, ATableOfSessionsMadeBeforeEachRecordWasItsUsersGetsTheRuleFromItsOwner) {
-  WriteAside(server, "ALTER TABLE corvanel.sesiones DISABLE ROW LEVEL SECURITY; DROP POLICY leer ON corvanel.sesiones; "
-                     "DROP POLICY anotar ON corvanel.sesiones; DROP POLICY borrar ON corvanel.sesiones; "
-                     "ALTER TABLE corvanel.sesiones DROP COLUMN usuario");
-  other = DefaultWorkspace().OpenServerDatabase(server);
-  EXPECT_EQ(ReadAside(server, "SELECT relrowsecurity FROM pg_class WHERE oid = 'corvanel.sesiones'::regclass"),
-            QStringList{QStringLiteral("t")});
-  EXPECT_EQ(ReadAside(server, "SELECT usuario = session_user FROM corvanel.sesiones"), QStringList{QStringLiteral("t")});
+  for (const char* antes :
+       {"ALTER TABLE corvanel.sesiones DISABLE ROW LEVEL SECURITY; DROP POLICY leer ON corvanel.sesiones; "
+        "DROP POLICY anotar ON corvanel.sesiones; DROP POLICY borrar ON corvanel.sesiones; "
+        "ALTER TABLE corvanel.sesiones DROP COLUMN usuario",
+        "DROP POLICY anotar ON corvanel.sesiones; "
+        "CREATE POLICY anotar ON corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user)"}) {
+    SCOPED_TRACE(antes);
+    if (!other.IsNothing()) other.Close();
+    WriteAside(server, antes);
+    other = DefaultWorkspace().OpenServerDatabase(server);
+    EXPECT_EQ(ReadAside(server, "SELECT relrowsecurity FROM pg_class WHERE oid = 'corvanel.sesiones'::regclass"),
+              QStringList{QStringLiteral("t")});
+    EXPECT_EQ(ReadAside(server, "SELECT usuario = session_user FROM corvanel.sesiones"),
+              QStringList{QStringLiteral("t")});
+    EXPECT_EQ(ReadAside(server, "SELECT pg_get_expr(polwithcheck, polrelid) LIKE '%application_name%' FROM pg_policy "
+                                "WHERE polrelid = 'corvanel.sesiones'::regclass AND polname = 'anotar'"),
+              QStringList{QStringLiteral("t")});
+  }
 }
 
 // A program of this computer that ended without closing (killed) left its

@@ -581,13 +581,17 @@ QString Otra_Instalacion() {
                                                                       : QStringLiteral("000000000000");
 }
 
-// Each program user may delete only the session records it made itself: a
-// user's DELETE of every record takes its own only, and one of another's
-// record takes none; the administrator, acting as the database's owner,
-// deletes them all. A table of sessions made by an earlier preparation gets
-// the same rule when the script runs again: the records of the sessions
-// connected then pass to their users, the others are the owner's to delete.
-TEST_F(Red, AProgramUserDeletesOnlyItsOwnSessionRecords) {
+// Each program user records only the session it records through, by the
+// name that session bears (no phantom computer under another name, nor a
+// record of another user), and may delete only the session records it made
+// itself: a user's DELETE of every record takes its own only, one of
+// another's record takes none, and none is changed; the administrator,
+// acting as the database's owner, deletes them all. A table of sessions
+// made by an earlier preparation (without the rule, or with the earlier one
+// that let a user record any name) gets the same rule when the script runs
+// again: the records of the sessions connected then pass to their users,
+// the others are the owner's to delete.
+TEST_F(Red, AProgramUserRecordsAndDeletesOnlyItsOwnSessionRecords) {
   ServidorPrueba propio;
   ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
   const QByteArray entrada = kClave.toUtf8() + "\n" + kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
@@ -617,14 +621,32 @@ TEST_F(Red, AProgramUserDeletesOnlyItsOwnSessionRecords) {
   ASSERT_EQ(PQstatus(beto), CONNECTION_OK) << PQerrorMessage(beto);
   EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
   EXPECT_EQ(ejecutar(beto, anotarse), QStringLiteral("1"));
-  // Nor may a user make a record another's.
+  // Nor may a user make a record another's, nor record a computer under
+  // any name but its session's, nor change another's record.
+  const char* fantasma = "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-C/3')";
   EXPECT_EQ(ejecutar(ana, "INSERT INTO corvanel.sesiones (nombre, usuario) VALUES ('Corvanelo/PC-C/3', 'beto')"),
+            QStringLiteral("42501"));
+  EXPECT_EQ(ejecutar(ana, fantasma), QStringLiteral("42501"));
+  EXPECT_EQ(ejecutar(ana, "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-B/2') ON CONFLICT DO NOTHING"),
+            QStringLiteral("42501"));
+  EXPECT_EQ(ejecutar(ana, "UPDATE corvanel.sesiones SET nombre = 'Corvanelo/PC-C/3' WHERE nombre = 'Corvanelo/PC-B/2'"),
             QStringLiteral("42501"));
   EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones WHERE nombre = 'Corvanelo/PC-B/2'"), QStringLiteral("0"));
   EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-A/1,Corvanelo/PC-B/2"));
   EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
   EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-B/2"));
   EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
+
+  // A table of the preparation before: a user recorded any name there.
+  ASSERT_FALSE(propio.Sql(QStringLiteral("DROP POLICY anotar ON corvanel.sesiones; CREATE POLICY anotar ON "
+                                         "corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user)"),
+                          base)
+                   .isNull());
+  EXPECT_EQ(ejecutar(beto, fantasma), QStringLiteral("1"));
+  ASSERT_EQ(propio.Preparar({}, {}, &salida), 0) << salida.toStdString();
+  EXPECT_EQ(ejecutar(beto, "DELETE FROM corvanel.sesiones WHERE nombre = 'Corvanelo/PC-C/3'"), QStringLiteral("1"));
+  EXPECT_EQ(ejecutar(beto, fantasma), QStringLiteral("42501"));
+  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-A/1,Corvanelo/PC-B/2"));
 
   // A table of an earlier preparation: anyone deleted any record there.
   ASSERT_FALSE(propio.Sql(QStringLiteral("ALTER TABLE corvanel.sesiones DISABLE ROW LEVEL SECURITY; "
