@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <optional>
 
@@ -22,6 +24,7 @@
 #include "corvanel/herd/eventos_en_memoria.h"
 #include "corvanel/herd/filas_animales.h"
 #include "corvanel/herd/frmAnimales.h"
+#include "corvanel/herd/frmCarga_Animales.h"
 #include "corvanel/registry/lista_registro.h"
 #include "grilla_prueba.h"
 #include "rebano_prueba.h"
@@ -186,6 +189,35 @@ TEST_F(ListaAnimales, CtrlF8RenumbersAndTheListFollowsTheNewRp) {
   EXPECT_EQ(Fila_De(QStringLiteral("A1")), -1);
   EXPECT_EQ(RP_Corriente, "A12");
   EXPECT_EQ(ventana->Fila_Resaltada(), 0);
+}
+
+// An animal renamed through its editor (Modificar Datos, a new name typed,
+// Aceptar): the list's row shows the new name as soon as the editor closes,
+// without waiting for the window's next activation.
+TEST_F(ListaAnimales, AnAnimalRenamedThroughItsEditorShowsItsNewNameAtOnce) {
+  Animal_De(QStringLiteral("A1"), 900);
+  Animal_De(QStringLiteral("B2"), 900);
+  Abrir();
+  Seleccionar(QStringLiteral("B2"));
+  ASSERT_TRUE(ventana->cmdModificar->isEnabled());
+  bool guardado = false;
+  QTimer editor;
+  editor.setInterval(5);
+  QObject::connect(&editor, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* carga = qobject_cast<frmCarga_Animales*>(w); carga && carga->isVisible() && !guardado) {
+        guardado = true;
+        carga->Nombre->setText(QStringLiteral("Lucera"));
+        carga->cmdAceptar_Click();
+      }
+  });
+  editor.start();
+  ScriptedDialogs ninguno;
+  ventana->cmdModificar_Click();
+  editor.stop();
+  ASSERT_TRUE(guardado);
+  EXPECT_EQ(Grilla().TextMatrix(Fila_De(QStringLiteral("B2")), filas_animales::kCol_Nombre), QStringLiteral("Lucera"));
+  EXPECT_EQ(Grilla().TextMatrix(Fila_De(QStringLiteral("A1")), filas_animales::kCol_Nombre), QString());
 }
 
 // An event whose code another program stored as Null (damage) is history
