@@ -2844,6 +2844,53 @@ TEST_F(RedTraspaso, TheWizardOpenedFromTheErrorWindowMovesTheDatabaseWithoutChec
 
 namespace {
 
+// Through a link that holds what passes 2 ms each way, with the program's
+// wait window: the wizard opened from the network-error window, and
+// "No usar en red" refused while another computer is connected, never keep
+// the windows waiting on the server for more than half a second.
+TEST_F(RedTraspaso, TheWizardFromTheErrorWindowAndARefusedLeavingKeepTheWindowsAnswering) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  testing_support::LinkRelay enlace(servidor_->Puerto());
+  const Datos lejos = Lejos(enlace);
+  if (HasFailure()) return;
+  enlace.Delay(2000);
+  Conexion_Servidor::Fijar_Activa(lejos);
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  dao::Database sesion = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(lejos));
+  prueba_red::Otro_Equipo otro(*servidor_, base_);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
+  const Ventana_Espera ventana_espera;
+  frmErrorDeRed error;
+  error.show();
+  // The user closes the wizard once it is up.
+  QTimer usuario;
+  usuario.setInterval(5);
+  QObject::connect(&usuario, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* a = qobject_cast<frmAsistenteConfiguracionRed*>(w); a && a->isVisible() && a->isActiveWindow())
+        a->reject();
+  });
+  usuario.start();
+  const struct {
+    const char* que;
+    std::function<void()> hacer;
+  } casos[] = {
+      {"the wizard from the error window", [&] { error.cmdConfigurar_Click(); }},
+      {"a refused leaving",
+       [&] {
+         const Retiro_Servidor::Resultado r =
+             Retiro_Servidor::Traer_Y_Dejar_De_Compartir(lejos, Local(), Funciones::Ruta_Plantilla_Trabajo());
+         EXPECT_TRUE(r.error.startsWith(QStringLiteral("Otros equipos están conectados"))) << r.error.toStdString();
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    testing_support::WindowThreadWatch ventanas;
+    c.hacer();
+    EXPECT_LE(ventanas.LongestWaitMs(), 500);
+  }
+}
+
 // The reasons of a restore that hold only while the database is missing
 // ask the server, on a server, whether its database is there.
 TEST_F(RedTraspaso, ARestoreForALostDatabaseAsksTheServerWhetherItsDatabaseIsThere) {

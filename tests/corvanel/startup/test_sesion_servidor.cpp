@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -48,6 +49,7 @@
 #include "corvanel/datafolder/conexion_servidor.h"
 #include "corvanel/herd/conjuntos_rodeo.h"
 #include "corvanel/herd/filas_animales.h"
+#include "corvanel/herd/frmCarga_Eventos.h"
 #include "corvanel/herd/frmAnimales.h"
 #include "corvanel/herd/guardar_evento.h"
 #include "corvanel/herd/historia_animal.h"
@@ -657,6 +659,37 @@ TEST_F(SesionServidor, DISABLED_PausesOfStartsOnALargeFarmThroughTheLink) {
                 static_cast<long long>(pausa), static_cast<long long>(reloj.elapsed()),
                 static_cast<unsigned long long>(dao::PgConnection::StatementsSent() - antes));
     Cerrar_Sesion();
+  }
+}
+
+// The event entry opened from the menu through a link that holds what
+// passes 2 ms each way, the first time in the session and again, with the
+// program's wait window: the windows never wait on the server for more than
+// half a second meanwhile.
+TEST_F(SesionServidor, TheEventEntryOpenedThroughTheLinkKeepsTheWindowsAnswering) {
+  testing_support::LinkRelay enlace(datos_.puerto);
+  Otro_Tambo(red_, datos_, 300, 5);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(enlace.port(), 0);
+  enlace.Delay(2000);
+  Iniciar_Por(enlace);
+  if (HasFatalFailure()) return;
+  const auto cerrar = qScopeGuard([&] { Cerrar_Sesion(); });
+  const Espera_Del_Programa espera;
+  // The user closes the entry once it is up.
+  QTimer usuario;
+  usuario.setInterval(5);
+  QObject::connect(&usuario, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* carga = qobject_cast<frmCarga_Eventos*>(w); carga && carga->isVisible() && carga->isActiveWindow())
+        carga->close();
+  });
+  usuario.start();
+  for (const char* vez : {"first", "again"}) {
+    SCOPED_TRACE(vez);
+    testing_support::WindowThreadWatch ventanas;
+    menu_->Cargar_Eventos_Click();
+    EXPECT_LE(ventanas.LongestWaitMs(), 500);
   }
 }
 
