@@ -1035,6 +1035,44 @@ TEST_F(CargaEventos, KeysRecallClearAndLeaveModification) {
   }
 }
 
+// The RP box's got-focus work (it selects what it holds) runs when the user moves to it, not when its window is made active
+// again (the wait window, a message or another window closed): the caret
+// stays where the user left it, so what the user goes on typing (the keys
+// typed during a wait, given back once it is over) adds to what the box
+// holds instead of replacing it.
+TEST_F(CargaEventos, ABoxKeepsItsCaretWhenItsWindowIsMadeActiveAgain) {
+  Animal_De(QStringLiteral("8"), 900);
+  Animal_De(QStringLiteral("81"), 900);
+  Abrir();
+  Mostrar_Activa();
+  QWidget otra;
+  otra.resize(40, 40);
+  const auto activar_otra_y_volver = [&] {
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otra.isActiveWindow(); }));
+    otra.hide();
+    ventana->activateWindow();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
+  };
+  Enfocar(ventana->RP);
+  if (HasFatalFailure()) return;
+  QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_8);
+  ASSERT_EQ(ventana->RP->cursorPosition(), 1);
+  activar_otra_y_volver();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(ventana->RP->hasFocus());
+  EXPECT_FALSE(ventana->RP->hasSelectedText()) << ventana->RP->selectedText().toStdString();
+  QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_1);
+  EXPECT_EQ(ventana->RP->text(), QStringLiteral("81"));
+  // Moved to by the user, the RP box still selects what it holds.
+  Enfocar(ventana->txtFecha_Evento);
+  if (HasFatalFailure()) return;
+  Enfocar(ventana->RP);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ventana->RP->selectedText(), QStringLiteral("81"));
+}
+
 // Enter moves on from the RP and the date, as Tab would.
 TEST_F(CargaEventos, EnterMovesTheFocusOn) {
   Animal_De(QStringLiteral("A1"), 1000);
