@@ -1035,11 +1035,11 @@ TEST_F(CargaEventos, KeysRecallClearAndLeaveModification) {
   }
 }
 
-// The RP box's got-focus work (it selects what it holds) runs when the user moves to it, not when its window is made active
-// again (the wait window, a message or another window closed): the caret
-// stays where the user left it, so what the user goes on typing (the keys
-// typed during a wait, given back once it is over) adds to what the box
-// holds instead of replacing it.
+// The RP box's got-focus work (it selects what it holds) runs when the user
+// moves to it, not when its window is made active again (the wait window,
+// a message or another window closed): the caret stays where the user left
+// it, so what the user goes on typing (the keys typed during a wait, given
+// back once it is over) adds to what the box holds instead of replacing it.
 TEST_F(CargaEventos, ABoxKeepsItsCaretWhenItsWindowIsMadeActiveAgain) {
   Animal_De(QStringLiteral("8"), 900);
   Animal_De(QStringLiteral("81"), 900);
