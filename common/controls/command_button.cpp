@@ -28,10 +28,6 @@ constexpr int kMarginY = 3;
 constexpr int kPictureRoom = 6;
 constexpr int kPictureTopRoom = 2;
 
-bool FocusEventCounts(const QFocusEvent* event) {
-  return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-}
-
 // `picture` with the pixels of `key` transparent; a key of 0 or a system
 // colour stands for the colour of the top-left pixel.
 QPixmap WithMaskColour(const QPixmap& picture, controls::OleColor key) {
@@ -353,12 +349,12 @@ void CommandButton::keyReleaseEvent(QKeyEvent* event) {
 
 void CommandButton::focusInEvent(QFocusEvent* event) {
   QPushButton::focusInEvent(event);
-  if (FocusEventCounts(event)) emit GotFocus();
+  if (controls::FocusMoved(event)) emit GotFocus();
 }
 
 void CommandButton::focusOutEvent(QFocusEvent* event) {
   QPushButton::focusOutEvent(event);
-  if (FocusEventCounts(event)) emit LostFocus();
+  if (controls::FocusMoved(event)) emit LostFocus();
 }
 
 bool CommandButton::event(QEvent* event) {

@@ -104,6 +104,10 @@ bool FocusCheck::Reselected(const QLineEdit* field) const {
   return it != fields_.end() && it->second.reselected;
 }
 
+bool FocusMoved(const QFocusEvent* event) {
+  return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
 bool FocusCheck::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Shortcut && cancelButtons_.count(watched) &&
       static_cast<QWidget*>(watched)->isEnabled() && !static_cast<QShortcutEvent*>(event)->isAmbiguous())
@@ -115,8 +119,7 @@ bool FocusCheck::eventFilter(QObject* watched, QEvent* event) {
       if (data->rule) return FilterKey(static_cast<QLineEdit*>(watched), *data, event);
       break;
     case QEvent::FocusOut: {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+      if (!FocusMoved(static_cast<QFocusEvent*>(event))) break;
       // Checked once the event that moved the focus has been delivered: a
       // button's press then comes first, as the windows expect.
       QPointer<QWidget> field = static_cast<QWidget*>(watched);

@@ -28,6 +28,7 @@
 #include <set>
 #include <vector>
 
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
@@ -36,6 +37,13 @@ class CommandButton;
 }
 
 namespace controls {
+
+// Whether a focus event is the focus moving to or from a field (the user's
+// Tab, click or access key, or the program's setFocus), as a field's
+// GotFocus and LostFocus see it: not its window made active or inactive
+// (another window, a message, the wait window of the network coming and
+// going) nor a menu popping up, after which the field is where it was.
+bool FocusMoved(const QFocusEvent* event);
 
 class FocusCheck : public QObject {
   Q_OBJECT

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/controls/control_support.h"
+#include "common/controls/focus_check.h"
 #include "common/platform/units.h"
 
 namespace Corvanelo {
@@ -67,10 +68,6 @@ std::optional<QDate> ParseDate(const QString& text) {
     date = QDate(FullYear(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt());
   if (!date.isValid()) return std::nullopt;
   return date;
-}
-
-bool CountsAsFocusChange(const QFocusEvent* event) {
-  return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
 int SelStart(const QLineEdit* box) { return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(); }
@@ -353,7 +350,7 @@ bool Ingreso_Fecha::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut: {
       auto* focus = static_cast<QFocusEvent*>(event);
-      if (!CountsAsFocusChange(focus)) break;
+      if (!controls::FocusMoved(focus)) break;
       QWidget* next = QApplication::focusWidget();
       focusInside_ = next && isAncestorOf(next);
       if (index >= 0) {

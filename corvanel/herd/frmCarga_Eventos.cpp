@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -688,11 +689,17 @@ bool frmCarga_Eventos::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == txtEvento) QTimer::singleShot(0, this, [this] {
       if (txtEvento->hasFocus()) Pasar_Foco();
     });
-    if (objeto == RP) RP_GotFocus();
-    if (objeto == txtFecha_Evento) txtFecha_Evento_GotFocus();
-    if (objeto == RP_Cria[0]) RP_Cria_GotFocus(0);
-    if (objeto == RP_Cria[1]) RP_Cria_GotFocus(1);
-    if (objeto == HBA_Toro || (objeto == cmbHba_Toro && !Modo_Natural())) HBA_Toro_GotFocus();
+    // A box's GotFocus runs as the focus moves to it, not as its window is
+    // made active again (a message or the wait window gone): the caret stays
+    // where the user left it, so what the user types next, or typed during
+    // a wait, adds to the box instead of replacing what it holds.
+    if (controls::FocusMoved(static_cast<QFocusEvent*>(e))) {
+      if (objeto == RP) RP_GotFocus();
+      if (objeto == txtFecha_Evento) txtFecha_Evento_GotFocus();
+      if (objeto == RP_Cria[0]) RP_Cria_GotFocus(0);
+      if (objeto == RP_Cria[1]) RP_Cria_GotFocus(1);
+      if (objeto == HBA_Toro || (objeto == cmbHba_Toro && !Modo_Natural())) HBA_Toro_GotFocus();
+    }
     if (objeto == chkM_RP || objeto == chkModificar) Omitir_Validacion = true;
   }
   if (e->type() == QEvent::FocusOut && (objeto == chkM_RP || objeto == chkModificar)) Omitir_Validacion = false;

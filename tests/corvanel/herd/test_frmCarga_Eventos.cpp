@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -21,6 +24,9 @@
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/controls/masked_date_box.h"
+#include "common/controls/ventana_espera_red.h"
+#include "common/dao/network_wait.h"
+#include "common/dao/server.h"
 #include "common/platform/settings_store.h"
 #include "common/util/globales.h"
 #include "common/util/listas.h"
@@ -34,6 +40,7 @@
 #include "corvanel/registry/frmTablas.h"
 #include "corvanel/model/codigos_evento.h"
 #include "focus_checks.h"
+#include "link_relay.h"
 #include "mensajes_en_ventana.h"
 #include "rebano_prueba.h"
 
@@ -188,6 +195,115 @@ TEST_F(CargaEventos, TheCurrentAnimalWhoseStoredRPIsLongerThanTheBoxTakesIsPutIn
   Abrir();
   EXPECT_EQ(ventana->RP->text(), "123456");
   EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), "123456");
+}
+
+// On a server reached through a link that loses what it carried (cut and
+// silent a while, as when the server restarts, or swallowing what passes):
+// the first key
+// typed in the RP box starts a wait to find the animal; the keys the user
+// goes on typing at 150 ms a key, through the window system (into the
+// event entry before the wait window shows, into the wait window after),
+// reach the RP box in order once the wait is over, so the animal loaded is
+// the one typed whole (8108), never the one of its first digit (8).
+TEST_F(CargaEventos, KeysTypedDuringAWaitThroughTheLinkEndInTheRPBoxWhole) {
+  if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la espera de la red es cosa del servidor";
+  Animal_De(QStringLiteral("8"), 900);
+  Animal_De(QStringLiteral("8108"), 900);
+  Ev servicio{QStringLiteral("8108"), Hace(40), 2};
+  servicio.toro = 123;
+  Agregar(servicio);
+  const dao::ServerAddress directo = prueba_bases::Base_Servidor_Actual->Servidor();
+  testing_support::LinkRelay enlace(directo.port);
+  ASSERT_NE(enlace.port(), 0);
+  // The working database through the link, as over a network (over TCP the
+  // test server asks for its password).
+  dao::ServerAddress lejos = enlace.Address(directo);
+  lejos.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
+  Base_Datos.Close();
+  Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(lejos);
+  dao::SetSilentLinkMs(1000);
+  struct Restaurar {
+    dao::WaitWindowMaker ventana = dao::SetWaitWindowMaker({});
+    dao::ConnectionTroubleHandler problema = dao::SetConnectionTroubleHandler(
+        [](const dao::ConnectionTrouble& t) { return t.kind == dao::ConnectionTrouble::NotAnswering; });
+    Restaurar() { frmEspera_Red::Instalar(); }
+    ~Restaurar() {
+      dao::SetWaitWindowMaker(std::move(ventana));
+      dao::SetConnectionTroubleHandler(std::move(problema));
+      dao::SetSilentLinkMs(15000);
+    }
+  } restaurar;
+
+  // How the link loses what it carried, and how it comes back once the
+  // user typed every key (a restarted server answers again).
+  const struct {
+    const char* que;
+    std::function<void()> perder, volver;
+  } casos[] = {{"server restart (links cut, no answer for a while)",
+                [&] {
+                  enlace.Cut();
+                  enlace.Freeze(true);
+                },
+                [&] { enlace.Freeze(false); }},
+               {"link that swallows what passes", [&] { enlace.BlackHoleExisting(); }, [] {}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    Abrir();
+    Mostrar_Activa();
+    Enfocar(ventana->RP);
+    ASSERT_TRUE(ventana->RP->text().isEmpty());
+    QStringList textos;
+    QObject::connect(ventana->RP, &QLineEdit::textChanged, [&](const QString& t) { textos << t; });
+    c.perder();
+    // Typed as the window system gives keys: to the window with the
+    // keyboard, whichever it is at that moment.
+    const auto teclear = [](const QString& digito) {
+      QWindow* w = QGuiApplication::focusWindow();
+      if (w) QTest::keyClick(w, static_cast<Qt::Key>(Qt::Key_0 + digito.toInt()), Qt::NoModifier);
+      return w;
+    };
+    const auto ventana_espera = [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmEspera_Red*>(w) && w->isVisible()) return true;
+      return false;
+    };
+    // The first key's search is under way while its key is being typed.
+    bool buscando = false;
+    int antes_de_la_ventana = 0, con_la_ventana = 0;
+    QStringList resto{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("8")};
+    QTimer siguientes;  // the test's own: no parent
+    QObject::connect(&siguientes, &QTimer::timeout, [&] {
+      if (!buscando || resto.isEmpty()) return;
+      (ventana_espera() ? con_la_ventana : antes_de_la_ventana) += 1;
+      EXPECT_TRUE(teclear(resto.takeFirst()));
+      if (resto.isEmpty()) c.volver();
+    });
+    QTimer primera;  // the test's own: no parent
+    primera.setSingleShot(true);
+    QObject::connect(&primera, &QTimer::timeout, [&] {
+      siguientes.start(150);
+      buscando = true;
+      EXPECT_TRUE(teclear(QStringLiteral("8")));
+      buscando = false;
+    });
+    primera.start(0);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return !primera.isActive() && !buscando; }, 60000));
+    siguientes.stop();
+    // Every key was typed during the wait, the last ones into its window.
+    EXPECT_TRUE(resto.isEmpty()) << resto.join(QString()).toStdString();
+    EXPECT_GE(con_la_ventana, 1);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return ventana->RP->text() == QStringLiteral("8108"); }, 10000))
+        << ventana->RP->text().toStdString();
+    EXPECT_EQ(textos, (QStringList{"8", "81", "810", "8108"}));
+    EXPECT_EQ(RP_Corriente, QStringLiteral("8108"));
+    EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), QStringLiteral("8108"));
+    EXPECT_EQ(ventana->Grilla_Historia->Rows(), 2);
+    EXPECT_NE(ventana->Barra_Estado->currentMessage(), QStringLiteral("No registra eventos"));
+    std::printf("%s: %d teclas antes de la ventana de espera, %d con ella\n", c.que, antes_de_la_ventana,
+                con_la_ventana);
+    ventana.reset();
+    RP_Corriente.clear();
+  }
 }
 
 // ---- Settings.
@@ -917,6 +1033,44 @@ TEST_F(CargaEventos, KeysRecallClearAndLeaveModification) {
     EXPECT_FALSE(ventana->Modificando_Evento) << c.tecla;
     EXPECT_FALSE(ventana->chkModificar->isChecked());
   }
+}
+
+// The RP box's got-focus work (it selects what it holds) runs when the user
+// moves to it, not when its window is made active again (the wait window,
+// a message or another window closed): the caret stays where the user left
+// it, so what the user goes on typing (the keys typed during a wait, given
+// back once it is over) adds to what the box holds instead of replacing it.
+TEST_F(CargaEventos, ABoxKeepsItsCaretWhenItsWindowIsMadeActiveAgain) {
+  Animal_De(QStringLiteral("8"), 900);
+  Animal_De(QStringLiteral("81"), 900);
+  Abrir();
+  Mostrar_Activa();
+  QWidget otra;
+  otra.resize(40, 40);
+  const auto activar_otra_y_volver = [&] {
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return otra.isActiveWindow(); }));
+    otra.hide();
+    ventana->activateWindow();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
+  };
+  Enfocar(ventana->RP);
+  if (HasFatalFailure()) return;
+  QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_8);
+  ASSERT_EQ(ventana->RP->cursorPosition(), 1);
+  activar_otra_y_volver();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(ventana->RP->hasFocus());
+  EXPECT_FALSE(ventana->RP->hasSelectedText()) << ventana->RP->selectedText().toStdString();
+  QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_1);
+  EXPECT_EQ(ventana->RP->text(), QStringLiteral("81"));
+  // Moved to by the user, the RP box still selects what it holds.
+  Enfocar(ventana->txtFecha_Evento);
+  if (HasFatalFailure()) return;
+  Enfocar(ventana->RP);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ventana->RP->selectedText(), QStringLiteral("81"));
 }
 
 // Enter moves on from the RP and the date, as Tab would.
