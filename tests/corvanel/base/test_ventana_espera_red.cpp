@@ -354,19 +354,23 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
 }
 
 // The watch of the window thread's pauses leaves out what the machine held
-// the process back, as its control in the same run saw it, and keeps the
-// program's own wait whole. The machine is played by a lock that another
-// thread holds for kPausa, as a busy disk holds every write: the control's
-// rounds wait on it, and so does the window thread (as a write of the
-// program waits on the disk); a synchronous wait of the program on the
-// window thread across the machine's hold (on a pipe nobody writes to)
-// still counts for what it waited beyond the hold.
+// the process back, as its control in the same run saw it, as far as the
+// window thread was held by the machine too, and keeps the program's own
+// wait whole. The machine is played by a lock that another thread holds for
+// kPausa, as a busy disk holds every write: the control's rounds wait on
+// it, and so does the window thread (as a write of the program waits on the
+// disk, which the kernel tells as the thread's state: played here too).
+// The disk held twice in one pause (a write that waits for it twice) is
+// left out whole; a synchronous wait of the program on the window thread
+// across the machine's hold (on a pipe nobody writes to) counts whole.
 TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
   if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
   constexpr qint64 kPausa = 400;
   std::mutex disco;
   std::atomic<bool> tomado = false;
+  std::atomic<bool> en_disco = false;
   const auto ronda = [&] { std::lock_guard escribir(disco); };
+  const auto retenido = [&] { return en_disco.load(); };
   // The machine holds the "disk" for kPausa, from when it has it.
   const auto retener = [&] {
     tomado = false;
@@ -378,24 +382,33 @@ TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
     while (!tomado) std::this_thread::yield();
     return maquina;
   };
-  {
-    testing_support::WindowThreadWatch vigia(ronda);
-    std::thread maquina = retener();
-    { std::lock_guard escribir(disco); }
-    maquina.join();
-    EXPECT_GE(vigia.LongestMachineHoldMs(), kPausa - 50);
+  // A write of the window thread that waits for the disk.
+  const auto escribir = [&] {
+    en_disco = true;
+    { std::lock_guard escrito(disco); }
+    en_disco = false;
+  };
+  for (const int veces : {1, 2}) {
+    SCOPED_TRACE(veces);
+    testing_support::WindowThreadWatch vigia(ronda, retenido);
+    for (int vez = 0; vez < veces; ++vez) {
+      std::thread maquina = retener();
+      escribir();
+      maquina.join();
+    }
+    EXPECT_GE(vigia.LongestMachineHoldMs(), veces * kPausa - 50);
     EXPECT_LT(vigia.LongestWaitMs(), 100);
     EXPECT_LT(vigia.LongestGapMs(), 100);
   }
   {
-    testing_support::WindowThreadWatch vigia(ronda);
+    testing_support::WindowThreadWatch vigia(ronda, retenido);
     Tubo tubo;
     std::thread maquina = retener();
     pollfd p{tubo.fd[0], POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 2 * kPausa), 0);
     maquina.join();
-    EXPECT_GE(vigia.LongestWaitMs() + vigia.LongestMachineHoldMs(), 2 * kPausa - 10);
-    EXPECT_GE(vigia.LongestWaitMs(), kPausa - 50);
+    EXPECT_GE(vigia.LongestWaitMs(), 2 * kPausa - 10);
+    EXPECT_LT(vigia.LongestMachineHoldMs(), 10);
   }
 }
 
