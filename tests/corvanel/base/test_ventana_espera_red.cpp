@@ -20,6 +20,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -356,45 +358,45 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
 // The watch of the window thread's pauses leaves out what the machine held
 // the process back, as its control in the same run saw it, as far as the
 // window thread was held by the machine too, and keeps the program's own
-// wait whole. The machine is played by a lock that another thread holds for
-// kPausa, as a busy disk holds every write: the control's rounds wait on
-// it, and so does the window thread (as a write of the program waits on the
-// disk, which the kernel tells as the thread's state: played here too).
-// The disk held twice in one pause (a write that waits for it twice) is
-// left out whole; a synchronous wait of the program on the window thread
-// across the machine's hold (on a pipe nobody writes to) counts whole.
+// wait whole. The machine is played by a "disk" it keeps busy for kPausa,
+// as a disk busy with others' writes holds every write: the control's
+// rounds wait for it, and so does the window thread (as a write of the
+// program waits on the disk, which the kernel tells as the thread's state:
+// played here too). The disk held twice in one pause (a write that waits
+// for it twice) is left out whole; a synchronous wait of the program on the
+// window thread across the machine's hold (on a pipe nobody writes to)
+// counts whole.
 TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
   if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
+  using Reloj = std::chrono::steady_clock;
   constexpr qint64 kPausa = 400;
   std::mutex disco;
-  std::atomic<bool> tomado = false;
+  std::condition_variable libre;
+  Reloj::time_point ocupado_hasta{};
   std::atomic<bool> en_disco = false;
-  const auto ronda = [&] { std::lock_guard escribir(disco); };
-  const auto retenido = [&] { return en_disco.load(); };
-  // The machine holds the "disk" for kPausa, from when it has it.
-  const auto retener = [&] {
-    tomado = false;
-    std::thread maquina([&] {
-      std::lock_guard ocupado(disco);
-      tomado = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(kPausa));
-    });
-    while (!tomado) std::this_thread::yield();
-    return maquina;
+  // A write waits until the disk is free.
+  const auto ronda = [&] {
+    std::unique_lock escribir(disco);
+    while (Reloj::now() < ocupado_hasta) libre.wait_until(escribir, ocupado_hasta);
   };
-  // A write of the window thread that waits for the disk.
+  const auto retenido = [&] { return en_disco.load(); };
+  // The machine keeps the disk busy for kPausa from now.
+  const auto retener = [&] {
+    std::lock_guard ocupar(disco);
+    ocupado_hasta = Reloj::now() + std::chrono::milliseconds(kPausa);
+  };
+  // A write of the window thread.
   const auto escribir = [&] {
     en_disco = true;
-    { std::lock_guard escrito(disco); }
+    ronda();
     en_disco = false;
   };
   for (const int veces : {1, 2}) {
     SCOPED_TRACE(veces);
     testing_support::WindowThreadWatch vigia(ronda, retenido);
     for (int vez = 0; vez < veces; ++vez) {
-      std::thread maquina = retener();
+      retener();
       escribir();
-      maquina.join();
     }
     EXPECT_GE(vigia.LongestMachineHoldMs(), veces * kPausa - 50);
     EXPECT_LT(vigia.LongestWaitMs(), 100);
@@ -403,10 +405,9 @@ TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
   {
     testing_support::WindowThreadWatch vigia(ronda, retenido);
     Tubo tubo;
-    std::thread maquina = retener();
+    retener();
     pollfd p{tubo.fd[0], POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 2 * kPausa), 0);
-    maquina.join();
     EXPECT_GE(vigia.LongestWaitMs(), 2 * kPausa - 10);
     EXPECT_LT(vigia.LongestMachineHoldMs(), 10);
   }
