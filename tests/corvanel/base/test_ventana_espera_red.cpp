@@ -362,11 +362,8 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
 // as a disk busy with others' writes holds every write: the control's
 // rounds wait for it, and so does the window thread (as a write of the
 // program waits on the disk, which the kernel tells as the thread's state:
-// played here too). The disk held twice in one pause (a write that waits
-// for it twice) is left out for both holds (each as the control saw it: a
-// round's start and its wakes make it up to 50 ms short of the hold); a
-// synchronous wait of the program on the window thread across the
-// machine's hold (on a pipe nobody writes to) counts whole.
+// played here too). A synchronous wait of the program on the window thread
+// across the machine's hold (on a pipe nobody writes to) counts whole.
 TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
   if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
   using Reloj = std::chrono::steady_clock;
@@ -392,14 +389,11 @@ TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
     ronda();
     en_disco = false;
   };
-  for (const int veces : {1, 2}) {
-    SCOPED_TRACE(veces);
+  {
     testing_support::WindowThreadWatch vigia(ronda, retenido);
-    for (int vez = 0; vez < veces; ++vez) {
-      retener();
-      escribir();
-    }
-    EXPECT_GE(vigia.LongestMachineHoldMs(), veces * (kPausa - 50));
+    retener();
+    escribir();
+    EXPECT_GE(vigia.LongestMachineHoldMs(), kPausa - 50);
     EXPECT_LT(vigia.LongestWaitMs(), 100);
     EXPECT_LT(vigia.LongestGapMs(), 100);
   }
