@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -224,6 +225,25 @@ int OpenThreadTimes() {
                 O_RDONLY | O_CLOEXEC);
 }
 
+// The kernel's state of a thread (Linux), or -1.
+int OpenThreadState(pid_t thread) {
+  return ::open(QStringLiteral("/proc/self/task/%1/stat").arg(thread).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+}
+
+// Whether the thread whose state `stat` reads is held by the machine: blocked
+// on the device (uninterruptible: a write or a read waiting for the disk, a
+// page brought in) or stopped.
+bool HeldByTheMachine(int stat) {
+  char text[512];
+  const ssize_t n = ::pread(stat, text, sizeof text - 1, 0);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  const char* name = std::strrchr(text, ')');
+  if (!name || name[1] != ' ') return false;
+  const char state = name[2];
+  return state == 'D' || state == 'T' || state == 't';
+}
+
 ThreadTimes ReadThreadTimes(int schedstat) {
   char text[128];
   const ssize_t n = schedstat < 0 ? -1 : ::pread(schedstat, text, sizeof text - 1, 0);
@@ -272,16 +292,17 @@ class WindowThreadWatch::Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  // The machine's longest hold on the control within [from, to] (steady
-  // clock, ns): of each round that overlaps it, what it took beyond the
-  // quickest round, at most as much as it overlaps.
+  // The machine's hold on the control within [from, to] (steady clock, ns):
+  // of each round that overlaps it, what it took beyond the quickest round,
+  // at most as much as it overlaps, added up (a disk busy for the whole
+  // span holds every round in it).
   qint64 HoldNs(qint64 from, qint64 to) const {
     std::lock_guard lock(mutex_);
     if (quickest_ == std::numeric_limits<qint64>::max()) return 0;
     qint64 hold = 0;
     const auto count = [&](qint64 start, qint64 end, qint64 busy) {
       if (start >= to || end <= from) return;
-      hold = std::max(hold, std::min(busy - quickest_, std::min(end, to) - std::max(start, from)));
+      hold += std::max<qint64>(0, std::min(busy - quickest_, std::min(end, to) - std::max(start, from)));
     };
     // The round under way counts as far as it has gone.
     if (current_.start > 0) {
@@ -289,7 +310,7 @@ class WindowThreadWatch::Control {
       count(current_.start, now, now - current_.start - (ReadThreadTimes(schedstat_).readyNs - current_.readyNs));
     }
     for (auto r = rounds_.rbegin(); r != rounds_.rend() && r->end > from; ++r) count(r->start, r->end, r->busy);
-    return std::max<qint64>(0, hold);
+    return hold;
   }
 
  private:
@@ -345,6 +366,69 @@ class WindowThreadWatch::Control {
   std::thread thread_;
 };
 
+// How long the window thread has been held by the machine so far (ns): a
+// thread of the watch's own looks at the thread's state every millisecond
+// and counts each span from one look to the next that began with the
+// thread blocked on the device or stopped. A wait on anything else
+// (another thread of the program, a socket, a pipe, a timer) is the
+// program's, whatever the machine does meanwhile. `held`, when given,
+// stands in for the kernel's state (for a test of the watch itself).
+class WindowThreadWatch::MachineHolds {
+ public:
+  MachineHolds(pid_t thread, std::function<bool()> held) : held_(std::move(held)) {
+    if (!held_) {
+      stat_ = OpenThreadState(thread);
+      if (stat_ < 0) return;
+      held_ = [this] { return HeldByTheMachine(stat_); };
+    }
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~MachineHolds() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_all();
+      thread_.join();
+    }
+    if (stat_ >= 0) ::close(stat_);
+  }
+  MachineHolds(const MachineHolds&) = delete;
+  MachineHolds& operator=(const MachineHolds&) = delete;
+
+  // Whether the kernel tells the thread's state.
+  bool Known() const { return static_cast<bool>(held_); }
+  qint64 TotalNs() const {
+    std::lock_guard lock(mutex_);
+    return total_ + (held_at_look_ ? SteadyNs() - look_ : 0);
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      lock.unlock();
+      const bool held = held_();
+      const qint64 now = SteadyNs();
+      lock.lock();
+      if (held_at_look_) total_ += now - look_;
+      look_ = now;
+      held_at_look_ = held;
+      wake_.wait_for(lock, std::chrono::milliseconds(1), [this] { return stop_; });
+    }
+  }
+
+  std::function<bool()> held_;
+  int stat_ = -1;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  qint64 total_ = 0, look_ = 0;
+  bool held_at_look_ = false;
+  std::thread thread_;
+};
+
 struct WindowThreadWatch::Ticks {
   QTimer timer;
   qint64 sinceNs = 0;  // the last tick, steady clock
@@ -352,14 +436,16 @@ struct WindowThreadWatch::Ticks {
   int schedstat = -1;  // this thread's scheduler counts (Linux), or -1
   ThreadTimes last;    // at the last tick
   std::unique_ptr<Control> control;
+  std::unique_ptr<MachineHolds> holds;
+  qint64 heldNs = 0;  // by the machine, at the last tick
 
   struct Pause {
     qint64 gap = 0, wait = 0, hold = 0;  // ms
   };
   // Since the last tick: the time the thread could have run and did not,
   // and of it, the time it waited on something other than a processor;
-  // each less the machine's hold on the control meanwhile (at most that
-  // wait).
+  // each less the machine's hold on the control meanwhile, as far as the
+  // thread itself was held by the machine (and at most that wait).
   Pause Gap() const {
     const qint64 nowNs = SteadyNs();
     const ThreadTimes now = ReadThreadTimes(schedstat);
@@ -367,9 +453,12 @@ struct WindowThreadWatch::Ticks {
     const qint64 waitNs = gapNs - (now.ran - last.ran);
     // The machine's hold shows as a wait of the thread (on the disk, or
     // stopped), never as its work.
-    const qint64 heldNs = std::clamp<qint64>(control ? control->HoldNs(sinceNs, nowNs) : 0, 0, std::max<qint64>(0, waitNs));
-    return {(gapNs - heldNs) / 1'000'000, (waitNs - heldNs) / 1'000'000, heldNs / 1'000'000};
+    qint64 holdNs = std::min(control ? control->HoldNs(sinceNs, nowNs) : 0, std::max<qint64>(0, waitNs));
+    if (holds->Known()) holdNs = std::min(holdNs, holds->TotalNs() - heldNs);
+    holdNs = std::max<qint64>(0, holdNs);
+    return {(gapNs - holdNs) / 1'000'000, (waitNs - holdNs) / 1'000'000, holdNs / 1'000'000};
   }
+
   void Tick() {
     const Pause p = Gap();
     longestGap = std::max(longestGap, p.gap);
@@ -377,20 +466,25 @@ struct WindowThreadWatch::Ticks {
     longestHold = std::max(longestHold, p.hold);
     sinceNs = SteadyNs();
     last = ReadThreadTimes(schedstat);
+    heldNs = holds->TotalNs();
   }
 };
 
-WindowThreadWatch::WindowThreadWatch(std::function<void()> controlRound) : ticks_(std::make_unique<Ticks>()) {
+WindowThreadWatch::WindowThreadWatch(std::function<void()> controlRound, std::function<bool()> heldByTheMachine)
+    : ticks_(std::make_unique<Ticks>()) {
   Ticks* t = ticks_.get();
   t->schedstat = OpenThreadTimes();
   t->control = std::make_unique<Control>(std::move(controlRound));
+  t->holds = std::make_unique<MachineHolds>(::gettid(), std::move(heldByTheMachine));
   QObject::connect(&t->timer, &QTimer::timeout, [t] { t->Tick(); });
   t->timer.start(10);
   t->sinceNs = SteadyNs();
   t->last = ReadThreadTimes(t->schedstat);
+  t->heldNs = t->holds->TotalNs();
 }
 
 WindowThreadWatch::~WindowThreadWatch() {
+  ticks_->holds.reset();
   ticks_->control.reset();
   if (ticks_->schedstat >= 0) ::close(ticks_->schedstat);
 }

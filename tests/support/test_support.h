@@ -74,9 +74,14 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 //   writes, the process stopped or starved), by a control in the same run:
 //   a thread of the watch's own does, round after round, the same little
 //   (a wait on a timer, a bit of work, a small write to the temporary
-//   folder that waits for the disk), and what a round overlapping the pause
-//   took beyond this control's quickest round is the machine's hold, which
-//   neither the program's work nor its waits on others lengthen.
+//   folder that waits for the disk), and what the rounds overlapping the
+//   pause took beyond this control's quickest round is the machine's hold,
+//   which neither the program's work nor its waits on others lengthen. It
+//   is left out only as far as the window thread itself was held by the
+//   machine meanwhile: blocked on the device or stopped, as the kernel
+//   tells the thread's state (a thread of the watch looks every
+//   millisecond). A wait on another thread of the program, a socket or a
+//   pipe stays the program's, however busy the disk was meanwhile.
 // - LongestGapMs: the longest pause, less those parts: what the program
 //   itself made the windows wait, its own work included (slower in a
 //   sanitizer build).
@@ -91,10 +96,12 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 // Where the kernel does not tell, the pauses are as they were timed, less
 // the machine's hold. `controlRound`, when given, is what each round of the
 // control does after its wait on the timer, in place of the work and the
-// write (for a test of the watch itself).
+// write, and `heldByTheMachine` whether the window thread is held by the
+// machine now, in place of the kernel's state (for a test of the watch
+// itself).
 class WindowThreadWatch {
  public:
-  explicit WindowThreadWatch(std::function<void()> controlRound = {});
+  explicit WindowThreadWatch(std::function<void()> controlRound = {}, std::function<bool()> heldByTheMachine = {});
   ~WindowThreadWatch();
   WindowThreadWatch(const WindowThreadWatch&) = delete;
   WindowThreadWatch& operator=(const WindowThreadWatch&) = delete;
@@ -104,6 +111,7 @@ class WindowThreadWatch {
 
  private:
   class Control;
+  class MachineHolds;
   struct Ticks;
   std::unique_ptr<Ticks> ticks_;
 };

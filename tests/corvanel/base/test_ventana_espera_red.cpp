@@ -20,6 +20,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -354,48 +356,55 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
 }
 
 // The watch of the window thread's pauses leaves out what the machine held
-// the process back, as its control in the same run saw it, and keeps the
-// program's own wait whole. The machine is played by a lock that another
-// thread holds for kPausa, as a busy disk holds every write: the control's
-// rounds wait on it, and so does the window thread (as a write of the
-// program waits on the disk); a synchronous wait of the program on the
-// window thread across the machine's hold (on a pipe nobody writes to)
-// still counts for what it waited beyond the hold.
+// the process back, as its control in the same run saw it, as far as the
+// window thread was held by the machine too, and keeps the program's own
+// wait whole. The machine is played by a "disk" it keeps busy for kPausa,
+// as a disk busy with others' writes holds every write: the control's
+// rounds wait for it, and so does the window thread (as a write of the
+// program waits on the disk, which the kernel tells as the thread's state:
+// played here too). A synchronous wait of the program on the window thread
+// across the machine's hold (on a pipe nobody writes to) counts whole.
 TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
   if (::access("/proc/self/schedstat", R_OK) != 0) GTEST_SKIP() << "the kernel does not count a thread's times";
+  using Reloj = std::chrono::steady_clock;
   constexpr qint64 kPausa = 400;
   std::mutex disco;
-  std::atomic<bool> tomado = false;
-  const auto ronda = [&] { std::lock_guard escribir(disco); };
-  // The machine holds the "disk" for kPausa, from when it has it.
+  std::condition_variable libre;
+  Reloj::time_point ocupado_hasta{};
+  std::atomic<bool> en_disco = false;
+  // A write waits until the disk is free.
+  const auto ronda = [&] {
+    std::unique_lock escribir(disco);
+    while (Reloj::now() < ocupado_hasta) libre.wait_until(escribir, ocupado_hasta);
+  };
+  const auto retenido = [&] { return en_disco.load(); };
+  // The machine keeps the disk busy for kPausa from now.
   const auto retener = [&] {
-    tomado = false;
-    std::thread maquina([&] {
-      std::lock_guard ocupado(disco);
-      tomado = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(kPausa));
-    });
-    while (!tomado) std::this_thread::yield();
-    return maquina;
+    std::lock_guard ocupar(disco);
+    ocupado_hasta = Reloj::now() + std::chrono::milliseconds(kPausa);
+  };
+  // A write of the window thread.
+  const auto escribir = [&] {
+    en_disco = true;
+    ronda();
+    en_disco = false;
   };
   {
-    testing_support::WindowThreadWatch vigia(ronda);
-    std::thread maquina = retener();
-    { std::lock_guard escribir(disco); }
-    maquina.join();
+    testing_support::WindowThreadWatch vigia(ronda, retenido);
+    retener();
+    escribir();
     EXPECT_GE(vigia.LongestMachineHoldMs(), kPausa - 50);
     EXPECT_LT(vigia.LongestWaitMs(), 100);
     EXPECT_LT(vigia.LongestGapMs(), 100);
   }
   {
-    testing_support::WindowThreadWatch vigia(ronda);
+    testing_support::WindowThreadWatch vigia(ronda, retenido);
     Tubo tubo;
-    std::thread maquina = retener();
+    retener();
     pollfd p{tubo.fd[0], POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 2 * kPausa), 0);
-    maquina.join();
-    EXPECT_GE(vigia.LongestWaitMs() + vigia.LongestMachineHoldMs(), 2 * kPausa - 10);
-    EXPECT_GE(vigia.LongestWaitMs(), kPausa - 50);
+    EXPECT_GE(vigia.LongestWaitMs(), 2 * kPausa - 10);
+    EXPECT_LT(vigia.LongestMachineHoldMs(), 10);
   }
 }
 

@@ -915,7 +915,11 @@ TEST_F(SesionPrueba, TheStartRemovesWhatAKilledCopyOfTheServersDatabaseLeft) {
 // thread pauses longer than the control, as it also sorts and places them
 // (1.6 times on a quiet machine); one that reads them aside pauses a third of
 // it there, and up to about 0.6 of it with more runs than cores, when the
-// scheduler's own gaps weigh more: the bound lies between.
+// scheduler's own gaps weigh more: the bound lies between. Nor does the
+// window thread wait on the read: a start that reads them aside but waits
+// for the read to end waits about as long as the control takes, which a
+// wait the machine held (a write of the start held by a busy disk) does not
+// come near: its waits stay below half the control.
 TEST_F(SesionPrueba, TheStartOnALargeFarmReadsItsEventsWhileTheWindowsAnswer) {
   Bases_En_Su_Lugar();
   Tambo_Grande_Local();
@@ -924,7 +928,7 @@ TEST_F(SesionPrueba, TheStartOnALargeFarmReadsItsEventsWhileTheWindowsAnswer) {
   const auto restaurar = qScopeGuard([&] { dao::SetWaitWindowMaker(sin_ventana); });
   for (int vez = 1; vez <= 2; ++vez) {
     SCOPED_TRACE(vez);
-    qint64 pausa = 0;
+    qint64 pausa = 0, espera = 0;
     QPointer<frmMenu> menu;
     {
       testing_support::WindowThreadWatch ventanas;
@@ -932,6 +936,7 @@ TEST_F(SesionPrueba, TheStartOnALargeFarmReadsItsEventsWhileTheWindowsAnswer) {
       ASSERT_TRUE(testing_support::WaitUntil(
           [&] { return !menu || (!menu->Primera_Activacion && !menu->Timer_Seleccion->isActive()); }, 120000));
       pausa = ventanas.LongestGapMs();
+      espera = ventanas.LongestWaitMs();
     }
     ASSERT_TRUE(menu);
     ASSERT_TRUE(Hay_Eventos);
@@ -947,9 +952,10 @@ TEST_F(SesionPrueba, TheStartOnALargeFarmReadsItsEventsWhileTheWindowsAnswer) {
       EXPECT_EQ(eventos.RecordCount(), 9000 * 16);
       control = ventanas.LongestGapMs();
     }
-    std::printf("inicio %d: pausa mayor %lld ms; la lectura de los eventos en el hilo, %lld ms\n", vez,
-                static_cast<long long>(pausa), static_cast<long long>(control));
+    std::printf("inicio %d: pausa mayor %lld ms, espera mayor %lld ms; la lectura de los eventos en el hilo, %lld ms\n",
+                vez, static_cast<long long>(pausa), static_cast<long long>(espera), static_cast<long long>(control));
     EXPECT_LT(pausa, control);
+    EXPECT_LT(espera * 2, control);
     Cerrar(menu);
   }
 }
