@@ -68,6 +68,16 @@ const QString kCamposAnimalListado = kCamposAnimalResumen + QStringLiteral(", No
 const QString kCamposProduccion = QStringLiteral(
     "RP, Fecha_Control, Leche1, Leche2, Leche3, Grasa1, Grasa2, Grasa3, Proteina1, Proteina2, Proteina3, "
     "Lactosa1, Lactosa2, Lactosa3, Cel_Som1, Cel_Som2, Cel_Som3");
+// What a server's production statement ends with, so that its rows come
+// through the table's key, which holds them in the order asked for (by
+// control date, then RP), instead of being sorted: a limit the planner
+// cannot know before the statement runs (a Null, which limits nothing) has
+// it plan for the first rows, which the key gives at once. For all of them
+// it planned to read the rows in the table's order and sort them, every
+// comparison of two RPs one of the nocase collation, which took most of the
+// statement's time (a year of a large farm's production: tens of thousands
+// of rows).
+const QString kPorLaClave = QStringLiteral(" LIMIT (SELECT CAST(NULL AS BIGINT))");
 // The order of an animal's events.
 const QString kOrdenEventos = QStringLiteral(" ORDER BY RP, Fecha_Evento NULLS FIRST, N_Evento");
 
@@ -882,7 +892,7 @@ void CDTambos::Abrir_Datos_Tambo() {
     c.produccion.emplace(base,
                          QStringLiteral("SELECT ") + kCamposProduccion + QStringLiteral(" FROM Produccion") +
                              kDelTambo + filtroProduccion +
-                             QStringLiteral(" ORDER BY Fecha_Control, RP"),
+                             QStringLiteral(" ORDER BY Fecha_Control, RP") + (archivo ? QString() : kPorLaClave),
                          valoresProduccion);
     c.responsables.emplace(base,
                            QStringLiteral("SELECT * FROM Responsables") + kDelTambo +

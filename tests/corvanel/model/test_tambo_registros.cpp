@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QTest>
+#include <optional>
 #include <vector>
 
 #include "arbol_prueba.h"
@@ -474,6 +475,44 @@ TEST_F(TamboRegistros, ProductionBelongsToItsAnimalWhateverTheLetterCase) {
   CDProduccion& porControl = controles.ProducciónAnimales();
   EXPECT_TRUE(porControl.BuscarAnimalActual());
   EXPECT_DOUBLE_EQ(porControl.Leche1(), 9);
+}
+
+// The production comes by control date and, within a control, by RP
+// without regard to letter case, however its rows were stored, in the
+// farm's whole load and in the cows' lists' (each engine reads it in that
+// order from its own statement): the view by control walks a control's rows
+// so, and the view by animal her controls in their order.
+TEST_F(TamboRegistros, ProductionComesByControlDateThenRPWhateverTheLetterCase) {
+  for (const bool listado : {false, true}) {
+    SCOPED_TRACE(listado ? "cows' lists' load" : "whole load");
+    base_.Execute(QStringLiteral("DELETE FROM Tambos"));
+    TamboUno();
+    for (const char* rp : {"b2", "A10", "a3", "C1"}) Animal(QString::fromLatin1(rp));
+    Control(Fecha(2024, 3, 1));
+    Control(Fecha(2024, 2, 1));
+    int leche = 0;
+    for (const QVariant& fecha : {Fecha(2024, 3, 1), Fecha(2024, 2, 1)}) {
+      for (const char* rp : {"C1", "b2", "a3", "A10"}) Produccion(fecha, QString::fromLatin1(rp), {{"Leche1", ++leche}});
+    }
+    CDTambos& tambo = Abrir(Dia(2024, 12, 31));
+    std::optional<CDTambos::CargaParaListadoVacas> carga;
+    if (listado) carga.emplace(tambo);
+    CDControles& controles = tambo.Control();
+    std::vector<QString> porControl;
+    for (controles.MoveFirst(); !controles.Eof(); controles.MoveNext()) {
+      CDProduccion& vista = controles.ProducciónAnimales();
+      for (vista.MoveFirst(); !vista.Eof(); vista.MoveNext())
+        porControl.push_back(vista.FechaControl().toQDate().toString(Qt::ISODate) + u' ' + vista.RP());
+    }
+    EXPECT_EQ(porControl, (std::vector<QString>{"2024-02-01 A10", "2024-02-01 a3", "2024-02-01 b2", "2024-02-01 C1",
+                                                "2024-03-01 A10", "2024-03-01 a3", "2024-03-01 b2", "2024-03-01 C1"}));
+    CDAnimales& animales = tambo.Animal();
+    ASSERT_TRUE(animales.Buscar(QStringLiteral("B2"), false, true));
+    std::vector<double> porAnimal;
+    CDProduccion& vista = animales.ProducciónControles();
+    for (vista.MoveFirst(); !vista.Eof(); vista.MoveNext()) porAnimal.push_back(vista.Leche1());
+    EXPECT_EQ(porAnimal, (std::vector<double>{6, 2}));
+  }
 }
 
 // The view by animal keeps the rows it found for the animal last asked;
