@@ -9,8 +9,9 @@
 // taller) than the room its widget gives it; a grid's
 // column past the grid's edge where the grid does not scroll sideways
 // gives only what shows of it. A control (or a label's text) that its
-// window, or a panel in it, leaves partly out of sight is cut too. Only
-// widgets that show (visible to the window) are looked at.
+// window, or a panel in it, leaves partly out of sight is cut too, as is a
+// label's text partly under a line or panel of the window stacked over it.
+// Only widgets that show (visible to the window) are looked at.
 
 #include <QString>
 #include <vector>
