@@ -161,9 +161,45 @@ class Finder {
     const QSize size = label.wordWrap()
                            ? metrics.boundingRect(room, flags | static_cast<int>(label.alignment()), text).size()
                            : QSize(WidestLine(metrics, text), metrics.height() * (text.count(QLatin1Char('\n')) + 1));
-    Placed(label, text,
-           QStyle::alignedRect(label.layoutDirection(), QStyle::visualAlignment(label.layoutDirection(), label.alignment()),
-                               size.boundedTo(room.size()), room));
+    const QRect drawn =
+        QStyle::alignedRect(label.layoutDirection(), QStyle::visualAlignment(label.layoutDirection(), label.alignment()),
+                            size.boundedTo(room.size()), room);
+    Placed(label, text, drawn);
+    Covered(label, text, drawn);
+  }
+
+  // A label's text (drawn over `drawn`, in its own coordinates) that a
+  // widget painting its own background stands over from its top to its
+  // bottom: a line or panel of its window stacked above the label, or above
+  // a panel holding it, hides what lies under it. One that covers it whole
+  // put it away.
+  void Covered(const QLabel& label, const QString& text, const QRect& drawn) {
+    if (!whole_ || drawn.isEmpty()) return;
+    // Only what the panels holding it leave in sight (a row scrolled out of
+    // its frame is not covered by what lies beside the frame).
+    const std::optional<QRect> shown = ShownPart(label, window_);
+    if (shown && (drawn & *shown).isEmpty()) return;
+    int hidden = 0;
+    QRect place = drawn;  // the text in the coordinates of `child`'s parent
+    for (const QWidget* child = &label; child != &window_ && child->parentWidget(); child = child->parentWidget()) {
+      const QWidget* holder = child->parentWidget();
+      place.translate(child->pos());
+      const QObjectList& siblings = holder->children();
+      for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(child)) + 1; i > 0 && i < siblings.size(); ++i) {
+        const auto* over = qobject_cast<const QWidget*>(siblings[i]);
+        if (!over || over->isWindow() || over->isHidden() || !over->autoFillBackground()) continue;
+        // Sideways only, as Placed: a panel over the top or bottom of rows
+        // that scroll up and down leaves them partly in sight.
+        const QRect g = over->geometry();
+        if (g.top() > place.top() || g.bottom() < place.bottom()) continue;
+        // A text wholly under a panel was put away (a row scrolled under
+        // the headings), not cut.
+        if (g.left() <= place.left() && g.right() >= place.right()) return;
+        hidden += (g & place).width();
+      }
+    }
+    // A pixel hidden may be a letter's stem ("Enfermedad" reads "Enfermedac").
+    if (hidden > 0) Check(label, text, drawn.width(), drawn.width() - hidden, 0);
   }
 
   // A control drawn over `drawn` (in its own coordinates) that the widgets
@@ -311,17 +347,40 @@ class Finder {
         }
       }
     }
-    if (text.isEmpty()) return;
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = combo.isEditable();
+    // The list, whatever the box shows (a box the user writes in may show
+    // nothing yet). One open and drawn as a list (not as a menu, whose
+    // items' least width says nothing of their texts) is measured as it
+    // shows.
+    if (whole_ && combo.view() && combo.view()->isVisible() &&
+        !combo.style()->styleHint(QStyle::SH_ComboBox_Popup, &option, &combo))
+      ShownList(combo);
+    else
+      OpenList(combo, option);
+    if (text.isEmpty()) return;
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
     // In a window grown to the screen's width, a longer name the box shows
     // in part is whole in its tool tip.
     if (!(AsWideAsTheScreen(window_) && combo.toolTip() == text))
       Check(combo, text, metrics.horizontalAdvance(text) + 4, field.width());
     Placed(combo, text, combo.rect());
-    OpenList(combo, option);
+  }
+
+  // The list a drop-down has open: an item its view draws narrower than the
+  // item needs shows with its middle (or end) left out.
+  void ShownList(const QComboBox& combo) {
+    const QAbstractItemView* view = combo.view();
+    const QAbstractItemModel* model = view->model();
+    const auto* rows = qobject_cast<const QListView*>(view);
+    for (int i = 0; i < std::min(combo.count(), 1000); ++i) {
+      if (rows && rows->isRowHidden(i)) continue;
+      const QModelIndex index = model->index(i, combo.modelColumn(), view->rootIndex());
+      const QRect drawn = view->visualRect(index);
+      Check(combo, combo.itemText(i), view->sizeHintForIndex(index).width(),
+            std::min(drawn.isEmpty() ? view->viewport()->width() : drawn.width(), view->viewport()->width()), 0);
+    }
   }
 
   // The list a drop-down opens, before it opens: as wide as the box (or

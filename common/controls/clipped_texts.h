@@ -4,12 +4,14 @@
 // title, a column heading (of a header view or of a grid's fixed rows), a
 // grid's data cell in the rows and columns it shows, a list's item, a
 // read-only box's text, a combo box's shown text, an item of the list it
-// drops down, and a status bar's message whose text is wider (or, for a
-// wrapped label, taller) than the room its widget gives it; a grid's
+// drops down (as the open list draws it, or else as it would), and a
+// status bar's message whose text is wider (or, for a wrapped label,
+// taller) than the room its widget gives it; a grid's
 // column past the grid's edge where the grid does not scroll sideways
 // gives only what shows of it. A control (or a label's text) that its
-// window, or a panel in it, leaves partly out of sight is cut too. Only
-// widgets that show (visible to the window) are looked at.
+// window, or a panel in it, leaves partly out of sight is cut too, as is a
+// label's text partly under a line or panel of the window stacked over it.
+// Only widgets that show (visible to the window) are looked at.
 
 #include <QString>
 #include <vector>

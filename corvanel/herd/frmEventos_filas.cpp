@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/frame.h"
 #include "common/controls/medidas_twips.h"
 #include "corvanel/base/conjuntos.h"
@@ -28,6 +29,12 @@ constexpr OleColor kRojo = 0x000000FF;
 constexpr double kTop_Frame_Eventos = 1180;
 constexpr double kAncho_Fila = 8685;
 constexpr std::array<double, 5> kLefts_Columnas{2100, 3390, 4680, 6030, 7320};
+// The lines between the date's, the event's and the data's columns, and
+// the event's column between them.
+constexpr double kLeft_Separador1 = 870;
+constexpr double kLeft_Separador2 = 1980;
+constexpr double kLeft_Evento = kLeft_Separador1 + 60;
+constexpr double kAncho_Evento = kLeft_Separador2 - kLeft_Evento - 15;
 
 int Twips(double valor) { return static_cast<int>(std::lround(valor)); }
 
@@ -81,8 +88,10 @@ void frmEventos::Crear_Filas_Area() {
   Scroll_Eventos->setPageStep(16);
   Scroll_Eventos->setValue(8);
   Scroll_Eventos->hide();
-  picSeparador1 = Medidas_Twips::Control<QWidget>(Contenedor_Eventos, QStringLiteral("picSeparador1"), 870, 0, 20, 0);
-  picSeparador2 = Medidas_Twips::Control<QWidget>(Contenedor_Eventos, QStringLiteral("picSeparador2"), 1980, 0, 20, 0);
+  picSeparador1 = Medidas_Twips::Control<QWidget>(Contenedor_Eventos, QStringLiteral("picSeparador1"), kLeft_Separador1, 0,
+                                                  20, 0);
+  picSeparador2 = Medidas_Twips::Control<QWidget>(Contenedor_Eventos, QStringLiteral("picSeparador2"), kLeft_Separador2, 0,
+                                                  20, 0);
   Fondo(picSeparador1, kGris_Separador);
   Fondo(picSeparador2, kGris_Separador);
   Crear_Fila(0);
@@ -108,8 +117,9 @@ void frmEventos::Crear_Fila(int r) {
   f.lblFecha = etiqueta("lblFecha", 10 * r, 60, 120, 975, 345);
   f.lblFecha->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // A long event name (an unknown event's) takes a second line, as the
-  // date beside it does.
-  f.lblEvento = etiqueta("lblEvento", 10 * r, 1005, 90, 1065, 390);
+  // date beside it does. It stands between the column's lines, which are
+  // drawn over the rows ("Enfermedad" ran under the second one).
+  f.lblEvento = etiqueta("lblEvento", 10 * r, kLeft_Evento, 90, kAncho_Evento, 390);
   f.lblEvento->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   f.lblEvento->setWordWrap(true);
   for (int k = 0; k < 5; ++k) {
@@ -167,6 +177,9 @@ bool frmEventos::Llenar_Fila(int r, int numero) {
   v.Datos_Toro = f.Datos_Toro;
   v.lblFecha->setText(f.Fecha);
   v.lblEvento->setText(f.Evento);
+  // A word its fonts make wider than the column takes smaller letters.
+  v.lblEvento->setFont(v.Evento->font());
+  controls::ShrinkLettersToFit(*v.lblEvento);
   for (size_t k = 0; k < 5; ++k) {
     v.lblTitulo_Tabla[k]->setText(f.Titulos[k]);
     v.lblTipificacion[k]->setText(f.Valores[k]);

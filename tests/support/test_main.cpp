@@ -1,10 +1,11 @@
 // The main of every test program: the settings store and the data folders
 // point into a temporary folder of this run, the Qt application runs on the
-// offscreen platform, and any dialog nobody scripted fails the test, as does
-// a power-off request or a program start that no test replaced. Each test
-// starts with an empty settings store, and a window that waits too long
-// fails its test instead of holding the program. The database layer takes
-// every test server's certificate, but where a test checks it itself.
+// offscreen platform (on a screen of 1366 × 768), and any dialog nobody
+// scripted fails the test, as does a power-off request or a program start
+// that no test replaced. Each test starts with an empty settings store, and
+// a window that waits too long fails its test instead of holding the
+// program. The database layer takes every test server's certificate, but
+// where a test checks it itself.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,18 @@ int main(int argc, char** argv) {
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen screen is the users' own, 1366 × 768 at 96 dots per inch
+  // (its default, 800 pixels wide, would hide what such a screen cuts).
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == QStringLiteral("offscreen")) {
+    QFile screen(home.filePath(QStringLiteral("pantalla.json")));
+    if (!screen.open(QIODevice::WriteOnly) ||
+        screen.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1366, "height": 768,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+      return 2;
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
   testing_support::InstallStrictDialogHandler();

@@ -637,3 +637,60 @@ TEST(ClippedTexts, AWrappedCaptionTallerThanItsBoxIsFound) {
   rotulo->resize(rotulo->width(), rotulo->heightForWidth(rotulo->width()));
   EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
 }
+
+// A line of the window drawn over a label (stacked above the panel that
+// holds it) hides the letters under it, even one pixel of them; a label
+// clear of it, or under a line that paints no background, is whole, and
+// one under a panel that covers it whole was put away.
+TEST(ClippedTexts, ALabelALineOfItsWindowStandsOverIsFound) {
+  QWidget window;
+  window.resize(300, 100);
+  auto* fila = Put<QWidget>(&window, "Evento", 0, 0, 300, 40);
+  auto* rotulo = Put<QLabel>(fila, "lblEvento", 67, 6, 0, 26);
+  rotulo->setWordWrap(true);
+  rotulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  rotulo->setText(QStringLiteral("Enfermedad"));
+  const int texto = QFontMetrics(rotulo->font()).horizontalAdvance(rotulo->text());
+  rotulo->resize(texto + 4, rotulo->height());
+  auto* linea = Put<QWidget>(&window, "picSeparador2", 67 + texto - 1, 0, 1, 100);
+  linea->setAutoFillBackground(true);
+  window.show();
+  EXPECT_EQ(TextsOf(FindClippedTexts(window)), QStringList{QStringLiteral("Enfermedad")});
+  linea->setAutoFillBackground(false);
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+  linea->setAutoFillBackground(true);
+  linea->move(67 + texto + 1, 0);
+  EXPECT_TRUE(FindClippedTexts(window).empty()) << controls::DescribeClippedTexts(FindClippedTexts(window)).toStdString();
+  // A panel over the whole text put it away.
+  linea->setGeometry(0, 0, 300, 100);
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+  // Below the label, not over it.
+  linea->setGeometry(67 + texto - 1, 0, 1, 100);
+  linea->lower();
+  EXPECT_TRUE(FindClippedTexts(window).empty());
+}
+
+// A box the user writes in that shows nothing yet: its open list, as wide
+// as the box, shows a long item with its middle left out; widened to its
+// items it shows it whole.
+TEST(ClippedTexts, AnOpenListOfAnEmptyBoxThatCutsAnItemIsFound) {
+  const QString largo = QString(35, u'W');
+  for (const bool ensanchada : {false, true}) {
+    SCOPED_TRACE(ensanchada ? "widened" : "as wide as the box");
+    QWidget window;
+    window.resize(600, 200);
+    auto* caja = Put<QComboBox>(&window, "Centro_Inseminacion", 10, 10, 200, 22);
+    caja->setEditable(true);
+    caja->addItems({QStringLiteral("ABS"), largo});
+    caja->setCurrentIndex(-1);
+    if (ensanchada) controls::WidenDropDownToItems(*caja);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    caja->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caja->view()->isVisible(); }));
+    const auto found = FindClippedTexts(window);
+    caja->hidePopup();
+    EXPECT_EQ(TextsOf(found), ensanchada ? QStringList() : QStringList{largo})
+        << controls::DescribeClippedTexts(found).toStdString();
+  }
+}

@@ -325,8 +325,9 @@ TEST(CommonDialogExObject, CancelledFolderBrowserKeepsTheFolder) {
 TEST(CommonDialogExObject, FolderBrowserShowsALongFolderWhole) {
   testing_support::TempFolder folder;
   const QString mediano = folder.path() + QStringLiteral("/Respaldos del establecimiento LA ÑANDÚ");
-  const QString largo = folder.path() + QStringLiteral("/Respaldos WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW/Copias de "
-                                                      "seguridad del establecimiento LA ÑANDÚ de diciembre");
+  // Wider than a screen of 1366 pixels.
+  const QString largo = folder.path() + QStringLiteral("/Respaldos ") + QString(80, u'W') +
+                        QStringLiteral("/Copias de seguridad del establecimiento LA ÑANDÚ de diciembre");
   ASSERT_TRUE(QDir().mkpath(mediano));
   ASSERT_TRUE(QDir().mkpath(largo));
   for (const QString& path : {mediano, largo}) {
@@ -368,7 +369,7 @@ TEST(CommonDialogExObject, FolderBrowserShowsALongFolderWhole) {
     // the screen; a longer one (the medium one too, under a long temporary
     // folder) gets the screen's whole width.
     const int screen = QApplication::primaryScreen()->availableGeometry().width();
-    if (path == mediano && width < screen) {
+    if (width < screen) {
       EXPECT_EQ(cut.join(u'\n').toStdString(), "");
     } else {
       EXPECT_EQ(width, screen);

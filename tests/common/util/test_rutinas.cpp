@@ -123,8 +123,13 @@ TEST_F(WindowTest, ProgressWindowsThatAreMaximisedStayPut) {
   const QSizeF screen = ScreenTwips();
   const Geometria_Twips expected = Rutinas::Colocacion_Progreso(screen.width(), screen.height(),
                                                                 Rutinas::Geometria_Formulario(&form), false);
-  ExpectGeometry(Rutinas::Geometria_Formulario(&form), expected.Left, expected.Top, expected.Width,
-                 expected.Height);
+  // Placed on whole pixels: within one of the place in twips (the screen's
+  // height need not make it a whole number of pixels).
+  const Geometria_Twips g = Rutinas::Geometria_Formulario(&form);
+  EXPECT_NEAR(g.Left, expected.Left, platform::TwipsPerPixelX());
+  EXPECT_NEAR(g.Top, expected.Top, platform::TwipsPerPixelY());
+  EXPECT_DOUBLE_EQ(g.Width, expected.Width);
+  EXPECT_DOUBLE_EQ(g.Height, expected.Height);
 }
 
 TEST_F(WindowTest, ListWindowSizedForThisScreen) {

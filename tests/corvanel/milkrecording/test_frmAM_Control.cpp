@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 
 #include "common/controls/caja_hora.h"
+#include "common/controls/clipped_texts.h"
+#include "common/controls/command_button.h"
 #include "common/controls/masked_date_box.h"
 #include "common/platform/vb_values.h"
 #include "common/util/fechas_texto.h"
@@ -265,6 +271,35 @@ TEST_F(AMControl, ATestDayAnotherUserChangedOrDeletedSinceItWasShownIsNotWritten
     encabezado.cmdAceptar_Click();
   }
   EXPECT_EQ(Controles_Guardados(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A laboratory technician renamed to 35 wide letters in the staff editor
+// the header opens: back in the header, the box shows the new name whole
+// (the window widens for it), as it shows a long name the header opened with.
+TEST_F(AMControl, ATechniciansLongNameShowsWholeAfterTheStaffEditorReturns) {
+  const QString largo = QStringLiteral("LABO WMWMWMWMWMWMWMWMWMWMWMWMWMWMWM");
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Grasa_SiNo = 1"));
+  Ejecutar(QStringLiteral("INSERT INTO Laboratoristas (N_Laboratorista, Nombre_Lab) VALUES (1, 'LABO W'), (2, 'ANA')"));
+  frmAM_Control& encabezado = Abrir(false);
+  encabezado.Form_Load();
+  encabezado.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&encabezado));
+  encabezado.Laboratorista->setCurrentIndex(encabezado.Laboratorista->findText(QStringLiteral("LABO W")));
+  EXPECT_TRUE(controls::FindClippedTexts(encabezado).empty());
+  // The user renames the technician and closes the editor.
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+    Ejecutar(QStringLiteral("UPDATE Laboratoristas SET Nombre_Lab = ? WHERE N_Laboratorista = 1"), {largo});
+    if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget())) editor->reject();
+  });
+  encabezado.Editar_Laboratoristas->click();
+  EXPECT_EQ(encabezado.Laboratorista->currentText(), largo);
+  const auto cortados = controls::FindClippedTexts(encabezado);
+  EXPECT_TRUE(cortados.empty()) << controls::DescribeClippedTexts(cortados).toStdString();
 }
 
 }  // namespace

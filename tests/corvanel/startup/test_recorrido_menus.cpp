@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -483,6 +485,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
              QStringLiteral("UPDATE Responsables SET Nombre_Responsable = ?"),
              QStringLiteral("UPDATE Inseminadores SET Nombre_Inseminador = ?"), QStringLiteral("UPDATE Termos SET Termo = ?"),
              QStringLiteral("UPDATE Compras_Semen SET Centro_Inseminacion = ?"),
+             QStringLiteral("UPDATE Centros_Inseminacion SET Centro_Inseminacion = ? WHERE Centro_Inseminacion <> 'ABS'"),
              // A second inspector with a short name: a new test day's box
              // shows neither until the user chooses one.
              QStringLiteral("INSERT INTO Inspectores (N_Inspector, Nombre_Insp) VALUES (2, 'ANA')"),
@@ -490,7 +493,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
                             "N_Laboratorista, Hace_Analisis, CantidadOrdenes, Fecha_Entrega_Lab) "
                             "VALUES (1, 1, 1, ?, 1, 1, 1, 2, ?)")},
             {{QString(35, u'W')}, {ancho(14, 30)}, {QString(35, u'W')}, {personal}, {laboratorista}, {personal}, {personal},
-             {QString(20, u'W')}, {QString(35, u'W')}, {}, {hace_diez, hace_diez}});
+             {QString(20, u'W')}, {QString(35, u'W')}, {QString(35, u'W')}, {}, {hace_diez, hace_diez}});
   }
 
   // The messages that are a run-time error's own text: an error a handler
@@ -575,6 +578,7 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
     vista_ = [this](QWidget* w) {
       vistas_ << w->objectName();
       Anotar_Cortados(*w);
+      Mirar_Listas(w);
       Mirar_Paginas_Y_Lugares(w);
     };
     Anotar_Cortados(*menu_);
@@ -607,6 +611,18 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
       if (ventana) Anotar_Cortados(*ventana);
     }
     if (ventana && elegido) elegido->click();
+  }
+  // The list of each drop-down of the window that shows, opened in turn as
+  // a user opens it, looked at while open and closed again.
+  void Mirar_Listas(QWidget* w) {
+    const QPointer<QWidget> ventana = w;
+    for (const QPointer<QComboBox> caja : w->findChildren<QComboBox*>()) {
+      if (!ventana || !caja || !caja->isVisible() || !caja->isEnabled() || caja->count() == 0) continue;
+      caja->showPopup();
+      if (QTest::qWaitFor([&] { return !caja || caja->view()->isVisible(); }) && ventana && caja)
+        Anotar_Cortados(*ventana);
+      if (caja) caja->hidePopup();
+    }
   }
   // A path in the test's temporary folder (the data folder's, which the
   // settings window shows in a box that scrolls) is as long as where the
@@ -728,8 +744,9 @@ TEST_F(RecorridoMenus, EveryWindowReachedShowsItsTextsWhole) {
                           "Abreviatura) VALUES (1, 1, 1, 1234, 10, 'Toro', 'T')"),
            QStringLiteral("INSERT INTO Compras_Semen (N_Entidad, N_Productor, N_Termo, N_Factura, Fecha_Factura, "
                           "Centro_Inseminacion, HBA_Toro, Cantidad_Comprada) "
-                          "VALUES (1, 1, 1, '0001-0000123', '2024-05-01', ?, 1234, 10)")},
-          {{Largo(20)}, {}, {}, {Largo(35)}});
+                          "VALUES (1, 1, 1, '0001-0000123', '2024-05-01', ?, 1234, 10)"),
+           QStringLiteral("INSERT INTO Centros_Inseminacion (Centro_Inseminacion) VALUES (?), ('ABS')")},
+          {{Largo(20)}, {}, {}, {Largo(35)}, {Largo(35)}});
   Iniciar();
   Mirar_Textos();
   EXPECT_GT(Recorrer(), 20);
