@@ -129,7 +129,7 @@ TEST(VentanaEsperaRed, ABlockingStepRunsAsideAndCancelCutsItShort) {
   EXPECT_EQ(al.texto_, QStringLiteral("Esperando a la prueba..."));
   EXPECT_TRUE(al.modal_);
   EXPECT_TRUE(al.barra_);
-  EXPECT_LT(vigia.LongestWaitMs(), 500);
+  EXPECT_LT(vigia.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   // Every later wait of the operation ends at once.
   EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Cancelled);
 }
@@ -329,7 +329,7 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
       if (auto* v = qobject_cast<frmEspera_Red*>(w); v && v->isVisible()) ventana = v;
     ASSERT_TRUE(ventana);
     EXPECT_EQ(ventana->lblEspera->text(), QStringLiteral("Esperando la operación..."));
-    EXPECT_LT(vigia.LongestWaitMs(), 500);
+    EXPECT_LT(vigia.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
     // Nothing more comes: a wait with a limit ends at it.
     char leido;
     EXPECT_EQ(::read(tubo.fd[0], &leido, 1), 1);
