@@ -41,8 +41,8 @@ if ((${#missing[@]})); then
   "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The sanitizers' runtime looks for the symbolizer on PATH under a name
-# without version (which llvm-16 does not put there): it is named to it.
+# The symbolizer of clang 16 is named to the sanitizers' runtime, so that
+# its reports are symbolized by it whatever PATH holds.
 if [[ -n "$SANITIZE" ]]; then
   export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}"
   export UBSAN_SYMBOLIZER_PATH="${UBSAN_SYMBOLIZER_PATH:-$ASAN_SYMBOLIZER_PATH}"
