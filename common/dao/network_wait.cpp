@@ -259,6 +259,9 @@ struct NetworkWait::Operation {
       if (cancelled) return Cancelled;
       if (deadline.hasExpired()) return TimedOut;
       ShowWindowWhenDue();
+      // Bringing the window up ran the program's events: the end of the wait
+      // may have come among them, with no loop yet to quit.
+      if (finished || cancelled) continue;
       QEventLoop events;
       qint64 next = deadline.isForever() ? qint64(24) * 3600 * 1000 : deadline.remainingTime();
       if (!window && maker && !quiet) next = qMin(next, qMax<qint64>(0, kWaitWindowDelayMs - started.elapsed()));
