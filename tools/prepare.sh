@@ -1,8 +1,10 @@
 # Sourced by ./run and ./test: installs the Debian packages the project needs
 # that are missing, then configures and builds into build/.
 # With CORVANEL_SANITIZE (a list -fsanitize takes, e.g. address,undefined)
-# it also installs clang 16 and its sanitizers' runtime, and a new build
-# folder (build-clang-asan/ unless CORVANEL_BUILD_DIR names another) is
+# it also installs clang 16, its sanitizers' runtime and its symbolizer
+# (which the sanitizers' reports are given by, so that each frame of a
+# stack names its function, file and line), and a new build folder
+# (build-clang-asan/ unless CORVANEL_BUILD_DIR names another) is
 # configured with clang 16 and those sanitizers.
 set -euo pipefail
 
@@ -23,7 +25,7 @@ PACKAGES=(
   sqlite3 postgresql postgresql-common openssl unzip fonts-dejavu-core fonts-liberation2 oxygen-icon-theme python3-xlrd poppler-utils
   qt6-translations-l10n
 )
-[[ -z "$SANITIZE" ]] || PACKAGES+=(clang-16 libclang-rt-16-dev)
+[[ -z "$SANITIZE" ]] || PACKAGES+=(clang-16 libclang-rt-16-dev llvm-16)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -37,6 +39,13 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${SUDO[@]}" apt-get update -qq
   "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The symbolizer of clang 16 is named to the sanitizers' runtime, so that
+# its reports are symbolized by it whatever PATH holds.
+if [[ -n "$SANITIZE" ]]; then
+  export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}"
+  export UBSAN_SYMBOLIZER_PATH="${UBSAN_SYMBOLIZER_PATH:-$ASAN_SYMBOLIZER_PATH}"
 fi
 
 # ccache keys on paths relative to the checkout, so that another clone of the

@@ -82,8 +82,11 @@ bool UserActs(QEvent::Type type) {
   }
 }
 
+}  // namespace
+
 // The keys the user typed while an operation waited, each with the widget
-// it was typed into, given back once the operation is over.
+// it was typed into, given back once the operation is over (outside the
+// file's unnamed namespace: an operation of the header's class holds them).
 struct HeldKeys {
   const std::unique_ptr<WaitWindow>* window = nullptr;  // the operation's
   std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys;
@@ -115,6 +118,8 @@ struct HeldKeys {
       if (target) QCoreApplication::postEvent(target, key.release());
   }
 };
+
+namespace {
 
 // While the wait's own loop runs (not a loop something it served opened
 // in turn: a message box, a wait between tries), the program's timers,
@@ -206,7 +211,7 @@ struct NetworkWait::Operation {
   std::vector<QEventLoop*> loops;
   std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
   std::vector<QPointer<QObject>> heldActivations;  // the windows made active meanwhile
-  HeldKeys heldKeys{&window};                      // what the user typed meanwhile: given back last
+  HeldKeys heldKeys{&window, {}};                  // what the user typed meanwhile: given back last
 
   // The timers held while the operation waited fire once it is over (their
   // turn is posted now; a repeating one then keeps its pace from here), and
@@ -254,6 +259,9 @@ struct NetworkWait::Operation {
       if (cancelled) return Cancelled;
       if (deadline.hasExpired()) return TimedOut;
       ShowWindowWhenDue();
+      // Bringing the window up ran the program's events: the end of the wait
+      // may have come among them, with no loop yet to quit.
+      if (finished || cancelled) continue;
       QEventLoop events;
       qint64 next = deadline.isForever() ? qint64(24) * 3600 * 1000 : deadline.remainingTime();
       if (!window && maker && !quiet) next = qMin(next, qMax<qint64>(0, kWaitWindowDelayMs - started.elapsed()));

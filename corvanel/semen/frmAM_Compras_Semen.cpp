@@ -141,7 +141,9 @@ frmAM_Compras_Semen::frmAM_Compras_Semen(QWidget* parent, qint16 N_Termo,
   Rutinas::Centrar_Formulario(this);
 }
 
-frmAM_Compras_Semen::~frmAM_Compras_Semen() = default;
+// The focus that leaves the window as it goes no longer reaches its handler
+// on the application, which would run on a half-destroyed window.
+frmAM_Compras_Semen::~frmAM_Compras_Semen() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
 bool frmAM_Compras_Semen::Agregar_Item(int n) {
   if (n >= kItems || n != static_cast<int>(txtCantidad.size())) return false;

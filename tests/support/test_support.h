@@ -62,6 +62,19 @@ int ErrorOf(const std::function<void()>& action);
 // comes: it is generous, so that a loaded machine does not miss it.
 bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 
+// Whether the tests are compiled under the address sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 // How long the window thread went without running its events while the
 // watch lives (the ticks of a timer of that thread, 10 ms apart, coming
 // late): how long the program made the windows stop answering. The kernel's
@@ -101,6 +114,18 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 30000);
 // itself).
 class WindowThreadWatch {
  public:
+  // How many times as slow the program's own work is in this build: a build
+  // under the address sanitizer checks each access to memory and keeps
+  // every piece freed aside, which makes the work of the window thread (and
+  // of the threads it waits on) about three times as slow; the watch counts
+  // that work.
+  static constexpr qint64 kSlowdown = kAddressSanitizer ? 3 : 1;
+  // The longest pause or wait a test lets the windows make: half a second of
+  // a normal build. A wait the windows must not make (a step that blocks
+  // run on the window thread, a synchronous wait on the server) goes on
+  // until what it waits for comes, seconds, beyond it in any build.
+  static constexpr qint64 kLongestPauseMs = 500 * kSlowdown;
+
   explicit WindowThreadWatch(std::function<void()> controlRound = {}, std::function<bool()> heldByTheMachine = {});
   ~WindowThreadWatch();
   WindowThreadWatch(const WindowThreadWatch&) = delete;

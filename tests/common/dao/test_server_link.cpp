@@ -471,7 +471,7 @@ TEST_F(ServerTest, AWaitOnADeadLinkKeepsTheWindowsAnsweringAndCancelEndsIt) {
       error = e.Number();
       description = e.Description();
     }
-    EXPECT_LT(watch.LongestWaitMs(), 500);
+    EXPECT_LT(watch.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
     EXPECT_EQ(error, dao::server_error::OperationLost);
     // Counted, so that the step is not run again.
     EXPECT_EQ(dao::UserCancels(), cancels + 1);
@@ -701,7 +701,7 @@ TEST_F(ServerTest, AfterTheUserGaveUpADeadLinkALookForChangesWaitsOnNothing) {
   const quint64 count = linked.ChangeCount();
   testing_support::WindowThreadWatch watch;
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(linked.MayHaveChanged(QStringLiteral("Animales"), count));
-  EXPECT_LT(watch.LongestWaitMs(), 500);
+  EXPECT_LT(watch.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   EXPECT_EQ(windows.shown(), 1);
   relay.Freeze(false);
   EXPECT_EQ(linked.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
@@ -743,7 +743,7 @@ TEST_F(ServerTest, AStatementLargerThanTheLinkTakesNeverHoldsTheWindowsAndCancel
       relay.Freeze(true);
       const quint64 cancels = dao::UserCancels();
       EXPECT_EQ(testing_support::ErrorOf([&] { send(); }), dao::server_error::OperationLost);
-      EXPECT_LT(watch.LongestWaitMs(), 500);
+      EXPECT_LT(watch.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
       EXPECT_EQ(dao::UserCancels(), cancels + 1);
       EXPECT_EQ(windows.shown(), 1);
       EXPECT_EQ(windows.captions().value(0),
@@ -1216,7 +1216,7 @@ TEST_F(ServerTest, ANameIsLookedUpWhileTheWindowsKeepAnsweringAndCancelEndsIt) {
       error = e.Number();
       description = e.Description();
     }
-    EXPECT_LT(watch.LongestWaitMs(), 500);
+    EXPECT_LT(watch.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
     EXPECT_EQ(windows.captions().value(0),
               QStringLiteral("Conectando con el servidor de datos de servidor-de-prueba.invalid..."));
     if (cancel) {
@@ -1287,7 +1287,7 @@ TEST_F(ServerTest, AConnectionOverASilentLinkClosesAtOnce) {
     else relay.Freeze(true);
     testing_support::WindowThreadWatch watch;
     linked.Close();
-    EXPECT_LT(watch.LongestWaitMs(), 500);
+    EXPECT_LT(watch.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   }
 }
 
@@ -1321,7 +1321,7 @@ TEST_F(ServerTest, ABlackHoledConnectionIsGivenUpAndTheReadMadeAgain) {
     dao::SetSilentLinkMs(600);
     relay.BlackHoleExisting();
     EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Animales")).toInt(), 8);
-    EXPECT_LT(watch.LongestWaitMs(), 500);
+    EXPECT_LT(watch.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {before}).toInt(),
               c.another ? 1 : 0);
@@ -1653,7 +1653,7 @@ TEST_F(ServerTest, ASearchThroughRowsReadAgainRunByRunKeepsTheWindowsAnswering) 
   EXPECT_EQ(rs["Nombre"].Value().toString(), QStringLiteral("Otra"));
   // Many runs, as the case is.
   EXPECT_GT(dao::PgConnection::StatementsSent() - before, 100u);
-  EXPECT_LT(watch.LongestWaitMs(), 500);
+  EXPECT_LT(watch.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   EXPECT_EQ(windows.shown(), 1);
   EXPECT_EQ(windows.captions().value(0),
             QStringLiteral("Esperando la respuesta del servidor de datos de 127.0.0.1..."));

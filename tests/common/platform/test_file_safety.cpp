@@ -157,9 +157,10 @@ TEST(FileSafety, AnUnpackingBeyondTheCapOrTheFreeSpaceIsRefused) {
   const QString cap = platform::CheckUnpackSize(3 << 20, folder.path(), 2 << 20);
   EXPECT_TRUE(cap.contains(QStringLiteral("más de lo que se admite descomprimir (2 MB)"))) << cap.toStdString();
   EXPECT_FALSE(platform::CheckUnpackSize(-1, folder.path()).isEmpty());
+  // Twice what is free: others' work on the same disk may free some meanwhile.
   const qint64 free = QStorageInfo(folder.path()).bytesAvailable();
   ASSERT_GT(free, 0);
-  const QString disk = platform::CheckUnpackSize(free, folder.path(), free * 2);
+  const QString disk = platform::CheckUnpackSize(free * 2, folder.path(), free * 4);
   EXPECT_TRUE(disk.contains(QStringLiteral("quedan libres"))) << disk.toStdString();
 }
 

@@ -131,9 +131,47 @@ TEST(VentanaEsperaRed, ABlockingStepRunsAsideAndCancelCutsItShort) {
   EXPECT_EQ(al.texto_, QStringLiteral("Esperando a la prueba..."));
   EXPECT_TRUE(al.modal_);
   EXPECT_TRUE(al.barra_);
-  EXPECT_LT(vigia.LongestWaitMs(), 500);
+  EXPECT_LT(vigia.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   // Every later wait of the operation ends at once.
   EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Cancelled);
+}
+
+// A step that ends just as the wait window comes up, its end run among the
+// program's events that bringing the window up runs (before any loop of
+// the wait is there to be told): the wait ends then, not when the user
+// gives it up.
+TEST(VentanaEsperaRed, AStepEndingAsTheWindowComesUpEndsTheWait) {
+  static std::atomic<bool> terminado = false;  // the step's thread is over
+  terminado = false;
+  std::atomic<bool> seguir = false;
+  bool cancelada = false;
+  QObject vigente;  // the test's: what it started goes with it
+  const dao::WaitWindowMaker anterior = dao::SetWaitWindowMaker([&](const QString&, std::function<void()> cancelar) {
+    seguir = true;
+    // Once its thread is over, the step's end waits among the events.
+    while (!terminado) std::this_thread::yield();
+    QCoreApplication::processEvents();
+    QTimer::singleShot(10000, &vigente, [&cancelada, cancelar] {
+      cancelada = true;
+      cancelar();
+    });
+    struct Ventana final : dao::WaitWindow {
+      void SetCaption(const QString&) override {}
+    };
+    return std::make_unique<Ventana>();
+  });
+  dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
+  const dao::NetworkWait::Outcome resultado = espera.Run([&] {
+    // Marks the thread's end, after the step's end is sent to the window thread.
+    thread_local const struct Fin {
+      ~Fin() { terminado = true; }
+    } fin;
+    (void)fin;
+    while (!seguir) std::this_thread::yield();
+  });
+  dao::SetWaitWindowMaker(anterior);
+  EXPECT_EQ(resultado, dao::NetworkWait::Ready);
+  EXPECT_FALSE(cancelada);
 }
 
 // A wait made within a wait of the same operation (by what the outer wait's
@@ -331,7 +369,7 @@ TEST(VentanaEsperaRed, ASocketWaitEndsWhenReadyOrCancelledAndBlocksWithoutTheWin
       if (auto* v = qobject_cast<frmEspera_Red*>(w); v && v->isVisible()) ventana = v;
     ASSERT_TRUE(ventana);
     EXPECT_EQ(ventana->lblEspera->text(), QStringLiteral("Esperando la operación..."));
-    EXPECT_LT(vigia.LongestWaitMs(), 500);
+    EXPECT_LT(vigia.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
     // Nothing more comes: a wait with a limit ends at it.
     char leido;
     EXPECT_EQ(::read(tubo.fd[0], &leido, 1), 1);

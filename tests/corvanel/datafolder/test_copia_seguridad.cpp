@@ -609,7 +609,7 @@ TEST_F(CopiaSeguridad, TheCheckOfALargeDatabaseKeepsTheWindowsAnswering) {
     bool cancelada = true;
     EXPECT_TRUE(Copia_Seguridad::Base_Del_Programa_Sana(grande, &cancelada));
     EXPECT_FALSE(cancelada);
-    EXPECT_LT(ventanas.LongestGapMs(), 500);
+    EXPECT_LT(ventanas.LongestGapMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   }
   dao::SetWaitWindowMaker(anterior);
 }

@@ -1939,7 +1939,7 @@ TEST_F(RedTraspaso, ARestoreOnTheServerShowsHowFarItIsWhileTheWindowsKeepAnsweri
   prueba_red::Restablecer_Backup(destino.path(), avisos);
   if (HasFatalFailure()) return;
   EXPECT_GE(pausa, 0);
-  EXPECT_LT(pausa, 500);
+  EXPECT_LT(pausa, testing_support::WindowThreadWatch::kLongestPauseMs);
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()).value(QStringLiteral("origenes_animales")), 6004);
   ASSERT_FALSE(barra.empty());
   EXPECT_TRUE(std::is_sorted(barra.begin(), barra.end()));
@@ -2006,7 +2006,7 @@ TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNo
       hecho = Copia_Seguridad::Realizar_Backup(avisos);
       pausa = ventanas.LongestGapMs();
     }
-    EXPECT_LT(pausa, 500);
+    EXPECT_LT(pausa, testing_support::WindowThreadWatch::kLongestPauseMs);
     EXPECT_FALSE(QFileInfo::exists(Local() + QStringLiteral(".servidor")));
     EXPECT_FALSE(QFileInfo::exists(Copia_Seguridad::Ruta_Archivo_Fecha()));
     EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
@@ -2109,7 +2109,7 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
     pausa = ventanas.LongestGapMs();
   }
   if (HasFatalFailure()) return;
-  EXPECT_LT(pausa, 500);
+  EXPECT_LT(pausa, testing_support::WindowThreadWatch::kLongestPauseMs);
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
 }
 
@@ -2586,7 +2586,7 @@ QStringList Avance_Mostrado(const QLabel& etiqueta, const QString& copia, const 
   {
     testing_support::WindowThreadWatch ventanas;
     hacer();
-    EXPECT_LT(ventanas.LongestGapMs(), 500);
+    EXPECT_LT(ventanas.LongestGapMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   }
   mira.stop();
   EXPECT_FALSE(mostrado.isEmpty());
@@ -2671,7 +2671,7 @@ TEST_F(RedTraspaso, TheWizardsMoveOfALargeFarmKeepsTheWindowsAnsweringToTheEnd) 
   EXPECT_EQ(a.lblEstadoMover->text(),
             QStringLiteral("La base de datos está en el servidor. El archivo de este equipo quedó como copia de "
                            "resguardo."));
-  EXPECT_LT(pausa, 500);
+  EXPECT_LT(pausa, testing_support::WindowThreadWatch::kLongestPauseMs);
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
 }
 

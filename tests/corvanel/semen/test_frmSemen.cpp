@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "common/controls/clipped_texts.h"
@@ -308,6 +309,22 @@ TEST_F(VentanaSemen, ThePurchaseEditorLoadsAnInvoiceAndSavesItsChange) {
   ScriptedDialogs dialogos;
   dialogos.Expect(Kind::MessageBox, QStringLiteral("Debe ingresar la fecha de la factura"), vb::vbOK);
   nueva.cmdAceptar_Click();
+}
+
+// The focus that leaves the purchase editor as it is destroyed no longer
+// reaches its handler of the application's focus changes, which would run on
+// a half-destroyed window.
+TEST_F(VentanaSemen, DestroyingThePurchaseEditorWithTheFocusInsideLeavesItsFocusHandlerOut) {
+  auto editor = std::make_unique<frmAM_Compras_Semen>(nullptr, 1, std::nullopt);
+  editor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+  editor->activateWindow();
+  editor->txtNumero_Factura->setFocus();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return editor->txtNumero_Factura->hasFocus(); }));
+  const testing_support::FocusAtDestruction foco =
+      testing_support::DestroyWithFocus(editor.get(), [&] { editor.reset(); });
+  EXPECT_TRUE(foco.focusLeft);
+  EXPECT_FALSE(foco.stillListening);
 }
 
 // The centres' list the purchase editor drops down shows a long name whole,

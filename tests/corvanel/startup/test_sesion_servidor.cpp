@@ -823,7 +823,7 @@ TEST_F(SesionServidor, TheMainWindowShownAgainAfterAWaitGivenUpWaitsOnNothing) {
   {
     testing_support::WindowThreadWatch reloj;
     menu_->Form_Activate();
-    EXPECT_LT(reloj.LongestWaitMs(), 500);
+    EXPECT_LT(reloj.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   }
   EXPECT_EQ(esperas.Mostradas(), 1);
   EXPECT_TRUE(menu_->isEnabled());
@@ -973,7 +973,7 @@ TEST_F(SesionServidor, TheFirstEventSaveAfterAReconnectionReadsAgainOutsideTheWr
     EXPECT_TRUE(g.hecho);
     EXPECT_EQ(celos(c.rp), 1);
     EXPECT_LE(g.bajo_bloqueo, comun.bajo_bloqueo);
-    EXPECT_LE(g.espera_ms, 500);
+    EXPECT_LE(g.espera_ms, testing_support::WindowThreadWatch::kLongestPauseMs);
   }
 }
 
@@ -1010,7 +1010,7 @@ TEST_F(SesionServidor, TheAnimalListsFirstOpeningUnderABurstOfNoticesShows) {
               mostrada ? "sí" : "no", reloj.elapsed(), pausa.LongestGapMs(), pausa.LongestWaitMs(),
               otros.Escrituras() - escritas);
   EXPECT_TRUE(mostrada);
-  EXPECT_LE(pausa.LongestWaitMs(), 500);
+  EXPECT_LE(pausa.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   if (lista) lista->close();
 }
 
