@@ -2887,7 +2887,7 @@ TEST_F(RedTraspaso, TheWizardFromTheErrorWindowAndARefusedLeavingKeepTheWindowsA
     SCOPED_TRACE(c.que);
     testing_support::WindowThreadWatch ventanas;
     c.hacer();
-    EXPECT_LE(ventanas.LongestWaitMs(), 500);
+    EXPECT_LE(ventanas.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   }
 }
 

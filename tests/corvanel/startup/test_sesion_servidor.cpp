@@ -689,7 +689,7 @@ TEST_F(SesionServidor, TheEventEntryOpenedThroughTheLinkKeepsTheWindowsAnswering
     SCOPED_TRACE(vez);
     testing_support::WindowThreadWatch ventanas;
     menu_->Cargar_Eventos_Click();
-    EXPECT_LE(ventanas.LongestWaitMs(), 500);
+    EXPECT_LE(ventanas.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   }
 }
 
