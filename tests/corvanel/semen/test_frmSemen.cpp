@@ -153,6 +153,25 @@ TEST_F(VentanaSemenNombres, NamesOf35LettersShowWholeInsideTheWindow) {
   }
 }
 
+// Names of 35 letters in wide letters widen the window: it stays whole on the
+// screen, its frame and title bar included, once the window manager (where
+// there is one) has framed it.
+TEST_F(VentanaSemenNombres, WideningForLongNamesKeepsTheWindowOnTheScreen) {
+  const QString ancho = QString(35, u'W');
+  Nombres(ancho, QString(20, u'W'), ancho, ancho);
+  frmSemen ventana;
+  Abrir(ventana);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return ventana.frameGeometry() != ventana.geometry() || QGuiApplication::platformName() == u"offscreen";
+  }));
+  const QRect sitio = ventana.screen()->availableGeometry();
+  QTest::qWaitFor([&] { return sitio.contains(ventana.frameGeometry()); }, 1000);
+  EXPECT_TRUE(sitio.contains(ventana.frameGeometry()))
+      << ventana.frameGeometry().left() << "," << ventana.frameGeometry().top() << " "
+      << ventana.frameGeometry().width() << "x" << ventana.frameGeometry().height();
+  EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(ventana)).toStdString(), "");
+}
+
 // A centre wider than its column: the column widens to it, and the grid, the
 // tabs and the window with it (the screen holds them), the whole centre in
 // sight without scrolling and the buttons beside the grid.
