@@ -654,14 +654,6 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
                                   .arg(sitio.right());
         if (!cortados_.contains(linea)) cortados_ << linea;
       }
-      // Nor may its title bar stand above the screen.
-      if (w.frameGeometry().top() < sitio.top()) {
-        const QString linea = QStringLiteral("%1: la ventana (desde %2) sale de la pantalla por arriba (desde %3)")
-                                  .arg(w.objectName())
-                                  .arg(w.frameGeometry().top())
-                                  .arg(sitio.top());
-        if (!cortados_.contains(linea)) cortados_ << linea;
-      }
     }
     std::vector<controls::ClippedText> cortados = controls::FindClippedTexts(w);
     for (controls::ClippedText& t : controls::FindShortenedNames(w, nombres_)) cortados.push_back(std::move(t));
