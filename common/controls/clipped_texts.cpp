@@ -535,22 +535,7 @@ void Widen(QWidget& w, int extra) {
     const QScreen* screen = w.screen();
     const int most = screen ? screen->availableGeometry().width() : w.width() + extra;
     const int width = std::min(w.width() + extra, std::max(w.width(), most));
-    // A window just shown that the window manager has not framed yet has
-    // its frame's place taken for its own: resized like that, it would move
-    // up by its title bar (out of the screen for a window at the top). The
-    // frame keeps its place.
-    const bool unframed = w.isVisible() && w.frameGeometry() == w.geometry();
-    const QPoint frame = w.frameGeometry().topLeft();
-    if (w.minimumWidth() == w.maximumWidth()) w.setFixedWidth(width);
-    else w.resize(width, w.height());
-    if (unframed && w.windowHandle()) w.windowHandle()->setFramePosition(frame);
-    // A window whose inside now runs past the screen's right edge moves
-    // back onto it.
-    if (screen) {
-      const QRect room = screen->availableGeometry();
-      const int outside = w.geometry().right() - room.right();
-      if (outside > 0) w.move(std::max(room.left(), w.x() - outside), w.y());
-    }
+    SetWindowWidth(w, width);
     return;
   }
   QWidget* parent = w.parentWidget();
@@ -706,6 +691,34 @@ int WidthAtScreenWidth(const QWidget& widget) {
   const QScreen* screen = widget.screen();
   if (!screen) return widget.width();
   return screen->availableGeometry().width() - (widget.window()->frameGeometry().width() - widget.width());
+}
+
+void SetWindowWidth(QWidget& window, int width) {
+  // A window just shown that the window manager has not framed yet has
+  // its frame's place taken for its own: resized like that, it would move
+  // up by its title bar (out of the screen for a window at the top). The
+  // frame keeps its place.
+  const bool unframed = window.isVisible() && window.frameGeometry() == window.geometry();
+  const QPoint frame = window.frameGeometry().topLeft();
+  if (window.minimumWidth() == window.maximumWidth()) window.setFixedWidth(width);
+  else window.resize(width, window.height());
+  if (unframed && window.windowHandle()) window.windowHandle()->setFramePosition(frame);
+  KeepOnScreen(window);
+}
+
+void KeepOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  // A frame wider or taller than the room keeps its left or top edge on it.
+  const int left = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+  const int top = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+  if (left == frame.left() && top == frame.top()) return;
+  if (QWindow* handle = window.windowHandle(); handle && window.isVisible())
+    handle->setFramePosition(QPoint(left, top));
+  else
+    window.move(left, top);
 }
 
 QString DescribeClippedTexts(const std::vector<ClippedText>& texts) {

@@ -48,6 +48,16 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
 // screen (the window's other widths kept); its own width without a screen.
 int WidthAtScreenWidth(const QWidget& widget);
 
+// Gives `window` its width (a fixed one where its width is fixed), its
+// frame where it was and on the screen.
+void SetWindowWidth(QWidget& window, int width);
+
+// Moves `window` the least that brings its frame, title bar included, onto
+// the screen's room for windows. It places the frame, not the inside: a
+// window the window manager has not framed yet keeps its title bar on the
+// screen too.
+void KeepOnScreen(QWidget& window);
+
 // Gives the texts FindClippedTexts finds the room they need where the window
 // has it: each such widget grows to the right, up to the nearest widget
 // beside it or its container's edge; a label or a list that still lacks

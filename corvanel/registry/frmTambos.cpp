@@ -298,9 +298,8 @@ void frmTambos::Form_Activate() {
   if (!isMinimized() && !isMaximized()) {
     // As wide as its lists, within the screen, and on it.
     const QRect pantalla = Pantalla::Geometria();
-    setFixedWidth(
-        std::min(platform::TwipsToPixelsX(Medidas_Twips::Width(picContenedor_) + kMargen_Ventana), pantalla.width()));
-    if (geometry().right() > pantalla.right()) move(std::max(pantalla.left(), x() - (geometry().right() - pantalla.right())), y());
+    controls::SetWindowWidth(
+        *this, std::min(platform::TwipsToPixelsX(Medidas_Twips::Width(picContenedor_) + kMargen_Ventana), pantalla.width()));
   }
   // The headings' long names show whole: the window widens to them, or
   // their letters get smaller.

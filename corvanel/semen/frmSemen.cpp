@@ -231,11 +231,7 @@ void frmSemen::Ensanchar_Compras() {
     b->move(platform::TwipsToPixelsX(kIzquierda_Botones_Compras) + crece, b->y());
   Barra_Estado0->resize(platform::TwipsToPixelsX(kAncho_Barra_Compras) + crece, Barra_Estado0->height());
   SSTab1->resize(std::max(SSTab1->width(), platform::TwipsToPixelsX(kAncho_Pestanas) + crece), SSTab1->height());
-  setFixedWidth(std::max(width(), ventana + crece));
-  // On the screen still.
-  const QRect sitio = pantalla->availableGeometry();
-  if (frameGeometry().right() > sitio.right())
-    move(std::max(sitio.left(), x() - (frameGeometry().right() - sitio.right())), y());
+  controls::SetWindowWidth(*this, std::max(width(), ventana + crece));
 }
 
 void frmSemen::Acortar_Si_No_Cabe(QLabel* rotulo) {

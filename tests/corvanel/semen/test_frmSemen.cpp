@@ -154,6 +154,36 @@ TEST_F(VentanaSemenNombres, NamesOf35LettersShowWholeInsideTheWindow) {
   }
 }
 
+// The window widens for its purchases' columns just after it opens (short
+// names), and for names of 35 letters in wide letters: it stays whole on the
+// screen, its frame and title bar included, once the window manager (where
+// there is one) has framed it, and its texts show whole.
+TEST_F(VentanaSemenNombres, WideningKeepsTheWindowOnTheScreen) {
+  const QString ancho = QString(35, u'W');
+  const struct {
+    QString productor, termo, tambo, centro;
+  } casos[] = {{QStringLiteral("Productor"), QStringLiteral("Grande"), QStringLiteral("El Tambo"), QStringLiteral("CIAVT")},
+               {ancho, QString(20, u'W'), ancho, ancho}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.centro.toStdString());
+    Ejecutar(QStringLiteral("DELETE FROM Compras_Semen"), {});
+    Nombres(c.productor, c.termo, c.tambo, c.centro);
+    frmSemen ventana;
+    Abrir(ventana);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return ventana.frameGeometry() != ventana.geometry() || QGuiApplication::platformName() == u"offscreen";
+    }));
+    const QRect sitio = ventana.screen()->availableGeometry();
+    const auto dentro = [&] { return sitio.contains(ventana.frameGeometry()); };
+    QTest::qWaitFor(dentro, 1000);
+    EXPECT_TRUE(dentro()) << ventana.frameGeometry().left() << "," << ventana.frameGeometry().top() << " "
+                          << ventana.frameGeometry().width() << "x" << ventana.frameGeometry().height();
+    const auto cortados = [&] { return controls::DescribeClippedTexts(controls::FindClippedTexts(ventana)); };
+    QTest::qWaitFor([&] { return cortados().isEmpty(); }, 1000);
+    EXPECT_EQ(cortados().toStdString(), "");
+  }
+}
+
 // A centre wider than its column: the column widens to it, and the grid, the
 // tabs and the window with it (the screen holds them), the whole centre in
 // sight without scrolling and the buttons beside the grid.
