@@ -114,7 +114,8 @@ bool KVEffect::eventFilter(QObject* watched, QEvent* event) {
 void KVEffect::Load() {
   if (efectoMostrar_ < 2 || efectoMostrar_ > 4) return;
   topOriginal_ = HostTop();
-  SetHostTop(-HostHeight() - 100);
+  topCaida_ = -HostHeight() - 100;
+  SetHostTop(topCaida_);
 }
 
 void KVEffect::Activate() {
@@ -130,6 +131,7 @@ void KVEffect::Activate() {
       leftOriginal_ = HostLeft();
       host_->setWindowState(host_->windowState() & ~Qt::WindowMaximized);
       SetHostBounds(0, -ScreenHeight(), ScreenWidth(), ScreenHeight());
+      topCaida_ = -ScreenHeight();
     }
     mostrandoEfecto_ = true;
     Start(Step::DropIn);
@@ -269,13 +271,18 @@ void KVEffect::StepDropIn() {
     fondoPantalla_.reset();
     timer_.stop();
     step_ = Step::None;
-    if (estadoOriginal_ == 2) RestoreMaximised();
+    // The window ends in its place, however far its moves had come.
+    if (estadoOriginal_ == 2)
+      RestoreMaximised();
+    else
+      SetHostTop(topOriginal_);
     EndShowEffect();
     return;
   }
   fondo.setTop(fondo.Top() + 100);
-  if (HostTop() + 100.0f < topOriginal_) {
-    SetHostTop(HostTop() + 100);
+  if (topCaida_ + 100.0f < topOriginal_) {
+    topCaida_ += 100;
+    SetHostTop(topCaida_);
     return;
   }
   if (estadoOriginal_ == 2) RestoreMaximised();

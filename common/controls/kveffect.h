@@ -122,6 +122,9 @@ class KVEffect : public QObject {
   // Keeps input away from the host while an effect runs.
   std::unique_ptr<QObject> inputBlocker_;
   float topOriginal_ = 0;
+  // Where the drop-in has brought the window's top so far: kept here, not
+  // read back from the window, whose place a window manager confirms late.
+  float topCaida_ = 0;
   float anchoOriginal_ = 0, altoOriginal_ = 0, leftOriginal_ = 0;
   int estadoOriginal_ = 0;
 

@@ -255,3 +255,22 @@ TEST(KVEffect, MaximisedWindowDropsInAndIsMaximisedAgain) {
   ASSERT_TRUE(testing_support::WaitUntil([&] { return !effect->MostrandoEfecto(); }, 15000));
   EXPECT_TRUE(host.isMaximized());
 }
+
+TEST(KVEffect, DropInEndsWithTheWindowInPlaceWhereverItStands) {
+  // The window falls as the backdrop does, from above the screen: one that
+  // reaches down to the screen's bottom or past it, or whose moves its
+  // window manager confirms late, has not come all the way when the
+  // backdrop has left.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  for (int bottomMargin : {200, 0, -100}) {
+    SCOPED_TRACE(bottomMargin);
+    Host host;
+    host.move(host.x(), screen.bottom() + 1 - host.height() - bottomMargin);
+    const QPoint place = host.pos();
+    ASSERT_GE(place.y(), 0);
+    auto* effect = new KVEffect(&host, 2, 0);
+    ShowAndWait(host, *effect);
+    EXPECT_EQ(host.pos(), place);
+    EXPECT_EQ(EffectWindows(), 0);
+  }
+}
