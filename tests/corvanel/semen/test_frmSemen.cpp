@@ -175,12 +175,11 @@ TEST_F(VentanaSemenNombres, WideningKeepsTheWindowOnTheScreen) {
     }));
     const QRect sitio = ventana.screen()->availableGeometry();
     const auto dentro = [&] { return sitio.contains(ventana.frameGeometry()); };
-    QTest::qWaitFor(dentro, 1000);
-    EXPECT_TRUE(dentro()) << ventana.frameGeometry().left() << "," << ventana.frameGeometry().top() << " "
-                          << ventana.frameGeometry().width() << "x" << ventana.frameGeometry().height();
+    EXPECT_TRUE(QTest::qWaitFor(dentro, 1000))
+        << ventana.frameGeometry().left() << "," << ventana.frameGeometry().top() << " " << ventana.frameGeometry().width()
+        << "x" << ventana.frameGeometry().height();
     const auto cortados = [&] { return controls::DescribeClippedTexts(controls::FindClippedTexts(ventana)); };
-    QTest::qWaitFor([&] { return cortados().isEmpty(); }, 1000);
-    EXPECT_EQ(cortados().toStdString(), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cortados().isEmpty(); }, 1000)) << cortados().toStdString();
   }
 }
 
