@@ -155,15 +155,17 @@ TEST_F(VentanaSemenNombres, NamesOf35LettersShowWholeInsideTheWindow) {
 }
 
 // The window widens for its purchases' columns just after it opens (short
-// names), and for names of 35 letters in wide letters: it stays whole on the
+// names), and for names at the full length of their boxes in wide letters
+// (the producer's 46, the others 35, the tank's 20): it stays whole on the
 // screen, its frame and title bar included, once the window manager (where
-// there is one) has framed it, and its texts show whole.
+// there is one) has framed it, and its texts show whole, the heading's names
+// too (the window widens for them as far as the screen allows).
 TEST_F(VentanaSemenNombres, WideningKeepsTheWindowOnTheScreen) {
   const QString ancho = QString(35, u'W');
   const struct {
     QString productor, termo, tambo, centro;
   } casos[] = {{QStringLiteral("Productor"), QStringLiteral("Grande"), QStringLiteral("El Tambo"), QStringLiteral("CIAVT")},
-               {ancho, QString(20, u'W'), ancho, ancho}};
+               {QString(14, u'W') + QStringLiteral(", M") + QString(29, u'm'), QString(20, u'W'), ancho, ancho}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.centro.toStdString());
     Ejecutar(QStringLiteral("DELETE FROM Compras_Semen"), {});
@@ -181,6 +183,12 @@ TEST_F(VentanaSemenNombres, WideningKeepsTheWindowOnTheScreen) {
     const auto cortados = [&] { return controls::DescribeClippedTexts(controls::FindClippedTexts(ventana)); };
     QTest::qWaitFor([&] { return cortados().isEmpty(); }, 1000);
     EXPECT_EQ(cortados().toStdString(), "");
+    EXPECT_EQ(ventana.lblTermo->text().toStdString(),
+              QStringLiteral("Termo: '%1' del productor %2").arg(c.termo, c.productor).toStdString());
+    EXPECT_EQ(controls::DescribeClippedTexts(
+                  controls::FindShortenedNames(ventana, {c.productor, c.termo, c.tambo, c.centro}))
+                  .toStdString(),
+              "");
   }
 }
 
