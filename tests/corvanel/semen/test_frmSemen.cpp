@@ -42,6 +42,7 @@
 #include "focus_checks.h"
 #include "mensajes_en_ventana.h"
 #include "test_support.h"
+#include "window_settling.h"
 #include "tests/support/motor_prueba.h"
 #include "tests/corvanel/semen/semen_prueba.h"
 
@@ -120,11 +121,15 @@ class VentanaSemenNombres : public VentanaSemen {
     CL_Rutinas::Abrir_Productores();
     CL_Rutinas::Abrir_Tambos();
   }
-  // Opens the window on its purchases and waits for them.
+  // Opens the window on its purchases and waits for them, and for the
+  // window to stand as a user sees it (a window manager applies its
+  // widening late).
   static void Abrir(frmSemen& ventana) {
+    testing_support::WindowSettling asentada;
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana.Grilla_Compras_I->TextMatrix(1, 3).isEmpty(); }));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return asentada.Settled(ventana); }));
   }
   // Every control inside its container, the window's included.
   static void Dentro(const frmSemen& ventana) {
