@@ -680,8 +680,9 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
         if (!cortados_.contains(linea)) cortados_ << linea;
       }
       // Nor may its title bar stand above the screen, out of the user's
-      // reach. (Without a window manager the platform's own frame counts:
-      // the window's inside then starts below the frame's top.)
+      // reach. (Off an X server the offscreen platform gives each window a
+      // frame of a few pixels: there the check finds a window placed above
+      // the screen, without a title bar's height.)
       if (const QRect marco = w.frameGeometry(); marco.top() < sitio.top()) {
         const QString linea = QStringLiteral("%1: la ventana (desde %2) sale de la pantalla por arriba (desde %3)")
                                   .arg(w.objectName())
