@@ -652,20 +652,26 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
     if (!given) return false;
     return item || full || QFontMetrics(w.font()).horizontalAdvance(tip) + 2 > WidthAtScreenWidth(w);
   };
+  // Names may begin alike (a producer's and a farm's, both of W's): a text
+  // that shows the beginning of several is cut short only when its tool tip
+  // gives none of them whole.
   const auto look = [&](const QWidget& w, const QString& text, const QString& tip = QString(), bool item = false) {
+    std::optional<ClippedText> cut;
     for (const QString& mark : {QStringLiteral("..."), QStringLiteral("…")}) {
       for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {
         for (const QString& name : names) {
           for (qsizetype k = std::min(at, name.size() - 1); k >= kLeast; --k) {
             if (!name.startsWith(QStringView(text).mid(at - k, k))) continue;
             if (whole(w, item ? tip : w.toolTip(), text, at, name, item)) return;
-            found.push_back({PathOf(w, window), text, static_cast<int>(name.size()), static_cast<int>(k),
-                             const_cast<QWidget*>(&w), false, name});
-            return;
+            if (!cut)
+              cut = ClippedText{PathOf(w, window), text, static_cast<int>(name.size()), static_cast<int>(k),
+                                const_cast<QWidget*>(&w), false, name};
+            break;
           }
         }
       }
     }
+    if (cut) found.push_back(std::move(*cut));
   };
   for (const QWidget* w : window.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&window)) continue;
@@ -688,9 +694,19 @@ std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QString
 }
 
 int WidthAtScreenWidth(const QWidget& widget) {
-  const QScreen* screen = widget.screen();
-  if (!screen) return widget.width();
-  return screen->availableGeometry().width() - (widget.window()->frameGeometry().width() - widget.width());
+  // As Widen grows it: a window up to the screen's width (its frame, which
+  // a window manager adds when it gets round to it, not counted), a widget
+  // up to its container's edge less 5 pixels, the widgets beside it moving
+  // along, its container grown as far first.
+  if (widget.isWindow()) {
+    const QScreen* screen = widget.screen();
+    return screen ? std::max(widget.width(), screen->availableGeometry().width()) : widget.width();
+  }
+  const QWidget* parent = widget.parentWidget();
+  if (!parent) return widget.width();
+  int right = widget.geometry().right();
+  for (const QWidget* n : Neighbours(widget)) right = std::max(right, n->geometry().right());
+  return widget.width() + std::max(0, WidthAtScreenWidth(*parent) - right - 5);
 }
 
 void SetWindowWidth(QWidget& window, int width) {

@@ -44,8 +44,11 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& window);
 // and those shown.
 std::vector<ClippedText> FindShortenedNames(const QWidget& window, const QStringList& names);
 
-// The width in pixels `widget` would have were its window as wide as the
-// screen (the window's other widths kept); its own width without a screen.
+// The widest `widget` can grow as FitClippedTexts grows it, its window
+// taking up to the screen's width: up to its container's edge, past the
+// widgets beside it (which move along), its container grown the same way;
+// whether a window manager has framed the window yet changes nothing. Its
+// own width without a screen.
 int WidthAtScreenWidth(const QWidget& widget);
 
 // Gives `window` its width (a fixed one where its width is fixed), its

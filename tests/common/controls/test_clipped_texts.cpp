@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -575,6 +577,61 @@ TEST(ClippedTexts, NamesAWindowShortensItselfAreFound) {
   EXPECT_TRUE(controls::FindShortenedNames(window, nombres).empty());
   rotulo->setToolTip(QStringLiteral("Centro: CENTRO DE INSEMINACION WAMBA"));
   EXPECT_EQ(controls::FindShortenedNames(window, nombres).size(), 1u);
+  // Names that begin alike, a producer's and a farm's: a line the list
+  // shortens by design, the farm whole in its tool tip, in whichever order
+  // the names come.
+  rotulo->setText(QString());
+  const QString productor = QString(14, u'W') + QStringLiteral(", M") + QString(29, u'm');
+  const QString tambo(35, u'W');
+  lista->item(0)->setText(QString(19, u'W') + QStringLiteral("...  < 001 - 0001 - 01 >"));
+  lista->item(0)->setToolTip(tambo + QStringLiteral("  < 001 - 0001 - 01 >"));
+  for (const QStringList& orden : {QStringList{productor, tambo}, QStringList{tambo, productor}})
+    EXPECT_TRUE(controls::FindShortenedNames(window, orden).empty()) << orden.first().toStdString();
+  lista->item(0)->setToolTip(QString());
+  EXPECT_EQ(controls::FindShortenedNames(window, {productor, tambo}).size(), 1u);
+}
+
+// The widest a label can grow is what fitting its window gives it once
+// its text is too long for the screen: a heading alone on its row of a
+// window wider than itself, one with a button beside it, one in a panel.
+// A heading ended in "…" that the window
+// could have held whole is a name cut short.
+TEST(ClippedTexts, TheWidthAtTheScreensWidthIsWhatFittingGives) {
+  const int pantalla = QGuiApplication::primaryScreen()->availableGeometry().width();
+  const QString largo = QStringLiteral("Termo: 'WWWWWWWWWWWWWWWWWWWW' del productor ") + QString(pantalla / 8, u'W');
+  const struct {
+    const char* caso;
+    bool boton, panel;
+  } casos[] = {{"sola", false, false}, {"con un boton al lado", true, false}, {"en un panel", false, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmSemen"));
+    window.setFixedSize(965, 300);
+    QWidget* dentro = &window;
+    if (c.panel) dentro = Put<QFrame>(&window, "fraTermo", 10, 0, 700, 60);
+    auto* rotulo = Put<QLabel>(dentro, "lblTermo", 8, 6, 620, 20);
+    QFont negrita = rotulo->font();
+    negrita.setBold(true);
+    negrita.setPointSizeF(9.75);
+    rotulo->setFont(negrita);
+    if (c.boton) Put<QPushButton>(dentro, "cmdTermo", 640, 6, 50, 20)->setText(QStringLiteral("X"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int ancho = controls::WidthAtScreenWidth(*rotulo);
+    EXPECT_GT(ancho, window.width() - rotulo->x());
+    // A name the screen holds, shortened all the same.
+    const QString nombre = QString(14, u'W') + QStringLiteral(", M") + QString(29, u'm');
+    const QString entero = QStringLiteral("Termo: 'WWWWWWWWWWWWWWWWWWWW' del productor ") + nombre;
+    ASSERT_LT(QFontMetrics(rotulo->font()).horizontalAdvance(entero) + 2, ancho);
+    rotulo->setText(QFontMetrics(rotulo->font()).elidedText(entero, Qt::ElideRight, rotulo->width()));
+    rotulo->setToolTip(entero);
+    EXPECT_EQ(controls::FindShortenedNames(window, {nombre}).size(), 1u) << rotulo->text().toStdString();
+    rotulo->setText(largo);
+    rotulo->setToolTip(QString());
+    controls::FitClippedTexts(window);
+    EXPECT_EQ(rotulo->width(), ancho);
+  }
 }
 
 // Whether the list `caja` drops down shows its item `fila` cut, as it

@@ -42,6 +42,7 @@
 #include "focus_checks.h"
 #include "mensajes_en_ventana.h"
 #include "test_support.h"
+#include "window_settling.h"
 #include "tests/support/motor_prueba.h"
 #include "tests/corvanel/semen/semen_prueba.h"
 
@@ -120,11 +121,15 @@ class VentanaSemenNombres : public VentanaSemen {
     CL_Rutinas::Abrir_Productores();
     CL_Rutinas::Abrir_Tambos();
   }
-  // Opens the window on its purchases and waits for them.
+  // Opens the window on its purchases and waits for them, and for the
+  // window to stand as a user sees it (a window manager applies its
+  // widening late).
   static void Abrir(frmSemen& ventana) {
+    testing_support::WindowSettling asentada;
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana.Grilla_Compras_I->TextMatrix(1, 3).isEmpty(); }));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return asentada.Settled(ventana); }));
   }
   // Every control inside its container, the window's included.
   static void Dentro(const frmSemen& ventana) {
@@ -155,15 +160,17 @@ TEST_F(VentanaSemenNombres, NamesOf35LettersShowWholeInsideTheWindow) {
 }
 
 // The window widens for its purchases' columns just after it opens (short
-// names), and for names of 35 letters in wide letters: it stays whole on the
+// names), and for names at the full length of their boxes in wide letters
+// (the producer's 46, the others 35, the tank's 20): it stays whole on the
 // screen, its frame and title bar included, once the window manager (where
-// there is one) has framed it, and its texts show whole.
+// there is one) has framed it, and its texts show whole, the heading's names
+// too (the window widens for them as far as the screen allows).
 TEST_F(VentanaSemenNombres, WideningKeepsTheWindowOnTheScreen) {
   const QString ancho = QString(35, u'W');
   const struct {
     QString productor, termo, tambo, centro;
   } casos[] = {{QStringLiteral("Productor"), QStringLiteral("Grande"), QStringLiteral("El Tambo"), QStringLiteral("CIAVT")},
-               {ancho, QString(20, u'W'), ancho, ancho}};
+               {QString(14, u'W') + QStringLiteral(", M") + QString(29, u'm'), QString(20, u'W'), ancho, ancho}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.centro.toStdString());
     Ejecutar(QStringLiteral("DELETE FROM Compras_Semen"), {});
@@ -180,6 +187,12 @@ TEST_F(VentanaSemenNombres, WideningKeepsTheWindowOnTheScreen) {
         << "x" << ventana.frameGeometry().height();
     const auto cortados = [&] { return controls::DescribeClippedTexts(controls::FindClippedTexts(ventana)); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return cortados().isEmpty(); }, 1000)) << cortados().toStdString();
+    EXPECT_EQ(ventana.lblTermo->text().toStdString(),
+              QStringLiteral("Termo: '%1' del productor %2").arg(c.termo, c.productor).toStdString());
+    EXPECT_EQ(controls::DescribeClippedTexts(
+                  controls::FindShortenedNames(ventana, {c.productor, c.termo, c.tambo, c.centro}))
+                  .toStdString(),
+              "");
   }
 }
 

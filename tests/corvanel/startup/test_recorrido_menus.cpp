@@ -45,6 +45,7 @@
 #include "common/controls/carga_con_progreso.h"
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
+#include "common/controls/kveffect.h"
 #include "common/controls/kveffect_window.h"
 #include "common/dao/database.h"
 #include "common/dao/recordset.h"
@@ -77,6 +78,7 @@
 #include "motor_prueba.h"
 #include "tests/corvanel/base/base_prueba.h"
 #include "test_support.h"
+#include "window_settling.h"
 
 namespace {
 
@@ -88,8 +90,10 @@ const QStringList kFuera{QStringLiteral("Salir"), QStringLiteral("Cerrar_Windows
 // Leaves every window the walk's command opened, one after the other: the
 // first by its accept button, the next by its cancel button, the next by
 // closing it, and so on; a window still up some ticks later is closed.
-// `vista`, when given, sees each window once its first activation ran,
-// before it is left.
+// `vista`, when given, sees each window once its first activation ran and
+// it stands as a user sees it (settled: exposed, active, painted, at the
+// size it asked for, which a window manager applies late), before it is
+// left; a window that does not settle within seconds is seen as it is.
 class Cerrador : public QObject {
  public:
   using Vista = std::function<void(QWidget*)>;
@@ -116,6 +120,13 @@ class Cerrador : public QObject {
   static bool Pasajera(const QWidget* w) {
     return qobject_cast<const controls::Carga_Con_Progreso*>(w) || qobject_cast<const Corvanelo::frmEfecto*>(w);
   }
+  // Whether `w` stands as a user sees it: settled, and not moving in an
+  // effect of its own (the About box drops in from above the screen).
+  bool Vista_Como_La_Ve_Un_Usuario(const QWidget* w) const {
+    const QList<Corvanelo::KVEffect*> efectos = w->findChildren<Corvanelo::KVEffect*>();
+    return asentadas_.Settled(*w) &&
+           std::none_of(efectos.begin(), efectos.end(), [](const Corvanelo::KVEffect* e) { return e->MostrandoEfecto(); });
+  }
   bool Candidata(const QWidget* t) const {
     return t != principal_ && t->isVisible() && !qobject_cast<const QMenu*>(t) && t->isWindow() && !Pasajera(t);
   }
@@ -139,6 +150,7 @@ class Cerrador : public QObject {
       connect(w, &QObject::destroyed, this, [this, w] {
         vistos_.remove(w);
         mirados_.remove(w);
+        esperas_.remove(w);
       });
     }
     int& veces = vistos_[w];
@@ -148,6 +160,14 @@ class Cerrador : public QObject {
     const int primera = 2;
     if (veces < primera) return;
     if (vista_ && !mirados_.contains(w)) {
+      QElapsedTimer& espera = esperas_[w];
+      if (!espera.isValid()) espera.start();
+      if (!Vista_Como_La_Ve_Un_Usuario(w) && espera.elapsed() < kEsperaAsentada) {
+        veces = primera - 1;
+        return;
+      }
+      if (qEnvironmentVariableIsSet("RECORRIDO_DEPURAR") && !Vista_Como_La_Ve_Un_Usuario(w))
+        std::printf("no se asienta %s\n", qPrintable(w->objectName()));
       mirados_.insert(w);
       vista_(w);
       if (!raiz_) {
@@ -265,10 +285,15 @@ class Cerrador : public QObject {
     return botones;
   }
 
+  // How long a window may take to settle before it is seen as it is.
+  static constexpr qint64 kEsperaAsentada = 10000;
+
   QPointer<QWidget> principal_;
   int* turno_;
   Vista vista_;
+  testing_support::WindowSettling asentadas_;
   QHash<QWidget*, int> vistos_;
+  QHash<QWidget*, QElapsedTimer> esperas_;
   QSet<QWidget*> mirados_;
   QPointer<QWidget> raiz_;
   QList<QPointer<QAbstractButton>> pendientes_;
@@ -652,6 +677,17 @@ class RecorridoMenus : public prueba_inicio::EntornoSesion {
                                   .arg(ventana.right())
                                   .arg(sitio.left())
                                   .arg(sitio.right());
+        if (!cortados_.contains(linea)) cortados_ << linea;
+      }
+      // Nor may its title bar stand above the screen, out of the user's
+      // reach. (Off an X server the offscreen platform gives each window a
+      // frame of a few pixels: there the check finds a window placed above
+      // the screen, without a title bar's height.)
+      if (const QRect marco = w.frameGeometry(); marco.top() < sitio.top()) {
+        const QString linea = QStringLiteral("%1: la ventana (desde %2) sale de la pantalla por arriba (desde %3)")
+                                  .arg(w.objectName())
+                                  .arg(marco.top())
+                                  .arg(sitio.top());
         if (!cortados_.contains(linea)) cortados_ << linea;
       }
     }
