@@ -91,36 +91,23 @@ TEST(KVEffect, AboutBoxEffectsRunToTheirEnd) {
   }
 }
 
-TEST(KVEffect, EachShowEffectEndsWithTheWindowInPlace) {
+TEST(KVEffect, EachShowEffectEndsWithTheWindowWhereItStood) {
+  // A window taken away and put back before the window manager has framed
+  // it comes back a title bar higher than it stood: the quarters cover the
+  // window where it stands and never move it up or down; the drop-in brings
+  // it down from above the screen.
   for (int number : {2, 3, 4}) {
     SCOPED_TRACE(number);
     Host host;
     const QPoint place = host.pos();
     auto* effect = new KVEffect(&host, number, 0);
     EXPECT_EQ(effect->EfectoMostrar(), number);
+    MoveLog moves(&host);
     host.show();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return effect->MostrandoEfecto(); }, 15000));
     EXPECT_GT(EffectWindows(), 0);
     ASSERT_TRUE(testing_support::WaitUntil([&] { return !effect->MostrandoEfecto(); }, 15000));
     EXPECT_GT(effect->Ticks(), 1);
-    EXPECT_EQ(host.pos(), place);
-    EXPECT_EQ(EffectWindows(), 0);
-    EXPECT_TRUE(host.isVisible());
-  }
-}
-
-TEST(KVEffect, ShowEffectsLeaveTheWindowWhereItStood) {
-  // A window taken away and put back before the window manager has framed
-  // it comes back a title bar higher than it stood: the quarters cover the
-  // window where it stands and never move it up or down; the drop-in brings
-  // it down from above the screen. Both leave it where it stood.
-  for (int number : {2, 3, 4}) {
-    SCOPED_TRACE(number);
-    Host host;
-    const QPoint place = host.pos();
-    auto* effect = new KVEffect(&host, number, 0);
-    MoveLog moves(&host);
-    ShowAndWait(host, *effect);
     if (number != 2) {
       for (const QPoint& moved : moves.places) EXPECT_EQ(moved.y(), place.y());
     } else {
@@ -130,6 +117,8 @@ TEST(KVEffect, ShowEffectsLeaveTheWindowWhereItStood) {
       EXPECT_LT(highest->y(), -host.height());  // it came from above the screen
     }
     EXPECT_EQ(host.pos(), place);
+    EXPECT_EQ(EffectWindows(), 0);
+    EXPECT_TRUE(host.isVisible());
   }
 }
 
