@@ -114,6 +114,11 @@ bool KVEffect::eventFilter(QObject* watched, QEvent* event) {
 void KVEffect::Load() {
   if (efectoMostrar_ < 2 || efectoMostrar_ > 4) return;
   topOriginal_ = HostTop();
+  // The drop-in brings the window down from above the screen. The quarters
+  // cover it where it stands from their first showing, so it stays there:
+  // taken away and put back before the window manager has framed it, it
+  // would come back a title bar higher than it stood.
+  if (efectoMostrar_ != 2) return;
   topCaida_ = -HostHeight() - 100;
   SetHostTop(topCaida_);
 }
@@ -137,7 +142,6 @@ void KVEffect::Activate() {
     Start(Step::DropIn);
   } else if (efectoMostrar_ == 3 || efectoMostrar_ == 4) {
     BlockInput(true);
-    if (!(host_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) SetHostTop(topOriginal_);
     LayOutQuarters(true);
     for (int i = 0; i < 4; ++i) Pieza(i).show();
     mostrandoEfecto_ = true;
@@ -541,12 +545,14 @@ float KVEffect::HostHeight() const {
 void KVEffect::SetHostTop(float twips) {
   // A maximised window keeps its place.
   if (host_->isMaximized()) return;
-  host_->move(host_->pos().x(), platform::TwipsToPixelsY(twips));
+  if (!leftCaida_) leftCaida_ = host_->pos().x();
+  host_->move(*leftCaida_, platform::TwipsToPixelsY(twips));
 }
 
 void KVEffect::SetHostBounds(float left, float top, float width, float height) {
   const QSize frame = host_->frameGeometry().size() - host_->size();
-  host_->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
+  leftCaida_ = platform::TwipsToPixelsX(left);
+  host_->move(*leftCaida_, platform::TwipsToPixelsY(top));
   host_->resize(platform::TwipsToPixelsX(width) - frame.width(),
                 platform::TwipsToPixelsY(height) - frame.height());
 }

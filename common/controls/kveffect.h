@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "common/controls/kveffect_window.h"
 
@@ -125,6 +126,10 @@ class KVEffect : public QObject {
   // Where the drop-in has brought the window's top so far: kept here, not
   // read back from the window, whose place a window manager confirms late.
   float topCaida_ = 0;
+  // The window's left while the show effect moves it (pixels), for the
+  // same reason: read back, it may be a passing place the window system
+  // reports while the window manager frames the window.
+  std::optional<int> leftCaida_;
   float anchoOriginal_ = 0, altoOriginal_ = 0, leftOriginal_ = 0;
   int estadoOriginal_ = 0;
 

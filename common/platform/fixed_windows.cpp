@@ -75,7 +75,15 @@ class FixedDialogWatcher : public QObject {
     if (event->type() == QEvent::Show && object->isWidgetType()) {
       auto* window = static_cast<QWidget*>(object);
       if (window->isWindow() && IsFixedSizeDialog(window)) {
-        if (xcb_connection_t* c = XConnection(); c && ButtonsGoByTypeOnly(c)) MarkAsToolbar(c, window);
+        if (xcb_connection_t* c = XConnection(); c && ButtonsGoByTypeOnly(c)) {
+          MarkAsToolbar(c, window);
+          // A toolbar is not given the keyboard when it appears, as a
+          // dialog is: the window asks for it itself, as soon as it is on
+          // the screen, unless it is one that is shown without it.
+          if (!window->testAttribute(Qt::WA_ShowWithoutActivating) &&
+              !(window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+            window->activateWindow();
+        }
       }
     }
     return false;

@@ -6,7 +6,9 @@
 // honour them. Openbox does not: it gives every dialog both buttons and
 // only leaves them out for windows of the toolbar type, so under Openbox
 // those windows are marked with that type (first, before the dialog type)
-// just before they are shown.
+// just before they are shown. Openbox gives no toolbar the keyboard when it
+// appears, so such a window asks for it itself (unless it is shown without
+// activating): a dialog shown without waiting takes its access keys at once.
 
 class QWidget;
 

@@ -4,8 +4,9 @@
 // scripted fails the test, as does a power-off request or a program start
 // that no test replaced. Each test starts with an empty settings store, and
 // a window that waits too long fails its test instead of holding the
-// program. The database layer takes every test server's certificate, but
-// where a test checks it itself.
+// program. Fixed-size dialogs are shown as the programs show them. The
+// database layer takes every test server's certificate, but where a test
+// checks it itself.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "common/dao/server.h"
+#include "common/platform/fixed_windows.h"
 #include "test_support.h"
 
 namespace {
@@ -62,6 +64,9 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));
+  // Fixed-size dialogs are shown as the programs show them (under a window
+  // manager that needs it; nothing changes on the offscreen platform).
+  platform::KeepFixedDialogsWithoutMinMaxButtons();
   testing_support::InstallStrictDialogHandler();
   testing_support::InstallStrictSystemHandlers();
   // The layer refuses every server's certificate unless a check takes it.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "common/controls/kveffect.h"
@@ -45,6 +46,22 @@ int EffectWindows() {
   return count;
 }
 
+// The places a window was moved to, frame included.
+class MoveLog : public QObject {
+ public:
+  explicit MoveLog(QWidget* window) : window_(window) { window->installEventFilter(this); }
+  QList<QPoint> places;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Move) places << window_->pos();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 // Shows the host and waits for its show effect to end.
 void ShowAndWait(Host& host, KVEffect& effect) {
   host.show();
@@ -74,18 +91,31 @@ TEST(KVEffect, AboutBoxEffectsRunToTheirEnd) {
   }
 }
 
-TEST(KVEffect, EachShowEffectEndsWithTheWindowInPlace) {
+TEST(KVEffect, EachShowEffectEndsWithTheWindowWhereItStood) {
+  // A window taken away and put back before the window manager has framed
+  // it comes back a title bar higher than it stood: the quarters cover the
+  // window where it stands and never move it up or down; the drop-in brings
+  // it down from above the screen.
   for (int number : {2, 3, 4}) {
     SCOPED_TRACE(number);
     Host host;
     const QPoint place = host.pos();
     auto* effect = new KVEffect(&host, number, 0);
     EXPECT_EQ(effect->EfectoMostrar(), number);
+    MoveLog moves(&host);
     host.show();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return effect->MostrandoEfecto(); }, 15000));
     EXPECT_GT(EffectWindows(), 0);
     ASSERT_TRUE(testing_support::WaitUntil([&] { return !effect->MostrandoEfecto(); }, 15000));
     EXPECT_GT(effect->Ticks(), 1);
+    if (number != 2) {
+      for (const QPoint& moved : moves.places) EXPECT_EQ(moved.y(), place.y());
+    } else {
+      const auto highest = std::min_element(moves.places.begin(), moves.places.end(),
+                                            [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+      ASSERT_NE(highest, moves.places.end());
+      EXPECT_LT(highest->y(), -host.height());  // it came from above the screen
+    }
     EXPECT_EQ(host.pos(), place);
     EXPECT_EQ(EffectWindows(), 0);
     EXPECT_TRUE(host.isVisible());

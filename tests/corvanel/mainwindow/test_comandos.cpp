@@ -273,6 +273,43 @@ TEST_F(Comandos, TheAboutBoxShowsTheVersionAndNoSystemInformationButton) {
   EXPECT_FALSE(acerca.isVisible());
 }
 
+TEST_F(Comandos, TheAboutBoxOpenedByKeysTakesTheKeyboardAtOnce) {
+  // Keys go, as a person's do, to the window that has the keyboard. Shown
+  // without waiting, the box must take it from the main window: its access
+  // keys then work without a click on it first.
+  const auto tecla = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (QWindow* teclado = QGuiApplication::focusWindow()) QTest::keyClick(teclado, key, mods);
+  };
+  // The caption the session gives the command.
+  menu_->Item(QStringLiteral("AcercaDelPrograma"))->setText(QStringLiteral("&Acerca de Corvanelo"));
+  menu_->activateWindow();
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return QGuiApplication::focusWindow() == menu_->windowHandle(); }));
+  bool activa = false, cerradaPorTeclado = false;
+  tecla(Qt::Key_E, Qt::AltModifier);  // "Ac&erca de"
+  QTimer::singleShot(0, [&] {
+    // The About command waits for the box here.
+    frmAcerca_De* acerca = nullptr;
+    const bool lista = testing_support::WaitUntil([&] {
+      acerca = qobject_cast<frmAcerca_De*>(platform::FindOpenWindow(QStringLiteral("frmAcerca_De")));
+      return acerca && acerca->KVEffect1->YaActivado() && !acerca->KVEffect1->MostrandoEfecto();
+    });
+    if (!lista) return;
+    acerca->KVEffect1->setEffectToUnload(0);
+    // The offscreen platform gives the keyboard to every window shown, the
+    // effect's own too, and to none once they have closed, where a window
+    // manager leaves it where it was: then it goes back to the box.
+    if (!QGuiApplication::focusWindow()) acerca->activateWindow();
+    activa = testing_support::WaitUntil([&] { return QGuiApplication::focusWindow() == acerca->windowHandle(); });
+    tecla(Qt::Key_C, Qt::AltModifier);  // "&Cerrar"
+    cerradaPorTeclado = acerca->Descargado;
+    if (!acerca->Descargado) acerca->close();
+  });
+  tecla(Qt::Key_A);  // "&Acerca de Corvanelo": returns when the box is gone
+  EXPECT_TRUE(activa);
+  EXPECT_TRUE(cerradaPorTeclado);
+  EXPECT_TRUE(menu_->isEnabled());
+}
+
 TEST_F(Comandos, ClosingTheAboutBoxByItsCloseBoxEnablesTheMainWindowAgain) {
   bool deshabilitado = false;
   bool visto = false;
