@@ -161,7 +161,7 @@ void Cargar_Eventos_En_Memoria(dao::Recordset& rs) {
         if (cria.isValid() && !vb::IsNull(cria)) *destino = RP_Cria_Fijo(cria.toString());
       }
       e.N_Partos = Campo_Integer(rs.Value(cPartos));
-      e.IniciaNuevaLactancia = Campo_Booleano(rs.Value(cLactancia));
+      e.IniciaNuevaLactancia = Codigo_Evento::Inicia_Lactancia(e.Cod_Evento, Campo_Booleano(rs.Value(cLactancia)));
       e.N_Evento = Campo_Long(rs.Value(cEvento));
     } catch (const vb::RuntimeError& error) {
       // A row another user deleted while the load read the farm is left

@@ -38,6 +38,21 @@ bool Ultimo_Antes(const QString& condicion, double dia, qint32 excluido) {
   return !Rs_Eventos_Animal.NoMatch();
 }
 
+// Puts Rs_Eventos_Animal on the animal's last lactation start before day
+// `dia`, leaving out row `excluido`; false when there is none. An event
+// whose code is damage starts none, whatever its mark.
+bool Ultimo_Inicio_Antes(double dia, qint32 excluido) {
+  const QString criterio =
+      QStringLiteral("[IniciaNuevaLactancia] = True And [Fecha_Evento] < ? And [N_Evento] <> ?");
+  const QVariantList valores{Como_Fecha(dia), excluido};
+  for (Rs_Eventos_Animal.FindLast(criterio, valores); !Rs_Eventos_Animal.NoMatch();
+       Rs_Eventos_Animal.FindPrevious(criterio, valores)) {
+    const qint16 codigo = Codigo_Evento::Leido(Rs_Eventos_Animal.Value(QStringLiteral("Cod_Evento")));
+    if (Codigo_Evento::Inicia_Lactancia(codigo, true)) return true;
+  }
+  return false;
+}
+
 // Releases Rs_Eventos_Animal when it goes out of scope.
 struct Liberar_Eventos_Animal {
   ~Liberar_Eventos_Animal() { Rs_Eventos_Animal = dao::Recordset(); }
@@ -80,7 +95,7 @@ bool Inicia_Nueva_Lactancia(qint32 N_Entidad, qint32 N_Productor, qint32 N_Tambo
   if (codigo != Codigo_Evento::Parto && codigo != Codigo_Evento::Aborto) return false;
   if (lactancia) return D - Dia(fecha) >= kDias_Desde_Lactancia;
   // A calving or abortion that started no lactation: from the last start.
-  if (!Ultimo_Antes(QStringLiteral("[IniciaNuevaLactancia] = True"), D, N_Evento)) return true;
+  if (!Ultimo_Inicio_Antes(D, N_Evento)) return true;
   if (Lactancia_Pendiente && pendienteCuenta) return true;
   const vb::Date inicio = Fecha_Evento(Rs_Eventos_Animal);
   return D - Dia(inicio > vb::Date(PD) ? inicio : Fecha_Pendiente) >= kDias_Desde_Lactancia;

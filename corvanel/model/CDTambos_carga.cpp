@@ -438,7 +438,7 @@ std::vector<AnimalDelListado> AnimalesDelListado(LecturaFilas& f, AnimalDelEvent
     AnimalDelListado& x = a[static_cast<size_t>(animal)];
     const vb::Date dia = f.Fecha(k.fecha);
     const int codigo = CodigoEvento(f, k.codigo);
-    const bool inicia = f.Logico(k.inicia);
+    const bool inicia = Codigo_Evento::Inicia_Lactancia(codigo, f.Logico(k.inicia));
     if (!(dia > fecha)) {
       if (codigo == Codigo_Evento::Venta || codigo == Codigo_Evento::Muerte) x.descartada = true;
       if (codigo == Codigo_Evento::Alta) x.partos += f.Entero(k.partos);
@@ -1171,7 +1171,7 @@ void CDTambos::Cargar_Datos_Tambo() {
       e.responsable = filas.Entero(campos.responsable);
       for (size_t i = 0; i < 5; ++i) e.codigos[i] = filas.Entero(campos.codigos[i]);
       if (campos.alta >= 0) e.alta = filas.Fecha(campos.alta);
-      e.inicia = filas.Logico(campos.inicia);
+      e.inicia = Codigo_Evento::Inicia_Lactancia(e.codigo, filas.Logico(campos.inicia));
     };
     // Appends an event to the list of its animal, put under the cursor.
     const auto agregar = [&](const EventoLeido& e) {

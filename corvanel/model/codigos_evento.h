@@ -47,4 +47,12 @@ inline qint16 Leido(const QVariant& valor) {
   return static_cast<qint16>(numero);
 }
 
+// Whether an event of that code (as read) with that stored lactation mark
+// starts a lactation. A code that is damage says nothing of what the row
+// is, its mark included: such an event starts none. Any other code, one no
+// event type has included, is read by its mark.
+inline bool Inicia_Lactancia(int codigo, bool marca) {
+  return marca && codigo != Danado;
+}
+
 }  // namespace Codigo_Evento

@@ -398,9 +398,9 @@ void frmTablas::List_Tablas_Click() {
       w->setVisible(Cantidad_Tipificaciones > 0);
     lblTablaFija->setVisible(true);
     if (Cantidad_Tipificaciones == 0) {
-      Mostrar_Ocultos->blockSignals(true);
+      // Unticked as a user unticks it: the grid is filled again without
+      // the column "Oculto".
       Mostrar_Ocultos->setChecked(false);
-      Mostrar_Ocultos->blockSignals(false);
       Mostrar_Ocultos->setVisible(false);
       update();
       return;

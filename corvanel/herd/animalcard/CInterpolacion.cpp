@@ -1,5 +1,6 @@
 #include "corvanel/herd/animalcard/CInterpolacion.h"
 
+#include <cmath>
 
 #include "common/platform/vb_error.h"
 #include "common/util/vector_sort.h"
@@ -103,7 +104,12 @@ float CInterpolacion::InterpolarLineal(float x) const {
   if (n == 2) return Recta(Xk(1), Yk(1), Xk(2), Yk(2), x);
   int32_t k = 1;
   while (k + 1 < n && Xk(k + 1) < x) ++k;
-  return Recta(Xk(k), Yk(k), Xk(k + 1), Yk(k + 1), x);
+  // A segment with no width (two points of equal x) or a value beyond a
+  // Single answers 1.
+  const float ancho = Xk(k + 1) - Xk(k);
+  if (ancho == 0 || !std::isfinite(ancho)) return 1;
+  const float y = Recta(Xk(k), Yk(k), Xk(k + 1), Yk(k + 1), x);
+  return std::isfinite(y) ? y : 1.0f;
 }
 
 float CInterpolacion::ValormasAltoY() {

@@ -28,6 +28,7 @@
 #include "corvanel/registry/lista_registro.h"
 #include "grilla_prueba.h"
 #include "rebano_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 using testing_support::ScriptedDialogs;
 
@@ -156,6 +157,30 @@ TEST_F(ListaAnimales, EachRowShowsTheAnimalsStateAsOfTodayAndItsStoredFields) {
     EXPECT_EQ(Grilla().TextMatrix(r, 8), QString::fromLatin1(c.rc)) << c.rp;
     EXPECT_EQ(Grilla().TextMatrix(r, 9), QString::fromLatin1(c.madre)) << c.rp;
     EXPECT_EQ(Grilla().TextMatrix(r, 10), QString::fromLatin1(c.padre)) << c.rp;
+  }
+}
+
+// An event whose code is damage (a Null; on a file a text or a number
+// beyond the field), marked as a calving is, starts no lactation: the cow
+// counts her one calving and her days in milk from it. A code no event
+// type has is read by its mark.
+TEST_F(ListaAnimales, AnEventWhoseCodeIsDamageCountsNoCalvingWhateverItsMark) {
+  QStringList formas{QStringLiteral("999"), QStringLiteral("NULL")};
+  if (!testing_support::En_Servidor()) formas << QStringLiteral("'abc'") << QStringLiteral("70000");
+  const auto rp = [](int i) { return QStringLiteral("4%1").arg(i); };
+  for (int i = 0; i < formas.size(); ++i) {
+    Animal_De(rp(i), 900);
+    Agregar({rp(i), prueba_rebano::Hace(200), 0, 0, 0, 0, 0, 0, true});
+    const qint32 evento = Agregar({rp(i), prueba_rebano::Hace(10), 0, 5, 0, 0, 0, 0, true});
+    Ejecutar(QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE N_Evento = ?").arg(formas[i]), {evento});
+  }
+  Abrir();
+  for (int i = 0; i < formas.size(); ++i) {
+    const bool danado = formas[i] != QLatin1String("999");
+    const int r = Fila_De(rp(i));
+    ASSERT_GT(r, 0) << formas[i].toStdString();
+    EXPECT_EQ(Grilla().TextMatrix(r, 4), danado ? QStringLiteral("1") : QStringLiteral("2")) << formas[i].toStdString();
+    EXPECT_EQ(Grilla().TextMatrix(r, 5), danado ? QStringLiteral("200") : QStringLiteral("10")) << formas[i].toStdString();
   }
 }
 

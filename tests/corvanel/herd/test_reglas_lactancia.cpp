@@ -3,6 +3,7 @@
 
 #include "corvanel/herd/reglas_lactancia.h"
 #include "tests/corvanel/herd/rebano_prueba.h"
+#include "tests/support/motor_prueba.h"
 
 namespace {
 
@@ -102,6 +103,23 @@ TEST_F(ReglasLactancia, AfterAnEventWithoutMarkTheLastLactationStartDecides) {
   Ejecutar(QStringLiteral("DELETE FROM Eventos"));
   Agregar({.rp = "1", .fecha = Hace(100), .cod = 15});
   EXPECT_TRUE(Aborto_Hoy());
+}
+
+// An event whose code is damage (a Null; on a file a text or a number
+// beyond the field) is no lactation start, whatever its mark: the last
+// start before the abortion is the calving before it.
+TEST_F(ReglasLactancia, AnEventWhoseCodeIsDamageIsNoLactationStart) {
+  QStringList formas{QStringLiteral("NULL")};
+  if (!testing_support::En_Servidor()) formas << QStringLiteral("'abc'") << QStringLiteral("70000");
+  for (const QString& forma : formas) {
+    SCOPED_TRACE(forma.toStdString());
+    Ejecutar(QStringLiteral("DELETE FROM Eventos"));
+    Agregar({.rp = "1", .fecha = Hace(250), .cod = 0, .lactancia = true});
+    const qint32 danado = Agregar({.rp = "1", .fecha = Hace(150), .cod = 0, .lactancia = true});
+    Ejecutar(QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE N_Evento = ?").arg(forma), {danado});
+    Agregar({.rp = "1", .fecha = Hace(100), .cod = 15});
+    EXPECT_TRUE(Aborto_Hoy());
+  }
 }
 
 // The event under test, when stored, is left out by its number.

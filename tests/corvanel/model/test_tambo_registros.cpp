@@ -544,6 +544,46 @@ TEST_F(TamboRegistros, AnAnimalsProductionFollowsRowsAddedAndRowsGivenToAnotherA
   EXPECT_EQ(filas("A12"), 4);
 }
 
+// An event whose code is damage (a Null; on a file a text or a number
+// beyond the field) says nothing of what the row is, its lactation mark
+// included: marked as a calving is, it starts no lactation, in the farm's
+// whole load and in the cows' lists': the cow in milk keeps her calving,
+// the dried cow stays dry. A code no event type has is read by its mark.
+TEST_F(TamboRegistros, AnEventWhoseCodeIsDamageStartsNoLactationWhateverItsMark) {
+  QStringList formas{QStringLiteral("999"), QStringLiteral("NULL")};
+  if (!testing_support::En_Servidor()) formas << QStringLiteral("'abc'") << QStringLiteral("70000");
+  for (const QString& forma : formas) {
+    const bool danado = forma != QLatin1String("999");
+    for (const bool listado : {false, true}) {
+      SCOPED_TRACE(forma.toStdString() + (listado ? " cows' lists' load" : " whole load"));
+      base_.Execute(QStringLiteral("DELETE FROM Tambos"));
+      TamboUno();
+      const QVariantMap inicia{{"IniciaNuevaLactancia", 1}, {"Codigo1", 5}};
+      Animal(QStringLiteral("V1"));
+      Evento(QStringLiteral("V1"), Fecha(2023, 9, 1), Codigo_Evento::Parto, inicia);
+      Evento(QStringLiteral("V1"), Fecha(2024, 3, 10), Codigo_Evento::Parto, inicia);
+      Animal(QStringLiteral("S1"));
+      Evento(QStringLiteral("S1"), Fecha(2023, 1, 1), Codigo_Evento::Parto, inicia);
+      Evento(QStringLiteral("S1"), Fecha(2023, 11, 1), Codigo_Evento::Secado);
+      Evento(QStringLiteral("S1"), Fecha(2024, 2, 1), Codigo_Evento::Parto, inicia);
+      base_.Execute(QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE Fecha_Evento IN (?, ?)").arg(forma),
+                    {Fecha(2024, 3, 10), Fecha(2024, 2, 1)});
+      CDTambos& tambo = Abrir(Dia(2024, 6, 1));
+      std::optional<CDTambos::CargaParaListadoVacas> carga;
+      if (listado) carga.emplace(tambo);
+      CDAnimales& animales = tambo.Animal();
+      ASSERT_TRUE(animales.Buscar(QStringLiteral("V1"), false, true));
+      EXPECT_EQ(animales.CantidadPartos(), danado ? 1 : 2);
+      EXPECT_EQ(animales.FechaÚltimoParto().toQDate(), danado ? QDate(2023, 9, 1) : QDate(2024, 3, 10));
+      EXPECT_EQ(animales.DíasLactancia(), danado ? 274 : 83);
+      ASSERT_TRUE(animales.Buscar(QStringLiteral("S1"), false, true));
+      EXPECT_EQ(animales.CantidadPartos(), danado ? 1 : 2);
+      EXPECT_EQ(animales.EstaEnLactancia(), !danado);
+      EXPECT_EQ(animales.FechaÚltimoParto().toQDate(), danado ? QDate(2023, 1, 1) : QDate(2024, 2, 1));
+    }
+  }
+}
+
 TEST_F(TamboRegistros, NullValuesTakeTheirDefaults) {
   TamboUno({{"Lote_animales_Actual", 2}});
   Animal(QStringLiteral("A1"), {{"Lote_1", "Norte"}, {"Fecha_Alta", Fecha(2024, 5, 10)}, {"Fecha_Ingreso", Fecha(2024, 3, 1)}});

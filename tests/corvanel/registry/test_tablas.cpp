@@ -338,6 +338,38 @@ TEST_F(Tablas, HideButtonFollowsTheSelectedEntryAlsoWithHiddenEntriesUnlisted) {
   EXPECT_EQ(ventana.Grilla_Tipificacion->Rows(), 1);
 }
 
+// A fixed table whose entries all begin with "*" has nothing to hide: its
+// box is unticked as a user unticks it, so its grid is filled again without
+// the column "Oculto"; the next table gets the box's value back, and the
+// column with it.
+TEST_F(Tablas, AFixedTableWithNothingToHideIsListedWithoutTheHiddenColumn) {
+  constexpr int kSexoCria = 13;
+  Tambo_Corriente();
+  Abrir_Contexto();
+  Ejecutar(QStringLiteral("DELETE FROM Tablas WHERE Tabla = ?"), {kSexoCria});
+  Codigo(kSexoCria, 1, QStringLiteral("*Macho"), {}, true);
+  Codigo(kSexoCria, 2, QStringLiteral("*Hembra"), {}, true);
+  Codigo(kMedicamento, 1, QStringLiteral("Uno"));
+  frmTablas ventana;
+  const controls::FlexGrid& g = *ventana.Grilla_Tipificacion;
+  const auto conColumna = [&] {
+    EXPECT_TRUE(ventana.Mostrar_Ocultos->isChecked());
+    EXPECT_GT(g.ColWidth(2), 0);
+    EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Oculto"));
+    EXPECT_EQ(Filas(g), QStringList{QStringLiteral("Uno|No")});
+  };
+  ASSERT_TRUE(ventana.Seleccionar_Tabla(kMedicamento));
+  conColumna();
+  ASSERT_TRUE(ventana.Seleccionar_Tabla(kSexoCria));
+  EXPECT_FALSE(ventana.Mostrar_Ocultos->isChecked());
+  EXPECT_TRUE(ventana.Mostrar_Ocultos->isHidden());
+  EXPECT_EQ(g.ColWidth(2), 0);
+  EXPECT_EQ(g.TextMatrix(0, 2), QString());
+  EXPECT_EQ(Filas(g), (QStringList{"*Hembra|", "*Macho|"}));
+  ASSERT_TRUE(ventana.Seleccionar_Tabla(kMedicamento));
+  conColumna();
+}
+
 TEST_F(Tablas, DescriptionWithAnApostropheIsSelectedChangedAndDeleted) {
   Tambo_Corriente();
   Abrir_Contexto();

@@ -103,8 +103,27 @@ TEST(CInterpolacion, TwoPointsOfEqualXGiveTheLaterValue) {
     const float y = par.PuntoY(4);
     EXPECT_TRUE(y == 2 || y == 6) << modo;  // the sort may exchange equal x
   }
-  CInterpolacion lineal = Serie({{0, 3}, {0, 3}, {10, 13}}, 1);
-  EXPECT_FLOAT_EQ(lineal.PuntoY(0), 3);
+}
+
+// With three points or more, straight segments answer 1 where the segment
+// has no width (the first two points of equal x, in either order) or its
+// line goes beyond a Single; any other segment its line.
+TEST(CInterpolacion, StraightSegmentsAnswerOneWhereTheLineCannotBeWorkedOut) {
+  struct Caso {
+    std::initializer_list<std::pair<float, float>> puntos;
+    float x;
+    float y;
+  };
+  const Caso casos[] = {
+      {{{0, 0}, {0, 3}, {1, 1}}, 0, 1},
+      {{{0, 3}, {0, 3}, {10, 13}}, 0, 1},
+      {{{0, 0}, {1e-30f, 3e38f}, {1, 1}}, 5e-31f, 1},
+      {{{0, 0}, {1, 1}, {2, 8}}, 0.5f, 0.5f},
+  };
+  for (const Caso& c : casos) {
+    CInterpolacion s = Serie(c.puntos, 1);
+    EXPECT_FLOAT_EQ(s.PuntoY(c.x), c.y) << "x " << c.x;
+  }
 }
 
 TEST(CInterpolacion, SamplingEndsWhenTheStepCannotAdvance) {

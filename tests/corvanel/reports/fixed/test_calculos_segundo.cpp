@@ -398,9 +398,10 @@ TEST_F(ResumenRodeo, FiguresAtAControlAreThoseOfTheTreeAtItsDate) {
 // without the lactation's mark, as stored) whose code another program or
 // an older version stored in another form: Null, and on a file a text, a
 // fraction, numbers beyond the field, bytes and a sale's code with a
-// fraction. Such a code is damage, read as no event type's: both sheets
-// are those of the farm without these events (no calving, no calf, no
-// sale).
+// fraction, without the lactation's mark or with it as a real calving has
+// it. Such a code is damage, read as no event type's, its mark included:
+// both sheets are those of the farm without these events (no calving, no
+// calf, no sale).
 TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
   Granja();
   Animal(QStringLiteral("I1"), {{"Fecha_Nacimiento", F(2020, 1, 1)},
@@ -427,29 +428,34 @@ TEST_F(ResumenRodeo, AFarmNotLoadedYetGivesTheSheetOfTheFarmLoadedWhole) {
     sin[mostrarDescartados] = Resumen_Controles::Construir(tambo);
     ASSERT_TRUE(sin[mostrarDescartados]);
   }
-  for (int i = 0; i < danados.size(); ++i) {
-    Evento(danados[i], F(2024, 2, 1 + i), Codigo_Evento::Parto, {{"Codigo1", 5}});
-    base_.Execute(
-        QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE RP = ?").arg(QLatin1String(kFormas[i])),
-        {danados[i]});
-  }
-  for (const bool mostrarDescartados : {false, true}) {
-    SCOPED_TRACE(mostrarDescartados);
-    std::array<std::optional<Hoja_Celdas>, 2> hojas;
-    for (const bool entero : {false, true}) {
-      CDTambos& tambo = Abrir(kHoy);
-      tambo.setMostrarAnimalesDescartadosDeFila(tambo.Posición(), mostrarDescartados);
-      if (entero) tambo.Animal();
-      ASSERT_EQ(tambo.DatosCargados(), entero);
-      hojas[entero] = Resumen_Controles::Construir(tambo);
-      ASSERT_TRUE(hojas[entero]);
+  // Without the lactation's mark, and with it as a real calving has it.
+  for (const int marca : {0, 1}) {
+    SCOPED_TRACE(marca);
+    for (int i = 0; i < danados.size(); ++i) {
+      base_.Execute(QStringLiteral("DELETE FROM Eventos WHERE RP = ?"), {danados[i]});
+      Evento(danados[i], F(2024, 2, 1 + i), Codigo_Evento::Parto, {{"Codigo1", 5}, {"IniciaNuevaLactancia", marca}});
+      base_.Execute(
+          QStringLiteral("UPDATE Eventos SET Cod_Evento = %1 WHERE RP = ?").arg(QLatin1String(kFormas[i])),
+          {danados[i]});
     }
-    for (const std::optional<Hoja_Celdas>& hoja : hojas) {
-      const Hoja_Celdas& esperada = *sin[mostrarDescartados];
-      ASSERT_EQ(hoja->filas, esperada.filas);
-      for (int f = 0; f < esperada.filas; ++f) {
-        for (int c = 0; c < esperada.cols; ++c)
-          EXPECT_EQ(hoja->Texto(f, c), esperada.Texto(f, c)) << f << ", " << c;
+    for (const bool mostrarDescartados : {false, true}) {
+      SCOPED_TRACE(mostrarDescartados);
+      std::array<std::optional<Hoja_Celdas>, 2> hojas;
+      for (const bool entero : {false, true}) {
+        CDTambos& tambo = Abrir(kHoy);
+        tambo.setMostrarAnimalesDescartadosDeFila(tambo.Posición(), mostrarDescartados);
+        if (entero) tambo.Animal();
+        ASSERT_EQ(tambo.DatosCargados(), entero);
+        hojas[entero] = Resumen_Controles::Construir(tambo);
+        ASSERT_TRUE(hojas[entero]);
+      }
+      for (const std::optional<Hoja_Celdas>& hoja : hojas) {
+        const Hoja_Celdas& esperada = *sin[mostrarDescartados];
+        ASSERT_EQ(hoja->filas, esperada.filas);
+        for (int f = 0; f < esperada.filas; ++f) {
+          for (int c = 0; c < esperada.cols; ++c)
+            EXPECT_EQ(hoja->Texto(f, c), esperada.Texto(f, c)) << f << ", " << c;
+        }
       }
     }
   }
