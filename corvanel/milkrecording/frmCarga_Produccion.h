@@ -119,6 +119,9 @@ class frmCarga_Produccion : public QDialog {
   int RP_En_Revision = -1;
   // RPs the check refused since the window opened.
   int RP_Rechazados = 0;
+  // An RP check is under way (its message box may take the focus from the
+  // RP box, whose leaving starts no second check meanwhile).
+  bool Revisando_RP = false;
   bool Cancelar_Cierre = false;
   bool Cargando_Eventos = false;
   bool Eventos_Abiertos = false;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -331,10 +332,18 @@ bool frmCarga_Produccion::Revisar_RP(int linea) {
     RP_En_Revision = -1;
     return true;
   }
+  // The check's own message box takes the focus from the box: that is no
+  // second check, and stores nothing meanwhile.
+  if (Revisando_RP) return false;
   Fila_Dejada = Fila_Actual;
   QLineEdit* caja = Lineas[static_cast<size_t>(linea)].txtRP;
   Produccion.Editando = Editando();
-  switch (Produccion.Revisar_RP(fila, caja->text())) {
+  Produccion_Control::Revision revision;
+  {
+    const QScopedValueRollback<bool> revisando(Revisando_RP, true);
+    revision = Produccion.Revisar_RP(fila, caja->text());
+  }
+  switch (revision) {
     case Produccion_Control::Revision::Aceptado:
     case Produccion_Control::Revision::Vacio: RP_En_Revision = -1; break;
     case Produccion_Control::Revision::Rechazado: {

@@ -30,6 +30,7 @@
 #include "corvanel/milkrecording/frmAM_Control.h"
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/milkrecording/frmConfig_Carga_Prod.h"
+#include "mensajes_en_ventana.h"
 #include "produccion_prueba.h"
 #include "tests/support/motor_prueba.h"
 
@@ -328,7 +329,9 @@ void Teclear(QWidget& ventana, const QString& texto) {
 // A row the user typed and stored (H1, 7 litres), whose RP he then retypes
 // and leaves with Down: an RP of no animal or of another row is refused
 // with its one message, the box shows the stored RP again and the stored
-// row stays as it was, also after the close; an emptied RP asks whether the
+// row stays as it was, also after the close (the message box, taking the
+// focus from the RP box, does not start a second check); an emptied RP asks
+// whether the
 // stored row goes, and only Yes removes it. Closing with the refused RP
 // still in its box refuses it the same way and keeps the window open.
 TEST_F(CargaProduccion, ARowRetypedWithAnRpThatCannotBeStoredKeepsItsStoredRow) {
@@ -382,6 +385,8 @@ TEST_F(CargaProduccion, ARowRetypedWithAnRpThatCannotBeStoredKeepsItsStoredRow) 
     {
       ScriptedDialogs dialogos;
       dialogos.Expect(DialogKind::MessageBox, c.mensaje, c.respuesta);
+      // Each message a real window, which takes the focus from the RP box.
+      testing_support::MessageWindows ventanas;
       if (c.cerrando)
         ventana->cmdCerrar_Click();
       else
