@@ -164,7 +164,6 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
                     std::optional<qint32>& mostrado) {
     lista->setCurrentIndex(-1);
     if (numero > -1 && !Funciones::Seleccionar_Item_Por_ItemData(lista, numero)) {
-      lista->setCurrentIndex(-1);
       vb::MsgBox(QString::fromUtf8(mensaje), vb::vbCritical);
       return;
     }
