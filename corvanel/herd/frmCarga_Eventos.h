@@ -302,6 +302,8 @@ class frmCarga_Eventos : public QDialog {
   std::vector<QCheckBox*> Cajas_Mantener() const;
   bool Modo_Stock() const;
   bool Modo_Natural() const;
+  // The number (item data) of the entry chosen in `lista`; -1 for none.
+  static qint32 Numero_Elegido(const QComboBox* lista);
 
   controls::FocusCheck* check_;
   bool descargada_ = false;
@@ -311,4 +313,7 @@ class frmCarga_Eventos : public QDialog {
   bool conservar_foco_ = false;
   QPointer<QWidget> foco_al_salir_;  // the window's focus as it was left
   fila_mostrada::Fila evento_mostrado_;  // the stored event as Mostrar_Evento showed it
+  // The person each list showed as Mostrar_Evento left it (-1: none); none
+  // when the stored number was not in the list.
+  std::optional<qint32> responsable_mostrado_, inseminador_mostrado_;
 };

@@ -56,8 +56,8 @@ bool Es_Numero(const QString& texto) {
   return ok;
 }
 
-// The farm's register read into a sorted list with the blank entry last;
-// False when the farm has nobody in it.
+// The farm's register read into a sorted list with the blank entry " "
+// (number 0) last; False when the farm has nobody in it.
 bool Llenar_Personas(QComboBox* lista, dao::Recordset& rs, bool hay, const char* nombre, const char* numero) {
   QSignalBlocker b(lista);
   lista->clear();
@@ -70,7 +70,7 @@ bool Llenar_Personas(QComboBox* lista, dao::Recordset& rs, bool hay, const char*
   std::stable_sort(filas.begin(), filas.end(),
                    [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
   for (const auto& [texto, dato] : filas) lista->addItem(texto, dato);
-  lista->addItem(QStringLiteral(" "), -1);
+  lista->addItem(QStringLiteral(" "), 0);
   lista->setCurrentIndex(-1);
   return true;
 }
@@ -592,17 +592,19 @@ void frmCarga_Eventos::Cargar_Inseminadores() {
   lblSeleccionInseminador->setEnabled(hay);
 }
 
-// The blank entry of either list means nobody: -1.
+// The blank entry of the responsible list means nobody: the choice is
+// cleared (a save stores -1).
 void frmCarga_Eventos::cmbSeleccionResponsable_Click() {
   if (cmbSeleccionResponsable->currentIndex() >= 0 && cmbSeleccionResponsable->currentText() == QLatin1String(" "))
     cmbSeleccionResponsable->setCurrentIndex(-1);
   Habilitar_Aceptar();
 }
 
-void frmCarga_Eventos::cmbSeleccionInseminador_Click() {
-  if (cmbSeleccionInseminador->currentIndex() >= 0 && cmbSeleccionInseminador->currentText() == QLatin1String(" "))
-    cmbSeleccionInseminador->setCurrentIndex(-1);
-  Habilitar_Aceptar();
+// The inseminator's blank entry stays chosen: a save stores its number 0.
+void frmCarga_Eventos::cmbSeleccionInseminador_Click() { Habilitar_Aceptar(); }
+
+qint32 frmCarga_Eventos::Numero_Elegido(const QComboBox* lista) {
+  return lista->currentIndex() < 0 ? -1 : lista->currentData().toInt();
 }
 
 namespace {

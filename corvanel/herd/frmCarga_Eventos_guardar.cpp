@@ -47,10 +47,13 @@ guardar_evento::Pantalla_Evento frmCarga_Eventos::Pantalla_Evento() const {
     if (c->currentIndex() >= 0) t.Codigo = c->currentData().toInt();
     t.Tiene_Cero = c->findData(0) >= 0;
   }
-  auto Dato = [](const QComboBox* c) { return c->currentIndex() < 0 ? -1 : c->currentData().toInt(); };
-  p.Comentario = Dato(cmbTablaComentarios);
-  p.Responsable = Dato(cmbSeleccionResponsable);
-  p.Inseminador = Dato(cmbSeleccionInseminador);
+  p.Comentario = Numero_Elegido(cmbTablaComentarios);
+  p.Responsable = Numero_Elegido(cmbSeleccionResponsable);
+  p.Inseminador = Numero_Elegido(cmbSeleccionInseminador);
+  if (Modificando_Evento) {
+    p.Responsable_Guardado = responsable_mostrado_ == p.Responsable;
+    p.Inseminador_Guardado = inseminador_mostrado_ == p.Inseminador;
+  }
   p.HBA_Toro = HBA_Toro->text();
   p.RP_Cria = {RP_Cria[0]->text(), RP_Cria[1]->text()};
   p.Mostrar_Mensaje_Rechazo = Mostrar_Mensaje_Rechazo;

@@ -123,6 +123,8 @@ void frmCarga_Eventos::Modo_Modificacion(bool entrar) {
 void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
   sin_evento_ = false;
   evento_mostrado_ = {};
+  responsable_mostrado_.reset();
+  inseminador_mostrado_.reset();
   if (Posicion_Evento_Mostrado < static_cast<int>(Posiciones_Mantenidas.size()))
     Posiciones_Mantenidas[Posicion_Evento_Mostrado].fill(-1);
   if (Rs_Eventos.IsNothing()) vb::Raise(3167, QString());
@@ -154,21 +156,24 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
     const QVariant v = Rs_Eventos.Value(QString::fromLatin1(campo));
     return vb::IsNull(v) || !v.isValid() ? -1 : Numero(campo);
   };
-  auto Persona = [](QComboBox* lista, qint32 numero, const char* mensaje) {
-    if (numero > -1) {
-      if (!Funciones::Seleccionar_Item_Por_ItemData(lista, numero)) {
-        lista->setCurrentIndex(-1);
-        // A stored 0 is the blank entry, nobody; a list without it (the farm
-        // has nobody registered) does not find it either.
-        const bool blanco = numero == 0 && lista->findText(QStringLiteral(" ")) >= 0;
-        if (!blanco) vb::MsgBox(QString::fromUtf8(mensaje), vb::vbCritical);
-      }
-      if (lista->currentIndex() >= 0 && lista->currentText() == QLatin1String(" ")) lista->setCurrentIndex(-1);
-    } else {
-      lista->setCurrentIndex(-1);
+  // The person of the stored number is chosen (a 0 is the blank entry,
+  // which leaves the responsible list without a choice). What the list shows
+  // then is noted: while it shows the same, the save keeps the stored number.
+  // A number the list does not hold is reported, and is not kept.
+  auto Persona = [](QComboBox* lista, qint32 numero, const char* mensaje, bool blanco_es_nadie,
+                    std::optional<qint32>& mostrado) {
+    lista->setCurrentIndex(-1);
+    if (numero > -1 && !Funciones::Seleccionar_Item_Por_ItemData(lista, numero)) {
+      vb::MsgBox(QString::fromUtf8(mensaje), vb::vbCritical);
+      return;
     }
+    if (blanco_es_nadie && lista->currentIndex() >= 0 && lista->currentText() == QLatin1String(" "))
+      lista->setCurrentIndex(-1);
+    mostrado = Numero_Elegido(lista);
   };
-  Persona(cmbSeleccionResponsable, Numero_Persona("N_Responsable"), "No se encontró el Responsable");
+  Persona(cmbSeleccionResponsable, Numero_Persona("N_Responsable"), "No se encontró el Responsable", true,
+          responsable_mostrado_);
+  inseminador_mostrado_ = Numero_Elegido(cmbSeleccionInseminador);
   if (!Tipos_Evento().BuscarPorCod_Evento(codigo)) vb::Raise(5432, QString(), QStringLiteral("No se encontró el evento"));
   Posicion_Evento_Mostrado = Tipos_Evento().Situacion();
 
@@ -195,7 +200,9 @@ void frmCarga_Eventos::Mostrar_Evento(qint32 N_Evento) {
     const QString texto = (toro == -1 || toro == 0) ? QStringLiteral("??") : QString::number(toro);
     controls::SetStoredText(HBA_Toro, texto);
     Ultimo_Toro = texto;
-    Persona(cmbSeleccionInseminador, Numero_Persona("N_Inseminador"), "No se encontró el Inseminador");
+    inseminador_mostrado_.reset();
+    Persona(cmbSeleccionInseminador, Numero_Persona("N_Inseminador"), "No se encontró el Inseminador", false,
+            inseminador_mostrado_);
   }
   txtFecha_Evento->SetText(vb::Format(CL_Rutinas::Campo_Fecha(Rs_Eventos.Value(QStringLiteral("Fecha_Evento"))),
                                       QStringLiteral("dd/mm/yy")));

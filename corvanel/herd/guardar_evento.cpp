@@ -783,7 +783,7 @@ void Operacion_Evento::Escribir_Filas() {
   Rs_Eventos.SetValue(QStringLiteral("RP_Cria_2"), rp_cria_2.isEmpty() ? vb::Null() : QVariant(rp_cria_2));
   Rs_Eventos.SetValue(QStringLiteral("Cod_Evento"), cod);
   Rs_Eventos.SetValue(QStringLiteral("Codigo_Comentario"), e_.Comentario);
-  Rs_Eventos.SetValue(QStringLiteral("N_Responsable"), e_.Responsable);
+  if (!(e_.Modificando && e_.Responsable_Guardado)) Rs_Eventos.SetValue(QStringLiteral("N_Responsable"), e_.Responsable);
   const char* campos[] = {"Codigo1", "Codigo2", "Codigo3", "Codigo4", "Codigo5"};
   for (size_t i = 0; i < 5; ++i) Rs_Eventos.SetValue(QString::fromLatin1(campos[i]), Codigos[i]);
   qint32 toro = 0;
@@ -796,7 +796,7 @@ void Operacion_Evento::Escribir_Filas() {
     inseminador = e_.Inseminador;
   }
   Rs_Eventos.SetValue(QStringLiteral("HBA_Toro"), toro);
-  Rs_Eventos.SetValue(QStringLiteral("N_Inseminador"), inseminador);
+  if (!(e_.Modificando && e_.Inseminador_Guardado)) Rs_Eventos.SetValue(QStringLiteral("N_Inseminador"), inseminador);
   Rs_Eventos.SetValue(QStringLiteral("IniciaNuevaLactancia"), Lactancia);
   Rs_Eventos.Update();
 

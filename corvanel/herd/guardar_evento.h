@@ -59,6 +59,10 @@ struct Pantalla_Evento {
   qint32 Comentario = -1;
   qint32 Responsable = -1;
   qint32 Inseminador = -1;
+  // Modifying: the list still shows the person as the event was shown; the
+  // stored number stays as it is (0, -1 or Null alike).
+  bool Responsable_Guardado = false;
+  bool Inseminador_Guardado = false;
   QString HBA_Toro;
   std::array<QString, 2> RP_Cria;
   bool Mostrar_Mensaje_Rechazo = true;

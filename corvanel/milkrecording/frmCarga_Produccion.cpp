@@ -550,8 +550,11 @@ void frmCarga_Produccion::cmdCargar_Eventos_Click(int linea) {
 
 void frmCarga_Produccion::Cerrar_Ventana() {
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
+  const int rechazados = RP_Rechazados;
   QCoreApplication::processEvents();
-  close();
+  // An RP refused meanwhile, as its box was left for the button, ends the
+  // closing.
+  if (RP_Rechazados == rechazados) close();
   Pantalla::Fijar_Puntero(Qt::ArrowCursor);
 }
 
@@ -724,6 +727,9 @@ void frmCarga_Produccion::closeEvent(QCloseEvent* event) {
 // used from here released, the placement saved. False when the closing was
 // cancelled and the window stays open.
 bool frmCarga_Produccion::Descargar_Ventana() {
+  // An RP typed and not checked yet is checked first; a refused one keeps
+  // the window open.
+  if (RP_En_Revision != -1 && !Revisar_RP(RP_En_Revision / 20)) return false;
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   Produccion.Editando = Editando();
   Produccion.Modo_Carga_Cel_Som = Modo_Carga_Cel_Som;

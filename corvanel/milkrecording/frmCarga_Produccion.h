@@ -77,10 +77,14 @@ class frmCarga_Produccion : public QDialog {
   // The key routine of the RP and value boxes; sets `tecla` to 0 when it
   // swallowed the key.
   void Procesar_Tecla_Celda(int& tecla, int posicion, const QString& texto);
+  // Stores the current row; an RP typed in it and not checked yet is
+  // checked first, and a refused one stores nothing (false).
   bool Grabar_Fila();
   void Cerrar_Ventana();
-  // The RP check of the RP box of line slot `linea`.
-  void Revisar_RP(int linea);
+  // The RP check of the RP box of line slot `linea`, when it is the one
+  // pending. A refused RP gives its place back to the RP the row is stored
+  // under (empty for a row not stored): false.
+  bool Revisar_RP(int linea);
 
   // ---- Handlers.
   void cmdControl_Click();
@@ -113,6 +117,11 @@ class frmCarga_Produccion : public QDialog {
   bool Llenando = false;
   int Fila_Dejada = -1;
   int RP_En_Revision = -1;
+  // RPs the check refused since the window opened.
+  int RP_Rechazados = 0;
+  // An RP check is under way (its message box may take the focus from the
+  // RP box, whose leaving starts no second check meanwhile).
+  bool Revisando_RP = false;
   bool Cancelar_Cierre = false;
   bool Cargando_Eventos = false;
   bool Eventos_Abiertos = false;

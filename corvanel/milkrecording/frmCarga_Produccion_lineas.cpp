@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -314,33 +315,49 @@ void frmCarga_Produccion::Procesar_Tecla_Celda(int& tecla, int posicion, const Q
 
 bool frmCarga_Produccion::Grabar_Fila() {
   if (Fila_Actual < 0 || Fila_Actual >= Hoja.Cantidad_Filas()) return true;
+  // The row's RP is checked before the row is stored: a refused RP gives
+  // one message, its own, and the row stored under its former RP stays.
+  const int linea = Fila_Actual - Primera_Fila_Visible;
+  if (RP_En_Revision != -1 && RP_En_Revision == linea * 20 && !Revisar_RP(linea)) return false;
   Produccion.Editando = Editando();
   Produccion.Modo_Carga_Cel_Som = Modo_Carga_Cel_Som;
   return Produccion.Grabar_Fila(Fila_Actual);
 }
 
-void frmCarga_Produccion::Revisar_RP(int linea) {
-  if (Cargando_Eventos || linea < 0 || linea >= static_cast<int>(Lineas.size())) return;
-  if (RP_En_Revision != linea * 20) return;
+bool frmCarga_Produccion::Revisar_RP(int linea) {
+  if (Cargando_Eventos || linea < 0 || linea >= static_cast<int>(Lineas.size())) return true;
+  if (RP_En_Revision != linea * 20) return true;
   const int fila = Primera_Fila_Visible + linea;
   if (fila >= Hoja.Cantidad_Filas() || !Hoja.RP_Abierto(fila)) {
     RP_En_Revision = -1;
-    return;
+    return true;
   }
+  // The check's own message box takes the focus from the box: that is no
+  // second check, and stores nothing meanwhile.
+  if (Revisando_RP) return false;
   Fila_Dejada = Fila_Actual;
   QLineEdit* caja = Lineas[static_cast<size_t>(linea)].txtRP;
   Produccion.Editando = Editando();
-  switch (Produccion.Revisar_RP(fila, caja->text())) {
+  Produccion_Control::Revision revision;
+  {
+    const QScopedValueRollback<bool> revisando(Revisando_RP, true);
+    revision = Produccion.Revisar_RP(fila, caja->text());
+  }
+  switch (revision) {
     case Produccion_Control::Revision::Aceptado:
     case Produccion_Control::Revision::Vacio: RP_En_Revision = -1; break;
-    case Produccion_Control::Revision::Rechazado:
-      caja->setText(QString());
-      Hoja.Fijar_Celda(0, fila, QString());
+    case Produccion_Control::Revision::Rechazado: {
+      const QString guardado = Hoja.RP_Grabado(fila);
+      caja->setText(guardado);
+      Hoja.Fijar_Celda(0, fila, guardado);
       Fila_Actual = fila;
       Columna_Actual = -1;
+      ++RP_Rechazados;
       caja->setFocus();
-      break;
+      return false;
+    }
   }
+  return true;
 }
 
 void frmCarga_Produccion::Scroll_Change() {

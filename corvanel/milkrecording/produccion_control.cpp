@@ -207,7 +207,15 @@ Produccion_Control::Revision Produccion_Control::Revisar_RP(int fila, const QStr
   if (hoja_.Buscar_RP(rp, fila) >= 0) {
     mensaje = QStringLiteral("El RP ") + rp + QStringLiteral(" ya figura");
   } else if (rp.isEmpty()) {
-    return Revision::Vacio;
+    // Emptying the RP of a stored row removes what it stores: the user says
+    // so first.
+    const QString& guardado = hoja_.RP_Grabado(fila);
+    if (guardado.isEmpty()) return Revision::Vacio;
+    if (vb::MsgBox(QStringLiteral("Se eliminará la producción guardada del animal ") + guardado +
+                       QStringLiteral(" en este control. ¿Continúa?"),
+                   vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2) == vb::vbYes)
+      return Revision::Vacio;
+    return Revision::Rechazado;
   } else if (!Buscar_Animal(rp)) {
     mensaje = QStringLiteral("El animal ") + rp + QStringLiteral(" no existe en este ") + MLenguaje::Tambo_Minuscula();
   } else {
@@ -436,33 +444,15 @@ Produccion_Control::Cierre Produccion_Control::Grabar_Control() {
 // yet, are read once for the whole sheet, not searched row by row). A row
 // not stored yet is added whole and its animal's entry date follows the
 // rule of CL_Rutinas::Adelantar_Fecha_Ingreso (set when empty or later than
-// the test day); a stored row gets only the cells the user changed, and the
-// new number only when the user changed something in this opening (rows
-// stored or removed while moving through the sheet included): a sheet
-// closed as it was read writes nothing. A row whose RP the user changed
-// after it was stored counts as new: each of its cells is written, also
-// over a row another user stored for the new RP meanwhile.
+// the test day); a stored row gets only the cells the user changed, and its
+// new number when that differs from its stored one. A row whose RP the user
+// changed after it was stored counts as new: each of its cells is written,
+// also over a row another user stored for the new RP meanwhile.
 void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& guardadas, std::vector<int>& escritas) {
-  bool cambio = Hubo_Cambios;
-  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
-    // What was read for the former RP is not what the new one stores.
-    if (RP_Cambiado(r)) hoja_.Olvidar_Leidos(r);
-    cambio = Quitar_Anterior(r) || cambio;
-  }
   const vb::Date fecha = Fecha_Control();
   const QVariant dia = Dia(fecha);
   const QVariantList ept = conjuntos::EPT();
   const auto& campos = Campos();
-  // The stored rows of the test day by RP: their number (Null when one RP
-  // has two rows).
-  QHash<QString, QVariant> guardados;
-  Base_Datos.ReadRows(QStringLiteral("SELECT RP, Fila FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
-                                     "AND N_Tambo = ? AND Fecha_Control = ?"),
-                      QVariantList(ept) << dia, [&](const QVariantList& fila) {
-                        const QString clave =
-                            Hoja_Produccion::Clave_RP(vb::IsNull(fila.front()) ? QString() : fila.front().toString());
-                        guardados.insert(clave, guardados.contains(clave) ? vb::Null() : fila.at(1));
-                      });
   std::optional<QSet<QString>> animales;
   const auto es_del_tambo = [&](const QString& clave) {
     if (!animales) {
@@ -475,6 +465,26 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
     }
     return animales->contains(clave);
   };
+  for (int r = 0; r < hoja_.Cantidad_Filas(); ++r) {
+    if (!RP_Cambiado(r)) continue;
+    // A row retyped with an RP of no animal of the farm is not stored (it is
+    // named below): the row stored under its former RP stays as it was.
+    const QString& rp = hoja_.RP(r);
+    if (!rp.isEmpty() && !es_del_tambo(Hoja_Produccion::Clave_RP(rp))) continue;
+    // What was read for the former RP is not what the new one stores.
+    hoja_.Olvidar_Leidos(r);
+    Quitar_Anterior(r);
+  }
+  // The stored rows of the test day by RP: their number (Null when one RP
+  // has two rows).
+  QHash<QString, QVariant> guardados;
+  Base_Datos.ReadRows(QStringLiteral("SELECT RP, Fila FROM Produccion WHERE N_Entidad = ? AND N_Productor = ? "
+                                     "AND N_Tambo = ? AND Fecha_Control = ?"),
+                      QVariantList(ept) << dia, [&](const QVariantList& fila) {
+                        const QString clave =
+                            Hoja_Produccion::Clave_RP(vb::IsNull(fila.front()) ? QString() : fila.front().toString());
+                        guardados.insert(clave, guardados.contains(clave) ? vb::Null() : fila.at(1));
+                      });
 
   // What each row with an RP needs: its number, whether it is added, the
   // cells changed (bit j for value j) and whether its stored number differs.
@@ -504,7 +514,6 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
         if (hoja_.Celda_Cambiada(r, j)) plan.cambios |= 1U << j;
       if (!vb::IsNumeric(*guardado) || vb::CDbl(*guardado) != numero) plan.cambios |= kNumero;
     }
-    cambio = cambio || (plan.cambios & kTodas) != 0;
     planes.push_back(plan);
   }
 
@@ -547,8 +556,7 @@ void Produccion_Control::Guardar_Hoja(QStringList& faltantes, std::vector<int>& 
       escritas.push_back(plan.fila);
       continue;
     }
-    // A stored row keeps its number while nothing else changes.
-    const quint32 cambios = cambio ? plan.cambios : plan.cambios & kTodas;
+    const quint32 cambios = plan.cambios;
     if (cambios == 0) continue;
     if (cambios & kNumero) valores << plan.numero;
     for (int j = 0; j < Hoja_Produccion::kValores; ++j)

@@ -58,8 +58,11 @@ class Produccion_Control {
   enum class Revision {
     Aceptado,   // a known animal (or a discarded one already in this test day)
     Vacio,      // no RP: the row stays without one
-    Rechazado,  // the message has been shown; the caller empties the RP
+    Rechazado,  // the message has been shown; the caller puts back the RP
+                // the row is stored under (empty for a row not stored)
   };
+  // An RP emptied in a row stored under another asks first whether that
+  // row is to be removed: No refuses the empty RP.
   Revision Revisar_RP(int fila, const QString& rp);
 
   // ---- Storing.
@@ -80,12 +83,12 @@ class Produccion_Control {
   };
   // The store at closing: every row with an RP, numbered 0, 1, 2… in sheet
   // order. A stored row gets only the cells the user changed, and its new
-  // number only when the user changed something in this opening
-  // (Hubo_Cambios, or a change at the close): a sheet closed as it was read
-  // writes nothing. A row whose RP changed since it was stored is written
-  // whole. Rows whose animal no longer exists are left out and named in one
-  // message. Without any value, a new test day is
-  // deleted and an edited one asks first. A failure is reported and gives
+  // number when it differs from the stored one: a sheet closed as it was
+  // read writes nothing but the numbers that close a gap. A row whose RP
+  // changed since it was stored is written whole. Rows whose animal does
+  // not exist are left out and named in one message (a row retyped with
+  // such an RP leaves the row of its former RP as stored). Without any
+  // value, a new test day is deleted and an edited one asks first. A failure is reported and gives
   // Cancelado. Once stored, the test day's recordset is let go
   // (Rs_Produccion_Control nothing, Hay_Produccion_Control false): the
   // window closes.

@@ -46,10 +46,15 @@ std::optional<qint32> Entero_Digitos(const QString& texto) {
   return n.ok() ? std::optional<qint32>(n.value) : std::nullopt;
 }
 
+// The rows of one invoice of the tank, by its number and centre: a number
+// or centre stored Null is the empty one, as the window shows it.
+const QString kDe_La_Factura =
+    kDelTermo + QStringLiteral(" AND COALESCE(N_Factura, '') = ? AND COALESCE(Centro_Inseminacion, '') = ?");
+
 const QString kFilas_Factura =
     QStringLiteral("SELECT Fecha_Factura, HBA_Toro, Cantidad_Comprada, N_Entidad, N_Productor, N_Termo, N_Factura, "
                    "Centro_Inseminacion FROM Compras_Semen") +
-    kDelTermo + QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? ORDER BY rowid");
+    kDe_La_Factura + QStringLiteral(" ORDER BY rowid");
 
 void Invalidar(qint16 N_Termo) {
   if (ObjetoDatoGlobal) ObjetoDatoGlobal->InvalidarTermo(N_Entidad_Corriente, N_Productor_Corriente, N_Termo);
@@ -162,8 +167,8 @@ void Guardar(const Factura& entrada, qint16 N_Termo, const Factura_Anterior* ant
           anterior->Leidas.At(static_cast<qsizetype>(i)).Borrar();
         else
           Base_Datos.Execute(
-              QStringLiteral("DELETE FROM Compras_Semen WHERE rowid = (SELECT rowid FROM Compras_Semen") + kDelTermo +
-                  QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ? AND HBA_Toro = ? LIMIT 1)"),
+              QStringLiteral("DELETE FROM Compras_Semen WHERE rowid = (SELECT rowid FROM Compras_Semen") +
+                  kDe_La_Factura + QStringLiteral(" AND HBA_Toro = ? LIMIT 1)"),
               Termo(N_Termo) << anterior->Numero << anterior->Centro << anterior->Filas[i].HBA);
       }
     }
@@ -201,7 +206,7 @@ void Guardar(const Factura& entrada, qint16 N_Termo, const Factura_Anterior* ant
 }
 
 bool Anular(qint16 N_Termo, const QString& numero, const QString& centro) {
-  const QString delFactura = kDelTermo + QStringLiteral(" AND N_Factura = ? AND Centro_Inseminacion = ?");
+  const QString& delFactura = kDe_La_Factura;
   const QVariantList factura = Termo(N_Termo) << numero << centro;
   // The straws the invoice brought each bull, in the order of its rows.
   QList<qint32> toros;

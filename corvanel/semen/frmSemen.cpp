@@ -259,6 +259,7 @@ void frmSemen::Mostrar_Compras_Semen() {
   FlexGrid* g = Grilla_Compras_I;
   g->setVisible(false);
   filaSeleccionada_ = 0;
+  elegida_ = false;
   factura_.clear();
   centro_.clear();
   const std::vector<Grillas_Semen::Fila_Compra> filas = Grillas_Semen::Filas_Compras(Rs_Compras_Semen);
@@ -386,7 +387,7 @@ void frmSemen::Marcar_Factura() {
   const controls::OleColor fondo = Color(QPalette::Highlight), texto = Color(QPalette::HighlightedText);
   filaSeleccionada_ = 0;
   for (int f = 1; f < g->Rows(); ++f) {
-    const bool suya = !factura_.isEmpty() && g->TextMatrix(f, 3) == centro_ && g->TextMatrix(f, 4) == factura_;
+    const bool suya = elegida_ && g->TextMatrix(f, 3) == centro_ && g->TextMatrix(f, 4) == factura_;
     Pintar_Fila(g, f, suya ? fondo : 0, suya ? texto : 0);
     if (suya && filaSeleccionada_ == 0) filaSeleccionada_ = f;
   }
@@ -394,8 +395,10 @@ void frmSemen::Marcar_Factura() {
 
 void frmSemen::Seleccionar_Compra(int fila) {
   FlexGrid* g = Grilla_Compras_I;
-  if (fila < 1 || fila >= g->Rows() || (g->TextMatrix(fila, 4).isEmpty() && g->TextMatrix(fila, 3).isEmpty())) return;
+  // An invoice's row always shows its bull; its number or centre may be empty.
+  if (fila < 1 || fila >= g->Rows() || g->TextMatrix(fila, 1).isEmpty()) return;
   cargando_ = true;
+  elegida_ = true;
   centro_ = g->TextMatrix(fila, 3);
   factura_ = g->TextMatrix(fila, 4);
   Marcar_Factura();
@@ -450,7 +453,7 @@ void frmSemen::cmdNueva_Click() {
 }
 
 void frmSemen::cmdModificar_Click() {
-  if (factura_.isEmpty() && centro_.isEmpty()) return;
+  if (!elegida_) return;
   Modificando_Compra = true;
   Pantalla::Fijar_Puntero(Qt::WaitCursor);
   {
@@ -463,7 +466,7 @@ void frmSemen::cmdModificar_Click() {
 }
 
 void frmSemen::cmdAnular_Click() {
-  if (factura_.isEmpty() && centro_.isEmpty()) return;
+  if (!elegida_) return;
   if (vb::MsgBox(QStringLiteral("¿Confirma que quiere eliminar la factura ") + factura_ + u'?',
                  vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2) != vb::vbYes)
     return;

@@ -102,6 +102,9 @@ class frmSemen : public QDialog {
   bool cargando_ = false;
   int columnaOrden_ = 5;
   int filaSeleccionada_ = 0;
+  // The invoice chosen: its number and centre as the grid shows them (a
+  // Null one empty).
+  bool elegida_ = false;
   QString factura_, centro_;
   qint32 toro_ = 0;
   frmSeleccionar_Toro* picker_ = nullptr;

@@ -671,17 +671,102 @@ TEST_F(CargaEventos, ThePresentationFromTheEventListReportsAMissingRow) {
 
 // ---- Persons.
 
-TEST_F(CargaEventos, TheInseminatorsBlankEntryClearsTheChoice) {
+// Both persons' lists end with the blank entry, number 0: chosen in the
+// responsible list it clears the choice (nobody), in the inseminator list it
+// stays chosen.
+TEST_F(CargaEventos, ThePersonsBlankEntryIsNumberZeroAndStaysChosenAsInseminator) {
   Ejecutar(QStringLiteral("INSERT INTO Inseminadores (N_Entidad, N_Productor, N_Tambo, N_Inseminador, "
                           "Nombre_Inseminador) VALUES (1, 1, 1, 1, 'Zoe'), (1, 1, 1, 2, 'Ana')"));
+  Ejecutar(QStringLiteral("INSERT INTO Responsables (N_Entidad, N_Productor, N_Tambo, N_Responsable, "
+                          "Nombre_Responsable) VALUES (1, 1, 1, 1, 'Juan'), (1, 1, 1, 2, 'Bea')"));
   Abrir();
-  QComboBox* lista = ventana->cmbSeleccionInseminador;
-  ASSERT_EQ(lista->count(), 3);
-  EXPECT_EQ(lista->itemText(0), "Ana");
-  EXPECT_EQ(lista->itemText(2), " ");
-  lista->setCurrentIndex(0);
-  lista->setCurrentIndex(2);
-  EXPECT_EQ(lista->currentIndex(), -1);
+  for (QComboBox* lista : {ventana->cmbSeleccionInseminador, ventana->cmbSeleccionResponsable}) {
+    SCOPED_TRACE(lista->objectName().toStdString());
+    ASSERT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->itemText(2), " ");
+    EXPECT_EQ(lista->itemData(2).toInt(), 0);
+    lista->setCurrentIndex(0);
+    lista->setCurrentIndex(2);
+    EXPECT_EQ(lista->currentIndex(), lista == ventana->cmbSeleccionInseminador ? 2 : -1);
+  }
+  EXPECT_EQ(ventana->cmbSeleccionInseminador->itemText(0), "Ana");
+}
+
+// A new service saved with the blank entry chosen in both persons' lists
+// stores the inseminator 0 and nobody (-1) as responsible. A stored service
+// whose date alone is changed keeps the persons it stored (0, Null, a
+// person's number); a person the user chooses is stored; a stored person
+// the list does not hold was reported and is stored as nobody (-1).
+TEST_F(CargaEventos, ThePersonsOfASavedEventAreWhatTheUserChoseOrWhatWasStored) {
+  Ejecutar(QStringLiteral("UPDATE Tambos SET Cargar_Responsable_SiNo = 1"));
+  Ejecutar(QStringLiteral("INSERT INTO Inseminadores (N_Entidad, N_Productor, N_Tambo, N_Inseminador, "
+                          "Nombre_Inseminador) VALUES (1, 1, 1, 1, 'Zoe'), (1, 1, 1, 2, 'Ana')"));
+  Ejecutar(QStringLiteral("INSERT INTO Responsables (N_Entidad, N_Productor, N_Tambo, N_Responsable, "
+                          "Nombre_Responsable) VALUES (1, 1, 1, 1, 'Juan'), (1, 1, 1, 2, 'Bea')"));
+  Animal_De(QStringLiteral("A1"), 1000);
+  const auto personas = [](qint32 n) {
+    const auto texto = [](const QVariant& v) { return vb::IsNull(v) ? QStringLiteral("Null") : v.toString(); };
+    dao::Recordset rs = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT N_Responsable, N_Inseminador FROM Eventos WHERE N_Evento = ?"), {n});
+    return rs.Eof() ? std::string() : (texto(rs.Value(0)) + u'/' + texto(rs.Value(1))).toStdString();
+  };
+  // A new service, the blank entry chosen in both lists.
+  Abrir();
+  Elegir_Evento(Codigo_Evento::Servicio);
+  ventana->RP->setText(QStringLiteral("A1"));
+  ventana->txtFecha_Evento->SetText(Hace(30).toString(QStringLiteral("dd/MM/yy")));
+  ventana->HBA_Toro->setText(QStringLiteral("??"));
+  for (QComboBox* lista : {ventana->cmbSeleccionResponsable, ventana->cmbSeleccionInseminador})
+    lista->setCurrentIndex(lista->count() - 1);
+  {
+    ScriptedDialogs ninguno;
+    ventana->cmdAceptar_Click();
+  }
+  ASSERT_EQ(Eventos_Guardados(), 1);
+  EXPECT_EQ(personas(Base_Datos.Scalar(QStringLiteral("SELECT N_Evento FROM Eventos")).toInt()), "-1/0");
+  ventana.reset();
+
+  const struct Caso {
+    QVariant responsable, inseminador;  // stored
+    int elegido;                         // the inseminator the user chooses (-1: none)
+    QStringList mensajes;
+    QString guardado;
+  } casos[] = {
+      {0, 0, -1, {}, QStringLiteral("0/0")},
+      {vb::Null(), vb::Null(), -1, {}, QStringLiteral("Null/Null")},
+      {-1, -1, -1, {}, QStringLiteral("-1/-1")},
+      {2, 1, -1, {}, QStringLiteral("2/1")},
+      {0, 0, 2, {}, QStringLiteral("0/2")},
+      {7, 0, -1, {QStringLiteral("No se encontró el Responsable")}, QStringLiteral("-1/0")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.guardado.toStdString() << " " << c.elegido);
+    Ejecutar(QStringLiteral("DELETE FROM Eventos"));
+    Ev servicio{QStringLiteral("A1"), Hace(50), Codigo_Evento::Servicio};
+    servicio.toro = -1;
+    const qint32 n = Agregar(servicio);
+    Ejecutar(QStringLiteral("UPDATE Eventos SET N_Responsable = ?, N_Inseminador = ? WHERE N_Evento = ?"),
+             {c.responsable, c.inseminador, n});
+    Abrir();
+    {
+      ScriptedDialogs dialogos;
+      for (const QString& m : c.mensajes) dialogos.Expect(DialogKind::MessageBox, m, vb::vbOK);
+      Mostrar(QStringLiteral("A1"), n);
+    }
+    ventana->txtFecha_Evento->SetText(Hace(45).toString(QStringLiteral("dd/MM/yy")));
+    if (c.elegido >= 0)
+      ventana->cmbSeleccionInseminador->setCurrentIndex(ventana->cmbSeleccionInseminador->findData(c.elegido));
+    {
+      ScriptedDialogs ninguno;
+      ventana->cmdAceptar_Click();
+    }
+    EXPECT_EQ(CL_Rutinas::Campo_Fecha(
+                  Base_Datos.Scalar(QStringLiteral("SELECT Fecha_Evento FROM Eventos WHERE N_Evento = ?"), {n}))
+                  .toQDate(),
+              Hace(45));
+    EXPECT_EQ(personas(n), c.guardado.toStdString());
+    ventana.reset();
+  }
 }
 
 // A stored person's number that the list does not hold is reported as the
@@ -727,13 +812,16 @@ TEST_F(CargaEventos, AStoredPersonNotInTheListIsReportedAsTheEventShows) {
       Mostrar(QStringLiteral("A1"), n);
       for (const platform::DialogRequest& r : dialogos.Seen()) EXPECT_EQ(r.flags, vb::vbCritical);
     }
-    // The person found is chosen; nobody otherwise.
+    // The person found is chosen, and a 0 the inseminator's blank entry;
+    // nobody otherwise.
     const auto Elegido = [](const QComboBox* lista) {
       return lista->currentIndex() < 0 ? -1 : lista->currentData().toInt();
     };
-    const auto Esperado = [&c](int numero) { return c.registrados && (numero == 1 || numero == 2) ? numero : -1; };
-    EXPECT_EQ(Elegido(ventana->cmbSeleccionResponsable), Esperado(c.responsable));
-    EXPECT_EQ(Elegido(ventana->cmbSeleccionInseminador), Esperado(c.inseminador));
+    const auto Esperado = [&c](int numero, bool blanco) {
+      return c.registrados && (numero == 1 || numero == 2 || (blanco && numero == 0)) ? numero : -1;
+    };
+    EXPECT_EQ(Elegido(ventana->cmbSeleccionResponsable), Esperado(c.responsable, false));
+    EXPECT_EQ(Elegido(ventana->cmbSeleccionInseminador), Esperado(c.inseminador, true));
     ventana.reset();
   }
 }

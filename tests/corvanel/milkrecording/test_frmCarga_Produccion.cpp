@@ -30,6 +30,7 @@
 #include "corvanel/milkrecording/frmAM_Control.h"
 #include "corvanel/milkrecording/frmCarga_Produccion.h"
 #include "corvanel/milkrecording/frmConfig_Carga_Prod.h"
+#include "mensajes_en_ventana.h"
 #include "produccion_prueba.h"
 #include "tests/support/motor_prueba.h"
 
@@ -320,19 +321,113 @@ TEST_F(CargaProduccion, ARowWhoseRpWasRetypedStoresWhatTheSheetShowedForIt) {
   EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Leche1")).toDouble(), 7);
 }
 
-// A stored test day with a gap between its rows, opened, one row changed,
-// the rows walked through with the Down key (each row left is stored when
-// it changed), closed: the rows are numbered again without the gap, and
-// nothing else is written; another row's values stay exactly as stored (a
-// count that is no grade's, shown as a grade; a double, on a file).
+// Keys as the window system delivers them, to the window's focus widget.
+void Teclear(QWidget& ventana, const QString& texto) {
+  for (const QChar c : texto) QTest::keyClick(ventana.windowHandle(), c.toLatin1());
+}
+
+// A row the user typed and stored (H1, 7 litres), whose RP he then retypes
+// and leaves with Down: an RP of no animal or of another row is refused
+// with its one message, the box shows the stored RP again and the stored
+// row stays as it was, also after the close (the message box, taking the
+// focus from the RP box, does not start a second check); an emptied RP asks
+// whether the
+// stored row goes, and only Yes removes it. Closing with the refused RP
+// still in its box refuses it the same way and keeps the window open.
+TEST_F(CargaProduccion, ARowRetypedWithAnRpThatCannotBeStoredKeepsItsStoredRow) {
+  const struct Caso {
+    const char* rp;       // typed over H1
+    QString mensaje;      // the only message
+    int respuesta;        // its answer
+    bool cerrando;        // the window closed with the RP in its box
+    bool queda;           // H1's stored row stays
+  } casos[] = {
+      {"H11", QStringLiteral("El animal H11 no existe en este tambo"), vb::vbOK, false, true},
+      {"C3", QStringLiteral("El RP C3 ya figura"), vb::vbOK, false, true},
+      {"", QStringLiteral("Se eliminará la producción guardada del animal H1 en este control. ¿Continúa?"),
+       vb::vbNo, false, true},
+      {"", QStringLiteral("Se eliminará la producción guardada del animal H1 en este control. ¿Continúa?"),
+       vb::vbYes, false, false},
+      {"H11", QStringLiteral("El animal H11 no existe en este tambo"), vb::vbOK, true, true},
+  };
+  Animales({QStringLiteral("C3"), QStringLiteral("H1")});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.rp << " " << c.respuesta << (c.cerrando ? " closing" : ""));
+    Ejecutar(QStringLiteral("DELETE FROM Produccion"));
+    Ejecutar(QStringLiteral("DELETE FROM Controles"));
+    Control(kDia);
+    Fila(kDia, QStringLiteral("C3"), 0, 9);
+    ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
+    ASSERT_TRUE(ventana->Hoja.RP_Abierto(1));
+    const frmCarga_Produccion::Linea_Pantalla& l = ventana->Lineas[1];
+    const auto pulsar = [this](Qt::Key tecla) {
+      ASSERT_TRUE(testing_support::WaitUntil([this] { return !ventana->Timer_Demora->isActive(); }));
+      QTest::keyClick(ventana->windowHandle(), tecla);
+    };
+    // H1 with 7 litres, stored as the row is left with Down.
+    l.txtRP->setFocus();
+    ASSERT_TRUE(testing_support::WaitUntil([&l] { return l.txtRP->hasFocus(); }));
+    Teclear(*ventana, QStringLiteral("H1"));
+    ASSERT_NO_FATAL_FAILURE(pulsar(Qt::Key_Right));
+    ASSERT_TRUE(l.txtIng[0]->hasFocus());
+    Teclear(*ventana, QStringLiteral("7"));
+    {
+      ScriptedDialogs ninguno;
+      ASSERT_NO_FATAL_FAILURE(pulsar(Qt::Key_Down));
+    }
+    ASSERT_EQ(Guardado(kDia, QStringLiteral("H1"), QStringLiteral("Leche1")).toDouble(), 7);
+    // Back to it, the RP retyped.
+    l.txtRP->setFocus();
+    ASSERT_TRUE(testing_support::WaitUntil([&l] { return l.txtRP->hasFocus(); }));
+    l.txtRP->selectAll();
+    ASSERT_NO_FATAL_FAILURE(pulsar(Qt::Key_Backspace));
+    Teclear(*ventana, QString::fromLatin1(c.rp));
+    {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, c.mensaje, c.respuesta);
+      // Each message a real window, which takes the focus from the RP box.
+      testing_support::MessageWindows ventanas;
+      if (c.cerrando)
+        ventana->cmdCerrar_Click();
+      else
+        ASSERT_NO_FATAL_FAILURE(pulsar(Qt::Key_Down));
+      EXPECT_EQ(dialogos.Texts().join(u'|').toStdString(), c.mensaje.toStdString());
+    }
+    if (c.queda) {
+      EXPECT_TRUE(ventana->isVisible());
+      EXPECT_EQ(l.txtRP->text().toStdString(), "H1");
+      EXPECT_EQ(ventana->Hoja.RP(1).toStdString(), "H1");
+      EXPECT_EQ(Guardado(kDia, QStringLiteral("H1"), QStringLiteral("Leche1")).toDouble(), 7);
+    } else {
+      EXPECT_TRUE(vb::IsNull(Guardado(kDia, QStringLiteral("H1"), QStringLiteral("Leche1"))));
+    }
+    {
+      ScriptedDialogs ninguno;
+      ventana->cmdCerrar_Click();
+    }
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(Filas_Guardadas(kDia), c.queda ? 2 : 1);
+    if (c.queda) {
+      EXPECT_EQ(Guardado(kDia, QStringLiteral("H1"), QStringLiteral("Leche1")).toDouble(), 7);
+      EXPECT_EQ(Guardado(kDia, QStringLiteral("H1"), QStringLiteral("Fila")).toInt(), 1);
+    }
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Leche1")).toDouble(), 9);
+    ventana.reset();
+  }
+}
+
+// A stored test day with a gap between its rows, opened, closed: the rows
+// are numbered again without the gap, whether one row was changed and the
+// rows walked through with the Down key (each row left is stored when it
+// changed) or the sheet was only looked at, and nothing else is written;
+// another row's values stay exactly as stored (a count that is no grade's,
+// shown as a grade; a double, on a file). Opened again, the sheet holds the
+// rows without a blank fixed row between them.
 TEST_F(CargaProduccion, AWalkThatChangedOneRowNumbersTheRowsWithoutGaps) {
   Ejecutar(QStringLiteral("UPDATE Tambos SET Analisis_Cel_Som_SiNo = 1"));
   vb::SaveSetting(QString::fromLatin1(Config_Carga_Produccion::kSeccion),
                   QStringLiteral("Modo_Carga_Cel_Som"), QStringLiteral("1"));
   Animales({QStringLiteral("V1"), QStringLiteral("V3")});
-  Control(kDia);
-  Fila(kDia, QStringLiteral("V3"), 0, 10, 250000);
-  Fila(kDia, QStringLiteral("V1"), 2, 20.8, 208000);
   const auto fila = [](const char* rp) {
     dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral("SELECT * FROM Produccion WHERE RP = ?"),
                                                  dao::RecordsetType::Snapshot, {QString::fromLatin1(rp)});
@@ -350,23 +445,42 @@ TEST_F(CargaProduccion, AWalkThatChangedOneRowNumbersTheRowsWithoutGaps) {
         return false;
     return true;
   };
-  const QVariantMap v1 = fila("V1");
-  const QVariantMap v3 = fila("V3");
-  ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
-  ASSERT_EQ(ventana->Hoja.Cantidad_Filas(), 4);
-  ASSERT_NO_FATAL_FAILURE(
-      Recorrer(*ventana, 0, 0, QStringLiteral("11"), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}));
-  EXPECT_TRUE(ventana->Lineas[3].txtIng[0]->hasFocus());
-  EXPECT_EQ(Guardado(kDia, QStringLiteral("V3"), QStringLiteral("Leche1")).toDouble(), 11);
-  {
-    ScriptedDialogs ninguno;
-    ventana->cmdCerrar_Click();
+  for (const bool recorrer : {true, false}) {
+    SCOPED_TRACE(recorrer ? "walked" : "looked at");
+    Ejecutar(QStringLiteral("DELETE FROM Produccion"));
+    Ejecutar(QStringLiteral("DELETE FROM Controles"));
+    Control(kDia);
+    Fila(kDia, QStringLiteral("V3"), 0, 10, 250000);
+    Fila(kDia, QStringLiteral("V1"), 2, 20.8, 208000);
+    const QVariantMap v1 = fila("V1");
+    const QVariantMap v3 = fila("V3");
+    ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
+    ASSERT_EQ(ventana->Hoja.Cantidad_Filas(), 4);
+    if (recorrer) {
+      ASSERT_NO_FATAL_FAILURE(
+          Recorrer(*ventana, 0, 0, QStringLiteral("11"), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}));
+      EXPECT_TRUE(ventana->Lineas[3].txtIng[0]->hasFocus());
+      EXPECT_EQ(Guardado(kDia, QStringLiteral("V3"), QStringLiteral("Leche1")).toDouble(), 11);
+    }
+    {
+      ScriptedDialogs ninguno;
+      ventana->cmdCerrar_Click();
+    }
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("V3"), QStringLiteral("Fila")).toInt(), 0);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("V1"), QStringLiteral("Fila")).toInt(), 1);
+    EXPECT_TRUE(iguales(fila("V1"), v1, {QStringLiteral("Fila")}));
+    EXPECT_TRUE(iguales(fila("V3"), v3, recorrer ? QStringList{QStringLiteral("Leche1")} : QStringList{}));
+    ventana.reset();
+    ASSERT_NO_FATAL_FAILURE(Mostrar_Editado());
+    EXPECT_EQ(ventana->Hoja.Cantidad_Filas(), 3);
+    EXPECT_EQ(ventana->Hoja.RP(1).toStdString(), "V1");
+    {
+      ScriptedDialogs ninguno;
+      ventana->cmdCerrar_Click();
+    }
+    ventana.reset();
   }
-  EXPECT_FALSE(ventana->isVisible());
-  EXPECT_EQ(Guardado(kDia, QStringLiteral("V3"), QStringLiteral("Fila")).toInt(), 0);
-  EXPECT_EQ(Guardado(kDia, QStringLiteral("V1"), QStringLiteral("Fila")).toInt(), 1);
-  EXPECT_TRUE(iguales(fila("V1"), v1, {QStringLiteral("Fila")}));
-  EXPECT_TRUE(iguales(fila("V3"), v3, {QStringLiteral("Leche1")}));
 }
 
 TEST_F(CargaProduccion, PastedTextPassesTheFiltersOfTypedText) {

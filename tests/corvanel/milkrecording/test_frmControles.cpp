@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -283,7 +284,8 @@ TEST_F(Controles, EditShowsTheProductionEntryOnTheSelectedControl) {
 // representative count, rows without a sheet order, animals without an
 // entry date): each one opened for editing from the list, in either
 // somatic-cell mode, walked down and closed without a change leaves the
-// whole database as it was.
+// whole database as it was; the first close of the test day whose rows have
+// no sheet order numbers them 0, 1, 2… and writes nothing else.
 TEST_F(Controles, ATestDayEditedAndClosedWithoutAChangeLeavesTheDatabaseAsItWas) {
   Ejecutar(QStringLiteral("UPDATE Tambos SET N_Ordenes = 2, Analisis_Grasa_SiNo = 1, Analisis_Prot_SiNo = 1, "
                           "Analisis_Cel_Som_SiNo = 1"));
@@ -311,12 +313,30 @@ TEST_F(Controles, ATestDayEditedAndClosedWithoutAChangeLeavesTheDatabaseAsItWas)
                valores);
     }
   }
+  // The day's rows by RP, their numbers apart.
+  const auto filas = [](const QDate& dia, QList<qint32>* numeros) {
+    QString texto;
+    dao::Recordset rs = Base_Datos.OpenRecordset(
+        QStringLiteral("SELECT * FROM Produccion WHERE Fecha_Control = ? ORDER BY RP"), dao::RecordsetType::Snapshot,
+        {QVariant::fromValue(vb::Date::FromQDate(dia))});
+    for (; !rs.Eof(); rs.MoveNext())
+      for (int c = 0; c < rs.FieldCount(); ++c) {
+        if (rs.FieldAt(c).name.compare(QLatin1String("Fila"), Qt::CaseInsensitive) != 0)
+          texto += rs.TextValue(c) + u'|';
+        else if (numeros)
+          *numeros << (rs.IsNullValue(c) ? -1 : rs.IntValue(c));
+      }
+    return texto;
+  };
   const QString seccion = QStringLiteral("Config Carga Produccion");
   for (const char* modo : {"1", "0"}) {
     vb::SaveSetting(seccion, QStringLiteral("Modo_Carga_Cel_Som"), QString::fromLatin1(modo));
     for (const QDate& dia : dias) {
       SCOPED_TRACE(modo + (" " + dia.toString(Qt::ISODate).toStdString()));
       const QByteArray huella = testing_support::Huella(Base_Datos.Name());
+      const bool sin_orden = modo[0] == '1' && dia == dias[0];
+      const QString antes = filas(dia, nullptr);
+      const quint64 cambios = Base_Datos.ChangeCount();
       frmControles f;
       Seleccionar(f, Fila_De(*f.Grilla_Controles, vb::Date::FromQDate(dia)));
       int bajadas = 0;
@@ -335,7 +355,16 @@ TEST_F(Controles, ATestDayEditedAndClosedWithoutAChangeLeavesTheDatabaseAsItWas)
         f.cmdEditar_Click();
       }
       EXPECT_EQ(bajadas, 5);
-      EXPECT_EQ(testing_support::Huella(Base_Datos.Name()), huella);
+      if (!sin_orden) {
+        EXPECT_EQ(testing_support::Huella(Base_Datos.Name()), huella);
+        continue;
+      }
+      QList<qint32> numeros;
+      EXPECT_EQ(filas(dia, &numeros), antes);
+      std::sort(numeros.begin(), numeros.end());
+      for (int i = 0; i < numeros.size(); ++i) EXPECT_EQ(numeros[i], i);
+      for (const char* tabla : {"Animales", "Eventos", "Controles"})
+        EXPECT_FALSE(Base_Datos.MayHaveChanged(QString::fromLatin1(tabla), cambios)) << tabla;
     }
   }
   vb::DeleteSetting(seccion);

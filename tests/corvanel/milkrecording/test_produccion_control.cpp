@@ -248,8 +248,9 @@ TEST_F(ProduccionControl, RowsAddedWhileMovingAreNumberedWithoutGapsAtTheClose) 
 
 // A stored test day closed after editing (somatic cells shown as grades):
 // only the cells the user changed are written, and rows that are new; the
-// rows are numbered again only when something changed; only a new row moves
-// its animal's entry date back.
+// rows are numbered again at every close, also when nothing changed (the
+// gap before B2 goes, and only B2's number is written); only a new row
+// moves its animal's entry date back.
 TEST_F(ProduccionControl, ClosingAnEditedTestDayWritesOnlyWhatTheUserChanged) {
   enum class Cambio { Ninguno, Valor, Fila_Nueva };
   for (const Cambio cambio : {Cambio::Ninguno, Cambio::Valor, Cambio::Fila_Nueva}) {
@@ -280,14 +281,15 @@ TEST_F(ProduccionControl, ClosingAnEditedTestDayWritesOnlyWhatTheUserChanged) {
     const quint64 antes = Base_Datos.ChangeCount();
     ScriptedDialogs ninguno;
     ASSERT_EQ(editada.Grabar_Control(), Produccion_Control::Cierre::Guardado);
-    EXPECT_EQ(Base_Datos.MayHaveChanged(QStringLiteral("Produccion"), antes), cambio != Cambio::Ninguno);
+    EXPECT_TRUE(Base_Datos.MayHaveChanged(QStringLiteral("Produccion"), antes));
     EXPECT_EQ(Base_Datos.MayHaveChanged(QStringLiteral("Animales"), antes), cambio == Cambio::Fila_Nueva);
     EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Leche1")).toDouble(), 12.5);
     EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Cel_Som1")).toDouble(), 250000);
     EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Cel_Som1")).toDouble(), 1200000);
     EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Leche1")).toDouble(),
               cambio == Cambio::Valor ? 9 : 8);
-    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), cambio == Cambio::Ninguno ? 2 : 1);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("A1"), QStringLiteral("Fila")).toInt(), 0);
+    EXPECT_EQ(Guardado(kDia, QStringLiteral("B2"), QStringLiteral("Fila")).toInt(), 1);
     if (cambio == Cambio::Fila_Nueva) {
       EXPECT_EQ(Guardado(kDia, QStringLiteral("C3"), QStringLiteral("Fila")).toInt(), 2);
     }

@@ -353,6 +353,73 @@ TEST_F(VentanaSemen, ThePurchaseEditorLoadsAnInvoiceAndSavesItsChange) {
   nueva.cmdAceptar_Click();
 }
 
+// An invoice stored with its centre or its number Null (written by another
+// program) is the invoice with that box empty: chosen in the semen window it
+// opens in the editor with its date and items, and its change is saved over
+// its own rows; cancelled from the window, its rows and straws go.
+TEST_F(VentanaSemen, AnInvoiceWithANullCentreOrNumberLoadsSavesAndCancelsAsAnyOther) {
+  const struct Caso {
+    const char* nulo;  // the field stored Null
+    bool anular;       // cancelled instead of changed
+    QString guardada;  // the invoice's rows afterwards: number|centre|bull|straws
+    int stock;         // bull 222's straws afterwards
+  } casos[] = {
+      {"Centro_Inseminacion", false, QStringLiteral("00000002|CIAVT|222|6"), 6},
+      {"N_Factura", false, QStringLiteral("00000003|CIAVT|222|6"), 6},
+      {"Centro_Inseminacion", true, QString(), 0},
+      {"N_Factura", true, QString(), 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.nulo << (c.anular ? " cancelled" : " changed"));
+    Ejecutar(QStringLiteral("DELETE FROM Compras_Semen"));
+    Ejecutar(QStringLiteral("DELETE FROM Stock_Semen"));
+    Compra(1, QStringLiteral("00000002"), QStringLiteral("CIAVT"), 222, 5, prueba_conjuntos::Dia(2025, 11, 2));
+    Ejecutar(QStringLiteral("UPDATE Compras_Semen SET %1 = NULL").arg(QString::fromLatin1(c.nulo)));
+    Stock(1, 222, 5);
+    frmSemen ventana;
+    ventana.show();
+    controls::FlexGrid* g = ventana.Grilla_Compras_I;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->Rows() == 2 && g->TextMatrix(1, 1) == QLatin1String("222"); }));
+    ventana.Seleccionar_Compra(1);
+    ASSERT_TRUE(ventana.cmdModificar->isEnabled());
+    if (c.anular) {
+      ScriptedDialogs dialogos;
+      dialogos.Expect(Kind::MessageBox, QStringLiteral("¿Confirma que quiere eliminar la factura "), vb::vbYes);
+      ventana.cmdAnular_Click();
+    } else {
+      QString mostrada;
+      bool aceptada = false;
+      QTimer::singleShot(0, &ventana, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<frmAM_Compras_Semen*>(QApplication::activeModalWidget()); }));
+        auto* editor = qobject_cast<frmAM_Compras_Semen*>(QApplication::activeModalWidget());
+        mostrada = editor->txtNumero_Factura->text() + u'|' + editor->Centro_Inseminacion->currentText() + u'|' +
+                   editor->Fecha_Factura->Text() + u'|' + editor->txtHBA[0]->text() + u'x' +
+                   editor->txtCantidad[0]->text();
+        // The user fills the empty box and changes the straws.
+        if (editor->txtNumero_Factura->text().isEmpty()) editor->txtNumero_Factura->setText(QStringLiteral("3"));
+        if (editor->Centro_Inseminacion->currentText().isEmpty())
+          editor->Centro_Inseminacion->setEditText(QStringLiteral("CIAVT"));
+        editor->txtCantidad[0]->setText(QStringLiteral("6"));
+        ScriptedDialogs ninguno;
+        editor->cmdAceptar_Click();
+        aceptada = editor->result() == QDialog::Accepted;
+        if (!aceptada) editor->reject();
+      });
+      ventana.cmdModificar_Click();
+      EXPECT_EQ(mostrada.toStdString(), qstrcmp(c.nulo, "N_Factura") == 0 ? "|CIAVT|02/11/25|222x5"
+                                                                          : "00000002||02/11/25|222x5");
+      EXPECT_TRUE(aceptada);
+    }
+    QStringList filas;
+    for (dao::Recordset rs = Base_Datos.OpenRecordset(QStringLiteral(
+             "SELECT N_Factura, Centro_Inseminacion, HBA_Toro, Cantidad_Comprada FROM Compras_Semen ORDER BY rowid"));
+         !rs.Eof(); rs.MoveNext())
+      filas << QStringLiteral("%1|%2|%3|%4").arg(rs.TextValue(0), rs.TextValue(1), rs.TextValue(2), rs.TextValue(3));
+    EXPECT_EQ(filas.join(u'\n').toStdString(), c.guardada.toStdString());
+    EXPECT_EQ(Cantidad(1, 222).toInt(), c.stock);
+  }
+}
+
 // The focus that leaves the purchase editor as it is destroyed no longer
 // reaches its handler of the application's focus changes, which would run on
 // a half-destroyed window.
