@@ -43,6 +43,7 @@
 #include "link_relay.h"
 #include "mensajes_en_ventana.h"
 #include "rebano_prueba.h"
+#include "teclas_sistema.h"
 
 using platform::DialogKind;
 using testing_support::ScriptedDialogs;
@@ -936,6 +937,78 @@ TEST_F(CargaEventos, AFieldsRefusalAsAceptarIsPressedEndsTheSave) {
       ventana->RP->setText(QStringLiteral("A1"));
     }
   }
+}
+
+// A box whose entry is refused is left with its whole text selected, so
+// that what the user types next replaces it, however its check ran: the box
+// left by Tab or by Enter, or Aceptar pressed with the mouse or by its
+// access key Alt+A (the box's own check, or the save's). The message is a
+// real window, as on a desktop: the box's got-focus work does not run when
+// the window is made active again. Keys are typed as the window system
+// delivers them.
+TEST_F(CargaEventos, ARefusedBoxIsLeftSelectedSoThatTypingReplacesIt) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  Mostrar_Activa();
+  const QString fuera = QStringLiteral("31/02/24");  // no date
+  const struct Caso {
+    const char* rp;
+    qint16 evento;
+    QString fecha;
+    const char* campo;
+    const char* mensaje;
+    bool dejando;    // refused as the box is left by Tab or Enter
+    bool guardando;  // refused as Aceptar is pressed
+    const char* tecleado;  // the box once "1" is typed
+  } casos[] = {
+      {"B9", Codigo_Evento::Celo, Hace(10).toString(QStringLiteral("dd/MM/yy")), "RP",
+       "Ese animal no existe en este tambo", true, true, "1"},
+      {"A1", Codigo_Evento::Parto, Hace(-3).toString(QStringLiteral("dd/MM/yy")), "txtFecha_Evento",
+       "La fecha del evento no puede ser mayor a la fecha actual", true, true, "1_/__/__"},
+      {"A1", Codigo_Evento::Celo, fuera, "txtFecha_Evento", "No ingresó una fecha válida", true, false, "1_/__/__"},
+      {"A1", Codigo_Evento::Celo, Hace(1001).toString(QStringLiteral("dd/MM/yy")), "txtFecha_Evento",
+       "La fecha del evento no puede ser anterior a la fecha de nacimiento", false, true, "1_/__/__"},
+  };
+  enum class Salida { Tab, Enter, Raton, AltA };
+  for (const Salida s : {Salida::Tab, Salida::Enter, Salida::Raton, Salida::AltA}) {
+    const bool dejando = s == Salida::Tab || s == Salida::Enter;
+    for (const Caso& c : casos) {
+      if (dejando ? !c.dejando : !c.guardando) continue;
+      SCOPED_TRACE(std::to_string(static_cast<int>(s)) + ": " + c.mensaje);
+      // From a start that nothing refuses.
+      ventana->RP->setText(QStringLiteral("A1"));
+      ventana->txtFecha_Evento->SetText(Hace(10).toString(QStringLiteral("dd/MM/yy")));
+      ventana->txtFecha_Evento->SetMark(QString());
+      Enfocar(ventana->lstEvento);
+      Elegir_Evento(c.evento);
+      for (QComboBox* lista : ventana->cmbTabla) lista->setCurrentIndex(-1);
+      ventana->RP->setText(QString::fromLatin1(c.rp));
+      ventana->txtFecha_Evento->SetText(c.fecha);
+      auto* caja = qobject_cast<QLineEdit*>(ventana->Control(QString::fromLatin1(c.campo)));
+      ASSERT_TRUE(caja);
+      Enfocar(caja);
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+      {
+        testing_support::MessageWindows mensajes;
+        switch (s) {
+          case Salida::Tab: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Tab)); break;
+          case Salida::Enter: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Return)); break;
+          case Salida::Raton: QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton); break;
+          case Salida::AltA: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_A, Qt::AltModifier)); break;
+        }
+        ASSERT_TRUE(testing_support::WaitUntil([&] { return !mensajes.Shown().isEmpty(); }));
+      }
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
+      ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+      ASSERT_EQ(QApplication::focusWidget(), caja);
+      EXPECT_EQ(caja->selectionStart(), 0);
+      EXPECT_EQ(caja->selectionLength(), caja->displayText().size()) << caja->displayText().toStdString();
+      ASSERT_TRUE(testing_support::TypeText(QStringLiteral("1")));
+      EXPECT_EQ(caja->displayText().toStdString(), c.tecleado);
+    }
+  }
+  EXPECT_EQ(Eventos_Guardados(), 0);
 }
 
 TEST_F(CargaEventos, DeletingTheShownEventEndsModification) {
