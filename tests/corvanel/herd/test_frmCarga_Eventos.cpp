@@ -1011,6 +1011,21 @@ TEST_F(CargaEventos, ARefusedBoxIsLeftSelectedSoThatTypingReplacesIt) {
   EXPECT_EQ(Eventos_Guardados(), 0);
 }
 
+// Alt with a letter no control of the window takes (Alt+S, reaching for
+// "Salir", which has no access key; Alt+Q) types nothing into the RP box.
+TEST_F(CargaEventos, AnAltLetterNoControlTakesTypesNothingIntoTheRPBox) {
+  Abrir();
+  Mostrar_Activa();
+  Enfocar(ventana->RP);
+  for (const Qt::Key letra : {Qt::Key_S, Qt::Key_Q}) {
+    ASSERT_TRUE(testing_support::TypeKey(letra, Qt::AltModifier));
+    EXPECT_EQ(ventana->RP->text(), QString()) << letra;
+  }
+  ASSERT_TRUE(testing_support::TypeText(QStringLiteral("81")));
+  EXPECT_EQ(ventana->RP->text(), QStringLiteral("81"));
+  EXPECT_TRUE(ventana->RP->hasFocus());
+}
+
 TEST_F(CargaEventos, DeletingTheShownEventEndsModification) {
   Animal_De(QStringLiteral("A1"), 1000);
   const qint32 n = Agregar(Ev{QStringLiteral("A1"), Hace(30), 3});
