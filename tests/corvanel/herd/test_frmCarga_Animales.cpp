@@ -24,7 +24,6 @@
 #include "corvanel/herd/frmCCMA.h"
 #include "corvanel/herd/frmCarga_Animales.h"
 #include "focus_checks.h"
-#include "mensajes_en_ventana.h"
 #include "rebano_prueba.h"
 #include "teclas_sistema.h"
 
@@ -651,9 +650,9 @@ TEST_F(CargaAnimales, ABirthDateAfterTodayIsLeftSelectedForTheNextDate) {
     ventana->Fecha_Nacimiento->selectAll();
     ASSERT_TRUE(testing_support::TypeText(digitos));
   };
-  enum class Salida { Tab, Enter, Raton, AltA };
-  for (const Salida s : {Salida::Tab, Salida::Enter, Salida::Raton, Salida::AltA}) {
-    SCOPED_TRACE(static_cast<int>(s));
+  using testing_support::Leaving;
+  for (const Leaving s : {Leaving::Tab, Leaving::Enter, Leaving::MouseOnAccept, Leaving::AltA}) {
+    SCOPED_TRACE(testing_support::Name(s));
     ASSERT_NO_FATAL_FAILURE(fecha(QStringLiteral("010130")));
     ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Tab));
     Asentar();
@@ -664,16 +663,7 @@ TEST_F(CargaAnimales, ABirthDateAfterTodayIsLeftSelectedForTheNextDate) {
     ScriptedDialogs dialogos;
     dialogos.Expect(DialogKind::MessageBox, QStringLiteral("La fecha de nacimiento no puede ser mayor a la fecha actual"),
                     vb::vbOK);
-    {
-      testing_support::MessageWindows mensajes;
-      switch (s) {
-        case Salida::Tab: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Tab)); break;
-        case Salida::Enter: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Return)); break;
-        case Salida::Raton: QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton); break;
-        case Salida::AltA: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_A, Qt::AltModifier)); break;
-      }
-      ASSERT_TRUE(testing_support::WaitUntil([&] { return !mensajes.Shown().isEmpty(); }));
-    }
+    ASSERT_TRUE(testing_support::LeaveRefused(s, ventana->cmdAceptar));
     ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
     Asentar();
     ASSERT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);

@@ -969,12 +969,12 @@ TEST_F(CargaEventos, ARefusedBoxIsLeftSelectedSoThatTypingReplacesIt) {
       {"A1", Codigo_Evento::Celo, Hace(1001).toString(QStringLiteral("dd/MM/yy")), "txtFecha_Evento",
        "La fecha del evento no puede ser anterior a la fecha de nacimiento", false, true, "1_/__/__"},
   };
-  enum class Salida { Tab, Enter, Raton, AltA };
-  for (const Salida s : {Salida::Tab, Salida::Enter, Salida::Raton, Salida::AltA}) {
-    const bool dejando = s == Salida::Tab || s == Salida::Enter;
+  using testing_support::Leaving;
+  for (const Leaving s : {Leaving::Tab, Leaving::Enter, Leaving::MouseOnAccept, Leaving::AltA}) {
+    const bool dejando = s == Leaving::Tab || s == Leaving::Enter;
     for (const Caso& c : casos) {
       if (dejando ? !c.dejando : !c.guardando) continue;
-      SCOPED_TRACE(std::to_string(static_cast<int>(s)) + ": " + c.mensaje);
+      SCOPED_TRACE(testing_support::Name(s) + ": " + c.mensaje);
       // From a start that nothing refuses.
       ventana->RP->setText(QStringLiteral("A1"));
       ventana->txtFecha_Evento->SetText(Hace(10).toString(QStringLiteral("dd/MM/yy")));
@@ -989,16 +989,7 @@ TEST_F(CargaEventos, ARefusedBoxIsLeftSelectedSoThatTypingReplacesIt) {
       Enfocar(caja);
       ScriptedDialogs dialogos;
       dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
-      {
-        testing_support::MessageWindows mensajes;
-        switch (s) {
-          case Salida::Tab: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Tab)); break;
-          case Salida::Enter: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Return)); break;
-          case Salida::Raton: QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton); break;
-          case Salida::AltA: ASSERT_TRUE(testing_support::TypeKey(Qt::Key_A, Qt::AltModifier)); break;
-        }
-        ASSERT_TRUE(testing_support::WaitUntil([&] { return !mensajes.Shown().isEmpty(); }));
-      }
+      ASSERT_TRUE(testing_support::LeaveRefused(s, ventana->cmdAceptar));
       ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
       ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
       ASSERT_EQ(QApplication::focusWidget(), caja);
