@@ -67,7 +67,6 @@ class MaskedDateBox : public QLineEdit {
   // Selects the whole text for the user to type over, until the user types
   // in the box or leaves it.
   void Reselect();
-  bool Reselected() const { return reselected_; }
   // The date the text holds, when it is one.
   std::optional<vb::Date> Date() const { return DateOf(Text()); }
 
