@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "common/platform/alt_keys.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   // program in order.
   platform::SetUnhandledErrorHandler(&Sesion::Error_No_Controlado);
   platform::KeepFixedDialogsWithoutMinMaxButtons();
+  platform::KeepAltKeysFromTyping();
   platform::LoadQtTranslations();
   try {
     const QString lineaComando = QCoreApplication::arguments().mid(1).join(u' ');

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "common/platform/alt_keys.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
 #include "common/platform/qt_translations.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // What escapes an event handler is reported and ends the program in order.
   platform::SetUnhandledErrorHandler(&Trasvasa::ModuloExportadorBase::Terminar_Con_Error);
   platform::KeepFixedDialogsWithoutMinMaxButtons();
+  platform::KeepAltKeysFromTyping();
   platform::LoadQtTranslations();
   Trasvasa::ModuloExportadorBase::Preparar_Servidores();
   Trasvasa::frmExportador_Base ventana;

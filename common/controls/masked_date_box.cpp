@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "common/controls/control_support.h"
+#include "common/controls/focus_check.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_datetime.h"
 #include "common/platform/vb_values.h"
@@ -34,7 +35,7 @@ int MaskedDateBox::DigitCount() const {
 }
 
 void MaskedDateBox::PutCaretAfterDigits() {
-  if (mark_ == QLatin1String("1")) return;
+  if (mark_ == QLatin1String("1") || reselected_) return;
   const int d = DigitCount();
   setCursorPosition(d <= 1 ? d : (d <= 3 ? d + 1 : d + 2));
 }
@@ -77,18 +78,35 @@ MaskedDateBox::Leave MaskedDateBox::CheckOnLeave() {
   }
   if (mark_ != QStringLiteral("1")) {
     QPointer<MaskedDateBox> alive(this);
-    vb::MsgBox(QStringLiteral("No ingresó una fecha válida"), vb::vbOKOnly | vb::vbExclamation);
-    if (!alive) return Leave::Warned;
-    selectAll();
-    mark_ = QStringLiteral("1");
+    Refuse(QStringLiteral("No ingresó una fecha válida"));
+    if (alive) mark_ = QStringLiteral("1");
     return Leave::Warned;
   }
   Clear();
   mark_.clear();
+  // Typed over, the empty mask takes the first digit in its first place.
+  Reselect();
   return Leave::Emptied;
 }
 
+void MaskedDateBox::Refuse(const QString& message) {
+  QPointer<MaskedDateBox> alive(this);
+  vb::MsgBox(message, vb::vbOKOnly | vb::vbExclamation);
+  if (alive) Reselect();
+}
+
+void MaskedDateBox::Reselect() {
+  selectAll();
+  reselected_ = true;
+}
+
+void MaskedDateBox::focusOutEvent(QFocusEvent* event) {
+  if (FocusMoved(event)) reselected_ = false;
+  QLineEdit::focusOutEvent(event);
+}
+
 void MaskedDateBox::keyPressEvent(QKeyEvent* event) {
+  reselected_ = false;
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
       (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
     QLineEdit::keyPressEvent(event);

@@ -14,8 +14,16 @@
 // ("5_/3_/4_" becomes "05/03/04"), empties the box when nothing was entered
 // and warns once about a text that is no date ("No ingresó una fecha
 // válida", the text selected, the warning mark "1"); left again with the
-// mark still set, the box empties without a word. Where the caret goes on
-// entry, function keys and what a date after today means are the window's.
+// mark still set, the box empties without a word, its text selected. Where
+// the caret goes on entry, function keys and what a date after today means
+// are the window's.
+//
+// Refusing: every refusal of the box's date (CheckOnLeave's own, and the
+// window's, such as a date after today) goes through Refuse: the warning,
+// then the whole text selected, so that what the user types next replaces
+// it. The selection stays until the user types in the box or moves the
+// focus away from it: neither the box's window made active again nor the
+// caret's placing on entry (PutCaretAfterDigits) undo it.
 //
 // Two-digit years are read in the window 1930–2029, as every date check,
 // age and save of the program reads them.
@@ -48,10 +56,17 @@ class MaskedDateBox : public QLineEdit {
 
   // How many digits have been typed.
   int DigitCount() const;
-  // On getting the focus: unless the warning mark is set, the caret goes
-  // right after the digits typed so far (at 0, 1, 3, 4, 6, 7, 8 for 0 to 6
-  // digits).
+  // On getting the focus: unless the warning mark is set or a refusal has
+  // just selected the text, the caret goes right after the digits typed so
+  // far (at 0, 1, 3, 4, 6, 7, 8 for 0 to 6 digits).
   void PutCaretAfterDigits();
+
+  // The refusal of what the box holds: a warning box with `message`, then
+  // Reselect. The focus is the caller's.
+  void Refuse(const QString& message);
+  // Selects the whole text for the user to type over, until the user types
+  // in the box or leaves it.
+  void Reselect();
   // The date the text holds, when it is one.
   std::optional<vb::Date> Date() const { return DateOf(Text()); }
 
@@ -76,9 +91,11 @@ class MaskedDateBox : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QString mark_;
+  bool reselected_ = false;
 };
 
 }  // namespace controls

@@ -239,11 +239,7 @@ void frmCarga_Animales::Focus_Changed(QWidget* antes, QWidget* ahora) {
     auto* caja = static_cast<QLineEdit*>(ahora);
     if (Tag(caja) != QStringLiteral("1")) caja->setCursorPosition(caja->text().size());
   } else if (ahora == Fecha_Nacimiento) {
-    if (Fecha_Nacimiento->Mark() == QStringLiteral("1")) return;
-    const int n = Fecha_Nacimiento->DigitCount();
-    int posicion = n + (n > 1 ? 1 : 0);
-    if (posicion > 4) ++posicion;
-    Fecha_Nacimiento->setCursorPosition(posicion);
+    Fecha_Nacimiento->PutCaretAfterDigits();
   } else if (ahora == Edad_Anos || ahora == Edad_Meses) {
     if (Fecha_Nacimiento->IsEmpty()) Modo_Nacimiento = QStringLiteral("E");
     auto* caja = static_cast<QLineEdit*>(ahora);
@@ -264,7 +260,11 @@ void frmCarga_Animales::Fecha_Nacimiento_LostFocus() {
   switch (Fecha_Nacimiento->CheckOnLeave()) {
     case controls::MaskedDateBox::Leave::Valid:
       if (*Fecha_Nacimiento->Date() > vb::Today() && isVisible()) {
-        Aviso(QStringLiteral("La fecha de nacimiento no puede ser mayor a la fecha actual"));
+        Fecha_Nacimiento->Refuse(QStringLiteral("La fecha de nacimiento no puede ser mayor a la fecha actual"));
+        // No age goes with a refused date; one shown from an earlier input
+        // would not be this date's.
+        Edad_Anos->clear();
+        Edad_Meses->clear();
         Fecha_Nacimiento->setFocus();
       }
       Calcular_Edad();

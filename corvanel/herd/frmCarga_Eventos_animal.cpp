@@ -199,6 +199,10 @@ void frmCarga_Eventos::RP_LostFocus() {
   RP->setText(RP->text().toUpper());
   Ultimo_RP = RP->text();
   RP->setToolTip(QString());
+  // A refused RP stays selected, so that what the user types next replaces
+  // it (its got-focus work does not run when the message gives the window
+  // back).
+  if (Tag_RP == QLatin1String("1")) RP->selectAll();
 }
 
 void frmCarga_Eventos::Seleccionar_Animal_Click() {
@@ -240,7 +244,7 @@ void frmCarga_Eventos::txtFecha_Evento_LostFocus() {
       break;
   }
   if (*txtFecha_Evento->Date() > vb::Today()) {
-    vb::MsgBox(QStringLiteral("La fecha del evento no puede ser mayor a la fecha actual"), vb::vbExclamation);
+    txtFecha_Evento->Refuse(QStringLiteral("La fecha del evento no puede ser mayor a la fecha actual"));
     Volver_Lista_Eventos();
     txtFecha_Evento->setFocus();
   }

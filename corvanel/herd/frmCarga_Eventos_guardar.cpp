@@ -106,8 +106,9 @@ void frmCarga_Eventos::cmdAceptar_Click() {
       if (parada->Cria_Rechazada) {
         const int c = parada->Campo == QLatin1String("RP_Cria(1)") ? 1 : 0;
         Tag_RP_Cria[c] = kRechazada;
-        RP_Cria[c]->selectAll();
       }
+      // A box the message points to is there to be typed over.
+      if (auto* caja = qobject_cast<QLineEdit*>(w)) caja->selectAll();
       w->setFocus();
     }
     return;

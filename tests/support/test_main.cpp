@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/platform/alt_keys.h"
 #include "common/dao/server.h"
 #include "common/platform/fixed_windows.h"
 #include "test_support.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   // Fixed-size dialogs are shown as the programs show them (under a window
   // manager that needs it; nothing changes on the offscreen platform).
   platform::KeepFixedDialogsWithoutMinMaxButtons();
+  platform::KeepAltKeysFromTyping();
   testing_support::InstallStrictDialogHandler();
   testing_support::InstallStrictSystemHandlers();
   // The layer refuses every server's certificate unless a check takes it.

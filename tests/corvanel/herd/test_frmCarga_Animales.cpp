@@ -25,6 +25,7 @@
 #include "corvanel/herd/frmCarga_Animales.h"
 #include "focus_checks.h"
 #include "rebano_prueba.h"
+#include "teclas_sistema.h"
 
 using testing_support::FixedClock;
 using testing_support::ScriptedDialogs;
@@ -627,6 +628,55 @@ TEST_F(CargaAnimales, AnImpossibleDateAndAcceptGiveOneMessage) {
     EXPECT_EQ(dialogos.Seen().size(), 1u);
   }
   EXPECT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);
+}
+
+// A birth date after today is refused however the box is left (Tab, Enter,
+// Aceptar pressed with the mouse or by its access key Alt+A): the box is
+// left with its whole text selected, so that the date the user types next
+// replaces it, and the age boxes keep no age of an earlier date. The
+// message is a real window, as on a desktop; keys are typed as the window
+// system delivers them.
+TEST_F(CargaAnimales, ABirthDateAfterTodayIsLeftSelectedForTheNextDate) {
+  FixedClock hoy(F(17, 12, 2026));
+  Abrir();
+  Mostrar();
+  ASSERT_EQ(QApplication::focusWidget(), ventana->RP);
+  ASSERT_TRUE(testing_support::TypeText(QStringLiteral("a12")));
+  // The date typed over what the box holds, and the box left by Tab.
+  const auto fecha = [this](const QString& digitos) {
+    ventana->Fecha_Nacimiento->setFocus();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->Fecha_Nacimiento->hasFocus(); }));
+    Asentar();
+    ventana->Fecha_Nacimiento->selectAll();
+    ASSERT_TRUE(testing_support::TypeText(digitos));
+  };
+  using testing_support::Leaving;
+  for (const Leaving s : {Leaving::Tab, Leaving::Enter, Leaving::MouseOnAccept, Leaving::AltA}) {
+    SCOPED_TRACE(testing_support::Name(s));
+    ASSERT_NO_FATAL_FAILURE(fecha(QStringLiteral("010130")));
+    ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Tab));
+    Asentar();
+    ASSERT_EQ(ventana->Edad_Anos->text(), "96");
+    ASSERT_EQ(ventana->Edad_Meses->text(), "11");
+    ASSERT_NO_FATAL_FAILURE(fecha(QStringLiteral("010127")));
+    ASSERT_EQ(ventana->Fecha_Nacimiento->Text(), "01/01/27");
+    ScriptedDialogs dialogos;
+    dialogos.Expect(DialogKind::MessageBox, QStringLiteral("La fecha de nacimiento no puede ser mayor a la fecha actual"),
+                    vb::vbOK);
+    ASSERT_TRUE(testing_support::LeaveRefused(s, ventana->cmdAceptar));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
+    Asentar();
+    ASSERT_EQ(QApplication::focusWidget(), ventana->Fecha_Nacimiento);
+    EXPECT_EQ(ventana->Fecha_Nacimiento->selectedText().size(), 8) << ventana->Fecha_Nacimiento->selectedText().toStdString();
+    EXPECT_EQ(ventana->Edad_Anos->text(), "");
+    EXPECT_EQ(ventana->Edad_Meses->text(), "");
+    ASSERT_TRUE(testing_support::TypeText(QStringLiteral("010322")));
+    EXPECT_EQ(ventana->Fecha_Nacimiento->Text(), "01/03/22");
+    ASSERT_TRUE(testing_support::TypeKey(Qt::Key_Tab));
+    Asentar();
+    EXPECT_EQ(ventana->Edad_Anos->text(), "4");
+    EXPECT_EQ(ventana->Edad_Meses->text(), "9");
+  }
 }
 
 // The focus that leaves the window as it is destroyed no longer reaches its

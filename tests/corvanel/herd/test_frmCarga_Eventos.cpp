@@ -43,6 +43,7 @@
 #include "link_relay.h"
 #include "mensajes_en_ventana.h"
 #include "rebano_prueba.h"
+#include "teclas_sistema.h"
 
 using platform::DialogKind;
 using testing_support::ScriptedDialogs;
@@ -1024,6 +1025,84 @@ TEST_F(CargaEventos, AFieldsRefusalAsAceptarIsPressedEndsTheSave) {
       ventana->RP->setText(QStringLiteral("A1"));
     }
   }
+}
+
+// A box whose entry is refused is left with its whole text selected, so
+// that what the user types next replaces it, however its check ran: the box
+// left by Tab or by Enter, or Aceptar pressed with the mouse or by its
+// access key Alt+A (the box's own check, or the save's). The message is a
+// real window, as on a desktop: the box's got-focus work does not run when
+// the window is made active again. Keys are typed as the window system
+// delivers them.
+TEST_F(CargaEventos, ARefusedBoxIsLeftSelectedSoThatTypingReplacesIt) {
+  Animal_De(QStringLiteral("A1"), 1000);
+  Abrir();
+  Mostrar_Activa();
+  const QString fuera = QStringLiteral("31/02/24");  // no date
+  const struct Caso {
+    const char* rp;
+    qint16 evento;
+    QString fecha;
+    const char* campo;
+    const char* mensaje;
+    bool dejando;    // refused as the box is left by Tab or Enter
+    bool guardando;  // refused as Aceptar is pressed
+    const char* tecleado;  // the box once "1" is typed
+  } casos[] = {
+      {"B9", Codigo_Evento::Celo, Hace(10).toString(QStringLiteral("dd/MM/yy")), "RP",
+       "Ese animal no existe en este tambo", true, true, "1"},
+      {"A1", Codigo_Evento::Parto, Hace(-3).toString(QStringLiteral("dd/MM/yy")), "txtFecha_Evento",
+       "La fecha del evento no puede ser mayor a la fecha actual", true, true, "1_/__/__"},
+      {"A1", Codigo_Evento::Celo, fuera, "txtFecha_Evento", "No ingresó una fecha válida", true, false, "1_/__/__"},
+      {"A1", Codigo_Evento::Celo, Hace(1001).toString(QStringLiteral("dd/MM/yy")), "txtFecha_Evento",
+       "La fecha del evento no puede ser anterior a la fecha de nacimiento", false, true, "1_/__/__"},
+  };
+  using testing_support::Leaving;
+  for (const Leaving s : {Leaving::Tab, Leaving::Enter, Leaving::MouseOnAccept, Leaving::AltA}) {
+    const bool dejando = s == Leaving::Tab || s == Leaving::Enter;
+    for (const Caso& c : casos) {
+      if (dejando ? !c.dejando : !c.guardando) continue;
+      SCOPED_TRACE(testing_support::Name(s) + ": " + c.mensaje);
+      // From a start that nothing refuses.
+      ventana->RP->setText(QStringLiteral("A1"));
+      ventana->txtFecha_Evento->SetText(Hace(10).toString(QStringLiteral("dd/MM/yy")));
+      ventana->txtFecha_Evento->SetMark(QString());
+      Enfocar(ventana->lstEvento);
+      Elegir_Evento(c.evento);
+      for (QComboBox* lista : ventana->cmbTabla) lista->setCurrentIndex(-1);
+      ventana->RP->setText(QString::fromLatin1(c.rp));
+      ventana->txtFecha_Evento->SetText(c.fecha);
+      auto* caja = qobject_cast<QLineEdit*>(ventana->Control(QString::fromLatin1(c.campo)));
+      ASSERT_TRUE(caja);
+      Enfocar(caja);
+      ScriptedDialogs dialogos;
+      dialogos.Expect(DialogKind::MessageBox, QString::fromUtf8(c.mensaje), vb::vbOK);
+      ASSERT_TRUE(testing_support::LeaveRefused(s, ventana->cmdAceptar));
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return ventana->isActiveWindow(); }));
+      ASSERT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+      ASSERT_EQ(QApplication::focusWidget(), caja);
+      EXPECT_EQ(caja->selectionStart(), 0);
+      EXPECT_EQ(caja->selectionLength(), caja->displayText().size()) << caja->displayText().toStdString();
+      ASSERT_TRUE(testing_support::TypeText(QStringLiteral("1")));
+      EXPECT_EQ(caja->displayText().toStdString(), c.tecleado);
+    }
+  }
+  EXPECT_EQ(Eventos_Guardados(), 0);
+}
+
+// Alt with a letter no control of the window takes (Alt+S, reaching for
+// "Salir", which has no access key; Alt+Q) types nothing into the RP box.
+TEST_F(CargaEventos, AnAltLetterNoControlTakesTypesNothingIntoTheRPBox) {
+  Abrir();
+  Mostrar_Activa();
+  Enfocar(ventana->RP);
+  for (const Qt::Key letra : {Qt::Key_S, Qt::Key_Q}) {
+    ASSERT_TRUE(testing_support::TypeKey(letra, Qt::AltModifier));
+    EXPECT_EQ(ventana->RP->text(), QString()) << letra;
+  }
+  ASSERT_TRUE(testing_support::TypeText(QStringLiteral("81")));
+  EXPECT_EQ(ventana->RP->text(), QStringLiteral("81"));
+  EXPECT_TRUE(ventana->RP->hasFocus());
 }
 
 TEST_F(CargaEventos, DeletingTheShownEventEndsModification) {
