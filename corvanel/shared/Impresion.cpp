@@ -242,10 +242,12 @@ void Imprimir_Filas_Grilla(FlexGrid& grilla, qint32 XIzquierda, qint32 AnchoTota
         p.setFontBold(celda.font.bold());
         p.setFontItalic(celda.font.italic());
         p.setFontUnderline(celda.font.underline());
-        // A value is never cut while smaller letters can hold it (a grid
-        // scaled to the paper narrows its columns, not its letters): as
-        // the viewer's text fitting, one point less at a time, down to 1.
-        // A column narrower than its margins takes narrower ones.
+        // Each cell at its own size (as a fitting of the letters to the
+        // columns left it). A value is never cut while smaller letters can
+        // hold it (a grid scaled to the paper narrows its columns, not its
+        // letters): as the viewer's text fitting, one point less at a
+        // time, down to 1; the other cells keep their size. A column
+        // narrower than its margins takes narrower ones.
         const qint32 izquierda = std::min<qint32>(100, cw / 8);
         const qint32 derecha = std::min<qint32>(120, cw / 8);
         const int sitio = Redondear((cw - izquierda) / p.TwipsPerPixelX());
