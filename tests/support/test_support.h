@@ -94,7 +94,11 @@ inline constexpr bool kAddressSanitizer = false;
 //   machine meanwhile: blocked on the device or stopped, as the kernel
 //   tells the thread's state (a thread of the watch looks every
 //   millisecond). A wait on another thread of the program, a socket or a
-//   pipe stays the program's, however busy the disk was meanwhile.
+//   pipe stays the program's, however busy the disk was meanwhile; so does
+//   a wait on the disk in a pause in which the window thread wrote more
+//   than a small commit (the kernel's count of the bytes it wrote tells):
+//   the disk is then busy with the program's own writes, which hold the
+//   control's flush too.
 // - LongestGapMs: the longest pause, less those parts: what the program
 //   itself made the windows wait, its own work included (slower in a
 //   sanitizer build).
