@@ -1,9 +1,9 @@
 #include "corvanel/registry/frmPersonal.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
