@@ -27,6 +27,57 @@ PACKAGES=(
 )
 [[ -z "$SANITIZE" ]] || PACKAGES+=(clang-16 libclang-rt-16-dev llvm-16)
 
+# Another package install (a new machine installing its updates, another
+# terminal) holds apt's locks: apt-get waits for them, up to
+# CORVANEL_ESPERA_APT seconds in all, saying so first. apt-get waits for
+# dpkg's lock itself (DPkg::Lock::Timeout); the package lists' lock, which
+# "apt-get update" takes, it does not wait for, so it is waited for here.
+ESPERA_APT="${CORVANEL_ESPERA_APT:-600}"
+if [[ ! "$ESPERA_APT" =~ ^[0-9]{1,6}$ ]]; then
+  echo "CORVANEL_ESPERA_APT debe ser un número de segundos (se dio \"$ESPERA_APT\")." >&2
+  exit 2
+fi
+
+# The process that holds the lock file $1, as "program, proceso number", or
+# nothing: the kernel's list of locks names it (apt's locks are fcntl's,
+# which flock neither takes nor sees).
+quien_bloquea() {
+  local d i pid
+  d="$(stat -c %d "$1" 2>/dev/null)" || return 0
+  i="$(stat -c %i "$1")"
+  pid="$(awk -v f="$(printf '%02x:%02x:%s' $(((d >> 8) & 0xfff)) $(((d & 0xff) | ((d >> 12) & 0xfff00))) "$i")" \
+    '$0 !~ /->/ { for (k = 2; k <= NF; ++k) if ($k == f) { print $(k - 1); exit } }' /proc/locks 2>/dev/null)"
+  [[ -n "$pid" ]] && echo "$(cat "/proc/$pid/comm" 2>/dev/null || echo '?'), proceso $pid"
+  return 0
+}
+
+# apt-get with the given arguments (the first its command), waiting for
+# the lock it takes; when the lock is still held at the end of the wait,
+# says what to do and ends the script with apt-get's code.
+apt_get() {
+  local cerrojo=/var/lib/dpkg/lock-frontend fin=$((SECONDS + ESPERA_APT)) quien salida codigo=0
+  [[ "$1" != update ]] || cerrojo=/var/lib/apt/lists/lock
+  quien="$(quien_bloquea "$cerrojo")"
+  if [[ -n "$quien" ]]; then
+    echo "Otra instalación de paquetes ($quien) tiene tomado el gestor de paquetes;" \
+      "se espera a que termine, hasta $ESPERA_APT segundos..."
+    if [[ "$1" == update ]]; then
+      while [[ -n "$(quien_bloquea "$cerrojo")" ]] && ((SECONDS < fin)); do sleep 1; done
+    fi
+  fi
+  salida="$(mktemp)"
+  "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout="$((fin > SECONDS ? fin - SECONDS : 0))" "$@" 2>&1 | tee "$salida" ||
+    codigo="${PIPESTATUS[0]}"
+  if ((codigo != 0)) && grep -q 'lock' "$salida"; then
+    quien="$(quien_bloquea "$cerrojo")"
+    echo "El gestor de paquetes siguió tomado por otra instalación${quien:+ ($quien)} durante" \
+      "$ESPERA_APT segundos. Espere a que esa instalación termine (si espera una respuesta, désela o" \
+      "termínela) y vuelva a ejecutar esta orden; con CORVANEL_ESPERA_APT=segundos se espera más." >&2
+  fi
+  rm -f "$salida"
+  ((codigo == 0)) || exit "$codigo"
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
@@ -37,8 +88,8 @@ if ((${#missing[@]})); then
   SUDO=()
   [[ "$(id -u)" == 0 ]] || SUDO=(sudo)
   export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update -qq
-  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The symbolizer of clang 16 is named to the sanitizers' runtime, so that

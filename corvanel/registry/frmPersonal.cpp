@@ -3,9 +3,12 @@
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
+#include "common/controls/grid_medidas.h"
 #include "common/controls/medidas_twips.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_error.h"
@@ -28,6 +31,12 @@ constexpr int kAlto = 7290;
 constexpr int kAlto_Botones = 660;
 constexpr int kAncho_Tab = 9405;
 constexpr int kAlto_Tab = 3660;
+// The grids' designed width, and the room the tabs' pages and the window
+// leave around a grid.
+constexpr int kAncho_Grilla = 9000;
+constexpr int kAlrededor_Grilla = kAncho - kAncho_Grilla;
+// The window's frame, on either side.
+constexpr int kMarco = 60;
 constexpr int kTecla_Tab = 9;
 constexpr int kShift_Ctrl = 2;
 
@@ -39,6 +48,7 @@ frmPersonal::frmPersonal(QWidget* parent)
                       &CL_Rutinas::Abrir_Inspectores},
                      parent) {
   setWindowTitle(QStringLiteral("PERSONAL"));
+  anchoTab_ = kAncho_Tab;
   setFixedSize(platform::TwipsToPixelsX(kAncho), platform::TwipsToPixelsY(kAlto));
   Ordenar_Con_Encabezado = false;
   columnaOrden_ = 0;
@@ -80,14 +90,14 @@ frmPersonal::frmPersonal(QWidget* parent)
     if (!cargando_) Registro::Proteger([&] { SSTab1_Click(pestania); });
   });
 
-  // Load.
-  Rutinas::Posicionar_Formulario_Progreso(this, false);
+  // Load: placed once its width is known.
   Registro::Proteger([this] {
     CL_Rutinas::Abrir_Laboratoristas();
     CL_Rutinas::Abrir_Inspectores();
     Mostrar_Laboratoristas();
     Mostrar_Inspectores();
   });
+  Rutinas::Posicionar_Formulario_Progreso(this, false);
   Personal = QStringLiteral("I");
   Ordenar_Tabulacion();
   cargando_ = false;
@@ -133,6 +143,11 @@ void frmPersonal::Mostrar(Tipo_Personal tipo) {
         Escribir_Fila(++k, fila.Celdas);
         g.setRowData(k, fila.Numero);
       }
+      // A grid widened to a long text holds its frame too, so that its last
+      // column shows whole.
+      const int columnas = Funciones::Ancho_Total_Columnas(g);
+      if (columnas > kAncho_Grilla && !(g.ScrollBars() & FlexGrid::flexScrollBarHorizontal))
+        g.setWidth(columnas + static_cast<int>(platform::PixelsToTwipsX(2 * g.frameWidth())));
       if (g.Rows() > 8) g.setWidth(g.Width() + kBarra_Vertical);
       if (g.Rows() == 2) {
         Llenando_Grilla = false;
@@ -157,6 +172,17 @@ void frmPersonal::Mostrar(Tipo_Personal tipo) {
     return true;
   });
   Elegir_Grilla(antes);
+  Ajustar_Ancho();
+}
+
+void frmPersonal::Ajustar_Ancho() {
+  // As wide as its widest grid, every column of which then shows; a grid
+  // the screen cannot hold scrolls instead (Escribir_Fila).
+  const int grilla = std::max({kAncho_Grilla, Grilla_Inspectores->Width(), Grilla_Laboratoristas->Width()});
+  anchoTab_ = kAncho_Tab + grilla - kAncho_Grilla;
+  const int ancho = std::min(platform::TwipsToPixelsX(grilla + kAlrededor_Grilla), Pantalla::Geometria().width());
+  if (ancho != width()) controls::SetWindowWidth(*this, ancho);
+  resizeEvent(nullptr);
 }
 
 void frmPersonal::Seleccion_Hecha() {
@@ -297,15 +323,20 @@ void frmPersonal::Reabrir_Conjuntos() {
   CL_Rutinas::Abrir_Inspectores();
 }
 
-// The grids stand in the tabs' pages, as far from their right edge as from the left.
-int frmPersonal::Ancho_Maximo_Grilla() const { return kAncho_Tab - 2 * 135; }
+// A grid widens with its columns, and the window with it, up to the
+// screen's width.
+int frmPersonal::Ancho_Maximo_Grilla() const {
+  return static_cast<int>(platform::PixelsToTwipsX(Pantalla::Geometria().width())) - kAlrededor_Grilla - 2 * kMarco;
+}
 
 void frmPersonal::resizeEvent(QResizeEvent* event) {
-  Lista_Registro::resizeEvent(event);
+  if (event) Lista_Registro::resizeEvent(event);
   const double ancho = platform::PixelsToTwipsX(width());
   const double alto = platform::PixelsToTwipsY(height());
+  Medidas_Twips::setWidth(picButtons_, std::max<double>(ancho, kAncho));
   Medidas_Twips::setLeft(cmdCerrar_, ancho - 2000);
-  Medidas_Twips::setLeft(SSTab1, ancho / 2 - kAncho_Tab / 2.0);
+  Medidas_Twips::setWidth(SSTab1, anchoTab_);
+  Medidas_Twips::setLeft(SSTab1, ancho / 2 - anchoTab_ / 2.0);
   Medidas_Twips::setTop(SSTab1, (alto - kAlto_Botones) * 0.8 / 2 - kAlto_Tab / 2.0);
 }
 

@@ -77,6 +77,8 @@ class frmPersonal : public Registro::Lista_Registro {
   void SSTab1_Click(int pestania);
   void Abrir_Editor();
   void Ordenar_Tabulacion();
+  // Widens the window to its grids (after a fill).
+  void Ajustar_Ancho();
 
   QWidget* picButtons_ = nullptr;
   Corvanelo::CommandButton* cmdAgregar_ = nullptr;
@@ -84,6 +86,7 @@ class frmPersonal : public Registro::Lista_Registro {
   Corvanelo::CommandButton* cmdModificar_ = nullptr;
   Corvanelo::CommandButton* cmdCerrar_ = nullptr;
   bool cargando_ = true;
+  int anchoTab_ = 0;  // twips
 };
 
 namespace Registro {

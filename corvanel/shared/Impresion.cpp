@@ -30,39 +30,6 @@ int Alto_Fila_Grilla(const FlexGrid& grilla, int fila) {
   return fila >= 0 && fila < grilla.Rows() ? grilla.RowHeight(fila) : 0;
 }
 
-// The room a cell of `ancho` twips gives its text, in device pixels, and
-// its margins: a column narrower than its margins takes narrower ones.
-struct Sitio_Celda {
-  qint32 izquierda, derecha;
-  int pixeles;
-};
-Sitio_Celda Sitio(const Impresora& p, qint32 ancho) {
-  const qint32 izquierda = std::min<qint32>(100, ancho / 8);
-  return {izquierda, std::min<qint32>(120, ancho / 8), Redondear((ancho - izquierda) / p.TwipsPerPixelX())};
-}
-
-// A value is never cut while smaller letters can hold it (a grid scaled to
-// the paper narrows its columns, not its letters): as the viewer's text
-// fitting, one point less at a time from `tamano`, down to 1. The printer
-// is left at the size returned.
-double Tamano_Que_Cabe(Impresora& p, const QString& texto, double tamano, int pixeles) {
-  p.setFontSize(tamano);
-  while (tamano > 1 && !texto.isEmpty() && p.Ancho_Pixeles(texto) >= pixeles) {
-    tamano = std::max(1.0, tamano - 1);
-    p.setFontSize(tamano);
-  }
-  return tamano;
-}
-
-void Letra_Celda(Impresora& p, const QFont& fuente) {
-  p.setFontBold(fuente.bold());
-  p.setFontItalic(fuente.italic());
-  p.setFontUnderline(fuente.underline());
-}
-
-// Whether cell (r, c) prints in a row whose equal neighbours merge into one.
-bool Fila_Combinada(const FlexGrid& grilla, int r) { return grilla.MergeRow(r) && grilla.MergeCells() != 0; }
-
 void Numero_Pagina(Impresora& p, double x, double y) {
   p.setCurrentX(x);
   p.setCurrentY(y);
@@ -170,14 +137,13 @@ void Imprimir_Grilla(CImpresionGrilla& Trabajo, std::optional<double> Escala,
       if (p.Height() - F < 1000) F = p.Height() - 1000;
       Numero_Pagina(p, p.ScaleWidth() - 1000, F);
     }
-    const std::vector<double> tamanos = Tamanos_Columnas(grilla, escala);
     qint32 E = 0;
     const auto imprimir_pagina = [&](int numero) {
       const size_t n = static_cast<size_t>(numero - 1);
       const Pagina_Grilla& pagina = plan.paginas[n];
       if (n > 0) p.NewPage();
       E = Imprimir_Pagina_Grilla(grilla, W, pagina.primera, pagina.ultima, n == 0 ? arriba : kMargen_Encabezado,
-                                 escala, sinH, sinV, tamanos);
+                                 escala, sinH, sinV);
       if (n > 0) Numero_Pagina(p, p.ScaleWidth() - 1000, F);
     };
     // A print of several pages shows how far it got.
@@ -193,35 +159,8 @@ void Imprimir_Grilla(CImpresionGrilla& Trabajo, std::optional<double> Escala,
   }
 }
 
-std::vector<double> Tamanos_Columnas(FlexGrid& grilla, double Escala) {
-  Impresora& p = Printer();
-  const QFont antes = p.Fuente();
-  p.setFontName(grilla.FontName());
-  std::vector<double> tamanos(static_cast<size_t>(std::max(0, grilla.Cols())), 0);
-  for (int c = 0; c < grilla.Cols(); ++c) {
-    const qint32 w = Redondear(Escala * grilla.ColWidth(c));
-    if (w < 1) continue;
-    const int pixeles = Sitio(p, w).pixeles;
-    double& columna = tamanos[static_cast<size_t>(c)];
-    for (int r = grilla.FixedRows(); r < grilla.Rows(); ++r) {
-      if (grilla.RowHeight(r) < 1 || Fila_Combinada(grilla, r)) continue;
-      const FlexGrid::CellInfo celda = grilla.CellData(r, c);
-      if (celda.text.isEmpty()) continue;
-      Letra_Celda(p, celda.font);
-      const double propio = celda.font.pointSizeF() * Escala;
-      const double cabe = Tamano_Que_Cabe(p, celda.text, propio, pixeles);
-      if (cabe < propio) columna = columna > 0 ? std::min(columna, cabe) : cabe;
-    }
-  }
-  p.setFontName(antes.family());
-  p.setFontSize(antes.pointSizeF());
-  Letra_Celda(p, antes);
-  return tamanos;
-}
-
 qint32 Imprimir_Pagina_Grilla(FlexGrid& grilla, qint32 AnchoTotal, int PrimeraFila, int UltimaFila, qint32 YInicio,
-                              double Escala, bool SinLineasHorizontales, bool SinLineasVerticales,
-                              const std::vector<double>& TamanosColumnas) {
+                              double Escala, bool SinLineasHorizontales, bool SinLineasVerticales) {
   Impresora& p = Printer();
   p.setFontName(grilla.FontName());
   p.setFontBold(false);
@@ -233,7 +172,7 @@ qint32 Imprimir_Pagina_Grilla(FlexGrid& grilla, qint32 AnchoTotal, int PrimeraFi
     Imprimir_Filas_Grilla(grilla, XL, AnchoTotal, 0, fijas - 1, y, Escala, kGris_Claro, SinLineasHorizontales,
                           SinLineasVerticales);
   Imprimir_Filas_Grilla(grilla, XL, AnchoTotal, PrimeraFila, UltimaFila, y, Escala, grilla.BackColor(),
-                        SinLineasHorizontales, SinLineasVerticales, TamanosColumnas);
+                        SinLineasHorizontales, SinLineasVerticales);
   if (fijas != 0) {
     std::vector<qint32> pies;  // foot of each fixed row, from YInicio
     qint32 suma = 0;
@@ -258,9 +197,10 @@ qint32 Imprimir_Pagina_Grilla(FlexGrid& grilla, qint32 AnchoTotal, int PrimeraFi
 
 void Imprimir_Filas_Grilla(FlexGrid& grilla, qint32 XIzquierda, qint32 AnchoTotal, int PrimeraFila, int UltimaFila,
                            qint32& YActual, double Escala, OleColor ColorFondo, bool SinLineasHorizontales,
-                           bool SinLineasVerticales, const std::vector<double>& TamanosColumnas) {
+                           bool SinLineasVerticales) {
   Impresora& p = Printer();
   const int n = grilla.Cols();
+  const bool combinar_filas = grilla.MergeCells() != 0;
   qint32 y = YActual;
   for (int r = PrimeraFila; r <= UltimaFila; ++r) {
     if (grilla.RowHeight(r) < 1) continue;
@@ -274,7 +214,7 @@ void Imprimir_Filas_Grilla(FlexGrid& grilla, qint32 XIzquierda, qint32 AnchoTota
       bool cubierta = false;
       qint32 cw = w;
       qint32 ch = h;
-      if (Fila_Combinada(grilla, r)) {
+      if (grilla.MergeRow(r) && combinar_filas) {
         cubierta = c > 0 && grilla.TextMatrix(r, c - 1) == t && grilla.ColWidth(c - 1) > 0;
         if (!cubierta)
           for (int j = c + 1; j < n && grilla.TextMatrix(r, j) == t; ++j)
@@ -299,15 +239,24 @@ void Imprimir_Filas_Grilla(FlexGrid& grilla, qint32 XIzquierda, qint32 AnchoTota
           p.Line(x0, static_cast<double>(y) + ch, x0 + cw, static_cast<double>(y) + ch, grilla.GridColor());
         }
         p.setForeColor(celda.foreColor);
-        Letra_Celda(p, celda.font);
-        const auto [izquierda, derecha, sitio] = Sitio(p, cw);
-        // Where one value of a column needs smaller letters, the column's
-        // data cells take one size (a heading fits on its own).
+        p.setFontBold(celda.font.bold());
+        p.setFontItalic(celda.font.italic());
+        p.setFontUnderline(celda.font.underline());
+        // Each cell at its own size (as a fitting of the letters to the
+        // columns left it). A value is never cut while smaller letters can
+        // hold it (a grid scaled to the paper narrows its columns, not its
+        // letters): as the viewer's text fitting, one point less at a
+        // time, down to 1; the other cells keep their size. A column
+        // narrower than its margins takes narrower ones.
+        const qint32 izquierda = std::min<qint32>(100, cw / 8);
+        const qint32 derecha = std::min<qint32>(120, cw / 8);
+        const int sitio = Redondear((cw - izquierda) / p.TwipsPerPixelX());
         double tamano = celda.font.pointSizeF() * Escala;
-        const size_t k = static_cast<size_t>(c);
-        const double columna = k < TamanosColumnas.size() ? TamanosColumnas[k] : 0;
-        if (columna > 0 && r >= grilla.FixedRows() && !Fila_Combinada(grilla, r)) tamano = std::min(tamano, columna);
-        Tamano_Que_Cabe(p, t, tamano, sitio);
+        p.setFontSize(tamano);
+        while (tamano > 1 && !t.isEmpty() && p.Ancho_Pixeles(t) >= sitio) {
+          tamano = std::max(1.0, tamano - 1);
+          p.setFontSize(tamano);
+        }
         const QString texto = p.Recortar(t, sitio);
         p.setCurrentY(y + ch / 2.0 - p.TextHeight(texto) / 2);
         int alineacion = celda.alignment != 0 ? celda.alignment

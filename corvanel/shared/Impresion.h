@@ -61,23 +61,15 @@ Plan_Grilla Planificar_Grilla(int filas, int fijas, double limite, double arriba
 void Imprimir_Grilla(CImpresionGrilla& Trabajo, std::optional<double> Escala = std::nullopt,
                      std::optional<bool> SinLineasHorizontales = std::nullopt,
                      std::optional<bool> SinLineasVerticales = std::nullopt);
-// For each column of the grid, the size of letters (in points, scaled by
-// `Escala`) that all its data cells print at because one of them needs
-// smaller letters to print whole in its width: the smallest that holds
-// each; 0 for a column whose every value prints whole at its own size.
-std::vector<double> Tamanos_Columnas(controls::FlexGrid& grilla, double Escala);
 // The table block of one page, its top at `YInicio`: the fixed rows, then
 // rows `PrimeraFila` to `UltimaFila`. Returns the y below it.
-// `TamanosColumnas` (Tamanos_Columnas) gives a column's data cells one size.
 qint32 Imprimir_Pagina_Grilla(controls::FlexGrid& grilla, qint32 AnchoTotal, int PrimeraFila, int UltimaFila,
-                              qint32 YInicio, double Escala, bool SinLineasHorizontales, bool SinLineasVerticales,
-                              const std::vector<double>& TamanosColumnas = {});
+                              qint32 YInicio, double Escala, bool SinLineasHorizontales, bool SinLineasVerticales);
 // Rows `PrimeraFila` to `UltimaFila` with their top at `YActual`, which
 // returns the y below them; `ColorFondo` fills cells without a colour.
 void Imprimir_Filas_Grilla(controls::FlexGrid& grilla, qint32 XIzquierda, qint32 AnchoTotal, int PrimeraFila,
                            int UltimaFila, qint32& YActual, double Escala, controls::OleColor ColorFondo,
-                           bool SinLineasHorizontales, bool SinLineasVerticales,
-                           const std::vector<double>& TamanosColumnas = {});
+                           bool SinLineasHorizontales, bool SinLineasVerticales);
 
 // --- List views (a QTreeWidget with a header: columns from its header
 // item, items from its top-level items).

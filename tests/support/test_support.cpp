@@ -244,6 +244,25 @@ bool HeldByTheMachine(int stat) {
   return state == 'D' || state == 'T' || state == 't';
 }
 
+// The kernel's counts of a thread's input and output (Linux), or -1.
+int OpenThreadWrites(pid_t thread) {
+  return ::open(QStringLiteral("/proc/self/task/%1/io").arg(thread).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+}
+
+// The bytes the thread whose counts `io` reads has written for the disk so
+// far (as it wrote them into the system's cache, before they reach the
+// disk), or -1 when the kernel does not tell.
+qint64 ReadThreadWrites(int io) {
+  char text[512];
+  const ssize_t n = io < 0 ? -1 : ::pread(io, text, sizeof text - 1, 0);
+  if (n <= 0) return -1;
+  text[n] = '\0';
+  const char* line = std::strstr(text, "\nwrite_bytes:");
+  unsigned long long bytes = 0;
+  if (!line || std::sscanf(line, "\nwrite_bytes: %llu", &bytes) != 1) return -1;
+  return static_cast<qint64>(bytes);
+}
+
 ThreadTimes ReadThreadTimes(int schedstat) {
   char text[128];
   const ssize_t n = schedstat < 0 ? -1 : ::pread(schedstat, text, sizeof text - 1, 0);
@@ -430,11 +449,19 @@ class WindowThreadWatch::MachineHolds {
 };
 
 struct WindowThreadWatch::Ticks {
+  // What the thread may write within one pause for its wait on the disk
+  // meanwhile to be the machine's still: a few pages of a small commit,
+  // whose flush waits on the others' writes; a larger write fills the
+  // disk's queue itself (the control's flush then waits on it too).
+  static constexpr qint64 kOwnWritesBytes = 1 << 20;
+
   QTimer timer;
   qint64 sinceNs = 0;  // the last tick, steady clock
   qint64 longestGap = 0, longestWait = 0, longestHold = 0;
   int schedstat = -1;  // this thread's scheduler counts (Linux), or -1
+  int io = -1;         // this thread's input and output counts (Linux), or -1
   ThreadTimes last;    // at the last tick
+  qint64 written = 0;  // by this thread, at the last tick
   std::unique_ptr<Control> control;
   std::unique_ptr<MachineHolds> holds;
   qint64 heldNs = 0;  // by the machine, at the last tick
@@ -445,7 +472,10 @@ struct WindowThreadWatch::Ticks {
   // Since the last tick: the time the thread could have run and did not,
   // and of it, the time it waited on something other than a processor;
   // each less the machine's hold on the control meanwhile, as far as the
-  // thread itself was held by the machine (and at most that wait).
+  // thread itself was held by the machine (and at most that wait), unless
+  // the thread wrote more than a small commit meanwhile (or the kernel
+  // does not tell what it wrote): the disk is then busy with the program's
+  // own writes, which hold the control's flush as well.
   Pause Gap() const {
     const qint64 nowNs = SteadyNs();
     const ThreadTimes now = ReadThreadTimes(schedstat);
@@ -455,6 +485,8 @@ struct WindowThreadWatch::Ticks {
     // stopped), never as its work.
     qint64 holdNs = std::min(control ? control->HoldNs(sinceNs, nowNs) : 0, std::max<qint64>(0, waitNs));
     if (holds->Known()) holdNs = std::min(holdNs, holds->TotalNs() - heldNs);
+    const qint64 writtenNow = ReadThreadWrites(io);
+    if (writtenNow < 0 || writtenNow - written > kOwnWritesBytes) holdNs = 0;
     holdNs = std::max<qint64>(0, holdNs);
     return {(gapNs - holdNs) / 1'000'000, (waitNs - holdNs) / 1'000'000, holdNs / 1'000'000};
   }
@@ -466,6 +498,7 @@ struct WindowThreadWatch::Ticks {
     longestHold = std::max(longestHold, p.hold);
     sinceNs = SteadyNs();
     last = ReadThreadTimes(schedstat);
+    written = ReadThreadWrites(io);
     heldNs = holds->TotalNs();
   }
 };
@@ -474,12 +507,14 @@ WindowThreadWatch::WindowThreadWatch(std::function<void()> controlRound, std::fu
     : ticks_(std::make_unique<Ticks>()) {
   Ticks* t = ticks_.get();
   t->schedstat = OpenThreadTimes();
+  t->io = OpenThreadWrites(::gettid());
   t->control = std::make_unique<Control>(std::move(controlRound));
   t->holds = std::make_unique<MachineHolds>(::gettid(), std::move(heldByTheMachine));
   QObject::connect(&t->timer, &QTimer::timeout, [t] { t->Tick(); });
   t->timer.start(10);
   t->sinceNs = SteadyNs();
   t->last = ReadThreadTimes(t->schedstat);
+  t->written = ReadThreadWrites(t->io);
   t->heldNs = t->holds->TotalNs();
 }
 
@@ -487,6 +522,7 @@ WindowThreadWatch::~WindowThreadWatch() {
   ticks_->holds.reset();
   ticks_->control.reset();
   if (ticks_->schedstat >= 0) ::close(ticks_->schedstat);
+  if (ticks_->io >= 0) ::close(ticks_->io);
 }
 
 qint64 WindowThreadWatch::LongestGapMs() const { return std::max(ticks_->longestGap, ticks_->Gap().gap); }

@@ -94,7 +94,11 @@ inline constexpr bool kAddressSanitizer = false;
 //   machine meanwhile: blocked on the device or stopped, as the kernel
 //   tells the thread's state (a thread of the watch looks every
 //   millisecond). A wait on another thread of the program, a socket or a
-//   pipe stays the program's, however busy the disk was meanwhile.
+//   pipe stays the program's, however busy the disk was meanwhile; so does
+//   a wait on the disk in a pause in which the window thread wrote more
+//   than a small commit (the kernel's count of the bytes it wrote tells):
+//   the disk is then busy with the program's own writes, which hold the
+//   control's flush too.
 // - LongestGapMs: the longest pause, less those parts: what the program
 //   itself made the windows wait, its own work included (slower in a
 //   sanitizer build).
@@ -114,12 +118,12 @@ inline constexpr bool kAddressSanitizer = false;
 // itself).
 class WindowThreadWatch {
  public:
-  // How many times as slow the program's own work is in this build: a build
-  // under the address sanitizer checks each access to memory and keeps
-  // every piece freed aside, which makes the work of the window thread (and
-  // of the threads it waits on) about three times as slow; the watch counts
-  // that work.
-  static constexpr qint64 kSlowdown = kAddressSanitizer ? 3 : 1;
+  // How many times as slow the program's own work is in this build: under
+  // the sanitizers it was built with (the slowest of them counts; the build
+  // sets it), the work of the window thread and of the threads it waits on
+  // is slower (about three times under the address sanitizer, four under
+  // the thread sanitizer); the watch counts that work.
+  static constexpr qint64 kSlowdown = CORVANEL_SANITIZE_SLOWDOWN;
   // The longest pause or wait a test lets the windows make: half a second of
   // a normal build. A wait the windows must not make (a step that blocks
   // run on the window thread, a synchronous wait on the server) goes on

@@ -4,6 +4,7 @@
 // its events.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "common/controls/command_button.h"
 #include "common/dao/network_wait.h"
@@ -443,6 +446,56 @@ TEST(VentanaEsperaRed, TheWatchOfTheWindowThreadLeavesOutWhatTheMachineHeld) {
     EXPECT_EQ(::poll(&p, 1, 2 * kPausa), 0);
     EXPECT_GE(vigia.LongestWaitMs(), 2 * kPausa - 10);
     EXPECT_LT(vigia.LongestMachineHoldMs(), 10);
+  }
+}
+
+// A write of the window thread and its flush to the disk are the program's,
+// however long the disk takes them: the watch leaves none of that wait out
+// as the machine's hold, though its control's own small flushes wait behind
+// this one (a commit or a compaction on the window thread freezes the
+// windows so). CORVANEL_PRUEBA_ESCRITURA_MB sets the size written (64 MiB
+// unless given; 1024 for a write as large as a compaction of a big farm).
+TEST(VentanaEsperaRed, TheWatchCountsTheWindowThreadsOwnWriteAndFlush) {
+  const QString cuentas = QStringLiteral("/proc/thread-self/schedstat");
+  if (::access("/proc/thread-self/io", R_OK) != 0 || ::access(cuentas.toLocal8Bit().constData(), R_OK) != 0)
+    GTEST_SKIP() << "the kernel does not count a thread's writes and times";
+  const int dado = qEnvironmentVariableIntValue("CORVANEL_PRUEBA_ESCRITURA_MB");
+  const int megas = dado > 0 && dado <= 4096 ? dado : 64;
+  // The time the thread waited for a processor so far (ns): the watch
+  // leaves that out too.
+  const auto sin_procesador = [&] {
+    QFile f(cuentas);
+    if (!f.open(QIODevice::ReadOnly)) return qint64(0);
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].trimmed().toLongLong() : qint64(0);
+  };
+  testing_support::TempFolder carpeta;
+  const QByteArray ruta = carpeta.file(QStringLiteral("grande")).toLocal8Bit();
+  const int archivo = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(archivo, 0);
+  const std::vector<char> bloque(1 << 20, 'x');
+  qint64 bloqueado = 0, esperado = 0;
+  {
+    testing_support::WindowThreadWatch vigia;
+    const qint64 esperaba = sin_procesador();
+    QElapsedTimer reloj;
+    reloj.start();
+    bool escrito = true;
+    for (int i = 0; i < megas && escrito; ++i)
+      escrito = ::write(archivo, bloque.data(), bloque.size()) == static_cast<ssize_t>(bloque.size());
+    escrito = escrito && ::fdatasync(archivo) == 0;
+    bloqueado = reloj.elapsed();
+    esperado = (sin_procesador() - esperaba) / 1'000'000;
+    ::close(archivo);
+    ::unlink(ruta.constData());
+    ASSERT_TRUE(escrito) << "the disk took no " << megas << " MiB";
+    std::printf("%d MiB written and flushed on the window thread: blocked %lld ms (%lld ms waiting for a "
+                "processor); the watch: pause %lld ms, wait %lld ms, machine's hold %lld ms\n",
+                megas, static_cast<long long>(bloqueado), static_cast<long long>(esperado),
+                static_cast<long long>(vigia.LongestGapMs()), static_cast<long long>(vigia.LongestWaitMs()),
+                static_cast<long long>(vigia.LongestMachineHoldMs()));
+    EXPECT_EQ(vigia.LongestMachineHoldMs(), 0);
+    EXPECT_GE(vigia.LongestGapMs(), bloqueado - esperado - 10);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "common/controls/clipped_texts.h"
 #include "common/controls/command_button.h"
 #include "common/controls/flex_grid.h"
 #include "common/platform/dialogs.h"
@@ -86,6 +87,33 @@ TEST_F(Personal, AListOfLongNamesOpensAtItsFirstColumn) {
   ASSERT_TRUE(testing_support::WaitUntil([&] { return g.horizontalScrollBar()->maximum() > 0; }));
   EXPECT_EQ(g.LeftCol(), 0);
   EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+}
+
+// A long name widens its column; every other column stays within reach:
+// the list widens to show them all, on either tab, with the country's
+// document or without it.
+TEST_F(Personal, ALongNameLeavesEveryColumnInReach) {
+  const QString nombre = QStringLiteral("MARÍA GUADALUPE FERNÁNDEZ DE LA TORRE");  // 35 letters
+  for (const int pais : {54, 598}) {
+    SCOPED_TRACE(pais);
+    Codigo_Pais = pais;
+    Ejecutar(QStringLiteral("DELETE FROM Laboratoristas"));
+    Ejecutar(QStringLiteral("DELETE FROM Inspectores"));
+    Laboratorista(1, nombre, QStringLiteral("Santa Fe"), QStringLiteral("Rafaela"));
+    Inspector(1, nombre, false, 1, 12345678);
+    Ejecutar(QStringLiteral("UPDATE Laboratoristas SET Telefono_Lab = '03492-15-123456'"));
+    Ejecutar(QStringLiteral("UPDATE Inspectores SET Telefono_Insp = '03492-15-123456'"));
+    frmPersonal lista;
+    Mostrar(lista);
+    for (const int pestania : {1, 0}) {
+      lista.SSTab1->setCurrentIndex(pestania);
+      const controls::FlexGrid& g = pestania == 1 ? *lista.Grilla_Laboratoristas : *lista.Grilla_Inspectores;
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return g.isVisible(); }));
+      EXPECT_EQ(g.TextMatrix(1, 0), nombre);
+      EXPECT_EQ(controls::DescribeClippedTexts(controls::FindClippedTexts(lista)).toStdString(), "");
+      EXPECT_TRUE(g.ColIsVisible(3)) << "Teléfono";
+    }
+  }
 }
 
 TEST_F(Personal, ListsAreOrderedByNameAndLeaveHiddenPersonsOut) {

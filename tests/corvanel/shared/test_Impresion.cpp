@@ -224,32 +224,51 @@ TEST(Imprimir_Grilla, AValueTooWideForItsColumnPrintsWholeInSmallerLetters) {
   EXPECT_LT(fecha->x1 + p->Ancho_Pixeles(fecha->texto) * p->TwipsPerPixelX(), raza->x1);
 }
 
-// Where one value of a column needs smaller letters, every data cell of
-// that column prints at that one size, on every page; its heading and the
-// other columns keep theirs.
-TEST(Imprimir_Grilla, AColumnWhoseValueNeedsSmallerLettersPrintsAllItsValuesAtOneSize) {
-  Impresora_Registrada p;
-  auto g = reportes_prueba::Grilla(60, 3);
-  g->setColWidth(1, 600);
-  g->setColWidth(2, 3000);
-  for (int r = 1; r < 60; ++r) g->setTextMatrix(r, 1, QStringLiteral("3.%1").arg(600 + r));
-  g->setTextMatrix(55, 1, QStringLiteral("3.881461"));  // on the second page
-  g->setTextMatrix(0, 1, QStringLiteral("Kg"));
-  CImpresionGrilla t;
-  t.NoMostrarTítulo = true;
-  t.Grilla = g.get();
-  Impresion::Imprimir_Grilla(t);
-  ASSERT_GT(p->Trazos().back().pagina, 1);
-  const Trazo* largo = Texto(*p, QStringLiteral("3.881461"));
-  ASSERT_TRUE(largo) << p->Textos().join(u'|').toStdString();
-  EXPECT_LT(largo->fuente.pointSizeF(), g->FontSize());
-  for (int r = 1; r < 60; ++r) {
-    const Trazo* valor = Texto(*p, g->TextMatrix(r, 1));
-    ASSERT_TRUE(valor) << g->TextMatrix(r, 1).toStdString();
-    EXPECT_EQ(valor->fuente.pointSizeF(), largo->fuente.pointSizeF()) << valor->texto.toStdString();
-    EXPECT_NEAR(Texto(*p, g->TextMatrix(r, 2))->fuente.pointSizeF(), g->FontSize(), 0.6);
+// A grid whose letters were fitted to its columns prints each cell at the
+// size its fitting gave it (headings included), times the scale: cells of
+// one column at different sizes stay so. One whose fitted size is still a
+// little too wide for the printed room (the screen's room is wider) takes
+// smaller letters alone.
+TEST(Imprimir_Grilla, AFittedGridPrintsEachCellAtItsOwnSize) {
+  auto g = reportes_prueba::Grilla(5, 2);
+  const QString largo = QStringLiteral("Establecimiento La Esperanza");
+  struct Celda {
+    int fila;
+    QString texto;
+    double tamano;
+  };
+  const std::vector<Celda> celdas{{0, QStringLiteral("Nombre del tambo"), 9},
+                                  {1, QStringLiteral("Uno"), 12},
+                                  {2, QStringLiteral("Las Acacias"), 11},
+                                  {3, largo, 10},
+                                  {4, QStringLiteral("El Ombú"), 12}};
+  for (const double escala : {1.0, 0.5}) {
+    SCOPED_TRACE(escala);
+    Impresora_Registrada p;
+    // The column gives the longest value a little less room than it takes
+    // at its size: as a fitting on the screen leaves it.
+    p->setFontName(g->FontName());
+    p->setFontSize(10 * escala);
+    g->setColWidth(1, static_cast<int>((p->Ancho_Pixeles(largo) * p->TwipsPerPixelX() + 100 - 30) / escala));
+    for (const Celda& c : celdas) {
+      g->setTextMatrix(c.fila, 1, c.texto);
+      g->setRow(c.fila);
+      g->setCol(1);
+      g->setCellFontSize(c.tamano);
+    }
+    CImpresionGrilla t;
+    t.NoMostrarTítulo = true;
+    t.Grilla = g.get();
+    Impresion::Imprimir_Grilla(t, escala);
+    for (const Celda& c : celdas) {
+      const Trazo* impreso = Texto(*p, c.texto);
+      ASSERT_TRUE(impreso) << c.texto.toStdString() << " in " << p->Textos().join(u'|').toStdString();
+      if (c.texto == largo)
+        EXPECT_LT(impreso->fuente.pointSizeF(), c.tamano * escala);
+      else
+        EXPECT_DOUBLE_EQ(impreso->fuente.pointSizeF(), c.tamano * escala) << c.texto.toStdString();
+    }
   }
-  EXPECT_NEAR(Texto(*p, QStringLiteral("Kg"))->fuente.pointSizeF(), g->FontSize(), 0.6);
 }
 
 TEST(Imprimir_Grilla, MergedDownCellsStayBlankOnTheNextPage) {
@@ -509,8 +528,9 @@ TEST(Imprimir_TextBox, EveryLineOfTheBoxStartsAtX1000) {
   EXPECT_LT(dos->y1, tres->y1);
 }
 
-// Prints a grid with a title, header lines, colours and merged cells to the
-// PDF file $CORVANEL_CAPTURA, for a look at the page.
+// Prints a grid with a title, header lines, colours, merged cells and cells
+// fitted to their column to the PDF file $CORVANEL_CAPTURA, for a look at
+// the page.
 TEST(Imprimir_Grilla, DISABLED_ShowAPage) {
   const QString ruta = qEnvironmentVariable("CORVANEL_CAPTURA");
   if (ruta.isEmpty()) GTEST_SKIP();
@@ -527,6 +547,16 @@ TEST(Imprimir_Grilla, DISABLED_ShowAPage) {
     g->setTextMatrix(r, 1, QStringLiteral("Vaca número %1").arg(r));
     g->setTextMatrix(r, 2, r < 20 ? QStringLiteral("Primera") : QStringLiteral("Segunda"));
     g->setTextMatrix(r, 3, QString::number(r * 7.5, 'f', 1));
+  }
+  // Letters fitted to their column: each cell at its own size.
+  const std::pair<int, QString> largos[] = {{0, QStringLiteral("Nombre de la vaca en el registro")},
+                                            {3, QStringLiteral("Vaca número 3 de la Esperanza")},
+                                            {7, QStringLiteral("Vaca número 7 de la Esperanza del Sur")}};
+  for (const auto& [fila, texto] : largos) {
+    g->setTextMatrix(fila, 1, texto);
+    g->setRow(fila);
+    g->setCol(1);
+    g->setCellFontSize(fila == 7 ? 6 : 7);
   }
   g->setMergeCol(2, true);
   g->setRow(5);
