@@ -108,6 +108,10 @@ constexpr const char* kForgetRecord =
 // session before the deletion is stored.
 constexpr const char* kForgetSession =
     "BEGIN READ WRITE; DELETE FROM corvanel.sesiones WHERE nombre = current_setting('application_name'); COMMIT";
+// The same, for the record of this connection alone (the process keeps the
+// database open through others).
+constexpr const char* kForgetConnection =
+    "BEGIN READ WRITE; DELETE FROM corvanel.sesiones WHERE proceso = pg_backend_pid(); COMMIT";
 
 constexpr const char* kChannel = "cambios";
 constexpr const char* kFarmChannel = "cambios_tambos";  // with the rows' farm
@@ -463,6 +467,7 @@ void PgConnection::Close() {
 
 void PgConnection::CloseNow() {
   bool last = false, kept = false;
+  const bool registered = !database_.isEmpty();
   if (!database_.isEmpty()) {
     OpenConnections& open = Connections();
     QMutexLocker lock(&open.mutex);
@@ -478,14 +483,18 @@ void PgConnection::CloseNow() {
     kept = !last && conn_ && Keep();
   }
   // The process's last connection to the database ends deliberately: its
-  // program no longer has the database open. Sent without waiting for the
-  // answer: the server runs it before it sees the connection end; a link
-  // that is gone takes nothing, and the record stays (as after a crash).
+  // program no longer has the database open. Another that ends deliberately
+  // takes its own record (so that one of another login, the administrator's,
+  // is not left as a program away). Sent without waiting for the answer: the
+  // server runs it before it sees the connection end; a link that is gone
+  // takes nothing, and the record stays (as after a crash).
   const PGTransactionStatusType state = conn_ ? PQtransactionStatus(conn_) : PQTRANS_UNKNOWN;
-  if (last && sessionsRecorded_ && !silent_ && !waiting_ &&
+  if ((last || (registered && !kept)) && sessionsRecorded_ && !silent_ && !waiting_ &&
       (state == PQTRANS_IDLE || state == PQTRANS_INTRANS || state == PQTRANS_INERROR)) {
     PQsetnonblocking(conn_, 1);
-    PQsendQuery(conn_, (QByteArray(state == PQTRANS_IDLE ? "" : "ROLLBACK; ") + kForgetSession).constData());
+    PQsendQuery(conn_, (QByteArray(state == PQTRANS_IDLE ? "" : "ROLLBACK; ") +
+                        (last ? kForgetSession : kForgetConnection))
+                           .constData());
   }
   const std::vector<RecordsetImpl*> open = std::move(recordsets_);
   recordsets_.clear();

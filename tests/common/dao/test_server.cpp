@@ -1066,8 +1066,8 @@ QStringList AwayNames(dao::Database& db) {
 }
 
 // Each connection of the program records itself on the server's database
-// as it starts, and the last connection of its process deletes the
-// process's records as it closes: a program none of whose recorded
+// as it starts and deletes its record as it closes; the last connection of
+// its process deletes the process's records: a program none of whose recorded
 // connections runs is a program that has not come back (a server
 // restarted) or ended without closing. This process's own sessions are
 // never another's; a record of this computer whose process is gone is
@@ -1077,8 +1077,13 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
   const QStringList own{dao::ApplicationName()};
   EXPECT_EQ(recorded(), own);
   other = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(ReadAside(server, "SELECT count(*) FROM corvanel.sesiones"), QStringList{QStringLiteral("2")});
   other.Close();
   EXPECT_EQ(recorded(), own);  // db is still open
+  // The connection closed took its own record.
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    return ReadAside(server, "SELECT count(*) FROM corvanel.sesiones") == QStringList{QStringLiteral("1")};
+  }));
   EXPECT_TRUE(dao::SessionsAway(db).empty());
   EXPECT_TRUE(dao::OtherSessions(server).empty());
 
