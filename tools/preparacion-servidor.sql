@@ -151,53 +151,109 @@ DO $$DECLARE
       END IF;
     END LOOP;
   END$$;
--- Las sesiones del programa abiertas en la base: cada sesión anota al
--- empezar cómo se presenta ("Corvanelo/equipo/proceso/instalación") y el
--- programa la borra al cerrar su última conexión. Una sesión anotada que no
--- está conectada es un programa que todavía no volvió a conectarse desde que
--- se reinició el servidor, o que terminó sin cerrar: "No usar en red"
--- pregunta por esos equipos antes de dejar de compartir la base. La hace
--- quien puede crear en la base (su dueño), en un esquema aparte: no es una
--- tabla de los datos del programa.
+-- Las sesiones del programa abiertas en la base: cada conexión del programa
+-- anota al empezar cómo se presenta ("Corvanelo/equipo/proceso/instalación")
+-- y el programa borra sus anotaciones al cerrar su última conexión. Un
+-- programa anotado que no tiene ninguna conexión viva es uno que todavía no
+-- volvió a conectarse desde que se reinició el servidor, o que terminó sin
+-- cerrar: "No usar en red" pregunta por esos equipos antes de dejar de
+-- compartir la base. La hace quien puede crear en la base (su dueño), en un
+-- esquema aparte: no es una tabla de los datos del programa.
 DO $$BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = 'corvanel') AND
        has_database_privilege(current_database(), 'CREATE') THEN
       CREATE SCHEMA corvanel;
-      CREATE TABLE corvanel.sesiones (nombre text PRIMARY KEY, desde timestamptz NOT NULL DEFAULT now());
+      CREATE TABLE corvanel.sesiones (nombre text NOT NULL, desde timestamptz NOT NULL DEFAULT now(),
+                                      usuario text DEFAULT session_user, proceso integer, clave integer);
       GRANT USAGE ON SCHEMA corvanel TO PUBLIC;
-      GRANT SELECT, INSERT, DELETE ON corvanel.sesiones TO PUBLIC;
+      GRANT SELECT, DELETE ON corvanel.sesiones TO PUBLIC;
     END IF;
   END$$;
--- Cada anotación es del usuario que la hizo (el de su inicio de sesión) y
--- de la sesión que la hizo: un usuario sólo anota la sesión por la que lo
--- hace, con el nombre con que ella se presenta, y sólo borra las suyas; las
--- de los otros equipos no las cambia ni las borra, le quedan a la vista, y
--- "No usar en red" y servidor-postgresql.sh siguen viéndolas. El dueño de la
--- tabla (y el administrador del servidor) borra todas. En una tabla hecha
--- antes, las anotaciones de las sesiones conectadas ahora pasan a su
--- usuario; las demás no son de nadie, y sólo el dueño las borra. La regla
--- de hoy lleva su marca (el comentario de la política "anotar"): una tabla
+-- Cada anotación es lo que el servidor mismo sabe de la conexión que la
+-- hizo: su usuario (el de su inicio de sesión), su proceso en el servidor y
+-- un cerrojo de ese proceso que vive lo que vive la conexión. Sólo la hace
+-- corvanel.anotar_sesion(), que corre como el dueño de la tabla: los
+-- usuarios del programa no escriben en ella, y sólo borran las suyas (las
+-- de los otros les quedan a la vista, y "No usar en red" y
+-- servidor-postgresql.sh siguen viéndolas); el dueño borra todas. Un
+-- equipo está ausente cuando ninguna conexión anotada con su nombre y su
+-- usuario sigue viva (corvanel.sesiones_ausentes). En una tabla hecha
+-- antes, las anotaciones de las sesiones conectadas entonces pasan a su
+-- usuario; las anteriores a esta regla no tienen conexión y cuentan como
+-- ausentes hasta que su programa vuelve a anotarse o se borran. La regla de
+-- hoy lleva su marca (el comentario de corvanel.anotar_sesion): una tabla
 -- con una regla anterior la recibe del dueño.
 DO $$DECLARE
     tabla oid := to_regclass('corvanel.sesiones');
   BEGIN
-    IF tabla IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_policy WHERE polrelid = tabla AND polname = 'anotar' AND
-                                           obj_description(oid, 'pg_policy') = 'corvanel sesiones 2') AND
+    IF tabla IS NOT NULL AND coalesce(obj_description(to_regprocedure('corvanel.anotar_sesion()'), 'pg_proc'), '') <>
+                             'corvanel sesiones 3' AND
        pg_has_role((SELECT relowner FROM pg_class WHERE oid = tabla), 'USAGE') THEN
       IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = tabla AND attname = 'usuario' AND NOT attisdropped) THEN
         ALTER TABLE corvanel.sesiones ADD COLUMN usuario text;
         UPDATE corvanel.sesiones s SET usuario = a.usename FROM pg_stat_activity a
          WHERE a.datname = current_database() AND a.application_name = s.nombre AND a.usename IS NOT NULL;
       END IF;
-      ALTER TABLE corvanel.sesiones ALTER COLUMN usuario SET DEFAULT session_user;
+      ALTER TABLE corvanel.sesiones ALTER COLUMN usuario SET DEFAULT session_user,
+        ADD COLUMN IF NOT EXISTS proceso integer, ADD COLUMN IF NOT EXISTS clave integer,
+        DROP CONSTRAINT IF EXISTS sesiones_pkey;
+      CREATE UNIQUE INDEX IF NOT EXISTS sesiones_clave ON corvanel.sesiones (clave);
+      CREATE INDEX IF NOT EXISTS sesiones_nombre ON corvanel.sesiones (nombre);
+      CREATE SEQUENCE IF NOT EXISTS corvanel.sesiones_claves AS integer CYCLE;
+      REVOKE ALL ON corvanel.sesiones FROM PUBLIC;
+      GRANT SELECT, DELETE ON corvanel.sesiones TO PUBLIC;
       DROP POLICY IF EXISTS leer ON corvanel.sesiones;
       DROP POLICY IF EXISTS anotar ON corvanel.sesiones;
       DROP POLICY IF EXISTS borrar ON corvanel.sesiones;
       CREATE POLICY leer ON corvanel.sesiones FOR SELECT USING (true);
-      CREATE POLICY anotar ON corvanel.sesiones FOR INSERT
-        WITH CHECK (usuario = session_user AND nombre = current_setting('application_name'));
-      COMMENT ON POLICY anotar ON corvanel.sesiones IS 'corvanel sesiones 2';
       CREATE POLICY borrar ON corvanel.sesiones FOR DELETE USING (usuario = session_user);
       ALTER TABLE corvanel.sesiones ENABLE ROW LEVEL SECURITY;
+      -- Si sigue viva la conexión del proceso `proceso` del servidor que tomó
+      -- el cerrojo `clave` de las anotaciones (clase "Cors"): el cerrojo se
+      -- va cuando la conexión termina, como sea que termine, y un número de
+      -- proceso que el servidor vuelve a dar después no lo tiene.
+      CREATE OR REPLACE FUNCTION corvanel.sesion_viva(proceso integer, clave integer) RETURNS boolean
+        LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS
+        $f$SELECT EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' AND l.granted AND
+                            l.classid = 1131377267 AND l.objid = clave AND l.objsubid = 2 AND l.pid = proceso AND
+                            l.database = (SELECT oid FROM pg_database WHERE datname = current_database()))$f$;
+      -- Anota la conexión que la llama, con el nombre con que se presenta
+      -- (sólo en la forma del programa: con otro no anota nada), una vez.
+      -- Las anotaciones de su usuario con ese nombre cuya conexión terminó se
+      -- borran: las conexiones del programa van y vienen mientras corre.
+      CREATE OR REPLACE FUNCTION corvanel.anotar_sesion() RETURNS boolean
+        LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
+        $f$DECLARE
+            nombre_sesion text := current_setting('application_name');
+            nueva integer;
+          BEGIN
+            IF nombre_sesion !~ '^Corvanelo/[^/]*/[0-9]+/[^/]+$' THEN
+              RETURN false;
+            END IF;
+            IF EXISTS (SELECT 1 FROM corvanel.sesiones s WHERE s.proceso = pg_backend_pid() AND
+                         s.nombre = nombre_sesion AND s.usuario = session_user AND
+                         corvanel.sesion_viva(s.proceso, s.clave)) THEN
+              RETURN true;
+            END IF;
+            DELETE FROM corvanel.sesiones s WHERE s.nombre = nombre_sesion AND s.usuario = session_user AND
+                                                  NOT corvanel.sesion_viva(s.proceso, s.clave);
+            LOOP
+              nueva := nextval('corvanel.sesiones_claves');
+              EXIT WHEN NOT EXISTS (SELECT 1 FROM corvanel.sesiones s WHERE s.clave = nueva) AND
+                        pg_try_advisory_lock(1131377267, nueva);
+            END LOOP;
+            INSERT INTO corvanel.sesiones (nombre, usuario, proceso, clave)
+              VALUES (nombre_sesion, session_user, pg_backend_pid(), nueva);
+            RETURN true;
+          END$f$;
+      REVOKE ALL ON FUNCTION corvanel.anotar_sesion() FROM PUBLIC;
+      GRANT EXECUTE ON FUNCTION corvanel.anotar_sesion() TO PUBLIC;
+      -- Los programas anotados de los que ya no queda ninguna conexión viva:
+      -- cada nombre y usuario una vez, con la hora de su primera anotación.
+      CREATE OR REPLACE FUNCTION corvanel.sesiones_ausentes() RETURNS TABLE (nombre text, usuario text, desde timestamptz)
+        LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS
+        $f$SELECT s.nombre, s.usuario, min(s.desde) FROM corvanel.sesiones s GROUP BY s.nombre, s.usuario
+            HAVING NOT bool_or(corvanel.sesion_viva(s.proceso, s.clave))$f$;
+      COMMENT ON FUNCTION corvanel.anotar_sesion() IS 'corvanel sesiones 3';
     END IF;
   END$$;

@@ -368,63 +368,89 @@ if ((DEJAR)); then
       [[ "$equipo" == "$maquina" ]]
     fi
   }
+  # How a list names a program of another computer, as the program's own
+  # lists do: its computer ("(sin nombre)" for none; a name that is not the
+  # program's as it stands), its user ($2), installation, since when ($3,
+  # "conectado desde las 10:42") and address ($4, when known).
+  nombrar() {
+    local equipo proceso instalacion
+    leer_nombre "$1" || equipo="$1" instalacion=
+    printf '%s (usuario %s, instalación %s, %s%s)' "${equipo:-(sin nombre)}" "${2:-desconocido}" \
+      "${instalacion:-desconocida}" "$3" "${4:+, dirección $4}"
+  }
+  # The text of the SQL time $1 as the lists give it: "las 10:42" today,
+  # else "el 17/12/26 a las 10:42" (the server's time zone, this computer's).
+  cuando() {
+    echo "CASE WHEN ($1)::date = current_date THEN 'las ' || to_char($1, 'HH24:MI') ELSE 'el ' ||
+      to_char($1, 'DD/MM/YY') || ' a las ' || to_char($1, 'HH24:MI') END"
+  }
+  # Fields of psql's rows are parted by a character no name bears.
+  separador=$'\x1f'
   propias=" $(ip -o addr show 2>/dev/null | awk '{ sub(/\/.*/, "", $4); printf "%s ", $4 }' || true) "
+  # Each program connected once (a program has several connections), by its
+  # name and user.
   sesiones="$({
     printf '\\set base %s\n' "$BASE"
-    echo "SELECT application_name, coalesce(host(client_addr), '') FROM pg_stat_activity WHERE datname = :'base' AND application_name LIKE 'Corvanelo/%' ORDER BY 1, 2;"
-  } | "${PSQL[@]}" -At -F '|')" || error "no se pudo saber quién está conectado a la base \"$BASE\""
-  declare -A vistos=()
+    echo "SELECT application_name, coalesce(usename, ''), coalesce(host(min(client_addr)), ''),
+      $(cuando 'min(backend_start)') FROM pg_stat_activity WHERE datname = :'base' AND
+      application_name LIKE 'Corvanelo/%' GROUP BY 1, 2 ORDER BY 1, 2;"
+  } | "${PSQL[@]}" -At -F "$separador")" || error "no se pudo saber quién está conectado a la base \"$BASE\""
   otros=""
-  while IFS='|' read -r nombre direccion; do
+  while IFS="$separador" read -r nombre usuario direccion desde; do
     [[ -n "$nombre" ]] || continue
-    leer_nombre "$nombre" || equipo="${nombre#Corvanelo/}" instalacion=x
+    leer_nombre "$nombre" || equipo="$nombre" instalacion=x
     if de_este_equipo && [[ -z "$direccion" || "$direccion" == 127.* || "$direccion" == ::1 ||
           "$propias" == *" $direccion "* ]]; then
       continue
     fi
-    quien="${equipo:-(sin nombre)}${direccion:+ ($direccion)}"
-    [[ -z "${vistos["+$quien"]:-}" ]] || continue
-    vistos["+$quien"]=1
     otros+="
-    $quien"
+    $(nombrar "$nombre" "$usuario" "conectado desde $desde" "$direccion")"
   done <<<"$sesiones"
   [[ -z "$otros" ]] || error "el programa de estos equipos tiene abierta la base \"$BASE\":$otros
 Ciérrelo en cada uno y vuelva a ejecutar este programa; no se cambió nada."
 
   # The program of another computer may have it open without being
   # connected (the server restarted since, and it connects again at its
-  # next statement), or may have ended without closing: each program
-  # records itself in the database (corvanel.sesiones, made by
-  # preparacion-servidor.sql) as it connects and deletes the record as it
-  # closes. Those recorded and not connected are named; with --forzar the
-  # script goes on and deletes their records. This computer's (by its
-  # installation id) keep their way in; a record without the id, of an
-  # earlier version, may be another computer's of this one's name: named.
-  no_conectadas="FROM corvanel.sesiones s WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
-    WHERE a.datname = current_database() AND a.application_name = s.nombre)"
+  # next statement), or may have ended without closing: each connection of
+  # the program records itself in the database (corvanel.sesiones, made by
+  # preparacion-servidor.sql) as it starts, and the program deletes its
+  # records as it closes. The programs recorded none of whose connections
+  # runs (corvanel.sesiones_ausentes) are named, each name and user once;
+  # with --forzar the script goes on and deletes their records. This
+  # computer's (by its installation id) keep their way in; a record without
+  # the id, of an earlier version, may be another computer's of this one's
+  # name: named. A table of an earlier preparation (the script run since
+  # makes it of today) records no connections: its records of a name that no
+  # program connected bears are away.
   existe_base="$(printf '\\set base %s\nSELECT count(*) FROM pg_database WHERE datname = :'"'"'base'"'"';\n' "$BASE" |
     "${PSQL[@]}" -At)" || error "no se pudo saber si existe la base \"$BASE\""
-  anotadas=""
+  forma=""
   if [[ "$existe_base" == 1 ]]; then
-    anotadas="$({
-      echo "SELECT to_regclass('corvanel.sesiones') IS NOT NULL AS hay_sesiones \\gset"
-      echo "\\if :hay_sesiones"
-      echo "SELECT s.nombre $no_conectadas ORDER BY 1;"
-      echo "\\endif"
-    } | "${PSQL[@]}" -At -d "$BASE")" || error "no se pudo saber qué equipos tenían abierta la base \"$BASE\""
+    forma="$("${PSQL[@]}" -At -d "$BASE" -c "SELECT CASE WHEN to_regprocedure('corvanel.sesiones_ausentes()') IS NOT
+      NULL THEN 'hoy' WHEN to_regclass('corvanel.sesiones') IS NOT NULL THEN 'anterior' END")" ||
+      error "no se pudo saber qué equipos tenían abierta la base \"$BASE\""
   fi
-  declare -A nombrados=()
+  if [[ "$forma" == hoy ]]; then
+    no_conectadas="SELECT nombre, usuario, desde FROM corvanel.sesiones_ausentes()"
+  else
+    no_conectadas="SELECT s.nombre, to_jsonb(s) ->> 'usuario' AS usuario, min(s.desde) AS desde FROM
+      corvanel.sesiones s WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.datname = current_database()
+      AND a.application_name = s.nombre) GROUP BY 1, 2"
+  fi
+  anotadas=""
+  if [[ -n "$forma" ]]; then
+    anotadas="$("${PSQL[@]}" -At -F "$separador" -d "$BASE" -c "SELECT a.nombre, coalesce(a.usuario, ''),
+      $(cuando a.desde) FROM ($no_conectadas) a ORDER BY 1, 2")" ||
+      error "no se pudo saber qué equipos tenían abierta la base \"$BASE\""
+  fi
   ausentes=""
   olvidar=()
-  while IFS= read -r nombre; do
-    leer_nombre "$nombre" || continue
-    [[ -z "$instalacion" || "$ids_equipo" != *" $instalacion "* ]] || continue
-    olvidar+=("$nombre")
-    equipo="${equipo:-(sin nombre)}"
-    [[ -z "${nombrados["+$equipo"]:-}" ]] || continue
-    nombrados["+$equipo"]=1
+  while IFS="$separador" read -r nombre usuario desde; do
+    [[ -n "$nombre$usuario$desde" ]] || continue
+    ! leer_nombre "$nombre" || [[ -z "$instalacion" || "$ids_equipo" != *" $instalacion "* ]] || continue
+    olvidar+=("$nombre" "$usuario")
     ausentes+="
-    $equipo"
+    $(nombrar "$nombre" "$usuario" "programa abierto desde $desde")"
   done <<<"$anotadas"
   if [[ -n "$ausentes" ]] && ((!FORZAR)); then
     error "el programa de estos equipos tenía abierta la base \"$BASE\" y no volvió a conectarse desde entonces
@@ -476,9 +502,12 @@ con --forzar. No se cambió nada."
   if ((${#olvidar[@]})); then
     if {
       echo "BEGIN;"
-      for nombre in "${olvidar[@]}"; do
-        variable nombre "$nombre"
-        echo "DELETE $no_conectadas AND s.nombre = :'nombre';"
+      for ((i = 0; i < ${#olvidar[@]}; i += 2)); do
+        variable nombre "${olvidar[i]}"
+        variable usuario "${olvidar[i + 1]}"
+        echo "DELETE FROM corvanel.sesiones s WHERE s.nombre = :'nombre' AND
+          coalesce(to_jsonb(s) ->> 'usuario', '') = :'usuario' AND (s.nombre, coalesce(to_jsonb(s) ->> 'usuario', ''))
+          IN (SELECT a.nombre, coalesce(a.usuario, '') FROM ($no_conectadas) a);"
       done
       echo "COMMIT;"
     } | "${PSQL[@]}" -d "$BASE"; then

@@ -28,10 +28,12 @@ namespace dao {
 namespace {
 
 // The program's sessions recorded on the server (the preparation script's
-// table corvanel.sesiones): each session records how its process names
-// itself (the connection's application name) as it starts, and the last
-// connection of the process deletes it as it closes deliberately; a
-// recorded session that holds no presence lock is a program that has not
+// table corvanel.sesiones): each connection records itself as it starts,
+// through the script's function corvanel.anotar_sesion, which writes what
+// the server knows of it (the name it bears, its login, its process on the
+// server and a lock that process holds while it runs); the last connection
+// of the process deletes the process's records as it closes deliberately.
+// A program none of whose recorded connections runs is one that has not
 // come back (the server restarted since) or that ended without closing.
 // Whether that table is there for this user with every one of `rights`.
 QString SessionsTableWith(std::initializer_list<const char*> rights) {
@@ -42,24 +44,41 @@ QString SessionsTableWith(std::initializer_list<const char*> rights) {
     sql += QStringLiteral(" AND has_table_privilege(c.oid, '%1')").arg(QLatin1String(right));
   return sql + u')';
 }
-// Whether this session may record itself there.
-QString SessionsUsable() { return SessionsTableWith({"INSERT", "DELETE"}); }
-constexpr const char* kRecordSession =
-    "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name')) ON CONFLICT DO NOTHING";
-// The recorded sessions under whose name no connected program holds the
-// presence lock, in order, leaving out the name of the connection that
-// asks; `also`, a further condition on s.nombre.
-QString AwaySessionsSql(const QString& also = {}) {
-  return QStringLiteral("SELECT s.nombre FROM corvanel.sesiones s WHERE s.nombre <> "
-                        "current_setting('application_name') %3 AND NOT EXISTS (SELECT 1 "
-                        "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = "
-                        "'advisory' AND l.granted AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 2 AND "
-                        "l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "
-                        "a.application_name = s.nombre) ORDER BY 1")
-      .arg(kLockClass)
-      .arg(kPresenceLock)
-      .arg(also);
+// Whether the function `name` of that schema is there for this user to run.
+QString SessionsFunction(const char* name) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE "
+                        "n.nspname = 'corvanel' AND p.proname = '%1' AND has_schema_privilege(n.oid, 'USAGE') AND "
+                        "has_function_privilege(p.oid, 'EXECUTE'))")
+      .arg(QLatin1String(name));
 }
+// Whether this session may record itself there (and delete its records).
+QString SessionsUsable() {
+  return SessionsTableWith({"DELETE"}) + QStringLiteral(" AND ") + SessionsFunction("anotar_sesion");
+}
+constexpr const char* kRecordSession = "SELECT corvanel.anotar_sesion()";
+// The programs recorded none of whose connections runs, once each by name
+// and user, in order, with since when (milliseconds of the epoch), leaving
+// out the name of the connection that asks; `also`, a further condition on
+// a.nombre. A table of an earlier preparation, whose records name no
+// connection, has them all away but those of a name a connected program
+// bears.
+QString AwaySessionsSql(bool recordsConnections, const QString& also = {}) {
+  const QString away =
+      recordsConnections
+          ? QStringLiteral("SELECT nombre, usuario, desde FROM corvanel.sesiones_ausentes()")
+          : QStringLiteral("SELECT s.nombre, to_jsonb(s) ->> 'usuario' AS usuario, min(s.desde) AS desde FROM "
+                           "corvanel.sesiones s WHERE NOT EXISTS (SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON "
+                           "a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted AND l.classid = %1 AND l.objid = "
+                           "%2 AND l.objsubid = 2 AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+                           "current_database()) AND a.application_name = s.nombre) GROUP BY 1, 2")
+                .arg(kLockClass)
+                .arg(kPresenceLock);
+  return QStringLiteral("SELECT a.nombre, a.usuario, (extract(epoch FROM a.desde) * 1000)::bigint FROM (%1) a WHERE "
+                        "a.nombre <> current_setting('application_name') %2 ORDER BY 1, 2")
+      .arg(away, also);
+}
+// Whether the table records connections (prepared by this version).
+QString RecordsConnections() { return SessionsFunction("sesiones_ausentes"); }
 // A pattern (LIKE) of the names of this computer's sessions, whatever name
 // the computer bore: those of its installation's id.
 QString NamedHere() {
@@ -77,7 +96,10 @@ bool EndedHere(const QString& name) {
   const std::optional<SessionName> read = ReadSessionName(name);
   return read && read->installation == platform::InstallationId() && !ProcessRuns(read->pid);
 }
-constexpr const char* kForgetRecord = "DELETE FROM corvanel.sesiones WHERE nombre = ?";
+// The records of a program by its name and user (empty for none: a record
+// of a table made before records had users).
+constexpr const char* kForgetRecord =
+    "DELETE FROM corvanel.sesiones s WHERE s.nombre = ? AND coalesce(to_jsonb(s) ->> 'usuario', '') = ?";
 // Deleted in a transaction of its own, whatever the session's read-only
 // default (a transaction the session had open is rolled back first: its end
 // undoes it anyway). Nothing in it may make the server say anything before
@@ -86,6 +108,10 @@ constexpr const char* kForgetRecord = "DELETE FROM corvanel.sesiones WHERE nombr
 // session before the deletion is stored.
 constexpr const char* kForgetSession =
     "BEGIN READ WRITE; DELETE FROM corvanel.sesiones WHERE nombre = current_setting('application_name'); COMMIT";
+// The same, for the record of this connection alone (the process keeps the
+// database open through others).
+constexpr const char* kForgetConnection =
+    "BEGIN READ WRITE; DELETE FROM corvanel.sesiones WHERE proceso = pg_backend_pid(); COMMIT";
 
 constexpr const char* kChannel = "cambios";
 constexpr const char* kFarmChannel = "cambios_tambos";  // with the rows' farm
@@ -94,10 +120,11 @@ constexpr const char* kFarmChannel = "cambios_tambos";  // with the rows' farm
 // before has them slower, and a user who may prepare it replaces them.
 constexpr const char* kFeedVersion = "corvanel avisos 3";
 // The mark of the rule of the table of sessions as the preparation script
-// makes it now (the comment of its policy "anotar": a user records only the
-// session it records through, by the name it bears): a table with an
-// earlier rule gets this one from its owner.
-constexpr const char* kSessionsRule = "corvanel sesiones 2";
+// makes it now (the comment of its function corvanel.anotar_sesion: a
+// record is written by that function alone, with what the server knows of
+// the connection that calls it): a table with an earlier rule gets this one
+// from its owner.
+constexpr const char* kSessionsRule = "corvanel sesiones 3";
 
 // The server's notices, off unless asked for (QT_LOGGING_RULES).
 Q_LOGGING_CATEGORY(ServerNotices, "corvanel.servidor.avisos", QtWarningMsg)
@@ -376,16 +403,18 @@ std::vector<OtherSession> OtherSessions(const ServerAddress& server) {
   // Since when: as each session recorded itself (the server tells a user
   // when another user's sessions started no more than what they run).
   if (!sessions.empty()) {
-    const QByteArray since = (QStringLiteral("SELECT s.nombre, (extract(epoch FROM s.desde) * 1000)::bigint FROM "
-                                             "corvanel.sesiones s WHERE ") +
-                              SessionsTableWith({"SELECT"}))
+    // The first record of each name and user.
+    const QByteArray since = (QStringLiteral("SELECT s.nombre, to_jsonb(s) ->> 'usuario', (extract(epoch FROM "
+                                             "min(s.desde)) * 1000)::bigint FROM corvanel.sesiones s WHERE ") +
+                              SessionsTableWith({"SELECT"}) + QStringLiteral(" GROUP BY 1, 2"))
                                  .toUtf8();
     const PgResult d = AskOver(a.conn, since.constData(), {}, wait, 5);
     if (d.get() && PQresultStatus(d.get()) == PGRES_TUPLES_OK)
       for (int i = 0; i < PQntuples(d.get()); ++i)
         for (OtherSession& session : sessions)
-          if (session.name == QString::fromUtf8(PQgetvalue(d.get(), i, 0)))
-            session.since = QDateTime::fromMSecsSinceEpoch(QByteArray(PQgetvalue(d.get(), i, 1)).toLongLong());
+          if (session.name == QString::fromUtf8(PQgetvalue(d.get(), i, 0)) &&
+              session.user == QString::fromUtf8(PQgetvalue(d.get(), i, 1)))
+            session.since = QDateTime::fromMSecsSinceEpoch(QByteArray(PQgetvalue(d.get(), i, 2)).toLongLong());
   }
   Finish(a.conn);
   return sessions;
@@ -398,18 +427,25 @@ bool HasSessionsTable(Database& db) {
   return db.IsServer() && db.Scalar(QStringLiteral("SELECT ") + SessionsTableWith({"SELECT"})).toBool();
 }
 
+// A row of AwaySessionsSql.
+OtherSession AwaySession(const QVariantList& row) {
+  return {row.value(0).toString(), row.value(1).toString(),
+          QDateTime::fromMSecsSinceEpoch(row.value(2).toLongLong())};
+}
+
 }  // namespace
 
-QStringList SessionsAway(Database& db) {
-  QStringList away;
+std::vector<OtherSession> SessionsAway(Database& db) {
+  std::vector<OtherSession> away;
   if (!HasSessionsTable(db)) return away;
   // This process's own are named as `db`'s connection is.
-  db.ReadRows(AwaySessionsSql(), {}, [&away](const QVariantList& row) { away << row.value(0).toString(); });
-  for (qsizetype i = away.size() - 1; i >= 0; --i) {
-    if (!EndedHere(away[i])) continue;
-    db.Execute(QString::fromLatin1(kForgetRecord), {away[i]});
-    away.removeAt(i);
-  }
+  db.ReadRows(AwaySessionsSql(db.Scalar(QStringLiteral("SELECT ") + RecordsConnections()).toBool()), {},
+              [&away](const QVariantList& row) { away.push_back(AwaySession(row)); });
+  std::erase_if(away, [&db](const OtherSession& session) {
+    if (!EndedHere(session.name)) return false;
+    db.Execute(QString::fromLatin1(kForgetRecord), {session.name, session.user});
+    return true;
+  });
   return away;
 }
 
@@ -431,6 +467,7 @@ void PgConnection::Close() {
 
 void PgConnection::CloseNow() {
   bool last = false, kept = false;
+  const bool registered = !database_.isEmpty();
   if (!database_.isEmpty()) {
     OpenConnections& open = Connections();
     QMutexLocker lock(&open.mutex);
@@ -446,14 +483,18 @@ void PgConnection::CloseNow() {
     kept = !last && conn_ && Keep();
   }
   // The process's last connection to the database ends deliberately: its
-  // program no longer has the database open. Sent without waiting for the
-  // answer: the server runs it before it sees the connection end; a link
-  // that is gone takes nothing, and the record stays (as after a crash).
+  // program no longer has the database open. Another that ends deliberately
+  // takes its own record (so that one of another login, the administrator's,
+  // is not left as a program away). Sent without waiting for the answer: the
+  // server runs it before it sees the connection end; a link that is gone
+  // takes nothing, and the record stays (as after a crash).
   const PGTransactionStatusType state = conn_ ? PQtransactionStatus(conn_) : PQTRANS_UNKNOWN;
-  if (last && sessionsRecorded_ && !silent_ && !waiting_ &&
+  if ((last || (registered && !kept)) && sessionsRecorded_ && !silent_ && !waiting_ &&
       (state == PQTRANS_IDLE || state == PQTRANS_INTRANS || state == PQTRANS_INERROR)) {
     PQsetnonblocking(conn_, 1);
-    PQsendQuery(conn_, (QByteArray(state == PQTRANS_IDLE ? "" : "ROLLBACK; ") + kForgetSession).constData());
+    PQsendQuery(conn_, (QByteArray(state == PQTRANS_IDLE ? "" : "ROLLBACK; ") +
+                        (last ? kForgetSession : kForgetConnection))
+                           .constData());
   }
   const std::vector<RecordsetImpl*> open = std::move(recordsets_);
   recordsets_.clear();
@@ -508,10 +549,10 @@ void PgConnection::StartSession() {
       Exec(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = 120000; "
                           "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
                           "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000; "
-                          "SET max_parallel_workers_per_gather = 0; LISTEN %2%3%4")
+                          "SET max_parallel_workers_per_gather = 0; %3LISTEN %2%4")
                .arg(busyTimeoutMs_)
                .arg(QString::fromLatin1(farmNotices_ ? kFarmChannel : kChannel),
-                    sessionsRecorded_ ? QStringLiteral("; ") + QString::fromLatin1(kRecordSession) : QString(),
+                    sessionsRecorded_ ? QString::fromLatin1(kRecordSession) + QStringLiteral("; ") : QString(),
                     readOnly_ ? QStringLiteral("; SET default_transaction_read_only = on") : QString())
                .toUtf8(),
            0, nullptr, nullptr, nullptr, true);
@@ -521,13 +562,16 @@ void PgConnection::StartSession() {
 void PgConnection::ForgetEndedHere() {
   if (!sessionsRecorded_) return;
   try {
-    QStringList ended;
-    ReadRows(AwaySessionsSql(QStringLiteral("AND s.nombre LIKE ?")), {NamedHere()},
+    // (The function that records sessions comes with the one that tells
+    // those away.)
+    std::vector<OtherSession> ended;
+    ReadRows(AwaySessionsSql(true, QStringLiteral("AND a.nombre LIKE ?")), {NamedHere()},
              [&ended](const QVariantList& row) {
-               const QString name = row.value(0).toString();
-               if (EndedHere(name)) ended << name;
+               const OtherSession session = AwaySession(row);
+               if (EndedHere(session.name)) ended.push_back(session);
              });
-    for (const QString& name : ended) Run(QString::fromLatin1(kForgetRecord), {name}, SqlOp::Other);
+    for (const OtherSession& session : ended)
+      Run(QString::fromLatin1(kForgetRecord), {session.name, session.user}, SqlOp::Other);
   } catch (const vb::RuntimeError& e) {
     // Left for the next start; the session works on.
     if (e.Number() == server_error::NotAnswering) throw;
@@ -546,8 +590,9 @@ void PgConnection::SetUpDatabase() {
   // (slower), gets them from a user who may add them; the session then
   // listens to their channel.
   // The table of the sessions is made by a role that may make it (the
-  // database's owner); one made before each record was its user's and its
-  // session's alone gets that rule from its owner.
+  // database's owner); one made before each record was written by the
+  // script's function, with what the server knows of its connection, gets
+  // that rule from its owner.
   const PgResult found = Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'es') AND "
                                             "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ifnull'), EXISTS (SELECT "
                                             "1 FROM pg_proc WHERE proname = 'corvanel_poner_avisos'), EXISTS (SELECT "
@@ -557,8 +602,8 @@ void PgConnection::SetUpDatabase() {
                                             "'CREATE')) AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON "
                                             "n.oid = c.relnamespace WHERE n.nspname = 'corvanel' AND c.relname = "
                                             "'sesiones' AND pg_has_role(c.relowner, 'USAGE') AND NOT EXISTS (SELECT 1 FROM "
-                                            "pg_policy p WHERE p.polrelid = c.oid AND p.polname = 'anotar' AND "
-                                            "obj_description(p.oid, 'pg_policy') = ?)), EXISTS (SELECT 1 FROM pg_proc "
+                                            "pg_proc p WHERE p.pronamespace = n.oid AND p.proname = 'anotar_sesion' AND "
+                                            "obj_description(p.oid, 'pg_proc') = ?)), EXISTS (SELECT 1 FROM pg_proc "
                                             "WHERE proname = 'corvanel_aviso_tambos' AND obj_description(oid, "
                                             "'pg_proc') = ?)"),
                              {QString::fromLatin1(kSessionsRule), QString::fromLatin1(kFeedVersion)}, SqlOp::Read);

@@ -163,10 +163,10 @@ std::optional<SessionName> ReadSessionName(const QString& name);
 // it stands.
 QString SessionShown(const QString& name);
 
-// A session of the program that has the server's database open.
+// A session of the program that has (or had) the server's database open.
 struct OtherSession {
   QString name;     // as it names itself (ApplicationName)
-  QString user;     // the user it logged in as
+  QString user;     // the user it logged in as (empty: not known)
   QDateTime since;  // when it connected (the first of its connections)
   friend bool operator==(const OtherSession&, const OtherSession&) = default;
 };
@@ -177,17 +177,19 @@ struct OtherSession {
 std::vector<OtherSession> OtherSessions(const ServerAddress& server);
 
 class Database;
-// The sessions of the program recorded as open on the server's database
-// `db` is open on (each session records how it names itself,
-// ApplicationName, as it starts; the last connection of its process
-// deletes it as it closes) that are not connected now: a program still open
-// on a PC that has not worked on the database since the server restarted
-// (it connects again at its next statement), or one that ended without
-// closing (killed, a power cut). Once each, in order; those of this process
-// are left out, and those of this PC whose process no longer runs are
-// deleted and left out. Empty for a file, or for a database without the
-// table of sessions (prepared by an older version).
-QStringList SessionsAway(Database& db);
+// The programs recorded as open on the server's database `db` is open on
+// (each connection records itself as it starts, under the name its program
+// bears, ApplicationName, with its login and its process on the server;
+// the last connection of the program deletes its records as it closes)
+// none of whose recorded connections runs now: a program still open on a
+// PC that has not worked on the database since the server restarted (it
+// connects again at its next statement), or one that ended without closing
+// (killed, a power cut). Each name and user once, in order, with since
+// when it was recorded; those of this process are left out, and those of
+// this PC whose process no longer runs are deleted and left out. Empty for
+// a file, or for a database without the table of sessions (prepared by an
+// older version).
+std::vector<OtherSession> SessionsAway(Database& db);
 // Deletes every session recorded on the server's database `db` is open on
 // (once it is no longer shared); nothing for a file or without the table.
 void ForgetSessions(Database& db);

@@ -154,22 +154,27 @@ QString Restaurar_En_Uso(const QString& equipos) {
          equipos;
 }
 
-// A connected session as Equipos_Conectados names it.
-QString Equipo_Conectado(const dao::OtherSession& sesion) {
+// A program of another computer as the lists name it (Equipos_Conectados,
+// Equipos_De): its computer ("(sin nombre)" for none; a name that is not the
+// program's as it stands), the user, the installation and since when:
+// `desde` is what the time tells ("conectado desde", "programa abierto
+// desde").
+QString Equipo_Nombrado(const dao::OtherSession& sesion, const QString& desde) {
   const std::optional<dao::SessionName> leida = dao::ReadSessionName(sesion.name);
   QString equipo = leida ? leida->computer : sesion.name;
   if (equipo.isEmpty()) equipo = QStringLiteral("(sin nombre)");
   QStringList datos;
-  if (!sesion.user.isEmpty()) datos << QStringLiteral("usuario ") + sesion.user;
-  if (leida && !leida->installation.isEmpty()) datos << QStringLiteral("instalación ") + leida->installation;
+  datos << QStringLiteral("usuario ") + (sesion.user.isEmpty() ? QStringLiteral("desconocido") : sesion.user);
+  datos << QStringLiteral("instalación ") +
+               (leida && !leida->installation.isEmpty() ? leida->installation : QStringLiteral("desconocida"));
   if (sesion.since.isValid()) {
-    const QDateTime desde = sesion.since.toLocalTime();
-    datos << (desde.date() == QDate::currentDate()
-                  ? QStringLiteral("conectado desde las ") + desde.toString(QStringLiteral("HH:mm"))
-                  : QStringLiteral("conectado desde el ") + desde.toString(QStringLiteral("dd/MM/yy")) +
-                        QStringLiteral(" a las ") + desde.toString(QStringLiteral("HH:mm")));
+    const QDateTime cuando = sesion.since.toLocalTime();
+    datos << desde + (cuando.date() == QDate::currentDate()
+                          ? QStringLiteral(" las ") + cuando.toString(QStringLiteral("HH:mm"))
+                          : QStringLiteral(" el ") + cuando.toString(QStringLiteral("dd/MM/yy")) +
+                                QStringLiteral(" a las ") + cuando.toString(QStringLiteral("HH:mm")));
   }
-  return datos.isEmpty() ? equipo : equipo + QStringLiteral(" (") + datos.join(QStringLiteral(", ")) + u')';
+  return equipo + QStringLiteral(" (") + datos.join(QStringLiteral(", ")) + u')';
 }
 
 QString Ejecutar(const Conexion_Servidor::Datos& datos, Conexion_Servidor::Ventana ventana,
@@ -225,19 +230,17 @@ bool Tomar_Rol_Dueno(dao::Database& servidor) {
   return true;
 }
 
-QString Equipos_De(const QStringList& sesiones) {
+QString Equipos_De(const std::vector<dao::OtherSession>& sesiones) {
   QStringList equipos;
-  for (const QString& sesion : sesiones) {
-    const std::optional<dao::SessionName> leida = dao::ReadSessionName(sesion);
-    const QString equipo = leida ? leida->computer : sesion;
-    if (!equipo.isEmpty() && !equipos.contains(equipo)) equipos << equipo;
-  }
+  for (const dao::OtherSession& sesion : sesiones)
+    equipos << Equipo_Nombrado(sesion, QStringLiteral("programa abierto desde"));
   return equipos.join(QStringLiteral(", "));
 }
 
 QString Equipos_Conectados(const std::vector<dao::OtherSession>& sesiones) {
   QStringList equipos;
-  for (const dao::OtherSession& sesion : sesiones) equipos << Equipo_Conectado(sesion);
+  for (const dao::OtherSession& sesion : sesiones)
+    equipos << Equipo_Nombrado(sesion, QStringLiteral("conectado desde"));
   return equipos.isEmpty() ? QString() : QStringLiteral(" Equipos conectados: ") + equipos.join(QStringLiteral(", ")) + u'.';
 }
 

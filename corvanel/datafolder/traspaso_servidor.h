@@ -50,10 +50,14 @@ dao::Database Abrir_Como_Dueno(
 dao::ServerAddress Login_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para,
                                dao::Database* abierta = nullptr);
 
-// The computers of sessions of the program, as each names itself
-// (dao::ApplicationName), once each, in order, joined by ", "; a name that
-// is not the program's as it stands.
-QString Equipos_De(const QStringList& sesiones);
+// The programs recorded as open on other computers and not connected
+// (dao::SessionsAway), joined by ", ", each named as Equipos_Conectados
+// names a computer but with since when its program recorded itself: "pcb
+// (usuario beto, instalación c68ee321537b, programa abierto desde las
+// 10:42)"; an empty name as "(sin nombre)", an unknown user or installation
+// (a record of an earlier version) as "desconocido"/"desconocida". Two
+// programs of one name are two entries.
+QString Equipos_De(const std::vector<dao::OtherSession>& sesiones);
 
 // For a refusal while other computers use the server's database at
 // `direccion`: " Equipos conectados: " and the program's sessions that have

@@ -1058,45 +1058,62 @@ TEST_F(ServerTest, AnAddressOpensTheServerDatabaseWhereAPathWouldOpenAFile) {
             vb::err::InvalidPath);
 }
 
-// Each session of the program records itself on the server's database as
-// it starts, and the last connection of its process deletes the record as
-// it closes: a record whose program holds no session is a program that has
-// not come back (a server restarted) or ended without closing. This
-// process's own sessions are never another's; a record of this computer
-// whose process is gone is forgotten.
+// The names of the programs away (dao::SessionsAway) from `db`.
+QStringList AwayNames(dao::Database& db) {
+  QStringList names;
+  for (const dao::OtherSession& away : dao::SessionsAway(db)) names << away.name;
+  return names;
+}
+
+// Each connection of the program records itself on the server's database
+// as it starts and deletes its record as it closes; the last connection of
+// its process deletes the process's records: a program none of whose recorded
+// connections runs is a program that has not come back (a server
+// restarted) or ended without closing. This process's own sessions are
+// never another's; a record of this computer whose process is gone is
+// forgotten.
 TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
-  const auto recorded = [&] { return ReadAside(server, "SELECT nombre FROM corvanel.sesiones ORDER BY 1"); };
+  const auto recorded = [&] { return ReadAside(server, "SELECT DISTINCT nombre FROM corvanel.sesiones ORDER BY 1"); };
   const QStringList own{dao::ApplicationName()};
   EXPECT_EQ(recorded(), own);
   other = DefaultWorkspace().OpenServerDatabase(server);
+  EXPECT_EQ(ReadAside(server, "SELECT count(*) FROM corvanel.sesiones"), QStringList{QStringLiteral("2")});
   other.Close();
   EXPECT_EQ(recorded(), own);  // db is still open
-  EXPECT_TRUE(dao::SessionsAway(db).isEmpty());
+  // The connection closed took its own record.
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    return ReadAside(server, "SELECT count(*) FROM corvanel.sesiones") == QStringList{QStringLiteral("1")};
+  }));
+  EXPECT_TRUE(dao::SessionsAway(db).empty());
   EXPECT_TRUE(dao::OtherSessions(server).empty());
 
   // The program of another computer, recorded, whose session is gone (the
-  // server restarted): away until it holds a session again.
-  const QString elsewhere = QStringLiteral("Corvanelo/ordene-2/4711");
-  WriteAside(server, "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/ordene-2/4711')");
-  EXPECT_EQ(dao::SessionsAway(db), QStringList{elsewhere});
+  // server restarted): away until it records a connection again.
+  const QString elsewhere = QStringLiteral("Corvanelo/ordene-2/4711/0000000000e2");
+  WriteAside(server, "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/ordene-2/4711/0000000000e2')");
+  EXPECT_EQ(AwayNames(db), QStringList{elsewhere});
+  ASSERT_EQ(dao::SessionsAway(db).size(), 1u);
+  EXPECT_EQ(QStringList{dao::SessionsAway(db)[0].user}, ReadAside(server, "SELECT session_user"));
   {
     const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
                      base = server.database.toUtf8(), user = server.user.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
     const char* values[] = {host.constData(), port.constData(), base.constData(),
-                            user.isEmpty() ? nullptr : user.constData(), "Corvanelo/ordene-2/4711", nullptr};
+                            user.isEmpty() ? nullptr : user.constData(), "Corvanelo/ordene-2/4711/0000000000e2",
+                            nullptr};
     PGconn* back = PQconnectdbParams(keys, values, 0);
-    PQclear(PQexec(back, "SELECT pg_advisory_lock_shared(1131377270, 1)"));
-    EXPECT_TRUE(dao::SessionsAway(db).isEmpty());
+    PQclear(PQexec(back, "SELECT pg_advisory_lock_shared(1131377270, 1), corvanel.anotar_sesion()"));
+    EXPECT_TRUE(dao::SessionsAway(db).empty());
     const std::vector<dao::OtherSession> others = dao::OtherSessions(server);
     ASSERT_EQ(others.size(), 1u);
     EXPECT_EQ(others[0].name, elsewhere);
     EXPECT_EQ(QStringList{others[0].user},
-              ReadAside(server, "SELECT usename FROM pg_stat_activity WHERE application_name = 'Corvanelo/ordene-2/4711'"));
+              ReadAside(server, "SELECT usename FROM pg_stat_activity WHERE application_name = "
+                                "'Corvanelo/ordene-2/4711/0000000000e2'"));
     EXPECT_LE(qAbs(others[0].since.secsTo(QDateTime::currentDateTime())), 60);
     PQfinish(back);
   }
-  EXPECT_TRUE(testing_support::WaitUntil([&] { return dao::SessionsAway(db) == QStringList{elsewhere}; }));
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return AwayNames(db) == QStringList{elsewhere}; }));
 
   // A program of this computer that ended without closing: its process is
   // gone.
@@ -1109,7 +1126,7 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
                             .arg(gone)
                             .arg(platform::InstallationId());
   db.Execute(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES (?)"), {ended});
-  EXPECT_EQ(dao::SessionsAway(db), QStringList{elsewhere});
+  EXPECT_EQ(AwayNames(db), QStringList{elsewhere});
   EXPECT_FALSE(recorded().contains(ended));
   // Another PC that bears this one's name is another PC all the same.
   const QString twin =
@@ -1119,7 +1136,7 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
           .arg(platform::InstallationId() == QStringLiteral("000000000000") ? QStringLiteral("1")
                                                                             : QStringLiteral("0"));
   db.Execute(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES (?)"), {twin});
-  QStringList away = dao::SessionsAway(db);
+  QStringList away = AwayNames(db);
   away.sort();
   EXPECT_EQ(away, (QStringList{elsewhere, twin}));
   db.Execute(QStringLiteral("DELETE FROM corvanel.sesiones WHERE nombre = ?"), {twin});
@@ -1141,30 +1158,44 @@ TEST_F(ServerTest, ASessionIsRecordedWhileItsProgramHasTheDatabaseOpen) {
   EXPECT_TRUE(recorded().isEmpty());
 }
 
-// Each session record is its user's and its session's: a user records
-// only the session it records through, by the name it bears, and alone
-// (besides the table's owner) may delete it. A table of sessions made
-// before that rule (with none, or with the earlier one that let a user
-// record any name) gets it from its owner's next session, and the records
-// of the sessions connected then pass to their users.
+// Each session record is written by the preparation's function alone,
+// with what the server knows of the connection that calls it. A table of
+// sessions made before that rule (with no rule, or with the earlier one
+// that let a user record itself under any name it set) gets it from its
+// owner's next session: the records of the sessions connected then pass to
+// their users, and that session records itself through the function.
 TEST_F(ServerTest, ATableOfSessionsMadeBeforeEachRecordWasItsUsersGetsTheRuleFromItsOwner) {
-  for (const char* antes :
-       {"ALTER TABLE corvanel.sesiones DISABLE ROW LEVEL SECURITY; DROP POLICY leer ON corvanel.sesiones; "
-        "DROP POLICY anotar ON corvanel.sesiones; DROP POLICY borrar ON corvanel.sesiones; "
-        "ALTER TABLE corvanel.sesiones DROP COLUMN usuario",
-        "DROP POLICY anotar ON corvanel.sesiones; "
-        "CREATE POLICY anotar ON corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user)"}) {
-    SCOPED_TRACE(antes);
+  const QByteArray anterior =
+      "DROP SCHEMA corvanel CASCADE; CREATE SCHEMA corvanel; CREATE TABLE corvanel.sesiones (nombre text PRIMARY KEY, "
+      "desde timestamptz NOT NULL DEFAULT now()); GRANT USAGE ON SCHEMA corvanel TO PUBLIC; GRANT SELECT, INSERT, "
+      "DELETE ON corvanel.sesiones TO PUBLIC; ";
+  const QByteArray ownRecord =
+      "INSERT INTO corvanel.sesiones (nombre) VALUES ('" + dao::ApplicationName().toUtf8() + "'); ";
+  for (const QByteArray& antes :
+       {anterior + ownRecord,
+        anterior + "ALTER TABLE corvanel.sesiones ADD COLUMN usuario text DEFAULT session_user; "
+                   "CREATE POLICY leer ON corvanel.sesiones FOR SELECT USING (true); "
+                   "CREATE POLICY anotar ON corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user AND "
+                   "nombre = current_setting('application_name')); "
+                   "COMMENT ON POLICY anotar ON corvanel.sesiones IS 'corvanel sesiones 2'; "
+                   "CREATE POLICY borrar ON corvanel.sesiones FOR DELETE USING (usuario = session_user); "
+                   "ALTER TABLE corvanel.sesiones ENABLE ROW LEVEL SECURITY; " +
+                   ownRecord}) {
+    SCOPED_TRACE(antes.constData());
     if (!other.IsNothing()) other.Close();
-    WriteAside(server, antes);
+    WriteAside(server, antes.constData());
     other = DefaultWorkspace().OpenServerDatabase(server);
     EXPECT_EQ(ReadAside(server, "SELECT relrowsecurity FROM pg_class WHERE oid = 'corvanel.sesiones'::regclass"),
               QStringList{QStringLiteral("t")});
-    EXPECT_EQ(ReadAside(server, "SELECT usuario = session_user FROM corvanel.sesiones"),
+    EXPECT_EQ(ReadAside(server, "SELECT bool_and(usuario = session_user) FROM corvanel.sesiones"),
               QStringList{QStringLiteral("t")});
-    EXPECT_EQ(ReadAside(server, "SELECT pg_get_expr(polwithcheck, polrelid) LIKE '%application_name%' FROM pg_policy "
-                                "WHERE polrelid = 'corvanel.sesiones'::regclass AND polname = 'anotar'"),
-              QStringList{QStringLiteral("t")});
+    EXPECT_EQ(ReadAside(server, "SELECT obj_description('corvanel.anotar_sesion()'::regprocedure, 'pg_proc')"),
+              QStringList{QStringLiteral("corvanel sesiones 3")});
+    EXPECT_EQ(ReadAside(server, "SELECT count(*) FROM pg_policy WHERE polrelid = 'corvanel.sesiones'::regclass AND "
+                                "polcmd IN ('a', 'w', '*')"),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(ReadAside(server, "SELECT count(*) FROM corvanel.sesiones WHERE corvanel.sesion_viva(proceso, clave)"),
+              QStringList{QStringLiteral("1")});
   }
 }
 
@@ -1177,7 +1208,7 @@ TEST_F(ServerTest, ATableOfSessionsMadeBeforeEachRecordWasItsUsersGetsTheRuleFro
 // installation, are kept; one of this installation under a name the
 // computer bore before goes.
 TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatEnded) {
-  const auto recorded = [&] { return ReadAside(server, "SELECT nombre FROM corvanel.sesiones ORDER BY 1"); };
+  const auto recorded = [&] { return ReadAside(server, "SELECT DISTINCT nombre FROM corvanel.sesiones ORDER BY 1"); };
   const auto child = [] {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -1204,8 +1235,8 @@ TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatE
                 elsewhere = QStringLiteral("Corvanelo/ordene-2/%1").arg(killed),
                 renamed = here(QStringLiteral("ordene-viejo"), killed, installation),
                 otherInstallation = here(computer, killed, twin), earlierVersion = here(computer, killed, {});
-  // A record of the same name held by a connected program (another PC that
-  // bears this one's name).
+  // A record of the same name and user as a connected program's, which
+  // recorded itself (another PC that bears this one's name).
   const pid_t unused = child();
   ASSERT_GT(unused, 0);
   kill(unused, SIGKILL);
@@ -1220,7 +1251,7 @@ TEST_F(ServerTest, ASessionStartedOnAComputerForgetsTheRecordsOfItsProgramsThatE
                           user.isEmpty() ? nullptr : user.constData(), name.constData(), nullptr};
   PGconn* holder = PQconnectdbParams(keys, values, 0);
   ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
-  PQclear(PQexec(holder, "SELECT pg_advisory_lock_shared(1131377270, 1)"));
+  PQclear(PQexec(holder, "SELECT pg_advisory_lock_shared(1131377270, 1), corvanel.anotar_sesion()"));
   ASSERT_TRUE(recorded().contains(ended));
 
   other = DefaultWorkspace().OpenServerDatabase(server);

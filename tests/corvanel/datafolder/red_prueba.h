@@ -115,17 +115,18 @@ class Otro_Equipo {
   // Whether its connection is seen on the server.
   bool Conectado() const { return Sesiones() > 0; }
   // How a refusal names it among the computers connected: its computer,
-  // with the user, the installation and, when its program recorded itself
-  // on the server, since when.
+  // with the user, the installation ("desconocida" for a name without one)
+  // and, when its program recorded itself on the server, since when.
   QString Nombrado() const {
     const QString desde_ms =
-        servidor_.Sql(QStringLiteral("SELECT (extract(epoch FROM desde) * 1000)::bigint FROM corvanel.sesiones WHERE "
-                                     "nombre = '%1'")
+        servidor_.Sql(QStringLiteral("SELECT (extract(epoch FROM min(desde)) * 1000)::bigint FROM corvanel.sesiones "
+                                     "WHERE nombre = '%1'")
                           .arg(nombre_),
                       base_);
     const QStringList partes = nombre_.split(u'/');
     QString nombrado = partes.value(1) + QStringLiteral(" (usuario ") + servidor_.Superusuario();
-    if (partes.size() > 3) nombrado += QStringLiteral(", instalación ") + partes.value(3);
+    nombrado += QStringLiteral(", instalación ") +
+                (partes.size() > 3 ? partes.value(3) : QStringLiteral("desconocida"));
     if (!desde_ms.isEmpty()) {
       const QDateTime desde = QDateTime::fromMSecsSinceEpoch(desde_ms.toLongLong()).toLocalTime();
       nombrado += desde.date() == QDate::currentDate()

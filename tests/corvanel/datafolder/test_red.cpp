@@ -581,17 +581,19 @@ QString Otra_Instalacion() {
                                                                       : QStringLiteral("000000000000");
 }
 
-// Each program user records only the session it records through, by the
-// name that session bears (no phantom computer under another name, nor a
-// record of another user), and may delete only the session records it made
-// itself: a user's DELETE of every record takes its own only, one of
-// another's record takes none, and none is changed; the administrator,
-// acting as the database's owner, deletes them all. A table of sessions
-// made by an earlier preparation (without the rule, or with the earlier one
-// that let a user record any name) gets the same rule when the script runs
-// again: the records of the sessions connected then pass to their users,
-// the others are the owner's to delete.
-TEST_F(Red, AProgramUserRecordsAndDeletesOnlyItsOwnSessionRecords) {
+// A program user cannot make up a computer: it writes no record itself (no
+// INSERT, no UPDATE), and the script's function records the connection that
+// calls it with what the server knows of it (its login, its process on the
+// server), so a name set at will is still that user's connection, and
+// counts as away only once that very connection ended (another bearing the
+// name and holding the program's lock changes nothing). A user deletes only
+// its own records; the administrator, acting as the database's owner,
+// deletes them all. A table of sessions made by an earlier preparation
+// (without the rule, or with the earlier one that let a user record itself
+// under any name it set) gets today's when the script runs again: the
+// records of the sessions connected then pass to their users, the others
+// are away and the owner's to delete.
+TEST_F(Red, AProgramUserCannotMakeUpAComputerAndRecordsOnlyItsOwnConnection) {
   ServidorPrueba propio;
   ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
   const QByteArray entrada = kClave.toUtf8() + "\n" + kClave.toUtf8() + "\n" + prueba_red::kClaveAdministrador.toUtf8() + "\n";
@@ -602,76 +604,116 @@ TEST_F(Red, AProgramUserRecordsAndDeletesOnlyItsOwnSessionRecords) {
             0)
       << salida.toStdString();
   const QString base = QStringLiteral("corvanelo");
+  const auto sql = [&](const QString& texto) { return propio.Sql(texto, base); };
   const auto anotadas = [&] {
-    return propio.Sql(QStringLiteral("SELECT string_agg(nombre, ',' ORDER BY nombre COLLATE \"C\") FROM corvanel.sesiones"),
-                      base);
+    return sql(QStringLiteral("SELECT string_agg(nombre || ' ' || coalesce(usuario, '-'), ',' ORDER BY nombre "
+                              "COLLATE \"C\", usuario COLLATE \"C\") FROM corvanel.sesiones"));
   };
-  // The rows a statement of `sesion` touched, or its error's state.
-  const auto ejecutar = [](PGconn* sesion, const char* sql) {
-    PGresult* r = PQexec(sesion, sql);
-    const QString hecho = PQresultStatus(r) == PGRES_COMMAND_OK ? QString::fromLatin1(PQcmdTuples(r))
-                                                                : QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+  const auto ausentes = [&] {
+    return sql(QStringLiteral("SELECT coalesce(string_agg(nombre || ' ' || coalesce(usuario, '-'), ',' ORDER BY nombre "
+                              "COLLATE \"C\", usuario COLLATE \"C\"), '') FROM corvanel.sesiones_ausentes()"));
+  };
+  // The rows a statement of `sesion` touched (a query's first value), or
+  // its error's state.
+  const auto ejecutar = [](PGconn* sesion, const char* texto) {
+    PGresult* r = PQexec(sesion, texto);
+    const ExecStatusType estado = PQresultStatus(r);
+    const QString hecho = estado == PGRES_COMMAND_OK ? QString::fromLatin1(PQcmdTuples(r))
+                          : estado == PGRES_TUPLES_OK ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                                      : QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
     PQclear(r);
     return hecho;
   };
-  const char* anotarse = "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name'))";
-  PGconn* ana = Sesion_De(propio, QStringLiteral("ana"), kClave, QStringLiteral("Corvanelo/PC-A/1"));
-  PGconn* beto = Sesion_De(propio, QStringLiteral("beto"), kClave, QStringLiteral("Corvanelo/PC-B/2"));
+  const char* anotarse = "SELECT corvanel.anotar_sesion()";
+  PGconn* ana = Sesion_De(propio, QStringLiteral("ana"), kClave, QStringLiteral("Corvanelo/PC-A/1/0000000000a1"));
+  PGconn* beto = Sesion_De(propio, QStringLiteral("beto"), kClave, QStringLiteral("Corvanelo/PC-B/2/0000000000b2"));
   ASSERT_EQ(PQstatus(ana), CONNECTION_OK) << PQerrorMessage(ana);
   ASSERT_EQ(PQstatus(beto), CONNECTION_OK) << PQerrorMessage(beto);
-  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
-  EXPECT_EQ(ejecutar(beto, anotarse), QStringLiteral("1"));
-  // Nor may a user make a record another's, nor record a computer under
-  // any name but its session's, nor change another's record.
-  const char* fantasma = "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-C/3')";
-  EXPECT_EQ(ejecutar(ana, "INSERT INTO corvanel.sesiones (nombre, usuario) VALUES ('Corvanelo/PC-C/3', 'beto')"),
-            QStringLiteral("42501"));
-  EXPECT_EQ(ejecutar(ana, fantasma), QStringLiteral("42501"));
-  EXPECT_EQ(ejecutar(ana, "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-B/2') ON CONFLICT DO NOTHING"),
-            QStringLiteral("42501"));
-  EXPECT_EQ(ejecutar(ana, "UPDATE corvanel.sesiones SET nombre = 'Corvanelo/PC-C/3' WHERE nombre = 'Corvanelo/PC-B/2'"),
-            QStringLiteral("42501"));
-  EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones WHERE nombre = 'Corvanelo/PC-B/2'"), QStringLiteral("0"));
-  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-A/1,Corvanelo/PC-B/2"));
-  EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
-  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-B/2"));
-  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
 
-  // A table of the preparation before: a user recorded any name there.
-  ASSERT_FALSE(propio.Sql(QStringLiteral("DROP POLICY anotar ON corvanel.sesiones; CREATE POLICY anotar ON "
-                                         "corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user)"),
-                          base)
-                   .isNull());
-  EXPECT_EQ(ejecutar(beto, fantasma), QStringLiteral("1"));
-  ASSERT_EQ(propio.Preparar({}, {}, &salida), 0) << salida.toStdString();
-  EXPECT_EQ(ejecutar(beto, "DELETE FROM corvanel.sesiones WHERE nombre = 'Corvanelo/PC-C/3'"), QStringLiteral("1"));
-  EXPECT_EQ(ejecutar(beto, fantasma), QStringLiteral("42501"));
-  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-A/1,Corvanelo/PC-B/2"));
-
-  // A table of an earlier preparation: anyone deleted any record there.
-  ASSERT_FALSE(propio.Sql(QStringLiteral("ALTER TABLE corvanel.sesiones DISABLE ROW LEVEL SECURITY; "
-                                         "DROP POLICY leer ON corvanel.sesiones; DROP POLICY anotar ON corvanel.sesiones; "
-                                         "DROP POLICY borrar ON corvanel.sesiones; "
-                                         "ALTER TABLE corvanel.sesiones DROP COLUMN usuario; "
-                                         "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-D/4')"),
-                          base)
-                   .isNull());
-  ASSERT_EQ(propio.Preparar({}, {}, &salida), 0) << salida.toStdString();
-  EXPECT_EQ(ejecutar(beto, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
-  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-A/1,Corvanelo/PC-D/4"));
-  EXPECT_EQ(ejecutar(ana, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
-  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-D/4"));
-  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("1"));
-  EXPECT_EQ(ejecutar(beto, anotarse), QStringLiteral("1"));
+  // A phantom computer: the name a user sets, written straight in.
+  EXPECT_EQ(ejecutar(ana, "SET application_name = 'Corvanelo/PC-CAJA/4242/0123456789ab'"), QString());
+  for (const char* fantasma :
+       {"INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name'))",
+        "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo//4243/')",
+        "INSERT INTO corvanel.sesiones (nombre, usuario) VALUES (current_setting('application_name'), 'beto')",
+        "UPDATE corvanel.sesiones SET nombre = current_setting('application_name')"}) {
+    SCOPED_TRACE(fantasma);
+    EXPECT_EQ(ejecutar(ana, fantasma), QStringLiteral("42501"));
+  }
+  EXPECT_EQ(anotadas(), QString());
+  // Through the function, the name is that connection's, of its user and
+  // its process: present while it runs, away once it ended, whoever bears
+  // the name meanwhile.
+  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("t"));
+  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("t"));  // once
+  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-CAJA/4242/0123456789ab ana"));
+  EXPECT_EQ(sql(QStringLiteral("SELECT proceso FROM corvanel.sesiones")), QString::number(PQbackendPID(ana)));
+  EXPECT_EQ(ejecutar(ana, "SET application_name = 'otro programa'"), QString());
+  EXPECT_EQ(ejecutar(ana, anotarse), QStringLiteral("f"));
+  EXPECT_EQ(ausentes(), QString());
+  EXPECT_EQ(ejecutar(beto, anotarse), QStringLiteral("t"));
   PQfinish(ana);
+  ASSERT_TRUE(testing_support::WaitUntil(
+      [&] { return ausentes() == QStringLiteral("Corvanelo/PC-CAJA/4242/0123456789ab ana"); }, 10000))
+      << ausentes().toStdString();
+  EXPECT_EQ(ejecutar(beto, "SET application_name = 'Corvanelo/PC-CAJA/4242/0123456789ab'"), QString());
+  EXPECT_EQ(ejecutar(beto, "SELECT pg_advisory_lock_shared(1131377270, 1)"), QString());
+  EXPECT_EQ(ausentes(), QStringLiteral("Corvanelo/PC-CAJA/4242/0123456789ab ana"));
+  // Nor does a user delete another's record, nor change any.
+  EXPECT_EQ(ejecutar(beto, "DELETE FROM corvanel.sesiones WHERE usuario = 'ana'"), QStringLiteral("0"));
+  EXPECT_EQ(ejecutar(beto, "UPDATE corvanel.sesiones SET usuario = 'beto'"), QStringLiteral("42501"));
+  EXPECT_EQ(ejecutar(beto, "DELETE FROM corvanel.sesiones"), QStringLiteral("1"));
+  EXPECT_EQ(anotadas(), QStringLiteral("Corvanelo/PC-CAJA/4242/0123456789ab ana"));
   PQfinish(beto);
+
+  // Tables of earlier preparations, each with a record of a session
+  // connected while the script runs again and one of a program gone.
+  const QString anterior = QStringLiteral(
+      "DROP SCHEMA corvanel CASCADE; CREATE SCHEMA corvanel; "
+      "CREATE TABLE corvanel.sesiones (nombre text PRIMARY KEY, desde timestamptz NOT NULL DEFAULT now()); "
+      "GRANT USAGE ON SCHEMA corvanel TO PUBLIC; GRANT SELECT, INSERT, DELETE ON corvanel.sesiones TO PUBLIC; "
+      "ALTER SCHEMA corvanel OWNER TO corvanelo_dueno; ALTER TABLE corvanel.sesiones OWNER TO corvanelo_dueno; ");
+  // (A record the superuser made is the superuser's where records had users.)
+  const QString gone = QStringLiteral("Corvanelo/PC-D/4 ") + propio.Superusuario();
+  for (const auto& [antes, ido] : std::initializer_list<std::pair<QString, QString>>{
+           {anterior, QStringLiteral("Corvanelo/PC-D/4 -")},
+           {anterior + QStringLiteral(
+                       "ALTER TABLE corvanel.sesiones ADD COLUMN usuario text DEFAULT session_user; "
+                       "CREATE POLICY leer ON corvanel.sesiones FOR SELECT USING (true); "
+                       "CREATE POLICY anotar ON corvanel.sesiones FOR INSERT WITH CHECK (usuario = session_user AND "
+                       "nombre = current_setting('application_name')); "
+                       "COMMENT ON POLICY anotar ON corvanel.sesiones IS 'corvanel sesiones 2'; "
+                       "CREATE POLICY borrar ON corvanel.sesiones FOR DELETE USING (usuario = session_user); "
+                       "ALTER TABLE corvanel.sesiones ENABLE ROW LEVEL SECURITY; "),
+            gone}}) {
+    SCOPED_TRACE(antes.toStdString());
+    ASSERT_FALSE(sql(antes).isNull());
+    PGconn* viejo = Sesion_De(propio, QStringLiteral("ana"), kClave, QStringLiteral("Corvanelo/PC-V/5"));
+    ASSERT_EQ(PQstatus(viejo), CONNECTION_OK) << PQerrorMessage(viejo);
+    // As the program of its time recorded itself.
+    EXPECT_EQ(ejecutar(viejo, "INSERT INTO corvanel.sesiones (nombre) VALUES (current_setting('application_name'))"),
+              QStringLiteral("1"));
+    ASSERT_FALSE(sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-D/4')")).isNull());
+    ASSERT_EQ(propio.Preparar({}, {}, &salida), 0) << salida.toStdString();
+    EXPECT_EQ(ejecutar(viejo, "INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-E/6/0000000000e6')"),
+              QStringLiteral("42501"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT usuario FROM corvanel.sesiones WHERE nombre = 'Corvanelo/PC-V/5'")),
+              QStringLiteral("ana"));
+    EXPECT_EQ(ejecutar(viejo, "SET application_name = 'Corvanelo/PC-V/5/0000000000a5'"), QString());
+    EXPECT_EQ(ejecutar(viejo, anotarse), QStringLiteral("t"));
+    EXPECT_EQ(ejecutar(viejo, "DELETE FROM corvanel.sesiones"), QStringLiteral("2"));
+    EXPECT_EQ(anotadas(), ido);
+    EXPECT_EQ(ausentes(), ido);
+    EXPECT_EQ(ejecutar(viejo, anotarse), QStringLiteral("t"));
+    PQfinish(viejo);
+  }
 
   // The administrator, as the owner, clears every record.
   PGconn* administrador = Sesion_De(propio, QString::fromLatin1(Traspaso_Servidor::kAdministrador),
                                     prueba_red::kClaveAdministrador, QStringLiteral("psql"));
   ASSERT_EQ(PQstatus(administrador), CONNECTION_OK) << PQerrorMessage(administrador);
   EXPECT_EQ(ejecutar(administrador, "SET ROLE corvanelo_dueno"), QString());
-  EXPECT_EQ(ejecutar(administrador, "DELETE FROM corvanel.sesiones"), QStringLiteral("3"));
+  EXPECT_EQ(ejecutar(administrador, "DELETE FROM corvanel.sesiones"), QStringLiteral("2"));
   PQfinish(administrador);
   EXPECT_EQ(anotadas(), QString());
 }
@@ -718,7 +760,11 @@ TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisO
     });
   };
   EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
-  EXPECT_TRUE(salida.contains(QStringLiteral("PC-B (127.0.0.1)"))) << salida.toStdString();
+  // Named as the program names it, with the address.
+  const QString conectado = QStringLiteral(" (usuario ana, instalación ") + Otra_Instalacion() +
+                            QStringLiteral(", conectado desde ");
+  EXPECT_TRUE(salida.contains(QStringLiteral("\n    PC-B") + conectado)) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral(", dirección 127.0.0.1)\n"))) << salida.toStdString();
   EXPECT_FALSE(salida.contains(platform::ComputerName() + QStringLiteral(" ("))) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("no se cambió nada"))) << salida.toStdString();
   EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
@@ -729,9 +775,7 @@ TEST_F(Red, TheScriptStopsSharingOnlyOnceNoOtherComputerIsConnectedAndKeepsThisO
   PGconn* gemelo = Programa_De(propio, platform::ComputerName(), Otra_Instalacion());
   ASSERT_EQ(PQstatus(gemelo), CONNECTION_OK) << PQerrorMessage(gemelo);
   EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
-  EXPECT_TRUE(
-      salida.contains(QStringLiteral("\n    ") + platform::ComputerName() + QStringLiteral(" (127.0.0.1)\n")))
-      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("\n    ") + platform::ComputerName() + conectado)) << salida.toStdString();
   EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
   ASSERT_TRUE(ido(gemelo));
   ASSERT_EQ(propio.Preparar(dejar, {}, &salida), 0) << salida.toStdString();
@@ -789,7 +833,11 @@ TEST_F(Red, TheScriptRunForANewUserOnceTheDatabaseIsThereDoesNotAskToMoveItAgain
 // their records. This computer's are never named, and a computer connected
 // is refused even with --forzar. This computer's are told by its
 // installation: those of another computer of this one's name, or without
-// an installation (an earlier version's), are named and deleted too.
+// an installation (an earlier version's), are named and deleted too. Each
+// program is named as the program names it (computer, user, installation,
+// since when), the one connected with its address too: two of one
+// computer's name are two, and a record whose name is not the program's is
+// named as it stands.
 TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsTheirRecords) {
   ServidorPrueba propio;
   ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
@@ -810,14 +858,20 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
   };
   ASSERT_FALSE(
       propio
-          .Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre) VALUES ('Corvanelo/PC-C/4242'), "
-                              "('Corvanelo/PC-C/4343'), ('Corvanelo/PC-D/1'), ('%1'), "
-                              "('Corvanelo/%2/4242/%3'), ('Corvanelo/%2/4343'), ('Corvanelo//4242/%3')")
+          .Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre, usuario) VALUES ('Corvanelo/PC-C/4242', 'ana'), "
+                              "('Corvanelo/PC-C/4343', NULL), ('Corvanelo/PC-D/1', 'ana'), ('%1', 'ana'), "
+                              "('Corvanelo/%2/4242/%3', 'ana'), ('Corvanelo/%2/4343', 'ana'), "
+                              "('Corvanelo//4242/%3', 'ana'), ('Corvanelo//4243/', 'ana')")
                    .arg(aqui, platform::ComputerName(), Otra_Instalacion()),
                QStringLiteral("corvanelo"))
           .isNull());
   const QString todas = anotadas();
-  ASSERT_EQ(todas.count(u','), 6) << todas.toStdString();
+  ASSERT_EQ(todas.count(u','), 7) << todas.toStdString();
+  // Since when, as the lists say it.
+  const QString desde = QStringLiteral("(las \\d\\d:\\d\\d|el \\d\\d/\\d\\d/\\d\\d a las \\d\\d:\\d\\d)");
+  const auto lineas = [](const QString& texto, const QString& patron) {
+    return texto.count(QRegularExpression(QStringLiteral("\\n    ") + patron + u'\n'));
+  };
   const QByteArray compartido = Leer_Archivo(propio.Hba());
   const QStringList dejar{QStringLiteral("--dejar-de-compartir")},
       forzando{QStringLiteral("--dejar-de-compartir"), QStringLiteral("--forzar")};
@@ -828,8 +882,15 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
   PGconn* sin_nombre = Programa_De(propio, QString(), Otra_Instalacion());
   ASSERT_EQ(PQstatus(sin_nombre), CONNECTION_OK) << PQerrorMessage(sin_nombre);
   EXPECT_NE(propio.Preparar(forzando, {}, &salida), 0);
-  EXPECT_TRUE(salida.contains(QStringLiteral("PC-B (127.0.0.1)"))) << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("(sin nombre) (127.0.0.1)"))) << salida.toStdString();
+  EXPECT_EQ(lineas(salida, QStringLiteral("PC-B \\(usuario ana, instalación desconocida, conectado desde ") + desde +
+                               QStringLiteral(", dirección 127\\.0\\.0\\.1\\)")),
+            1)
+      << salida.toStdString();
+  EXPECT_EQ(lineas(salida, QStringLiteral("\\(sin nombre\\) \\(usuario ana, instalación ") + Otra_Instalacion() +
+                               QStringLiteral(", conectado desde ") + desde +
+                               QStringLiteral(", dirección 127\\.0\\.0\\.1\\)")),
+            1)
+      << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("no se cambió nada"))) << salida.toStdString();
   PQfinish(otro);
   PQfinish(sin_nombre);
@@ -840,20 +901,26 @@ TEST_F(Red, TheScriptStopsSharingDespiteProgramsNotBackOnlyWhenForcedAndForgetsT
 
   EXPECT_NE(propio.Preparar(dejar, {}, &salida), 0);
   EXPECT_TRUE(salida.contains(QStringLiteral("no volvió a conectarse"))) << salida.toStdString();
-  EXPECT_EQ(salida.count(QStringLiteral("\n    PC-C\n")), 1) << salida.toStdString();
-  EXPECT_EQ(salida.count(QStringLiteral("\n    PC-D\n")), 1) << salida.toStdString();
-  EXPECT_EQ(salida.count(QStringLiteral("\n    (sin nombre)\n")), 1) << salida.toStdString();
-  EXPECT_EQ(salida.count(QStringLiteral("\n    ") + platform::ComputerName() + u'\n'), 1)
-      << salida.toStdString();
+  // Each program away once, as the program names it.
+  const QString abierto = QStringLiteral(", programa abierto desde ") + desde + QStringLiteral("\\)");
+  const QString otra = Otra_Instalacion(), este = QRegularExpression::escape(platform::ComputerName());
+  const QStringList ausentes{
+      QStringLiteral("PC-C \\(usuario ana, instalación desconocida") + abierto,
+      QStringLiteral("PC-C \\(usuario desconocido, instalación desconocida") + abierto,
+      QStringLiteral("PC-D \\(usuario ana, instalación desconocida") + abierto,
+      este + QStringLiteral(" \\(usuario ana, instalación ") + otra + abierto,
+      este + QStringLiteral(" \\(usuario ana, instalación desconocida") + abierto,
+      QStringLiteral("\\(sin nombre\\) \\(usuario ana, instalación ") + otra + abierto,
+      QStringLiteral("Corvanelo//4243/ \\(usuario ana, instalación desconocida") + abierto};
+  for (const QString& ausente : ausentes) EXPECT_EQ(lineas(salida, ausente), 1) << ausente.toStdString() << salida.toStdString();
+  EXPECT_EQ(salida.count(QStringLiteral("programa abierto desde")), ausentes.size()) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("con --forzar. No se cambió nada."))) << salida.toStdString();
   EXPECT_EQ(Leer_Archivo(propio.Hba()), compartido);
   EXPECT_EQ(anotadas(), todas);
 
   ASSERT_EQ(propio.Preparar(forzando, {}, &salida), 0) << salida.toStdString();
   const QString borrados = salida.section(QStringLiteral("Se borró que el programa seguía abierto en:"), 1);
-  for (const QString& equipo :
-       {QStringLiteral("PC-C"), QStringLiteral("PC-D"), platform::ComputerName(), QStringLiteral("(sin nombre)")})
-    EXPECT_TRUE(borrados.contains(QStringLiteral("\n    ") + equipo + u'\n')) << salida.toStdString();
+  for (const QString& ausente : ausentes) EXPECT_EQ(lineas(borrados, ausente), 1) << ausente.toStdString() << salida.toStdString();
   EXPECT_FALSE(Leer_Archivo(propio.Hba()).contains("10.9.8.0/24"));
   EXPECT_EQ(anotadas(), aqui);
 }
@@ -2401,7 +2468,10 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
   ASSERT_TRUE(testing_support::WaitUntil([&] { return QFileInfo::exists(abierta); }, 60000));
   ASSERT_TRUE(servidor_->Reiniciar());
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
-  const QString equipo = platform::ComputerName();
+  // The other computer's program, named with its user, installation and
+  // since when (the test's computer's: the child runs here).
+  const QString equipo = platform::ComputerName() + QStringLiteral(" (usuario ana, instalación ") +
+                         platform::InstallationId() + QStringLiteral(", programa abierto desde ");
   {
     // Another computer connected refuses it before the question about the
     // one away, which the user would answer to be refused then.
@@ -2418,13 +2488,15 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
     ScriptedDialogs d;
     d.Expect(DialogKind::MessageBox,
              QStringLiteral("no volvieron a conectarse desde entonces (por ejemplo, porque el servidor se reinició): ") +
-                 equipo + u'.',
+                 equipo,
              vb::vbNo);
     const Retiro_Servidor::Resultado r =
         Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
-    EXPECT_EQ(r.error, QStringLiteral("No se dejó de compartir la base de datos del servidor: guarde lo que tenga "
-                                      "escrito y cierre el programa en ") +
-                           equipo + QStringLiteral(", y vuelva a intentarlo; no se cambió nada."));
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se dejó de compartir la base de datos del servidor: guarde lo "
+                                                  "que tenga escrito y cierre el programa en ") +
+                                   equipo))
+        << r.error.toStdString();
+    EXPECT_TRUE(r.error.endsWith(QStringLiteral("), y vuelva a intentarlo; no se cambió nada."))) << r.error.toStdString();
     EXPECT_FALSE(r.traida);
   }
   EXPECT_EQ(Traspaso_Servidor::Filas_Archivo(Local()), antes);
@@ -2447,6 +2519,45 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
       << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("Lo que no se había guardado en este equipo no se guardó."))) << salida.toStdString();
   EXPECT_FALSE(salida.contains(QStringLiteral("CONNECT"))) << salida.toStdString();
+}
+
+// "No usar en red" names each program recorded as open and not connected
+// with what tells it from another: its computer ("(sin nombre)" for none),
+// user, installation and since when it recorded itself; two programs of one
+// computer's name are two, and a record of an earlier version, without
+// user or installation, says so.
+TEST_F(RedTraspaso, LeavingNamesEachComputerAwayWithItsUserInstallationAndTime) {
+  ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
+  ASSERT_FALSE(servidor_
+                   ->Sql(QStringLiteral("INSERT INTO corvanel.sesiones (nombre, usuario, desde) VALUES "
+                                        "('Corvanelo/pcb/11/0000000000b1', 'ana', '2026-01-05 08:30:00+00'), "
+                                        "('Corvanelo/pcb/12/0000000000b2', 'beto', '2026-01-05 09:15:00+00'), "
+                                        "('Corvanelo//13/0000000000c3', 'ana', '2026-01-06 10:00:00+00'), "
+                                        "('Corvanelo/viejo/14', NULL, '2026-01-07 11:45:00+00')"),
+                         base_)
+                   .isNull());
+  const auto a_las = [](const char* utc) {
+    const QDateTime cuando = QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODate).toLocalTime();
+    return cuando.toString(QStringLiteral("'el 'dd/MM/yy' a las 'HH:mm"));
+  };
+  const QString nombrados =
+      QStringLiteral("(sin nombre) (usuario ana, instalación 0000000000c3, programa abierto desde %1), "
+                     "pcb (usuario ana, instalación 0000000000b1, programa abierto desde %2), "
+                     "pcb (usuario beto, instalación 0000000000b2, programa abierto desde %3), "
+                     "viejo (usuario desconocido, instalación desconocida, programa abierto desde %4)")
+          .arg(a_las("2026-01-06T10:00:00Z"), a_las("2026-01-05T08:30:00Z"), a_las("2026-01-05T09:15:00Z"),
+               a_las("2026-01-07T11:45:00Z"));
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox,
+           QStringLiteral("no volvieron a conectarse desde entonces (por ejemplo, porque el servidor se reinició): ") +
+               nombrados + QStringLiteral(".\r\n"),
+           vb::vbNo);
+  const Retiro_Servidor::Resultado r =
+      Retiro_Servidor::Traer_Y_Dejar_De_Compartir(En_Base(), Local(), Funciones::Ruta_Plantilla_Trabajo());
+  EXPECT_EQ(r.error, QStringLiteral("No se dejó de compartir la base de datos del servidor: guarde lo que tenga "
+                                    "escrito y cierre el programa en ") +
+                         nombrados + QStringLiteral(", y vuelva a intentarlo; no se cambió nada."));
+  EXPECT_FALSE(r.traida);
 }
 
 // On the computer that holds the server, the user who set network use up
