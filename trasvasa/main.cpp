@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "common/dao/server.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
 #include "common/platform/qt_translations.h"
@@ -8,6 +9,8 @@
 #include "trasvasa/frmExportador_Base.h"
 
 int main(int argc, char** argv) {
+  // No variable of the environment steers a connection to a server.
+  dao::IgnoreClientEnvironment();
   platform::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(Trasvasa::kTitulo));
   // What escapes an event handler is reported and ends the program in order.

@@ -79,6 +79,15 @@ bool IsNumericHost(const QString& host) {
   return ::inet_pton(AF_INET, text.constData(), address) == 1 || ::inet_pton(AF_INET6, text.constData(), address) == 1;
 }
 
+// Whether the link of a connection is a Unix socket of this computer, as
+// made (not as the address named it).
+bool OverLocalSocket(PGconn* c) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return ::getsockname(PQsocket(c), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+         address.ss_family == AF_UNIX;
+}
+
 // The SHA-256 fingerprint of the certificate the server showed on an
 // encrypted connection; empty when it is not encrypted.
 QString CertificateFingerprint(PGconn* c) {
@@ -142,7 +151,16 @@ class ConnectionParameters {
     Set("keepalives_interval", "5");
     Set("keepalives_count", "3");
     Set("tcp_user_timeout", "20000");
-    if (!IsSocketHost(server.host)) {
+    // One server, whatever the client library's environment would add
+    // (the program's starts clear it: IgnoreClientEnvironment).
+    Set("target_session_attrs", "any");
+    if (IsNumericHost(server.host)) Set("hostaddr", server.host.toUtf8());
+    if (IsSocketHost(server.host)) {
+      // Through this computer's own socket nothing is encrypted.
+      Set("sslmode", "disable");
+      Set("gssencmode", "disable");
+      Set("channel_binding", "disable");
+    } else {
       // Over the network the link is encrypted with TLS (never with
       // GSSAPI, whose link shows no certificate to judge), and the login is
       // bound to that link: a password is never sent as it stands, and a
@@ -158,6 +176,7 @@ class ConnectionParameters {
       // any server). "/dev/null" is no folder: no file can be found there.
       Set("sslrootcert", "/dev/null/root.crt");
       Set("sslcert", "/dev/null/postgresql.crt");
+      Set("sslkey", "/dev/null/postgresql.key");
     }
   }
   void Set(const char* key, const QByteArray& value) {
@@ -274,8 +293,12 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
     }
     const ConnStatusType status = PQstatus(a.conn);
     if (status == CONNECTION_SSL_STARTUP) encryptionAsked = true;
-    if (status == CONNECTION_MADE && overNetwork && encryptionAsked && !PQsslInUse(a.conn)) {
-      // The next step would start the session over a link left in clear.
+    if (status == CONNECTION_MADE && !PQsslInUse(a.conn) && (!overNetwork || encryptionAsked) &&
+        !OverLocalSocket(a.conn)) {
+      // The next step would start the session over a link left in clear:
+      // the server refused to encrypt, or the link reached the network
+      // though the address named this computer's socket (the client
+      // library may be steered so), and nothing asks to encrypt it.
       a.message = QStringLiteral("la conexión no quedó cifrada");
       break;
     }
@@ -407,6 +430,12 @@ PgResult AskOver(PGconn* c, const char* sql, const QByteArrayList& parameters, N
 }
 
 ConnectAttempt Connect(const ServerAddress& server, const QString& database, const QString& address) {
+  ConnectAttempt a;
+  a.message = HostRefusal(server.host);
+  if (!a.message.isEmpty()) {
+    a.addressRefused = true;
+    return a;
+  }
   ServerAddress to = server;
   to.database = database;
   ConnectionParameters parameters(to, 5);
@@ -420,7 +449,7 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database, con
     if (check) refusal = check(server, fingerprint);
     return refusal.isEmpty();
   };
-  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), 5, judge);
+  a = Attempt(parameters, !IsSocketHost(server.host), 5, judge);
   if (a.certificateRefused) {
     PQfinish(a.conn);
     a.conn = nullptr;
@@ -446,6 +475,7 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
 
 [[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a, bool working) {
   if (a.certificateRefused) vb::Raise(server_error::CertificateChanged, a.message);
+  if (a.addressRefused) vb::Raise(vb::err::InvalidPath, a.message);
   const bool needsPassword = a.conn && PQconnectionNeedsPassword(a.conn);
   PQfinish(a.conn);
   a.conn = nullptr;
@@ -554,13 +584,49 @@ CertificateCheck SetCertificateCheck(CertificateCheck check) {
 }
 
 bool IsSocketHost(const QString& host) {
-  return host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@');
+  return HostRefusal(host).isEmpty() && (host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@'));
+}
+
+QString HostRefusal(const QString& host) {
+  // The client library reads a list of hosts where a comma parts them (and
+  // goes on to the next on a refusal, a link nobody judged).
+  if (host.contains(u','))
+    return QStringLiteral("La dirección del servidor de datos nombra más de una máquina (\"%1\"): escriba una sola, "
+                          "por su nombre o su dirección, sin comas.")
+        .arg(host);
+  for (QChar c : host)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+      return QStringLiteral("La dirección del servidor de datos tiene caracteres de control: escriba el nombre o la "
+                            "dirección de la máquina.");
+  return {};
+}
+
+void IgnoreClientEnvironment() {
+  // Every variable the client library reads (its connection's defaults,
+  // the service files, what it sends the server at the start), but the
+  // password's sources.
+  static const char* const kVariables[] = {
+      "PGHOST",          "PGHOSTADDR",       "PGPORT",         "PGDATABASE",       "PGUSER",
+      "PGSERVICE",       "PGSERVICEFILE",    "PGSYSCONFDIR",   "PGOPTIONS",        "PGAPPNAME",
+      "PGSSLMODE",       "PGREQUIRESSL",     "PGSSLCOMPRESSION", "PGSSLCERT",      "PGSSLKEY",
+      "PGSSLROOTCERT",   "PGSSLCRL",         "PGSSLCRLDIR",    "PGSSLSNI",         "PGREQUIREPEER",
+      "PGSSLMINPROTOCOLVERSION", "PGSSLMAXPROTOCOLVERSION", "PGGSSENCMODE", "PGKRBSRVNAME", "PGGSSLIB",
+      "PGCONNECT_TIMEOUT", "PGCLIENTENCODING", "PGTARGETSESSIONATTRS", "PGCHANNELBINDING", "PGREQUIREAUTH",
+      "PGLOADBALANCEHOSTS", "PGSSLCERTMODE",  "PGSSLNEGOTIATION", "PGDATESTYLE",     "PGTZ",
+      "PGGEQO",          "PGLOCALEDIR",
+  };
+  for (const char* name : kVariables) qunsetenv(name);
 }
 
 ConnectionTry TryServer(const ServerAddress& server, int seconds, const CertificateJudge& judge) {
+  ConnectionTry result;
+  result.message = HostRefusal(server.host);
+  if (!result.message.isEmpty()) {
+    result.failure = vb::err::InvalidPath;
+    return result;
+  }
   ConnectionParameters parameters(server, seconds);
   ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), seconds, judge);
-  ConnectionTry result;
   result.fingerprint = a.fingerprint;
   result.unencrypted = a.unencrypted;
   if (a.certificateRefused) {

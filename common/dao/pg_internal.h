@@ -48,6 +48,7 @@ struct ConnectAttempt {
   QString message;
   QString fingerprint;              // of the certificate an encrypted link showed
   bool certificateRefused = false;  // message: the certificate check's
+  bool addressRefused = false;      // message: why the host is no address (HostRefusal)
   // Over the network, the server asked for the password as it stands (or
   // its MD5 digest), which a login bound to the link never sends: the
   // client library refused to answer.

@@ -122,8 +122,24 @@ QString CertificateChangedText(const QString& host);
 
 // Whether `host` names the folder of a Unix socket (or is empty: the
 // client library's own socket) rather than a machine reached over the
-// network.
+// network. Every other link is encrypted and its certificate judged: the
+// layer decides so by the link made (a link that is no Unix socket of this
+// computer carries nothing unless it is encrypted), whatever the address
+// or the client library's environment named.
 bool IsSocketHost(const QString& host);
+// Why `host` is no server's host, in Spanish; empty when it is one: one
+// machine's name or address, or a socket's folder. A list of hosts (the
+// client library reads one where commas part it) and control characters
+// are refused: a connection to it raises InvalidPath (3044) with this
+// text, TryServer fails with that number, and nothing is sent anywhere.
+QString HostRefusal(const QString& host);
+// Clears the client library's environment (PGHOST, PGHOSTADDR, PGPORT,
+// PGSSLMODE, PGSERVICE, PGSERVICEFILE, PGOPTIONS and every other variable
+// it reads), but for the password's sources PGPASSFILE and PGPASSWORD, so
+// that none steers a connection of the program: where it goes, whether it
+// is encrypted, what is sent at its start. Each program calls it at its
+// start, before any other thread runs.
+void IgnoreClientEnvironment();
 
 // Why a connection attempt failed, as one of the numbers above, from the
 // connection's message in the client library's verbose form (where the

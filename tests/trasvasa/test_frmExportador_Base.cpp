@@ -14,6 +14,7 @@
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "motor_prueba.h"
+#include "servidor_falso.h"
 #include "test_support.h"
 #include "trasvasa/ModuloExportadorBase.h"
 #include "trasvasa/frmExportador_Base.h"
@@ -535,6 +536,60 @@ TEST(Trasvasa, OpensTheDatabaseOfAnyFolderItsArgumentsName) {
       copia->waitForFinished(60000);
     }
   }
+}
+
+// The program started with a server's address whose host is a list (a
+// socket's folder, then a listener that refuses to encrypt and asks for
+// the password as it stands), or with a socket's folder that the client
+// library's environment would send to that listener: it says why it
+// cannot open it, and the listener hears nothing, least of all the
+// password the password file holds for it.
+TEST(Trasvasa, NoAddressOrEnvironmentLeadsThePasswordFileToAListenerInClear) {
+  testing_support::ServidorFalso clear(false);
+  ASSERT_TRUE(clear.Listo()) << clear.Error().toStdString();
+  TempFolder carpeta;
+  const QString pgpass = carpeta.file(QStringLiteral("pgpass"));
+  {
+    QFile f(pgpass);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("*:*:*:ana:secreta\n");
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  const QString puerto = QString::number(clear.Puerto());
+  const struct {
+    const char* nombre;
+    QString direccion;
+    QStringList entorno;
+    QByteArray dicho;  // what the program says
+  } casos[] = {
+      {"a list of hosts", QStringLiteral("postgresql://ana@%2Fnonexistent%2C127.0.0.1:") + puerto + "/tambo", {},
+       "más de una máquina"},
+      {"a socket's folder and PGHOSTADDR", QStringLiteral("postgresql://ana@%2Fnonexistent:") + puerto + "/tambo",
+       {QStringLiteral("PGHOSTADDR=127.0.0.1"), QStringLiteral("PGSSLMODE=disable")}, "Se ha producido el error"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("PGPASSFILE"), pgpass);
+    for (const QString& variable : c.entorno) entorno.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QProcess programa;
+    programa.setProcessEnvironment(entorno);
+    programa.start(QStringLiteral(CORVANEL_BINARY_DIR "/bin/trasvasa"), {c.direccion, QStringLiteral("0")});
+    QByteArray errores;
+    // It writes why it stops, and then waits on its message box.
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] {
+          errores += programa.readAllStandardError();
+          return errores.contains("Se ha producido el error") || programa.state() == QProcess::NotRunning;
+        },
+        60000));
+    EXPECT_TRUE(errores.contains(c.dicho)) << errores.constData();
+    programa.kill();
+    programa.waitForFinished(60000);
+  }
+  EXPECT_EQ(clear.Conexiones(), 0);
+  EXPECT_EQ(clear.Recibido().join(u'|').toStdString(), "");
 }
 
 TEST_F(Exportador, TheFocusAloneChoosesNoTable) {
