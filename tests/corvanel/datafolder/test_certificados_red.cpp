@@ -374,6 +374,52 @@ TEST_F(CertificadoRed, ACertificateTakenIsRecordedOnlyOnceAConnectionWithItIsWho
   }
 }
 
+// A "Sí" to a certificate answers the one attempt it was asked for: an
+// impostor taken once, whose login then failed, is asked about again at
+// the next test of the wizard, at another address of the same machine, and
+// at the start's next attempt ("Reintentar"); refused there, it learns
+// nothing more than the one start of a session it had.
+TEST_F(CertificadoRed, AYesToACertificateHoldsForTheOneAttemptItWasAskedFor) {
+  ServidorFalso falso;
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  const Datos datos = En(falso.Puerto());
+  const QString pregunta = QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
+                           Conexion_Servidor::Huella_En_Lineas(falso.Huella());
+  const auto Inicios = [&] { return falso.Recibido().filter(QStringLiteral("inicio ")).size(); };
+  {
+    SCOPED_TRACE("the wizard");
+    auto asistente = Asistente(datos);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, pregunta, vb::vbYes);
+    asistente->cmdProbarConexion->setValue(true);
+    EXPECT_EQ(d.Remaining(), 0);
+    ASSERT_EQ(Inicios(), 1);
+    for (const QString& servidor : {datos.servidor, QStringLiteral("localhost")}) {
+      SCOPED_TRACE(servidor.toStdString());
+      asistente->txtServidor->setText(servidor + u':' + QString::number(datos.puerto));
+      d.Expect(DialogKind::MessageBox, pregunta, vb::vbNo);
+      asistente->cmdProbarConexion->setValue(true);
+      EXPECT_EQ(d.Remaining(), 0);
+      EXPECT_EQ(Inicios(), 1) << falso.Recibido().join(u'|').toStdString();
+    }
+  }
+  {
+    SCOPED_TRACE("the start");
+    Conexion_Servidor::Guardar(datos);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, pregunta, vb::vbYes);
+    d.Expect(DialogKind::MessageBox, pregunta, vb::vbNo);
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kContrasenaSinCifrar, datos.servidor, "cmdReintentar"},
+                                        {frmErrorDeRed::kCertificadoNuevo, datos.servidor, "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    EXPECT_EQ(d.Remaining(), 0);
+    EXPECT_EQ(Inicios(), 2) << falso.Recibido().join(u'|').toStdString();
+  }
+  EXPECT_EQ(falso.Contrasenas(), QStringList());
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
+}
+
 // A connection made again under the session meets an impostor in the
 // server's place: it is refused before anything is sent.
 TEST_F(CertificadoRed, AConnectionMadeAgainSendsAnImpostorNothing) {
@@ -516,13 +562,14 @@ TEST_F(CertificadoRed, EveryConnectionIsMadeWithTheSameParameters) {
         "channel_binding='require'", "sslrootcert='/dev/null/root.crt'", "sslcert='/dev/null/postgresql.crt'"})
     EXPECT_TRUE(tcp.contains(QString::fromLatin1(parametro))) << parametro << " in " << tcp.toStdString();
   EXPECT_TRUE(tcp.contains(QStringLiteral("application_name='") + dao::ApplicationName() + u'\''));
-  // Through the socket on this computer nothing is encrypted.
+  // Through the socket on this computer nothing is encrypted, whatever the
+  // client library's environment says.
   Datos local = En(5432);
   local.servidor = QStringLiteral("/var/run/postgresql");
   const QString socket = Conexion_Servidor::Cadena_Conexion(local);
-  EXPECT_TRUE(socket.contains(QStringLiteral("client_encoding='UTF8'")));
-  EXPECT_FALSE(socket.contains(QStringLiteral("ssl")));
-  EXPECT_FALSE(socket.contains(QStringLiteral("channel_binding")));
+  for (const char* parametro : {"client_encoding='UTF8'", "sslmode='disable'", "channel_binding='disable'"})
+    EXPECT_TRUE(socket.contains(QString::fromLatin1(parametro))) << parametro << " in " << socket.toStdString();
+  EXPECT_FALSE(socket.contains(QStringLiteral("sslrootcert")));
   EXPECT_FALSE(tcp.contains(QStringLiteral("password")));
 }
 
