@@ -106,14 +106,26 @@ QString CertificateFingerprint(PGconn* c) {
 
 // What an encrypted link's server asks for first, seen (not taken) before
 // the client library reads it: the code of its authentication request, or
-// -1 while it has not come whole (or is something else).
-int AuthenticationAsked(PGconn* c) {
+// -1 while it has not come whole (or is something else); *bound, whether
+// it is a login bound to the link (SCRAM, offering its channel binding).
+int AuthenticationAsked(PGconn* c, bool* bound) {
+  *bound = false;
   auto* ssl = static_cast<SSL*>(PQsslStruct(c, "OpenSSL"));
   if (!ssl) return -1;
-  unsigned char message[9];
-  if (SSL_peek(ssl, message, sizeof message) != static_cast<int>(sizeof message) || message[0] != 'R') return -1;
-  quint32 code = 0;
+  unsigned char message[512];
+  const int seen = SSL_peek(ssl, message, sizeof message);
+  if (seen < 9 || message[0] != 'R') return -1;
+  quint32 length = 0, code = 0;
+  std::memcpy(&length, message + 1, sizeof length);
   std::memcpy(&code, message + 5, sizeof code);
+  const qint64 whole = qint64(ntohl(length)) + 1;
+  if (whole > seen && seen < static_cast<int>(sizeof message)) return -1;
+  if (ntohl(code) == 10) {
+    // The mechanisms offered, each ended by a zero; a list too long to see
+    // is left to the client library.
+    const QByteArray names(reinterpret_cast<const char*>(message + 9), static_cast<int>(qMin<qint64>(whole, seen) - 9));
+    *bound = whole > seen || names.split('\0').contains("SCRAM-SHA-256-PLUS");
+  }
   return static_cast<int>(ntohl(code));
 }
 
@@ -321,11 +333,14 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
     }
     if (status == CONNECTION_AWAITING_RESPONSE && judged && asked < 0) {
       // The server's first request, before the client library answers it:
-      // a password in clear (3) or its MD5 digest (5) is refused by the
-      // login bound to the link, which a server that does not answer is
-      // told apart from.
-      asked = AuthenticationAsked(a.conn);
+      // a password in clear (3) or its MD5 digest (5), and any other login
+      // than SCRAM bound to the link (SCRAM without its channel binding, or
+      // none at all), is refused by the login bound to the link, which a
+      // server that does not answer is told apart from.
+      bool bound = false;
+      asked = AuthenticationAsked(a.conn, &bound);
       a.passwordInClear = asked == 3 || asked == 5;
+      a.loginNotBound = asked >= 0 && !a.passwordInClear && !bound;
     }
     polling = PQconnectPoll(a.conn);
   }
@@ -476,11 +491,10 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
 [[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a, bool working) {
   if (a.certificateRefused) vb::Raise(server_error::CertificateChanged, a.message);
   if (a.addressRefused) vb::Raise(vb::err::InvalidPath, a.message);
-  const bool needsPassword = a.conn && PQconnectionNeedsPassword(a.conn);
+  const int failure = AttemptFailure(a);
   PQfinish(a.conn);
   a.conn = nullptr;
   const QString where = ServerAddressText(server);
-  const int failure = a.passwordInClear ? server_error::PasswordAskedInClear : ConnectionFailure(a.message, needsPassword);
   // The user may no longer connect to that database: its right to was
   // taken, as leaving network use takes it; or, in the middle of the work,
   // no rule of the server lets this PC in any more, as once the server
@@ -488,11 +502,17 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
   const QString state = ConnectionState(a.message);
   const bool noLongerShared = state == QLatin1String("42501") || (working && state == QLatin1String("28000"));
   a.message = a.message.simplified();
-  if (failure == server_error::PasswordAskedInClear)
-    vb::Raise(server_error::PasswordAskedInClear,
-              QStringLiteral("El servidor de datos (%1) pidió la contraseña sin cifrar, y no se le envió: pida a quien "
-                             "administra el servidor que vuelva a ejecutar en él tools/servidor-postgresql.sh.")
-                  .arg(where));
+  if (failure == server_error::PasswordAskedInClear || failure == server_error::LoginNotBound)
+    vb::Raise(failure,
+              (failure == server_error::PasswordAskedInClear
+                   ? QStringLiteral("El servidor de datos (%1) pidió la contraseña sin cifrar, y no se le envió. ")
+                   : QStringLiteral("El servidor de datos (%1) respondió, pero no pidió la contraseña atada a la "
+                                    "conexión cifrada (\"channel binding\"), y no se le envió. ")) .arg(where) +
+                  QStringLiteral("El servidor que prepara tools/servidor-postgresql.sh nunca la pide así: puede que "
+                                 "esa máquina no sea el servidor (otra podría estar haciéndose pasar por él) o que su "
+                                 "preparación no esté completa. Compruebe que la máquina y el puerto sean los del "
+                                 "servidor; si lo son, pida a quien lo administra que vuelva a ejecutar en él "
+                                 "tools/servidor-postgresql.sh."));
   if (failure == server_error::NotAnswering)
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
@@ -519,6 +539,9 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
 
 int AttemptFailure(const ConnectAttempt& a) {
   if (a.passwordInClear) return server_error::PasswordAskedInClear;
+  // The client library refused that login itself (no SQLSTATE: no refusal
+  // of the server's).
+  if (a.loginNotBound && ConnectionState(a.message).isEmpty()) return server_error::LoginNotBound;
   return ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
 }
 

@@ -72,6 +72,11 @@ constexpr int CertificateChanged = 3028;
 // MD5 digest) rather than by a login bound to the encrypted link: nothing
 // was sent (its set-up is not the program's).
 constexpr int PasswordAskedInClear = 3031;
+// Over the network the server, encrypted, asked for another login than one
+// bound to the link (SCRAM without its channel binding, or none at all):
+// nothing was sent (a relay, or a server not set up by the program's
+// script).
+constexpr int LoginNotBound = 3032;
 }  // namespace server_error
 
 // What the program says of a server's database that no longer lets this

@@ -47,6 +47,7 @@ Resultado De_Error(int numero) {
     case dao::server_error::LoginRefused: return Resultado::Acceso_Rechazado;
     case dao::server_error::CertificateChanged: return Resultado::Certificado_Cambiado;
     case dao::server_error::PasswordAskedInClear: return Resultado::Contrasena_Sin_Cifrar;
+    case dao::server_error::LoginNotBound: return Resultado::Sin_Vinculo;
     default: return Resultado::Sin_Respuesta;
   }
 }
@@ -178,10 +179,19 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       break;
     }
     case Resultado::Contrasena_Sin_Cifrar:
-      return Volver_A_Preparar(maquina + QStringLiteral(" pidió la contraseña sin cifrar y el programa se la negó.\r\n"
-                                                        "Pida a quien administra el servidor que vuelva a ejecutar en "
-                                                        "él ") +
-                               script + QStringLiteral(", que hace que la pida cifrada; "));
+    case Resultado::Sin_Vinculo:
+      // What the server did, and that it may not be the server at all.
+      return Volver_A_Preparar(
+          maquina +
+          (resultado == Resultado::Contrasena_Sin_Cifrar
+               ? QStringLiteral(" pidió la contraseña sin cifrar, y no se le envió.\r\n")
+               : QStringLiteral(" respondió, pero no pidió la contraseña atada a la conexión cifrada (\"channel "
+                                "binding\"), y no se le envió.\r\n")) +
+          QStringLiteral("El servidor que prepara ") + script +
+          QStringLiteral(" nunca la pide así: puede que esa máquina no sea el servidor (otra podría estar haciéndose "
+                         "pasar por él) o que su preparación no esté completa. Compruebe que la máquina y el puerto "
+                         "sean los del servidor; si lo son, pida a quien lo administra que vuelva a ejecutar en él ") +
+          script + QStringLiteral("; "));
     case Resultado::Sin_Base: {
       const QString falta =
           QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n");

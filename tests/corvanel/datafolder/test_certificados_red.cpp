@@ -374,6 +374,69 @@ TEST_F(CertificadoRed, ACertificateTakenIsRecordedOnlyOnceAConnectionWithItIsWho
   }
 }
 
+// A server whose certificate is taken but that asks for a login the
+// program does not give (the password as it stands, or SCRAM without its
+// channel binding, as a relay would) is said to have answered, what it
+// asked for and that nothing was sent to it, that it may not be the server
+// at all, and what to check: by the wizard, the start's network-error
+// window and the database layer alike; never that it does not answer.
+TEST_F(CertificadoRed, AServerAskingForALoginNotBoundToTheLinkIsToldApartFromOneThatDoesNotAnswer) {
+  const struct {
+    const char* que;
+    bool sin_vinculo;
+    const char* hizo;  // what the server did, as the messages say
+  } casos[] = {
+      {"the password as it stands", false, "pidió la contraseña sin cifrar, y no se le envió."},
+      {"SCRAM without channel binding", true,
+       "respondió, pero no pidió la contraseña atada a la conexión cifrada (\"channel binding\"), y no se le envió."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    ServidorFalso falso;
+    ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+    if (c.sin_vinculo) falso.Pedir_Sin_Vinculo();
+    const Datos datos = En(falso.Puerto());
+    Conexion_Servidor::Guardar_Certificado(falso.Huella());
+    const QString hizo = QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 ") + QString::fromUtf8(c.hizo);
+    const QString puede = QStringLiteral("puede que esa máquina no sea el servidor (otra podría estar haciéndose pasar "
+                                         "por él)");
+    const auto Dice = [&](const QString& texto) {
+      EXPECT_TRUE(texto.startsWith(hizo) && texto.contains(puede) && texto.contains(QStringLiteral("Compruebe que la "
+                                                                                                   "máquina y el puerto")))
+          << texto.toStdString();
+    };
+    {
+      SCOPED_TRACE("the wizard");
+      auto asistente = Asistente(datos);
+      asistente->cmdProbarConexion->setValue(true);
+      Dice(asistente->lblEstadoConexion->text());
+      EXPECT_TRUE(asistente->lblEstadoConexion->text().endsWith(QStringLiteral("luego vuelva a probar.")));
+    }
+    {
+      SCOPED_TRACE("the start");
+      Conexion_Servidor::Guardar(datos);
+      ventana_red::Respuestas respuestas(
+          {{frmErrorDeRed::Mensaje_De(Conexion_Servidor::Probar(datos).resultado), datos.servidor, "cmdSalir"}});
+      EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+      ASSERT_EQ(respuestas.Mensajes().size(), 1);
+      Dice(respuestas.Mensajes().front());
+    }
+    {
+      SCOPED_TRACE("the database layer");
+      Chequeo_De_Sesion chequeo;
+      QString descripcion;
+      try {
+        dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+      } catch (const vb::RuntimeError& e) {
+        EXPECT_NE(e.Number(), dao::server_error::NotAnswering);
+        descripcion = e.Description();
+      }
+      EXPECT_TRUE(descripcion.contains(puede)) << descripcion.toStdString();
+    }
+    EXPECT_EQ(falso.Contrasenas(), QStringList());
+  }
+}
+
 // A "Sí" to a certificate answers the one attempt it was asked for: an
 // impostor taken once, whose login then failed, is asked about again at
 // the next test of the wizard, at another address of the same machine, and
