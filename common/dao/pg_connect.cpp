@@ -610,20 +610,6 @@ bool IsSocketHost(const QString& host) {
   return HostRefusal(host).isEmpty() && (host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@'));
 }
 
-QString HostRefusal(const QString& host) {
-  // The client library reads a list of hosts where a comma parts them (and
-  // goes on to the next on a refusal, a link nobody judged).
-  if (host.contains(u','))
-    return QStringLiteral("La dirección del servidor de datos nombra más de una máquina (\"%1\"): escriba una sola, "
-                          "por su nombre o su dirección, sin comas.")
-        .arg(host);
-  for (QChar c : host)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-      return QStringLiteral("La dirección del servidor de datos tiene caracteres de control: escriba el nombre o la "
-                            "dirección de la máquina.");
-  return {};
-}
-
 void IgnoreClientEnvironment() {
   // Every variable the client library reads (its connection's defaults,
   // the service files, what it sends the server at the start), but the

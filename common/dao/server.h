@@ -134,8 +134,8 @@ QString CertificateChangedText(const QString& host);
 bool IsSocketHost(const QString& host);
 // Why `host` is no server's host, in Spanish; empty when it is one: one
 // machine's name or address, or a socket's folder. A list of hosts (the
-// client library reads one where commas part it) and control characters
-// are refused: a connection to it raises InvalidPath (3044) with this
+// client library reads one where commas part it), control characters and
+// a colon outside an IPv6 address (or a socket's folder) are refused: a connection to it raises InvalidPath (3044) with this
 // text, TryServer fails with that number, and nothing is sent anywhere.
 QString HostRefusal(const QString& host);
 // Clears the client library's environment (PGHOST, PGHOSTADDR, PGPORT,
@@ -357,7 +357,9 @@ QString ServerPreparationScript();
 // system user's name. user, host and database are written as their UTF-8
 // with every byte other than A-Z a-z 0-9 - . _ ~ as %XX (upper-case hex), so
 // that the folder of a Unix socket reads "%2Ftmp%2Fpg"; an IPv6 address goes
-// between brackets as it stands ("[::1]"). The port is always written.
+// between brackets as it stands ("[::1]"). The port is always written. An
+// address reads back (ParseServerAddress) as it was, or, with a host that
+// is none (HostRefusal: a colon outside an IPv6 address), not at all.
 QString ServerAddressText(const ServerAddress& server);
 
 // Whether a database's name is a server's address (it starts with

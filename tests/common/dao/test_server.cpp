@@ -145,6 +145,33 @@ TEST(ServerText, EveryAddressReadIsWrittenInAFormThatReadsBackTheSame) {
   }
 }
 
+// Whatever host an address is made with, its text reads back as that
+// address or not at all: never as another user, host, port or database.
+// Every host that is one (HostRefusal) reads back.
+TEST(ServerText, EveryAddressWrittenReadsBackTheSameOrNotAtAll) {
+  const char* const hosts[] = {"@[:", "[@[:]", "a]b:c", ":", ":::", "[::1]", "::1", "fe80::1%eth0", "fe80::1%",
+                               "/tmp/a:b", "a@b", "a/b", "a?b#c", "a,b", "a%41", "é", "h:5432", "@abstracto"};
+  const char* const users[] = {"", "ana", "a@b[", "[", "é"};
+  for (const char* host : hosts)
+    for (const char* user : users) {
+      dao::ServerAddress a;
+      a.host = QString::fromUtf8(host);
+      a.user = QString::fromUtf8(user);
+      a.port = 1;
+      a.database = QStringLiteral("\x03");
+      const QString text = dao::ServerAddressText(a);
+      SCOPED_TRACE(text.toStdString());
+      dao::ServerAddress back;
+      const bool read = dao::ParseServerAddress(text, &back);
+      if (dao::HostRefusal(a.host).isEmpty() || a.host.contains(u',')) EXPECT_TRUE(read);
+      if (!read) continue;
+      EXPECT_EQ(back.user, a.user);
+      EXPECT_EQ(back.host, a.host);
+      EXPECT_EQ(back.port, a.port);
+      EXPECT_EQ(back.database, a.database);
+    }
+}
+
 // What a failed connection means, read from the server's SQLSTATE in the
 // verbose message whatever the server's language, or from a password it
 // wanted.
