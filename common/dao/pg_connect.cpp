@@ -565,15 +565,24 @@ int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
 }
 
 QString ApplicationName() {
-  const QString tail =
-      u'/' + QString::number(QCoreApplication::applicationPid()) + u'/' + platform::InstallationId();
+  return ApplicationName(platform::ComputerName(), QCoreApplication::applicationPid(), platform::InstallationId());
+}
+
+QString ApplicationName(const QString& computer, qint64 pid, const QString& installation) {
+  // In ASCII, as every version of the server keeps it alike (from 16 on it
+  // writes each byte outside ASCII as four, "\xNN", and cuts the name
+  // where it passes 63 bytes): a letter loses its accent, any other
+  // character, and the slash that parts the name, become "?".
+  QString ascii;
+  for (QChar c : computer.normalized(QString::NormalizationForm_D)) {
+    if (c.category() == QChar::Mark_NonSpacing) continue;
+    ascii += c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'/' ? c : QChar(u'?');
+  }
+  const QString tail = u'/' + QString::number(pid) + u'/' + installation;
   const QString title = QString::fromLatin1(vb::kProgramTitle) + u'/';
-  // The server keeps 63 bytes of the name (a character outside ASCII takes
-  // a byte for each of its own): the computer's name gives way.
-  QString computer = platform::ComputerName();
-  while (!computer.isEmpty() && (title + computer + tail).toUtf8().size() > 63) computer.chop(1);
-  if (computer.size() > 0 && computer.back().isHighSurrogate()) computer.chop(1);
-  return title + computer + tail;
+  // The server keeps 63 bytes of the name: the computer's name gives way.
+  ascii.truncate(qMax<qsizetype>(0, 63 - title.size() - tail.size()));
+  return title + ascii + tail;
 }
 
 std::optional<SessionName> ReadSessionName(const QString& name) {

@@ -164,10 +164,14 @@ QList<int> ProcessBackends(const ServerAddress& server);
 // another PC that finds the database held) can tell PCs apart: the
 // program's title, this computer's name, the process number and the id of
 // this computer's installation (platform::InstallationId, which tells apart
-// PCs of one name), "Corvanelo/" + computer + "/" + pid + "/" + id. The
-// computer's name is cut short where the whole would pass the 63 bytes the
-// server keeps of it.
+// PCs of one name), "Corvanelo/" + computer + "/" + pid + "/" + id.
 QString ApplicationName();
+// The same name for `computer`, `pid` and `installation`: in ASCII, which
+// every version of the server keeps as it is sent (the computer's letters
+// without their accents, any other character and "/" as "?"), and the
+// computer's name cut short where the whole would pass the 63 bytes the
+// server keeps of it.
+QString ApplicationName(const QString& computer, qint64 pid, const QString& installation);
 // A session's name read back: its computer, process and installation id.
 // A name of an earlier version ("Corvanelo/" + computer + "/" + pid) has no
 // id: nothing tells whether it is this PC's or another's of the same name,
