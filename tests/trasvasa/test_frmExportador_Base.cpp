@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
 
 #include <QClipboard>
 #include <QDir>
@@ -477,21 +480,34 @@ TEST(Copias, ASecondCopyWithTheFlagHandsOverAndEndsWithoutItBothRun) {
 
 // The program itself, started as the main program starts it (the path and
 // the flag 1, each an argument of its own), opens the database of a folder
-// whose name holds blanks, TABs or double quotes: it listens for other
-// copies once the database is open, and a second copy started the same way
-// hands over to it and ends.
+// whose name holds blanks, TABs or double quotes, or bytes that are no text
+// (a name of another encoding: the path is taken as the system hands it
+// over): it listens for other copies once the database is open, and a
+// second copy started the same way hands over to it and ends.
 TEST(Trasvasa, OpensTheDatabaseOfAnyFolderItsArgumentsName) {
   const char* const carpetas[] = {
       "datos con espacios", "Campo\"Norte", "Campo\tNorte", "\"entre comillas\"", " Campo 1 \t\"2\" ", "Campo'\\Sur",
+      "caf\xe9",
   };
   const QString programa = QStringLiteral(CORVANEL_BINARY_DIR "/bin/trasvasa");
   const QByteArray kError = "Se ha producido el error";
   for (const char* nombre : carpetas) {
     SCOPED_TRACE(nombre);
     TempFolder carpeta;
-    const QString bases = carpeta.file(QString::fromUtf8(nombre)) + QStringLiteral("/Bases");
-    ASSERT_TRUE(QDir().mkpath(bases));
-    const QString ruta = Crear_Base(bases + QStringLiteral("/Base-cl.db"));
+    // Made byte by byte, and started through the shell with the path's
+    // bytes as they are: a text could not hold them.
+    const QByteArray bases = QFile::encodeName(carpeta.path()) + '/' + QByteArray(nombre);
+    ASSERT_EQ(::mkdir(bases.constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((bases + "/Bases").constData(), 0700), 0);
+    const QByteArray ruta = bases + "/Bases/Base-cl.db";
+    ASSERT_EQ(::rename(QFile::encodeName(Crear_Base(carpeta.file(QStringLiteral("hecha.db")))).constData(),
+                       ruta.constData()),
+              0);
+    QString escapada;
+    for (const char b : ruta)
+      escapada += std::isalnum(static_cast<unsigned char>(b)) || b == '/' || b == '.' || b == '-'
+                      ? QString(QLatin1Char(b))
+                      : QStringLiteral("\\0%1").arg(static_cast<unsigned char>(b), 3, 8, QLatin1Char('0'));
     // The copies meet in a runtime folder of their own.
     const QString runtime = carpeta.file(QStringLiteral("run"));
     QDir().mkpath(runtime);
@@ -507,7 +523,8 @@ TEST(Trasvasa, OpensTheDatabaseOfAnyFolderItsArgumentsName) {
     // its message box: that ends the wait.
     const auto Iniciar = [&](QProcess& copia) {
       copia.setProcessEnvironment(entorno);
-      copia.start(programa, {ruta, QStringLiteral("1")});
+      copia.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%b' \"$1\")\" 1"),
+                                          programa, escapada});
     };
     QProcess primera;
     Iniciar(primera);
