@@ -506,13 +506,11 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
     vb::Raise(failure,
               (failure == server_error::PasswordAskedInClear
                    ? QStringLiteral("El servidor de datos (%1) pidió la contraseña sin cifrar, y no se le envió. ")
-                   : QStringLiteral("El servidor de datos (%1) respondió, pero no pidió la contraseña atada a la "
-                                    "conexión cifrada (\"channel binding\"), y no se le envió. ")) .arg(where) +
-                  QStringLiteral("El servidor que prepara tools/servidor-postgresql.sh nunca la pide así: puede que "
-                                 "esa máquina no sea el servidor (otra podría estar haciéndose pasar por él) o que su "
-                                 "preparación no esté completa. Compruebe que la máquina y el puerto sean los del "
-                                 "servidor; si lo son, pida a quien lo administra que vuelva a ejecutar en él "
-                                 "tools/servidor-postgresql.sh."));
+                   : QStringLiteral("El servidor de datos (%1) pidió la contraseña sin atarla a la conexión cifrada "
+                                    "(\"channel binding\"), y no se le envió. ")) .arg(where) +
+                  QStringLiteral("Puede que no sea el servidor (otra máquina podría hacerse pasar por él): compruebe "
+                                 "máquina y puerto. Si son correctos, pida que se vuelva a ejecutar en el servidor "
+                                 "tools/servidor-postgresql.sh, que hace que la pida atada a la conexión cifrada."));
   if (failure == server_error::NotAnswering)
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "

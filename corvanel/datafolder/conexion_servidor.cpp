@@ -185,12 +185,9 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
           maquina +
           (resultado == Resultado::Contrasena_Sin_Cifrar
                ? QStringLiteral(" pidió la contraseña sin cifrar, y no se le envió.\r\n")
-               : QStringLiteral(" respondió, pero no pidió la contraseña atada a la conexión cifrada (\"channel "
-                                "binding\"), y no se le envió.\r\n")) +
-          QStringLiteral("El servidor que prepara ") + script +
-          QStringLiteral(" nunca la pide así: puede que esa máquina no sea el servidor (otra podría estar haciéndose "
-                         "pasar por él) o que su preparación no esté completa. Compruebe que la máquina y el puerto "
-                         "sean los del servidor; si lo son, pida a quien lo administra que vuelva a ejecutar en él ") +
+               : QStringLiteral(" pidió la contraseña sin atarla a la conexión cifrada, y no se le envió.\r\n")) +
+          QStringLiteral("Puede que no sea el servidor (otra máquina podría hacerse pasar por él): compruebe "
+                         "máquina y puerto. Si son correctos, pida que se vuelva a ejecutar en el servidor ") +
           script + QStringLiteral("; "));
     case Resultado::Sin_Base: {
       const QString falta =

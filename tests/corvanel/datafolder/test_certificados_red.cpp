@@ -387,8 +387,7 @@ TEST_F(CertificadoRed, AServerAskingForALoginNotBoundToTheLinkIsToldApartFromOne
     const char* hizo;  // what the server did, as the messages say
   } casos[] = {
       {"the password as it stands", false, "pidió la contraseña sin cifrar, y no se le envió."},
-      {"SCRAM without channel binding", true,
-       "respondió, pero no pidió la contraseña atada a la conexión cifrada (\"channel binding\"), y no se le envió."},
+      {"SCRAM without channel binding", true, "pidió la contraseña sin atarla a la conexión cifrada, y no se le envió."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.que);
@@ -398,19 +397,21 @@ TEST_F(CertificadoRed, AServerAskingForALoginNotBoundToTheLinkIsToldApartFromOne
     const Datos datos = En(falso.Puerto());
     Conexion_Servidor::Guardar_Certificado(falso.Huella());
     const QString hizo = QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 ") + QString::fromUtf8(c.hizo);
-    const QString puede = QStringLiteral("puede que esa máquina no sea el servidor (otra podría estar haciéndose pasar "
-                                         "por él)");
+    const QString puede = QStringLiteral("puede que no sea el servidor (otra máquina podría hacerse pasar por él)");
     const auto Dice = [&](const QString& texto) {
-      EXPECT_TRUE(texto.startsWith(hizo) && texto.contains(puede) && texto.contains(QStringLiteral("Compruebe que la "
-                                                                                                   "máquina y el puerto")))
+      EXPECT_TRUE(texto.startsWith(hizo) && texto.contains(puede, Qt::CaseInsensitive) &&
+                  texto.contains(QStringLiteral("compruebe"), Qt::CaseInsensitive))
           << texto.toStdString();
     };
     {
       SCOPED_TRACE("the wizard");
       auto asistente = Asistente(datos);
       asistente->cmdProbarConexion->setValue(true);
-      Dice(asistente->lblEstadoConexion->text());
-      EXPECT_TRUE(asistente->lblEstadoConexion->text().endsWith(QStringLiteral("luego vuelva a probar.")));
+      QLabel* estado = asistente->lblEstadoConexion;
+      Dice(estado->text());
+      EXPECT_TRUE(estado->text().endsWith(QStringLiteral("luego vuelva a probar.")));
+      // The whole message shows in the wizard.
+      EXPECT_LE(estado->heightForWidth(estado->width()), estado->height());
     }
     {
       SCOPED_TRACE("the start");
@@ -431,7 +432,7 @@ TEST_F(CertificadoRed, AServerAskingForALoginNotBoundToTheLinkIsToldApartFromOne
         EXPECT_NE(e.Number(), dao::server_error::NotAnswering);
         descripcion = e.Description();
       }
-      EXPECT_TRUE(descripcion.contains(puede)) << descripcion.toStdString();
+      EXPECT_TRUE(descripcion.contains(puede, Qt::CaseInsensitive)) << descripcion.toStdString();
     }
     EXPECT_EQ(falso.Contrasenas(), QStringList());
   }

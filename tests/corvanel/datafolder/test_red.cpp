@@ -1270,8 +1270,7 @@ TEST_F(Red, AServerThatAsksForThePasswordInClearIsSaidSo) {
       {"md5", Resultado::Contrasena_Sin_Cifrar, frmErrorDeRed::kContrasenaSinCifrar,
        dao::server_error::PasswordAskedInClear, "pidió la contraseña sin cifrar, y no se le envió.\r\n"},
       {"trust", Resultado::Sin_Vinculo, frmErrorDeRed::kSinVinculo, dao::server_error::LoginNotBound,
-       "respondió, pero no pidió la contraseña atada a la conexión cifrada (\"channel binding\"), y no se le "
-       "envió.\r\n"},
+       "pidió la contraseña sin atarla a la conexión cifrada, y no se le envió.\r\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.metodo);

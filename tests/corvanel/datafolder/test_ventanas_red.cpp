@@ -88,11 +88,10 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndOpensMoreOptionsWhereTheServer
              "luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con Configurar..."},
         Caso{frmErrorDeRed::kContrasenaSinCifrar,
              "El servidor de bases de datos de la máquina establo pidió la contraseña sin cifrar, y no se le "
-             "envió.\r\nEl servidor que prepara tools/servidor-postgresql.sh nunca la pide así: puede que esa "
-             "máquina no sea el servidor"},
+             "envió.\r\nPuede que no sea el servidor (otra máquina podría hacerse pasar por él)"},
         Caso{frmErrorDeRed::kSinVinculo,
-             "El servidor de bases de datos de la máquina establo respondió, pero no pidió la contraseña atada a la "
-             "conexión cifrada (\"channel binding\"), y no se le envió.\r\n"},
+             "El servidor de bases de datos de la máquina establo pidió la contraseña sin atarla a la conexión "
+             "cifrada, y no se le envió.\r\n"},
         Caso{frmErrorDeRed::kCertificadoNuevo,
              "No se aceptó el certificado del servidor de datos de la máquina establo, así que no se le envió la "
              "contraseña.\r\nPulse Reintentar para ver otra vez la huella de su certificado y compararla con la que "
