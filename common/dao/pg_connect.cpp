@@ -502,15 +502,18 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
   const QString state = ConnectionState(a.message);
   const bool noLongerShared = state == QLatin1String("42501") || (working && state == QLatin1String("28000"));
   a.message = a.message.simplified();
-  if (failure == server_error::PasswordAskedInClear || failure == server_error::LoginNotBound)
-    vb::Raise(failure,
-              (failure == server_error::PasswordAskedInClear
-                   ? QStringLiteral("El servidor de datos (%1) pidió la contraseña sin cifrar, y no se le envió. ")
-                   : QStringLiteral("El servidor de datos (%1) pidió la contraseña sin atarla a la conexión cifrada "
-                                    "(\"channel binding\"), y no se le envió. ")) .arg(where) +
-                  QStringLiteral("Puede que no sea el servidor (otra máquina podría hacerse pasar por él): compruebe "
-                                 "máquina y puerto. Si son correctos, pida que se vuelva a ejecutar en el servidor "
-                                 "tools/servidor-postgresql.sh, que hace que la pida atada a la conexión cifrada."));
+  if (failure == server_error::PasswordAskedInClear || failure == server_error::LoginNotBound) {
+    // What the server asked for, and that it may not be the server at all.
+    const QString asked = failure == server_error::PasswordAskedInClear
+                              ? QStringLiteral("pidió la contraseña sin cifrar")
+                              : QStringLiteral("pidió la contraseña sin atarla a la conexión cifrada (\"channel "
+                                               "binding\")");
+    vb::Raise(failure, QStringLiteral("El servidor de datos (%1) %2, y no se le envió. Puede que no sea el servidor "
+                                      "(otra máquina podría hacerse pasar por él): compruebe máquina y puerto. Si son "
+                                      "correctos, pida que se vuelva a ejecutar en el servidor "
+                                      "tools/servidor-postgresql.sh, que hace que la pida atada a la conexión cifrada.")
+                           .arg(where, asked));
+  }
   if (failure == server_error::NotAnswering)
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
@@ -622,14 +625,12 @@ void IgnoreClientEnvironment() {
   // the service files, what it sends the server at the start), but the
   // password's sources.
   static const char* const kVariables[] = {
-      "PGHOST",          "PGHOSTADDR",       "PGPORT",         "PGDATABASE",       "PGUSER",
-      "PGSERVICE",       "PGSERVICEFILE",    "PGSYSCONFDIR",   "PGOPTIONS",        "PGAPPNAME",
-      "PGSSLMODE",       "PGREQUIRESSL",     "PGSSLCOMPRESSION", "PGSSLCERT",      "PGSSLKEY",
-      "PGSSLROOTCERT",   "PGSSLCRL",         "PGSSLCRLDIR",    "PGSSLSNI",         "PGREQUIREPEER",
-      "PGSSLMINPROTOCOLVERSION", "PGSSLMAXPROTOCOLVERSION", "PGGSSENCMODE", "PGKRBSRVNAME", "PGGSSLIB",
-      "PGCONNECT_TIMEOUT", "PGCLIENTENCODING", "PGTARGETSESSIONATTRS", "PGCHANNELBINDING", "PGREQUIREAUTH",
-      "PGLOADBALANCEHOSTS", "PGSSLCERTMODE",  "PGSSLNEGOTIATION", "PGDATESTYLE",     "PGTZ",
-      "PGGEQO",          "PGLOCALEDIR",
+      "PGHOST", "PGHOSTADDR", "PGPORT", "PGDATABASE", "PGUSER", "PGSERVICE", "PGSERVICEFILE", "PGSYSCONFDIR",
+      "PGOPTIONS", "PGAPPNAME", "PGSSLMODE", "PGREQUIRESSL", "PGSSLCOMPRESSION", "PGSSLCERT", "PGSSLKEY",
+      "PGSSLROOTCERT", "PGSSLCRL", "PGSSLCRLDIR", "PGSSLSNI", "PGREQUIREPEER", "PGSSLMINPROTOCOLVERSION",
+      "PGSSLMAXPROTOCOLVERSION", "PGGSSENCMODE", "PGKRBSRVNAME", "PGGSSLIB", "PGCONNECT_TIMEOUT",
+      "PGCLIENTENCODING", "PGTARGETSESSIONATTRS", "PGCHANNELBINDING", "PGREQUIREAUTH", "PGLOADBALANCEHOSTS",
+      "PGSSLCERTMODE", "PGSSLNEGOTIATION", "PGDATESTYLE", "PGTZ", "PGGEQO", "PGLOCALEDIR",
   };
   for (const char* name : kVariables) qunsetenv(name);
 }

@@ -107,6 +107,12 @@ class CertificadoRed : public prueba_bases::BaseTrabajo {
     Modo_Red = 0;
     BaseTrabajo::TearDown();
   }
+  // The question about a server's first certificate, as the wizard and the
+  // start ask it.
+  static QString Pregunta_Primera(const ServidorFalso& falso) {
+    return QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
+           Conexion_Servidor::Huella_En_Lineas(falso.Huella());
+  }
   static Datos En(int puerto) {
     return Datos{QStringLiteral("127.0.0.1"), puerto, QStringLiteral("corvanelo"), QStringLiteral("ana")};
   }
@@ -345,8 +351,7 @@ TEST_F(CertificadoRed, ACertificateTakenIsRecordedOnlyOnceAConnectionWithItIsWho
     ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
     if (!i.rechazo.isEmpty()) falso.Rechazar(i.rechazo);
     const Datos datos = En(falso.Puerto());
-    const QString primera = QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
-                            Conexion_Servidor::Huella_En_Lineas(falso.Huella());
+    const QString primera = Pregunta_Primera(falso);
     {
       SCOPED_TRACE("the wizard's test");
       auto asistente = Asistente(datos);
@@ -447,8 +452,7 @@ TEST_F(CertificadoRed, AYesToACertificateHoldsForTheOneAttemptItWasAskedFor) {
   ServidorFalso falso;
   ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
   const Datos datos = En(falso.Puerto());
-  const QString pregunta = QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
-                           Conexion_Servidor::Huella_En_Lineas(falso.Huella());
+  const QString pregunta = Pregunta_Primera(falso);
   const auto Inicios = [&] { return falso.Recibido().filter(QStringLiteral("inicio ")).size(); };
   {
     SCOPED_TRACE("the wizard");
