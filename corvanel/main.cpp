@@ -5,6 +5,7 @@
 
 #include "common/platform/alt_keys.h"
 #include "common/platform/dialogs.h"
+#include "common/dao/server.h"
 #include "common/platform/event_guard.h"
 #include "common/platform/fixed_windows.h"
 #include "common/platform/heap_setup.h"
@@ -25,6 +26,8 @@ int Informar_Error_No_Controlado(const QString& texto) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No variable of the environment steers a connection to a server.
+  dao::IgnoreClientEnvironment();
   platform::PrepareHeapForLargeTrees();
   platform::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanel"));

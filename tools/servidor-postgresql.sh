@@ -330,10 +330,23 @@ if ((DEJAR)); then
   # "Id_Instalacion") for each user it runs for. The machine id's files
   # may be named in CORVANEL_ARCHIVOS_ID_MAQUINA (the tests': none).
   ids_equipo=" "
+  # The id of the machine id file $1, by the program's rule
+  # (platform::InstallationIdOfMachineId; nothing when it holds none): its
+  # first 64 bytes, blanks at both ends dropped (a blank or a zero byte
+  # inside spoils it), in lower case, must be 32 hexadecimal digits.
+  id_de_maquina() {
+    local m
+    m="$(head -c 64 "$1" 2>/dev/null | tr '\0A-F' 'xa-f'; echo x)" || return 0
+    m="${m%x}"
+    m="${m#"${m%%[![:space:]]*}"}"
+    m="${m%"${m##*[![:space:]]}"}"
+    [[ "$m" =~ ^[0-9a-f]{32}$ ]] || return 0
+    printf 'Corvanelo:%s' "$m" | sha256sum | cut -c1-12
+  }
   for f in ${CORVANEL_ARCHIVOS_ID_MAQUINA-/etc/machine-id /var/lib/dbus/machine-id}; do
-    m="$(head -c 64 "$f" 2>/dev/null | tr -d '[:space:]' | tr 'A-F' 'a-f')" || true
-    if [[ "$m" =~ ^[0-9a-f]{32}$ ]]; then
-      ids_equipo+="$(printf 'Corvanelo:%s' "$m" | sha256sum | cut -c1-12) "
+    m="$(id_de_maquina "$f")"
+    if [[ -n "$m" ]]; then
+      ids_equipo+="$m "
       break
     fi
   done

@@ -22,6 +22,7 @@
 #include "common/dao/sql_text.h"
 #include "common/dao/values.h"
 #include "common/platform/file_copy.h"
+#include "common/platform/file_system.h"
 #include "common/platform/vb_error.h"
 #include "common/platform/vb_strings.h"
 #include "common/platform/vb_variant.h"
@@ -268,7 +269,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, const OpenOpti
   if (QFileInfo(path).isDir()) RaiseWithDetail(vb::err::CouldNotOpenFile, path);
 
   std::shared_ptr<Connection> c(new Connection);
-  c->path_ = QFileInfo(path).canonicalFilePath();
+  c->path_ = platform::CanonicalPathThatReaches(path);
   c->readOnly_ = options.readOnly;
   c->exclusive_ = options.exclusive;
   c->busyTimeoutMs_ = options.busyTimeoutMs;

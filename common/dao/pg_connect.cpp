@@ -79,6 +79,15 @@ bool IsNumericHost(const QString& host) {
   return ::inet_pton(AF_INET, text.constData(), address) == 1 || ::inet_pton(AF_INET6, text.constData(), address) == 1;
 }
 
+// Whether the link of a connection is a Unix socket of this computer, as
+// made (not as the address named it).
+bool OverLocalSocket(PGconn* c) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return ::getsockname(PQsocket(c), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+         address.ss_family == AF_UNIX;
+}
+
 // The SHA-256 fingerprint of the certificate the server showed on an
 // encrypted connection; empty when it is not encrypted.
 QString CertificateFingerprint(PGconn* c) {
@@ -97,14 +106,26 @@ QString CertificateFingerprint(PGconn* c) {
 
 // What an encrypted link's server asks for first, seen (not taken) before
 // the client library reads it: the code of its authentication request, or
-// -1 while it has not come whole (or is something else).
-int AuthenticationAsked(PGconn* c) {
+// -1 while it has not come whole (or is something else); *bound, whether
+// it is a login bound to the link (SCRAM, offering its channel binding).
+int AuthenticationAsked(PGconn* c, bool* bound) {
+  *bound = false;
   auto* ssl = static_cast<SSL*>(PQsslStruct(c, "OpenSSL"));
   if (!ssl) return -1;
-  unsigned char message[9];
-  if (SSL_peek(ssl, message, sizeof message) != static_cast<int>(sizeof message) || message[0] != 'R') return -1;
-  quint32 code = 0;
+  unsigned char message[512];
+  const int seen = SSL_peek(ssl, message, sizeof message);
+  if (seen < 9 || message[0] != 'R') return -1;
+  quint32 length = 0, code = 0;
+  std::memcpy(&length, message + 1, sizeof length);
   std::memcpy(&code, message + 5, sizeof code);
+  const qint64 whole = qint64(ntohl(length)) + 1;
+  if (whole > seen && seen < static_cast<int>(sizeof message)) return -1;
+  if (ntohl(code) == 10) {
+    // The mechanisms offered, each ended by a zero; a list too long to see
+    // is left to the client library.
+    const QByteArray names(reinterpret_cast<const char*>(message + 9), static_cast<int>(qMin<qint64>(whole, seen) - 9));
+    *bound = whole > seen || names.split('\0').contains("SCRAM-SHA-256-PLUS");
+  }
   return static_cast<int>(ntohl(code));
 }
 
@@ -142,7 +163,16 @@ class ConnectionParameters {
     Set("keepalives_interval", "5");
     Set("keepalives_count", "3");
     Set("tcp_user_timeout", "20000");
-    if (!IsSocketHost(server.host)) {
+    // One server, whatever the client library's environment would add
+    // (the program's starts clear it: IgnoreClientEnvironment).
+    Set("target_session_attrs", "any");
+    if (IsNumericHost(server.host)) Set("hostaddr", server.host.toUtf8());
+    if (IsSocketHost(server.host)) {
+      // Through this computer's own socket nothing is encrypted.
+      Set("sslmode", "disable");
+      Set("gssencmode", "disable");
+      Set("channel_binding", "disable");
+    } else {
       // Over the network the link is encrypted with TLS (never with
       // GSSAPI, whose link shows no certificate to judge), and the login is
       // bound to that link: a password is never sent as it stands, and a
@@ -158,6 +188,7 @@ class ConnectionParameters {
       // any server). "/dev/null" is no folder: no file can be found there.
       Set("sslrootcert", "/dev/null/root.crt");
       Set("sslcert", "/dev/null/postgresql.crt");
+      Set("sslkey", "/dev/null/postgresql.key");
     }
   }
   void Set(const char* key, const QByteArray& value) {
@@ -274,8 +305,12 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
     }
     const ConnStatusType status = PQstatus(a.conn);
     if (status == CONNECTION_SSL_STARTUP) encryptionAsked = true;
-    if (status == CONNECTION_MADE && overNetwork && encryptionAsked && !PQsslInUse(a.conn)) {
-      // The next step would start the session over a link left in clear.
+    if (status == CONNECTION_MADE && !PQsslInUse(a.conn) && (!overNetwork || encryptionAsked) &&
+        !OverLocalSocket(a.conn)) {
+      // The next step would start the session over a link left in clear:
+      // the server refused to encrypt, or the link reached the network
+      // though the address named this computer's socket (the client
+      // library may be steered so), and nothing asks to encrypt it.
       a.message = QStringLiteral("la conexión no quedó cifrada");
       break;
     }
@@ -298,11 +333,14 @@ ConnectAttempt AttemptAt(ConnectionParameters& parameters, bool overNetwork, con
     }
     if (status == CONNECTION_AWAITING_RESPONSE && judged && asked < 0) {
       // The server's first request, before the client library answers it:
-      // a password in clear (3) or its MD5 digest (5) is refused by the
-      // login bound to the link, which a server that does not answer is
-      // told apart from.
-      asked = AuthenticationAsked(a.conn);
+      // a password in clear (3) or its MD5 digest (5), and any other login
+      // than SCRAM bound to the link (SCRAM without its channel binding, or
+      // none at all), is refused by the login bound to the link, which a
+      // server that does not answer is told apart from.
+      bool bound = false;
+      asked = AuthenticationAsked(a.conn, &bound);
       a.passwordInClear = asked == 3 || asked == 5;
+      a.loginNotBound = asked >= 0 && !a.passwordInClear && !bound;
     }
     polling = PQconnectPoll(a.conn);
   }
@@ -407,6 +445,12 @@ PgResult AskOver(PGconn* c, const char* sql, const QByteArrayList& parameters, N
 }
 
 ConnectAttempt Connect(const ServerAddress& server, const QString& database, const QString& address) {
+  ConnectAttempt a;
+  a.message = HostRefusal(server.host);
+  if (!a.message.isEmpty()) {
+    a.addressRefused = true;
+    return a;
+  }
   ServerAddress to = server;
   to.database = database;
   ConnectionParameters parameters(to, 5);
@@ -420,7 +464,7 @@ ConnectAttempt Connect(const ServerAddress& server, const QString& database, con
     if (check) refusal = check(server, fingerprint);
     return refusal.isEmpty();
   };
-  ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), 5, judge);
+  a = Attempt(parameters, !IsSocketHost(server.host), 5, judge);
   if (a.certificateRefused) {
     PQfinish(a.conn);
     a.conn = nullptr;
@@ -446,11 +490,11 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
 
 [[noreturn]] void RaiseConnectFailure(const ServerAddress& server, ConnectAttempt& a, bool working) {
   if (a.certificateRefused) vb::Raise(server_error::CertificateChanged, a.message);
-  const bool needsPassword = a.conn && PQconnectionNeedsPassword(a.conn);
+  if (a.addressRefused) vb::Raise(vb::err::InvalidPath, a.message);
+  const int failure = AttemptFailure(a);
   PQfinish(a.conn);
   a.conn = nullptr;
   const QString where = ServerAddressText(server);
-  const int failure = a.passwordInClear ? server_error::PasswordAskedInClear : ConnectionFailure(a.message, needsPassword);
   // The user may no longer connect to that database: its right to was
   // taken, as leaving network use takes it; or, in the middle of the work,
   // no rule of the server lets this PC in any more, as once the server
@@ -458,11 +502,18 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
   const QString state = ConnectionState(a.message);
   const bool noLongerShared = state == QLatin1String("42501") || (working && state == QLatin1String("28000"));
   a.message = a.message.simplified();
-  if (failure == server_error::PasswordAskedInClear)
-    vb::Raise(server_error::PasswordAskedInClear,
-              QStringLiteral("El servidor de datos (%1) pidió la contraseña sin cifrar, y no se le envió: pida a quien "
-                             "administra el servidor que vuelva a ejecutar en él tools/servidor-postgresql.sh.")
-                  .arg(where));
+  if (failure == server_error::PasswordAskedInClear || failure == server_error::LoginNotBound) {
+    // What the server asked for, and that it may not be the server at all.
+    const QString asked = failure == server_error::PasswordAskedInClear
+                              ? QStringLiteral("pidió la contraseña sin cifrar")
+                              : QStringLiteral("pidió la contraseña sin atarla a la conexión cifrada (\"channel "
+                                               "binding\")");
+    vb::Raise(failure, QStringLiteral("El servidor de datos (%1) %2, y no se le envió. Puede que no sea el servidor "
+                                      "(otra máquina podría hacerse pasar por él): compruebe máquina y puerto. Si son "
+                                      "correctos, pida que se vuelva a ejecutar en el servidor "
+                                      "tools/servidor-postgresql.sh, que hace que la pida atada a la conexión cifrada.")
+                           .arg(where, asked));
+  }
   if (failure == server_error::NotAnswering)
     vb::Raise(server_error::NotAnswering,
               QStringLiteral("El servidor de datos no responde (%1): compruebe que el servidor esté encendido y "
@@ -489,6 +540,9 @@ ConnectAttempt ConnectOrCancel(const ServerAddress& server, bool* cancelled) {
 
 int AttemptFailure(const ConnectAttempt& a) {
   if (a.passwordInClear) return server_error::PasswordAskedInClear;
+  // The client library refused that login itself (no SQLSTATE: no refusal
+  // of the server's).
+  if (a.loginNotBound && ConnectionState(a.message).isEmpty()) return server_error::LoginNotBound;
   return ConnectionFailure(a.message, a.conn && PQconnectionNeedsPassword(a.conn));
 }
 
@@ -512,15 +566,24 @@ int ConnectionFailure(const QString& verboseMessage, bool passwordNeeded) {
 }
 
 QString ApplicationName() {
-  const QString tail =
-      u'/' + QString::number(QCoreApplication::applicationPid()) + u'/' + platform::InstallationId();
+  return ApplicationName(platform::ComputerName(), QCoreApplication::applicationPid(), platform::InstallationId());
+}
+
+QString ApplicationName(const QString& computer, qint64 pid, const QString& installation) {
+  // In ASCII, as every version of the server keeps it alike (from 16 on it
+  // writes each byte outside ASCII as four, "\xNN", and cuts the name
+  // where it passes 63 bytes): a letter loses its accent, any other
+  // character, and the slash that parts the name, become "?".
+  QString ascii;
+  for (QChar c : computer.normalized(QString::NormalizationForm_D)) {
+    if (c.category() == QChar::Mark_NonSpacing) continue;
+    ascii += c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'/' ? c : QChar(u'?');
+  }
+  const QString tail = u'/' + QString::number(pid) + u'/' + installation;
   const QString title = QString::fromLatin1(vb::kProgramTitle) + u'/';
-  // The server keeps 63 bytes of the name (a character outside ASCII takes
-  // a byte for each of its own): the computer's name gives way.
-  QString computer = platform::ComputerName();
-  while (!computer.isEmpty() && (title + computer + tail).toUtf8().size() > 63) computer.chop(1);
-  if (computer.size() > 0 && computer.back().isHighSurrogate()) computer.chop(1);
-  return title + computer + tail;
+  // The server keeps 63 bytes of the name: the computer's name gives way.
+  ascii.truncate(qMax<qsizetype>(0, 63 - title.size() - tail.size()));
+  return title + ascii + tail;
 }
 
 std::optional<SessionName> ReadSessionName(const QString& name) {
@@ -554,13 +617,33 @@ CertificateCheck SetCertificateCheck(CertificateCheck check) {
 }
 
 bool IsSocketHost(const QString& host) {
-  return host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@');
+  return HostRefusal(host).isEmpty() && (host.isEmpty() || host.startsWith(u'/') || host.startsWith(u'@'));
+}
+
+void IgnoreClientEnvironment() {
+  // Every variable the client library reads (its connection's defaults,
+  // the service files, what it sends the server at the start), but the
+  // password's sources.
+  static const char* const kVariables[] = {
+      "PGHOST", "PGHOSTADDR", "PGPORT", "PGDATABASE", "PGUSER", "PGSERVICE", "PGSERVICEFILE", "PGSYSCONFDIR",
+      "PGOPTIONS", "PGAPPNAME", "PGSSLMODE", "PGREQUIRESSL", "PGSSLCOMPRESSION", "PGSSLCERT", "PGSSLKEY",
+      "PGSSLROOTCERT", "PGSSLCRL", "PGSSLCRLDIR", "PGSSLSNI", "PGREQUIREPEER", "PGSSLMINPROTOCOLVERSION",
+      "PGSSLMAXPROTOCOLVERSION", "PGGSSENCMODE", "PGKRBSRVNAME", "PGGSSLIB", "PGCONNECT_TIMEOUT",
+      "PGCLIENTENCODING", "PGTARGETSESSIONATTRS", "PGCHANNELBINDING", "PGREQUIREAUTH", "PGLOADBALANCEHOSTS",
+      "PGSSLCERTMODE", "PGSSLNEGOTIATION", "PGDATESTYLE", "PGTZ", "PGGEQO", "PGLOCALEDIR",
+  };
+  for (const char* name : kVariables) qunsetenv(name);
 }
 
 ConnectionTry TryServer(const ServerAddress& server, int seconds, const CertificateJudge& judge) {
+  ConnectionTry result;
+  result.message = HostRefusal(server.host);
+  if (!result.message.isEmpty()) {
+    result.failure = vb::err::InvalidPath;
+    return result;
+  }
   ConnectionParameters parameters(server, seconds);
   ConnectAttempt a = Attempt(parameters, !IsSocketHost(server.host), seconds, judge);
-  ConnectionTry result;
   result.fingerprint = a.fingerprint;
   result.unencrypted = a.unencrypted;
   if (a.certificateRefused) {

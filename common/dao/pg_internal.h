@@ -48,15 +48,19 @@ struct ConnectAttempt {
   QString message;
   QString fingerprint;              // of the certificate an encrypted link showed
   bool certificateRefused = false;  // message: the certificate check's
+  bool addressRefused = false;      // message: why the host is no address (HostRefusal)
   // Over the network, the server asked for the password as it stands (or
   // its MD5 digest), which a login bound to the link never sends: the
   // client library refused to answer.
   bool passwordInClear = false;
+  // Over the network, the server asked for another login than one bound to
+  // the link (SCRAM without its channel binding, or none).
+  bool loginNotBound = false;
 };
 
 // Why an attempt that was not refused for its certificate failed, as one
-// of the numbers of server_error (ConnectionFailure, and
-// PasswordAskedInClear).
+// of the numbers of server_error (ConnectionFailure, PasswordAskedInClear
+// and LoginNotBound).
 int AttemptFailure(const ConnectAttempt& a);
 
 // Ends a connection without waiting on its link: the client library

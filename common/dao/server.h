@@ -72,6 +72,11 @@ constexpr int CertificateChanged = 3028;
 // MD5 digest) rather than by a login bound to the encrypted link: nothing
 // was sent (its set-up is not the program's).
 constexpr int PasswordAskedInClear = 3031;
+// Over the network the server, encrypted, asked for another login than one
+// bound to the link (SCRAM without its channel binding, or none at all):
+// nothing was sent (a relay, or a server not set up by the program's
+// script).
+constexpr int LoginNotBound = 3032;
 }  // namespace server_error
 
 // What the program says of a server's database that no longer lets this
@@ -122,8 +127,24 @@ QString CertificateChangedText(const QString& host);
 
 // Whether `host` names the folder of a Unix socket (or is empty: the
 // client library's own socket) rather than a machine reached over the
-// network.
+// network. Every other link is encrypted and its certificate judged: the
+// layer decides so by the link made (a link that is no Unix socket of this
+// computer carries nothing unless it is encrypted), whatever the address
+// or the client library's environment named.
 bool IsSocketHost(const QString& host);
+// Why `host` is no server's host, in Spanish; empty when it is one: one
+// machine's name or address, or a socket's folder. A list of hosts (the
+// client library reads one where commas part it), control characters and
+// a colon outside an IPv6 address (or a socket's folder) are refused: a connection to it raises InvalidPath (3044) with this
+// text, TryServer fails with that number, and nothing is sent anywhere.
+QString HostRefusal(const QString& host);
+// Clears the client library's environment (PGHOST, PGHOSTADDR, PGPORT,
+// PGSSLMODE, PGSERVICE, PGSERVICEFILE, PGOPTIONS and every other variable
+// it reads), but for the password's sources PGPASSFILE and PGPASSWORD, so
+// that none steers a connection of the program: where it goes, whether it
+// is encrypted, what is sent at its start. Each program calls it at its
+// start, before any other thread runs.
+void IgnoreClientEnvironment();
 
 // Why a connection attempt failed, as one of the numbers above, from the
 // connection's message in the client library's verbose form (where the
@@ -143,10 +164,14 @@ QList<int> ProcessBackends(const ServerAddress& server);
 // another PC that finds the database held) can tell PCs apart: the
 // program's title, this computer's name, the process number and the id of
 // this computer's installation (platform::InstallationId, which tells apart
-// PCs of one name), "Corvanelo/" + computer + "/" + pid + "/" + id. The
-// computer's name is cut short where the whole would pass the 63 bytes the
-// server keeps of it.
+// PCs of one name), "Corvanelo/" + computer + "/" + pid + "/" + id.
 QString ApplicationName();
+// The same name for `computer`, `pid` and `installation`: in ASCII, which
+// every version of the server keeps as it is sent (the computer's letters
+// without their accents, any other character and "/" as "?"), and the
+// computer's name cut short where the whole would pass the 63 bytes the
+// server keeps of it.
+QString ApplicationName(const QString& computer, qint64 pid, const QString& installation);
 // A session's name read back: its computer, process and installation id.
 // A name of an earlier version ("Corvanelo/" + computer + "/" + pid) has no
 // id: nothing tells whether it is this PC's or another's of the same name,
@@ -338,7 +363,9 @@ QString ServerPreparationScript();
 // system user's name. user, host and database are written as their UTF-8
 // with every byte other than A-Z a-z 0-9 - . _ ~ as %XX (upper-case hex), so
 // that the folder of a Unix socket reads "%2Ftmp%2Fpg"; an IPv6 address goes
-// between brackets as it stands ("[::1]"). The port is always written.
+// between brackets as it stands ("[::1]"). The port is always written. An
+// address reads back (ParseServerAddress) as it was, or, with a host that
+// is none (HostRefusal: a colon outside an IPv6 address), not at all.
 QString ServerAddressText(const ServerAddress& server);
 
 // Whether a database's name is a server's address (it starts with

@@ -52,13 +52,33 @@ bool IsIpv6Text(const QString& host) {
 
 }  // namespace
 
+QString HostRefusal(const QString& host) {
+  // The client library reads a list of hosts where a comma parts them (and
+  // goes on to the next on a refusal, a link nobody judged).
+  if (host.contains(u','))
+    return QStringLiteral("La dirección del servidor de datos nombra más de una máquina (\"%1\"): escriba una sola, "
+                          "por su nombre o su dirección, sin comas.")
+        .arg(host);
+  for (QChar c : host)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+      return QStringLiteral("La dirección del servidor de datos tiene caracteres de control: escriba el nombre o la "
+                            "dirección de la máquina.");
+  if (host.contains(u':') && !host.startsWith(u'/') && !IsIpv6Text(host))
+    return QStringLiteral("\"%1\" no es el nombre ni la dirección de una máquina: escriba el nombre del servidor o "
+                          "su dirección (una de IPv6, como ::1, tal cual) y el puerto en su campo.")
+        .arg(host);
+  return {};
+}
+
 QString ServerAddressText(const ServerAddress& server) {
   QString text = kScheme;
   if (!server.user.isEmpty()) text += Encoded(server.user) + u'@';
   // An address of IPv6 goes between brackets, as its colons would read as
-  // the port's.
-  const bool ipv6 = server.host.contains(u':') && !server.host.startsWith(u'/');
-  text += ipv6 ? u'[' + server.host + u']' : Encoded(server.host);
+  // the port's; any other host is escaped, so that nothing in it ("@",
+  // brackets, a colon) reads as another part. A host with a colon that is
+  // no IPv6 address (nor a socket's folder) is no host (HostRefusal): its
+  // text is no address either.
+  text += IsIpv6Text(server.host) ? u'[' + server.host + u']' : Encoded(server.host);
   return text + u':' + QString::number(server.port) + u'/' + Encoded(server.database);
 }
 

@@ -38,7 +38,7 @@ bool TroubleOfTheConnection(int number) {
   return number == server_error::NotAnswering || number == server_error::OperationLost ||
          number == server_error::OutcomeUnknown || number == server_error::CertificateChanged ||
          number == server_error::LoginRefused || number == server_error::NoDatabase ||
-         number == server_error::PasswordAskedInClear ||
+         number == server_error::PasswordAskedInClear || number == server_error::LoginNotBound ||
          number == vb::err::RecordLocked;
 }
 

@@ -1,5 +1,11 @@
 #include "common/platform/file_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -73,6 +79,39 @@ QString FileSystemType(const QString& ruta) {
 
 bool IsUserSpaceFileSystem(const QString& tipo) {
   return tipo == QLatin1String("fuse") || tipo.startsWith(QLatin1String("fuse."));
+}
+
+namespace {
+
+// Whether bytes of a path read back the same through their text.
+bool ReadsBack(const QByteArray& bytes) { return QFile::encodeName(QFile::decodeName(bytes)) == bytes; }
+
+}  // namespace
+
+QString PathFromBytes(const QByteArray& bytes) {
+  const QString decoded = QFile::decodeName(bytes);
+  if (ReadsBack(bytes)) return decoded;
+  const qsizetype slash = bytes.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : bytes.left(slash);
+  const QByteArray name = bytes.mid(slash + 1);
+  if (name.isEmpty() || !ReadsBack(name)) return decoded;
+  const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return decoded;
+  struct stat file {};
+  if (::fstatat(fd, name.constData(), &file, 0) != 0) {
+    ::close(fd);
+    return decoded;
+  }
+  // Kept open: the path goes through it as long as the program runs.
+  return QStringLiteral("/proc/self/fd/%1/").arg(fd) + QFile::decodeName(name);
+}
+
+QString CanonicalPathThatReaches(const QString& ruta) {
+  char* resolved = ::realpath(QFile::encodeName(ruta).constData(), nullptr);
+  if (!resolved) return QFileInfo(ruta).canonicalFilePath();
+  const QByteArray bytes(resolved);
+  ::free(resolved);
+  return ReadsBack(bytes) ? QFile::decodeName(bytes) : QFileInfo(ruta).absoluteFilePath();
 }
 
 }  // namespace platform

@@ -85,29 +85,37 @@ QString UserName() {
 
 QString ComputerName() { return QSysInfo::machineHostName(); }
 
+namespace {
+
+bool Hexadecimal(const QByteArray& text, qsizetype size) {
+  return text.size() == size &&
+         std::all_of(text.cbegin(), text.cend(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+QString InstallationIdOfMachineId(const QByteArray& start) {
+  const QByteArray machine = start.left(64).trimmed().toLower();
+  if (!Hexadecimal(machine, 32)) return {};
+  // Hashed with the program's own name, as the machine id's own rules ask
+  // of an id that goes out of the computer.
+  return QString::fromLatin1(
+      QCryptographicHash::hash(QByteArray(vb::kProgramTitle) + ':' + machine, QCryptographicHash::Sha256)
+          .toHex()
+          .left(12));
+}
+
 QString InstallationId() {
   static const QString id = [] {
-    const auto hexadecimal = [](const QByteArray& text, qsizetype size) {
-      return text.size() == size && std::all_of(text.cbegin(), text.cend(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c));
-             });
-    };
     for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
       QFile file(QString::fromLatin1(path));
       if (!file.open(QIODevice::ReadOnly)) continue;
-      const QByteArray machine = file.read(64).trimmed().toLower();
-      // Hashed with the program's own name, as the machine id's own rules
-      // ask of an id that goes out of the computer (servidor-postgresql.sh
-      // makes the same).
-      if (hexadecimal(machine, 32))
-        return QString::fromLatin1(QCryptographicHash::hash(QByteArray(vb::kProgramTitle) + ':' + machine,
-                                                            QCryptographicHash::Sha256)
-                                       .toHex()
-                                       .left(12));
+      const QString found = InstallationIdOfMachineId(file.read(64));
+      if (!found.isEmpty()) return found;
     }
     const QString section = QStringLiteral("Equipo"), key = QStringLiteral("Id_Instalacion");
     const QString kept = vb::GetSetting(section, key).trimmed().toLower();
-    if (hexadecimal(kept.toLatin1(), 12)) return kept;
+    if (Hexadecimal(kept.toLatin1(), 12)) return kept;
     const QString made = QStringLiteral("%1").arg(
         QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFull, 12, 16, QLatin1Char('0'));
     vb::SaveSetting(section, key, made);

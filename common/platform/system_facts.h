@@ -24,6 +24,12 @@ QString ComputerName();
 // once and kept in the settings store (section "Equipo", key
 // "Id_Instalacion", where tools/servidor-postgresql.sh reads them too).
 QString InstallationId();
+// The id of a machine id file that starts with `start` (its first 64
+// bytes count): with the blanks at both ends dropped (a blank inside spoils
+// it) and in lower case, 32 hexadecimal digits give twelve of their hash;
+// anything else, none (empty). tools/servidor-postgresql.sh reads the file
+// by the same rule (its id_de_maquina).
+QString InstallationIdOfMachineId(const QByteArray& start);
 // Whether the program runs as the superuser (root).
 bool IsSuperUser();
 // Whether the user running the program belongs to the group `group`

@@ -1,5 +1,7 @@
 #include "corvanel/datafolder/MRed.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -36,9 +38,9 @@ QString Titulo() { return QString::fromLatin1(vb::kProgramTitle); }
 }  // namespace
 
 QString Obtener_Path_Red() {
-  // The certificate the user took (in the search, or shown it here): the
-  // checks of the server take it, and record it once a connection with it
-  // is whole; until then it is nobody's.
+  // The certificate the user took (in the search, or shown it here) for
+  // the next check of the server alone, which records it once a connection
+  // with it is whole; the check after that asks again.
   QString aceptado;
   for (;;) {
     const Conexion_Servidor::Datos datos = Conexion_Servidor::Leer();
@@ -58,14 +60,13 @@ QString Obtener_Path_Red() {
       }
     } else if (datos.Completos()) {
       Conexion_Servidor::Prueba prueba =
-          Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, aceptado);
+          Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, std::exchange(aceptado, {}));
       // A server met for the first time: its certificate, shown to the user,
       // is taken only when the user says so, and the server tried again
       // with it.
       if (prueba.resultado == Conexion_Servidor::Resultado::Certificado_Nuevo &&
           Conexion_Servidor::Aceptar_Certificado(datos, prueba)) {
-        aceptado = prueba.certificado;
-        prueba = Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, aceptado);
+        prueba = Conexion_Servidor::Probar(datos, QString(), Conexion_Servidor::kSegundosPrueba, prueba.certificado);
       }
       if (prueba.resultado == Conexion_Servidor::Resultado::Conectada) {
         Rechazar_Version_Mas_Nueva(datos);

@@ -47,6 +47,7 @@ Resultado De_Error(int numero) {
     case dao::server_error::LoginRefused: return Resultado::Acceso_Rechazado;
     case dao::server_error::CertificateChanged: return Resultado::Certificado_Cambiado;
     case dao::server_error::PasswordAskedInClear: return Resultado::Contrasena_Sin_Cifrar;
+    case dao::server_error::LoginNotBound: return Resultado::Sin_Vinculo;
     default: return Resultado::Sin_Respuesta;
   }
 }
@@ -178,10 +179,16 @@ QString Explicacion(Resultado resultado, const QString& servidor, Ventana ventan
       break;
     }
     case Resultado::Contrasena_Sin_Cifrar:
-      return Volver_A_Preparar(maquina + QStringLiteral(" pidió la contraseña sin cifrar y el programa se la negó.\r\n"
-                                                        "Pida a quien administra el servidor que vuelva a ejecutar en "
-                                                        "él ") +
-                               script + QStringLiteral(", que hace que la pida cifrada; "));
+    case Resultado::Sin_Vinculo:
+      // What the server did, and that it may not be the server at all.
+      return Volver_A_Preparar(
+          maquina +
+          (resultado == Resultado::Contrasena_Sin_Cifrar
+               ? QStringLiteral(" pidió la contraseña sin cifrar, y no se le envió.\r\n")
+               : QStringLiteral(" pidió la contraseña sin atarla a la conexión cifrada, y no se le envió.\r\n")) +
+          QStringLiteral("Puede que no sea el servidor (otra máquina podría hacerse pasar por él): compruebe "
+                         "máquina y puerto. Si son correctos, pida que se vuelva a ejecutar en el servidor ") +
+          script + QStringLiteral("; "));
     case Resultado::Sin_Base: {
       const QString falta =
           QStringLiteral(" no tiene la base de datos indicada o no la abre a este usuario desde este equipo.\r\n");

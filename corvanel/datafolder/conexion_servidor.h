@@ -49,6 +49,9 @@ enum class Resultado {
   // The server asked for the password without encryption (as it stands, or
   // its MD5 digest), and the program did not send it.
   Contrasena_Sin_Cifrar,
+  // The server, encrypted, asked for another login than one bound to the
+  // link (without channel binding, or none): nothing was sent.
+  Sin_Vinculo,
 };
 
 struct Prueba {

@@ -406,6 +406,11 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
     estado->setText(QStringLiteral("Escriba el servidor, la base de datos y el usuario."));
     return false;
   }
+  // One machine, by its name or its address: nothing is tried with a list.
+  if (const QString rechazo = dao::HostRefusal(datos.servidor); !rechazo.isEmpty()) {
+    estado->setText(rechazo);
+    return false;
+  }
   if (datos.puerto == 0) {
     estado->setText(estado == lblEstadoConexion && Puerto_Tras_Servidor(txtServidor->text().trimmed()) >= 0
                         ? QStringLiteral("El puerto escrito tras \":\" no es válido: debe ser un número de 1 a 65535.")
@@ -413,17 +418,16 @@ bool frmAsistenteConfiguracionRed::Comprobar(const Conexion_Servidor::Datos& dat
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Conexion_Servidor::Prueba prueba =
-      Conexion_Servidor::Probar(datos, contrasena, Conexion_Servidor::kSegundosPrueba, Certificado_Aceptado);
+  Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos, contrasena);
   QApplication::restoreOverrideCursor();
   // A certificate not recorded for that database (the server's first, or
   // another one) is taken only when the user, shown its fingerprint, says
-  // so; then the server is tried again with it, which records it once the
-  // connection with it is whole.
+  // so, and for the one attempt that follows: the server is tried again
+  // with it, which records it once the connection with it is whole. A
+  // later test asks again.
   if (Conexion_Servidor::Aceptar_Certificado(datos, prueba)) {
-    Certificado_Aceptado = prueba.certificado;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    prueba = Conexion_Servidor::Probar(datos, contrasena, Conexion_Servidor::kSegundosPrueba, Certificado_Aceptado);
+    prueba = Conexion_Servidor::Probar(datos, contrasena, Conexion_Servidor::kSegundosPrueba, prueba.certificado);
     QApplication::restoreOverrideCursor();
   }
   const bool conectada = prueba.resultado == Conexion_Servidor::Resultado::Conectada;

@@ -137,9 +137,6 @@ class frmAsistenteConfiguracionRed : public QDialog {
   bool Cargando = false;
   bool Red_Configurada = false;
   bool Cliente_Probado = false;
-  // The certificate the user took in this wizard: its checks take it, and
-  // record it once a connection with it is whole.
-  QString Certificado_Aceptado;
   // The server this window moved the working database to, if it did.
   std::optional<Conexion_Servidor::Datos> Base_Movida;
   bool Terminado = false;

@@ -41,6 +41,7 @@ Conexion_Servidor::Resultado Resultado_De(long cual) {
     case frmErrorDeRed::kCertificadoNuevo: return Resultado::Certificado_Nuevo;
     case frmErrorDeRed::kNoCompartida: return Resultado::No_Compartida;
     case frmErrorDeRed::kContrasenaSinCifrar: return Resultado::Contrasena_Sin_Cifrar;
+    case frmErrorDeRed::kSinVinculo: return Resultado::Sin_Vinculo;
     default: return Resultado::Sin_Respuesta;
   }
 }
@@ -116,6 +117,7 @@ void frmErrorDeRed::Form_Load() {
     case kCertificadoNuevo:
     case kNoCompartida:
     case kContrasenaSinCifrar:
+    case kSinVinculo:
       lblMensaje->setText(Conexion_Servidor::Explicacion(Resultado_De(uCualMensaje), uServer,
                                                          Conexion_Servidor::Ventana::Error_De_Red, uBase));
       if ((uCualMensaje == kCertificadoCambiado || uCualMensaje == kCertificadoNuevo) && !uHuella.isEmpty())
@@ -243,6 +245,8 @@ long frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado resultado) {
       return kNoCompartida;
     case Conexion_Servidor::Resultado::Contrasena_Sin_Cifrar:
       return kContrasenaSinCifrar;
+    case Conexion_Servidor::Resultado::Sin_Vinculo:
+      return kSinVinculo;
     default:
       return kSinRespuesta;
   }

@@ -47,6 +47,8 @@ class frmErrorDeRed : public QDialog {
   static constexpr long kNoCompartida = 13;
   // The server asked for the password without encryption.
   static constexpr long kContrasenaSinCifrar = 14;
+  // The server asked for a login not bound to the encrypted link.
+  static constexpr long kSinVinculo = 15;
   // The kind of message for a failed connection.
   static long Mensaje_De(Conexion_Servidor::Resultado resultado);
 

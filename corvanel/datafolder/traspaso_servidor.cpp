@@ -197,6 +197,7 @@ QString Mensaje(const vb::RuntimeError& e, const Conexion_Servidor::Datos& datos
     case dao::server_error::LoginRefused:
     case dao::server_error::NoDatabase:
     case dao::server_error::PasswordAskedInClear:
+    case dao::server_error::LoginNotBound:
       return Conexion_Servidor::Explicacion(Conexion_Servidor::De_Error(e.Number()), datos.servidor, ventana);
     case dao::server_error::OperationLost:
       // The layer's own words name the connection's address; the user knows

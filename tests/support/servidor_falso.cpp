@@ -222,8 +222,9 @@ void ServidorFalso::Atender(int cliente) {
     canal.Escribir(QByteArray("E") + Entero(static_cast<quint32>(error.size() + 4)) + error);
     return;
   }
-  // The password, as it stands.
-  if (!canal.Escribir(QByteArray("R") + Entero(8) + Entero(3))) return;
+  // The password, as it stands, or a SCRAM login without channel binding.
+  const QByteArray pedido = sin_vinculo_ ? Entero(10) + QByteArray("SCRAM-SHA-256") + '\0' + '\0' : Entero(3);
+  if (!canal.Escribir(QByteArray("R") + Entero(static_cast<quint32>(pedido.size() + 4)) + pedido)) return;
   char tipo = 0;
   quint32 largo = 0;
   if (!canal.Leer(&tipo, 1) || !canal.Entero(&largo) || largo < 4 || largo > 10000) return;

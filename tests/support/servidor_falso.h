@@ -3,7 +3,8 @@
 // port: it speaks the start of the PostgreSQL protocol, encrypted with a
 // certificate of its own (made for it at start) or, when told, refusing to
 // encrypt, and asks every client for its password as it stands (or, when
-// told, refuses the session as a server that cannot take it now), recording
+// told, for a login not bound to the link, or refuses the session as a
+// server that cannot take it now), recording
 // whatever each client sends it. It never lets anyone in.
 
 #include <QMutex>
@@ -34,6 +35,10 @@ class ServidorFalso {
   // SQLSTATE `estado` (57P03: the server is starting or stopping), as a
   // server does, instead of asking for the password.
   void Rechazar(const QString& estado);
+  // From now on it asks for a SCRAM login without channel binding
+  // ("SCRAM-SHA-256" alone, no "-PLUS"), as a relay or a server that does
+  // not bind the login to the link, instead of the password as it stands.
+  void Pedir_Sin_Vinculo() { sin_vinculo_ = true; }
 
   // How many clients connected.
   int Conexiones() const { return conexiones_; }
@@ -59,6 +64,7 @@ class ServidorFalso {
   QString huella_;
   void* contexto_ = nullptr;  // SSL_CTX
   std::atomic<bool> parar_{false};
+  std::atomic<bool> sin_vinculo_{false};
   std::atomic<int> conexiones_{0};
   std::atomic<int> pedidos_cifrado_{0};
   mutable QMutex cerrojo_;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
 
 #include <QClipboard>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include "common/platform/settings_store.h"
 #include "common/platform/units.h"
 #include "motor_prueba.h"
+#include "servidor_falso.h"
 #include "test_support.h"
 #include "trasvasa/ModuloExportadorBase.h"
 #include "trasvasa/frmExportador_Base.h"
@@ -476,21 +480,34 @@ TEST(Copias, ASecondCopyWithTheFlagHandsOverAndEndsWithoutItBothRun) {
 
 // The program itself, started as the main program starts it (the path and
 // the flag 1, each an argument of its own), opens the database of a folder
-// whose name holds blanks, TABs or double quotes: it listens for other
-// copies once the database is open, and a second copy started the same way
-// hands over to it and ends.
+// whose name holds blanks, TABs or double quotes, or bytes that are no text
+// (a name of another encoding: the path is taken as the system hands it
+// over): it listens for other copies once the database is open, and a
+// second copy started the same way hands over to it and ends.
 TEST(Trasvasa, OpensTheDatabaseOfAnyFolderItsArgumentsName) {
   const char* const carpetas[] = {
       "datos con espacios", "Campo\"Norte", "Campo\tNorte", "\"entre comillas\"", " Campo 1 \t\"2\" ", "Campo'\\Sur",
+      "caf\xe9",
   };
   const QString programa = QStringLiteral(CORVANEL_BINARY_DIR "/bin/trasvasa");
   const QByteArray kError = "Se ha producido el error";
   for (const char* nombre : carpetas) {
     SCOPED_TRACE(nombre);
     TempFolder carpeta;
-    const QString bases = carpeta.file(QString::fromUtf8(nombre)) + QStringLiteral("/Bases");
-    ASSERT_TRUE(QDir().mkpath(bases));
-    const QString ruta = Crear_Base(bases + QStringLiteral("/Base-cl.db"));
+    // Made byte by byte, and started through the shell with the path's
+    // bytes as they are: a text could not hold them.
+    const QByteArray bases = QFile::encodeName(carpeta.path()) + '/' + QByteArray(nombre);
+    ASSERT_EQ(::mkdir(bases.constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((bases + "/Bases").constData(), 0700), 0);
+    const QByteArray ruta = bases + "/Bases/Base-cl.db";
+    ASSERT_EQ(::rename(QFile::encodeName(Crear_Base(carpeta.file(QStringLiteral("hecha.db")))).constData(),
+                       ruta.constData()),
+              0);
+    QString escapada;
+    for (const char b : ruta)
+      escapada += std::isalnum(static_cast<unsigned char>(b)) || b == '/' || b == '.' || b == '-'
+                      ? QString(QLatin1Char(b))
+                      : QStringLiteral("\\0%1").arg(static_cast<unsigned char>(b), 3, 8, QLatin1Char('0'));
     // The copies meet in a runtime folder of their own.
     const QString runtime = carpeta.file(QStringLiteral("run"));
     QDir().mkpath(runtime);
@@ -506,7 +523,8 @@ TEST(Trasvasa, OpensTheDatabaseOfAnyFolderItsArgumentsName) {
     // its message box: that ends the wait.
     const auto Iniciar = [&](QProcess& copia) {
       copia.setProcessEnvironment(entorno);
-      copia.start(programa, {ruta, QStringLiteral("1")});
+      copia.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%b' \"$1\")\" 1"),
+                                          programa, escapada});
     };
     QProcess primera;
     Iniciar(primera);
@@ -535,6 +553,60 @@ TEST(Trasvasa, OpensTheDatabaseOfAnyFolderItsArgumentsName) {
       copia->waitForFinished(60000);
     }
   }
+}
+
+// The program started with a server's address whose host is a list (a
+// socket's folder, then a listener that refuses to encrypt and asks for
+// the password as it stands), or with a socket's folder that the client
+// library's environment would send to that listener: it says why it
+// cannot open it, and the listener hears nothing, least of all the
+// password the password file holds for it.
+TEST(Trasvasa, NoAddressOrEnvironmentLeadsThePasswordFileToAListenerInClear) {
+  testing_support::ServidorFalso clear(false);
+  ASSERT_TRUE(clear.Listo()) << clear.Error().toStdString();
+  TempFolder carpeta;
+  const QString pgpass = carpeta.file(QStringLiteral("pgpass"));
+  {
+    QFile f(pgpass);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("*:*:*:ana:secreta\n");
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  const QString puerto = QString::number(clear.Puerto());
+  const struct {
+    const char* nombre;
+    QString direccion;
+    QStringList entorno;
+    QByteArray dicho;  // what the program says
+  } casos[] = {
+      {"a list of hosts", QStringLiteral("postgresql://ana@%2Fnonexistent%2C127.0.0.1:") + puerto + "/tambo", {},
+       "más de una máquina"},
+      {"a socket's folder and PGHOSTADDR", QStringLiteral("postgresql://ana@%2Fnonexistent:") + puerto + "/tambo",
+       {QStringLiteral("PGHOSTADDR=127.0.0.1"), QStringLiteral("PGSSLMODE=disable")}, "Se ha producido el error"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("PGPASSFILE"), pgpass);
+    for (const QString& variable : c.entorno) entorno.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QProcess programa;
+    programa.setProcessEnvironment(entorno);
+    programa.start(QStringLiteral(CORVANEL_BINARY_DIR "/bin/trasvasa"), {c.direccion, QStringLiteral("0")});
+    QByteArray errores;
+    // It writes why it stops, and then waits on its message box.
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] {
+          errores += programa.readAllStandardError();
+          return errores.contains("Se ha producido el error") || programa.state() == QProcess::NotRunning;
+        },
+        60000));
+    EXPECT_TRUE(errores.contains(c.dicho)) << errores.constData();
+    programa.kill();
+    programa.waitForFinished(60000);
+  }
+  EXPECT_EQ(clear.Conexiones(), 0);
+  EXPECT_EQ(clear.Recibido().join(u'|').toStdString(), "");
 }
 
 TEST_F(Exportador, TheFocusAloneChoosesNoTable) {

@@ -145,6 +145,67 @@ TEST(ServerText, EveryAddressReadIsWrittenInAFormThatReadsBackTheSame) {
   }
 }
 
+// Whatever host an address is made with, its text reads back as that
+// address or not at all: never as another user, host, port or database.
+// Every host that is one (HostRefusal) reads back.
+TEST(ServerText, EveryAddressWrittenReadsBackTheSameOrNotAtAll) {
+  const char* const hosts[] = {"@[:", "[@[:]", "a]b:c", ":", ":::", "[::1]", "::1", "fe80::1%eth0", "fe80::1%",
+                               "/tmp/a:b", "a@b", "a/b", "a?b#c", "a,b", "a%41", "é", "h:5432", "@abstracto"};
+  const char* const users[] = {"", "ana", "a@b[", "[", "é"};
+  for (const char* host : hosts)
+    for (const char* user : users) {
+      dao::ServerAddress a;
+      a.host = QString::fromUtf8(host);
+      a.user = QString::fromUtf8(user);
+      a.port = 1;
+      a.database = QStringLiteral("\x03");
+      const QString text = dao::ServerAddressText(a);
+      SCOPED_TRACE(text.toStdString());
+      dao::ServerAddress back;
+      const bool read = dao::ParseServerAddress(text, &back);
+      if (dao::HostRefusal(a.host).isEmpty() || a.host.contains(u',')) EXPECT_TRUE(read);
+      if (!read) continue;
+      EXPECT_EQ(back.user, a.user);
+      EXPECT_EQ(back.host, a.host);
+      EXPECT_EQ(back.port, a.port);
+      EXPECT_EQ(back.database, a.database);
+    }
+}
+
+// A session's name is ASCII whatever the computer is called, so that
+// every version of the server keeps it as it was sent (from 16 on a byte
+// outside ASCII would take four, and the name be cut at 63 bytes): it
+// keeps within 63 bytes and reads back with its process and installation.
+TEST(ServerText, ASessionsNameIsAsciiWithin63BytesAndReadsBack) {
+  const QString id = QStringLiteral("0123456789ab");
+  const struct {
+    QString computer;
+    QString shown;  // the computer as the name holds it
+  } cases[] = {
+      {QStringLiteral("PC-CAJA"), QStringLiteral("PC-CAJA")},
+      {QStringLiteral("Oficina-Señora"), QStringLiteral("Oficina-Senora")},
+      {QStringLiteral("Ñandú 2"), QStringLiteral("Nandu 2")},
+      {QStringLiteral("牛舍"), QStringLiteral("??")},
+      {QStringLiteral("a/b"), QStringLiteral("a?b")},
+      {QString(50, u'x'), QString(32, u'x')},
+      {QString(50, u'ñ'), QString(32, u'n')},
+      {QString(20, QChar(0x725b)), QString(20, u'?')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.computer.toStdString());
+    const QString name = dao::ApplicationName(c.computer, 4242424, id);
+    EXPECT_EQ(name, QStringLiteral("Corvanelo/") + c.shown + QStringLiteral("/4242424/") + id);
+    const QByteArray bytes = name.toUtf8();
+    EXPECT_LE(bytes.size(), 63);
+    EXPECT_TRUE(std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return b > 0x1f && b < 0x7f; }));
+    const std::optional<dao::SessionName> read = dao::ReadSessionName(name);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->computer, c.shown);
+    EXPECT_EQ(read->pid, 4242424);
+    EXPECT_EQ(read->installation, id);
+  }
+}
+
 // What a failed connection means, read from the server's SQLSTATE in the
 // verbose message whatever the server's language, or from a password it
 // wanted.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QRegularExpression>
@@ -1545,6 +1546,67 @@ TEST(ServerLink, EveryAddressOfANameHasItsCertificateJudgedBeforeAnythingGoesToI
   }
   EXPECT_TRUE(pinned.Contrasenas().isEmpty());
   EXPECT_TRUE(second.Contrasenas().isEmpty());
+}
+
+// A listener that refuses to encrypt and asks for the password as it
+// stands is sent nothing, however the address or the client library's
+// environment would reach it: a host written as a list (which the client
+// library would read as two, the first a socket's folder that is never
+// encrypted) is refused before any connection, and a socket's folder that
+// the environment turns into a link over the network (PGHOSTADDR, or a
+// service) is cut before the link carries a byte.
+TEST(ServerLink, NoAddressOrEnvironmentLeadsAPasswordToALinkLeftInClear) {
+  testing_support::ServidorFalso clear(false);
+  ASSERT_TRUE(clear.Listo()) << clear.Error().toStdString();
+  testing_support::TempFolder folder;
+  const QString serviceFile = folder.file(QStringLiteral("pg_service.conf"));
+  {
+    QFile f(serviceFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[tambo]\nhostaddr=127.0.0.1\nport=%1\nsslmode=disable\n").arg(clear.Puerto()).toUtf8());
+  }
+  const QByteArray port = QByteArray::number(clear.Puerto());
+  const struct {
+    const char* name;
+    const char* host;
+    std::vector<std::pair<const char*, QByteArray>> environment;
+    bool refused;  // as no address, before any connection
+  } cases[] = {
+      {"a socket's folder, then the listener", "/nonexistent,127.0.0.1", {}, true},
+      {"the listener twice", "127.0.0.1,127.0.0.1", {}, true},
+      {"a socket's folder and PGHOSTADDR", "/nonexistent", {{"PGHOSTADDR", "127.0.0.1"}}, false},
+      {"a socket's folder and a service",
+       "/nonexistent",
+       {{"PGSERVICE", "tambo"}, {"PGSERVICEFILE", QFile::encodeName(serviceFile)}},
+       false},
+      {"the listener and PGSSLMODE", "127.0.0.1", {{"PGSSLMODE", "disable"}, {"PGCHANNELBINDING", "disable"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, value] : c.environment) qputenv(name, value);
+    const auto restore = qScopeGuard([&] {
+      for (const auto& [name, value] : c.environment) qunsetenv(name);
+    });
+    dao::ServerAddress server;
+    server.host = QString::fromLatin1(c.host);
+    server.port = clear.Puerto();
+    server.database = QStringLiteral("tambo");
+    server.user = QStringLiteral("ana");
+    server.password = QStringLiteral("secreta");
+    const int before = clear.Conexiones();
+    const dao::ConnectionTry result = dao::TryServer(server, 3, [](const QString&) { return true; });
+    EXPECT_NE(result.failure, 0);
+    if (c.refused) {
+      EXPECT_EQ(result.failure, vb::err::InvalidPath);
+      EXPECT_TRUE(result.message.contains(QStringLiteral("más de una máquina"))) << result.message.toStdString();
+      EXPECT_EQ(clear.Conexiones(), before);
+      const QString text = dao::ServerAddressText(server);
+      EXPECT_EQ(testing_support::ErrorOf([&] { DefaultWorkspace().OpenDatabase(text); }), vb::err::InvalidPath)
+          << text.toStdString();
+    }
+  }
+  EXPECT_EQ(clear.Recibido().join(u'|').toStdString(), "");
+  EXPECT_TRUE(clear.Contrasenas().isEmpty());
 }
 
 // A name whose first address does not lead to the server: one where

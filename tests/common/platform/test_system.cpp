@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include "common/platform/local_network.h"
@@ -73,6 +74,45 @@ TEST(SystemFacts, MachineAndFolders) {
   EXPECT_TRUE(platform::IsWinVistaOrLater());
   EXPECT_GE(platform::ShellVersion(), 5.0);
   EXPECT_FALSE(platform::PrimaryMouseButtonDown());
+}
+
+// The installation id that tells apart PCs of one name is read from the
+// machine id file by one rule, in the program and in the server's set-up
+// script (which finds the sessions of its own computer by it): blanks at
+// the ends dropped, one inside spoiling it, case not counting.
+TEST(SystemFacts, TheInstallationIdIsReadByTheSameRuleInTheProgramAndTheServersScript) {
+  const QByteArray id = "0123456789abcdef0123456789abcdef";
+  const struct {
+    const char* name;
+    QByteArray file;
+    bool taken;
+  } cases[] = {
+      {"as systemd writes it", id + '\n', true},
+      {"blanks at the ends, upper case", "  \t" + id.toUpper() + " \r\n", true},
+      {"a blank inside", id.left(8) + ' ' + id.mid(8) + '\n', false},
+      {"a digit short", id.left(31) + '\n', false},
+      {"a zero byte after it", id + QByteArray(1, '\0') + '\n', false},
+      {"a letter that is no digit", id.left(31) + "g\n", false},
+  };
+  testing_support::TempFolder folder;
+  const QString file = folder.file(QStringLiteral("machine-id"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.file);
+    f.close();
+    const QString program = platform::InstallationIdOfMachineId(c.file);
+    EXPECT_EQ(!program.isEmpty(), c.taken);
+    if (c.taken) EXPECT_EQ(program, platform::InstallationIdOfMachineId(id));
+    QProcess script;
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("eval \"$(sed -n '/^  id_de_maquina() {/,/^  }/p' \"$0\")\"; id_de_maquina \"$1\""),
+                  QStringLiteral(CORVANEL_SOURCE_DIR "/tools/servidor-postgresql.sh"), file});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLatin1(script.readAllStandardOutput()).trimmed(), program);
+  }
 }
 
 TEST(SystemFacts, PrintersAreConsistent) {

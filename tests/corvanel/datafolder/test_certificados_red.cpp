@@ -107,6 +107,12 @@ class CertificadoRed : public prueba_bases::BaseTrabajo {
     Modo_Red = 0;
     BaseTrabajo::TearDown();
   }
+  // The question about a server's first certificate, as the wizard and the
+  // start ask it.
+  static QString Pregunta_Primera(const ServidorFalso& falso) {
+    return QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
+           Conexion_Servidor::Huella_En_Lineas(falso.Huella());
+  }
   static Datos En(int puerto) {
     return Datos{QStringLiteral("127.0.0.1"), puerto, QStringLiteral("corvanelo"), QStringLiteral("ana")};
   }
@@ -345,8 +351,7 @@ TEST_F(CertificadoRed, ACertificateTakenIsRecordedOnlyOnceAConnectionWithItIsWho
     ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
     if (!i.rechazo.isEmpty()) falso.Rechazar(i.rechazo);
     const Datos datos = En(falso.Puerto());
-    const QString primera = QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
-                            Conexion_Servidor::Huella_En_Lineas(falso.Huella());
+    const QString primera = Pregunta_Primera(falso);
     {
       SCOPED_TRACE("the wizard's test");
       auto asistente = Asistente(datos);
@@ -372,6 +377,115 @@ TEST_F(CertificadoRed, ACertificateTakenIsRecordedOnlyOnceAConnectionWithItIsWho
     EXPECT_EQ(falso.Contrasenas(), QStringList());
     EXPECT_EQ(Conexion_Servidor::Probar(datos).resultado, Resultado::Certificado_Nuevo);
   }
+}
+
+// A server whose certificate is taken but that asks for a login the
+// program does not give (the password as it stands, or SCRAM without its
+// channel binding, as a relay would) is said to have answered, what it
+// asked for and that nothing was sent to it, that it may not be the server
+// at all, and what to check: by the wizard, the start's network-error
+// window and the database layer alike; never that it does not answer.
+TEST_F(CertificadoRed, AServerAskingForALoginNotBoundToTheLinkIsToldApartFromOneThatDoesNotAnswer) {
+  const struct {
+    const char* que;
+    bool sin_vinculo;
+    const char* hizo;  // what the server did, as the messages say
+  } casos[] = {
+      {"the password as it stands", false, "pidió la contraseña sin cifrar, y no se le envió."},
+      {"SCRAM without channel binding", true, "pidió la contraseña sin atarla a la conexión cifrada, y no se le envió."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    ServidorFalso falso;
+    ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+    if (c.sin_vinculo) falso.Pedir_Sin_Vinculo();
+    const Datos datos = En(falso.Puerto());
+    Conexion_Servidor::Guardar_Certificado(falso.Huella());
+    const QString hizo = QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 ") + QString::fromUtf8(c.hizo);
+    const QString puede = QStringLiteral("puede que no sea el servidor (otra máquina podría hacerse pasar por él)");
+    const auto Dice = [&](const QString& texto) {
+      EXPECT_TRUE(texto.startsWith(hizo) && texto.contains(puede, Qt::CaseInsensitive) &&
+                  texto.contains(QStringLiteral("compruebe"), Qt::CaseInsensitive))
+          << texto.toStdString();
+    };
+    {
+      SCOPED_TRACE("the wizard");
+      auto asistente = Asistente(datos);
+      asistente->cmdProbarConexion->setValue(true);
+      QLabel* estado = asistente->lblEstadoConexion;
+      Dice(estado->text());
+      EXPECT_TRUE(estado->text().endsWith(QStringLiteral("luego vuelva a probar.")));
+      // The whole message shows in the wizard.
+      EXPECT_LE(estado->heightForWidth(estado->width()), estado->height());
+    }
+    {
+      SCOPED_TRACE("the start");
+      Conexion_Servidor::Guardar(datos);
+      ventana_red::Respuestas respuestas(
+          {{frmErrorDeRed::Mensaje_De(Conexion_Servidor::Probar(datos).resultado), datos.servidor, "cmdSalir"}});
+      EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+      ASSERT_EQ(respuestas.Mensajes().size(), 1);
+      Dice(respuestas.Mensajes().front());
+    }
+    {
+      SCOPED_TRACE("the database layer");
+      Chequeo_De_Sesion chequeo;
+      QString descripcion;
+      try {
+        dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
+      } catch (const vb::RuntimeError& e) {
+        EXPECT_NE(e.Number(), dao::server_error::NotAnswering);
+        descripcion = e.Description();
+      }
+      EXPECT_TRUE(descripcion.contains(puede, Qt::CaseInsensitive)) << descripcion.toStdString();
+    }
+    EXPECT_EQ(falso.Contrasenas(), QStringList());
+  }
+}
+
+// A "Sí" to a certificate answers the one attempt it was asked for: an
+// impostor taken once, whose login then failed, is asked about again at
+// the next test of the wizard, at another address of the same machine, and
+// at the start's next attempt ("Reintentar"); refused there, it learns
+// nothing more than the one start of a session it had.
+TEST_F(CertificadoRed, AYesToACertificateHoldsForTheOneAttemptItWasAskedFor) {
+  ServidorFalso falso;
+  ASSERT_TRUE(falso.Listo()) << falso.Error().toStdString();
+  const Datos datos = En(falso.Puerto());
+  const QString pregunta = Pregunta_Primera(falso);
+  const auto Inicios = [&] { return falso.Recibido().filter(QStringLiteral("inicio ")).size(); };
+  {
+    SCOPED_TRACE("the wizard");
+    auto asistente = Asistente(datos);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, pregunta, vb::vbYes);
+    asistente->cmdProbarConexion->setValue(true);
+    EXPECT_EQ(d.Remaining(), 0);
+    ASSERT_EQ(Inicios(), 1);
+    for (const QString& servidor : {datos.servidor, QStringLiteral("localhost")}) {
+      SCOPED_TRACE(servidor.toStdString());
+      asistente->txtServidor->setText(servidor + u':' + QString::number(datos.puerto));
+      d.Expect(DialogKind::MessageBox, pregunta, vb::vbNo);
+      asistente->cmdProbarConexion->setValue(true);
+      EXPECT_EQ(d.Remaining(), 0);
+      EXPECT_EQ(Inicios(), 1) << falso.Recibido().join(u'|').toStdString();
+    }
+  }
+  {
+    SCOPED_TRACE("the start");
+    Conexion_Servidor::Guardar(datos);
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, pregunta, vb::vbYes);
+    d.Expect(DialogKind::MessageBox, pregunta, vb::vbNo);
+    ventana_red::Respuestas respuestas({{frmErrorDeRed::kContrasenaSinCifrar, datos.servidor, "cmdReintentar"},
+                                        {frmErrorDeRed::kCertificadoNuevo, datos.servidor, "cmdSalir"}});
+    EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
+    EXPECT_EQ(respuestas.Pendientes(), 0);
+    EXPECT_EQ(d.Remaining(), 0);
+    EXPECT_EQ(Inicios(), 2) << falso.Recibido().join(u'|').toStdString();
+  }
+  EXPECT_EQ(falso.Contrasenas(), QStringList());
+  EXPECT_EQ(Conexion_Servidor::Certificado_Guardado(datos), QString());
 }
 
 // A connection made again under the session meets an impostor in the
@@ -516,13 +630,14 @@ TEST_F(CertificadoRed, EveryConnectionIsMadeWithTheSameParameters) {
         "channel_binding='require'", "sslrootcert='/dev/null/root.crt'", "sslcert='/dev/null/postgresql.crt'"})
     EXPECT_TRUE(tcp.contains(QString::fromLatin1(parametro))) << parametro << " in " << tcp.toStdString();
   EXPECT_TRUE(tcp.contains(QStringLiteral("application_name='") + dao::ApplicationName() + u'\''));
-  // Through the socket on this computer nothing is encrypted.
+  // Through the socket on this computer nothing is encrypted, whatever the
+  // client library's environment says.
   Datos local = En(5432);
   local.servidor = QStringLiteral("/var/run/postgresql");
   const QString socket = Conexion_Servidor::Cadena_Conexion(local);
-  EXPECT_TRUE(socket.contains(QStringLiteral("client_encoding='UTF8'")));
-  EXPECT_FALSE(socket.contains(QStringLiteral("ssl")));
-  EXPECT_FALSE(socket.contains(QStringLiteral("channel_binding")));
+  for (const char* parametro : {"client_encoding='UTF8'", "sslmode='disable'", "channel_binding='disable'"})
+    EXPECT_TRUE(socket.contains(QString::fromLatin1(parametro))) << parametro << " in " << socket.toStdString();
+  EXPECT_FALSE(socket.contains(QStringLiteral("sslrootcert")));
   EXPECT_FALSE(tcp.contains(QStringLiteral("password")));
 }
 

@@ -1307,8 +1307,10 @@ TEST_F(Red, AServerThatNoLongerSharesTheDatabaseIsSaidSoAtTheStart) {
 }
 
 // A server that asks for the password without encryption (its rules say
-// "password", or "md5") gets none: the wizard's check and the start say
-// that it asked for it so and was refused, not that it does not answer.
+// "password", or "md5"), or, encrypted, lets the user in with no login
+// bound to the link ("trust"), gets none: the wizard's check, the start and
+// the database layer say what it asked for and that it was refused, not
+// that it does not answer.
 TEST_F(Red, AServerThatAsksForThePasswordInClearIsSaidSo) {
   ServidorPrueba propio;
   ASSERT_TRUE(propio.Listo()) << propio.Error().toStdString();
@@ -1323,28 +1325,44 @@ TEST_F(Red, AServerThatAsksForThePasswordInClearIsSaidSo) {
   datos.base = QStringLiteral("postgres");
   Conexion_Servidor::Guardar_Certificado(propio.Huella(propio.Certificado()));
   ASSERT_TRUE(Conexion_Servidor::Guardar_Contrasena(datos, QStringLiteral("clave de ana")));
-  for (const char* metodo : {"password", "md5"}) {
-    SCOPED_TRACE(metodo);
+  const struct {
+    const char* metodo;
+    Resultado resultado;
+    long ventana;
+    int error;
+    const char* dicho;
+  } casos[] = {
+      {"password", Resultado::Contrasena_Sin_Cifrar, frmErrorDeRed::kContrasenaSinCifrar,
+       dao::server_error::PasswordAskedInClear, "pidió la contraseña sin cifrar, y no se le envió.\r\n"},
+      {"md5", Resultado::Contrasena_Sin_Cifrar, frmErrorDeRed::kContrasenaSinCifrar,
+       dao::server_error::PasswordAskedInClear, "pidió la contraseña sin cifrar, y no se le envió.\r\n"},
+      {"trust", Resultado::Sin_Vinculo, frmErrorDeRed::kSinVinculo, dao::server_error::LoginNotBound,
+       "pidió la contraseña sin atarla a la conexión cifrada, y no se le envió.\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.metodo);
     QFile archivo(propio.Hba());
     ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    archivo.write("local all all trust\nhostssl all all 127.0.0.1/32 " + QByteArray(metodo) + "\n" + reglas);
+    archivo.write("local all all trust\nhostssl all all 127.0.0.1/32 " + QByteArray(c.metodo) + "\n" + reglas);
     archivo.close();
     ASSERT_TRUE(propio.Recargar());
     const Conexion_Servidor::Prueba prueba = Conexion_Servidor::Probar(datos);
-    EXPECT_EQ(prueba.resultado, Resultado::Contrasena_Sin_Cifrar) << prueba.detalle.toStdString();
+    EXPECT_EQ(prueba.resultado, c.resultado) << prueba.detalle.toStdString();
     EXPECT_FALSE(prueba.detalle.contains(QStringLiteral("clave de ana")));
-    EXPECT_TRUE(Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor, Conexion_Servidor::Ventana::Asistente)
-                    .startsWith(QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 pidió la "
-                                               "contraseña sin cifrar y el programa se la negó.\r\n")));
+    const QString texto =
+        Conexion_Servidor::Explicacion(prueba.resultado, datos.servidor, Conexion_Servidor::Ventana::Asistente);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("El servidor de bases de datos de la máquina 127.0.0.1 ") +
+                                 QString::fromUtf8(c.dicho)))
+        << texto.toStdString();
     Conexion_Servidor::Guardar(datos);
-    ventana_red::Respuestas respuestas({{frmErrorDeRed::kContrasenaSinCifrar, QStringLiteral("127.0.0.1"), "cmdSalir"}});
+    ventana_red::Respuestas respuestas({{c.ventana, QStringLiteral("127.0.0.1"), "cmdSalir"}});
     EXPECT_THROW(MRed::Obtener_Path_Red(), prueba_bases::Programa_Terminado);
     EXPECT_EQ(respuestas.Pendientes(), 0);
     // In the middle of the work, a connection made again says so too.
     EXPECT_EQ(testing_support::ErrorOf([&] {
                 dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(datos));
               }),
-              dao::server_error::PasswordAskedInClear);
+              c.error);
   }
 }
 

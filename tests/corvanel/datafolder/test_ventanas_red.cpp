@@ -86,6 +86,12 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndOpensMoreOptionsWhereTheServer
              "El servidor de bases de datos de la máquina establo no cifra las conexiones.\r\nPida a quien "
              "administra el servidor que vuelva a ejecutar en él tools/servidor-postgresql.sh, que activa el cifrado; "
              "luego pulse Reintentar. Si el servidor es otra máquina, corríjalo con Configurar..."},
+        Caso{frmErrorDeRed::kContrasenaSinCifrar,
+             "El servidor de bases de datos de la máquina establo pidió la contraseña sin cifrar, y no se le "
+             "envió.\r\nPuede que no sea el servidor (otra máquina podría hacerse pasar por él)"},
+        Caso{frmErrorDeRed::kSinVinculo,
+             "El servidor de bases de datos de la máquina establo pidió la contraseña sin atarla a la conexión "
+             "cifrada, y no se le envió.\r\n"},
         Caso{frmErrorDeRed::kCertificadoNuevo,
              "No se aceptó el certificado del servidor de datos de la máquina establo, así que no se le envió la "
              "contraseña.\r\nPulse Reintentar para ver otra vez la huella de su certificado y compararla con la que "
@@ -127,6 +133,7 @@ TEST_F(VentanaErrorRed, EachCaseSaysWhatIsWrongAndOpensMoreOptionsWhereTheServer
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Cifrado), frmErrorDeRed::kSinCifrado);
   EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Certificado_Nuevo),
             frmErrorDeRed::kCertificadoNuevo);
+  EXPECT_EQ(frmErrorDeRed::Mensaje_De(Conexion_Servidor::Resultado::Sin_Vinculo), frmErrorDeRed::kSinVinculo);
 }
 
 // While the session works on the server: what happened, Reintentar and
@@ -456,15 +463,17 @@ TEST_F(Asistente, TheClientStepTestsTheConnectionAndStoresItWithThePasswordInThe
   };
   const QString sp = Servidor_Y_Puerto();
   const QString clave = QStringLiteral("clave de ana");
-  // The first time the server answers, its certificate is shown, with its
-  // fingerprint as the set-up script prints it, and taken for the wizard's
-  // tests once the user says it is the same; it is recorded only once the
-  // user is let in (the wrong password, the misspelt database do not).
+  // Each time the server answers while no certificate is recorded, its
+  // certificate is shown, with its fingerprint as the set-up script prints
+  // it, and taken for that test alone once the user says it is the same; it
+  // is recorded only once the user is let in (the wrong password, the
+  // misspelt database do not), and not asked about from then on.
   vb::DeleteSetting(QStringLiteral("Certificados_Red"));
   ScriptedDialogs primera;
-  primera.Expect(DialogKind::MessageBox, QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
-                                                  Conexion_Servidor::Huella_En_Lineas(huella_),
-                 vb::vbYes);
+  for (int vez = 0; vez < 3; ++vez)
+    primera.Expect(DialogKind::MessageBox, QStringLiteral("La huella SHA-256 de su certificado es:\r\n\r\n") +
+                                                    Conexion_Servidor::Huella_En_Lineas(huella_),
+                   vb::vbYes);
   for (const Caso& c : {
            Caso{"empty", QString(), QStringLiteral("corvanelo"), QStringLiteral("ana"), clave,
                 "Escriba el servidor, la base de datos y el usuario.", false},
