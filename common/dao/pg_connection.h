@@ -300,6 +300,10 @@ class PgConnection final : public Engine {
   // What every session of the connection needs (the first and each one
   // made again): the presence lock, the waits' time-outs, the change feed.
   void StartSession();
+  // Raises server_error::DatabaseReplaced when the database's comment (as
+  // the session found it as it started) bears another mark of a restore
+  // than the one this process first found on the database.
+  void CheckNotReplaced(const QByteArray& comment) const;
   // Sends a statement (a script when `script`) and waits for its answer:
   // the last result, or the first error; none when it could not be sent.
   PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,

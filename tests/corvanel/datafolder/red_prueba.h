@@ -135,6 +135,8 @@ class Otro_Equipo {
     }
     return nombrado + u')';
   }
+  // Runs `sql` in its session (not waited for).
+  void Ejecutar(const QByteArray& sql) { proceso_.write(sql + '\n'); }
   void Salir() {
     if (proceso_.state() == QProcess::NotRunning) return;
     proceso_.closeWriteChannel();

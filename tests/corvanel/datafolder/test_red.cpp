@@ -2114,6 +2114,62 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
 }
 
 
+// "Cancelar" of a restore on the server clicked once the server stored the
+// copy (another session sees its rows), while the restore still counts the
+// rows it wrote, through a link that holds what passes 1 ms each way: the
+// copy stays, and the message says it was restored, not that the server
+// stayed as it was.
+TEST_F(RedTraspaso, ARestoreCancelledOnceTheServerStoredItSaysItWasRestored) {
+  testing_support::TempFolder destino;
+  Backup_Del_Servidor(destino);
+  if (HasFatalFailure()) return;
+  const QString origenes = QStringLiteral("SELECT count(*) FROM origenes_animales");
+  ASSERT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("0"));
+  testing_support::LinkRelay enlace(servidor_->Puerto());
+  const Datos lejos = Lejos(enlace);
+  if (HasFailure()) return;
+  Conexion_Servidor::Fijar_Activa(lejos);
+  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  const Ventana_Espera ventana_espera;
+  // Another session asks for the table of entities while the restore's
+  // transaction holds it: it gets it as the restore commits, and keeps it,
+  // so that the restore's count of that table, after its COMMIT, waits.
+  const QString tomada = QStringLiteral(
+      "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE c.relname = 'entidades' AND "
+      "l.mode = '%1' AND l.granted");
+  std::optional<prueba_red::Otro_Equipo> otra;
+  enum { Esperando, Pedida, Cancelada } paso = Esperando;
+  QTimer reloj;
+  QObject::connect(&reloj, &QTimer::timeout, [&] {
+    if (paso == Esperando && servidor_->Sql(tomada.arg(QStringLiteral("RowExclusiveLock")), base_) == u"1") {
+      otra.emplace(*servidor_, base_);
+      otra->Ejecutar("BEGIN; LOCK TABLE entidades IN ACCESS EXCLUSIVE MODE;");
+      paso = Pedida;
+    } else if (paso == Pedida && servidor_->Sql(tomada.arg(QStringLiteral("AccessExclusiveLock")), base_) == u"1" &&
+               servidor_->Sql(origenes, base_) == u"4") {
+      frmEspera_Red* espera = Ventana_De_Espera();
+      if (!espera) return;
+      QTest::mouseClick(espera->cmdCancelar, Qt::LeftButton);
+      paso = Cancelada;
+      otra->Ejecutar("COMMIT;");
+    }
+  });
+  reloj.start(10);
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
+        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
+                destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
+    EXPECT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  }
+  reloj.stop();
+  EXPECT_EQ(paso, Cancelada);
+  if (otra) otra->Salir();
+  EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("4"));
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
+}
+
 }  // namespace
 
 namespace {
@@ -2447,6 +2503,75 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
       << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("Lo que no se había guardado en este equipo no se guardó."))) << salida.toStdString();
   EXPECT_FALSE(salida.contains(QStringLiteral("CONNECT"))) << salida.toStdString();
+}
+
+// After the server restarted, the programs open on other computers have no
+// session there until their next statement: a restore on the server names
+// those computers from their record and asks before it goes on ("No"
+// changes nothing); once it went on, such a program is told, at its next
+// statement, that its database was replaced by a restored backup.
+TEST_F(RedTraspaso, ARestoreAfterARestartAsksAboutTheComputersNotBackAndTellsThemTheDatabaseWasReplaced) {
+  testing_support::TempFolder destino;
+  Backup_Del_Servidor(destino);
+  if (HasFatalFailure()) return;
+  const QString abierta = Archivo(QStringLiteral("abierta")), sigue = Archivo(QStringLiteral("sigue"));
+  vb::FlushSettings();
+  QString salida;
+  bool terminado = false;
+  std::thread otro([&] {
+    terminado = testing_support::RunChildTest(
+        QStringLiteral("RetiroHijo.DISABLED_TheProgramOpenOnAnotherComputer"),
+        {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
+         {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"), QString::number(servidor_->Puerto())},
+         {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base_},
+         {QStringLiteral("CORVANEL_ABIERTA"), abierta},
+         {QStringLiteral("CORVANEL_SIGUE"), sigue}},
+        &salida);
+  });
+  struct Fin {
+    std::thread& otro;
+    QString sigue;
+    ~Fin() {
+      if (!otro.joinable()) return;
+      QFile(sigue).open(QIODevice::WriteOnly);
+      otro.join();
+    }
+  } fin{otro, sigue};
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return QFileInfo::exists(abierta); }, 60000));
+  ASSERT_TRUE(servidor_->Reiniciar());
+  const QString origenes = QStringLiteral("SELECT count(*) FROM origenes_animales");
+  const QString pregunta =
+      QStringLiteral("no volvieron a conectarse desde entonces (por ejemplo, porque el servidor se reinició): ") +
+      platform::ComputerName() + u'.';
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
+        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
+                destino.path())
+        .Expect(DialogKind::MessageBox, pregunta, vb::vbNo)
+        .Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  }
+  EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("0"));
+  {
+    ScriptedDialogs d;
+    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
+        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
+                destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("¿Restablece la copia de seguridad igualmente?"), vb::vbYes)
+        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
+    EXPECT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  }
+  EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("4"));
+  // This computer, which restored it, goes on working on it.
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
+  QFile(sigue).open(QIODevice::WriteOnly);
+  otro.join();
+  EXPECT_TRUE(terminado) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("%1 La base de datos del servidor de datos").arg(dao::server_error::DatabaseReplaced)))
+      << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("fue reemplazada por una copia de seguridad que otro equipo restableció")))
+      << salida.toStdString();
 }
 
 // On the computer that holds the server, the user who set network use up
