@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <QHash>
 #include <QMutex>
@@ -473,11 +474,36 @@ void PgConnection::Commit() {
 }
 
 PgConnection::Outcome PgConnection::LostCommitOutcome(qint64 id, int backend) {
-  if (sessionBound_) return Outcome::Unknown;  // not made again
+  std::optional<NetworkWait> wait;
+  PGconn* aside = nullptr;
+  struct Aside {
+    PGconn*& conn;
+    ~Aside() { Finish(conn); }
+  } finished{aside};
+  // A statement (with $n marks) on the connection that asks; null when it
+  // could not be answered there.
+  const auto ask = [&](const QByteArray& sql, const QVariantList& values, SqlOp op) {
+    if (!aside) return Run(sql, static_cast<int>(values.size()), values, op);
+    QByteArrayList texts;
+    for (const QVariant& v : values) texts << v.toString().toUtf8();
+    return AskOver(aside, sql.constData(), texts, *wait, 10);
+  };
   try {
-    Reconnect(false);
+    if (sessionBound_) {
+      wait.emplace(QStringLiteral("Preguntando al servidor de datos de %1 si guardó el cambio...")
+                       .arg(MachineOf(server_.host)));
+      ConnectAttempt a = Connect(server_, server_.database);
+      if (!a.ok) {
+        PQfinish(a.conn);
+        return Outcome::Unknown;
+      }
+      aside = a.conn;
+    } else {
+      Reconnect(false);
+    }
     for (int asked = 0; asked < 2; ++asked) {
-      PgResult r = Run(QStringLiteral("SELECT txid_status(?)"), {id}, SqlOp::Read);
+      const PgResult r = ask(QByteArrayLiteral("SELECT txid_status($1)"), {id}, SqlOp::Read);
+      if (!r.get() || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) break;
       const QByteArray status = PQgetisnull(r.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r.get(), 0, 0));
       if (status == "committed") return Outcome::Committed;
       if (status == "aborted") return Outcome::Aborted;
@@ -485,7 +511,7 @@ PgConnection::Outcome PgConnection::LostCommitOutcome(qint64 id, int backend) {
       // The old session still runs on the server, which has not noticed
       // the loss yet: it is ended (a COMMIT under way ends first), and
       // then the transaction is done one way or the other.
-      Run(QByteArray(kEndOwnSession), 2, {backend, 5000}, SqlOp::Other);
+      ask(QByteArray(kEndOwnSession), {backend, 5000}, SqlOp::Other);
     }
   } catch (const vb::RuntimeError&) {
     // Not reached, or it cannot say: unknown.

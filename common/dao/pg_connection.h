@@ -365,7 +365,9 @@ class PgConnection final : public Engine {
   [[noreturn]] void RaiseWriteUnknown() const;
   // What became of the transaction `id` whose COMMIT was sent but whose
   // answer was lost with the connection (served by the server process
-  // `backend`): asked on a connection made anew.
+  // `backend`): asked on the connection made anew, or, for a session that
+  // is not made again (sessionBound_), on a connection of its own that only
+  // asks.
   enum class Outcome { Committed, Aborted, Unknown };
   Outcome LostCommitOutcome(qint64 id, int backend);
   // The application name of the session that holds the writers' lock.
