@@ -2423,6 +2423,48 @@ TEST(RetiroHijo, DISABLED_TheProgramOpenOnAnotherComputer) {
   ::raise(SIGKILL);
 }
 
+// The program open on another computer (the child test above) on the
+// database `base` of the server at `puerto`, the data folder `carpeta`
+// being the test's: Abierta waits until it has the database open;
+// Seguir lets it run its next statement, which it reports in Salida, and
+// waits for its end (however the test ends, it goes on to its end).
+class Programa_En_Otro_Equipo {
+ public:
+  Programa_En_Otro_Equipo(const QString& carpeta, int puerto, const QString& base)
+      : abierta_(carpeta + QStringLiteral("/abierta")), sigue_(carpeta + QStringLiteral("/sigue")) {
+    vb::FlushSettings();
+    hilo_ = std::thread([this, carpeta, puerto, base] {
+      terminado_ = testing_support::RunChildTest(QStringLiteral("RetiroHijo.DISABLED_TheProgramOpenOnAnotherComputer"),
+                                                 {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta},
+                                                  {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"), QString::number(puerto)},
+                                                  {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base},
+                                                  {QStringLiteral("CORVANEL_ABIERTA"), abierta_},
+                                                  {QStringLiteral("CORVANEL_SIGUE"), sigue_}},
+                                                 &salida_);
+    });
+  }
+  ~Programa_En_Otro_Equipo() { Seguir(); }
+  Programa_En_Otro_Equipo(const Programa_En_Otro_Equipo&) = delete;
+  Programa_En_Otro_Equipo& operator=(const Programa_En_Otro_Equipo&) = delete;
+
+  bool Abierta() const { return testing_support::WaitUntil([&] { return QFileInfo::exists(abierta_); }, 60000); }
+  // Whether it ended as a test that passed.
+  bool Seguir() {
+    if (hilo_.joinable()) {
+      QFile(sigue_).open(QIODevice::WriteOnly);
+      hilo_.join();
+    }
+    return terminado_;
+  }
+  const QString& Salida() const { return salida_; }
+
+ private:
+  const QString abierta_, sigue_;
+  QString salida_;
+  bool terminado_ = false;
+  std::thread hilo_;
+};
+
 // After the server restarted, the programs open on other computers have no
 // session there until their next statement: "No usar en red" names those
 // computers from their record and asks before it goes on (No changes
@@ -2430,31 +2472,8 @@ TEST(RetiroHijo, DISABLED_TheProgramOpenOnAnotherComputer) {
 // the server no longer shares the database, and what to do.
 TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThemPlainly) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  const QString abierta = Archivo(QStringLiteral("abierta")), sigue = Archivo(QStringLiteral("sigue"));
-  vb::FlushSettings();
-  QString salida;
-  bool terminado = false;
-  std::thread otro([&] {
-    terminado = testing_support::RunChildTest(
-        QStringLiteral("RetiroHijo.DISABLED_TheProgramOpenOnAnotherComputer"),
-        {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
-         {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"), QString::number(servidor_->Puerto())},
-         {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base_},
-         {QStringLiteral("CORVANEL_ABIERTA"), abierta},
-         {QStringLiteral("CORVANEL_SIGUE"), sigue}},
-        &salida);
-  });
-  // However the test ends, the other computer's program goes on to its end.
-  struct Fin {
-    std::thread& otro;
-    QString sigue;
-    ~Fin() {
-      if (!otro.joinable()) return;
-      QFile(sigue).open(QIODevice::WriteOnly);
-      otro.join();
-    }
-  } fin{otro, sigue};
-  ASSERT_TRUE(testing_support::WaitUntil([&] { return QFileInfo::exists(abierta); }, 60000));
+  Programa_En_Otro_Equipo otro(carpeta_.path(), servidor_->Puerto(), base_);
+  ASSERT_TRUE(otro.Abierta());
   ASSERT_TRUE(servidor_->Reiniciar());
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
   const QString equipo = platform::ComputerName();
@@ -2493,9 +2512,8 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
     EXPECT_EQ(r.error, QString());
     EXPECT_TRUE(r.traida);
   }
-  QFile(sigue).open(QIODevice::WriteOnly);
-  otro.join();
-  EXPECT_TRUE(terminado) << salida.toStdString();
+  EXPECT_TRUE(otro.Seguir()) << otro.Salida().toStdString();
+  const QString& salida = otro.Salida();
   EXPECT_TRUE(salida.contains(QStringLiteral("%1 El servidor de datos de 127.0.0.1 ya no comparte la base de datos "
                                              "\"%2\" con este equipo")
                                   .arg(dao::server_error::LoginRefused)
@@ -2514,30 +2532,8 @@ TEST_F(RedTraspaso, ARestoreAfterARestartAsksAboutTheComputersNotBackAndTellsThe
   testing_support::TempFolder destino;
   Backup_Del_Servidor(destino);
   if (HasFatalFailure()) return;
-  const QString abierta = Archivo(QStringLiteral("abierta")), sigue = Archivo(QStringLiteral("sigue"));
-  vb::FlushSettings();
-  QString salida;
-  bool terminado = false;
-  std::thread otro([&] {
-    terminado = testing_support::RunChildTest(
-        QStringLiteral("RetiroHijo.DISABLED_TheProgramOpenOnAnotherComputer"),
-        {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
-         {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"), QString::number(servidor_->Puerto())},
-         {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base_},
-         {QStringLiteral("CORVANEL_ABIERTA"), abierta},
-         {QStringLiteral("CORVANEL_SIGUE"), sigue}},
-        &salida);
-  });
-  struct Fin {
-    std::thread& otro;
-    QString sigue;
-    ~Fin() {
-      if (!otro.joinable()) return;
-      QFile(sigue).open(QIODevice::WriteOnly);
-      otro.join();
-    }
-  } fin{otro, sigue};
-  ASSERT_TRUE(testing_support::WaitUntil([&] { return QFileInfo::exists(abierta); }, 60000));
+  Programa_En_Otro_Equipo otro(carpeta_.path(), servidor_->Puerto(), base_);
+  ASSERT_TRUE(otro.Abierta());
   ASSERT_TRUE(servidor_->Reiniciar());
   const QString origenes = QStringLiteral("SELECT count(*) FROM origenes_animales");
   const QString pregunta =
@@ -2565,13 +2561,13 @@ TEST_F(RedTraspaso, ARestoreAfterARestartAsksAboutTheComputersNotBackAndTellsThe
   EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("4"));
   // This computer, which restored it, goes on working on it.
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
-  QFile(sigue).open(QIODevice::WriteOnly);
-  otro.join();
-  EXPECT_TRUE(terminado) << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("%1 La base de datos del servidor de datos").arg(dao::server_error::DatabaseReplaced)))
-      << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("fue reemplazada por una copia de seguridad que otro equipo restableció")))
-      << salida.toStdString();
+  EXPECT_TRUE(otro.Seguir()) << otro.Salida().toStdString();
+  EXPECT_TRUE(otro.Salida().contains(
+      QStringLiteral("%1 La base de datos del servidor de datos").arg(dao::server_error::DatabaseReplaced)))
+      << otro.Salida().toStdString();
+  EXPECT_TRUE(otro.Salida().contains(
+      QStringLiteral("fue reemplazada por una copia de seguridad que otro equipo restableció")))
+      << otro.Salida().toStdString();
 }
 
 // On the computer that holds the server, the user who set network use up
