@@ -1875,9 +1875,7 @@ TEST_F(RedTraspaso, ARestoreWhileAnotherComputerIsConnectedIsRefusedBeforeTheArc
     };
     {
       ScriptedDialogs d;
-      d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-          .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                  destino.path())
+      prueba_red::Empezar_Restablecer(d, destino.path())
           .Expect(DialogKind::MessageBox,
                   QStringLiteral("No se restableció la copia de seguridad en el servidor: No se puede restablecer la "
                                  "copia de seguridad mientras otros equipos usan la base de datos del servidor. "
@@ -2094,9 +2092,7 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
     });
     reloj.start(10);
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                destino.path())
+    prueba_red::Empezar_Restablecer(d, destino.path())
         .Expect(DialogKind::MessageBox, QStringLiteral("se canceló la operación de restablecer"), vb::vbOK);
     EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
     EXPECT_TRUE(cancelada);
@@ -2155,14 +2151,7 @@ TEST_F(RedTraspaso, ARestoreCancelledOnceTheServerStoredItSaysItWasRestored) {
     }
   });
   reloj.start(10);
-  {
-    ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                destino.path())
-        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
-    EXPECT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
-  }
+  prueba_red::Restablecer_Backup(destino.path());
   reloj.stop();
   EXPECT_EQ(paso, Cancelada);
   if (otra) otra->Salir();
@@ -2541,9 +2530,7 @@ TEST_F(RedTraspaso, ARestoreAfterARestartAsksAboutTheComputersNotBackAndTellsThe
       platform::ComputerName() + u'.';
   {
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                destino.path())
+    prueba_red::Empezar_Restablecer(d, destino.path())
         .Expect(DialogKind::MessageBox, pregunta, vb::vbNo)
         .Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
     EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
@@ -2551,9 +2538,7 @@ TEST_F(RedTraspaso, ARestoreAfterARestartAsksAboutTheComputersNotBackAndTellsThe
   EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("0"));
   {
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                destino.path())
+    prueba_red::Empezar_Restablecer(d, destino.path())
         .Expect(DialogKind::MessageBox, QStringLiteral("¿Restablece la copia de seguridad igualmente?"), vb::vbYes)
         .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
     EXPECT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
