@@ -1524,14 +1524,19 @@ class RedTraspaso : public Red {
     b.Close();
   }
   QString Archivo(const QString& nombre) const { return carpeta_.path() + u'/' + nombre; }
+  // The session works on the server's database of `datos`, as the start's
+  // network check leaves it.
+  static void Trabajar_En(const Datos& datos) {
+    Conexion_Servidor::Fijar_Activa(datos);
+    Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos));
+  }
   // The working database moved to the server and the session working there
   // (as the start's network check leaves it), a backup of it made into
   // `destino`, and work gone on on the server since: its animals' origins
   // deleted, which a restore puts back.
   void Backup_Del_Servidor(const testing_support::TempFolder& destino) const {
     ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-    Conexion_Servidor::Fijar_Activa(En_Base());
-    Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+    Trabajar_En(En_Base());
     prueba_red::Hacer_Backup(destino.path());
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
@@ -1803,8 +1808,7 @@ TEST_F(RedTraspaso, AnExportCutShortByALostConnectionSaysSoAndLeavesNoCopy) {
 
 TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackThere) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   // The file of this computer no longer counts.
   {
     dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
@@ -1967,8 +1971,7 @@ TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNo
   testing_support::LinkRelay enlace(servidor_->Puerto());
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
-  Conexion_Servidor::Fijar_Activa(lejos);
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  Trabajar_En(lejos);
   const QByteArray local = [&] {
     QFile f(Local());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -2062,8 +2065,7 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
   Tambo_Grande_En_Servidor();
   if (HasFatalFailure()) return;
   const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   testing_support::TempFolder destino;
   prueba_red::Hacer_Backup(destino.path());
   if (HasFatalFailure()) return;
@@ -2071,8 +2073,7 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
   testing_support::LinkRelay enlace(servidor_->Puerto());
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
-  Conexion_Servidor::Fijar_Activa(lejos);
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  Trabajar_En(lejos);
   const Ventana_Espera ventana_espera;
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Servidor(En_Base());
   {
@@ -2124,8 +2125,7 @@ TEST_F(RedTraspaso, ARestoreCancelledOnceTheServerStoredItSaysItWasRestored) {
   testing_support::LinkRelay enlace(servidor_->Puerto());
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
-  Conexion_Servidor::Fijar_Activa(lejos);
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  Trabajar_En(lejos);
   const Ventana_Espera ventana_espera;
   // Another session asks for the table of entities while the restore's
   // transaction holds it: it gets it as the restore commits, and keeps it,
@@ -2178,8 +2178,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   // The session of this computer works on the server; its own connection
   // is no other computer.
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   dao::Database sesion = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(En_Base()));
   ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales; INSERT INTO entidades (n_entidad, "
                                              "nombre_ent) VALUES (42, 'Hecho en red');"),
@@ -2960,8 +2959,7 @@ TEST_F(RedTraspaso, TheWizardFromTheErrorWindowAndARefusedLeavingKeepTheWindowsA
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
   enlace.Delay(2000);
-  Conexion_Servidor::Fijar_Activa(lejos);
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  Trabajar_En(lejos);
   dao::Database sesion = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(lejos));
   prueba_red::Otro_Equipo otro(*servidor_, base_);
   ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
@@ -3001,8 +2999,7 @@ TEST_F(RedTraspaso, TheWizardFromTheErrorWindowAndARefusedLeavingKeepTheWindowsA
 // ask the server, on a server, whether its database is there.
 TEST_F(RedTraspaso, ARestoreForALostDatabaseAsksTheServerWhetherItsDatabaseIsThere) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   // This computer's file is gone; it does not count on a server.
   ASSERT_TRUE(QFile::remove(Local()));
   for (int motivo : {Copia_Seguridad::kArchivoBorrado, Copia_Seguridad::kPerdidoPorVirus}) {
