@@ -43,7 +43,8 @@ QStringList ParentsFirst(const QStringList& tables, const QList<RelationDef>& re
 }  // namespace
 
 QList<CopiedTable> CopyDatabase(Database& from, Database& to,
-                                const std::function<void(const QString& table, qint64 rows)>& progress) {
+                                const std::function<void(const QString& table, qint64 rows)>& progress,
+                                const std::function<void()>& last) {
   if (from.IsServer() && to.IsServer()) vb::Raise(vb::err::DbOperationNotSupported);
   Database& file = from.IsServer() ? to : from;
   const QList<RelationDef> relations = file.Relations();
@@ -120,6 +121,7 @@ QList<CopiedTable> CopyDatabase(Database& from, Database& to,
         again(table);
         to.Execute(QStringLiteral("ANALYZE ") + QuoteName(table));
       }
+    if (last) last();
   });
   return copied;
 }

@@ -28,8 +28,10 @@ struct CopiedTable {
 // statistics), which takes a while on a large database although each step
 // is quick. What was copied, table by table, in
 // the order copied; raises what the engines raise (nothing of `to` is
-// changed then).
+// changed then). `last`, when given, runs last inside the copy's
+// transaction: what it writes is stored with the copy, or not at all.
 QList<CopiedTable> CopyDatabase(Database& from, Database& to,
-                                const std::function<void(const QString& table, qint64 rows)>& progress = {});
+                                const std::function<void(const QString& table, qint64 rows)>& progress = {},
+                                const std::function<void()>& last = {});
 
 }  // namespace dao

@@ -276,7 +276,9 @@ bool FileCursor::ReadKeysetAside(const QVariantList& values, bool hold) {
   const NetworkWait::Outcome outcome = wait.Run(
       [&] { keeping = ReadKeysetRows(step, prepared, rs.keysetRowidColumn_, hold, rowids, held, ascending); },
       [db] { sqlite3_interrupt(db); });
-  if (outcome != NetworkWait::Ready)
+  // A read the user gave up is given up, even when it ended all the same:
+  // it changed nothing.
+  if (outcome != NetworkWait::Ready || wait.WasCancelled())
     vb::Raise(server_error::OperationLost,
               QStringLiteral("Se canceló la lectura de la base de datos: la operación no se hizo."));
   rs.rowids_ = std::move(rowids);

@@ -481,8 +481,12 @@ NetworkWait::Outcome NetworkWait::Run(std::function<void()> step, const std::fun
   shared->loop = nullptr;
   op.onCancel.pop_back();
   worker.join();
-  if (shared->error && outcome != Cancelled) std::rethrow_exception(shared->error);
-  return outcome;
+  // What the step did: a step that ended whole did all its work, even when
+  // "Cancelar" came too late to cut it short; one that raised after the
+  // user cancelled was cut short by that.
+  if (!shared->error) return Ready;
+  if (outcome != Cancelled) std::rethrow_exception(shared->error);
+  return Cancelled;
 }
 
 }  // namespace dao

@@ -170,9 +170,11 @@ class NetworkWait {
   // Runs `step`, which blocks, on a thread of its own while the window
   // thread waits as above (elsewhere: right here). When the user cancels,
   // `cancel` (called on the window thread) must make the step return soon,
-  // and the wait ends once it has: Cancelled. Without `cancel` the step is
-  // left to end by itself (it must own everything it uses) and the wait
-  // ends at once. What the step raises is raised here.
+  // and the wait ends once it has: Cancelled when the step raised (what it
+  // raised is dropped), Ready when it ended whole all the same (the cancel
+  // came too late to cut it short). Without `cancel` the step is left to
+  // end by itself (it must own everything it uses) and the wait ends at
+  // once: Cancelled. What the step raises otherwise is raised here.
   Outcome Run(std::function<void()> step, const std::function<void()>& cancel = {});
   // Whether the user cancelled the operation.
   bool WasCancelled() const;

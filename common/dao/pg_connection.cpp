@@ -7,8 +7,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include <QHash>
+#include <QMutex>
+#include <QUuid>
 
 #include "common/dao/connection.h"
+#include "common/dao/database.h"
 #include "common/dao/network_wait.h"
 #include "common/dao/pg_internal.h"
 #include "common/dao/recordset_impl.h"
@@ -24,7 +30,57 @@ QString Description(int number, const QString& detail) {
   return detail.isEmpty() ? vb::ErrorDescription(number) : detail;
 }
 
+// A database replaced by a restore bears a new mark in its comment, which
+// every session reads as it starts; the mark each database (by its port and
+// name) bore when this process first saw it, or last replaced it itself
+// (through whichever address: the same database, reached another way, is
+// not taken for one replaced by another computer).
+constexpr char kReplacedMark[] = "corvanel restablecida ";
+struct SeenMarks {
+  QMutex mutex;
+  QHash<QString, QString> of;
+};
+SeenMarks& Seen() {
+  static SeenMarks* seen = new SeenMarks;
+  return *seen;
+}
+QString MarkKey(const ServerAddress& server) { return QString::number(server.port) + u'\n' + server.database; }
+
 }  // namespace
+
+void PgConnection::CheckNotReplaced(const QByteArray& comment) const {
+  const QString text = QString::fromUtf8(comment);
+  const QString mark = text.startsWith(QLatin1String(kReplacedMark)) ? text : QString();
+  SeenMarks& seen = Seen();
+  QMutexLocker lock(&seen.mutex);
+  const auto it = seen.of.constFind(MarkKey(server_));
+  if (it == seen.of.constEnd()) {
+    seen.of.insert(MarkKey(server_), mark);
+    return;
+  }
+  if (*it == mark) return;
+  vb::Raise(server_error::DatabaseReplaced,
+            QStringLiteral("La base de datos del servidor de datos (%1) fue reemplazada por una copia de seguridad "
+                           "que otro equipo restableció mientras este programa la tenía abierta: lo que este equipo "
+                           "no había guardado no se guardó, y lo que muestra ya no es lo que tiene el servidor. Vuelva "
+                           "a abrir el programa para trabajar con la copia restablecida.")
+                .arg(name_));
+}
+
+void MarkDatabaseReplaced(Database& db) {
+  if (!db.IsServer()) vb::Raise(vb::err::DbOperationNotSupported);
+  const QString mark = QLatin1String(kReplacedMark) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  db.Execute(QStringLiteral("SELECT set_config('corvanel.marca_restablecida', ?, true)"), {mark});
+  db.Execute(QStringLiteral("DO $$ BEGIN EXECUTE format('COMMENT ON DATABASE %I IS %L', current_database(), "
+                            "current_setting('corvanel.marca_restablecida')); END $$"));
+  ServerAddress server;
+  if (!ParseServerAddress(db.Name(), &server)) return;
+  SeenMarks& seen = Seen();
+  QMutexLocker lock(&seen.mutex);
+  for (auto it = seen.of.begin(); it != seen.of.end(); ++it)
+    if (it.key().section(u'\n', 1) == server.database) *it = mark;
+  seen.of.insert(MarkKey(server), mark);
+}
 
 QByteArray TranslateForServer(const QString& sql, int* parameters) {
   const std::vector<SqlToken> tokens = TokenizeSql(sql);
@@ -366,6 +422,11 @@ void PgConnection::Commit() {
   inTransaction_ = false;
   const qint64 id = std::exchange(transactionId_, 0);
   const int backend = PQbackendPID(conn_);
+  // Once the COMMIT is sent the work is no longer given up: the switch that
+  // gives up the work running off the window thread does not cut the wait
+  // for its answer, which says what became of it.
+  CancelSwitch uncut;
+  const CancelSwitch::Scope sent(uncut);
   PgResult r = Exec(QByteArrayLiteral("COMMIT"), 0, nullptr, nullptr, nullptr, false);
   // A cancel of that wait is the COMMIT's: what became of it is asked of
   // the server below and reported; later waits are not cancelled by it.
@@ -413,11 +474,36 @@ void PgConnection::Commit() {
 }
 
 PgConnection::Outcome PgConnection::LostCommitOutcome(qint64 id, int backend) {
-  if (sessionBound_) return Outcome::Unknown;  // not made again
+  std::optional<NetworkWait> wait;
+  PGconn* aside = nullptr;
+  struct Aside {
+    PGconn*& conn;
+    ~Aside() { Finish(conn); }
+  } finished{aside};
+  // A statement (with $n marks) on the connection that asks; null when it
+  // could not be answered there.
+  const auto ask = [&](const QByteArray& sql, const QVariantList& values, SqlOp op) {
+    if (!aside) return Run(sql, static_cast<int>(values.size()), values, op);
+    QByteArrayList texts;
+    for (const QVariant& v : values) texts << v.toString().toUtf8();
+    return AskOver(aside, sql.constData(), texts, *wait, 10);
+  };
   try {
-    Reconnect(false);
+    if (sessionBound_) {
+      wait.emplace(QStringLiteral("Preguntando al servidor de datos de %1 si guardó el cambio...")
+                       .arg(MachineOf(server_.host)));
+      ConnectAttempt a = Connect(server_, server_.database);
+      if (!a.ok) {
+        PQfinish(a.conn);
+        return Outcome::Unknown;
+      }
+      aside = a.conn;
+    } else {
+      Reconnect(false);
+    }
     for (int asked = 0; asked < 2; ++asked) {
-      PgResult r = Run(QStringLiteral("SELECT txid_status(?)"), {id}, SqlOp::Read);
+      const PgResult r = ask(QByteArrayLiteral("SELECT txid_status($1)"), {id}, SqlOp::Read);
+      if (!r.get() || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) break;
       const QByteArray status = PQgetisnull(r.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r.get(), 0, 0));
       if (status == "committed") return Outcome::Committed;
       if (status == "aborted") return Outcome::Aborted;
@@ -425,7 +511,7 @@ PgConnection::Outcome PgConnection::LostCommitOutcome(qint64 id, int backend) {
       // The old session still runs on the server, which has not noticed
       // the loss yet: it is ended (a COMMIT under way ends first), and
       // then the transaction is done one way or the other.
-      Run(QByteArray(kEndOwnSession), 2, {backend, 5000}, SqlOp::Other);
+      ask(QByteArray(kEndOwnSession), {backend, 5000}, SqlOp::Other);
     }
   } catch (const vb::RuntimeError&) {
     // Not reached, or it cannot say: unknown.

@@ -300,6 +300,10 @@ class PgConnection final : public Engine {
   // What every session of the connection needs (the first and each one
   // made again): the presence lock, the waits' time-outs, the change feed.
   void StartSession();
+  // Raises server_error::DatabaseReplaced when the database's comment (as
+  // the session found it as it started) bears another mark of a restore
+  // than the one this process first found on the database.
+  void CheckNotReplaced(const QByteArray& comment) const;
   // Sends a statement (a script when `script`) and waits for its answer:
   // the last result, or the first error; none when it could not be sent.
   PgResult Exec(const QByteArray& text, int parameters, const char* const* values, const int* lengths,
@@ -361,7 +365,9 @@ class PgConnection final : public Engine {
   [[noreturn]] void RaiseWriteUnknown() const;
   // What became of the transaction `id` whose COMMIT was sent but whose
   // answer was lost with the connection (served by the server process
-  // `backend`): asked on a connection made anew.
+  // `backend`): asked on the connection made anew, or, for a session that
+  // is not made again (sessionBound_), on a connection of its own that only
+  // asks.
   enum class Outcome { Committed, Aborted, Unknown };
   Outcome LostCommitOutcome(qint64 id, int backend);
   // The application name of the session that holds the writers' lock.

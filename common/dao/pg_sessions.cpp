@@ -520,7 +520,9 @@ void PgConnection::StartSession() {
       QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
                      "classid = %2 AND objid = %4 AND objsubid = 2 AND database = (SELECT oid FROM pg_database "
                      "WHERE datname = current_database())) THEN 'h' WHEN %1(%2, %3) THEN 't' ELSE 'f' END, "
-                     "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso_tambos'), %5")
+                     "EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'corvanel_aviso_tambos'), %5, "
+                     "shobj_description((SELECT oid FROM pg_database WHERE datname = current_database()), "
+                     "'pg_database')")
           .arg(exclusive_ ? QStringLiteral("pg_try_advisory_lock") : QStringLiteral("pg_try_advisory_lock_shared"))
           .arg(kLockClass)
           .arg(kPresenceLock)
@@ -536,6 +538,7 @@ void PgConnection::StartSession() {
   if (answer != 't') vb::Raise(exclusive_ ? vb::err::DbFileInUse : vb::err::ExclusivelyOpened);
   farmNotices_ = PQgetvalue(r.get(), 0, 1)[0] == 't';
   sessionsRecorded_ = PQgetvalue(r.get(), 0, 2)[0] == 't';
+  CheckNotReplaced(PQgetvalue(r.get(), 0, 3));
   // A wait for a lock ends after the busy time-out (3260); a session left
   // idle inside a transaction (a PC gone silent) is ended by the server
   // after two minutes, and one whose PC stops answering on the network

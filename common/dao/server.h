@@ -77,6 +77,11 @@ constexpr int PasswordAskedInClear = 3031;
 // nothing was sent (a relay, or a server not set up by the program's
 // script).
 constexpr int LoginNotBound = 3032;
+// The server's database was replaced as a whole (a backup restored over
+// it, MarkDatabaseReplaced) while this process had it open: a session made
+// again, or a new one, would show the restored rows as if they were the
+// ones the program was working on.
+constexpr int DatabaseReplaced = 3048;
 }  // namespace server_error
 
 // What the program says of a server's database that no longer lets this
@@ -340,6 +345,13 @@ class Database;
 // session holds it already. The sessions connected before are not
 // refused: the holder looks for them itself. 3251 for a file.
 bool HoldDatabase(Database& db);
+
+// Marks the server's database that `db` is open on, inside db's open
+// transaction and as the database's owner, as replaced as a whole: each
+// process that had it open before finds so as its next session starts
+// (its connection made again, or a new one), which raises
+// server_error::DatabaseReplaced; this process goes on with it.
+void MarkDatabaseReplaced(Database& db);
 
 // Connects to the server and leaves at once; raises one of the numbers
 // above, with a Spanish description saying which, when it cannot.

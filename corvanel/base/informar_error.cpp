@@ -114,10 +114,12 @@ qint16 Informar(int numero, const QString& descripcion, const QString& origen, b
       return kRespuesta_Resultado_Incierto;
     case dao::server_error::CertificateChanged:
     case dao::server_error::LoginRefused:
+    case dao::server_error::DatabaseReplaced:
       // The layer told the user already where it could (the network-error
       // window); what reaches here says why nothing more goes to that
       // server (a certificate not the recorded one, a user the server no
-      // longer admits, as once it stops sharing), not a fault of the
+      // longer admits, as once it stops sharing, a database another
+      // computer replaced with a backup), not a fault of the
       // program's. (A database the server does not have shares its number
       // with a missing file, which stays an error of the program's.)
       if (!descripcion.isEmpty()) {

@@ -478,6 +478,10 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
         vb::MsgBox(No_Restablecida_En_Servidor(rechazo), vb::vbCritical);
         return false;
       }
+      if (!Copia_Servidor::Seguir_Sin_Ausentes()) {
+        vb::MsgBox(QStringLiteral("Se canceló la operación de restablecer"), vb::vbExclamation);
+        return false;
+      }
     }
     if (!temporal) {
       QDir().mkpath(Funciones::Carpeta_Datos());
@@ -571,11 +575,13 @@ bool Restablecer_Backup(int motivo, const Avisos_Backup& avisos) {
     // Writing a large database on the server takes a while: the bar shows
     // how far it is.
     Mostrar_Progreso(avisos, true);
-    const QString error = Copia_Servidor::Restaurar(copia, [&avisos](int porcentaje) {
-      if (avisos.Progreso) avisos.Progreso(porcentaje);
-    });
+    bool guardada = false;
+    const QString error = Copia_Servidor::Restaurar(
+        copia, [&avisos](int porcentaje) {
+          if (avisos.Progreso) avisos.Progreso(porcentaje);
+        }, &guardada);
     Mostrar_Progreso(avisos, false);
-    if (!error.isEmpty()) return terminar(No_Restablecida_En_Servidor(error), vb::vbCritical);
+    if (!error.isEmpty()) return terminar(guardada ? error : No_Restablecida_En_Servidor(error), vb::vbCritical);
   } else try {
     QDir().mkpath(Funciones::Carpeta_Bases());
     Poner_En_Lugar(copia, base, [&] { Paso(avisos, "copiado"); });

@@ -31,17 +31,28 @@ int Grabar_Instantanea(const Conexion_Servidor::Datos& datos, const std::functio
   return resultado;
 }
 
-QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso) {
+QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso, bool* guardada) {
   int mostrado = -1;
   const auto avance = [&](qint64 filas, qint64 total) {
     const int porcentaje = total > 0 ? static_cast<int>(qMin<qint64>(100, filas * 100 / total)) : 100;
     if (porcentaje != mostrado && progreso) progreso(porcentaje);
     mostrado = porcentaje;
   };
-  return Traspaso_Servidor::Restaurar_En_Servidor(copia, *Conexion_Servidor::Activa(), avance);
+  return Traspaso_Servidor::Restaurar_En_Servidor(copia, *Conexion_Servidor::Activa(), avance, guardada);
 }
 
 QString Rechazo_Restaurar() { return Traspaso_Servidor::Rechazo_Restaurar(*Conexion_Servidor::Activa()); }
+
+bool Seguir_Sin_Ausentes() {
+  const QString ausentes = Traspaso_Servidor::Equipos_Ausentes(*Conexion_Servidor::Activa());
+  return ausentes.isEmpty() ||
+         Traspaso_Servidor::Seguir_Sin_Ausentes(
+             ausentes,
+             QStringLiteral("la copia de seguridad reemplazará la base de datos del servidor, y lo que esos equipos no "
+                            "hayan guardado se perderá (al volver a conectarse se les avisará que la base de datos fue "
+                            "reemplazada)."),
+             QStringLiteral("¿Restablece la copia de seguridad igualmente?"));
+}
 
 Estado_Base Estado(QString* error) {
   const Conexion_Servidor::Datos datos = *Conexion_Servidor::Activa();

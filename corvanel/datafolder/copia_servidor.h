@@ -32,12 +32,20 @@ int Grabar_Instantanea(
 // written so far (0 to 100) each time it grows; the copy runs aside while
 // the windows keep answering, under the wait window whose "Cancelar" gives
 // it up (Traspaso_Servidor::Restaurar_En_Servidor).
-QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso = {});
+// *guardada, when given: Restaurar_En_Servidor's.
+QString Restaurar(const QString& copia, const std::function<void(int porcentaje)>& progreso = {},
+                  bool* guardada = nullptr);
 
 // Why a restore on the server would be refused now: other computers use
 // its database (the message names them); empty while none does or the
 // server cannot be asked (Traspaso_Servidor::Rechazo_Restaurar).
 QString Rechazo_Restaurar();
+
+// Whether the user goes on with a restore on the server while programs
+// are recorded as having its database open on computers that have not
+// connected again (Traspaso_Servidor::Equipos_Ausentes): asked, naming
+// them; true when there are none.
+bool Seguir_Sin_Ausentes();
 
 // What the server says of its database, for the reasons of a restore that
 // hold only while the database is missing.

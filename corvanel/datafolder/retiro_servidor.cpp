@@ -66,16 +66,11 @@ qint64 Otras_Conexiones(dao::Database& servidor, const Conexion_Servidor::Datos&
 // computers `equipos` that have not connected again (the server restarted
 // since, or the program ended without closing).
 bool Seguir_Sin(const QString& equipos) {
-  return vb::MsgBox(QStringLiteral("El programa tenía abierta la base de datos del servidor en estos equipos, que no "
-                                   "volvieron a conectarse desde entonces (por ejemplo, porque el servidor se "
-                                   "reinició): ") +
-                        equipos +
-                        QStringLiteral(".\r\nSi el programa sigue abierto en alguno de ellos, guarde allí lo que "
-                                       "tenga escrito y cierre el programa antes de seguir: una vez que este equipo "
-                                       "deje de compartir la base de datos, ese equipo ya no podrá guardar nada en "
-                                       "ella. Si ya no lo tienen abierto (lo cerraron, se apagaron o se cortó la luz), "
-                                       "puede seguir.\r\n\r\n¿Deja de compartir la base de datos igualmente?"),
-                    vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2) == vb::vbYes;
+  return Traspaso_Servidor::Seguir_Sin_Ausentes(
+      equipos,
+      QStringLiteral("una vez que este equipo deje de compartir la base de datos, ese equipo ya no podrá guardar nada "
+                     "en ella."),
+      QStringLiteral("¿Deja de compartir la base de datos igualmente?"));
 }
 
 bool Mismas_Filas(const QMap<QString, qint64>& servidor, const QMap<QString, qint64>& archivo) {

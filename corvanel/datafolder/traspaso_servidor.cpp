@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QThread>
 #include <atomic>
+#include <exception>
 #include <memory>
 
 #include "common/dao/copy.h"
@@ -68,9 +69,15 @@ QMap<QString, qint64> Contar(dao::Database& base, qint64* total) {
 // `contadas`, when given, holds the rows of `desde` counted already (by
 // the table's name in lower case; `desde` does not change meanwhile): they
 // are not counted again.
+// `ultimo`, when given, runs last in the copy's transaction
+// (dao::CopyDatabase). Once the copy is stored in `hacia` (*guardada, when
+// given, says so) it is no longer given up: neither `progreso` nor a cancel
+// of the work running off the window thread (dao::CancelSwitch) stops the
+// counts that check it.
 QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
                              const std::function<void(const QString& tabla, qint64 filas)>& progreso = {},
-                             const QMap<QString, qint64>* contadas = nullptr) {
+                             const QMap<QString, qint64>* contadas = nullptr, bool* guardada = nullptr,
+                             const std::function<void()>& ultimo = {}) {
   QMap<QString, qint64> filas;
   QHash<QString, qint64> deCadaTabla;  // the rows copied so far of each table (lower case)
   qint64 copiadas = 0;                 // … of all of them
@@ -80,12 +87,22 @@ QMap<QString, qint64> Copiar(dao::Database& desde, dao::Database& hacia,
     antes = deLaTabla;
     progreso(tabla, copiadas);
   };
-  for (const dao::CopiedTable& tabla :
-       dao::CopyDatabase(desde, hacia, progreso ? std::function<void(const QString&, qint64)>(avance) : nullptr)) {
-    const qint64 origen =
-        contadas ? contadas->value(tabla.table.toLower(), -1) : Filas(desde, tabla.table);
+  const QList<dao::CopiedTable> copiadasDe = dao::CopyDatabase(
+      desde, hacia, progreso ? std::function<void(const QString&, qint64)>(avance) : nullptr, ultimo);
+  if (guardada) *guardada = true;
+  dao::CancelSwitch sigue;
+  const dao::CancelSwitch::Scope sinCorte(sigue);
+  for (const dao::CopiedTable& tabla : copiadasDe) {
+    const qint64 origen = contadas ? contadas->value(tabla.table.toLower(), -1) : Filas(desde, tabla.table);
     const qint64 destino = Filas(hacia, tabla.table);
-    if (progreso) progreso(tabla.table, copiadas);  // the count of every table takes a while too
+    // The count of every table takes a while too: told, but no longer a
+    // moment to give the copy up.
+    if (progreso) {
+      try {
+        progreso(tabla.table, copiadas);
+      } catch (const Fallo&) {
+      }
+    }
     if (origen != tabla.rows || destino != tabla.rows)
       throw Fallo{QStringLiteral("La tabla %1 tiene %2 filas en el origen y %3 en el destino.")
                       .arg(tabla.table)
@@ -252,6 +269,31 @@ QString Rechazo_Restaurar(const Conexion_Servidor::Datos& datos) {
   return otras.empty() ? QString() : Restaurar_En_Uso(Equipos_Conectados(otras));
 }
 
+QString Equipos_Ausentes(const Conexion_Servidor::Datos& datos) {
+  try {
+    dao::Database servidor = dao::DefaultWorkspace().OpenServerDatabase(Direccion(datos));
+    const QString ausentes = Equipos_De(dao::SessionsAway(servidor));
+    servidor.Close();
+    return ausentes;
+  } catch (const vb::RuntimeError&) {
+    return {};
+  }
+}
+
+bool Seguir_Sin_Ausentes(const QString& equipos, const QString& efecto, const QString& pregunta) {
+  return vb::MsgBox(QStringLiteral("El programa tenía abierta la base de datos del servidor en estos equipos, que no "
+                                   "volvieron a conectarse desde entonces (por ejemplo, porque el servidor se "
+                                   "reinició): ") +
+                        equipos +
+                        QStringLiteral(".\r\nSi el programa sigue abierto en alguno de ellos, guarde allí lo que "
+                                       "tenga escrito y cierre el programa antes de seguir: ") +
+                        efecto +
+                        QStringLiteral(" Si ya no lo tienen abierto (lo cerraron, se apagaron o se cortó la luz), "
+                                       "puede seguir.\r\n\r\n") +
+                        pregunta,
+                    vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2) == vb::vbYes;
+}
+
 dao::Database Abrir_Como_Dueno(dao::ServerAddress direccion, bool soloEste, const QString& para) {
   dao::Database servidor;
   Login_Dueno(std::move(direccion), soloEste, para, &servidor);
@@ -324,7 +366,7 @@ QString Quitar_De_Servidor(const Conexion_Servidor::Datos& datos) {
 }
 
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
-                              const std::function<void(qint64 filas, qint64 total)>& progreso) {
+                              const std::function<void(qint64 filas, qint64 total)>& progreso, bool* guardadaEn) {
   return Ejecutar(datos, Conexion_Servidor::Ventana::Copia, [&] {
     // The administrator's login, when it is needed, is asked for here; the
     // copy, which takes a while with a large database, runs aside under the
@@ -333,39 +375,83 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
         Login_Dueno(Direccion(datos), false, QStringLiteral("cambiar la estructura de la base de datos del servidor"));
     dao::CancelSwitch corte;
     const Avance_Al_Hilo avance(progreso);
+    // What the copy raised, and whether it was stored on the server by then:
+    // "Cancelar" gives up only a copy not stored yet.
+    std::exception_ptr fallo;
+    bool guardada = false;
     const auto restaurar = [&] {
       const dao::CancelSwitch::Scope enCurso(corte);
-      dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
-      // Counted once: for the progress, and for the check of the copy.
-      qint64 total = 0;
-      const QMap<QString, qint64> contadas = Contar(archivo, &total);
-      dao::Database servidor;
       try {
-        servidor = dao::DefaultWorkspace().OpenServerDatabase(dueno, true);
-      } catch (const vb::RuntimeError& e) {
-        if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened) throw;
-        throw Fallo{Restaurar_En_Uso(Equipos_Conectados(Direccion(datos)))};
+        dao::Database archivo = dao::DefaultWorkspace().OpenDatabase(copia, false, true);
+        // Counted once: for the progress, and for the check of the copy.
+        qint64 total = 0;
+        const QMap<QString, qint64> contadas = Contar(archivo, &total);
+        dao::Database servidor;
+        try {
+          servidor = dao::DefaultWorkspace().OpenServerDatabase(dueno, true);
+        } catch (const vb::RuntimeError& e) {
+          if (e.Number() != vb::err::DbFileInUse && e.Number() != vb::err::ExclusivelyOpened) throw;
+          throw Fallo{Restaurar_En_Uso(Equipos_Conectados(Direccion(datos)))};
+        }
+        if (!Tomar_Rol_Dueno(servidor))
+          vb::Raise(kSin_Permiso,
+                    QStringLiteral("el usuario %1 no es administrador de la base de datos del servidor")
+                        .arg(dueno.user));
+        Copiar(
+            archivo, servidor,
+            [&](const QString&, qint64 filas) {
+              if (corte.Cancelled()) throw Fallo{kRestauracion_Cancelada};
+              avance(filas, total);
+            },
+            &contadas, &guardada,
+            // The programs that had the database open before find, as they
+            // connect again, that it was replaced.
+            [&] { dao::MarkDatabaseReplaced(servidor); });
+        servidor.Close();
+        archivo.Close();
+      } catch (...) {
+        fallo = std::current_exception();
       }
-      if (!Tomar_Rol_Dueno(servidor))
-        vb::Raise(kSin_Permiso, QStringLiteral("el usuario %1 no es administrador de la base de datos del servidor")
-                                    .arg(dueno.user));
-      Copiar(
-          archivo, servidor,
-          [&](const QString&, qint64 filas) {
-            if (corte.Cancelled()) throw Fallo{kRestauracion_Cancelada};
-            avance(filas, total);
-          },
-          &contadas);
-      servidor.Close();
-      archivo.Close();
     };
     dao::NetworkWait espera(QStringLiteral("Restableciendo la copia de seguridad en el servidor..."));
-    if (espera.Run(restaurar, [&] { corte.Cancel(); }) != dao::NetworkWait::Ready)
-      throw Fallo{kRestauracion_Cancelada};
+    const bool hecha = espera.Run(restaurar, [&] { corte.Cancel(); }) == dao::NetworkWait::Ready;
+    if (guardadaEn) *guardadaEn = guardada;
+    if (fallo && guardada) {
+      // Stored: what failed is the check of the copy, not the restore.
+      QString por_que;
+      try {
+        std::rethrow_exception(fallo);
+      } catch (const Fallo& f) {
+        por_que = f.mensaje;
+      } catch (const vb::RuntimeError& e) {
+        por_que = e.Description();
+      }
+      throw Fallo{QStringLiteral("La copia de seguridad quedó restablecida en el servidor, pero no se pudo comprobar "
+                                 "que tenga todas las filas (%1): compruebe la base de datos del servidor.")
+                      .arg(por_que)};
+    }
+    if (fallo) {
+      // A copy given up before it was stored left the server as it was; a
+      // store whose outcome is not known says so.
+      const auto incierta = [&] {
+        try {
+          std::rethrow_exception(fallo);
+        } catch (const vb::RuntimeError& e) {
+          return e.Number() == dao::server_error::OutcomeUnknown;
+        } catch (...) {
+          return false;
+        }
+      };
+      if (corte.Cancelled() && !incierta()) throw Fallo{kRestauracion_Cancelada};
+      std::rethrow_exception(fallo);
+    }
+    if (!hecha) throw Fallo{kRestauracion_Cancelada};
   });
 }
 
-QString Ruta_Copia(const QString& baseLocal) { return baseLocal + QStringLiteral(".servidor"); }
+QString Ruta_Copia(const QString& baseLocal) {
+  return baseLocal + QStringLiteral(".servidor");
+}
 
 void Quitar_Copia(const QString& copia) {
   for (const QString& archivo : platform::DatabaseCompanions(copia)) QFile::remove(archivo);

@@ -125,11 +125,15 @@ QString Exportar_Abierta(dao::Database* abierta, const Conexion_Servidor::Datos&
 // (it is opened for this computer alone), with the message of
 // Rechazo_Restaurar. The copy runs as a wait on the network does (aside on
 // the window thread of a program with a wait window, which keeps answering,
-// and whose "Cancelar" gives it up: the server's database as it was).
+// and whose "Cancelar" gives it up: the server's database as it was; once
+// the copy's COMMIT is sent "Cancelar" no longer applies).
 // `progreso` is told, on the calling thread, the rows copied so far, as
-// they go, and the rows of the file.
+// they go, and the rows of the file. *guardada, when given, says whether
+// the copy was stored on the server: then a message says why its check
+// could not end.
 QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Datos& datos,
-                              const std::function<void(qint64 filas, qint64 total)>& progreso = {});
+                              const std::function<void(qint64 filas, qint64 total)>& progreso = {},
+                              bool* guardada = nullptr);
 
 // Why a restore on the server of `datos` is refused now: other computers
 // use its database (named, as Equipos_Conectados names them); empty while
@@ -139,6 +143,18 @@ QString Restaurar_En_Servidor(const QString& copia, const Conexion_Servidor::Dat
 // that; the restore itself is refused all the same when a computer has
 // connected since.
 QString Rechazo_Restaurar(const Conexion_Servidor::Datos& datos);
+
+// The computers whose program is recorded as having the server's database
+// of `datos` open but has not connected again since (the server restarted,
+// or the program ended without closing), as Equipos_De names them; empty
+// when there are none or the server cannot be asked.
+QString Equipos_Ausentes(const Conexion_Servidor::Datos& datos);
+
+// Whether the user goes on with work that changes the server's database
+// under the programs recorded on the computers `equipos` (Equipos_De) that
+// have not connected again: `efecto` says what the work does to them, and
+// `pregunta` asks whether to go on.
+bool Seguir_Sin_Ausentes(const QString& equipos, const QString& efecto, const QString& pregunta);
 
 // The structure version the server's database records, read as the start
 // reads it (CL_Rutinas::Leer_Version_Registrada): damaged when the row holds

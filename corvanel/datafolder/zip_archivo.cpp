@@ -272,11 +272,18 @@ int Leer_Entrada(zip_t* za, zip_uint64_t i, const std::function<bool(const char*
 // Writes the entry `i` of `za` into `destino`, telling `avance` of every
 // block (false: the work is given up, 518); an entry giving more than its
 // declared `tamano` bytes is cut off there as damaged. Otherwise the code
-// as Leer_Entrada's.
+// as Leer_Entrada's. The file is made new, with the mode of the program's
+// new files in its folder (within the user's umask): a file that was there
+// goes first, so that no mode of its stays.
 int Extraer(zip_t* za, zip_uint64_t i, qint64 tamano, const QString& destino,
             const std::function<bool(qint64)>& avance) {
   QFile salida(destino);
-  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ZipArchivo::kErrorEscritura;
+  QFile::remove(destino);
+  const unsigned modo = platform::NewFileMode(QFileInfo(destino).absolutePath());
+  QFileDevice::Permissions permisos = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  if (modo & S_IRGRP) permisos |= QFileDevice::ReadGroup;
+  if (modo & S_IWGRP) permisos |= QFileDevice::WriteGroup;
+  if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly, permisos)) return ZipArchivo::kErrorEscritura;
   qint64 escritos = 0;
   bool excedida = false, cancelada = false;
   const int codigo = Leer_Entrada(za, i, [&](const char* datos, qint64 largo) {
@@ -355,7 +362,6 @@ int ZipArchivo::Unzip() {
     const QString padre = QFileInfo(destino).absolutePath();
     if (!QDir().mkpath(padre)) return kErrorEscritura;
     if (!dentro(padre)) return kEntradaInsegura;
-    if (QFileInfo(destino).isSymLink()) QFile::remove(destino);
     codigo = Extraer(za.get(), i, tamanos[static_cast<size_t>(i)], destino, [&](qint64 n) {
       Informar_Avance(hecho += n, total);
       return Seguir();

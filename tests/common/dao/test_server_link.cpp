@@ -323,6 +323,32 @@ TEST_F(ServerTest, ACommitWhoseAnswerIsLostIsAskedOfTheServerAndNeverDoneTwice) 
   EXPECT_EQ(relay.Dropped(), 3);
 }
 
+// A session that is never made again (it holds the database, as a restore
+// does) whose COMMIT's answer is lost: the server, asked on a connection of
+// its own that only asks, says the transaction was stored; the commit goes
+// through and the program is told, and the row is there once.
+TEST_F(ServerTest, ALostCommitOfASessionNotMadeAgainIsAskedOnAConnectionOfItsOwn) {
+  LoadAnimals();
+  LinkRelay relay(server.port);
+  ASSERT_NE(relay.port(), 0);
+  other = DefaultWorkspace().OpenServerDatabase(Through(relay, server));
+  ASSERT_TRUE(dao::HoldDatabase(other));
+  std::vector<ConnectionTrouble::Kind> told;
+  TroubleHandlerForTest handler([&](const ConnectionTrouble& t) {
+    told.push_back(t.kind);
+    return false;
+  });
+  other.BeginTrans();
+  other.Execute(QStringLiteral("INSERT INTO Animales (N_Tambo, RP) VALUES (1, 'Retenida')"));
+  relay.DropNextReply();
+  EXPECT_EQ(ErrorOf([&] { other.CommitTrans(); }), 0);
+  EXPECT_FALSE(other.InTransaction());
+  EXPECT_EQ(told, std::vector<ConnectionTrouble::Kind>{ConnectionTrouble::Committed});
+  EXPECT_EQ(relay.Dropped(), 1);
+  other.Close();
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM Animales WHERE RP = 'Retenida'")).toInt(), 1);
+}
+
 // A ROLLBACK cut short raises nothing: what led to it is what goes on, and
 // the server undid the work.
 TEST_F(ServerTest, ARollbackCutShortKeepsTheErrorThatLedToIt) {

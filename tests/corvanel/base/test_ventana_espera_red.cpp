@@ -111,6 +111,9 @@ TEST(VentanaEsperaRed, CancelCloseBoxAndEscapeEachGiveTheWaitUpOnce) {
   }
 }
 
+// What a step cut short raises.
+struct Cortado {};
+
 // A step that blocks runs aside; the window shows with what is awaited and
 // a moving bar; its Cancelar cuts the step short, and the window thread
 // ran its events throughout.
@@ -126,6 +129,7 @@ TEST(VentanaEsperaRed, ABlockingStepRunsAsideAndCancelCutsItShort) {
         hilo = std::this_thread::get_id();
         pollfd p{tubo.fd[0], POLLIN, 0};
         ::poll(&p, 1, -1);
+        throw Cortado{};
       },
       [&] { tubo.Escribir(); });
   EXPECT_EQ(resultado, dao::NetworkWait::Cancelled);
@@ -137,6 +141,27 @@ TEST(VentanaEsperaRed, ABlockingStepRunsAsideAndCancelCutsItShort) {
   EXPECT_LT(vigia.LongestWaitMs(), testing_support::WindowThreadWatch::kLongestPauseMs);
   // Every later wait of the operation ends at once.
   EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Cancelled);
+}
+
+// A step past the point where it can be given up (a copy whose COMMIT was
+// sent) goes on to its end when the user cancels: the wait says it ended
+// whole, not that it was cancelled.
+TEST(VentanaEsperaRed, AStepThatEndsWholeAfterCancelIsReportedDone) {
+  Ventana_Instalada instalada;
+  Tubo tubo;
+  Al_Mostrarse al([](frmEspera_Red& v) { v.cmdCancelar->setValue(true); });
+  bool terminado = false;
+  dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
+  const dao::NetworkWait::Outcome resultado = espera.Run(
+      [&] {
+        pollfd p{tubo.fd[0], POLLIN, 0};
+        ::poll(&p, 1, -1);
+        terminado = true;
+      },
+      [&] { tubo.Escribir(); });
+  EXPECT_TRUE(espera.WasCancelled());
+  EXPECT_TRUE(terminado);
+  EXPECT_EQ(resultado, dao::NetworkWait::Ready);
 }
 
 // A step that ends just as the wait window comes up, its end run among the
@@ -203,7 +228,7 @@ TEST(VentanaEsperaRed, AWaitWithinAWaitLeavesTheCancelOfTheOuterOneWorking) {
   const dao::NetworkWait::Outcome resultado = espera.Run(
       [&] {
         pollfd p{tubo.fd[0], POLLIN, 0};
-        ::poll(&p, 1, 5000);
+        if (::poll(&p, 1, 5000) > 0) throw Cortado{};
       },
       [&] {
         cortado = true;

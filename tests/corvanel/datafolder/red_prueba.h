@@ -136,6 +136,8 @@ class Otro_Equipo {
     }
     return nombrado + u')';
   }
+  // Runs `sql` in its session (not waited for).
+  void Ejecutar(const QByteArray& sql) { proceso_.write(sql + '\n'); }
   void Salir() {
     if (proceso_.state() == QProcess::NotRunning) return;
     proceso_.closeWriteChannel();
@@ -188,13 +190,22 @@ inline void Hacer_Backup(const QString& carpeta) {
   ASSERT_TRUE(Copia_Seguridad::Realizar_Backup());
 }
 
+// The dialogs of a restore of the backup in `carpeta` as the user starts
+// it (accepted, the folder given), scripted in `d`; what follows is the
+// caller's to script.
+inline testing_support::ScriptedDialogs& Empezar_Restablecer(testing_support::ScriptedDialogs& d,
+                                                            const QString& carpeta) {
+  return d
+      .Expect(platform::DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"),
+              vb::vbOK)
+      .Expect(platform::DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"),
+              vb::vbOK, carpeta);
+}
+
 // The restore of the backup in `carpeta`, accepted, which must succeed.
 inline void Restablecer_Backup(const QString& carpeta, const Copia_Seguridad::Avisos_Backup& avisos = {}) {
   testing_support::ScriptedDialogs d;
-  d.Expect(platform::DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"),
-           vb::vbOK)
-      .Expect(platform::DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"),
-              vb::vbOK, carpeta)
+  Empezar_Restablecer(d, carpeta)
       .Expect(platform::DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
   ASSERT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo, avisos));
 }

@@ -1609,14 +1609,19 @@ class RedTraspaso : public Red {
     b.Close();
   }
   QString Archivo(const QString& nombre) const { return carpeta_.path() + u'/' + nombre; }
+  // The session works on the server's database of `datos`, as the start's
+  // network check leaves it.
+  static void Trabajar_En(const Datos& datos) {
+    Conexion_Servidor::Fijar_Activa(datos);
+    Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(datos));
+  }
   // The working database moved to the server and the session working there
   // (as the start's network check leaves it), a backup of it made into
   // `destino`, and work gone on on the server since: its animals' origins
   // deleted, which a restore puts back.
   void Backup_Del_Servidor(const testing_support::TempFolder& destino) const {
     ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-    Conexion_Servidor::Fijar_Activa(En_Base());
-    Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+    Trabajar_En(En_Base());
     prueba_red::Hacer_Backup(destino.path());
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales"), base_).isNull());
@@ -1888,8 +1893,7 @@ TEST_F(RedTraspaso, AnExportCutShortByALostConnectionSaysSoAndLeavesNoCopy) {
 
 TEST_F(RedTraspaso, TheBackupArchivesTheServersDatabaseAndTheRestorePutsItBackThere) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   // The file of this computer no longer counts.
   {
     dao::Database b = dao::DefaultWorkspace().OpenDatabase(Local());
@@ -1960,9 +1964,7 @@ TEST_F(RedTraspaso, ARestoreWhileAnotherComputerIsConnectedIsRefusedBeforeTheArc
     };
     {
       ScriptedDialogs d;
-      d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-          .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                  destino.path())
+      prueba_red::Empezar_Restablecer(d, destino.path())
           .Expect(DialogKind::MessageBox,
                   QStringLiteral("No se restableció la copia de seguridad en el servidor: No se puede restablecer la "
                                  "copia de seguridad mientras otros equipos usan la base de datos del servidor. "
@@ -2054,8 +2056,7 @@ TEST_F(RedTraspaso, ABackupOfALargeFarmKeepsTheWindowsAnsweringAndCancelLeavesNo
   testing_support::LinkRelay enlace(servidor_->Puerto());
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
-  Conexion_Servidor::Fijar_Activa(lejos);
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  Trabajar_En(lejos);
   const QByteArray local = [&] {
     QFile f(Local());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -2149,8 +2150,7 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
   Tambo_Grande_En_Servidor();
   if (HasFatalFailure()) return;
   const QMap<QString, qint64> filas = Traspaso_Servidor::Filas_Servidor(En_Base());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   testing_support::TempFolder destino;
   prueba_red::Hacer_Backup(destino.path());
   if (HasFatalFailure()) return;
@@ -2158,8 +2158,7 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
   testing_support::LinkRelay enlace(servidor_->Puerto());
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
-  Conexion_Servidor::Fijar_Activa(lejos);
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  Trabajar_En(lejos);
   const Ventana_Espera ventana_espera;
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Servidor(En_Base());
   {
@@ -2179,9 +2178,7 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
     });
     reloj.start(10);
     ScriptedDialogs d;
-    d.Expect(DialogKind::MessageBox, QStringLiteral("¿Acepta que desea restablecer una copia de seguridad"), vb::vbOK)
-        .Expect(DialogKind::Folder, QStringLiteral("Seleccione la carpeta donde se encuentra el backup:"), vb::vbOK,
-                destino.path())
+    prueba_red::Empezar_Restablecer(d, destino.path())
         .Expect(DialogKind::MessageBox, QStringLiteral("se canceló la operación de restablecer"), vb::vbOK);
     EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
     EXPECT_TRUE(cancelada);
@@ -2198,6 +2195,54 @@ TEST_F(RedTraspaso, ARestoreOfALargeFarmKeepsTheWindowsAnswering) {
   EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), filas);
 }
 
+
+// "Cancelar" of a restore on the server clicked once the server stored the
+// copy (another session sees its rows), while the restore still counts the
+// rows it wrote, through a link that holds what passes 1 ms each way: the
+// copy stays, and the message says it was restored, not that the server
+// stayed as it was.
+TEST_F(RedTraspaso, ARestoreCancelledOnceTheServerStoredItSaysItWasRestored) {
+  testing_support::TempFolder destino;
+  Backup_Del_Servidor(destino);
+  if (HasFatalFailure()) return;
+  const QString origenes = QStringLiteral("SELECT count(*) FROM origenes_animales");
+  ASSERT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("0"));
+  testing_support::LinkRelay enlace(servidor_->Puerto());
+  const Datos lejos = Lejos(enlace);
+  if (HasFailure()) return;
+  Trabajar_En(lejos);
+  const Ventana_Espera ventana_espera;
+  // Another session asks for the table of entities while the restore's
+  // transaction holds it: it gets it as the restore commits, and keeps it,
+  // so that the restore's count of that table, after its COMMIT, waits.
+  const QString tomada = QStringLiteral(
+      "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE c.relname = 'entidades' AND "
+      "l.mode = '%1' AND l.granted");
+  std::optional<prueba_red::Otro_Equipo> otra;
+  enum { Esperando, Pedida, Cancelada } paso = Esperando;
+  QTimer reloj;
+  QObject::connect(&reloj, &QTimer::timeout, [&] {
+    if (paso == Esperando && servidor_->Sql(tomada.arg(QStringLiteral("RowExclusiveLock")), base_) == u"1") {
+      otra.emplace(*servidor_, base_);
+      otra->Ejecutar("BEGIN; LOCK TABLE entidades IN ACCESS EXCLUSIVE MODE;");
+      paso = Pedida;
+    } else if (paso == Pedida && servidor_->Sql(tomada.arg(QStringLiteral("AccessExclusiveLock")), base_) == u"1" &&
+               servidor_->Sql(origenes, base_) == u"4") {
+      frmEspera_Red* espera = Ventana_De_Espera();
+      if (!espera) return;
+      QTest::mouseClick(espera->cmdCancelar, Qt::LeftButton);
+      paso = Cancelada;
+      otra->Ejecutar("COMMIT;");
+    }
+  });
+  reloj.start(10);
+  prueba_red::Restablecer_Backup(destino.path());
+  reloj.stop();
+  EXPECT_EQ(paso, Cancelada);
+  if (otra) otra->Salir();
+  EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("4"));
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
+}
 
 }  // namespace
 
@@ -2218,8 +2263,7 @@ TEST_F(RedTraspaso, LeavingTheServerBringsItsDatabaseBackAndStopsSharingIt) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
   // The session of this computer works on the server; its own connection
   // is no other computer.
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   dao::Database sesion = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(En_Base()));
   ASSERT_FALSE(servidor_->Sql(QStringLiteral("DELETE FROM origenes_animales; INSERT INTO entidades (n_entidad, "
                                              "nombre_ent) VALUES (42, 'Hecho en red');"),
@@ -2452,6 +2496,48 @@ TEST(RetiroHijo, DISABLED_TheProgramOpenOnAnotherComputer) {
   ::raise(SIGKILL);
 }
 
+// The program open on another computer (the child test above) on the
+// database `base` of the server at `puerto`, the data folder `carpeta`
+// being the test's: Abierta waits until it has the database open;
+// Seguir lets it run its next statement, which it reports in Salida, and
+// waits for its end (however the test ends, it goes on to its end).
+class Programa_En_Otro_Equipo {
+ public:
+  Programa_En_Otro_Equipo(const QString& carpeta, int puerto, const QString& base)
+      : abierta_(carpeta + QStringLiteral("/abierta")), sigue_(carpeta + QStringLiteral("/sigue")) {
+    vb::FlushSettings();
+    hilo_ = std::thread([this, carpeta, puerto, base] {
+      terminado_ = testing_support::RunChildTest(QStringLiteral("RetiroHijo.DISABLED_TheProgramOpenOnAnotherComputer"),
+                                                 {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta},
+                                                  {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"), QString::number(puerto)},
+                                                  {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base},
+                                                  {QStringLiteral("CORVANEL_ABIERTA"), abierta_},
+                                                  {QStringLiteral("CORVANEL_SIGUE"), sigue_}},
+                                                 &salida_);
+    });
+  }
+  ~Programa_En_Otro_Equipo() { Seguir(); }
+  Programa_En_Otro_Equipo(const Programa_En_Otro_Equipo&) = delete;
+  Programa_En_Otro_Equipo& operator=(const Programa_En_Otro_Equipo&) = delete;
+
+  bool Abierta() const { return testing_support::WaitUntil([&] { return QFileInfo::exists(abierta_); }, 60000); }
+  // Whether it ended as a test that passed.
+  bool Seguir() {
+    if (hilo_.joinable()) {
+      QFile(sigue_).open(QIODevice::WriteOnly);
+      hilo_.join();
+    }
+    return terminado_;
+  }
+  const QString& Salida() const { return salida_; }
+
+ private:
+  const QString abierta_, sigue_;
+  QString salida_;
+  bool terminado_ = false;
+  std::thread hilo_;
+};
+
 // After the server restarted, the programs open on other computers have no
 // session there until their next statement: "No usar en red" names those
 // computers from their record and asks before it goes on (No changes
@@ -2459,31 +2545,8 @@ TEST(RetiroHijo, DISABLED_TheProgramOpenOnAnotherComputer) {
 // the server no longer shares the database, and what to do.
 TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThemPlainly) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  const QString abierta = Archivo(QStringLiteral("abierta")), sigue = Archivo(QStringLiteral("sigue"));
-  vb::FlushSettings();
-  QString salida;
-  bool terminado = false;
-  std::thread otro([&] {
-    terminado = testing_support::RunChildTest(
-        QStringLiteral("RetiroHijo.DISABLED_TheProgramOpenOnAnotherComputer"),
-        {{QStringLiteral("CORVANEL_CARPETA_DATOS"), carpeta_.path()},
-         {QStringLiteral("CORVANEL_PUERTO_SERVIDOR"), QString::number(servidor_->Puerto())},
-         {QStringLiteral("CORVANEL_BASE_SERVIDOR"), base_},
-         {QStringLiteral("CORVANEL_ABIERTA"), abierta},
-         {QStringLiteral("CORVANEL_SIGUE"), sigue}},
-        &salida);
-  });
-  // However the test ends, the other computer's program goes on to its end.
-  struct Fin {
-    std::thread& otro;
-    QString sigue;
-    ~Fin() {
-      if (!otro.joinable()) return;
-      QFile(sigue).open(QIODevice::WriteOnly);
-      otro.join();
-    }
-  } fin{otro, sigue};
-  ASSERT_TRUE(testing_support::WaitUntil([&] { return QFileInfo::exists(abierta); }, 60000));
+  Programa_En_Otro_Equipo otro(carpeta_.path(), servidor_->Puerto(), base_);
+  ASSERT_TRUE(otro.Abierta());
   ASSERT_TRUE(servidor_->Reiniciar());
   const QMap<QString, qint64> antes = Traspaso_Servidor::Filas_Archivo(Local());
   // The other computer's program, named with its user, installation and
@@ -2527,9 +2590,8 @@ TEST_F(RedTraspaso, LeavingAfterARestartAsksAboutTheComputersNotBackAndTellsThem
     EXPECT_EQ(r.error, QString());
     EXPECT_TRUE(r.traida);
   }
-  QFile(sigue).open(QIODevice::WriteOnly);
-  otro.join();
-  EXPECT_TRUE(terminado) << salida.toStdString();
+  EXPECT_TRUE(otro.Seguir()) << otro.Salida().toStdString();
+  const QString& salida = otro.Salida();
   EXPECT_TRUE(salida.contains(QStringLiteral("%1 El servidor de datos de 127.0.0.1 ya no comparte la base de datos "
                                              "\"%2\" con este equipo")
                                   .arg(dao::server_error::LoginRefused)
@@ -2576,6 +2638,50 @@ TEST_F(RedTraspaso, LeavingNamesEachComputerAwayWithItsUserInstallationAndTime) 
                                     "escrito y cierre el programa en ") +
                          nombrados + QStringLiteral(", y vuelva a intentarlo; no se cambió nada."));
   EXPECT_FALSE(r.traida);
+}
+
+// After the server restarted, the programs open on other computers have no
+// session there until their next statement: a restore on the server names
+// those computers from their record and asks before it goes on ("No"
+// changes nothing); once it went on, such a program is told, at its next
+// statement, that its database was replaced by a restored backup.
+TEST_F(RedTraspaso, ARestoreAfterARestartAsksAboutTheComputersNotBackAndTellsThemTheDatabaseWasReplaced) {
+  testing_support::TempFolder destino;
+  Backup_Del_Servidor(destino);
+  if (HasFatalFailure()) return;
+  Programa_En_Otro_Equipo otro(carpeta_.path(), servidor_->Puerto(), base_);
+  ASSERT_TRUE(otro.Abierta());
+  ASSERT_TRUE(servidor_->Reiniciar());
+  const QString origenes = QStringLiteral("SELECT count(*) FROM origenes_animales");
+  const QString pregunta =
+      QStringLiteral("no volvieron a conectarse desde entonces (por ejemplo, porque el servidor se reinició): ") +
+      platform::ComputerName() + QStringLiteral(" (usuario ana, instalación ") + platform::InstallationId() +
+      QStringLiteral(", programa abierto desde ");
+  {
+    ScriptedDialogs d;
+    prueba_red::Empezar_Restablecer(d, destino.path())
+        .Expect(DialogKind::MessageBox, pregunta, vb::vbNo)
+        .Expect(DialogKind::MessageBox, QStringLiteral("Se canceló la operación de restablecer"), vb::vbOK);
+    EXPECT_FALSE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  }
+  EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("0"));
+  {
+    ScriptedDialogs d;
+    prueba_red::Empezar_Restablecer(d, destino.path())
+        .Expect(DialogKind::MessageBox, QStringLiteral("¿Restablece la copia de seguridad igualmente?"), vb::vbYes)
+        .Expect(DialogKind::MessageBox, QStringLiteral("se restableció correctamente"), vb::vbOK);
+    EXPECT_TRUE(Copia_Seguridad::Restablecer_Backup(Copia_Seguridad::kSinMotivo));
+  }
+  EXPECT_EQ(servidor_->Sql(origenes, base_), QStringLiteral("4"));
+  // This computer, which restored it, goes on working on it.
+  EXPECT_EQ(Traspaso_Servidor::Filas_Servidor(En_Base()), Minusculas(Traspaso_Servidor::Filas_Archivo(Local())));
+  EXPECT_TRUE(otro.Seguir()) << otro.Salida().toStdString();
+  EXPECT_TRUE(otro.Salida().contains(
+      QStringLiteral("%1 La base de datos del servidor de datos").arg(dao::server_error::DatabaseReplaced)))
+      << otro.Salida().toStdString();
+  EXPECT_TRUE(otro.Salida().contains(
+      QStringLiteral("fue reemplazada por una copia de seguridad que otro equipo restableció")))
+      << otro.Salida().toStdString();
 }
 
 // On the computer that holds the server, the user who set network use up
@@ -2983,8 +3089,7 @@ TEST_F(RedTraspaso, TheWizardFromTheErrorWindowAndARefusedLeavingKeepTheWindowsA
   const Datos lejos = Lejos(enlace);
   if (HasFailure()) return;
   enlace.Delay(2000);
-  Conexion_Servidor::Fijar_Activa(lejos);
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(lejos));
+  Trabajar_En(lejos);
   dao::Database sesion = dao::DefaultWorkspace().OpenServerDatabase(Conexion_Servidor::Direccion(lejos));
   prueba_red::Otro_Equipo otro(*servidor_, base_);
   ASSERT_TRUE(testing_support::WaitUntil([&] { return otro.Conectado(); }, 10000));
@@ -3024,8 +3129,7 @@ TEST_F(RedTraspaso, TheWizardFromTheErrorWindowAndARefusedLeavingKeepTheWindowsA
 // ask the server, on a server, whether its database is there.
 TEST_F(RedTraspaso, ARestoreForALostDatabaseAsksTheServerWhetherItsDatabaseIsThere) {
   ASSERT_EQ(Traspaso_Servidor::Mover_A_Servidor(Local(), En_Base()), QString());
-  Conexion_Servidor::Fijar_Activa(En_Base());
-  Funciones::Fijar_Base_Servidor(Conexion_Servidor::Texto_Direccion(En_Base()));
+  Trabajar_En(En_Base());
   // This computer's file is gone; it does not count on a server.
   ASSERT_TRUE(QFile::remove(Local()));
   for (int motivo : {Copia_Seguridad::kArchivoBorrado, Copia_Seguridad::kPerdidoPorVirus}) {

@@ -275,4 +275,49 @@ TEST_F(ZipArchivoPrueba, AnArchiveGivenAModeIsNeverOpenToOthers) {
   EXPECT_EQ(::umask(antes), 022u);
 }
 
+// What is unpacked (the working database among it) gets the mode of the
+// program's new files in its folder, within the user's umask: never open
+// to others, whatever the umask, nor to the group unless the folder is
+// shared with it.
+TEST_F(ZipArchivoPrueba, UnpackedFilesGetTheModeOfTheProgramsNewFiles) {
+  Escribir(Ruta(QStringLiteral("base/Datos.ift")), "15/03/24\r\n");
+  Escribir(Ruta(QStringLiteral("base/Base-cl.db")), "datos");
+  ZipArchivo zip;
+  zip.setBasePath(Ruta(QStringLiteral("base")));
+  zip.setZipFilename(Ruta(QStringLiteral("bk.zip")));
+  zip.AddFilesToProcess(QStringLiteral("Datos.ift"));
+  zip.AddFilesToProcess(QStringLiteral("Base-cl.db"));
+  ASSERT_EQ(zip.Zip(), 0);
+  const auto modo = [](const QString& ruta) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8)
+                                                                   : QStringLiteral("sin archivo");
+  };
+  struct Caso {
+    mode_t mascara;
+    unsigned carpeta;  // the folder unpacked into
+    unsigned esperado;
+  };
+  for (const Caso& caso : {Caso{0, 0700, 0600}, Caso{0, 02770, 0660}, Caso{022, 02770, 0640},
+                           Caso{077, 02770, 0600}}) {
+    SCOPED_TRACE(QStringLiteral("umask %1, carpeta %2").arg(caso.mascara, 0, 8).arg(caso.carpeta, 0, 8).toStdString());
+    const QString salida = Ruta(QStringLiteral("salida"));
+    ASSERT_TRUE(QDir(salida).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(salida));
+    ASSERT_EQ(::chmod(QFile::encodeName(salida).constData(), caso.carpeta), 0);
+    // A file already there under an entry's name does not keep its mode.
+    Escribir(salida + QStringLiteral("/Base-cl.db"), "viejo");
+    ASSERT_EQ(::chmod(QFile::encodeName(salida + QStringLiteral("/Base-cl.db")).constData(), 0666), 0);
+    const mode_t antes = ::umask(caso.mascara);
+    zip.setUnzipToFolder(salida);
+    const int desempacado = zip.Unzip();
+    const int extraido = zip.UnzipEntry(QStringLiteral("Base-cl.db"), salida + QStringLiteral("/una.db"));
+    ::umask(antes);
+    ASSERT_EQ(desempacado, ZipArchivo::kExito);
+    ASSERT_EQ(extraido, ZipArchivo::kExito);
+    for (const QString& nombre : {QStringLiteral("Datos.ift"), QStringLiteral("Base-cl.db"), QStringLiteral("una.db")})
+      EXPECT_EQ(modo(salida + u'/' + nombre), QString::number(caso.esperado, 8)) << nombre.toStdString();
+  }
+}
+
 }  // namespace
