@@ -235,9 +235,7 @@ void Editor_Personal::cmdAceptar_Click() {
   QStringList preguntas;
   if (!Guardar([&] {
         preguntas = Preguntas_Personal_Repetido(tipo_, apellido, nombres, Modificando() ? numero_ : 0,
-                                                Campo_Texto(Rs_Entidades.IsNothing()
-                                                                ? QVariant()
-                                                                : Rs_Entidades.Value(QStringLiteral("Nombre_Ent"))));
+                                                Nombre_Entidad_Corriente());
       }))
     return;
   for (const QString& pregunta : preguntas) {

@@ -281,14 +281,14 @@ QString Patron_Comienza_Con(const QString& texto) {
 }
 
 QStringList Preguntas_Nombre_Repetido(const Personas_Por_Nombre& personas, const QString& apellido,
-                                      const QString& nombres, const QString& entidad) {
+                                      const QString& nombres, const std::optional<QString>& entidad) {
   QStringList preguntas;
   dao::Recordset& rs = *personas.Conjunto;
   const QString igual = QLatin1Char('[') + personas.Campo_Nombre + QStringLiteral("] = ?");
   const auto otro = [&] {
     return !personas.editado || Campo_Long(rs.Value(personas.Campo_Numero)) != *personas.editado;
   };
-  const QString enEntidad = QStringLiteral("' en la Entidad ") + entidad;
+  const QString enEntidad = entidad ? QStringLiteral("' en la Entidad ") + *entidad : QStringLiteral("'");
   const QString hay = QStringLiteral("Ya hay un ") + personas.palabra;
   if (!nombres.isEmpty()) {
     const QString completo = Nombre_Productor(apellido, nombres);
@@ -326,6 +326,12 @@ QStringList Preguntas_Productor_Repetido(const QString& apellido, const QString&
       apellido, nombres, entidad);
   Rs_Productores.FindFirst(QStringLiteral("[N_Productor] = ?"), {N_Productor_Corriente});
   return preguntas;
+}
+
+std::optional<QString> Nombre_Entidad_Corriente() {
+  if (Rs_Entidades.IsNothing() || Rs_Entidades.RecordCount() == 0 || Rs_Entidades.Bof() || Rs_Entidades.Eof())
+    return std::nullopt;
+  return Campo_Texto(Rs_Entidades.Value(QStringLiteral("Nombre_Ent")));
 }
 
 void Separar_Nombre_Productor(const QString& nombre, QString& apellido, QString& nombres) {

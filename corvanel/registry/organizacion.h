@@ -84,8 +84,8 @@ QStringList Preguntas_Productor_Repetido(const QString& apellido, const QString&
 // The same questions over any result set of persons whose names are a
 // surname and given names: `palabra` names the kind in the texts
 // ("Productor", "Inspector" …); the person numbered `editado` (when set) is
-// the one edited and never counts. The result set's current row is left
-// where the searches put it.
+// the one edited and never counts. Without an entity the texts name none.
+// The result set's current row is left where the searches put it.
 struct Personas_Por_Nombre {
   dao::Recordset* Conjunto;
   QString Campo_Nombre;
@@ -94,7 +94,11 @@ struct Personas_Por_Nombre {
   QString palabra;
 };
 QStringList Preguntas_Nombre_Repetido(const Personas_Por_Nombre& personas, const QString& apellido,
-                                      const QString& nombres, const QString& entidad);
+                                      const QString& nombres, const std::optional<QString>& entidad);
+
+// The name of the current entity (the current row of Rs_Entidades); none
+// when no entity is stored or the result set has no current row.
+std::optional<QString> Nombre_Entidad_Corriente();
 
 // A criterion value that matches the texts beginning with `texto`: its own
 // wildcard characters ("[", "*", "?", "#") stand for themselves.

@@ -173,7 +173,7 @@ qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, con
 }
 
 QStringList Preguntas_Personal_Repetido(Tipo_Personal tipo, const QString& apellido, const QString& nombres,
-                                        qint32 editado, const QString& entidad) {
+                                        qint32 editado, const std::optional<QString>& entidad) {
   const Clase_Personal& clase = Clase(tipo);
   if (!*clase.Hay || clase.Conjunto->IsNothing()) return {};
   std::optional<qint32> excluido;

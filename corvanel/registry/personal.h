@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -113,8 +114,9 @@ qint32 Guardar_Personal(Tipo_Personal tipo, bool modificando, qint32 numero, con
 // The questions to ask before the person is stored with that surname and
 // given names, among the kind's shared result set (persons not hidden),
 // leaving out the person edited (`editado` > 0). `entidad` names the
-// current entity in the texts. None when the kind has no person.
+// current entity in the texts; without one they name none. None when the
+// kind has no person.
 QStringList Preguntas_Personal_Repetido(Tipo_Personal tipo, const QString& apellido, const QString& nombres,
-                                        qint32 editado, const QString& entidad);
+                                        qint32 editado, const std::optional<QString>& entidad);
 
 }  // namespace Registro

@@ -23,6 +23,7 @@
 #include "corvanel/registry/frmPersonal.h"
 #include "corvanel/registry/frmSeleccion_Insp.h"
 #include "corvanel/registry/personal.h"
+#include "teclas_sistema.h"
 #include "tests/corvanel/registry/registro_prueba.h"
 
 namespace {
@@ -497,6 +498,89 @@ TEST_F(Personal, TechnicianAdditionIsConfirmedAndSelectedInTheList) {
   EXPECT_EQ(lista.Grilla_Laboratoristas->Row(), 1);
   EXPECT_EQ(lista.Laboratorista_Seleccionado, 2);
   EXPECT_TRUE(Descripciones().isEmpty());
+}
+
+// A fresh working database holds no entity: the list's Agregar, typed as a
+// user does, stores the first person of either kind, and a namesake brings
+// the question without an entity to name.
+TEST_F(Personal, AddingThroughTheListWorksWithNoEntity) {
+  struct Caso {
+    Tipo_Personal tipo;
+    Qt::Key pestania;  // its access key
+    const char* tabla;
+    const char* confirmacion;  // after an addition; none for inspectors
+    const char* pregunta;
+  };
+  for (const Caso& c :
+       {Caso{Tipo_Personal::Laboratorista, Qt::Key_L, "Laboratoristas", "El laboratorista se dio de alta",
+             "Ya hay un Laboratorista 'GOMEZ', ¿Desea igresar otro igual de todas maneras?"},
+        Caso{Tipo_Personal::Inspector, Qt::Key_I, "Inspectores", nullptr,
+             "Ya hay un Inspector 'GOMEZ', ¿Desea igresar otro igual de todas maneras?"}}) {
+    SCOPED_TRACE(c.tabla);
+    Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.tabla));
+    Abrir_Contexto();  // as a session on a fresh database leaves them
+    ASSERT_FALSE(Hay_Entidades);
+    frmPersonal lista;
+    Mostrar(lista);
+    ASSERT_TRUE(testing_support::TypeKey(c.pestania, Qt::AltModifier));
+    ASSERT_EQ(lista.SSTab1->currentIndex(), c.tipo == Tipo_Personal::Inspector ? 0 : 1);
+    const auto agregar = [&](const QStringList& mensajes) {
+      lista.activateWindow();  // back from the editor, as the window manager does
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+      ScriptedDialogs dialogos;
+      for (const QString& m : mensajes) dialogos.Expect(platform::DialogKind::MessageBox, m, vb::vbYes);
+      bool escrito = false;
+      Al_Mostrarse([&](QWidget& editor) {
+        EXPECT_TRUE(editor.objectName().startsWith(QStringLiteral("frmAM_")));
+        escrito = testing_support::TypeText(QStringLiteral("gomez")) &&
+                  testing_support::TypeKey(Qt::Key_A, Qt::AltModifier);
+      });
+      ASSERT_TRUE(testing_support::TypeKey(Qt::Key_A, Qt::AltModifier));
+      EXPECT_TRUE(escrito);
+      EXPECT_EQ(dialogos.Texts(), mensajes);
+    };
+    QStringList mensajes;
+    if (c.confirmacion) mensajes << QString::fromUtf8(c.confirmacion);
+    agregar(mensajes);
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'GOMEZ' AND Oculto = 0")
+                               .arg(QString::fromLatin1(c.tabla), Registro::Columna_Personal(c.tipo, "Nombre"));
+    EXPECT_EQ(Contar(contar), 1);
+    const controls::FlexGrid& g = *(c.tipo == Tipo_Personal::Inspector ? lista.Grilla_Inspectores
+                                                                        : lista.Grilla_Laboratoristas);
+    EXPECT_EQ(Nombres(g), QStringList{QStringLiteral("GOMEZ")});
+    agregar(QStringList{QString::fromUtf8(c.pregunta)} + mensajes);
+    EXPECT_EQ(Contar(contar), 2);
+    EXPECT_TRUE(lista.isVisible());
+  }
+}
+
+// The namesake question names the current entity; with the entities'
+// result set past its last row it names none and the person is stored.
+TEST_F(Personal, NamesakeQuestionNamesTheCurrentEntityWhenThereIsOne) {
+  Entidad(1, QStringLiteral("La Entidad"));
+  Laboratorista(1, QStringLiteral("ROJAS"));
+  for (const bool pasada : {false, true}) {
+    SCOPED_TRACE(pasada);
+    Abrir_Contexto();
+    if (pasada) {
+      Rs_Entidades.MoveLast();
+      Rs_Entidades.MoveNext();
+    }
+    frmPersonal lista;
+    frmAM_Laboratoristas editor(lista);
+    Mostrar(editor);
+    Escribir(Hijo<QLineEdit>(editor, "Apellido"), QStringLiteral("rojas"));
+    ScriptedDialogs dialogos;
+    dialogos
+        .Expect(platform::DialogKind::MessageBox,
+                QStringLiteral("Ya hay un Laboratorista 'ROJAS'") +
+                    (pasada ? QString() : QStringLiteral(" en la Entidad La Entidad")) +
+                    QStringLiteral(", ¿Desea igresar otro igual de todas maneras?"),
+                vb::vbYes)
+        .Expect(platform::DialogKind::MessageBox, QStringLiteral("El laboratorista se dio de alta"), vb::vbOK);
+    editor.cmdAceptar_Click();
+  }
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Laboratoristas WHERE Nombre_Lab = 'ROJAS'")), 3);
 }
 
 }  // namespace
