@@ -444,6 +444,13 @@ WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker) {
 }
 
 bool NetworkWait::OperationUnderWay() { return currentOperation != nullptr; }
+
+void NetworkWait::CloseWindow() {
+  if (!currentOperation || !currentOperation->window) return;
+  currentOperation->window.reset();
+  // A later wait of the operation shows it again once it has lasted as long.
+  currentOperation->started.start();
+}
 bool NetworkWait::KeepsWindowsAnswering() { return OnWindowThread() && CurrentMaker(); }
 bool NetworkWait::OnWindowThread() { return dao::OnWindowThread(); }
 

@@ -186,6 +186,10 @@ class NetworkWait {
   // made inactive meanwhile was left for the wait window or for a message
   // of the operation, not by the user).
   static bool OperationUnderWay();
+  // The wait window of the operation under way on this thread goes, before
+  // a message about the operation shows (a later wait of the operation
+  // shows it again once that wait has lasted kWaitWindowDelayMs).
+  static void CloseWindow();
   // Whether waits here keep the windows answering (the window thread of a
   // program with a wait window).
   static bool KeepsWindowsAnswering();

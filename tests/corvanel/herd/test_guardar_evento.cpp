@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <atomic>
 #include <thread>
 
+#include "common/controls/ventana_espera_red.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/server.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
@@ -636,6 +641,96 @@ TEST_F(GuardarEvento, ASaveWhoseCommitAnswerIsLostIsStoredOnceAndTheUserIsTold) 
     EXPECT_EQ(Stock(123).toInt(), stock - 1);
   }
   EXPECT_EQ(relay.Dropped(), 2);
+}
+
+
+// A save's COMMIT passed on by the link, which then swallows its answer and
+// everything after it (a black hole): once the link is found silent, the
+// server, asked on a new connection, says the save was stored. The wait
+// window is gone before the message says so, and that answer ends the
+// wait: no wait follows the message.
+TEST_F(GuardarEvento, ALostCommitAnswerClosesTheWaitWindowBeforeTheMessageAndEndsTheWait) {
+  if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la respuesta perdida de un COMMIT es cosa del servidor";
+  Poner_Stock(123, 5);
+  const dao::ServerAddress directo = prueba_bases::Base_Servidor_Actual->Servidor();
+  testing_support::LinkRelay relay(directo.port);
+  ASSERT_NE(relay.port(), 0);
+  // The COMMIT waits, inside the server, for a lock the test lets go once
+  // the link swallows what passes.
+  Ejecutar(QStringLiteral(
+      "CREATE FUNCTION esperar_al_confirmar() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$BEGIN PERFORM pg_advisory_xact_lock(77, 1); RETURN NULL; END$$"));
+  Ejecutar(QStringLiteral("CREATE CONSTRAINT TRIGGER esperar_al_confirmar AFTER INSERT ON eventos DEFERRABLE "
+                          "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION esperar_al_confirmar()"));
+  dao::ServerAddress via = relay.Address(directo);
+  via.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
+  Base_Datos.Close();
+  Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(via);
+  Abrir_Organizacion();
+  CL_Rutinas::Cargar_Palabras_Tambo();
+  Abrir();
+  dao::SetSilentLinkMs(1000);
+  struct Restaurar {
+    dao::WaitWindowMaker ventana = dao::SetWaitWindowMaker({});
+    dao::ConnectionTroubleHandler anterior = dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble& t) {
+      return t.kind == dao::ConnectionTrouble::NotAnswering || MRed::Problema_Conexion(t);
+    });
+    Restaurar() { frmEspera_Red::Instalar(); }
+    ~Restaurar() {
+      dao::SetWaitWindowMaker(std::move(ventana));
+      dao::SetConnectionTroubleHandler(std::move(anterior));
+      dao::SetSilentLinkMs(15000);
+    }
+  } restaurar;
+  const auto ventana_espera = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<frmEspera_Red*>(w) && w->isVisible()) return true;
+    return false;
+  };
+  // Whether the wait window showed before the message, was up as it
+  // showed, and showed again after it.
+  bool antes = false, con_el_mensaje = false, despues = false, mostrado = false;
+  QTimer vigia;  // the test's own: no parent
+  QObject::connect(&vigia, &QTimer::timeout, [&] { (mostrado ? despues : antes) |= ventana_espera(); });
+  vigia.start(10);
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("el servidor confirma que el cambio quedó guardado"), vb::vbOK);
+  const platform::DialogHandler guion = platform::SetDialogHandler({});
+  platform::SetDialogHandler([&](const platform::DialogRequest& r) {
+    con_el_mensaje = ventana_espera();
+    mostrado = true;
+    return guion(r);
+  });
+  const QByteArray sesion = Valor(QStringLiteral("SELECT pg_backend_pid()")).toString().toUtf8();
+  std::atomic<bool> listo{false};
+  std::thread guardia([&] {
+    Sesion_Aparte aparte(directo);
+    aparte.Valor("SELECT pg_advisory_lock(77, 1)");
+    listo = true;
+    for (int i = 0; i < 3000; ++i) {
+      if (aparte.Valor("SELECT query FROM pg_stat_activity WHERE pid = $1 AND wait_event = 'advisory'", sesion) ==
+          "COMMIT")
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    relay.BlackHoleExisting();
+    aparte.Valor("SELECT pg_advisory_unlock(77, 1)");
+  });
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return listo.load(); }));
+  Pantalla_Evento p = Pantalla(2, Hace(20));
+  p.HBA_Toro = QStringLiteral("123");
+  {
+    Operacion_Evento op(p);
+    ASSERT_FALSE(op.Verificar({}).has_value());
+    EXPECT_TRUE(op.Escribir().Hecho);
+  }
+  platform::SetDialogHandler(guion);
+  guardia.join();
+  EXPECT_EQ(d.Seen().size(), 1u);
+  EXPECT_TRUE(antes);
+  EXPECT_FALSE(con_el_mensaje);
+  EXPECT_FALSE(despues);
+  EXPECT_EQ(Contar("Eventos"), 1);
 }
 
 }  // namespace
