@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
@@ -1315,6 +1316,62 @@ TEST_F(CargaEventos, DISABLED_Show) {
   QTest::qWait(60000);
 }
 
+// Under an X server with a window manager (run by hand, the keys typed by
+// xdotool as a user types them): the event entry on the test server through
+// a relay; each time a first key goes into the empty RP box the link swallows
+// what passes (and no new connection answers) for 4 s, then comes back.
+// Prints "lista" once ready, what the RP and date boxes hold as each wait
+// ends and as the run ends, and the Celos stored; pictures of the screen go
+// where CORVANEL_CAPTURAS says, 1.5 s into each wait and at the end.
+TEST_F(CargaEventos, DISABLED_KeysTypedDuringAWaitUnderAnXServer) {
+  if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la espera de la red es cosa del servidor";
+  for (const char* rp : {"1", "8", "1815", "8108"}) Animal_De(QString::fromLatin1(rp), 900);
+  Base_Por_Un_Enlace enlace;
+  if (HasFatalFailure()) return;
+  const Base_Por_Un_Enlace::Perdida perdida = enlace.Perdidas().back();
+  Abrir();
+  Mostrar_Activa();
+  Elegir_Evento(Codigo_Evento::Celo);
+  Enfocar(ventana->RP);
+  const auto capturar = [](const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS");
+    if (!carpeta.isEmpty())
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), carpeta + u'/' + nombre});
+  };
+  const auto decir = [this](const char* cuando) {
+    std::printf("%s: RP \"%s\"%s, fecha \"%s\", foco %s\n", cuando, qPrintable(ventana->RP->text()),
+                ventana->RP->hasSelectedText() ? " (todo seleccionado)" : "", qPrintable(ventana->txtFecha_Evento->Text()),
+                QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "ninguno");
+    std::fflush(stdout);
+  };
+  int esperas = 0;
+  bool perdido = false;
+  QObject::connect(ventana->RP, &QLineEdit::textChanged, [&](const QString& t) {
+    if (perdido || t.size() != 1) return;
+    perdido = true;
+    ++esperas;
+    perdida.perder();
+    QTimer::singleShot(1500, [&, n = esperas] { capturar(QStringLiteral("espera-%1.png").arg(n)); });
+    QTimer::singleShot(4000, [&] {
+      perdida.volver();
+      QTimer::singleShot(2500, [&] {
+        decir("tras la espera");
+        perdido = false;
+      });
+    });
+  });
+  std::printf("lista\n");
+  std::fflush(stdout);
+  QTest::qWait(qEnvironmentVariableIntValue("CORVANEL_SEGUNDOS") * 1000);
+  decir("al final");
+  capturar(QStringLiteral("final.png"));
+  for (const char* rp : {"1815", "8108", "8", "15", "81081"})
+    std::printf("Celos de %s: %d\n", rp,
+                Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE Cod_Evento = 3 AND RP = ?"),
+                                  {QString::fromLatin1(rp)})
+                    .toInt());
+  ventana.reset();
+}
 
 TEST(MensajeRechazo, DISABLED_Show) {
   frmMensaje_Rechazo aviso;
