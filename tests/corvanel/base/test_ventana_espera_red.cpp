@@ -235,88 +235,82 @@ TEST(VentanaEsperaRed, KeysTypedDuringAWaitAreDeliveredInOrderWhereTheFocusIsOnc
   };
   const struct Caso {
     const char* que;
-    bool sin_pedir;  // work the user did not start
     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> antes, con_la_ventana;
     const char *a, *b;
     QStringList guardados;  // a|b as each click of "Guardar" found them
     int salidas;            // clicks of "Salir"
   } casos[] = {
       {"Tab, Enter, Alt+G",
-       false,
        {{Qt::Key_1, {}}, {Qt::Key_Tab, {}}, {Qt::Key_2, {}}, {Qt::Key_Return, {}}},
        {{Qt::Key_0, {}}, {Qt::Key_G, Qt::AltModifier}},
        "1",
        "20",
        {"1|2", "1|20"},
        0},
-      {"Tab, Enter, Alt+G, work the user did not start",
-       true,
-       {{Qt::Key_1, {}}, {Qt::Key_Tab, {}}, {Qt::Key_2, {}}, {Qt::Key_Return, {}}},
-       {{Qt::Key_0, {}}, {Qt::Key_G, Qt::AltModifier}},
-       "1",
-       "20",
-       {"1|2", "1|20"},
-       0},
-      {"Escape before the wait window", false, {{Qt::Key_1, {}}, {Qt::Key_Escape, {}}}, {}, "1", "", {}, 1},
-      {"Escape first, work the user did not start", true, {{Qt::Key_Escape, {}}}, {}, "", "", {}, 1},
+      {"Escape before the wait window", {{Qt::Key_1, {}}, {Qt::Key_Escape, {}}}, {}, "1", "", {}, 1},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.que);
-    Ventana_Instalada instalada;
-    QWidget dialogo;
-    auto* a = new QLineEdit(&dialogo);
-    auto* b = new QLineEdit(&dialogo);
-    auto* guardar = new Corvanelo::CommandButton(&dialogo);
-    guardar->setCaption(QStringLiteral("&Guardar"));
-    guardar->setDefault(true);
-    auto* salir = new Corvanelo::CommandButton(&dialogo);
-    salir->setCaption(QStringLiteral("Salir"));
-    salir->setCancel(true);
-    a->setGeometry(10, 10, 100, 24);
-    b->setGeometry(10, 40, 100, 24);
-    guardar->setGeometry(10, 70, 100, 24);
-    salir->setGeometry(120, 70, 100, 24);
-    QStringList guardados;
-    int salidas = 0;
-    QObject::connect(guardar, &Corvanelo::CommandButton::Click, [&] { guardados << a->text() + u'|' + b->text(); });
-    QObject::connect(salir, &Corvanelo::CommandButton::Click, [&] { ++salidas; });
-    dialogo.show();
-    dialogo.activateWindow();
-    a->setFocus();
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return QApplication::focusWidget() == a; }, 5000));
-    Tubo tubo;
-    QTimer antes;
-    antes.setSingleShot(true);
-    QObject::connect(&antes, &QTimer::timeout, [&] {
-      for (const auto& [k, con] : c.antes) tecla(k, con);
-    });
-    antes.start(100);
-    Al_Mostrarse al([&](frmEspera_Red& v) {
-      // Typed once it has the keyboard (until then the window below takes
-      // nothing: Qt drops what a modal window holds from it).
-      EXPECT_TRUE(testing_support::WaitUntil([&] { return QGuiApplication::focusWindow() == v.windowHandle(); }));
-      for (const auto& [k, con] : c.con_la_ventana) tecla(k, con);
-      QTimer::singleShot(100, [&] { tubo.Escribir(); });
-    });
-    std::optional<dao::UnaskedWork> no_pedido;
-    if (c.sin_pedir) no_pedido.emplace();
-    {
-      dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
-      EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Ready);
-      EXPECT_TRUE(al.hecho_);
-      // Nothing acted in the middle of the wait.
-      EXPECT_EQ(a->text(), QString());
-      EXPECT_EQ(b->text(), QString());
-      EXPECT_EQ(guardados, QStringList());
-      EXPECT_EQ(salidas, 0);
+  for (const bool sin_pedir : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.que) + (sin_pedir ? ", work the user did not start" : ""));
+      Ventana_Instalada instalada;
+      QWidget dialogo;
+      auto* a = new QLineEdit(&dialogo);
+      auto* b = new QLineEdit(&dialogo);
+      auto* guardar = new Corvanelo::CommandButton(&dialogo);
+      guardar->setCaption(QStringLiteral("&Guardar"));
+      guardar->setDefault(true);
+      auto* salir = new Corvanelo::CommandButton(&dialogo);
+      salir->setCaption(QStringLiteral("Salir"));
+      salir->setCancel(true);
+      a->setGeometry(10, 10, 100, 24);
+      b->setGeometry(10, 40, 100, 24);
+      guardar->setGeometry(10, 70, 100, 24);
+      salir->setGeometry(120, 70, 100, 24);
+      QStringList guardados;
+      int salidas = 0;
+      QObject::connect(guardar, &Corvanelo::CommandButton::Click,
+                       [&] { guardados << a->text() + u'|' + b->text(); });
+      QObject::connect(salir, &Corvanelo::CommandButton::Click, [&] { ++salidas; });
+      dialogo.show();
+      dialogo.activateWindow();
+      a->setFocus();
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return QApplication::focusWidget() == a; }, 5000));
+      Tubo tubo;
+      QTimer antes;
+      antes.setSingleShot(true);
+      QObject::connect(&antes, &QTimer::timeout, [&] {
+        for (const auto& [k, con] : c.antes) tecla(k, con);
+      });
+      antes.start(100);
+      Al_Mostrarse al([&](frmEspera_Red& v) {
+        // Typed once it has the keyboard (until then the window below takes
+        // nothing: Qt drops what a modal window holds from it).
+        EXPECT_TRUE(
+            testing_support::WaitUntil([&] { return QGuiApplication::focusWindow() == v.windowHandle(); }));
+        for (const auto& [k, con] : c.con_la_ventana) tecla(k, con);
+        QTimer::singleShot(100, [&] { tubo.Escribir(); });
+      });
+      std::optional<dao::UnaskedWork> no_pedido;
+      if (sin_pedir) no_pedido.emplace();
+      {
+        dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
+        EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Ready);
+        EXPECT_TRUE(al.hecho_);
+        // Nothing acted in the middle of the wait.
+        EXPECT_EQ(a->text(), QString());
+        EXPECT_EQ(b->text(), QString());
+        EXPECT_EQ(guardados, QStringList());
+        EXPECT_EQ(salidas, 0);
+      }
+      no_pedido.reset();
+      EXPECT_TRUE(testing_support::WaitUntil(
+          [&] { return guardados.size() == c.guardados.size() && salidas == c.salidas && a->text() == c.a; },
+          5000));
+      EXPECT_EQ(a->text().toStdString(), c.a);
+      EXPECT_EQ(b->text().toStdString(), c.b);
+      EXPECT_EQ(guardados, c.guardados);
+      EXPECT_EQ(salidas, c.salidas);
     }
-    no_pedido.reset();
-    EXPECT_TRUE(testing_support::WaitUntil(
-        [&] { return guardados.size() == c.guardados.size() && salidas == c.salidas && a->text() == c.a; }, 5000));
-    EXPECT_EQ(a->text().toStdString(), c.a);
-    EXPECT_EQ(b->text().toStdString(), c.b);
-    EXPECT_EQ(guardados, c.guardados);
-    EXPECT_EQ(salidas, c.salidas);
   }
 }
 
