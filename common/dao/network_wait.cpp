@@ -131,7 +131,10 @@ void DeliverHeldKeysLater() {
 void DeliverNextKey() {
   deliveryDue = false;
   if (currentOperation) return;
-  if (!qGuiApp) return keysToDeliver.clear();  // (no windows, no keys)
+  if (!qGuiApp) {  // no windows, no keys
+    keysToDeliver.clear();
+    return;
+  }
   // A key typed into a window gone since goes nowhere else.
   while (!keysToDeliver.empty() && !keysToDeliver.front().window) keysToDeliver.pop_front();
   if (keysToDeliver.empty()) return;
@@ -451,6 +454,7 @@ void NetworkWait::CloseWindow() {
   // A later wait of the operation shows it again once it has lasted as long.
   currentOperation->started.start();
 }
+
 bool NetworkWait::KeepsWindowsAnswering() { return OnWindowThread() && CurrentMaker(); }
 bool NetworkWait::OnWindowThread() { return dao::OnWindowThread(); }
 
