@@ -17,8 +17,7 @@ using namespace Medidas_Twips;
 frmEspera_Red::frmEspera_Red(const QString& que, std::function<void()> cancelar)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      cancelar_(std::move(cancelar)),
-      escribiendo_(QApplication::focusWidget()) {
+      cancelar_(std::move(cancelar)) {
   setObjectName(QStringLiteral("frmEspera_Red"));
   setWindowTitle(QString::fromLatin1(vb::kProgramTitle));
   setWindowModality(Qt::ApplicationModal);
@@ -49,14 +48,14 @@ void frmEspera_Red::SetCaption(const QString& que) {
   if (cmdCancelar->isEnabled()) lblEspera->setText(que);
 }
 
-QObject* frmEspera_Red::KeyTarget(QObject* receptor, const QKeyEvent& tecla) const {
+bool frmEspera_Red::Owns(const QObject* receptor) const {
+  if (receptor && receptor == windowHandle()) return true;
   for (const QObject* o = receptor; o; o = o->parent())
-    if (o == this) {
-      if (tecla.key() == Qt::Key_Escape) return nullptr;
-      return escribiendo_ ? escribiendo_.data() : receptor;
-    }
-  return receptor;
+    if (o == this) return true;
+  return false;
 }
+
+bool frmEspera_Red::ActsOn(const QKeyEvent& tecla) const { return tecla.key() == Qt::Key_Escape; }
 
 void frmEspera_Red::cmdCancelar_Click() {
   if (!cmdCancelar->isEnabled()) return;

@@ -4,11 +4,10 @@
 // what the program waits for, keeps moving while it waits, and offers
 // "Cancelar", which gives the wait up. It holds the rest of the program's
 // windows while it is up (application modal). What the user types while it
-// is up goes, once the wait is over, to the box that had the keyboard
-// before it (Escape cancels; its "Cancelar" takes the mouse and Alt+C).
+// is up is delivered once the wait is over, as typed then, to the window
+// below it (Escape cancels; its "Cancelar" takes the mouse and Alt+C).
 
 #include <QDialog>
-#include <QPointer>
 #include <functional>
 
 #include "common/dao/network_wait.h"
@@ -28,7 +27,8 @@ class frmEspera_Red : public QDialog, public dao::WaitWindow {
   frmEspera_Red(const QString& que, std::function<void()> cancelar);
 
   void SetCaption(const QString& que) override;
-  QObject* KeyTarget(QObject* receptor, const QKeyEvent& tecla) const override;
+  bool Owns(const QObject* receptor) const override;
+  bool ActsOn(const QKeyEvent& tecla) const override;
   void cmdCancelar_Click();
 
   // Makes this the window of every wait on the network.
@@ -44,5 +44,4 @@ class frmEspera_Red : public QDialog, public dao::WaitWindow {
 
  private:
   std::function<void()> cancelar_;
-  QPointer<QWidget> escribiendo_;  // what had the keyboard as the window came up
 };

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -17,10 +18,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// Qt's own entry for a key event of a window of this program, delivered
+// exactly as a key typed into it (shortcuts and access keys included).
+void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                       const QString& text = QString(), bool autorepeat = false, ushort count = 1);
 
 namespace dao {
 
@@ -84,38 +91,122 @@ bool UserActs(QEvent::Type type) {
 
 }  // namespace
 
-// The keys the user typed while an operation waited, each with the widget
-// it was typed into, given back once the operation is over (outside the
-// file's unnamed namespace: an operation of the header's class holds them).
+// A key the user typed, as the window system gave it.
+struct TypedKey {
+  QEvent::Type type;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  QString text;
+  bool autoRepeat;
+  ushort count;
+  QPointer<QWindow> window;  // the program's window it was typed into
+};
+
+namespace {
+
+thread_local NetworkWait::Operation* currentOperation = nullptr;
+
+// The keys held by operations over, oldest first, not delivered yet.
+thread_local std::deque<TypedKey> keysToDeliver;
+thread_local bool deliveryDue = false;
+
+void DeliverNextKey();
+
+// The next held key is delivered once the program has run what is due (the
+// checks of a field the previous key left, its queued calls).
+void DeliverHeldKeysLater() {
+  if (deliveryDue || keysToDeliver.empty() || !QCoreApplication::instance()) return;
+  deliveryDue = true;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &DeliverNextKey, Qt::QueuedConnection);
+}
+
+// Delivers the oldest held key through the window system, as a key typed
+// now, to the window with the keyboard: a held Tab or Enter has moved the
+// focus there, a message the key opened has it. While the window system
+// has given the keyboard to no window (the wait window just gone, the
+// window manager yet to make the one below active again), the keys wait
+// for it, and the window the key was typed into asks for it. An operation
+// under way holds them back until it is over: the keys typed meanwhile
+// are held after them.
+void DeliverNextKey() {
+  deliveryDue = false;
+  if (currentOperation) return;
+  if (!qGuiApp) {  // no windows, no keys
+    keysToDeliver.clear();
+    return;
+  }
+  // A key typed into a window gone since goes nowhere else.
+  while (!keysToDeliver.empty() && !keysToDeliver.front().window) keysToDeliver.pop_front();
+  if (keysToDeliver.empty()) return;
+  QWindow* to = QGuiApplication::focusWindow();
+  if (!to) {
+    static thread_local QMetaObject::Connection waiting;
+    if (!waiting)
+      waiting = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* now) {
+        if (!now) return;
+        QObject::disconnect(std::exchange(waiting, {}));
+        DeliverHeldKeysLater();
+      });
+    if (keysToDeliver.front().window->isVisible()) keysToDeliver.front().window->requestActivate();
+    return;
+  }
+  const TypedKey key = std::move(keysToDeliver.front());
+  keysToDeliver.pop_front();
+  qt_handleKeyEvent(to, key.type, key.key, key.modifiers, key.text, key.autoRepeat, key.count);
+  DeliverHeldKeysLater();
+}
+
+}  // namespace
+
+// The keys the user typed while an operation waited, held until it is over
+// and then delivered in order, each as if typed then (outside the file's
+// unnamed namespace: an operation of the header's class holds them).
 struct HeldKeys {
   const std::unique_ptr<WaitWindow>* window = nullptr;  // the operation's
-  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys;
+  QPointer<QWindow> typing;  // the program's window with the keyboard as the wait window came up
+  std::vector<TypedKey> keys;
+
+  // The window a key aimed at `receiver` (a window, or a widget it was
+  // sent to) is held for: the window it was typed into, or for a key
+  // typed into the wait window, the one the user typed in before it came
+  // up; null for what is no key of a window.
+  QWindow* HeldFor(QObject* receiver) const {
+    QObject* target = receiver;
+    QWindow* to = qobject_cast<QWindow*>(receiver);
+    if (to) {
+      if (QObject* focus = to->focusObject()) target = focus;
+    } else if (receiver->isWidgetType()) {
+      to = QGuiApplication::focusWindow();  // the widget's, which has the keyboard
+    } else {
+      return nullptr;
+    }
+    return window && *window && (*window)->Owns(target) ? typing.data() : to;
+  }
 
   // Whether `event`, sent to `receiver`, is a key typed meanwhile: if so it
-  // is kept for the widget it was typed into.
+  // is held. No shortcut acts on a key held (as its key is delivered it
+  // is tried again); the wait window acts on its own: its access key, and
+  // keys it acts on (Escape).
   bool Hold(QObject* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    // A key to a window goes to the widget with the keyboard in it (a window
-    // the wait window holds would let it go no further); one sent to a
-    // widget goes to that widget.
-    QObject* target = receiver;
-    if (auto* to = qobject_cast<QWindow*>(receiver)) {
-      target = to->focusObject();
-      if (!target) target = receiver;
-    } else if (!receiver->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (window && *window && (*window)->Owns(receiver) &&
+        (type == QEvent::ShortcutOverride || (*window)->ActsOn(key)))
       return false;
+    QWindow* to = HeldFor(receiver);
+    if (!to) return false;
+    if (type == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
     }
-    if (window && *window) {
-      target = (*window)->KeyTarget(target, *static_cast<QKeyEvent*>(event));
-      if (!target) return false;
-    }
-    keys.emplace_back(target, event->clone());
+    keys.push_back(TypedKey{type, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count(), to});
     return true;
   }
 
   ~HeldKeys() {
-    for (auto& [target, key] : keys)
-      if (target) QCoreApplication::postEvent(target, key.release());
+    for (TypedKey& key : keys) keysToDeliver.push_back(std::move(key));
+    DeliverHeldKeysLater();
   }
 };
 
@@ -211,7 +302,7 @@ struct NetworkWait::Operation {
   std::vector<QEventLoop*> loops;
   std::vector<QPointer<QTimer>> heldTimers;  // the program's timers that came due meanwhile
   std::vector<QPointer<QObject>> heldActivations;  // the windows made active meanwhile
-  HeldKeys heldKeys{&window, {}};                  // what the user typed meanwhile: given back last
+  HeldKeys heldKeys{&window, {}, {}};  // what the user typed meanwhile: delivered last
 
   // The timers held while the operation waited fire once it is over (their
   // turn is posted now; a repeating one then keeps its pace from here), and
@@ -247,6 +338,7 @@ struct NetworkWait::Operation {
       const EventHold drain(heldTimers, heldActivations, heldKeys, [] {}, QThread::currentThread()->loopLevel());
       QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    heldKeys.typing = QGuiApplication::focusWindow();
     window = maker(what, [this] { Cancel(); });
   }
 
@@ -287,7 +379,6 @@ struct NetworkWait::Operation {
 };
 
 namespace {
-thread_local NetworkWait::Operation* currentOperation = nullptr;
 thread_local quint64 userCancels = 0;
 thread_local CancelSwitch* currentSwitch = nullptr;
 // The loop levels LargeReads were made at, innermost last.
@@ -347,11 +438,21 @@ bool LargeRead::Active() { return MadeAtThisLevel(largeReadLevels); }
 quint64 UserCancels() { return userCancels; }
 void NoteUserCancel() { ++userCancels; }
 
-QObject* WaitWindow::KeyTarget(QObject* receiver, const QKeyEvent&) const { return receiver; }
+bool WaitWindow::Owns(const QObject*) const { return false; }
+bool WaitWindow::ActsOn(const QKeyEvent&) const { return false; }
 
 WaitWindowMaker SetWaitWindowMaker(WaitWindowMaker maker) {
   const std::lock_guard<std::mutex> lock(makerMutex);
   return std::exchange(Maker(), std::move(maker));
+}
+
+bool NetworkWait::OperationUnderWay() { return currentOperation != nullptr; }
+
+void NetworkWait::CloseWindow() {
+  if (!currentOperation || !currentOperation->window) return;
+  currentOperation->window.reset();
+  // A later wait of the operation shows it again once it has lasted as long.
+  currentOperation->started.start();
 }
 
 bool NetworkWait::KeepsWindowsAnswering() { return OnWindowThread() && CurrentMaker(); }

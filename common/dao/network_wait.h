@@ -23,10 +23,15 @@
 // it lives) and its cancel.
 //
 // The keys the user types on the window thread while an operation waits
-// (into any window, or into the wait window while it has the keyboard) are
-// not lost, nor acted on in the middle of the operation: each is kept, with
-// the widget it was typed into (WaitWindow::KeyTarget), and given to it, in
-// the order typed, once the operation is over.
+// (into any window, or into the wait window while it has the keyboard)
+// are not lost, nor acted on in the middle of the operation (no shortcut,
+// no access key, no default button acts on them then): each is held, and
+// once the operation is over they are delivered in the order typed, through
+// the window system as if typed then, each to the window with the keyboard
+// as it is delivered (one typed into the wait window to the window below
+// it): a held Tab or Enter moves the focus before the keys after it, and a
+// held Enter or access key acts then. Only the wait window's own keys act
+// while it is up (Escape, which cancels, and its access key).
 
 #include <QString>
 #include <atomic>
@@ -47,12 +52,12 @@ class WaitWindow {
   virtual ~WaitWindow() = default;
   // What is awaited now, e.g. "la respuesta del servidor de datos …".
   virtual void SetCaption(const QString& what) = 0;
-  // Where a key the user typed while the window is up, aimed at
-  // `receiver`, goes once the operation is over: the widget that had the
-  // keyboard as the window came up when `receiver` is one of the window's
-  // own (the user goes on typing in that box); null for a key the window
-  // acts on itself (Escape, which cancels).
-  virtual QObject* KeyTarget(QObject* receiver, const QKeyEvent& key) const;
+  // Whether `receiver`, which a key the user typed is aimed at, is one of
+  // the window's own (the keyboard is in it).
+  virtual bool Owns(const QObject* receiver) const;
+  // Whether the window acts on `key`, typed into it, itself (Escape, which
+  // cancels), instead of holding it for the window below.
+  virtual bool ActsOn(const QKeyEvent& key) const;
 };
 // Makes the wait window for `what`; `cancel` is what its "Cancelar" (or its
 // close box) calls. Returns the previous maker; none: waits block.
@@ -179,6 +184,14 @@ class NetworkWait {
   // Whether the user cancelled the operation.
   bool WasCancelled() const;
 
+  // Whether an operation waits on the network on this thread now (a window
+  // made inactive meanwhile was left for the wait window or for a message
+  // of the operation, not by the user).
+  static bool OperationUnderWay();
+  // The wait window of the operation under way on this thread goes, before
+  // a message about the operation shows (a later wait of the operation
+  // shows it again once that wait has lasted kWaitWindowDelayMs).
+  static void CloseWindow();
   // Whether waits here keep the windows answering (the window thread of a
   // program with a wait window).
   static bool KeepsWindowsAnswering();

@@ -408,6 +408,9 @@ bool AskAgain(const ConnectionTrouble& trouble, bool* gaveUp) {
   struct Done {
     ~Done() { asking = false; }
   } done;
+  // What the handler says shows over the window the user works in, not
+  // behind the wait window.
+  NetworkWait::CloseWindow();
   const bool again = handler(trouble);
   // Off the window thread the handler cannot ask anybody.
   const bool userGaveUp = !again && NetworkWait::OnWindowThread();

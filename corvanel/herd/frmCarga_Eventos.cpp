@@ -25,6 +25,7 @@
 #include "common/controls/masked_date_box.h"
 #include "common/controls/medidas_twips.h"
 #include "common/controls/stored_text.h"
+#include "common/dao/network_wait.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/vb_values.h"
 #include "common/platform/vb_error.h"
@@ -636,9 +637,12 @@ bool frmCarga_Eventos::event(QEvent* e) {
     Form_Activate();
   }
   if (e->type() == QEvent::WindowDeactivate) {
-    // A message box is no window of the program: coming back from it the
-    // focus stays where the code that showed it put it.
-    conservar_foco_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+    // A message box is no window of the program, nor are the wait window
+    // and the messages of a wait on the network: coming back from them the
+    // focus stays where the code that showed them put it (the box the user
+    // typed in keeps its caret).
+    conservar_foco_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr ||
+                      dao::NetworkWait::OperationUnderWay();
     foco_al_salir_ = focusWidget();
     Form_Deactivate();
   }

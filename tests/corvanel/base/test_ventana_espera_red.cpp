@@ -14,13 +14,16 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -240,55 +243,102 @@ TEST(VentanaEsperaRed, AWaitWithinAWaitLeavesTheCancelOfTheOuterOneWorking) {
   EXPECT_LT(reloj.elapsed(), 4000);
 }
 
-// What the user types while a wait runs reaches the box it was typed
-// into, whole and in order, once the wait is over, and nothing of it acts
-// in the middle of the wait: keys aimed at the box before the wait window
-// comes up, at the box while it is up, and at the wait window itself (which
-// has the keyboard then); for work the user did not start too, whose first
-// key brings the window up. Escape still cancels.
-TEST(VentanaEsperaRed, KeysTypedDuringAWaitReachTheirBoxInOrderOnceItIsOver) {
-  const auto tecla = [](QObject* a, Qt::Key k, const QString& texto) {
-    QCoreApplication::postEvent(a, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, texto));
-    QCoreApplication::postEvent(a, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, texto));
+// What the user types while a wait runs is delivered once the wait is
+// over, in order, each key where the focus is as it is delivered, as if
+// typed then; nothing of it acts in the middle of the wait (no access key,
+// no default button) and nothing is lost. The keys are typed as the window
+// system gives them, to the window with the keyboard: into the dialog
+// before the wait window comes up, into the wait window once it has the
+// keyboard. A Tab moves on to the next box before the keys after it; the
+// default button's Enter and the access key Alt+G click "Guardar" then, and
+// Escape typed before the wait window clicks the cancel button "Salir"
+// then. The same for work the user did not start, whose first key brings
+// the wait window up.
+// (Escape into the wait window cancels the wait: the test above.)
+TEST(VentanaEsperaRed, KeysTypedDuringAWaitAreDeliveredInOrderWhereTheFocusIsOnceItIsOver) {
+  const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers con = Qt::NoModifier) {
+    QWindow* w = QGuiApplication::focusWindow();
+    ASSERT_TRUE(w);
+    QTest::keyClick(w, k, con);
+  };
+  const struct Caso {
+    const char* que;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> antes, con_la_ventana;
+    const char *a, *b;
+    QStringList guardados;  // a|b as each click of "Guardar" found them
+    int salidas;            // clicks of "Salir"
+  } casos[] = {
+      {"Tab, Enter, Alt+G",
+       {{Qt::Key_1, {}}, {Qt::Key_Tab, {}}, {Qt::Key_2, {}}, {Qt::Key_Return, {}}},
+       {{Qt::Key_0, {}}, {Qt::Key_G, Qt::AltModifier}},
+       "1",
+       "20",
+       {"1|2", "1|20"},
+       0},
+      {"Escape before the wait window", {{Qt::Key_1, {}}, {Qt::Key_Escape, {}}}, {}, "1", "", {}, 1},
   };
   for (const bool sin_pedir : {false, true}) {
-    SCOPED_TRACE(sin_pedir ? "trabajo que el usuario no pidió" : "operación del usuario");
-    Ventana_Instalada instalada;
-    QWidget ventana;
-    auto* rp = new QLineEdit(&ventana);
-    ventana.show();
-    ventana.activateWindow();
-    rp->setFocus();
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return QApplication::focusWidget() == rp; }, 5000));
-    rp->setText(QStringLiteral("8"));
-    rp->setCursorPosition(1);
-    QStringList durante;
-    QObject::connect(rp, &QLineEdit::textChanged, [&](const QString& t) { durante << t; });
-    Tubo tubo;
-    // The first key before the window comes up.
-    QTimer antes;
-    antes.setSingleShot(true);
-    QObject::connect(&antes, &QTimer::timeout, [&] { tecla(rp, Qt::Key_1, QStringLiteral("1")); });
-    antes.start(sin_pedir ? 50 : 100);
-    Al_Mostrarse al([&](frmEspera_Red& v) {
-      tecla(rp, Qt::Key_0, QStringLiteral("0"));
-      tecla(v.cmdCancelar, Qt::Key_8, QStringLiteral("8"));
-      tecla(v.cmdCancelar, Qt::Key_Space, QStringLiteral(" "));
-      QTimer::singleShot(100, [&] { tubo.Escribir(); });
-    });
-    std::optional<dao::UnaskedWork> no_pedido;
-    if (sin_pedir) no_pedido.emplace();
-    QString al_terminar;
-    {
-      dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
-      EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Ready);
-      al_terminar = rp->text();
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.que) + (sin_pedir ? ", work the user did not start" : ""));
+      Ventana_Instalada instalada;
+      QWidget dialogo;
+      auto* a = new QLineEdit(&dialogo);
+      auto* b = new QLineEdit(&dialogo);
+      auto* guardar = new Corvanelo::CommandButton(&dialogo);
+      guardar->setCaption(QStringLiteral("&Guardar"));
+      guardar->setDefault(true);
+      auto* salir = new Corvanelo::CommandButton(&dialogo);
+      salir->setCaption(QStringLiteral("Salir"));
+      salir->setCancel(true);
+      a->setGeometry(10, 10, 100, 24);
+      b->setGeometry(10, 40, 100, 24);
+      guardar->setGeometry(10, 70, 100, 24);
+      salir->setGeometry(120, 70, 100, 24);
+      QStringList guardados;
+      int salidas = 0;
+      QObject::connect(guardar, &Corvanelo::CommandButton::Click,
+                       [&] { guardados << a->text() + u'|' + b->text(); });
+      QObject::connect(salir, &Corvanelo::CommandButton::Click, [&] { ++salidas; });
+      dialogo.show();
+      dialogo.activateWindow();
+      a->setFocus();
+      ASSERT_TRUE(testing_support::WaitUntil([&] { return QApplication::focusWidget() == a; }, 5000));
+      Tubo tubo;
+      QTimer antes;
+      antes.setSingleShot(true);
+      QObject::connect(&antes, &QTimer::timeout, [&] {
+        for (const auto& [k, con] : c.antes) tecla(k, con);
+      });
+      antes.start(100);
+      Al_Mostrarse al([&](frmEspera_Red& v) {
+        // Typed once it has the keyboard (until then the window below takes
+        // nothing: Qt drops what a modal window holds from it).
+        EXPECT_TRUE(
+            testing_support::WaitUntil([&] { return QGuiApplication::focusWindow() == v.windowHandle(); }));
+        for (const auto& [k, con] : c.con_la_ventana) tecla(k, con);
+        QTimer::singleShot(100, [&] { tubo.Escribir(); });
+      });
+      std::optional<dao::UnaskedWork> no_pedido;
+      if (sin_pedir) no_pedido.emplace();
+      {
+        dao::NetworkWait espera(QStringLiteral("Esperando a la prueba..."));
+        EXPECT_EQ(espera.Poll(tubo.fd[0], false, -1), dao::NetworkWait::Ready);
+        EXPECT_TRUE(al.hecho_);
+        // Nothing acted in the middle of the wait.
+        EXPECT_EQ(a->text(), QString());
+        EXPECT_EQ(b->text(), QString());
+        EXPECT_EQ(guardados, QStringList());
+        EXPECT_EQ(salidas, 0);
+      }
+      no_pedido.reset();
+      EXPECT_TRUE(testing_support::WaitUntil(
+          [&] { return guardados.size() == c.guardados.size() && salidas == c.salidas && a->text() == c.a; },
+          5000));
+      EXPECT_EQ(a->text().toStdString(), c.a);
+      EXPECT_EQ(b->text().toStdString(), c.b);
+      EXPECT_EQ(guardados, c.guardados);
+      EXPECT_EQ(salidas, c.salidas);
     }
-    no_pedido.reset();
-    EXPECT_EQ(al_terminar, QStringLiteral("8")) << "acted on during the wait";
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return rp->text() == QStringLiteral("8108 "); }, 5000))
-        << rp->text().toStdString();
-    EXPECT_EQ(durante, (QStringList{"81", "810", "8108", "8108 "}));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
@@ -66,6 +67,58 @@ class Cancelar_Aviso : public QObject {
       QMetaObject::invokeMethod(aviso, [aviso] { aviso->cmdCancelar_Click(); }, Qt::QueuedConnection);
     return false;
   }
+};
+
+// The working database on the test server reached through a relay whose
+// link a test loses, the program's wait window and a handler that tries a
+// server that does not answer again: all put back as it goes.
+class Base_Por_Un_Enlace {
+ public:
+  Base_Por_Un_Enlace() : directo_(prueba_bases::Base_Servidor_Actual->Servidor()), enlace_(directo_.port) {
+    EXPECT_NE(enlace_.port(), 0);
+    // As over a network (over TCP the test server asks for its password).
+    dao::ServerAddress lejos = enlace_.Address(directo_);
+    lejos.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
+    Base_Datos.Close();
+    Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(lejos);
+    dao::SetSilentLinkMs(1000);
+    frmEspera_Red::Instalar();
+  }
+  ~Base_Por_Un_Enlace() {
+    dao::SetWaitWindowMaker(std::move(ventana_));
+    dao::SetConnectionTroubleHandler(std::move(problema_));
+    dao::SetSilentLinkMs(15000);
+  }
+  Base_Por_Un_Enlace(const Base_Por_Un_Enlace&) = delete;
+  Base_Por_Un_Enlace& operator=(const Base_Por_Un_Enlace&) = delete;
+
+  // A way the link loses what it carries, and how it comes back (a
+  // restarted server answers again).
+  struct Perdida {
+    const char* que;
+    std::function<void()> perder, volver;
+  };
+  std::vector<Perdida> Perdidas() {
+    return {{"server restart (links cut, no answer for a while)",
+             [this] {
+               enlace_.Cut();
+               enlace_.Freeze(true);
+             },
+             [this] { enlace_.Freeze(false); }},
+            {"link that swallows what passes, the server silent a while",
+             [this] {
+               enlace_.BlackHoleExisting();
+               enlace_.Freeze(true);
+             },
+             [this] { enlace_.Freeze(false); }}};
+  }
+
+ private:
+  dao::ServerAddress directo_;
+  testing_support::LinkRelay enlace_;
+  dao::WaitWindowMaker ventana_ = dao::SetWaitWindowMaker({});
+  dao::ConnectionTroubleHandler problema_ = dao::SetConnectionTroubleHandler(
+      [](const dao::ConnectionTrouble& t) { return t.kind == dao::ConnectionTrouble::NotAnswering; });
 };
 
 class CargaEventos : public prueba_rebano::Rebano {
@@ -181,6 +234,73 @@ class CargaEventos : public prueba_rebano::Rebano {
     EXPECT_EQ(Eventos_Guardados(), guardados);
   }
 
+  // A key as the user types it, typed as the window system gives keys: to
+  // the window with the keyboard, whichever it is at that moment; false
+  // when no window has it.
+  struct Tecla {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers con = Qt::NoModifier;
+    Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) : tecla(k), con(m) {}  // NOLINT: a key is a Tecla
+  };
+  static bool Teclear(const Tecla& t) {
+    QWindow* w = QGuiApplication::focusWindow();
+    if (w) QTest::keyClick(w, t.tecla, t.con);
+    return w;
+  }
+  // The keys of a text of digits.
+  static QList<Tecla> Digitos(const QString& texto) {
+    QList<Tecla> teclas;
+    for (const QChar c : texto) teclas << Tecla(static_cast<Qt::Key>(Qt::Key_0 + c.digitValue()));
+    return teclas;
+  }
+  static frmEspera_Red* Ventana_Espera() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<frmEspera_Red*>(w); v && v->isVisible()) return v;
+    return nullptr;
+  }
+  // What Teclear_Durante_La_Espera typed: how many keys before the wait
+  // window showed and how many with it; whether every key was typed during
+  // the wait.
+  struct Tecleo {
+    int antes = 0, con_la_ventana = 0;
+    bool todas = false;
+  };
+  // Types `primera`, whose handling waits on the network, and while it
+  // waits the keys of `resto`, 150 ms apart (from the moment the wait
+  // window shows, with `tras_la_ventana`), as a user goes on typing; once
+  // the last is typed, `volver` (the link back). Returns once the handling
+  // of the first key is over.
+  static Tecleo Teclear_Durante_La_Espera(Tecla primera, QList<Tecla> resto, const std::function<void()>& volver,
+                                          bool tras_la_ventana = false) {
+    Tecleo tecleo;
+    // The first key's handling is under way while its key is being typed.
+    bool esperando = false;
+    QTimer siguientes;  // the test's own: no parent
+    QObject::connect(&siguientes, &QTimer::timeout, [&] {
+      if (!esperando || resto.isEmpty() || (tras_la_ventana && !Ventana_Espera())) return;
+      // The wait window just shown takes the keyboard a moment later; until
+      // then the window below takes nothing (Qt drops what a modal window
+      // holds from it): the key comes at the next turn.
+      if (frmEspera_Red* v = Ventana_Espera(); v && QGuiApplication::focusWindow() != v->windowHandle()) return;
+      (Ventana_Espera() ? tecleo.con_la_ventana : tecleo.antes) += 1;
+      EXPECT_TRUE(Teclear(resto.takeFirst()));
+      if (resto.isEmpty()) volver();
+    });
+    QTimer inicio;  // the test's own: no parent
+    inicio.setSingleShot(true);
+    QObject::connect(&inicio, &QTimer::timeout, [&] {
+      siguientes.start(150);
+      esperando = true;
+      EXPECT_TRUE(Teclear(primera));
+      esperando = false;
+    });
+    inicio.start(0);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !inicio.isActive() && !esperando; }, 60000));
+    siguientes.stop();
+    tecleo.todas = resto.isEmpty();
+    return tecleo;
+  }
+
   std::unique_ptr<frmCarga_Eventos> ventana;
 };
 
@@ -213,41 +333,9 @@ TEST_F(CargaEventos, KeysTypedDuringAWaitThroughTheLinkEndInTheRPBoxWhole) {
   Ev servicio{QStringLiteral("8108"), Hace(40), 2};
   servicio.toro = 123;
   Agregar(servicio);
-  const dao::ServerAddress directo = prueba_bases::Base_Servidor_Actual->Servidor();
-  testing_support::LinkRelay enlace(directo.port);
-  ASSERT_NE(enlace.port(), 0);
-  // The working database through the link, as over a network (over TCP the
-  // test server asks for its password).
-  dao::ServerAddress lejos = enlace.Address(directo);
-  lejos.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
-  Base_Datos.Close();
-  Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(lejos);
-  dao::SetSilentLinkMs(1000);
-  struct Restaurar {
-    dao::WaitWindowMaker ventana = dao::SetWaitWindowMaker({});
-    dao::ConnectionTroubleHandler problema = dao::SetConnectionTroubleHandler(
-        [](const dao::ConnectionTrouble& t) { return t.kind == dao::ConnectionTrouble::NotAnswering; });
-    Restaurar() { frmEspera_Red::Instalar(); }
-    ~Restaurar() {
-      dao::SetWaitWindowMaker(std::move(ventana));
-      dao::SetConnectionTroubleHandler(std::move(problema));
-      dao::SetSilentLinkMs(15000);
-    }
-  } restaurar;
-
-  // How the link loses what it carried, and how it comes back once the
-  // user typed every key (a restarted server answers again).
-  const struct {
-    const char* que;
-    std::function<void()> perder, volver;
-  } casos[] = {{"server restart (links cut, no answer for a while)",
-                [&] {
-                  enlace.Cut();
-                  enlace.Freeze(true);
-                },
-                [&] { enlace.Freeze(false); }},
-               {"link that swallows what passes", [&] { enlace.BlackHoleExisting(); }, [] {}}};
-  for (const auto& c : casos) {
+  Base_Por_Un_Enlace enlace;
+  if (HasFatalFailure()) return;
+  for (const Base_Por_Un_Enlace::Perdida& c : enlace.Perdidas()) {
     SCOPED_TRACE(c.que);
     Abrir();
     Mostrar_Activa();
@@ -256,43 +344,10 @@ TEST_F(CargaEventos, KeysTypedDuringAWaitThroughTheLinkEndInTheRPBoxWhole) {
     QStringList textos;
     QObject::connect(ventana->RP, &QLineEdit::textChanged, [&](const QString& t) { textos << t; });
     c.perder();
-    // Typed as the window system gives keys: to the window with the
-    // keyboard, whichever it is at that moment.
-    const auto teclear = [](const QString& digito) {
-      QWindow* w = QGuiApplication::focusWindow();
-      if (w) QTest::keyClick(w, static_cast<Qt::Key>(Qt::Key_0 + digito.toInt()), Qt::NoModifier);
-      return w;
-    };
-    const auto ventana_espera = [] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<frmEspera_Red*>(w) && w->isVisible()) return true;
-      return false;
-    };
-    // The first key's search is under way while its key is being typed.
-    bool buscando = false;
-    int antes_de_la_ventana = 0, con_la_ventana = 0;
-    QStringList resto{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("8")};
-    QTimer siguientes;  // the test's own: no parent
-    QObject::connect(&siguientes, &QTimer::timeout, [&] {
-      if (!buscando || resto.isEmpty()) return;
-      (ventana_espera() ? con_la_ventana : antes_de_la_ventana) += 1;
-      EXPECT_TRUE(teclear(resto.takeFirst()));
-      if (resto.isEmpty()) c.volver();
-    });
-    QTimer primera;  // the test's own: no parent
-    primera.setSingleShot(true);
-    QObject::connect(&primera, &QTimer::timeout, [&] {
-      siguientes.start(150);
-      buscando = true;
-      EXPECT_TRUE(teclear(QStringLiteral("8")));
-      buscando = false;
-    });
-    primera.start(0);
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return !primera.isActive() && !buscando; }, 60000));
-    siguientes.stop();
+    const Tecleo tecleo = Teclear_Durante_La_Espera(Qt::Key_8, {Qt::Key_1, Qt::Key_0, Qt::Key_8}, c.volver);
     // Every key was typed during the wait, the last ones into its window.
-    EXPECT_TRUE(resto.isEmpty()) << resto.join(QString()).toStdString();
-    EXPECT_GE(con_la_ventana, 1);
+    EXPECT_TRUE(tecleo.todas);
+    EXPECT_GE(tecleo.con_la_ventana, 1);
     EXPECT_TRUE(testing_support::WaitUntil([&] { return ventana->RP->text() == QStringLiteral("8108"); }, 10000))
         << ventana->RP->text().toStdString();
     EXPECT_EQ(textos, (QStringList{"8", "81", "810", "8108"}));
@@ -300,10 +355,103 @@ TEST_F(CargaEventos, KeysTypedDuringAWaitThroughTheLinkEndInTheRPBoxWhole) {
     EXPECT_EQ(CL_Rutinas::Campo_Texto(Rs_Animales.Value(QStringLiteral("RP"))), QStringLiteral("8108"));
     EXPECT_EQ(ventana->Grilla_Historia->Rows(), 2);
     EXPECT_NE(ventana->Barra_Estado->currentMessage(), QStringLiteral("No registra eventos"));
-    std::printf("%s: %d teclas antes de la ventana de espera, %d con ella\n", c.que, antes_de_la_ventana,
-                con_la_ventana);
+    std::printf("%s: %d teclas antes de la ventana de espera, %d con ella\n", c.que, tecleo.antes,
+                tecleo.con_la_ventana);
     ventana.reset();
     RP_Corriente.clear();
+  }
+}
+
+// On a server whose link is lost (a restart, a black hole) while the first
+// key typed in the RP box waits for the animal's search, what the user goes
+// on typing is delivered once the wait is over, in order, each key where
+// the focus is as it is delivered, as if typed then: the RP box keeps its
+// caret (what is typed after the wait adds to it, never replaces it), a
+// held Enter or Tab moves on to the date box before the next keys, and
+// Enter or the access key of Aceptar typed before the wait window shows
+// acts after the wait, not in its middle and not never.
+TEST_F(CargaEventos, KeysTypedDuringAWaitGoWhereTheFocusIsOnceItIsOver) {
+  if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la espera de la red es cosa del servidor";
+  // The animal of a first key is read from the server (its history).
+  for (const char* rp : {"1", "8", "8108"}) Animal_De(QString::fromLatin1(rp), 900);
+  const QString dia = Hace(2).toString(QStringLiteral("ddMMyy"));
+  const QString fecha = Hace(2).toString(QStringLiteral("dd/MM/yy"));
+  const Tecla alt_a(Qt::Key_A, Qt::AltModifier);
+  const struct Caso {
+    const char* que;
+    Tecla primera;
+    QList<Tecla> durante, despues;  // typed during the wait, and once it is over
+    bool con_fecha;                 // the date typed before
+    const char* rp;                 // the RP box at the end
+    const char* guardado;           // the RP of the Celo stored, none: nothing stored
+  } casos[] = {
+      {"18 (the 8 into the wait window), 15 after the wait", Qt::Key_1, {Qt::Key_8}, {Qt::Key_1, Qt::Key_5}, false, "1815", ""},
+      // (The picker's button and the RP's keep box come between the RP box
+      // and the date box.)
+      {"8108, Enter, Tab, Tab, the date, Alt+A", Qt::Key_8,
+       Digitos(QStringLiteral("108")) << Qt::Key_Return << Qt::Key_Tab << Qt::Key_Tab << Digitos(dia) << alt_a, {},
+       false, "", "8108"},
+      {"8108, Tab, Tab, Tab, the date, Alt+A", Qt::Key_8,
+       Digitos(QStringLiteral("108")) << Qt::Key_Tab << Qt::Key_Tab << Qt::Key_Tab << Digitos(dia) << alt_a, {}, false,
+       "", "8108"},
+      {"8, Enter before the wait window, Tab, Tab, the date, Alt+A", Qt::Key_8,
+       QList<Tecla>{Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab} << Digitos(dia) << alt_a, {}, false, "", "8"},
+      {"8, Alt+A before the wait window", Qt::Key_8, {alt_a}, {}, true, "", "8"},
+  };
+  Base_Por_Un_Enlace enlace;
+  if (HasFatalFailure()) return;
+  for (const Base_Por_Un_Enlace::Perdida& perdida : enlace.Perdidas()) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(perdida.que) + ": " + c.que);
+      Ejecutar(QStringLiteral("DELETE FROM Eventos"));
+      Abrir();
+      Mostrar_Activa();
+      Elegir_Evento(Codigo_Evento::Celo);
+      if (c.con_fecha) ventana->txtFecha_Evento->SetText(fecha);
+      Enfocar(ventana->RP);
+      if (HasFatalFailure()) return;
+      // The entry control the window recorded (its timer's), as when the
+      // user has been in RP a while.
+      ventana->Control_Foco = ventana->RP;
+      ScriptedDialogs ninguno;
+      perdida.perder();
+      const bool tras_la_ventana = !c.despues.isEmpty();
+      const Tecleo tecleo = Teclear_Durante_La_Espera(c.primera, c.durante, perdida.volver, tras_la_ventana);
+      EXPECT_TRUE(tecleo.todas);
+      if (c.durante.size() > 1 || tras_la_ventana) {
+        EXPECT_GE(tecleo.con_la_ventana, 1);
+      } else {
+        EXPECT_GE(tecleo.antes, 1);
+      }
+      if (!c.despues.isEmpty()) {
+        // Every key typed meanwhile is in, the window active again.
+        const QString tecleado = QStringLiteral("18");
+        ASSERT_TRUE(testing_support::WaitUntil(
+            [&] { return ventana->RP->text() == tecleado && ventana->isActiveWindow() && ventana->RP->hasFocus(); },
+            10000))
+            << ventana->RP->text().toStdString();
+        EXPECT_FALSE(ventana->RP->hasSelectedText()) << ventana->RP->selectedText().toStdString();
+        EXPECT_EQ(ventana->RP->cursorPosition(), 2);
+        for (const Tecla& t : c.despues) EXPECT_TRUE(Teclear(t));
+        EXPECT_EQ(ventana->RP->text().toStdString(), c.rp);
+      }
+      const QString guardado = QString::fromLatin1(c.guardado);
+      if (!guardado.isEmpty()) {
+        EXPECT_TRUE(testing_support::WaitUntil([] { return Eventos_Guardados() > 0; }, 10000));
+        EXPECT_EQ(Base_Datos
+                      .Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE Cod_Evento = 3 AND RP = ? AND "
+                                             "Fecha_Evento = ?"),
+                              {guardado, prueba_rebano::Valor(Hace(2))})
+                      .toInt(),
+                  1);
+      }
+      // Nothing more comes.
+      EXPECT_TRUE(testing_support::WaitForFocusChecks(*ventana));
+      EXPECT_EQ(Eventos_Guardados(), guardado.isEmpty() ? 0 : 1);
+      EXPECT_EQ(ninguno.Seen().size(), 0u);
+      ventana.reset();
+      RP_Corriente.clear();
+    }
   }
 }
 
@@ -1335,6 +1483,62 @@ TEST_F(CargaEventos, DISABLED_Show) {
   QTest::qWait(60000);
 }
 
+// Under an X server with a window manager (run by hand, the keys typed by
+// xdotool as a user types them): the event entry on the test server through
+// a relay; each time a first key goes into the empty RP box the link swallows
+// what passes (and no new connection answers) for 4 s, then comes back.
+// Prints "lista" once ready, what the RP and date boxes hold as each wait
+// ends and as the run ends, and the Celos stored; pictures of the screen go
+// where CORVANEL_CAPTURAS says, 1.5 s into each wait and at the end.
+TEST_F(CargaEventos, DISABLED_KeysTypedDuringAWaitUnderAnXServer) {
+  if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la espera de la red es cosa del servidor";
+  for (const char* rp : {"1", "8", "1815", "8108"}) Animal_De(QString::fromLatin1(rp), 900);
+  Base_Por_Un_Enlace enlace;
+  if (HasFatalFailure()) return;
+  const Base_Por_Un_Enlace::Perdida perdida = enlace.Perdidas().back();
+  Abrir();
+  Mostrar_Activa();
+  Elegir_Evento(Codigo_Evento::Celo);
+  Enfocar(ventana->RP);
+  const auto capturar = [](const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("CORVANEL_CAPTURAS");
+    if (!carpeta.isEmpty())
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), carpeta + u'/' + nombre});
+  };
+  const auto decir = [this](const char* cuando) {
+    std::printf("%s: RP \"%s\"%s, fecha \"%s\", foco %s\n", cuando, qPrintable(ventana->RP->text()),
+                ventana->RP->hasSelectedText() ? " (todo seleccionado)" : "", qPrintable(ventana->txtFecha_Evento->Text()),
+                QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "ninguno");
+    std::fflush(stdout);
+  };
+  int esperas = 0;
+  bool perdido = false;
+  QObject::connect(ventana->RP, &QLineEdit::textChanged, [&](const QString& t) {
+    if (perdido || t.size() != 1) return;
+    perdido = true;
+    ++esperas;
+    perdida.perder();
+    QTimer::singleShot(1500, [&, n = esperas] { capturar(QStringLiteral("espera-%1.png").arg(n)); });
+    QTimer::singleShot(4000, [&] {
+      perdida.volver();
+      QTimer::singleShot(2500, [&] {
+        decir("tras la espera");
+        perdido = false;
+      });
+    });
+  });
+  std::printf("lista\n");
+  std::fflush(stdout);
+  QTest::qWait(qEnvironmentVariableIntValue("CORVANEL_SEGUNDOS") * 1000);
+  decir("al final");
+  capturar(QStringLiteral("final.png"));
+  for (const char* rp : {"1815", "8108", "8", "15", "81081"})
+    std::printf("Celos de %s: %d\n", rp,
+                Base_Datos.Scalar(QStringLiteral("SELECT COUNT(*) FROM Eventos WHERE Cod_Evento = 3 AND RP = ?"),
+                                  {QString::fromLatin1(rp)})
+                    .toInt());
+  ventana.reset();
+}
 
 TEST(MensajeRechazo, DISABLED_Show) {
   frmMensaje_Rechazo aviso;

@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
+#include "common/controls/ventana_espera_red.h"
+#include "common/dao/network_wait.h"
 #include "common/dao/server.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/settings_store.h"
@@ -55,6 +62,46 @@ class GuardarEvento : public prueba_rebano::Rebano {
     CL_Rutinas::Abrir_Animales(false, false);
     CL_Rutinas::Abrir_Eventos(false, false);
     Animal_Actual(QStringLiteral("A1"));
+  }
+  // The program's session on the test server through `relay`, as over a
+  // network, each save's COMMIT waiting inside the server for a lock that
+  // Soltar_Al_Confirmar takes.
+  static void Retener_Commits_Por(const testing_support::LinkRelay& relay) {
+    Ejecutar(QStringLiteral(
+        "CREATE FUNCTION esperar_al_confirmar() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN PERFORM pg_advisory_xact_lock(77, 1); RETURN NULL; END$$"));
+    Ejecutar(QStringLiteral("CREATE CONSTRAINT TRIGGER esperar_al_confirmar AFTER INSERT ON eventos DEFERRABLE "
+                            "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION esperar_al_confirmar()"));
+    dao::ServerAddress via = relay.Address(prueba_bases::Base_Servidor_Actual->Servidor());
+    // Over TCP the test server asks for its password.
+    via.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
+    Base_Datos.Close();
+    Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(via);
+    Abrir_Organizacion();
+    CL_Rutinas::Cargar_Palabras_Tambo();
+    Abrir();
+  }
+  // On a thread of its own (returned once it holds the lock): once the
+  // COMMIT of the program's session waits for that lock, runs `antes` (the
+  // relay set to lose what comes) and lets the lock go.
+  static std::thread Soltar_Al_Confirmar(std::function<void()> antes) {
+    const QByteArray sesion = Valor(QStringLiteral("SELECT pg_backend_pid()")).toString().toUtf8();
+    auto listo = std::make_shared<std::atomic<bool>>(false);
+    std::thread guardia([sesion, listo, antes = std::move(antes)] {
+      testing_support::Sesion_Aparte aparte(prueba_bases::Base_Servidor_Actual->Servidor());
+      aparte.Valor("SELECT pg_advisory_lock(77, 1)");
+      *listo = true;
+      for (int i = 0; i < 3000; ++i) {
+        if (aparte.Valor("SELECT query FROM pg_stat_activity WHERE pid = $1 AND wait_event = 'advisory'", sesion) ==
+            "COMMIT")
+          break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      antes();
+      aparte.Valor("SELECT pg_advisory_unlock(77, 1)");
+    });
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return listo->load(); }));
+    return guardia;
   }
   static Pantalla_Evento Pantalla(int cod, const QDate& fecha) {
     Pantalla_Evento p;
@@ -552,8 +599,6 @@ TEST_F(GuardarEvento, AnEventAnotherUserChangedOrDeletedSinceItWasShownIsNotWrit
 
 namespace {
 
-using testing_support::Sesion_Aparte;
-
 // On a server, the answer to a save's COMMIT lost on the way (the relay
 // passes the COMMIT on and drops its answer): the save is made once, never
 // again, whether the server is reached again to say it was stored or not;
@@ -561,27 +606,11 @@ using testing_support::Sesion_Aparte;
 TEST_F(GuardarEvento, ASaveWhoseCommitAnswerIsLostIsStoredOnceAndTheUserIsTold) {
   if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la respuesta perdida de un COMMIT es cosa del servidor";
   Poner_Stock(123, 5);
-  const dao::ServerAddress directo = prueba_bases::Base_Servidor_Actual->Servidor();
-  testing_support::LinkRelay relay(directo.port);
+  testing_support::LinkRelay relay(prueba_bases::Base_Servidor_Actual->Servidor().port);
   ASSERT_NE(relay.port(), 0);
-  // The COMMIT waits, inside the server, for a lock the test lets go once
-  // the relay is set to drop its answer.
-  Ejecutar(QStringLiteral(
-      "CREATE FUNCTION esperar_al_confirmar() RETURNS trigger LANGUAGE plpgsql AS "
-      "$$BEGIN PERFORM pg_advisory_xact_lock(77, 1); RETURN NULL; END$$"));
-  Ejecutar(QStringLiteral("CREATE CONSTRAINT TRIGGER esperar_al_confirmar AFTER INSERT ON eventos DEFERRABLE "
-                          "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION esperar_al_confirmar()"));
-  // The program's session through the relay, as over a network.
-  dao::ServerAddress via = directo;
-  via.host = QStringLiteral("127.0.0.1");
-  via.port = relay.port();
-  // Over TCP the test server asks for its password.
-  via.password = qEnvironmentVariable("CORVANEL_TEST_PGPASSWORD");
-  Base_Datos.Close();
-  Base_Datos = dao::DefaultWorkspace().OpenServerDatabase(via);
-  Abrir_Organizacion();
-  CL_Rutinas::Cargar_Palabras_Tambo();
-  Abrir();
+  // The COMMIT waits, inside the server, until the relay is set to drop
+  // its answer.
+  Retener_Commits_Por(relay);
   // The program's handler tells what the server said; a server that does
   // not answer again is given up at once.
   struct Manejador {
@@ -602,23 +631,10 @@ TEST_F(GuardarEvento, ASaveWhoseCommitAnswerIsLostIsStoredOnceAndTheUserIsTold) 
     SCOPED_TRACE(c.servidor_vuelve);
     const int eventos = Contar("Eventos");
     const int stock = Stock(123).toInt();
-    const QByteArray sesion = Valor(QStringLiteral("SELECT pg_backend_pid()")).toString().toUtf8();
-    std::atomic<bool> listo{false};
-    std::thread guardia([&] {
-      Sesion_Aparte aparte(directo);
-      aparte.Valor("SELECT pg_advisory_lock(77, 1)");
-      listo = true;
-      for (int i = 0; i < 3000; ++i) {
-        if (aparte.Valor("SELECT query FROM pg_stat_activity WHERE pid = $1 AND wait_event = 'advisory'", sesion) ==
-            "COMMIT")
-          break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
+    std::thread guardia = Soltar_Al_Confirmar([&] {
       relay.DropNextReply();
       relay.Refuse(!c.servidor_vuelve);
-      aparte.Valor("SELECT pg_advisory_unlock(77, 1)");
     });
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return listo.load(); }));
     Pantalla_Evento p = Pantalla(2, Hace(dias -= 10));
     p.HBA_Toro = QStringLiteral("123");
     {
@@ -636,6 +652,69 @@ TEST_F(GuardarEvento, ASaveWhoseCommitAnswerIsLostIsStoredOnceAndTheUserIsTold) 
     EXPECT_EQ(Stock(123).toInt(), stock - 1);
   }
   EXPECT_EQ(relay.Dropped(), 2);
+}
+
+
+// A save's COMMIT passed on by the link, which then swallows its answer and
+// everything after it (a black hole): once the link is found silent, the
+// server, asked on a new connection, says the save was stored. The wait
+// window is gone before the message says so, and that answer ends the
+// wait: no wait follows the message.
+TEST_F(GuardarEvento, ALostCommitAnswerClosesTheWaitWindowBeforeTheMessageAndEndsTheWait) {
+  if (!prueba_bases::Base_Servidor_Actual) GTEST_SKIP() << "la respuesta perdida de un COMMIT es cosa del servidor";
+  Poner_Stock(123, 5);
+  testing_support::LinkRelay relay(prueba_bases::Base_Servidor_Actual->Servidor().port);
+  ASSERT_NE(relay.port(), 0);
+  // The COMMIT waits, inside the server, until the link swallows what
+  // passes.
+  Retener_Commits_Por(relay);
+  dao::SetSilentLinkMs(1000);
+  struct Restaurar {
+    dao::WaitWindowMaker ventana = dao::SetWaitWindowMaker({});
+    dao::ConnectionTroubleHandler anterior = dao::SetConnectionTroubleHandler([](const dao::ConnectionTrouble& t) {
+      return t.kind == dao::ConnectionTrouble::NotAnswering || MRed::Problema_Conexion(t);
+    });
+    Restaurar() { frmEspera_Red::Instalar(); }
+    ~Restaurar() {
+      dao::SetWaitWindowMaker(std::move(ventana));
+      dao::SetConnectionTroubleHandler(std::move(anterior));
+      dao::SetSilentLinkMs(15000);
+    }
+  } restaurar;
+  const auto ventana_espera = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<frmEspera_Red*>(w) && w->isVisible()) return true;
+    return false;
+  };
+  // Whether the wait window showed before the message, was up as it
+  // showed, and showed again after it.
+  bool antes = false, con_el_mensaje = false, despues = false, mostrado = false;
+  QTimer vigia;  // the test's own: no parent
+  QObject::connect(&vigia, &QTimer::timeout, [&] { (mostrado ? despues : antes) |= ventana_espera(); });
+  vigia.start(10);
+  ScriptedDialogs d;
+  d.Expect(DialogKind::MessageBox, QStringLiteral("el servidor confirma que el cambio quedó guardado"), vb::vbOK);
+  const platform::DialogHandler guion = platform::SetDialogHandler({});
+  platform::SetDialogHandler([&](const platform::DialogRequest& r) {
+    con_el_mensaje = ventana_espera();
+    mostrado = true;
+    return guion(r);
+  });
+  std::thread guardia = Soltar_Al_Confirmar([&] { relay.BlackHoleExisting(); });
+  Pantalla_Evento p = Pantalla(2, Hace(20));
+  p.HBA_Toro = QStringLiteral("123");
+  {
+    Operacion_Evento op(p);
+    ASSERT_FALSE(op.Verificar({}).has_value());
+    EXPECT_TRUE(op.Escribir().Hecho);
+  }
+  platform::SetDialogHandler(guion);
+  guardia.join();
+  EXPECT_EQ(d.Seen().size(), 1u);
+  EXPECT_TRUE(antes);
+  EXPECT_FALSE(con_el_mensaje);
+  EXPECT_FALSE(despues);
+  EXPECT_EQ(Contar("Eventos"), 1);
 }
 
 }  // namespace
