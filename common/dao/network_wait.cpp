@@ -200,7 +200,8 @@ struct HeldKeys {
       event->accept();
       return true;
     }
-    keys.push_back(TypedKey{type, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count(), to});
+    keys.push_back(TypedKey{type, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                            static_cast<ushort>(key.count()), to});
     return true;
   }
 

@@ -163,7 +163,9 @@ TEST(ServerText, EveryAddressWrittenReadsBackTheSameOrNotAtAll) {
       SCOPED_TRACE(text.toStdString());
       dao::ServerAddress back;
       const bool read = dao::ParseServerAddress(text, &back);
-      if (dao::HostRefusal(a.host).isEmpty() || a.host.contains(u',')) EXPECT_TRUE(read);
+      if (dao::HostRefusal(a.host).isEmpty() || a.host.contains(u',')) {
+        EXPECT_TRUE(read);
+      }
       if (!read) continue;
       EXPECT_EQ(back.user, a.user);
       EXPECT_EQ(back.host, a.host);

@@ -104,7 +104,9 @@ TEST(SystemFacts, TheInstallationIdIsReadByTheSameRuleInTheProgramAndTheServersS
     f.close();
     const QString program = platform::InstallationIdOfMachineId(c.file);
     EXPECT_EQ(!program.isEmpty(), c.taken);
-    if (c.taken) EXPECT_EQ(program, platform::InstallationIdOfMachineId(id));
+    if (c.taken) {
+      EXPECT_EQ(program, platform::InstallationIdOfMachineId(id));
+    }
     QProcess script;
     script.start(QStringLiteral("bash"),
                  {QStringLiteral("-c"),
