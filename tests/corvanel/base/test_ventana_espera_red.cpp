@@ -36,6 +36,7 @@
 #include "common/controls/command_button.h"
 #include "common/dao/network_wait.h"
 #include "common/controls/ventana_espera_red.h"
+#include "teclas_sistema.h"
 #include "test_support.h"
 
 namespace {
@@ -257,9 +258,7 @@ TEST(VentanaEsperaRed, AWaitWithinAWaitLeavesTheCancelOfTheOuterOneWorking) {
 // (Escape into the wait window cancels the wait: the test above.)
 TEST(VentanaEsperaRed, KeysTypedDuringAWaitAreDeliveredInOrderWhereTheFocusIsOnceItIsOver) {
   const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers con = Qt::NoModifier) {
-    QWindow* w = QGuiApplication::focusWindow();
-    ASSERT_TRUE(w);
-    QTest::keyClick(w, k, con);
+    ASSERT_TRUE(testing_support::TypeKey(k, con));
   };
   const struct Caso {
     const char* que;

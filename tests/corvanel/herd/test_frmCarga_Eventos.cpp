@@ -242,11 +242,7 @@ class CargaEventos : public prueba_rebano::Rebano {
     Qt::KeyboardModifiers con = Qt::NoModifier;
     Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) : tecla(k), con(m) {}  // NOLINT: a key is a Tecla
   };
-  static bool Teclear(const Tecla& t) {
-    QWindow* w = QGuiApplication::focusWindow();
-    if (w) QTest::keyClick(w, t.tecla, t.con);
-    return w;
-  }
+  static bool Teclear(const Tecla& t) { return testing_support::TypeKey(t.tecla, t.con); }
   // The keys of a text of digits.
   static QList<Tecla> Digitos(const QString& texto) {
     QList<Tecla> teclas;
