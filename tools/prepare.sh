@@ -98,6 +98,11 @@ if [[ -n "$SANITIZE" ]]; then
   export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}"
   export UBSAN_SYMBOLIZER_PATH="${UBSAN_SYMBOLIZER_PATH:-$ASAN_SYMBOLIZER_PATH}"
 fi
+# Under the thread sanitizer, what happens inside Qt (not built for it) is
+# left out of its reports; the build's own generators run under it too.
+if [[ ",$SANITIZE," == *,thread,* ]]; then
+  export TSAN_OPTIONS="suppressions=$ROOT/tools/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
+fi
 
 # ccache keys on paths relative to the checkout, so that another clone of the
 # project on the same machine (a second folder, CI's clone) reuses what the
